@@ -1,0 +1,6 @@
+// Runtime core: start-up, threads, events, errors, time, strings, numbers, memory,
+// keyboard and mouse. The public face of runtime/core; each topic has its own header.
+#pragma once
+#include "runtime/core/types.h"
+#include "runtime/core/errors.h"
+#include "runtime/core/startup.h"
