@@ -1,4 +1,5 @@
 // Everything a built program sees of the runtime: the public headers of its subsystems.
 #pragma once
 #include "runtime/core/core.h"
+#include "runtime/io/io.h"
 #include "runtime/platform/platform.h"

@@ -1,0 +1,336 @@
+// Linux file layer. Share modes and byte-range locks are built on open-file-
+// description locks, so they hold between openers in this process and in others:
+//
+//   * byte-range LOCK takes a lock on the range itself, below lock_area_end;
+//   * every opener marks its access (read, write) and its denials (deny read,
+//     deny write) with locks on marker bytes above lock_area_end, beyond any data,
+//     and an open fails with the sharing code when a marker held by another opener
+//     contradicts it;
+//   * reads and writes first ask whether another opener holds a lock on their
+//     range, so the byte locks behave as mandatory locks.
+//
+// A descriptor opened read-only can only take shared locks and a write-only one
+// only exclusive locks, so each marker is a row of slots: readable openers share
+// slot 0, write-only openers take a free slot of their own.
+#include "runtime/io/file_os.h"
+#include "runtime/io/file_table.h"
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static const int64 lock_area_end = (int64)1 << 62;
+static const int64 marker_slots = 4096;
+enum { MARK_READ = 0, MARK_WRITE = 1, MARK_DENY_READ = 2, MARK_DENY_WRITE = 3 };
+
+static uint64 last_read_count = 0;
+
+char *fix_path_separators(char *text) {
+  for (char *p = text; *p; p++)
+    if (*p == '\\') *p = '/';
+  return text;
+}
+
+std::string os_path(const uint8 *bytes, int64 length) {
+  std::string s(length > 0 ? (const char *)bytes : "", length > 0 ? (size_t)length : 0);
+  for (char &c : s)
+    if (c == '\\') c = '/';
+  return s;
+}
+
+std::string os_path(const char *text) { return os_path((const uint8 *)text, (int64)strlen(text)); }
+
+static int lock_call(int fd, int cmd, short type, int64 start, int64 length) {
+  struct flock fl;
+  memset(&fl, 0, sizeof fl);
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = start;
+  fl.l_len = length;
+  int rc;
+  do rc = fcntl(fd, cmd, &fl);
+  while (rc == -1 && errno == EINTR);
+  if (cmd == F_OFD_GETLK) return rc == -1 ? -1 : (fl.l_type != F_UNLCK ? 1 : 0);
+  return rc;
+}
+
+// 1 when another opener holds any lock that overlaps the range.
+static int held_by_other(int fd, int64 start, int64 length) {
+  return lock_call(fd, F_OFD_GETLK, F_WRLCK, start, length);
+}
+
+static int64 marker_start(int mark) { return lock_area_end + mark * marker_slots; }
+
+static bool take_marker(int fd, int mark, bool readable) {
+  int64 base = marker_start(mark);
+  if (readable) return lock_call(fd, F_OFD_SETLK, F_RDLCK, base, 1) == 0;
+  for (int64 slot = 1; slot < marker_slots; slot++)
+    if (lock_call(fd, F_OFD_SETLK, F_WRLCK, base + slot, 1) == 0) return true;
+  return false;
+}
+
+static bool marker_held_by_other(int fd, int mark) {
+  return held_by_other(fd, marker_start(mark), marker_slots) != 0;
+}
+
+// Claims the share marks of a new opener; false on a sharing violation.
+static bool claim_share(int fd, bool read, bool write, bool deny_read, bool deny_write) {
+  bool readable = read;
+  if (read && !take_marker(fd, MARK_READ, readable)) return false;
+  if (write && !take_marker(fd, MARK_WRITE, readable)) return false;
+  if (deny_read && !take_marker(fd, MARK_DENY_READ, readable)) return false;
+  if (deny_write && !take_marker(fd, MARK_DENY_WRITE, readable)) return false;
+  // Claim first, then check: of two racing openers at worst both fail.
+  if (read && marker_held_by_other(fd, MARK_DENY_READ)) return false;
+  if (write && marker_held_by_other(fd, MARK_DENY_WRITE)) return false;
+  if (deny_read && marker_held_by_other(fd, MARK_READ)) return false;
+  if (deny_write && marker_held_by_other(fd, MARK_WRITE)) return false;
+  return true;
+}
+
+static bool folder_exists(const std::string &path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// ENOENT is "file not found" when the folder exists, else "path not found".
+static int32 missing_code(const char *name) {
+  std::string path(name);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  size_t slash = path.rfind('/');
+  std::string parent = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  return folder_exists(parent) ? FILE_NOT_FOUND : FILE_PATH_NOT_FOUND;
+}
+
+static int32 open_errno_code(int e, const char *name) {
+  switch (e) {
+    case ENOENT: return missing_code(name);
+    case ENOTDIR: return FILE_PATH_NOT_FOUND;
+    case EACCES: case EPERM: case EROFS: case ETXTBSY: case EISDIR: case EBUSY: case EAGAIN:
+      return FILE_DENIED;
+    case EMFILE: case ENFILE: case EIO: return FILE_FAULT;
+    case ENXIO: case ENODEV: return FILE_DEVICE;
+    default: return FILE_NOT_FOUND;
+  }
+}
+
+static int32 io_errno_code(int e) {
+  return (e == EACCES || e == EPERM || e == EAGAIN) ? FILE_DENIED : FILE_FAULT;
+}
+
+// Recognises "COMn:" names. Serial ports are not available here, so a COM name
+// opens nothing: 1 a port name, -1 a COM name with a bad port, 0 an ordinary path.
+static int com_name(const char *name) {
+  if (strncasecmp(name, "COM", 3) != 0) return 0;
+  const char *p = name + 3;
+  if (*p == '0') return 0;
+  int port = 0, digits = 0;
+  for (; *p && *p != ':'; p++) {
+    if (*p < '0' || *p > '9') return 0;
+    if (++digits <= 4) port = port * 10 + (*p - '0');
+  }
+  if (*p != ':') return 0;
+  return (digits == 0 || digits > 3 || port > 255) ? -1 : 1;
+}
+
+// One attempt: returns a descriptor or a negative layer code.
+static int open_attempt(const char *name, bool read, bool write, bool deny_read, bool deny_write,
+                        int32 kind) {
+  int flags = O_CLOEXEC | (read && write ? O_RDWR : (write ? O_WRONLY : O_RDONLY));
+  if (kind != OPEN_EXISTING_ONLY) flags |= O_CREAT;
+  int fd;
+  do fd = open(name, flags, 0666);
+  while (fd == -1 && errno == EINTR);
+  if (fd == -1) return open_errno_code(errno, name);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    return FILE_DENIED;
+  }
+  if (!claim_share(fd, read, write, deny_read, deny_write)) {
+    close(fd);
+    return FILE_DENIED;
+  }
+  if (kind == OPEN_CREATE_EMPTY && st.st_size != 0 && ftruncate(fd, 0) != 0) {
+    int e = errno;
+    close(fd);
+    return io_errno_code(e);
+  }
+  return fd;
+}
+
+int32 file_open_os(const char *name, int32 access, int32 deny, int32 kind) {
+  int32 index = file_record_new();
+  if (index < 0) return FILE_FAULT;
+  file_record &r = file_table[index];
+  r.can_read = (access & FILE_ACCESS_READ) ? 1 : 0;
+  r.can_write = (access & FILE_ACCESS_WRITE) ? 1 : 0;
+  r.deny_read = (deny & FILE_ACCESS_READ) ? 1 : 0;
+  r.deny_write = (deny & FILE_ACCESS_WRITE) ? 1 : 0;
+  r.position = 0;
+  int com = com_name(name);
+  if (com) {
+    file_record_discard(index);
+    return com < 0 ? FILE_BAD_COM_NAME : FILE_DEVICE;
+  }
+  int fd = open_attempt(name, r.can_read, r.can_write, r.deny_read, r.deny_write, kind);
+  if (fd < 0 && kind == OPEN_READ_WRITE_FALLBACK) {
+    fd = open_attempt(name, true, false, r.deny_read, r.deny_write, kind);
+    if (fd >= 0) {
+      r.can_read = 1;
+      r.can_write = 0;
+    } else {
+      fd = open_attempt(name, false, true, r.deny_read, r.deny_write, kind);
+      if (fd >= 0) {
+        r.can_read = 0;
+        r.can_write = 1;
+      }
+    }
+  }
+  if (fd < 0) {
+    file_record_discard(index);
+    return fd;
+  }
+  file_handles[index] = fd;
+  r.file_in_use = 1;
+  return index;
+}
+
+void file_os_close(int32 index) {
+  if (index < 0 || index >= file_table_count || file_handles[index] < 0) return;
+  close(file_handles[index]);
+  file_handles[index] = -1;
+}
+
+int32 file_seek(int32 index, int64 position) {
+  if (!file_record_valid(index)) return FILE_BAD_RECORD;
+  if (position < 0) return FILE_NEGATIVE;
+  file_table[index].position = position;
+  return 0;
+}
+
+int64 file_position(int32 index) {
+  if (!file_record_valid(index)) return FILE_BAD_RECORD;
+  return file_table[index].position;
+}
+
+int64 file_size(int32 index) {
+  if (!file_record_valid(index)) return FILE_BAD_RECORD;
+  struct stat st;
+  if (fstat(file_handles[index], &st) != 0) return FILE_NO_ACCESS;
+  return st.st_size;
+}
+
+// 1 when a byte lock of another opener covers part of the transfer.
+static bool transfer_locked(int fd, int64 position, int64 count) {
+  if (position >= lock_area_end) return false;
+  if (count > lock_area_end - position) count = lock_area_end - position;
+  return held_by_other(fd, position, count) == 1;
+}
+
+static int32 transfer_start(int32 index, int64 position, int64 count, bool write) {
+  if (!file_record_valid(index)) return FILE_BAD_RECORD;
+  file_record &r = file_table[index];
+  if (!(write ? r.can_write : r.can_read)) return FILE_NO_ACCESS;
+  if (count < 0) return FILE_NEGATIVE;
+  if (position != -1) {
+    int32 code = file_seek(index, position);
+    if (code) return code;
+  }
+  if (count > INT64_MAX - r.position) return FILE_NEGATIVE;
+  return 0;
+}
+
+int32 file_write(int32 index, int64 position, const void *bytes, int64 count) {
+  int32 code = transfer_start(index, position, count, true);
+  if (code) return code;
+  if (count == 0) return 0;
+  file_record &r = file_table[index];
+  int fd = file_handles[index];
+  if (transfer_locked(fd, r.position, count)) return FILE_DENIED;
+  const uint8 *p = (const uint8 *)bytes;
+  while (count > 0) {
+    size_t piece = count > 0x7FFFF000 ? 0x7FFFF000 : (size_t)count;
+    ssize_t n = pwrite(fd, p, piece, r.position);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno == ENOSPC || errno == EFBIG ? FILE_SHORT_WRITE : io_errno_code(errno);
+    }
+    r.position += n;
+    p += n;
+    count -= n;
+    if (n == 0) return FILE_SHORT_WRITE;
+  }
+  return 0;
+}
+
+int32 file_read(int32 index, int64 position, void *buffer, int64 count) {
+  last_read_count = 0;
+  int32 code = transfer_start(index, position, count, false);
+  if (code) return code;
+  file_record &r = file_table[index];
+  if (count == 0) {
+    r.read_past_end = 0;
+    return 0;
+  }
+  int fd = file_handles[index];
+  if (transfer_locked(fd, r.position, count)) return FILE_DENIED;
+  uint8 *p = (uint8 *)buffer;
+  while (count > 0) {
+    size_t piece = count > 0x7FFFF000 ? 0x7FFFF000 : (size_t)count;
+    ssize_t n = pread(fd, p, piece, r.position);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return io_errno_code(errno);
+    }
+    r.position += n;
+    last_read_count += n;
+    p += n;
+    count -= n;
+    if (n == 0) {
+      memset(p, 0, (size_t)count);
+      r.read_past_end = 1;
+      return FILE_END;
+    }
+  }
+  r.read_past_end = 0;
+  return 0;
+}
+
+uint64 file_read_count() { return last_read_count; }
+
+int32 file_at_end(int32 index) {
+  if (!file_record_valid(index)) return FILE_BAD_RECORD;
+  int64 size = file_size(index);
+  return file_table[index].position >= size ? 1 : 0;
+}
+
+int32 file_past_end(int32 index) {
+  if (!file_record_valid(index)) return FILE_BAD_RECORD;
+  return file_table[index].read_past_end ? 1 : 0;
+}
+
+// Byte ranges live below the marker area; "to every position" ends there.
+static int32 lock_range(int32 index, int64 first, int64 last, bool unlock) {
+  if (!file_record_valid(index)) return FILE_BAD_RECORD;
+  if (first == -1) first = 0;
+  if (first < 0 || (last < 0 && last != -1)) return FILE_NEGATIVE;
+  if (last != -1 && last < first) return FILE_NEGATIVE;
+  if (first >= lock_area_end) return 0;
+  int64 end = (last == -1 || last >= lock_area_end) ? lock_area_end : last + 1;
+  int fd = file_handles[index];
+  file_record &r = file_table[index];
+  if (unlock) {
+    return lock_call(fd, F_OFD_SETLK, F_UNLCK, first, end - first) == 0 ? 0 : FILE_FAULT;
+  }
+  if (held_by_other(fd, first, end - first) == 1) return FILE_DENIED;
+  short type = r.can_write ? F_WRLCK : F_RDLCK;
+  if (type == F_RDLCK && !r.can_read) type = F_WRLCK;
+  if (lock_call(fd, F_OFD_SETLK, type, first, end - first) != 0)
+    return (errno == EAGAIN || errno == EACCES) ? FILE_DENIED : FILE_FAULT;
+  return 0;
+}
+
+int32 file_lock_range(int32 index, int64 first, int64 last) { return lock_range(index, first, last, false); }
+int32 file_unlock_range(int32 index, int64 first, int64 last) { return lock_range(index, first, last, true); }

@@ -1,0 +1,30 @@
+// The operating-system file layer: open, read, write, seek and lock on record
+// indices. It raises no BASIC errors; failures come back as layer codes.
+#pragma once
+#include <string>
+#include "runtime/core/types.h"
+
+// Open kinds.
+enum { OPEN_EXISTING_ONLY = 0, OPEN_OR_CREATE = 1, OPEN_CREATE_EMPTY = 2, OPEN_READ_WRITE_FALLBACK = 3 };
+// Access and deny bits.
+enum { FILE_ACCESS_READ = 1, FILE_ACCESS_WRITE = 2 };
+
+// Turns "\" into "/" in place (the runtime runs on Linux); returns the bytes.
+char *fix_path_separators(char *text);
+// A name for the operating system: the bytes copied, terminated, separators fixed.
+std::string os_path(const uint8 *bytes, int64 length);
+std::string os_path(const char *text);
+
+// Opens a disk file (or recognises a COM name) and returns a record index or a code.
+int32 file_open_os(const char *name, int32 access, int32 deny, int32 kind);
+void file_os_close(int32 index);
+int32 file_seek(int32 index, int64 position);
+int64 file_position(int32 index);
+int64 file_size(int32 index);
+int32 file_write(int32 index, int64 position, const void *bytes, int64 count);
+int32 file_read(int32 index, int64 position, void *buffer, int64 count);
+uint64 file_read_count();
+int32 file_at_end(int32 index);
+int32 file_past_end(int32 index);
+int32 file_lock_range(int32 index, int64 first, int64 last);
+int32 file_unlock_range(int32 index, int64 first, int64 last);

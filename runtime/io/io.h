@@ -1,0 +1,6 @@
+// Runtime files and operating-system services: the file table and its Linux layer,
+// OPEN, CLOSE and the file queries. The public face of runtime/io.
+#pragma once
+#include "runtime/io/file_table.h"
+#include "runtime/io/file_os.h"
+#include "runtime/io/file_open.h"

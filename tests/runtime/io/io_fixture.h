@@ -1,0 +1,53 @@
+// Shared set-up of the file tests: a fresh temporary folder as the working folder,
+// a clean error state, and every file closed afterwards.
+#pragma once
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include "runtime/runtime.h"
+
+class IoTest : public ::testing::Test {
+ protected:
+  std::string old_dir, dir;
+  void SetUp() override {
+    char buf[4096];
+    old_dir = getcwd(buf, sizeof buf) ? buf : ".";
+    char tmpl[] = "/tmp/zelv_io_XXXXXX";
+    dir = mkdtemp(tmpl);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    new_error = 0;
+  }
+  void TearDown() override {
+    new_error = 0;
+    sub_close(0, 0);
+    new_error = 0;
+    if (chdir(old_dir.c_str()) != 0) return;
+    std::string cmd = "rm -rf '" + dir + "'";
+    if (system(cmd.c_str()) != 0) ADD_FAILURE() << "cleanup";
+  }
+  // OPEN name FOR mode [ACCESS a] [LOCK l] AS #n [LEN = len]; returns the error raised.
+  int32 open(const std::string &name, int32 mode, int32 n, int32 access = 0, int32 lock = 0,
+             int64 len = 0, int32 passed = 0) {
+    new_error = 0;
+    file_open_bytes((const uint8 *)name.data(), (int64)name.size(), mode, access, lock, n, len, passed);
+    return take_error();
+  }
+  static int32 take_error() {
+    int32 e = new_error;
+    new_error = 0;
+    return e;
+  }
+  static void write_file(const std::string &name, const std::string &bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  static std::string read_file(const std::string &name) {
+    std::ifstream f(name, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  static file_record &record(int32 n) { return *file_record_of(n); }
+};
