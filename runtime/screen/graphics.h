@@ -1,0 +1,40 @@
+// Graphics coordinates (VIEW, WINDOW, PMAP), the pixel writers and reader, line
+// clipping, and the point, line and rectangle statements and primitives.
+#pragma once
+#include "runtime/core/types.h"
+
+// Pixel writers on the destination image, by the colour rule (mask on paletted
+// images, alpha blending on 32-bit images unless _DONTBLEND).
+void dest_pixel_write(int32 x, int32 y, uint32 colour);
+void pixel_write_clipped(int32 x, int32 y, uint32 colour);
+uint32 source_pixel_read(int32 x, int32 y);
+struct image_record;
+void image_pixel_write(image_record *im, int32 x, int32 y, uint32 colour);  // rule on any image
+
+// Result of line_clip; valid right after the call.
+struct line_clip_result {
+  bool visible;
+  int32 x1, y1, x2, y2;
+  int32 skip;
+};
+extern line_clip_result line_clip_out;
+bool line_clip(int32 x1, int32 y1, int32 x2, int32 y2, int32 left, int32 top, int32 right, int32 bottom);
+
+// Rounding used by the mappings: narrow to single precision, halves to even.
+int32 round_single(double v);
+// Logical point of an image to a pixel (the common mapping).
+void map_point(const image_record *im, float x, float y, int32 &px, int32 &py);
+
+void vxg_sub_view(int32 x1, int32 y1, int32 x2, int32 y2, uint32 fill, uint32 border, int32 passed);
+void vxg_sub_window(float x1, float y1, float x2, float y2, int32 passed);
+float func_pmap(float value, int32 function);
+
+void line_draw(int32 x1, int32 y1, int32 x2, int32 y2, uint32 colour);
+void line_draw_styled(float x1, float y1, float x2, float y2, uint32 colour, int32 style);
+void box_fill(float x1, float y1, float x2, float y2, uint32 colour);
+void box_fill_pixels(int32 x1, int32 y1, int32 x2, int32 y2, uint32 colour);
+
+void sub_pset(float x, float y, uint32 colour, int32 passed);
+void sub_preset(float x, float y, uint32 colour, int32 passed);
+double func_point(float x, float y, int32 passed);
+void sub_line(float x1, float y1, float x2, float y2, uint32 colour, int32 box, int32 style, int32 passed);

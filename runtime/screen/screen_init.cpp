@@ -1,0 +1,16 @@
+// Start-up of the screen subsystem and the display hold that font and mode
+// changes take around their work.
+#include <SDL/SDL.h>
+#include "runtime/screen/screen.h"
+
+void screen_init() {
+  fonts_init();
+  palettes_init();
+  image_table_init();
+}
+
+void display_hold_take() {
+  int32 free_state = 0;
+  display_hold.compare_exchange_strong(free_state, 1);
+  while (display_hold != 2 && !stop_program) SDL_Delay(0);
+}

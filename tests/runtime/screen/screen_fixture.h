@@ -1,0 +1,46 @@
+// Shared set-up for screen tests: a fresh screen subsystem with SCREEN 0, and
+// helpers that take the pending error and read pixels and cells.
+#pragma once
+#include <gtest/gtest.h>
+#include "runtime/runtime.h"
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static bool started = false;
+    if (!started) {
+      screen_init();
+      started = true;
+    } else {
+      image_free_all();
+    }
+    new_error = 0;
+    vxg_screen(0, 0, 0, 0, 0, 1);
+    new_error = 0;
+  }
+  // The pending error number, cleared.
+  int32 take_error() {
+    int32 e = new_error;
+    new_error = 0;
+    return e;
+  }
+  // A new image made the destination.
+  image_record *dest_new(int32 w, int32 h, int32 mode) {
+    int32 handle = func__newimage(w, h, mode, 1);
+    sub__dest(handle);
+    return dest_image.rec;
+  }
+  static uint32 px32(image_record *im, int32 x, int32 y) { return ((uint32 *)im->image_data)[y * im->image_width + x]; }
+  static uint8 px8(image_record *im, int32 x, int32 y) { return im->image_data[y * im->image_width + x]; }
+  static uint16 cell(image_record *im, int32 row, int32 col) {
+    return ((uint16 *)im->image_data)[(row - 1) * im->image_width + (col - 1)];
+  }
+  // Coordinates of every pixel of an 8-bit image that is not 0, row by row.
+  static std::vector<std::pair<int, int>> lit(image_record *im) {
+    std::vector<std::pair<int, int>> v;
+    for (int y = 0; y < im->image_height; y++)
+      for (int x = 0; x < im->image_width; x++)
+        if (px8(im, x, y)) v.push_back({x, y});
+    return v;
+  }
+};
