@@ -69,8 +69,6 @@ WEAK void vxg_sub_view_print(int32 top, int32 bottom, int32 mask) {
   im->newline_pending = 0;
 }
 
-// Sound, printing and files.
+// Sound and printing.
 WEAK void tone_queue_add(double frequency, double duration, uint8 wait) {}
 WEAK void sub__printimage(int32 image) {}
-WEAK int32 file_number_used(int32 fileno) { return 0; }
-WEAK int64 file_print_column(int32 fileno) { return 1; }
