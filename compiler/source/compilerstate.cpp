@@ -1,0 +1,40 @@
+// The compiler's shared state, its start-up values, and compileerror.
+#include "compiler/source/compilerstate.h"
+#include "compiler/source/compileerror.h"
+#include "compiler/source/typecodes.h"
+
+CompilerState compiler;
+
+int32 TYPEOFFSET = ISOFFSETTYPE + ISPOINTER + 64;
+int32 TYPEUOFFSET = ISOFFSETTYPE + ISPOINTER + 64 + ISUNSIGNED;
+
+CompilerState::CompilerState() {
+  for (int c = 0; c < 256; c++) {
+    bool digit = c >= '0' && c <= '9';
+    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    identchartable[c] = digit || letter ? -1 : 0;
+    letterchartable[c] = letter ? -1 : 0;
+    digitchartable[c] = digit ? -1 : 0;
+    symbolchartable[c] = 0;
+  }
+  for (const char *p = "()*+-/<=>\\^,.:;#$?_"; *p; p++) symbolchartable[(unsigned char)*p] = 1;
+  for (int i = 1; i <= 27; i++) defaultsuffix[i] = "!";
+}
+
+void settargetbits(int32 bits) {
+  compiler.targetbits = bits;
+  TYPEOFFSET = ISOFFSETTYPE + ISPOINTER + bits;
+  TYPEUOFFSET = TYPEOFFSET + ISUNSIGNED;
+}
+
+void setseparators(int32 debug) {
+  compiler.elementseparator = debug ? "\xfa" : "\r";
+  compiler.joinseparator = debug ? "\xf9" : "\n";
+  compiler.referenceseparator = debug ? "\xb3" : "\x1a";
+}
+
+void compileerror(const std::string &message) {
+  compiler.compileerrorflag = 1;
+  compiler.compileerrormessage = message;
+  throw CompileError();
+}

@@ -1,0 +1,26 @@
+// Thin helpers through which the compiler reaches files: whole source files, the
+// lines of $INCLUDE files, the generated text files, the DATA file and the debug
+// trace, each under a BASIC file number.
+#pragma once
+#include <string>
+#include "runtime/core/types.h"
+
+enum CompilerFileMode : int32 {
+  COMPILERFILE_INPUT = 1,    // existing file, read line by line
+  COMPILERFILE_OUTPUT = 2,   // created anew, written line by line
+  COMPILERFILE_BINARY = 3    // read and written at the current position, created when missing
+};
+
+// Reads every byte of a file without creating it, on a free file number.
+// Returns false when the file cannot be opened for reading.
+bool readsourcebytes(const std::string &name, std::string &bytes);
+
+int32 compilerfreefile();   // the lowest file number not in use
+bool compilerfileopen(int32 fileno, const std::string &name, int32 mode);
+void compilerfileclose(int32 fileno);
+void compilerfilecloseall();
+bool compilerfileisopen(int32 fileno);
+bool compilerfileeof(int32 fileno);
+std::string compilerfilelineinput(int32 fileno);                  // LINE INPUT #
+void compilerfileprint(int32 fileno, const std::string &text);     // PRINT # text; (CR LF)
+void compilerfileput(int32 fileno, const std::string &bytes);      // PUT # at the current position

@@ -1,0 +1,225 @@
+// The identifier table: registration of records with the clash checks that decide
+// whether a name may be declared, and the lookup of a written name (findid).
+#include "compiler/source/idtable.h"
+#include <algorithm>
+#include "compiler/source/basicstr.h"
+#include "compiler/source/compileerror.h"
+#include "compiler/source/compilerstate.h"
+#include "compiler/source/lexical.h"
+#include "compiler/source/namehash.h"
+#include "compiler/source/typecodes.h"
+
+using namespace bas;
+
+namespace {
+
+void growidtable(int32 capacity) {
+  CompilerState &c = compiler;
+  c.idcapacity = capacity;
+  c.idtable.resize((size_t)capacity + 1);
+  c.idneedscmem.resize((size_t)capacity + 2, 0);
+  c.idcmemargs.resize((size_t)capacity + 2, std::string(100, '\0'));
+  c.iduseddimensions.resize((size_t)capacity + 2, 0);
+}
+
+bool has(const std::string &s, char ch) { return s.find(ch) != std::string::npos; }
+
+// Rules for a new scalar variable or array against one match of the clash search.
+void checkdataclash(int32 flags, int32 ref, bool isarray) {
+  CompilerState &c = compiler;
+  const IdEntry &n = c.currentrecord;
+  std::string s = rtrim(n.requiredsuffix);
+  if (flags & HASHFLAG_RESERVED) {
+    if (!has(s, '$')) compileerror("Name already in use");
+  }
+  if (flags & (HASHFLAG_SUB | HASHFLAG_FUNCTION)) {
+    const IdEntry &m = c.idtable[ref];
+    if (!m.builtinflag) compileerror("Name already in use");
+    if (!(m.routinekind == 2 && rtrim(n.lookupname) == "WIDTH")) {
+      std::string r = rtrim(m.requiredsuffix);
+      bool ok;
+      if (s.empty()) ok = r == "$" && !has(n.optionalsuffix, '$');
+      else if (has(s, '$')) ok = r != "$";
+      else ok = r == "$";
+      if (!ok) compileerror("Name already in use");
+    }
+  }
+  if (!isarray && (flags & HASHFLAG_CONSTANT)) {
+    int32 e = (size_t)ref < c.constantscope.size() ? c.constantscope[ref] : 0;
+    if (e == c.currentsubnumber || (e == 0 && c.localdeclaration == 0)) compileerror("Name already in use");
+  }
+  if (flags & (isarray ? HASHFLAG_ARRAY : HASHFLAG_VARIABLE)) {
+    const IdEntry &m = c.idtable[ref];
+    if (m.ownernumber == c.currentsubnumber) {
+      bool newplain = isblank(n.requiredsuffix), oldplain = isblank(m.requiredsuffix);
+      int32 nt = isarray ? n.arrayelementtype : n.vartype;
+      int32 mt = isarray ? m.arrayelementtype : m.vartype;
+      bool refused = (newplain && oldplain) || (nt == mt && n.bytesize == m.bytesize) ||
+                     ((nt & ISFIXEDLENGTH) && newplain && (mt & ISSTRING) && !(mt & ISFIXEDLENGTH));
+      if (refused) compileerror("Name already in use");
+    }
+  }
+}
+
+// Oldest first over every item of the name that carries a bit of the mask.
+template <class F> void walkmatches(const std::string &name, int32 mask, F examine) {
+  int32 flags = 0, ref = 0;
+  int32 r = HashLookup(name, mask, flags, ref);
+  while (r) {
+    examine(flags, ref);
+    r = r == 2 ? HashLookupNext(flags, ref) : 0;
+  }
+}
+
+// The suffix of a written name: from the first occurrence of the first suffix
+// character (in the order ~ ` % & ! # $) that occurs in it.
+int64 suffixposition(const std::string &n) {
+  for (const char *c = "~`%&!#$"; *c; c++) {
+    int64 p = instr(n, std::string(1, *c));
+    if (p) return p;
+  }
+  return 0;
+}
+
+} // namespace
+
+void initidtable() {
+  CompilerState &c = compiler;
+  c.idtable.clear();
+  c.idneedscmem.clear();
+  c.idcmemargs.clear();
+  c.iduseddimensions.clear();
+  growidtable(1024);
+  c.idcount = 0;
+  c.blankid = IdEntry();
+  c.currentrecord = IdEntry();
+  c.currentrecordindex = 0;
+}
+
+void clearidsidearrays() {
+  CompilerState &c = compiler;
+  std::fill(c.idneedscmem.begin(), c.idneedscmem.end(), 0);
+  std::fill(c.idcmemargs.begin(), c.idcmemargs.end(), std::string(100, '\0'));
+  std::fill(c.iduseddimensions.begin(), c.iduseddimensions.end(), 0);
+}
+
+void resetid() { compiler.currentrecord = compiler.blankid; }
+
+void getid(int32 i) {
+  if (i == -1) compileerror("-1 passed to getid!");
+  if (i < 1 || i > compiler.idcount) return;
+  compiler.currentrecord = compiler.idtable[i];
+  compiler.currentrecordindex = i;
+}
+
+void registerid() {
+  CompilerState &c = compiler;
+  if (c.idcapacity == 0) initidtable();
+  c.idcount++;
+  if (c.idcount > c.idcapacity) growidtable(c.idcapacity * 2);
+  IdEntry &e = c.currentrecord;
+  std::string n = rtrim(e.lookupname);
+  if (!c.builtinregistration && !isvalidname(n)) compileerror("Invalid name");
+  if (isblank(e.displayname)) {
+    e.lookupname = ucase(n);
+    e.displayname = n;
+  }
+  e.ownername = c.currentsubname;
+  e.ownernumber = c.currentsubnumber;
+  if (c.shareddeclaration) e.sharedflag = c.shareddeclaration;
+  else if (c.staticdeclaration) e.staticflag = 1;
+  c.idtable[c.idcount] = e;
+  c.currentrecordindex = c.idcount;
+
+  int32 hashflags = HASHFLAG_IDENTIFIER;
+  if (e.routinekind) {
+    c.idtable[c.idcount].builtinflag = c.builtinregistration;
+    int32 kind = e.routinekind == 1 ? HASHFLAG_FUNCTION : HASHFLAG_SUB;
+    hashflags |= kind;
+    if (!c.builtinregistration) {
+      walkmatches(n, HASHFLAG_CONSTANT | HASHFLAG_RESERVED | kind, [&](int32 flags, int32 ref) {
+        if (flags & (HASHFLAG_SUB | HASHFLAG_FUNCTION)) {
+          const IdEntry &m = c.idtable[ref];
+          if (rtrim(m.requiredsuffix) == "$" && !has(e.optionalsuffix, '$')) return;
+        }
+        compileerror("Name already in use");
+      });
+    }
+  }
+  if (e.vartype) {
+    hashflags |= HASHFLAG_VARIABLE;
+    if (!c.functionresultdeclaration)
+      walkmatches(n, 3272, [&](int32 flags, int32 ref) { checkdataclash(flags, ref, false); });
+  }
+  if (e.arrayelementtype) {
+    hashflags |= HASHFLAG_ARRAY;
+    if (!c.functionresultdeclaration)
+      walkmatches(n, 4296, [&](int32 flags, int32 ref) { checkdataclash(flags, ref, true); });
+  }
+  HashInsert(n, hashflags, c.currentrecordindex);
+}
+
+int32 findid(const std::string &name) {
+  CompilerState &c = compiler;
+  std::string n = ucase(name);
+  if (left(n, 1) == "\"") {
+    c.currentrecordindex = -1;
+    return 0;
+  }
+  std::string w = rtrim(c.findidnextword);
+  c.findidnextword.clear();
+  int16 repeat = c.findidrepeat;
+  c.findidrepeat = 0;
+  if (repeat && c.findidresult != 2) compileerror("FINDID() ERROR: Invalid repeat search requested!");
+  if (c.compileerrorflag) return 0;
+
+  std::string suffix;
+  int64 p = suffixposition(n);
+  if (p) {
+    suffix = mid(n, p);
+    n = left(n, p - 1);
+  }
+  if (suffix == "`" || suffix == "~`") suffix += "1";
+  n = rtrim(n);
+  std::string sub = rtrim(c.currentsubname);
+
+  int32 flags = 0, i = 0;
+  int32 r = repeat ? HashLookupNext(flags, i) : HashLookupNewest(n, HASHFLAG_IDENTIFIER, flags, i);
+  for (;;) {
+    c.findidresult = r;
+    if (r == 0) {
+      c.currentrecordindex = -1;
+      return 0;
+    }
+    const IdEntry &e = c.idtable[i];
+    bool accept = true;
+    if (e.routinekind == 0 && e.sharedflag == 0 && rtrim(e.ownername) != sub) accept = false;
+    if (accept && e.routinekind == 2) {
+      if (!isblank(e.followword) && w != rtrim(e.followword)) accept = false;
+      if (!isblank(e.notfollowword) && w == rtrim(e.notfollowword)) accept = false;
+    }
+    if (accept) {
+      std::string req = rtrim(e.requiredsuffix), opt = rtrim(e.optionalsuffix);
+      if (!req.empty()) accept = suffix == req;
+      else if (suffix.empty()) accept = true;
+      else if (opt.empty()) accept = false;
+      else if (opt[0] == '$' && opt != "$" && suffix == "$") accept = true;
+      else accept = suffix == opt;
+    }
+    if (accept) {
+      c.currentrecord = e;
+      c.currentrecordindex = i;
+      return r;
+    }
+    if (r != 2) {
+      c.currentrecordindex = -1;
+      return 0;
+    }
+    r = HashLookupNext(flags, i);
+  }
+}
+
+void makeidreference(std::string &reference, int32 &type) {
+  reference = std::to_string(compiler.currentrecordindex);
+  type = compiler.currentrecord.vartype + ISVARREF;
+}

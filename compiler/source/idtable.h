@@ -1,0 +1,57 @@
+// Identifier records: one IdEntry per variable, array, SUB, FUNCTION and built-in,
+// kept in compiler.idtable; registration (registerid) and lookup (findid).
+#pragma once
+#include <string>
+#include "runtime/core/types.h"
+
+// Text fields hold their text without padding; a field is blank when it is empty
+// (or starts with a blank) and values compare after trailing blanks are removed.
+struct IdEntry {
+  std::string lookupname;      // name without suffix, upper case; the name in the hash
+  std::string displayname;     // the name as first written
+  int32 arrayelementtype = 0;  // element type code of an array; 0 = not an array
+  int16 arraydims = 0;         // -1 = still open
+  int16 staticbounds = 0;
+  std::string optionalsuffix;  // suffix that may follow the name
+  std::string requiredsuffix;  // suffix that must follow the name
+  int32 vartype = 0;           // type code of a scalar variable; 0 = not one
+  int32 bytesize = 0;
+  int16 routinekind = 0;       // 0 none, 1 FUNCTION, 2 SUB
+  int16 builtinflag = 0;
+  std::string runtimename;
+  int16 libraryroutine = 0;
+  int16 argcount = 0;
+  int32 argtypes[100] = {};
+  int32 argbytesizes[100] = {};
+  std::string arglayout;
+  std::string followword;
+  std::string notfollowword;
+  int32 returntype = 0;
+  std::string ownername;
+  int32 ownernumber = 0;
+  int16 sharedflag = 0;
+  uint8 nele[100] = {};
+  uint8 nelereq[100] = {};
+  int32 arrayparamof = 0;
+  int16 arrayparampos = 0;
+  int16 staticflag = 0;
+  int32 paramof = 0;
+  int16 parampos = 0;
+};
+
+// Start-up: idcapacity 1,024, empty table and side arrays, blank template.
+void initidtable();
+// A fresh compile clears the side arrays (a second pass keeps them).
+void clearidsidearrays();
+
+void resetid();              // currentrecord = blankid
+void getid(int32 i);         // currentrecord = idtable(i); "-1 passed to getid!"
+void registerid();           // appends currentrecord, checks and hashes its name
+
+// Newest visible identifier that accepts the written name (and findidnextword);
+// 0 none (currentrecordindex -1), 1 found, 2 found and an older one may follow.
+int32 findid(const std::string &name);
+// The scalar variable that a bare name means, declared through dim2 when missing.
+int32 findvariable(const std::string &name);
+// Reference text and type code of the scalar variable in currentrecord.
+void makeidreference(std::string &reference, int32 &type);

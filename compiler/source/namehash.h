@@ -1,0 +1,59 @@
+// The name hash: a case-insensitive multimap from names to (Flags, Reference) items,
+// with 16,777,216 bucket heads indexed by a 24-bit code of the name.
+#pragma once
+#include <string>
+#include <vector>
+#include "runtime/core/types.h"
+
+// Item kinds (bits of Flags).
+enum : int32 {
+  HASHFLAG_IDENTIFIER = 1, HASHFLAG_LABEL = 2, HASHFLAG_TYPEWORD = 4, HASHFLAG_RESERVED = 8,
+  HASHFLAG_OPERATOR = 16, HASHFLAG_CLAUSE = 32, HASHFLAG_SUB = 64, HASHFLAG_FUNCTION = 128,
+  HASHFLAG_UDT = 256, HASHFLAG_UDTELEMENT = 512, HASHFLAG_CONSTANT = 1024,
+  HASHFLAG_VARIABLE = 2048, HASHFLAG_ARRAY = 4096, HASHFLAG_NOUDTELEMENT = 8192,
+  HASHFLAG_NOUDT = 16384
+};
+
+struct HashItem {
+  int32 Flags = 0;
+  int32 Reference = 0;
+  int32 NextLink = 0;
+  int32 PrevLink = 0;
+  int32 LastItem = 0;
+};
+
+struct NameHash {
+  // Bucket heads, allocated once; only the buckets in usedbuckets are cleared at a reset.
+  std::vector<int32> HashTable;
+  std::vector<int32> usedbuckets;
+  std::vector<HashItem> HashList;      // items from 1
+  std::vector<std::string> HashNames;  // upper case, cut to 256 characters, unpadded
+  std::vector<int32> HashFreeSlots;    // entries 1 to HashFreeSlotsSize
+  int32 HashListSize = 0;
+  int32 HashListNext = 1;
+  int32 HashFreeSlotsSize = 0;
+  int32 HashFreeSlotsCount = 0;
+  // State of the last search, for HashLookupNext and HashDelete.
+  int32 HashSearchNext = 0;
+  int32 HashSearchReverse = 0;
+  int32 HashSearchFlags = 0;
+  std::string HashSearchName;
+  int32 HashLastFound = 0;
+};
+
+extern NameHash namehash;
+extern const int16 *const HashCharCode;   // 256 entries
+extern const int16 *const HashPairCode;   // 65,536 entries: a + b * 256
+
+int32 HashCode(const std::string &name);
+void HashInsert(const std::string &name, int32 flags, int32 reference);
+int32 HashLookup(const std::string &name, int32 searchflags, int32 &resultflags, int32 &resultreference);
+int32 HashLookupNewest(const std::string &name, int32 searchflags, int32 &resultflags, int32 &resultreference);
+int32 HashLookupNext(int32 &resultflags, int32 &resultreference);
+void HashDelete();
+void HashReset();
+// Writes the hash to "hashdump.txt" in the current folder and checks its links.
+void HashWriteDump();
+
+// The 94 reserved words that every compile enters right after HashReset.
+void HashInsertReservedWords();

@@ -1,0 +1,13 @@
+// Compiler source and identifier layer: type codes, compile errors, number texts,
+// the name hash, the identifier table, the line tokeniser, element lists, lexical
+// tests and the source reader. The public face of compiler/source.
+#pragma once
+#include "compiler/source/basicstr.h"
+#include "compiler/source/compileerror.h"
+#include "compiler/source/compilerstate.h"
+#include "compiler/source/files.h"
+#include "compiler/source/idtable.h"
+#include "compiler/source/lexical.h"
+#include "compiler/source/namehash.h"
+#include "compiler/source/numbertext.h"
+#include "compiler/source/typecodes.h"

@@ -1,0 +1,24 @@
+// Test helpers: a compile start as the main module makes it, and the message of a
+// compile error raised by a call.
+#pragma once
+#include <string>
+#include "compiler/source/source.h"
+
+inline void startcompile(int32 targetbits = 64) {
+  compiler = CompilerState();
+  settargetbits(targetbits);
+  setseparators(0);
+  initidtable();
+  HashReset();
+  HashInsertReservedWords();
+}
+
+template <class F> std::string compileerrorof(F f) {
+  compiler.compileerrorflag = 0;
+  try {
+    f();
+  } catch (const CompileError &) {
+    return compiler.compileerrormessage;
+  }
+  return "";
+}
