@@ -4,3 +4,6 @@
 #include "runtime/core/types.h"
 #include "runtime/core/errors.h"
 #include "runtime/core/startup.h"
+#include "runtime/core/dos_memory.h"
+#include "runtime/core/string_store.h"
+#include "runtime/core/string_ops.h"

@@ -1,0 +1,109 @@
+// String assignment and concatenation. Assignment avoids copying where it can: a
+// temporary's bytes are adopted, a shorter value is copied in place, a longer one
+// grows into the free bytes after the string before the string is relocated.
+#include "runtime/core/string_ops.h"
+#include "runtime/core/dos_memory.h"
+#include <cstring>
+
+static vxs_list &list_of(vxs *s) { return s->cmem_resident ? vxs_cmem_list : vxs_main_list; }
+
+static uint8 *area_limit(vxs *s) {
+  return s->cmem_resident ? dblock + cmem_sp : vxs_main_heap.base + vxs_main_heap.size;
+}
+
+static void area_top_set(vxs *s) {
+  uint8 *end = s->chr + s->len;
+  if (s->cmem_resident)
+    vxs_cmem_sp = static_cast<int32>(end - dblock);
+  else
+    vxs_main_heap.top = static_cast<uint64>(end - vxs_main_heap.base);
+}
+
+// dest becomes the owner of src's bytes and list entry; src's descriptor goes.
+static void take_over(vxs *dest, vxs *src) {
+  vxs_list &l = list_of(dest);
+  l.entry[dest->heap_slot] = VXS_RELEASED;
+  dest->heap_slot = src->heap_slot;
+  l.entry[dest->heap_slot] = dest;
+  vxs_tmp_unlist(src);
+  dest->chr = src->chr;
+  dest->len = src->len;
+  vxs_descriptor_release(src);
+}
+
+// Grows dest to length bytes without moving it, when the bytes after it are free.
+static bool grow_in_place(vxs *dest, vxs *src, uint32 length) {
+  vxs_list &l = list_of(dest);
+  uint32 slot = dest->heap_slot;
+  if (slot + 1 < l.next) {
+    for (uint32 i = slot + 1; i < l.next; i++) {
+      vxs *e = l.entry[i];
+      if (e == VXS_RELEASED) continue;
+      if (e->chr < dest->chr + length) return false;
+      std::memmove(dest->chr, src->chr, length);
+      dest->len = length;
+      return true;
+    }
+    l.next = slot + 1;  // nothing lives after dest
+  }
+  if (dest->chr + length > area_limit(dest)) return false;
+  std::memmove(dest->chr, src->chr, length);
+  dest->len = length;
+  area_top_set(dest);
+  return true;
+}
+
+static void relocate(vxs *dest, vxs *src, uint32 length) {
+  vxs_list &l = list_of(dest);
+  l.entry[dest->heap_slot] = VXS_RELEASED;
+  if (dest->cmem_resident) {
+    if (static_cast<int64>(vxs_cmem_sp) + length > cmem_sp) vxs_cmem_compact(length);
+    dest->chr = dblock + vxs_cmem_sp;
+    vxs_cmem_sp += static_cast<int32>(length);
+  } else {
+    vxs_heap &h = vxs_main_heap;
+    if (h.top + length > h.size) vxs_main_heap_compact(length);
+    dest->chr = h.base + h.top;
+    h.top += length;
+  }
+  vxs_list_add(l, dest);
+  std::memmove(dest->chr, src->chr, length);
+  dest->len = length;
+}
+
+vxs *vxs_set(vxs *dest, vxs *src) {
+  if (dest == src) {
+    vxs_cmem_record_update(dest);
+    return dest;
+  }
+  if (dest->fixed) {
+    uint32 n = src->len < dest->len ? src->len : dest->len;
+    std::memmove(dest->chr, src->chr, n);
+    std::memset(dest->chr + n, ' ', dest->len - n);
+  } else if (src->tmp && !src->fixed && !src->readonly &&
+             src->cmem_resident == dest->cmem_resident) {
+    take_over(dest, src);
+    vxs_cmem_record_update(dest);
+    return dest;
+  } else if (src->len <= dest->len) {
+    std::memmove(dest->chr, src->chr, src->len);
+    dest->len = src->len;
+  } else if (!grow_in_place(dest, src, src->len)) {
+    relocate(dest, src, src->len);
+  }
+  if (src->tmp) vxs_free(src);
+  vxs_cmem_record_update(dest);
+  return dest;
+}
+
+vxs *vxs_add(vxs *a, vxs *b) {
+  if (!b->len) return a;
+  if (!a->len) return b;
+  uint32 alen = a->len, blen = b->len;
+  vxs *t = vxs_new(alen + blen, 1);  // may move a's and b's bytes; read chr after
+  std::memcpy(t->chr, a->chr, alen);
+  std::memcpy(t->chr + alen, b->chr, blen);
+  if (a->tmp) vxs_free(a);
+  if (b->tmp && b != a) vxs_free(b);
+  return t;
+}

@@ -1,0 +1,45 @@
+// String operations on vxs descriptors: assignment, concatenation, comparison, case,
+// substrings, the MID$ statement, trims, LSET/RSET, INSTR, ASC, CHR$ and SWAP.
+// Results are temporaries or, where nothing changes, the argument itself.
+#pragma once
+#include "runtime/core/types.h"
+#include "runtime/core/string_store.h"
+
+vxs *vxs_set(vxs *dest, vxs *src);
+vxs *vxs_add(vxs *a, vxs *b);
+
+int32 vxs_equal(vxs *a, vxs *b);
+int32 vxs_notequal(vxs *a, vxs *b);
+int32 vxs_lessthan(vxs *a, vxs *b);
+int32 vxs_greaterthan(vxs *a, vxs *b);
+int32 vxs_lessorequal(vxs *a, vxs *b);
+int32 vxs_greaterorequal(vxs *a, vxs *b);
+
+vxs *vxs_ucase(vxs *s);
+vxs *vxs_lcase(vxs *s);
+vxs *vxs_left(vxs *s, int32 count);
+vxs *vxs_right(vxs *s, int32 count);
+vxs *func_mid(vxs *s, int32 start, int32 length, int32 passed);
+vxs *vxs_ltrim(vxs *s);
+vxs *vxs_rtrim(vxs *s);
+
+void sub_mid(vxs *dest, int32 start, int32 length, vxs *src, int32 passed);
+void sub_lset(vxs *dest, vxs *src);
+void sub_rset(vxs *dest, vxs *src);
+
+int32 func_instr(int32 start, vxs *s, vxs *find, int32 passed);
+int32 vxs_asc(vxs *s);
+int32 vxs_asc(vxs *s, uint32 position);
+int32 vxs_asc_pos(vxs *s, uint32 position);
+vxs *func_chr(int32 code);
+vxs *func_space(int32 count);
+vxs *func_string(int32 count, int32 byte);
+vxs *func_varptr_helper(uint8 type, int32 offset);
+
+void swap_string(vxs *a, vxs *b);
+void swap_8(void *a, void *b);
+void swap_16(void *a, void *b);
+void swap_32(void *a, void *b);
+void swap_64(void *a, void *b);
+void swap_longdouble(void *a, void *b);
+void swap_block(void *a, void *b, uint32 bytes);
