@@ -7,3 +7,4 @@
 #include "runtime/core/dos_memory.h"
 #include "runtime/core/string_store.h"
 #include "runtime/core/string_ops.h"
+#include "runtime/core/intdivide.h"

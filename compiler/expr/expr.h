@@ -1,0 +1,47 @@
+// Expression compiler: operator table, bracketing (fixoperationorder), evaluate,
+// reference values, conversion to a requested type, variable sizes and CONST values.
+//
+// An expression travels as an element list (elements joined by elementseparator):
+// fixoperationorder brackets it by priority and leaves its layout in
+// compiler.layoutpart; evaluate turns it into C++ text and a type code;
+// evaluatetotyp shapes that text for a wanted type or memory request;
+// evaluateconst computes CONST values inside the compiler.
+//
+// Shared flags (in the compiler's state record): compiler.stringtempflag is set when
+// the statement's code makes string temporaries (the name also stands for
+// "stringtempsflag"); compiler.autoarrayflag is set before an array used undeclared
+// inside a SUB or FUNCTION is declared (also called "implicitsubarray").
+// Compile errors leave through compileerror's exception.
+#pragma once
+#include <string>
+#include "compiler/source/source.h"
+
+// State of the expression compiler that lives between calls; the main module sets
+// operationorderlevel to 0 when a compile starts.
+struct ExprState {
+    int32 operationorderlevel = 0; // nesting of fixoperationorder calls under way
+    int16 constantexpression = 0;  // cleared by evaluate for names, calls and operators
+};
+extern ExprState exprstate;
+
+// The one-character element that stands for a unary minus.
+extern const std::string negationtoken;
+
+// Operator table.
+int32 operatorpriority(const std::string &token);
+int32 operatorcode(const std::string &token, int32 lefttype, std::string &optext,
+                   int32 &leftmask, int32 &rightmask, int32 &resultclass);
+
+// Bracketing, literal typing, name respelling and layout.
+std::string fixoperationorder(const std::string &list);
+
+// C++ text of an expression; typ receives its type code.
+std::string evaluate(const std::string &list, int32 &typ);
+// Value form (method 0) or name form (method 1) of a reference.
+std::string referencevalue(const std::string &ref, int32 &typ, int32 method);
+// The expression shaped for a type code or for the memory requests -2, -4, -5, -6.
+std::string evaluatetotyp(const std::string &list, int32 request);
+// C++ text of the byte size of a whole variable or array (-1: currentrecord).
+std::string variablesizecode(int32 index);
+// Value text and type code of a CONST expression.
+std::string evaluateconst(const std::string &list, int32 &typ);
