@@ -65,3 +65,7 @@ std::string floatliteral(long double v, int32 typ) {
     else if (s.compare(0, 2, "-.") == 0) s = "-0" + s.substr(1);
     return s + letter + "+0";
 }
+
+void debugtrace(const std::string &line) {
+    if (compiler.debugmode) compilerfileprint(9, line);
+}

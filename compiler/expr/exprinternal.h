@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "compiler/expr/expr.h"
+#include "compiler/expr/standins.h"
 
 typedef std::vector<std::string> Elements;
 

@@ -79,6 +79,8 @@ struct CompilerState {
   std::vector<int64> constantint{0};
   std::vector<uint64> constantuint{0};
   std::vector<long double> constantreal{0};
+  std::vector<std::string> constantcasedname{""};  // the name as the CONST wrote it
+  std::vector<std::string> constanttext{""};       // a string value as a literal element
 
   // User types and their elements, numbered from 1 (entry 0 unused).
   int32 udtcount = 0;
@@ -88,6 +90,7 @@ struct CompilerState {
   std::vector<int32> udtbytealigned{0};
   std::vector<int32> udtfirstelement{0};
   std::vector<std::string> udtelementname{""};
+  std::vector<std::string> udtelementdisplayname{""};
   std::vector<int32> udtelementbits{0};
   std::vector<int32> udtelementbytealigned{0};
   std::vector<int32> udtelementtype{0};

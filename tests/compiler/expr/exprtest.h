@@ -37,13 +37,14 @@ inline void startexpr() {
 
 // Registers a scalar variable or an array (elementtype != 0) and returns its index.
 inline int32 declare(const std::string &name, int32 vartype, int32 elementtype = 0,
-                     int16 dims = 1, int32 bytesize = 0) {
+                     int16 dims = 1, int32 bytesize = 0, const std::string &suffix = "") {
     resetid();
     compiler.currentrecord.lookupname = bas::ucase(name);
     compiler.currentrecord.displayname = name;
     compiler.currentrecord.vartype = vartype;
     compiler.currentrecord.arrayelementtype = elementtype;
     compiler.currentrecord.bytesize = bytesize;
+    compiler.currentrecord.optionalsuffix = suffix;
     if (elementtype) {
         compiler.currentrecord.arraydims = dims;
         compiler.currentrecord.runtimename = "__ARRAY_" + bas::ucase(name);

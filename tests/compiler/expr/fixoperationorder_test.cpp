@@ -140,7 +140,7 @@ TEST_F(FixOperationOrder, Errors) {
 
 TEST_F(FixOperationOrder, DeclaredNamesKeepTheirSpelling) {
     declare("Grid", 0, TYPEINTEGER, 2);
-    declare("MyVar", TYPESINGLE);
+    declare("MyVar", TYPESINGLE, 0, 1, 0, "!");
     expectcases({
         {"grid ( 1 , 2 )", "GRID ( 1% , 2% )", "Grid(1, 2)"},
         {"GRID ( i , - j ) + 1", "GRID ( i , \xc2\xac j ) + 1%", "Grid(i, -j) + 1"},
