@@ -8,3 +8,5 @@
 #include "runtime/core/string_store.h"
 #include "runtime/core/string_ops.h"
 #include "runtime/core/intdivide.h"
+#include "runtime/core/number_text.h"
+#include "runtime/core/arithmetic.h"
