@@ -10,3 +10,5 @@
 #include "runtime/core/intdivide.h"
 #include "runtime/core/number_text.h"
 #include "runtime/core/arithmetic.h"
+#include "runtime/core/keyboard.h"
+#include "runtime/core/soft_keys.h"

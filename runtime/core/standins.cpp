@@ -1,13 +1,24 @@
-// Stand-ins for entry points of runtime/io that the string operations call, until the
-// FIELD buffers exist. Weak, so the real definitions take their place.
+// Minimal stand-ins under the real names of parts that are not built yet. Weak,
+// so the real definitions take their place.
+#include "runtime/core/standins.h"
 #include "runtime/core/string_store.h"
 
-__attribute__((weak)) void field_free(vxs *s) { s->field_link = nullptr; }
-__attribute__((weak)) void field_update(vxs *s) {}
+#define WEAK __attribute__((weak))
 
-// Stand-ins for the print engine (runtime/screen) and the INPUT statement's routine,
-// which RANDOMIZE without a seed uses.
-__attribute__((weak)) void vxs_print(vxs *s, int32 newline) {}
-__attribute__((weak)) void vxs_input(int32 count, int32 newline) {}
-__attribute__((weak)) uint32 vxs_input_variabletypes[257];
-__attribute__((weak)) void *vxs_input_variableoffsets[257];
+// FIELD buffers (runtime/io), called by the string operations.
+WEAK void field_free(vxs *s) { s->field_link = nullptr; }
+WEAK void field_update(vxs *s) {}
+
+// The print engine (runtime/screen) and the INPUT statement's routine, which
+// RANDOMIZE without a seed uses.
+WEAK void vxs_print(vxs *s, int32 newline) {}
+WEAK void vxs_input(int32 count, int32 newline) {}
+WEAK uint32 vxs_input_variabletypes[257];
+WEAK void *vxs_input_variableoffsets[257];
+
+// Start-up flags and the ON KEY trap records.
+WEAK std::atomic<uint8> close_program{0};
+WEAK std::atomic<uint8> pause_mask{0};
+WEAK std::atomic<int32> exit_enabled{0};
+WEAK std::atomic<int32> exit_requests{0};
+WEAK key_trap_record key_traps[32];
