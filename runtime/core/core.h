@@ -12,3 +12,4 @@
 #include "runtime/core/arithmetic.h"
 #include "runtime/core/keyboard.h"
 #include "runtime/core/soft_keys.h"
+#include "runtime/core/mouse.h"

@@ -22,3 +22,8 @@ struct key_trap_record {
   std::atomic<uint8> shift_mask{0};
 };
 extern key_trap_record key_traps[32];
+
+// Display geometry of the display refresh.
+extern int32 picture_offset_x, picture_offset_y;
+extern int32 zoom_x, zoom_y;
+extern std::atomic<int32> fullscreen_mode;
