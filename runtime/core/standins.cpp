@@ -22,11 +22,8 @@ WEAK std::atomic<uint8> pause_mask{0};
 WEAK std::atomic<int32> exit_enabled{0};
 WEAK std::atomic<int32> exit_requests{0};
 WEAK key_trap_record key_traps[32];
+
+// Display geometry of the display refresh.
 WEAK int32 picture_offset_x = 0, picture_offset_y = 0;
 WEAK int32 zoom_x = 1, zoom_y = 1;
 WEAK std::atomic<int32> fullscreen_mode{0};
-
-// FIELD buffers of runtime/io.
-#include "runtime/core/string_store.h"
-WEAK void field_free(vxs *s) { s->field_link = nullptr; }
-WEAK void field_update(vxs *s) {}
