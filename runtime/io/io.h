@@ -4,3 +4,4 @@
 #include "runtime/io/file_table.h"
 #include "runtime/io/file_os.h"
 #include "runtime/io/file_open.h"
+#include "runtime/io/number_parse.h"
