@@ -5,3 +5,4 @@
 #include "runtime/io/file_os.h"
 #include "runtime/io/file_open.h"
 #include "runtime/io/number_parse.h"
+#include "runtime/io/file_print.h"
