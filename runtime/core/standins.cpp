@@ -5,10 +5,6 @@
 
 #define WEAK __attribute__((weak))
 
-// FIELD buffers (runtime/io), called by the string operations.
-WEAK void field_free(vxs *s) { s->field_link = nullptr; }
-WEAK void field_update(vxs *s) {}
-
 // The print engine (runtime/screen) and the INPUT statement's routine, which
 // RANDOMIZE without a seed uses.
 WEAK void vxs_print(vxs *s, int32 newline) {}

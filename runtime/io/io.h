@@ -6,3 +6,4 @@
 #include "runtime/io/file_open.h"
 #include "runtime/io/number_parse.h"
 #include "runtime/io/file_print.h"
+#include "runtime/io/get_put.h"

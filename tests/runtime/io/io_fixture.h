@@ -18,6 +18,7 @@ class IoTest : public ::testing::Test {
     char tmpl[] = "/tmp/zelv_io_XXXXXX";
     dir = mkdtemp(tmpl);
     ASSERT_EQ(chdir(dir.c_str()), 0);
+    strings_init();
     new_error = 0;
   }
   void TearDown() override {
@@ -50,4 +51,12 @@ class IoTest : public ::testing::Test {
     return s.str();
   }
   static file_record &record(int32 n) { return *file_record_of(n); }
+  // A BASIC string variable holding the text.
+  static vxs *variable(const std::string &text) {
+    vxs *v = vxs_new(0, 0);
+    vxs_set(v, vxs_new_txt_len(text.data(), (uint32)text.size()));
+    return v;
+  }
+  static std::string text(vxs *s) { return std::string((const char *)s->chr, s->len); }
+  static vxs *temp(const std::string &text) { return vxs_new_txt_len(text.data(), (uint32)text.size()); }
 };

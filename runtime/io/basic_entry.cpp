@@ -1,0 +1,42 @@
+// The entry points that take or give BASIC strings, over the byte forms of the
+// file statements.
+#include "runtime/io/io_strings.h"
+#include "runtime/io/file_open.h"
+#include "runtime/io/file_print.h"
+#include "runtime/io/number_parse.h"
+#include "runtime/core/errors.h"
+
+void sub_open(vxs *name, int32 mode, int32 access, int32 lock, int32 file_number, int64 record_length,
+              int32 passed) {
+  std::string n = io_take_bytes(name);
+  file_open_bytes((const uint8 *)n.data(), (int64)n.size(), mode, access, lock, file_number, record_length,
+                  passed);
+}
+
+void sub_open_gwbasic(vxs *mode, int32 file_number, vxs *name, int64 record_length, int32 passed) {
+  std::string m = io_take_bytes(mode), n = io_take_bytes(name);
+  file_open_gwbasic_bytes((const uint8 *)m.data(), (int64)m.size(), file_number, (const uint8 *)n.data(),
+                          (int64)n.size(), record_length, passed);
+}
+
+void sub_file_print(int32 file_number, vxs *text, int32 trailing_space, int32 comma_zone, int32 newline) {
+  file_print_bytes(file_number, text->chr, text->len, trailing_space, comma_zone, newline);
+  if (text->tmp) vxs_free(text);
+}
+
+void sub_file_input_string(int32 file_number, vxs *destination) {
+  std::string text;
+  if (file_input_string_bytes(file_number, &text)) io_assign(destination, text);
+}
+
+void sub_file_line_input_string(int32 file_number, vxs *destination) {
+  std::string text;
+  if (file_line_input_bytes(file_number, &text)) io_assign(destination, text);
+}
+
+void sub_read_string(uint8 *data, ptrszint *data_offset, ptrszint data_size, vxs *destination) {
+  if (new_error) return;
+  std::string text;
+  read_string_item(data, data_offset, data_size, &text);
+  io_assign(destination, text);
+}
