@@ -1,0 +1,119 @@
+// Element lists. Every operation walks the list from its start; lists are one
+// source line long and carry no index.
+#include "compiler/source/elements.h"
+#include <vector>
+#include "compiler/source/compileerror.h"
+#include "compiler/source/compilerstate.h"
+
+namespace {
+
+inline char sep() { return compiler.elementseparator.empty() ? '\r' : compiler.elementseparator[0]; }
+
+std::vector<std::string> split(const std::string &list) {
+  std::vector<std::string> parts;
+  if (list.empty()) return parts;
+  char s = sep();
+  size_t p = 0;
+  for (;;) {
+    size_t q = list.find(s, p);
+    parts.push_back(list.substr(p, q == std::string::npos ? std::string::npos : q - p));
+    if (q == std::string::npos) return parts;
+    p = q + 1;
+  }
+}
+
+} // namespace
+
+int32 elementcount(const std::string &list) {
+  if (list.empty()) return 0;
+  int32 n = 1;
+  char s = sep();
+  for (char c : list)
+    if (c == s) n++;
+  return n;
+}
+
+std::string elementat(const std::string &list, int32 i) {
+  if (list.empty() || i < 1) return "";
+  char s = sep();
+  size_t p = 0;
+  for (int32 n = 1;; n++) {
+    size_t q = list.find(s, p);
+    if (n == i) return list.substr(p, q == std::string::npos ? std::string::npos : q - p);
+    if (q == std::string::npos) return "";
+    p = q + 1;
+  }
+}
+
+std::string elementatquoted(const std::string &list, int32 i) {
+  if (list.empty() || i < 1) return "";
+  char s = sep();
+  size_t p = 0;
+  for (int32 n = 1;; n++) {
+    size_t q = list.find(s, p);
+    size_t quote = list.find('"', p);
+    if (quote != std::string::npos && quote < q) {
+      size_t close = list.find('"', quote + 1);
+      if (close == std::string::npos) compileerror("Expected \"");
+      q = list.find(s, close);
+    }
+    if (n == i) return list.substr(p, q == std::string::npos ? std::string::npos : q - p);
+    if (q == std::string::npos) return "";
+    p = q + 1;
+  }
+}
+
+std::string elementrange(const std::string &list, int32 i1, int32 i2) {
+  if (i2 < i1 || list.empty()) return "";
+  char s = sep();
+  size_t p = 0, start = std::string::npos;
+  for (int32 n = 1;; n++) {
+    size_t q = list.find(s, p);
+    if (n == i1) start = p;
+    if (n == i2 && start != std::string::npos)
+      return list.substr(start, q == std::string::npos ? std::string::npos : q - start);
+    if (q == std::string::npos) return start == std::string::npos ? "" : list.substr(start);
+    p = q + 1;
+  }
+}
+
+void insertelement(std::string &list, int32 i, const std::string &element) {
+  const std::string &s = compiler.elementseparator;
+  if (i == 0) {
+    list = list.empty() ? element : element + s + list;
+    return;
+  }
+  std::vector<std::string> parts = split(list);
+  if (i < 1 || (size_t)i > parts.size()) return;
+  std::string r;
+  for (size_t k = 1; k <= parts.size(); k++) {
+    if (k > 1) r += s;
+    r += parts[k - 1];
+    if ((int32)k == i) r += s + element;
+  }
+  list = r;
+}
+
+void removeelements(std::string &list, int32 first, int32 last, int32 blank) {
+  const std::string &s = compiler.elementseparator;
+  std::string r;
+  std::vector<std::string> parts = split(list);
+  for (int32 k = 1; k <= (int32)parts.size(); k++) {
+    if (k < first || k > last) r += s + parts[k - 1];
+    else if (blank) r += s;
+  }
+  if (!r.empty() && r.compare(0, s.size(), s) == 0) r.erase(0, s.size());
+  list = r;
+}
+
+int32 argumentcount(const std::string &list) {
+  int32 c = 1, d = 0;
+  for (const std::string &e : split(list)) {
+    if (e == "(") d++;
+    else if (e == ")") {
+      d--;
+      if (d < 0) compileerror("Unexpected ) encountered");
+    } else if (e == "," && d == 0) c++;
+  }
+  return c;
+}

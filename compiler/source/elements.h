@@ -1,0 +1,13 @@
+// Element lists: the tokens of a source line joined by compiler.elementseparator.
+#pragma once
+#include <string>
+#include "runtime/core/types.h"
+
+int32 elementcount(const std::string &list);
+std::string elementat(const std::string &list, int32 i);
+// As elementat, but a separator between double quotes does not end an element.
+std::string elementatquoted(const std::string &list, int32 i);
+std::string elementrange(const std::string &list, int32 i1, int32 i2);
+void insertelement(std::string &list, int32 i, const std::string &element);   // after element i
+void removeelements(std::string &list, int32 first, int32 last, int32 blank);
+int32 argumentcount(const std::string &list);

@@ -1,0 +1,157 @@
+// lineformat: the scanning loop, identifiers with their type suffixes, symbols and
+// string literals, and the finishing of the list. Numbers are in numberliterals.cpp;
+// comments, metacommands, DATA and continuation lines in linecomments.cpp.
+#include "compiler/source/lineformat.h"
+#include <cstdio>
+#include <cstring>
+#include "compiler/source/basicstr.h"
+#include "compiler/source/compileerror.h"
+#include "compiler/source/compilerstate.h"
+#include "compiler/source/files.h"
+#include "compiler/source/linescan.h"
+#include "compiler/source/numbertext.h"
+
+bool LineScan::at3(int64 p, const char *s) const {
+  for (int64 k = 0; s[k]; k++)
+    if (at(p + k) != (unsigned char)s[k]) return false;
+  return true;
+}
+
+namespace {
+
+// Type suffixes after an identifier, longest first where one begins another.
+struct IdentifierSuffix {
+  const char *found;
+  bool digits;  // digits that follow belong to the element
+};
+const IdentifierSuffix identifiersuffixes[] = {
+    {"~&&", false}, {"~%%", false}, {"~%&", false}, {"~&", false}, {"~%", false}, {"~`", true},
+    {"%%", false},  {"%&", false},  {"%", false},   {"&&", false}, {"&", false}, {"!", false},
+    {"##", false},  {"#", false},   {"$", true},    {"`", true},
+};
+
+void scanstring(LineScan &s) {
+  s.out += s.sep + "\"";
+  int64 p = s.i + 1;
+  for (int64 j = s.i + 1; j <= s.n - 2; j++) {
+    int c = s.at(j);
+    if (c == 34) {
+      s.out += s.kepttext(p, j) + "," + integertext((int32)(j - s.i - 1));
+      s.i = j + 1;
+      return;
+    }
+    if (c == 92) {
+      s.out += s.kepttext(p, j - 1) + "\\\\";
+      p = j + 1;
+    } else if (c <= 31 || c >= 127) {
+      char oct[5];
+      snprintf(oct, sizeof oct, "\\%03o", c);
+      s.out += s.kepttext(p, j - 1) + oct;
+      p = j + 1;
+    }
+  }
+  // No closing quote: the literal runs to the end of the line.
+  s.out += s.kepttext(p, s.n - 2) + "\"," + integertext((int32)(s.n - 2 - s.i));
+  s.i = s.n - 1;
+}
+
+void scansymbol(LineScan &s) {
+  int c = s.at(s.i), d = s.at(s.i + 1);
+  const char *pair = nullptr;
+  if (c == '<' && d == '=') pair = "<=";
+  else if (c == '<' && d == '>') pair = "<>";
+  else if (c == '>' && d == '=') pair = ">=";
+  else if (c == '>' && d == '<') pair = "<>";
+  else if (c == '=' && d == '>') pair = ">=";
+  else if (c == '=' && d == '<') pair = "<=";
+  if (pair) {
+    s.out += s.sep + pair;
+    s.i += 2;
+    return;
+  }
+  if (c == '$' && !s.out.empty()) compileerror("Unexpected character on line");
+  s.out += s.sep + std::string(1, (char)c);
+  s.i++;
+}
+
+// Returns false when the word would be underscores only (then it is a symbol).
+bool scanidentifier(LineScan &s) {
+  int64 j = s.i;
+  while (j < s.n && compiler.identchartable[s.at(j)] == -1) j++;
+  int64 e = j - 1;
+  while (e >= s.i && s.at(e) == '_') e--;
+  if (e < s.i) return false;
+  std::string word = s.scantext(s.i, e);
+  if (word == "REM") {
+    s.i = e + 1;
+    scancomment(s, true);
+    return true;
+  }
+  if (word == "DATA") {
+    s.i = e + 1;
+    scandata(s);
+    return true;
+  }
+  s.out += s.sep + s.kepttext(s.i, e);
+  int64 l = e - s.i + 1;
+  s.i = e + 1;
+  for (;;) {
+    if (l > 40) compileerror("Identifier longer than 40 character limit");
+    for (const IdentifierSuffix &suffix : identifiersuffixes) {
+      if (!s.at3(s.i, suffix.found)) continue;
+      s.out += suffix.found;
+      s.i += (int64)strlen(suffix.found);
+      if (suffix.digits)
+        while (s.i < s.n && isdigitcode(s.at(s.i))) s.out += (char)s.at(s.i++);
+      return true;
+    }
+    if (s.at(s.i) == '.' && isdigitcode(s.at(s.i + 1))) {
+      int64 q = s.i + 1;
+      while (q < s.n && compiler.identchartable[s.at(q)] == -1) q++;
+      q--;
+      while (q > s.i + 1 && s.at(q) == '_') q--;
+      s.out += s.sep + "." + s.sep + s.kepttext(s.i + 1, q);
+      l += q - s.i + 1;
+      s.i = q + 1;
+      continue;
+    }
+    return true;
+  }
+}
+
+std::string finishlist(LineScan &s) {
+  std::string &out = s.out;
+  if (!out.empty() && out.compare(0, s.sep.size(), s.sep) == 0) out.erase(0, s.sep.size());
+  if (!out.empty() && out.back() == ':') out += s.sep + "'";
+  if (compiler.debugmode) compilerfileprint(9, "lineformat():return:" + out);
+  return compiler.compileerrorflag ? "" : out;
+}
+
+} // namespace
+
+std::string lineformat(std::string &line) {
+  compiler.linecontinued = 0;
+  LineScan s;
+  s.sep = compiler.elementseparator;
+  for (;;) {
+    line += "  ";
+    s.ca = line;
+    s.a = bas::ucase(line);
+    line = s.a;
+    s.n = bas::len(s.a);
+    s.i = 1;
+    while (s.i < s.n && !s.ended) {
+      int c = s.at(s.i);
+      if (c == 34) scanstring(s);
+      else if (isdigitcode(c) || (c == '.' && isdigitcode(s.at(s.i + 1)))) scandecimalnumber(s);
+      else if (c == '&') scanampersandnumber(s);
+      else if (((c >= 'A' && c <= 'Z') || c == '_') && scanidentifier(s)) continue;
+      else if (isblankcode(c)) s.i++;
+      else if (compiler.symbolchartable[c]) scansymbol(s);
+      else if (c == 39) scancomment(s, false);
+      else compileerror("Unexpected character on line");
+    }
+    if (s.ended || !fetchcontinuation(s, line)) break;
+  }
+  return finishlist(s);
+}

@@ -1,0 +1,64 @@
+// The source reader and the text helpers filepathpart and ucaseunquoted.
+#include "compiler/source/sourcereader.h"
+#include "compiler/source/basicstr.h"
+#include "compiler/source/compilerstate.h"
+#include "compiler/source/files.h"
+
+bool loadsourcefile(const std::string &name) {
+  CompilerState &c = compiler;
+  bool ok = readsourcebytes(name, c.sourcebuffer);
+  if (!ok) c.sourcebuffer.clear();
+  if (!c.sourcebuffer.empty() && c.sourcebuffer.back() == 26) c.sourcebuffer.pop_back();
+  c.sourcepos = 1;
+  return ok;
+}
+
+std::string nextsourceline() {
+  CompilerState &c = compiler;
+  const std::string &b = c.sourcebuffer;
+  if (c.sourcepos < 1) c.sourcepos = 1;
+  size_t p = (size_t)c.sourcepos - 1;
+  if (p >= b.size()) return "\r";
+  size_t e = b.find_first_of("\r\n", p);
+  if (e == std::string::npos) {
+    c.sourcepos = (int32)b.size() + 1;
+    return b.substr(p);
+  }
+  std::string line = b.substr(p, e - p);
+  size_t next = e + 1;
+  if (next < b.size() && (b[next] == '\r' || b[next] == '\n') && b[next] != b[e]) next++;
+  c.sourcepos = (int32)next + 1;
+  return line;
+}
+
+std::string filepathpart(const std::string &name) {
+  if (compiler.pathseparator.empty()) return "";
+  size_t p = name.rfind(compiler.pathseparator[0]);
+  return p == std::string::npos ? "" : name.substr(0, p + 1);
+}
+
+std::string ucaseunquoted(const std::string &list) {
+  if (list.empty()) return "";
+  const std::string &sep = compiler.elementseparator;
+  const std::string literalstart = sep + "\"";
+  std::string r;
+  size_t p = 0;  // 0-based position of the rest still to be copied
+  if (list[0] == '"') {
+    size_t s = list.find(sep);
+    if (s == std::string::npos) return list;
+    r = list.substr(0, s);
+    p = s;
+  }
+  while (p < list.size()) {
+    size_t q = list.find(literalstart, p);
+    if (q == std::string::npos) break;
+    r += bas::ucase(list.substr(p, q + sep.size() - p));
+    size_t literal = q + sep.size();
+    size_t end = list.find(sep, literal);
+    if (end == std::string::npos) end = list.size();
+    r += list.substr(literal, end - literal);
+    p = end;
+  }
+  if (p < list.size()) r += bas::ucase(list.substr(p));
+  return r;
+}

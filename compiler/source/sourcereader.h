@@ -1,0 +1,15 @@
+// The source reader (one whole file in memory, handed out line by line) and two
+// text helpers.
+#pragma once
+#include <string>
+
+// Loads the file into compiler.sourcebuffer (one trailing CHR$(26) dropped) and sets
+// sourcepos to 1. Opens for reading only, never creating the file; returns false
+// (with an empty buffer) when the file cannot be read.
+bool loadsourcefile(const std::string &name);
+// The next line without its line end (CR, LF, CR LF or LF CR); CHR$(13) at the end.
+std::string nextsourceline();
+// The name up to and including its last compiler.pathseparator; "" when none.
+std::string filepathpart(const std::string &name);
+// The element list upper-cased except for its string-literal elements.
+std::string ucaseunquoted(const std::string &list);

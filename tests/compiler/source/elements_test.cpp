@@ -1,0 +1,183 @@
+// Element lists, lexical tests, number texts and the source reader.
+#include <gtest/gtest.h>
+#include <fstream>
+#include "compilestart.h"
+
+namespace {
+
+const std::string ABC = "A\rB\rC";
+
+TEST(ElementList, Access) {
+  startcompile();
+  EXPECT_EQ(elementcount(""), 0);
+  EXPECT_EQ(elementcount("\r\r"), 3);
+  EXPECT_EQ(elementcount(ABC), 3);
+  EXPECT_EQ(elementat(ABC, 0), "");
+  EXPECT_EQ(elementat(ABC, 4), "");
+  EXPECT_EQ(elementat(ABC, 1), "A");
+  EXPECT_EQ(elementat(ABC, 3), "C");
+  EXPECT_EQ(elementat("", 1), "");
+  EXPECT_EQ(elementat("A\r\rC", 2), "");
+  EXPECT_EQ(elementrange(ABC, 3, 2), "");
+  EXPECT_EQ(elementrange(ABC, 1, 3), ABC);
+  EXPECT_EQ(elementrange(ABC, 2, 3), "B\rC");
+  EXPECT_EQ(elementrange(ABC, 2, 2), "B");
+}
+
+TEST(ElementList, Quoted) {
+  startcompile();
+  std::string list = "PRINT\r\"a\rb\"\rX";
+  EXPECT_EQ(elementatquoted(list, 2), "\"a\rb\"");
+  EXPECT_EQ(elementatquoted(list, 3), "X");
+  EXPECT_EQ(elementat(list, 3), "b\"");
+  EXPECT_EQ(compileerrorof([] { elementatquoted("PRINT\r\"a\rb", 2); }), "Expected \"");
+}
+
+TEST(ElementList, InsertAndRemove) {
+  startcompile();
+  struct { std::string list; int32 i; std::string result; } inserts[] = {
+      {"", 0, "E"}, {ABC, 0, "E\rA\rB\rC"}, {ABC, 3, "A\rB\rC\rE"}, {ABC, 1, "A\rE\rB\rC"},
+      {ABC, 4, ABC}, {ABC, -1, ABC}, {"", 1, ""},
+  };
+  for (auto &r : inserts) {
+    std::string list = r.list;
+    insertelement(list, r.i, "E");
+    EXPECT_EQ(list, r.result) << r.list << " " << r.i;
+  }
+  struct { int32 first, last, blank; std::string result; } removes[] = {
+      {1, 1, 0, "B\rC"}, {1, 1, 1, "\rB\rC"}, {1, 3, 0, ""}, {2, 2, 1, "A\r\rC"}, {3, 9, 0, "A\rB"},
+      {0, 1, 0, "B\rC"}, {5, 6, 1, ABC},
+  };
+  for (auto &r : removes) {
+    std::string list = ABC;
+    removeelements(list, r.first, r.last, r.blank);
+    EXPECT_EQ(list, r.result) << r.first << "-" << r.last;
+  }
+  std::string blanked = ABC;
+  removeelements(blanked, 1, 1, 1);
+  EXPECT_EQ(elementcount(blanked), 3);
+  EXPECT_EQ(elementat(blanked, 2), "B");
+}
+
+TEST(ElementList, ArgumentCount) {
+  startcompile();
+  EXPECT_EQ(argumentcount("A\r,\rB\r(\rC\r,\rD\r)"), 2);
+  EXPECT_EQ(argumentcount(""), 1);
+  EXPECT_EQ(compileerrorof([] { argumentcount("A\r)"); }), "Unexpected ) encountered");
+}
+
+TEST(ElementList, DebugSeparators) {
+  startcompile();
+  setseparators(1);
+  EXPECT_EQ(compiler.elementseparator, "\xfa");
+  EXPECT_EQ(compiler.joinseparator, "\xf9");
+  EXPECT_EQ(compiler.referenceseparator, "\xb3");
+  EXPECT_EQ(elementcount("A\xfa" "B\rC"), 2);
+  std::string line = "a = 1";
+  EXPECT_EQ(lineformat(line), "a\xfa=\xfa" "1");
+  setseparators(0);
+}
+
+TEST(Lexical, Predicates) {
+  startcompile();
+  struct { std::string t; int32 decimal, unsig, ident; } rows[] = {
+      {"-12.5", 1, 0, 0}, {"7", 1, -1, 0}, {"1-2", 0, 0, 0}, {"1.2.3", 0, 0, 0}, {"", 0, 0, 1},
+      {"0", 1, -1, 0}, {"007", 1, 0, 0}, {"4294967296", 1, -1, 0}, {"+1", 0, 0, 0},
+      {"A", 0, 0, 1}, {"a%&", 0, 0, 1}, {"_x", 0, 0, 1}, {"9a", 0, 0, 0}, {"$x", 0, 0, 0},
+  };
+  for (auto &r : rows) {
+    EXPECT_EQ(isdecimaltext(r.t), r.decimal) << r.t;
+    EXPECT_EQ(isunsignedtext(r.t), r.unsig) << r.t;
+    EXPECT_EQ(isvalididentifier(r.t), r.ident) << r.t;
+  }
+}
+
+TEST(Lexical, ValidNames) {
+  startcompile();
+  const std::string dot = "__ASCII_CHR_046__";
+  struct { std::string name; int32 valid; } rows[] = {
+      {std::string(40, 'a'), 1}, {std::string(41, 'a'), 0}, {"", 0},
+      {std::string(20, 'a') + dot + std::string(19, 'b'), 1},   // 56 stored, 40 counted
+      {std::string(20, 'a') + dot + std::string(20, 'b'), 0},   // 41 counted
+      {"_a", 0}, {"__a", 1}, {"_", 0}, {"a_", 0}, {"a1", 1}, {"1a", 0}, {"__1", 0},
+      {"a$", 0}, {"a_b", 1}, {"a" + dot, 0},
+  };
+  for (auto &r : rows) EXPECT_EQ(isvalidname(r.name), r.valid) << r.name;
+}
+
+TEST(NumberText, TextsSerialsOrdinals) {
+  startcompile();
+  EXPECT_EQ(integertext(0), "0");
+  EXPECT_EQ(integertext(-17), "-17");
+  EXPECT_EQ(integertext(2147483647), "2147483647");
+  EXPECT_EQ(uinteger64text(18446744073709551615ULL), "18446744073709551615");
+  EXPECT_EQ(integer64text(INT64_MIN), "-9223372036854775808");
+  int64 a = nextserial(), b = nextserial();
+  EXPECT_EQ(b, a + 1);
+  // The counter is 64-bit and never wraps into negative numbers.
+  compiler.serial = 2147483647;
+  EXPECT_EQ(nextserial(), 2147483648LL);
+  struct { int32 n; const char *text; } ordinals[] = {
+      {1, "1st"}, {2, "2nd"}, {3, "3rd"}, {4, "4th"}, {11, "11th"}, {21, "21th"}, {22, "22th"}, {0, "0th"}};
+  for (auto &o : ordinals) EXPECT_EQ(ordinaltext(o.n), o.text);
+}
+
+std::string tempfile(const std::string &name) { return std::string(ZELV_BUILD_DIR) + "/c1_test_" + name; }
+
+std::vector<std::string> readlines(const std::string &bytes) {
+  std::string path = tempfile("src.bas");
+  { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; }
+  EXPECT_TRUE(loadsourcefile(path));
+  std::vector<std::string> lines;
+  for (int k = 0; k < 20; k++) {
+    std::string l = nextsourceline();
+    lines.push_back(l);
+    if (l == "\r") break;
+  }
+  return lines;
+}
+
+TEST(SourceReader, LineEnds) {
+  startcompile();
+  using V = std::vector<std::string>;
+  EXPECT_EQ(readlines(""), V({"\r"}));
+  EXPECT_EQ(readlines("A\r\nB\n\rC"), V({"A", "B", "C", "\r"}));
+  EXPECT_EQ(readlines("A\n\nB"), V({"A", "", "B", "\r"}));
+  EXPECT_EQ(readlines("A\r\rB\r\n\r\nC\r\n"), V({"A", "", "B", "", "C", "\r"}));
+  EXPECT_EQ(readlines("X\x1a"), V({"X", "\r"}));
+  EXPECT_EQ(readlines("X\x1a\x1a"), V({"X\x1a", "\r"}));
+  EXPECT_EQ(nextsourceline(), "\r");
+}
+
+TEST(SourceReader, MissingFileIsNotCreated) {
+  startcompile();
+  std::string path = tempfile("does_not_exist.bas");
+  std::remove(path.c_str());
+  compiler.sourcebuffer = "old";
+  EXPECT_FALSE(loadsourcefile(path));
+  EXPECT_EQ(nextsourceline(), "\r");
+  EXPECT_FALSE(std::ifstream(path).good());
+  // The reader takes a free file number and leaves the others alone.
+  std::string other = tempfile("other.txt");
+  ASSERT_TRUE(compilerfileopen(1, other, COMPILERFILE_OUTPUT));
+  EXPECT_EQ(readlines("Z").front(), "Z");
+  EXPECT_TRUE(compilerfileisopen(1));
+  compilerfileclose(1);
+}
+
+TEST(SourceReader, TextHelpers) {
+  startcompile();
+  compiler.pathseparator = "/";
+  EXPECT_EQ(filepathpart("name.bas"), "");
+  EXPECT_EQ(filepathpart("a/b/name.bas"), "a/b/");
+  EXPECT_EQ(filepathpart("a/b/"), "a/b/");
+  EXPECT_EQ(filepathpart("a\\b.bas"), "");
+  compiler.pathseparator = "\\";
+  EXPECT_EQ(filepathpart("c:\\x\\b.bas"), "c:\\x\\");
+  EXPECT_EQ(ucaseunquoted("print\r\"Hello, w\",8\rx"), "PRINT\r\"Hello, w\",8\rX");
+  EXPECT_EQ(ucaseunquoted("\"lone\",4"), "\"lone\",4");
+  EXPECT_EQ(ucaseunquoted("\"a\",1\rb\r\"c\",1"), "\"a\",1\rB\r\"c\",1");
+  EXPECT_EQ(ucaseunquoted(""), "");
+}
+
+} // namespace
