@@ -3,8 +3,8 @@
 //
 // Integer operands are cast to the integer type the compiler computed for the result
 // before the operator is applied, so the C++ arithmetic is done at that width, and
-// integer division and MOD go through the checked runtime helpers func_idiv and
-// func_mod (error 11 on a zero divisor).
+// integer division (backslash, and "/" on _OFFSET values) and MOD go through the checked
+// runtime helpers func_idiv and func_mod (error 11 on a zero divisor).
 #include "compiler/expr/exprinternal.h"
 #include "compiler/expr/evaluateinternal.h"
 
@@ -60,6 +60,7 @@ int32 applyoperators(Blocks &b) {
             values++;
         } else {
             values = 0;
+            exprstate.constantexpression = 0;
             std::string o = blk.text, ctext;
             int32 lc, rc, resc;
             int32 form = operatorcode(o, current, ctext, lc, rc, resc);
@@ -126,20 +127,27 @@ int32 applyoperators(Blocks &b) {
             }
             if (form < 1 || form > 5) compileerror("ERROR: Operator could not be applied correctly!");
 
+            bool integerdivision = false;
             if (form != 2) {
                 int32 wide = resc == 8 ? operandtype : current;
                 if (isinteger(wide)) {
-                    if (offsetmode && resc == 8) wide = (TYPEOFFSET - ISPOINTER) + (offsetmode == 2 ? ISUNSIGNED : 0);
+                    if (offsetmode && resc == 8)
+                        wide = (TYPEOFFSET - ISPOINTER) + (offsetmode == 2 ? ISUNSIGNED : 0);
                     std::string ct = integerctype(wide);
-                    if (isinteger(t1) && form != 5) left = cast(ct, left);
-                    if (isinteger(t2)) right = cast(ct, right);
+                    auto needscast = [&](int32 t) {
+                        return isinteger(t) && !(bitsof(t) == bitsof(wide) &&
+                                                 ((t ^ wide) & (ISUNSIGNED | ISOFFSETTYPE)) == 0);
+                    };
+                    if (form != 5 && needscast(t1)) left = cast(ct, left);
+                    if (needscast(t2)) right = cast(ct, right);
+                    integerdivision = ctext == "/ ";
                 }
             }
             std::string text;
             switch (form) {
             case 5: text = ctext + "(" + right + ")"; break;
             case 1:
-                if (o == "\\") text = "func_idiv(" + left + "," + right + ")";
+                if (integerdivision) text = "func_idiv(" + left + "," + right + ")";
                 else if (o == "MOD") text = "func_mod(" + left + "," + right + ")";
                 else text = left + ctext + right;
                 break;

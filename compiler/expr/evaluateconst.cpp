@@ -52,7 +52,7 @@ uint64 readinteger(const std::string &t) {
     if (neg) i = 1;
     if (t.find_first_of(".EDFedf", i) != std::string::npos) {
         long double v = std::strtold(t.c_str(), nullptr);
-        return uint64(roundtoint64(v));
+        return uint64(vxr(v));
     }
     uint64 v = 0;
     for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; i++) {
@@ -115,7 +115,7 @@ long double floatform(const Entry &e) {
     return isunsigned(e) ? (long double)v : (long double)int64(v);
 }
 uint64 intform(const Entry &e) {
-    return isfloat(e) ? uint64(roundtoint64(textfloat(e.text))) : textint(e.text);
+    return isfloat(e) ? uint64(vxr(textfloat(e.text))) : textint(e.text);
 }
 
 int32 integerrule(int32 T, int32 C) {

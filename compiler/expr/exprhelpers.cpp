@@ -1,5 +1,5 @@
-// Small helpers of the expression compiler: element vectors, the debug trace, number
-// rounding and the literal form of floating CONST values.
+// Small helpers of the expression compiler: element vectors, the debug trace and the
+// literal form of floating CONST values.
 #include <cmath>
 #include <cstdio>
 #include "compiler/expr/exprinternal.h"
@@ -35,12 +35,6 @@ std::string printzone(const std::string &line, int64 n) {
     s.append(pad, ' ');
     s += (n >= 0 ? " " : "") + std::to_string(n) + " ";
     return s;
-}
-
-int64 roundtoint64(long double v) {
-    long double r = std::nearbyint(v);
-    if (!(r >= -9223372036854775808.0L && r < 9223372036854775808.0L)) return INT64_MIN;
-    return int64(r);
 }
 
 // Enough significant digits that the value reads back unchanged in its own type.

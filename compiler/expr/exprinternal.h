@@ -4,6 +4,7 @@
 #include <vector>
 #include "compiler/expr/expr.h"
 #include "compiler/expr/standins.h"
+#include "runtime/core/core.h"
 
 typedef std::vector<std::string> Elements;
 
@@ -21,7 +22,5 @@ std::string identifyandbuild(Elements &el);
 // True for the typed text of an &-literal that the tokeniser made negative.
 bool isnegativeampliteral(const std::string &typed);
 
-// Nearest signed 64-bit integer, halves to even; out of range or NaN gives INT64_MIN.
-int64 roundtoint64(long double v);
 // A floating CONST value as a literal element of the floating type typ.
 std::string floatliteral(long double v, int32 typ);

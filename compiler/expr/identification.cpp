@@ -128,7 +128,7 @@ bool Identifier::constant(size_t i) {
         uint64 u;
         int32 ct = compiler.constanttype[k];
         if (ct & ISFLOAT) {
-            f = compiler.constantreal[k]; s = roundtoint64(f); u = uint64(s);
+            f = compiler.constantreal[k]; s = vxr(f); u = uint64(s);
         } else if (ct & ISUNSIGNED) {
             u = compiler.constantuint[k]; s = int64(u); f = (long double)u;
         } else {
