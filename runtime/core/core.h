@@ -13,3 +13,4 @@
 #include "runtime/core/keyboard.h"
 #include "runtime/core/soft_keys.h"
 #include "runtime/core/mouse.h"
+#include "runtime/core/io_ports.h"

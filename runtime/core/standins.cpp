@@ -1,6 +1,7 @@
 // Minimal stand-ins under the real names of parts that are not built yet. Weak,
 // so the real definitions take their place.
 #include "runtime/core/standins.h"
+#include "runtime/core/io_ports.h"
 #include "runtime/core/string_store.h"
 
 #define WEAK __attribute__((weak))
@@ -23,3 +24,6 @@ WEAK key_trap_record key_traps[32];
 WEAK int32 picture_offset_x = 0, picture_offset_y = 0;
 WEAK int32 zoom_x = 1, zoom_y = 1;
 WEAK std::atomic<int32> fullscreen_mode{0};
+
+// Retrace flags of the window loop.
+WEAK std::atomic<int32> retrace_pending{0}, retrace_active{0};
