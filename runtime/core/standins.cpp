@@ -2,6 +2,7 @@
 // so the real definitions take their place.
 #include "runtime/core/standins.h"
 #include "runtime/core/io_ports.h"
+#include "runtime/screen/screen.h"
 #include "runtime/core/string_store.h"
 
 #define WEAK __attribute__((weak))
@@ -27,3 +28,7 @@ WEAK std::atomic<int32> fullscreen_mode{0};
 
 // Retrace flags of the window loop.
 WEAK std::atomic<int32> retrace_pending{0}, retrace_active{0};
+
+// Text output: control codes as glyphs while the soft-key bar prints.
+WEAK int32 print_controls_as_glyphs = 0;
+WEAK int32 func__printwidth(vxs *text, int32 handle, int32 passed) { return 0; }
