@@ -1,6 +1,6 @@
-// Thin helpers through which the compiler reaches files: whole source files, the
-// lines of $INCLUDE files, the generated text files, the DATA file and the debug
-// trace, each under a BASIC file number.
+// Thin helpers through which the compiler reaches files by the runtime's file layer:
+// whole source files, the lines of $INCLUDE files, the generated text files, the
+// DATA file and the debug trace, each under a BASIC file number.
 #pragma once
 #include <string>
 #include "runtime/core/types.h"
