@@ -10,7 +10,3 @@ std::string udtelementref(std::string &offset, const std::string &chain, int32 &
 std::string evaluatefunc(const std::string &args, int32 argcount, int32 &typ);
 // Declares one variable or array.
 void dim2(std::string &name, std::string &typ, int32 method, const std::string &bounds);
-// C type names and code-generation helpers.
-std::string ctypename(int32 typecode, const std::string &suffix);
-std::string scopeprefix();
-std::string newbyteelement();

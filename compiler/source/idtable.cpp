@@ -5,11 +5,15 @@
 #include "compiler/source/basicstr.h"
 #include "compiler/source/compileerror.h"
 #include "compiler/source/compilerstate.h"
+#include "compiler/source/files.h"
 #include "compiler/source/lexical.h"
 #include "compiler/source/namehash.h"
 #include "compiler/source/typecodes.h"
 
 using namespace bas;
+
+// Declares one variable or array (the declarations subsystem).
+void dim2(std::string &name, std::string &typ, int32 method, const std::string &bounds);
 
 namespace {
 
@@ -217,6 +221,53 @@ int32 findid(const std::string &name) {
     }
     r = HashLookupNext(flags, i);
   }
+}
+
+namespace {
+
+// findid and its repeats until a scalar variable turns up.
+bool findscalar(const std::string &name) {
+  int32 r = findid(name);
+  while (r) {
+    if (compiler.currentrecord.vartype) return true;
+    if (r != 2) break;
+    compiler.findidrepeat = 1;
+    r = findid(name);
+  }
+  return false;
+}
+
+void debugline(const std::string &text) {
+  if (compiler.debugmode) compilerfileprint(9, text);
+}
+
+} // namespace
+
+int32 findvariable(const std::string &name) {
+  debugline("func findvariable:in:" + name);
+  if (name.empty() || compiler.identchartable[(unsigned char)name[0]] == 0) return 0;
+  std::string base = name, suffix;
+  int64 p = suffixposition(name);
+  if (p) {
+    base = left(name, p - 1);
+    suffix = mid(name, p);
+  }
+  std::string chosen = name;
+  if (!suffix.empty()) {
+    if (findscalar(name)) return 1;
+  } else {
+    if (findscalar(base)) return 1;
+    debugline("func findvariable:try add ext:" + base);
+    int c = (unsigned char)ucase(left(base, 1))[0];
+    int k = (c == '_' ? 91 : c) - 64;
+    chosen = base + (k >= 1 && k <= 27 ? compiler.defaultsuffix[k] : std::string("!"));
+    if (findscalar(chosen)) return 1;
+  }
+  std::string n = chosen;
+  std::string typ = splitsymbol(n);
+  dim2(n, typ, 1, "");
+  debugline("CREATING VARIABLE:" + n);
+  return 1;
 }
 
 void makeidreference(std::string &reference, int32 &type) {

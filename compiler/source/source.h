@@ -5,6 +5,7 @@
 #include "compiler/source/basicstr.h"
 #include "compiler/source/compileerror.h"
 #include "compiler/source/compilerstate.h"
+#include "compiler/source/ctypes.h"
 #include "compiler/source/elements.h"
 #include "compiler/source/files.h"
 #include "compiler/source/idtable.h"

@@ -1,0 +1,88 @@
+// C type names of BASIC types, scope prefixes of generated names, and the
+// byte-element declarations that GET and PUT use.
+#include "compiler/source/ctypes.h"
+#include "compiler/source/basicstr.h"
+#include "compiler/source/compileerror.h"
+#include "compiler/source/compilerstate.h"
+#include "compiler/source/files.h"
+#include "compiler/source/lexical.h"
+#include "compiler/source/numbertext.h"
+#include "compiler/source/typecodes.h"
+
+using namespace bas;
+
+std::string ctypename(int32 t, const std::string &s0) {
+  if (s0.empty()) {
+    if (t & ISARRAYREF) return "";
+    if (t & ISSTRING) return "vxs";
+    if (t & ISUDTTYPE) return "void";
+    int32 size = t & TYPESIZEMASK;
+    std::string u = (t & ISUNSIGNED) ? "u" : "";
+    if (t & ISBITALIGNED) return u + (size <= 32 ? "int32" : "int64");
+    std::string r;
+    if (t & ISFLOAT) {
+      if (size == 32) r = "float";
+      else if (size == 64) r = "double";
+      else if (size == 256) r = "long double";
+    } else {
+      if (size == 8) r = u + "int8";
+      else if (size == 16) r = u + "int16";
+      else if (size == 32) r = u + "int32";
+      else if (size == 64) r = u + "int64";
+    }
+    if (t & ISOFFSETTYPE) r = u + "ptrszint";
+    return r;
+  }
+  std::string s = s0;
+  if (s == "$") return "vxs";
+  if (s == "!") return "float";
+  if (s == "#") return "double";
+  if (s == "##") return "long double";
+  bool unsig = false;
+  if (left(s, 1) == "~") {
+    unsig = true;
+    s = mid(s, 2);
+  }
+  std::string u = unsig ? "u" : "";
+  if (left(s, 1) == "`") {
+    uint64 size = 1;
+    if (s.size() > 1) {
+      std::string rest = mid(s, 2);
+      if (!isunsignedtext(rest)) compileerror("Invalid index after _BIT type");
+      size = digitsvalue(rest);
+      if (size > 57) compileerror("Invalid index after _BIT type");
+    }
+    return u + (size <= 32 ? "int32" : "int64");
+  }
+  if (s == "%&") return u + "ptrszint";
+  if (s == "%%") return u + "int8";
+  if (s == "%") return u + "int16";
+  if (s == "&") return u + "int32";
+  if (s == "&&") return u + "int64";
+  return ctypename(0, typenamesymbol(s0));
+}
+
+std::string scopeprefix() {
+  if (compiler.currentrecord.sharedflag) return "__";
+  return "_" + rtrim(compiler.currentsubname) + "_";
+}
+
+void emitend() { compilerfileprint(12, "sub_end();"); }
+
+std::string runtimenamepart(const std::string &s) {
+  int64 p = instr(s, "  )");
+  return p ? mid(s, p + 3) : s;
+}
+
+std::string newbyteelement() {
+  std::string name = "byte_element_" + integer64text(nextserial());
+  if (compiler.chaincodeflag == 1) {
+    compilerfileprint(18, "byte_element_struct *" + name + "=(byte_element_struct*)malloc(12);");
+  } else {
+    compilerfileprint(13, "byte_element_struct *" + name + "=NULL;");
+    compilerfileprint(13, "if (!" + name + "){");
+    compilerfileprint(13, "if ((mem_static_pointer+=12)<mem_static_limit) " + name + "=(byte_element_struct*)(mem_static_pointer-12); else " + name + "=(byte_element_struct*)mem_static_malloc(12);");
+    compilerfileprint(13, "}");
+  }
+  return name;
+}

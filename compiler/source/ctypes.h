@@ -1,0 +1,15 @@
+// C type names of BASIC types and small helpers for generated code.
+#pragma once
+#include <string>
+#include "runtime/core/types.h"
+
+// The C++ type of a type code (suffix "") or of a suffix or BASIC type name.
+std::string ctypename(int32 typecode, const std::string &suffix);
+// "__" for SHARED and main-level names, else "_" + the routine's C++ name + "_".
+std::string scopeprefix();
+// Writes the END call to the statement file.
+void emitend();
+// The routine name after a call name's cast "(  type  )"; the name itself without one.
+std::string runtimenamepart(const std::string &s);
+// A new byte-element variable: its name, with its declaration written.
+std::string newbyteelement();

@@ -1,0 +1,142 @@
+// C type names, scope prefixes, call-name parts and byte-element declarations;
+// findvariable's search order and implicit declarations.
+#include <gtest/gtest.h>
+#include <fstream>
+#include <sstream>
+#include "compilestart.h"
+
+namespace {
+
+const std::string B = "`";
+
+TEST(CTypeName, TypeCodes) {
+  for (int32 bits : {32, 64}) {
+    startcompile(bits);
+    struct { int32 t; std::string c; } rows[] = {
+        {TYPELONG, "int32"}, {TYPEUINTEGER64, "uint64"}, {TYPEBYTE, "int8"}, {TYPEUBYTE, "uint8"},
+        {TYPEINTEGER, "int16"}, {TYPEFLOAT, "long double"}, {TYPESINGLE, "float"}, {TYPEDOUBLE, "double"},
+        {TYPEBIT + 40, "int64"}, {TYPEBIT + 31, "int32"}, {TYPEUBIT, "uint32"}, {TYPEOFFSET, "ptrszint"},
+        {TYPEUOFFSET, "uptrszint"}, {TYPESTRING + ISFIXEDLENGTH, "vxs"}, {TYPESTRING, "vxs"},
+        {TYPELONG + ISARRAYREF, ""}, {TYPESTRING + ISARRAYREF, ""}, {ISUDTTYPE + ISPOINTER + 2, "void"},
+        {TYPELONG + ISVARREF + ISINCONVENTIONALMEMORY, "int32"}, {ISPOINTER + 12, ""},
+    };
+    for (auto &r : rows) EXPECT_EQ(ctypename(r.t, ""), r.c) << std::hex << r.t << " on " << bits;
+  }
+}
+
+TEST(CTypeName, SuffixesAndNames) {
+  startcompile();
+  struct { std::string s, c, error; } rows[] = {
+      {"~&&", "uint64", ""}, {"~%&", "uptrszint", ""}, {"%&", "ptrszint", ""}, {B, "int32", ""},
+      {"~" + B + "40", "uint64", ""}, {B + "57", "int64", ""}, {"$", "vxs", ""}, {"##", "long double", ""},
+      {"~%%", "uint8", ""}, {"%", "int16", ""}, {"_UNSIGNED _BYTE", "uint8", ""}, {"DOUBLE", "double", ""},
+      {"_UNSIGNED LONG", "uint32", ""}, {"LONG", "int32", ""},
+      {B + "58", "", "Invalid index after _BIT type"}, {B + "x", "", "Invalid index after _BIT type"},
+      {"WHATEVER", "", "Cannot convert type (WHATEVER) to symbol"},
+      {"$10", "", "Cannot convert type ($10) to symbol"},
+  };
+  for (auto &r : rows) {
+    std::string got;
+    EXPECT_EQ(compileerrorof([&] { got = ctypename(0, r.s); }), r.error) << r.s;
+    if (r.error.empty()) {
+      EXPECT_EQ(got, r.c) << r.s;
+    }
+  }
+  // With a suffix the type code is not looked at.
+  EXPECT_EQ(ctypename(TYPESTRING, "&"), "int32");
+}
+
+TEST(CodeHelpers, ScopePrefixAndCallNames) {
+  startcompile();
+  EXPECT_EQ(scopeprefix(), "__");
+  compiler.currentsubname = "SUB_DRAW";
+  EXPECT_EQ(scopeprefix(), "_SUB_DRAW_");
+  compiler.currentrecord.sharedflag = 1;
+  EXPECT_EQ(scopeprefix(), "__");
+  EXPECT_EQ(runtimenamepart("(  int32  )myfunc"), "myfunc");
+  EXPECT_EQ(runtimenamepart("myfunc"), "myfunc");
+  EXPECT_EQ(runtimenamepart("(  char*  )a  )b"), "a  )b");
+}
+
+std::string readfile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(CodeHelpers, ByteElementsAndEnd) {
+  startcompile();
+  std::string dir = std::string(ZELV_BUILD_DIR) + "/c1_test_";
+  ASSERT_TRUE(compilerfileopen(12, dir + "main.txt", COMPILERFILE_OUTPUT));
+  ASSERT_TRUE(compilerfileopen(13, dir + "maindata.txt", COMPILERFILE_OUTPUT));
+  ASSERT_TRUE(compilerfileopen(18, dir + "global.txt", COMPILERFILE_OUTPUT));
+  compiler.serial = 41;
+  emitend();
+  EXPECT_EQ(newbyteelement(), "byte_element_42");
+  compiler.chaincodeflag = 1;
+  EXPECT_EQ(newbyteelement(), "byte_element_43");
+  compiler.chaincodeflag = 0;
+  for (int32 f : {12, 13, 18}) compilerfileclose(f);
+  EXPECT_EQ(readfile(dir + "main.txt"), "sub_end();\r\n");
+  EXPECT_EQ(readfile(dir + "maindata.txt"),
+            "byte_element_struct *byte_element_42=NULL;\r\n"
+            "if (!byte_element_42){\r\n"
+            "if ((mem_static_pointer+=12)<mem_static_limit) byte_element_42=(byte_element_struct*)(mem_static_pointer-12); "
+            "else byte_element_42=(byte_element_struct*)mem_static_malloc(12);\r\n"
+            "}\r\n");
+  EXPECT_EQ(readfile(dir + "global.txt"),
+            "byte_element_struct *byte_element_43=(byte_element_struct*)malloc(12);\r\n");
+}
+
+TEST(FindVariable, SearchOrderAndDeclaration) {
+  startcompile();
+  EXPECT_EQ(findvariable("x"), 1);
+  int32 x = compiler.currentrecordindex;
+  EXPECT_EQ(compiler.idtable[x].vartype, TYPESINGLE);
+  EXPECT_EQ(compiler.idtable[x].requiredsuffix, "!");
+  EXPECT_EQ(findvariable("X"), 1);
+  EXPECT_EQ(compiler.currentrecordindex, x);
+  EXPECT_EQ(findvariable("x!"), 1);
+  EXPECT_EQ(compiler.currentrecordindex, x);
+  // n% beside a SINGLE n: a new INTEGER variable.
+  EXPECT_EQ(findvariable("n"), 1);
+  int32 n = compiler.currentrecordindex;
+  EXPECT_EQ(findvariable("n%"), 1);
+  EXPECT_NE(compiler.currentrecordindex, n);
+  EXPECT_EQ(compiler.currentrecord.vartype, TYPEINTEGER);
+  // The default suffix of the first letter ("_" counts as the 27th).
+  compiler.defaultsuffix['S' - 64] = "$";
+  compiler.defaultsuffix[27] = "&";
+  EXPECT_EQ(findvariable("s"), 1);
+  EXPECT_EQ(compiler.currentrecord.vartype, TYPESTRING);
+  EXPECT_EQ(findvariable("__k"), 1);
+  EXPECT_EQ(compiler.currentrecord.vartype, TYPELONG);
+  int32 count = compiler.idcount;
+  EXPECT_EQ(findvariable(".x"), 0);
+  EXPECT_EQ(findvariable(""), 0);
+  EXPECT_EQ(compiler.idcount, count);
+}
+
+TEST(FindVariable, FindsDeclaredWithoutSuffix) {
+  startcompile();
+  resetid();
+  compiler.currentrecord.lookupname = "COUNT";
+  compiler.currentrecord.vartype = TYPELONG;
+  compiler.currentrecord.optionalsuffix = "&";
+  registerid();
+  int32 c = compiler.currentrecordindex;
+  // An array of the same name is passed over.
+  resetid();
+  compiler.currentrecord.lookupname = "COUNT";
+  compiler.currentrecord.arrayelementtype = TYPELONG;
+  compiler.currentrecord.optionalsuffix = "&";
+  registerid();
+  EXPECT_EQ(findvariable("count"), 1);
+  EXPECT_EQ(compiler.currentrecordindex, c);
+  EXPECT_EQ(findvariable("count&"), 1);
+  EXPECT_EQ(compiler.currentrecordindex, c);
+  EXPECT_EQ(compileerrorof([] { findvariable("count%%%"); }), "Invalid symbol");
+}
+
+} // namespace
