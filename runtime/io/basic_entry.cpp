@@ -5,6 +5,9 @@
 #include "runtime/io/file_print.h"
 #include "runtime/io/number_parse.h"
 #include "runtime/core/errors.h"
+#include "runtime/core/keyboard.h"
+#include "runtime/screen/screen.h"
+#include <SDL/SDL.h>
 
 void sub_open(vxs *name, int32 mode, int32 access, int32 lock, int32 file_number, int64 record_length,
               int32 passed) {
@@ -39,4 +42,24 @@ void sub_read_string(uint8 *data, ptrszint *data_offset, ptrszint data_size, vxs
   std::string text;
   read_string_item(data, data_offset, data_size, &text);
   io_assign(destination, text);
+}
+
+// INPUT$: from a file, or n key presses from the keyboard without echo.
+vxs *func_input(int32 count, int32 file_number, int32 passed) {
+  std::string text;
+  if (new_error) return io_temp_string(text);
+  if (passed) {
+    file_input_count_bytes(count, file_number, &text);
+    return io_temp_string(text);
+  }
+  if (count < 0) {
+    error(52);
+    return io_temp_string(text);
+  }
+  while ((int32)text.size() < count && !stop_program) {
+    uint8 key[2];
+    if (inkey_text(key)) text.push_back((char)key[0]);
+    else SDL_Delay(1);
+  }
+  return io_temp_string(text);
 }

@@ -334,3 +334,13 @@ static int32 lock_range(int32 index, int64 first, int64 last, bool unlock) {
 
 int32 file_lock_range(int32 index, int64 first, int64 last) { return lock_range(index, first, last, false); }
 int32 file_unlock_range(int32 index, int64 first, int64 last) { return lock_range(index, first, last, true); }
+
+// True when some opener (in this process or another) holds the file open through
+// the layer: every opener holds marker locks, and byte locks count as well.
+bool file_os_in_use(const char *path) {
+  int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  bool used = held_by_other(fd, 0, 0) == 1;
+  close(fd);
+  return used;
+}

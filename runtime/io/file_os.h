@@ -18,6 +18,8 @@ std::string os_path(const char *text);
 // Opens a disk file (or recognises a COM name) and returns a record index or a code.
 int32 file_open_os(const char *name, int32 access, int32 deny, int32 kind);
 void file_os_close(int32 index);
+// True while another opener has the named file open through this layer.
+bool file_os_in_use(const char *path);
 int32 file_seek(int32 index, int64 position);
 int64 file_position(int32 index);
 int64 file_size(int32 index);

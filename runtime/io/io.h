@@ -7,3 +7,4 @@
 #include "runtime/io/number_parse.h"
 #include "runtime/io/file_print.h"
 #include "runtime/io/get_put.h"
+#include "runtime/io/os_services.h"

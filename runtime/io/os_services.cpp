@@ -1,0 +1,263 @@
+// Operating-system services. SHELL runs the user's command through /bin/sh -c;
+// every other service is a system call on the name, never a shell command.
+#include "runtime/io/os_services.h"
+#include "runtime/io/file_os.h"
+#include "runtime/io/io_strings.h"
+#include "runtime/platform/platform.h"
+#include "runtime/core/errors.h"
+#include <SDL/SDL.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+vxs *func_command() { return io_temp_string(command_line_text); }
+
+// Leaves full screen for a SHELL, waiting a bounded time for the refresh to answer
+// (it does not answer while automatic refresh is off).
+static void fullscreen_wait(bool want_window) {
+  for (int i = 0; i < 2000; i++) {
+    if ((fullscreen_mode == 0) == want_window) return;
+    SDL_Delay(1);
+  }
+}
+
+static pid_t spawn(const char *const argv[], bool quiet_input) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (quiet_input) posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  pid_t pid;
+  int rc = posix_spawn(&pid, "/bin/sh", &actions, nullptr, (char *const *)argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : -1;
+}
+
+static int32 wait_for(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int32 shell_run(const std::string &command, int32 how) {
+  if (how == SHELL_DONTWAIT) {
+    // The outer shell starts the command in the background and ends at once, so
+    // the command is never left a zombie of this process.
+    const char *argv[] = {"sh", "-c", "/bin/sh -c \"$1\" &", "sh", command.c_str(), nullptr};
+    pid_t pid = spawn(argv, false);
+    if (pid < 0) return -1;
+    wait_for(pid);
+    return 0;
+  }
+  const char *argv[] = {"sh", "-c", command.c_str(), nullptr};
+  pid_t pid = spawn(argv, how == SHELL_HIDE);
+  if (pid < 0) return -1;
+  shell_running = 1;
+  int32 status = wait_for(pid);
+  shell_running = 0;
+  return status;
+}
+
+void sub_shell(vxs *command, int32 passed) {
+  std::string c = passed ? io_take_bytes(command) : std::string();
+  if (new_error) return;
+  int32 mode = fullscreen_mode;
+  if (mode) {
+    fullscreen_request = 0;
+    fullscreen_wait(true);
+  }
+  if (!c.empty()) {
+    shell_run(c, SHELL_WAIT);
+  } else if (isatty(0)) {
+    // An interactive shell only when there is a terminal to talk to.
+    const char *sh = getenv("SHELL");
+    const char *argv[] = {"sh", "-c", "exec \"${1:-/bin/sh}\" -i", "sh", sh ? sh : "/bin/sh", nullptr};
+    pid_t pid = spawn(argv, false);
+    if (pid >= 0) {
+      shell_running = 1;
+      wait_for(pid);
+      shell_running = 0;
+    }
+  }
+  if (mode) {
+    fullscreen_request = mode;
+    fullscreen_wait(false);
+  }
+}
+
+void sub_shell2(vxs *command) {
+  std::string c = io_take_bytes(command);
+  if (new_error) return;
+  if (c.empty()) {
+    error(5);
+    return;
+  }
+  shell_run(c, SHELL_HIDE);
+}
+
+void sub_shell3(vxs *command) {
+  std::string c = io_take_bytes(command);
+  if (new_error) return;
+  if (c.empty()) {
+    error(5);
+    return;
+  }
+  shell_run(c, SHELL_DONTWAIT);
+}
+
+bool wildcard_match(const std::string &pattern, const std::string &name) {
+  std::string p = pattern == "*.*" ? "*" : pattern;
+  size_t pi = 0, ni = 0, star = std::string::npos, mark = 0;
+  while (ni < name.size()) {
+    if (pi < p.size() && (p[pi] == '?' || p[pi] == name[ni])) {
+      pi++, ni++;
+    } else if (pi < p.size() && p[pi] == '*') {
+      star = pi++;
+      mark = ni;
+    } else if (star != std::string::npos) {
+      pi = star + 1;
+      ni = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == '*') pi++;
+  // "NAME.*" also matches a name without an extension.
+  if (pi + 2 == p.size() && p[pi] == '.' && p[pi + 1] == '*') return true;
+  return pi == p.size();
+}
+
+// Splits a specification at its last "/" or "\": the folder part keeps the separator.
+static void split_spec(const std::string &spec, std::string *folder, std::string *pattern) {
+  size_t cut = spec.find_last_of("/\\");
+  *folder = cut == std::string::npos ? "" : spec.substr(0, cut + 1);
+  *pattern = cut == std::string::npos ? spec : spec.substr(cut + 1);
+}
+
+static bool is_folder(const std::string &path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void file_kill_bytes(const std::string &filespec) {
+  if (new_error) return;
+  std::string folder, pattern;
+  split_spec(filespec, &folder, &pattern);
+  std::string os_folder = os_path(folder.c_str());
+  DIR *d = opendir(os_folder.empty() ? "." : os_folder.c_str());
+  if (!d) {
+    error(53);
+    return;
+  }
+  bool deleted = false;
+  while (struct dirent *e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == ".." || !wildcard_match(pattern, name)) continue;
+    std::string path = os_folder + name;
+    if (is_folder(path)) continue;
+    // An open file cannot be deleted, as on the systems the programs come from.
+    if (file_os_in_use(path.c_str()) || unlink(path.c_str()) != 0) {
+      int e2 = errno;
+      closedir(d);
+      bool denied = file_os_in_use(path.c_str()) || e2 == EACCES || e2 == EPERM || e2 == EROFS ||
+                    e2 == EBUSY || e2 == ETXTBSY;
+      error(denied ? 55 : 53);
+      return;
+    }
+    deleted = true;
+  }
+  closedir(d);
+  if (!deleted) error(53);
+}
+
+void file_name_bytes(const std::string &old_name, const std::string &new_name) {
+  if (new_error) return;
+  std::string from = os_path(old_name.c_str()), to = os_path(new_name.c_str());
+  int e = 0;
+  if (file_os_in_use(from.c_str())) {
+    e = EACCES;
+  } else if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    e = errno;
+    if (e == EINVAL) {
+      // A file system without RENAME_NOREPLACE: refuse an existing target by hand.
+      struct stat st;
+      if (lstat(to.c_str(), &st) == 0) e = EEXIST;
+      else e = rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    }
+  }
+  if (!e) return;
+  error(e == ENOENT ? 53 : e == EINVAL ? 64 : e == EACCES ? 75 : 5);
+}
+
+void folder_change_bytes(const std::string &path) {
+  if (new_error) return;
+  if (chdir(os_path(path.c_str()).c_str()) != 0) error(76);
+}
+
+void folder_make_bytes(const std::string &path) {
+  if (new_error) return;
+  if (mkdir(os_path(path.c_str()).c_str(), 0777) != 0) error(errno == EEXIST ? 75 : 76);
+}
+
+void folder_remove_bytes(const std::string &path) {
+  if (new_error) return;
+  if (rmdir(os_path(path.c_str()).c_str()) != 0) error(errno == ENOTEMPTY || errno == EEXIST ? 75 : 76);
+}
+
+std::string environ_by_name(const std::string &name) {
+  const char *v = getenv(name.c_str());
+  return v ? v : "";
+}
+
+std::string environ_by_number(int32 n) {
+  if (n <= 0) {
+    error(5);
+    return "";
+  }
+  for (int32 i = 0; environ[i]; i++)
+    if (i == n - 1) return environ[i];
+  return "";
+}
+
+// NAME=value sets a variable, NAME= removes it; other texts are ignored.
+void environ_set_bytes(const std::string &text) {
+  size_t eq = text.find('=');
+  if (eq == std::string::npos || eq == 0 || text.find('\0') != std::string::npos) return;
+  std::string name = text.substr(0, eq), value = text.substr(eq + 1);
+  if (value.empty()) unsetenv(name.c_str());
+  else setenv(name.c_str(), value.c_str(), 1);
+}
+
+int32 path_exists_bytes(const std::string &path, bool folder) {
+  if (new_error) return 0;
+  struct stat st;
+  if (stat(os_path(path.c_str()).c_str(), &st) != 0) return 0;
+  return (S_ISDIR(st.st_mode) ? folder : !folder) ? -1 : 0;
+}
+
+void sub_kill(vxs *filespec) { file_kill_bytes(io_take_bytes(filespec)); }
+
+void sub_name(vxs *old_name, vxs *new_name) {
+  std::string a = io_take_bytes(old_name), b = io_take_bytes(new_name);
+  file_name_bytes(a, b);
+}
+
+void sub_chdir(vxs *path) { folder_change_bytes(io_take_bytes(path)); }
+void sub_mkdir(vxs *path) { folder_make_bytes(io_take_bytes(path)); }
+void sub_rmdir(vxs *path) { folder_remove_bytes(io_take_bytes(path)); }
+vxs *func_environ(vxs *name) { return io_temp_string(environ_by_name(io_take_bytes(name))); }
+vxs *func_environ(int32 n) { return io_temp_string(environ_by_number(n)); }
+void sub_environ(vxs *text) { environ_set_bytes(io_take_bytes(text)); }
+vxs *func__os() { return vxs_new_txt("[LINUX][64BIT]"); }
+int32 func__fileexists(vxs *path) { return path_exists_bytes(io_take_bytes(path), false); }
+int32 func__direxists(vxs *path) { return path_exists_bytes(io_take_bytes(path), true); }
+
+vxs *func__clipboard() { return io_temp_string(clipboard_get()); }
+void sub__clipboard(vxs *text) { clipboard_set(io_take_bytes(text)); }

@@ -1,0 +1,60 @@
+// Operating-system services: COMMAND$, SHELL, files and folders by name, the
+// environment, the clipboard, FILES and _OS$.
+#pragma once
+#include <atomic>
+#include <string>
+#include <vector>
+#include "runtime/core/types.h"
+
+struct vxs;
+
+extern std::string command_line_text;        // COMMAND$, built by start-up
+extern std::atomic<int32> shell_running;     // 1 while a waiting SHELL runs
+extern std::atomic<int32> fullscreen_request;  // the display refresh's hand-over
+extern std::atomic<int32> fullscreen_mode;
+
+vxs *func_command();
+void sub_shell(vxs *command, int32 passed);
+void sub_shell2(vxs *command);
+void sub_shell3(vxs *command);
+void sub_kill(vxs *filespec);
+void sub_name(vxs *old_name, vxs *new_name);
+void sub_chdir(vxs *path);
+void sub_mkdir(vxs *path);
+void sub_rmdir(vxs *path);
+vxs *func_environ(vxs *name);
+vxs *func_environ(int32 n);
+void sub_environ(vxs *text);
+vxs *func__clipboard();
+void sub__clipboard(vxs *text);
+void sub_files(vxs *filespec, int32 passed);
+vxs *func__os();
+int32 func__fileexists(vxs *path);
+int32 func__direxists(vxs *path);
+
+// Byte forms, for the system's own callers and the tests.
+enum { SHELL_WAIT = 0, SHELL_HIDE = 1, SHELL_DONTWAIT = 2 };
+// Runs the command with /bin/sh -c; returns its exit status, or -1 when it could
+// not be started (and for SHELL_DONTWAIT, 0 once started).
+int32 shell_run(const std::string &command, int32 how);
+void file_kill_bytes(const std::string &filespec);
+void file_name_bytes(const std::string &old_name, const std::string &new_name);
+void folder_change_bytes(const std::string &path);
+void folder_make_bytes(const std::string &path);
+void folder_remove_bytes(const std::string &path);
+std::string environ_by_name(const std::string &name);
+std::string environ_by_number(int32 n);
+void environ_set_bytes(const std::string &text);
+int32 path_exists_bytes(const std::string &path, bool folder);
+// DOS wildcard match: "*" any run, "?" one character; "*.*" matches every name.
+bool wildcard_match(const std::string &pattern, const std::string &name);
+
+// FILES: the lines it prints, without the screen.
+struct files_listing {
+  std::string folder;               // the current folder line
+  std::vector<std::string> items;   // 18-character items, one per entry
+  int64 bytes_free = 0;
+  int32 error = 0;                  // 53 when nothing matched
+};
+files_listing files_list_bytes(const std::string &filespec, bool given);
+std::string files_item(const std::string &name, bool folder);

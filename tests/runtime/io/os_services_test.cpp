@@ -1,0 +1,156 @@
+// Operating-system services: SHELL, KILL, NAME, folders, FILES lines, ENVIRON,
+// the existence tests and the clipboard.
+#include "io_fixture.h"
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+
+using OsServicesTest = IoTest;
+
+TEST_F(OsServicesTest, ShellExitAndOutput) {
+  EXPECT_EQ(shell_run("echo hello > out.txt; exit 3", SHELL_WAIT), 3);
+  EXPECT_EQ(read_file("out.txt"), "hello\n");
+  EXPECT_EQ(shell_running, 0);
+  EXPECT_EQ(shell_run("read x; echo \"[$x]\" > hidden.txt", SHELL_HIDE), 0);  // no input to wait for
+  EXPECT_EQ(read_file("hidden.txt"), "[]\n");
+  sub_shell(temp("echo 'it''s' > q.txt"), 1);
+  EXPECT_EQ(read_file("q.txt"), "its\n");
+  sub_shell2(temp(""));
+  EXPECT_EQ(take_error(), 5);
+  sub_shell3(temp(""));
+  EXPECT_EQ(take_error(), 5);
+  sub_shell(nullptr, 0);  // no terminal under the tests: nothing happens
+  EXPECT_EQ(take_error(), 0);
+}
+
+TEST_F(OsServicesTest, DontWaitLeavesNoChild) {
+  sub_shell3(temp("echo done > late.txt"));
+  for (int i = 0; i < 200 && read_file("late.txt") != "done\n"; i++) usleep(10000);
+  EXPECT_EQ(read_file("late.txt"), "done\n");
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);  // nothing left to reap
+}
+
+TEST_F(OsServicesTest, KillWithWildcards) {
+  for (const char *f : {"a.tmp", "b.tmp", "c.txt", "README"}) write_file(f, "x");
+  mkdir("d.tmp", 0777);
+  file_kill_bytes("*.tmp");
+  EXPECT_EQ(take_error(), 0);
+  EXPECT_EQ(path_exists_bytes("a.tmp", false), 0);
+  EXPECT_EQ(path_exists_bytes("c.txt", false), -1);
+  EXPECT_EQ(path_exists_bytes("d.tmp", true), -1);
+  file_kill_bytes("*.tmp");  // only a folder matches
+  EXPECT_EQ(take_error(), 53);
+  file_kill_bytes("nothing*");
+  EXPECT_EQ(take_error(), 53);
+  mkdir("sub", 0777);
+  write_file("sub/x1", "x");
+  file_kill_bytes("sub\\x?");
+  EXPECT_EQ(take_error(), 0);
+  EXPECT_EQ(path_exists_bytes("sub/x1", false), 0);
+  // An open file is not deleted.
+  ASSERT_EQ(open("c.txt", OPEN_INPUT, 1), 0);
+  file_kill_bytes("c.txt");
+  EXPECT_EQ(take_error(), 55);
+  sub_close(1, 1);
+  file_kill_bytes("*.*");
+  EXPECT_EQ(take_error(), 0);
+  EXPECT_EQ(path_exists_bytes("README", false), 0);
+}
+
+TEST_F(OsServicesTest, WildcardTable) {
+  struct Case { const char *pattern, *name; bool match; } cases[] = {
+      {"*", "abc", true},      {"*.*", "abc", true},   {"a?c", "abc", true},  {"a?c", "ac", false},
+      {"*.bas", "x.bas", true}, {"*.bas", "x.BAS", false}, {"x.*", "x", true}, {"*c", "abc", true},
+      {"a*b*c", "aXbYc", true}, {"a*b*c", "aXbY", false},
+  };
+  for (auto &c : cases) EXPECT_EQ(wildcard_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+TEST_F(OsServicesTest, NameAndFolders) {
+  write_file("old", "1");
+  write_file("taken", "2");
+  file_name_bytes("missing", "x");
+  EXPECT_EQ(take_error(), 53);
+  file_name_bytes("old", "taken");  // never replaces a file
+  EXPECT_EQ(take_error(), 5);
+  EXPECT_EQ(read_file("taken"), "2");
+  file_name_bytes("old", "new");
+  EXPECT_EQ(take_error(), 0);
+  EXPECT_EQ(read_file("new"), "1");
+  folder_make_bytes("f");
+  EXPECT_EQ(take_error(), 0);
+  folder_make_bytes("f");
+  EXPECT_EQ(take_error(), 75);
+  folder_make_bytes("no/f");
+  EXPECT_EQ(take_error(), 76);
+  write_file("f/x", "");
+  folder_remove_bytes("f");
+  EXPECT_EQ(take_error(), 75);
+  folder_remove_bytes("nofolder");
+  EXPECT_EQ(take_error(), 76);
+  folder_change_bytes("nofolder");
+  EXPECT_EQ(take_error(), 76);
+  folder_change_bytes("f");
+  EXPECT_EQ(take_error(), 0);
+  EXPECT_EQ(path_exists_bytes("x", false), -1);
+  folder_change_bytes("..");
+  EXPECT_EQ(path_exists_bytes("f", false), 0);
+  EXPECT_EQ(path_exists_bytes("f", true), -1);
+  EXPECT_EQ(path_exists_bytes("f\\x", false), -1);
+  EXPECT_EQ(path_exists_bytes("f/missing", false), 0);
+  EXPECT_EQ(func__fileexists(temp("new")), -1);
+  EXPECT_EQ(func__direxists(temp("new")), 0);
+}
+
+TEST_F(OsServicesTest, FilesLines) {
+  struct Case { const char *name; bool dir; const char *item; } items[] = {
+      {"AB.TXT", false, "AB      .TXT      "},
+      {"PROGRAM.BAS", false, "PROGRAM .BAS      "},
+      {"SUB", true, "SUB         <DIR> "},
+      {"a_long_file_name.txt", false, "a_long_file_name.txt      "},
+  };
+  for (auto &c : items) EXPECT_EQ(files_item(c.name, c.dir), c.item) << c.name;
+  write_file("AB.TXT", "");
+  mkdir("SUB", 0777);
+  files_listing l = files_list_bytes("", false);
+  EXPECT_EQ(l.error, 0);
+  EXPECT_EQ(l.folder, dir);
+  std::vector<std::string> got = l.items;
+  std::sort(got.begin(), got.end());
+  ASSERT_EQ(got.size(), 4u);  // ".", "..", AB.TXT and SUB
+  EXPECT_EQ(got[2], "AB      .TXT      ");
+  EXPECT_EQ(got[3], "SUB         <DIR> ");
+  EXPECT_GT(l.bytes_free, 0);
+  EXPECT_EQ(files_list_bytes("*.TXT", true).items.size(), 1u);
+  EXPECT_EQ(files_list_bytes("SUB\\", true).items.size(), 2u);
+  EXPECT_EQ(files_list_bytes("*.none", true).error, 53);
+  sub_files(temp("*.none"), 1);
+  EXPECT_EQ(take_error(), 53);
+}
+
+TEST_F(OsServicesTest, EnvironmentRoundTrip) {
+  sub_environ(temp("ZELV_TEST_VAR=1"));
+  EXPECT_EQ(environ_by_name("ZELV_TEST_VAR"), "1");
+  bool listed = false;
+  for (int32 n = 1;; n++) {
+    std::string e = environ_by_number(n);
+    if (e.empty()) break;
+    listed |= e == "ZELV_TEST_VAR=1";
+  }
+  EXPECT_TRUE(listed);
+  environ_by_number(0);
+  EXPECT_EQ(take_error(), 5);
+  EXPECT_EQ(environ_by_number(1000000), "");
+  environ_set_bytes("ZELV_TEST_VAR=");
+  EXPECT_EQ(environ_by_name("ZELV_TEST_VAR"), "");
+  environ_set_bytes("no equals sign");
+  EXPECT_EQ(text(func_environ(temp("ZELV_MISSING"))), "");
+}
+
+TEST_F(OsServicesTest, ClipboardAndTexts) {
+  sub__clipboard(temp("line1\r\nline2"));
+  EXPECT_EQ(text(func__clipboard()), "line1\r\nline2");
+  EXPECT_EQ(text(func__os()), "[LINUX][64BIT]");
+  command_line_text = "a b";
+  EXPECT_EQ(text(func_command()), "a b");
+}
