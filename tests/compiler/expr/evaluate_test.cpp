@@ -171,3 +171,21 @@ TEST_F(Evaluate, UndeclaredNames) {
 }
 
 } // namespace
+
+namespace {
+
+// One bracket level of thousands of blocks grows the block tables.
+TEST(EvaluateLevels, ManyBlocks) {
+    startexpr();
+    std::string expr = "1";
+    for (int i = 0; i < 2000; i++) expr += " + 1";
+    exprstate.operationorderlevel = 0;
+    int32 typ;
+    std::string text = evaluate(fixoperationorder(elements(expr)), typ);
+    EXPECT_EQ(typ, 64);
+    size_t terms = 0;
+    for (size_t p = text.find("( 1 )"); p != std::string::npos; p = text.find("( 1 )", p + 1)) terms++;
+    EXPECT_EQ(terms, 2001u);
+}
+
+} // namespace
