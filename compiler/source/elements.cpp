@@ -52,7 +52,8 @@ std::string elementatquoted(const std::string &list, int32 i) {
   for (int32 n = 1;; n++) {
     size_t q = list.find(s, p);
     size_t quote = list.find('"', p);
-    if (quote != std::string::npos && quote < q) {
+    // A quote opens a stretch only before a following separator.
+    if (quote != std::string::npos && q != std::string::npos && quote < q) {
       size_t close = list.find('"', quote + 1);
       if (close == std::string::npos) compileerror("Expected \"");
       q = list.find(s, close);

@@ -31,6 +31,7 @@ TEST(ElementList, Quoted) {
   EXPECT_EQ(elementatquoted(list, 3), "X");
   EXPECT_EQ(elementat(list, 3), "b\"");
   EXPECT_EQ(compileerrorof([] { elementatquoted("PRINT\r\"a\rb", 2); }), "Expected \"");
+  EXPECT_EQ(elementatquoted("PRINT\r\"ab", 2), "\"ab");  // no separator follows
 }
 
 TEST(ElementList, InsertAndRemove) {

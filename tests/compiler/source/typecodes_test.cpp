@@ -168,7 +168,8 @@ TEST(TypeNameSymbol, Table) {
       {"_FLOAT", "##"}, {"SINGLE", "!"}, {"STRING\r*\r4", "$4"},
   };
   for (auto &r : ok) EXPECT_EQ(typenamesymbol(r.t), r.symbol) << r.t;
-  for (std::string t : {"LONGX", "INTEGER64", "LONG * 5", "_BIT * 57", "STRING * 0", "STRING *5", "X"})
+  for (std::string t : {"LONGX", "INTEGER64", "LONG * 5", "_BIT * 57", "STRING * 0", "STRING *5", "X",
+                        "STRING * 2147483648"})
     EXPECT_EQ(compileerrorof([&] { typenamesymbol(t); }), "Cannot convert type (" + t + ") to symbol");
 }
 
