@@ -144,13 +144,12 @@ int32 typenamecode(const std::string &t0) {
     std::string x = mid(t, 10);
     int64 value = 0;
     if (stringlengthconstant(x, value)) {
-      if (value < 1 || value > 9999999999LL) compileerror("STRING * out-of-range constant");
-      if (value > 2147483647) compileerror("STRING * out-of-range constant");
+      // A length must also fit the 32-bit length of a string.
+      if (value < 1 || value > 2147483647) compileerror("STRING * out-of-range constant");
     } else {
       if (!isunsignedtext(x) || x.size() > 10) compileerror("Invalid number/constant after STRING * type");
       uint64 v = digitsvalue(x);
-      if (v == 0) compileerror("Invalid number after STRING * type");
-      if (v > 2147483647ULL) compileerror("Invalid number after STRING * type");
+      if (v == 0 || v > 2147483647ULL) compileerror("Invalid number after STRING * type");
       value = (int64)v;
     }
     compiler.typenamesize = (int32)value;
