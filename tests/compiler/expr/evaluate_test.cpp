@@ -147,6 +147,16 @@ TEST_F(Evaluate, Errors) {
     }
 }
 
+TEST_F(Evaluate, FunctionWithEmptyBrackets) {
+    resetid();
+    compiler.currentrecord.lookupname = "FN";
+    compiler.currentrecord.displayname = "Fn";
+    compiler.currentrecord.routinekind = 1;
+    compiler.currentrecord.returntype = TYPELONG - ISPOINTER;
+    registerid();
+    EXPECT_EQ(errorof("fn ( )"), "Expected (...)");
+}
+
 TEST_F(Evaluate, ConstantExpressionFlag) {
     int32 typ;
     exprstate.constantexpression = 1;

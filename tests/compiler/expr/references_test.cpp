@@ -112,6 +112,10 @@ TEST_F(References, ValueFormErrors) {
     EXPECT_EQ(compileerrorof([&] { referencevalue(udtref(p, 1, "0"), typ, 0); }),
               "Cannot resolve bit-length variables inside user defined types yet");
     EXPECT_EQ(compileerrorof([&] { referencevalue("-1", typ, 0); }), "-1 passed to getid!");
+    int32 odd = declare("ODD", 0, ISPOINTER + 24, 1);
+    typ = ISPOINTER + 24 + ISARRAYREF + ISVARREF;
+    EXPECT_EQ(compileerrorof([&] { referencevalue(ref(odd, "0"), typ, 0); }),
+              "Cannot find C type to return array data");
 }
 
 TEST_F(References, VariableSizes) {
