@@ -8,3 +8,4 @@
 #include "runtime/io/file_print.h"
 #include "runtime/io/get_put.h"
 #include "runtime/io/os_services.h"
+#include "runtime/io/connections.h"

@@ -194,3 +194,12 @@ TEST_F(FileOpenTest, RawTransfers) {
   file_number_write(2, 0, "x", 1);
   EXPECT_EQ(take_error(), 52);
 }
+
+TEST_F(FileOpenTest, NetworkIsNotThere) {
+  EXPECT_EQ(func__openclient(temp("TCP/IP:80:localhost")), 0);
+  EXPECT_EQ(take_error(), 68);
+  EXPECT_EQ(func__openhost(temp("TCP/IP:1234")), 0);
+  EXPECT_EQ(take_error(), 68);
+  EXPECT_EQ(func__connected(-1), 0);
+  EXPECT_EQ(take_error(), 68);
+}
