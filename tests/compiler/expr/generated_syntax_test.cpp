@@ -22,6 +22,9 @@ TEST(GeneratedCode, CompilesAgainstTheRuntimeHeaders) {
     }
     declare("ARR", 0, TYPELONG, 1);
     declare("SA", 0, TYPESTRING, 1);
+    declare("FA", 0, TYPESTRING + ISFIXEDLENGTH, 1, 10);
+    declare("BA", 0, TYPEBIT + 2, 1);
+    declare("UBA", 0, TYPEUBIT + 4, 1);
 
     const std::pair<const char *, int32> exprs[] = {
         {"a + b * l", 64}, {"a \\ b", 64}, {"a MOD b", 64}, {"s / a", ISFLOAT + 32},
@@ -35,15 +38,14 @@ TEST(GeneratedCode, CompilesAgainstTheRuntimeHeaders) {
         {"l AND 255", 64}, {"s \\ s", 64}, {"by XOR 255", 64}, {"NOT ( a = b )", 64},
         {"sa ( 1 ) + t", ISSTRING}, {"2 ^ - s", ISFLOAT + 32}, {"s", 16}, {"d", 16},
         {"f", 32}, {"l", ISFLOAT + 64}, {"t", ISSTRING}, {"l", -4}, {"arr ( )", -4},
-        {"t", -4}, {"arr ( 3 )", -2}, {"sa ( 2 )", -5}};
+        {"t", -4}, {"arr ( 3 )", -2}, {"sa ( 2 )", -5},
+        {"fa ( 2 ) + t", ISSTRING}, {"ba ( 1 ) + 1", 64}, {"uba ( a ) * 2", 64}, {"fa ( 1 )", -4}};
 
     std::string path = std::string(ZELV_BUILD_DIR) + "/expr_syntax_check.cpp";
     std::ofstream out(path);
-    out << "#include \"runtime/runtime.h\"\n"
-           "struct byte_element_struct;\n"
-           "template <class... A> byte_element_struct *byte_element(A...);\n";
+    out << "#include \"runtime/runtime.h\"\n";
     out << decls;
-    out << "ptrszint *__ARRAY_ARR, *__ARRAY_SA;\n";
+    out << "ptrszint *__ARRAY_ARR, *__ARRAY_SA, *__ARRAY_FA, *__ARRAY_BA, *__ARRAY_UBA;\n";
     std::string body;
     for (auto &e : exprs) {
         exprstate.operationorderlevel = 0;
