@@ -15,3 +15,4 @@
 #include "runtime/core/soft_keys.h"
 #include "runtime/core/mouse.h"
 #include "runtime/core/io_ports.h"
+#include "runtime/core/input_statement.h"

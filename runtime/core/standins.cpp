@@ -7,12 +7,8 @@
 
 #define WEAK __attribute__((weak))
 
-// The print engine (runtime/screen) and the INPUT statement's routine, which
-// RANDOMIZE without a seed uses.
+// The print engine (runtime/screen).
 WEAK void vxs_print(vxs *s, int32 newline) {}
-WEAK void vxs_input(int32 count, int32 newline) {}
-WEAK uint32 vxs_input_variabletypes[257];
-WEAK void *vxs_input_variableoffsets[257];
 
 // Start-up flags and the ON KEY trap records.
 WEAK std::atomic<uint8> close_program{0};
