@@ -1,0 +1,421 @@
+// separatearguments: reads a statement's argument elements by a record's argument
+// layout. The layout becomes a list of tokens with their nesting levels; a pass
+// rule numbers the optional parts that the passed mask reports; a backtracking
+// matcher then tries every optional part as written, left to right, and leaves out
+// the most recent untried one when a reading fails. Every table is sized to the
+// call, so a user SUB of up to 100 parameters works with its default layout.
+#include <algorithm>
+#include "compiler/builtins/builtins.h"
+
+ArgumentMatch argumentmatch;
+
+namespace {
+
+struct LayoutToken {
+  int32 lev = 0;       // parts open around the token
+  int32 closelev = 0;  // lowest level reached between the previous token and this one
+  int32 entrylev = 0;  // level whose part must have been entered to reach the token
+  int32 t = 0;         // 0 argument, 1 literal or single word, n a choice of n alternatives
+  std::vector<std::string> opt;                 // alternatives as the layout spells them
+  std::vector<std::vector<std::string>> words;  // each alternative split at its blanks
+  int32 dontpass = 0;  // 1: takes no argument position
+  int32 passrule = 0;  // mask bit of the token's part; negative: a choice stands for the part
+  // Matching results.
+  bool matched = false;
+  std::string argtext;     // element list of an argument, or CHR$(0) + alternative number
+  std::string layouttext;  // the piece written for a literal or keyword
+};
+
+struct RetryEntry {
+  int32 token, p, pending, level;
+};
+
+[[noreturn]] void limitfault(int32 what) {
+  compileerror("Compiler error (check for syntax errors) (Reference:9-" + integertext(what) + ")");
+}
+
+std::vector<std::string> splitelements(const std::string &list) {
+  std::vector<std::string> e;
+  if (list.empty()) return e;
+  const std::string &sep = compiler.elementseparator;
+  size_t start = 0;
+  for (;;) {
+    size_t q = list.find(sep, start);
+    if (q == std::string::npos) {
+      e.push_back(list.substr(start));
+      return e;
+    }
+    e.push_back(list.substr(start, q - start));
+    start = q + sep.size();
+  }
+}
+
+std::vector<std::string> splitat(const std::string &s, char c) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t q = s.find(c, start);
+    parts.push_back(s.substr(start, q == std::string::npos ? std::string::npos : q - start));
+    if (q == std::string::npos) return parts;
+    start = q + 1;
+  }
+}
+
+// Tokens with their levels; CLOSELEV and ENTRYLEV come from the open parts.
+std::vector<LayoutToken> maketokens(const std::string &layout) {
+  std::vector<LayoutToken> tokens(1);  // token numbers from 1
+  int32 level = 0, lowest = 0;
+  std::vector<char> hastoken(1, 0);    // per level: a token stands in its open part
+  for (size_t i = 0; i < layout.size(); i++) {
+    char ch = layout[i];
+    if (ch == '[') {
+      level++;
+      if ((int32)hastoken.size() <= level) hastoken.resize(level + 1, 0);
+      hastoken[level] = 0;
+      continue;
+    }
+    if (ch == ']') {
+      if (level == 0) limitfault(1);
+      level--;
+      lowest = std::min(lowest, level);
+      continue;
+    }
+    LayoutToken k;
+    if (ch == '{') {
+      size_t close = layout.find('}', i + 1);
+      if (close == std::string::npos) close = layout.size();
+      k.opt = splitat(layout.substr(i + 1, close - i - 1), '|');
+      k.t = (int32)k.opt.size();
+      i = close;
+    } else if (ch == '?') {
+      k.t = 0;
+    } else {
+      k.t = 1;
+      k.opt.push_back(std::string(1, ch));
+      k.dontpass = 1;
+    }
+    for (const std::string &a : k.opt) k.words.push_back(splitat(a, ' '));
+    k.lev = level;
+    k.closelev = lowest;
+    lowest = level;
+    k.entrylev = 0;
+    if (hastoken[level]) {
+      k.entrylev = level;
+    } else {
+      for (int32 l = level - 1; l >= 1; l--)
+        if (hastoken[l]) {
+          k.entrylev = l;
+          break;
+        }
+    }
+    hastoken[level] = 1;
+    tokens.push_back(std::move(k));
+  }
+  return tokens;
+}
+
+// Numbers the optional parts level by level, outside in, left to right. Returns
+// the next bit, which is still 1 when no bit was handed out.
+uint32 applypassrule(std::vector<LayoutToken> &tok) {
+  int32 n = (int32)tok.size() - 1;
+  int32 deepest = 0;
+  for (int32 j = 1; j <= n; j++) deepest = std::max(deepest, tok[j].lev);
+  uint32 nextbit = 1;
+  bool open = false;
+  int32 rep = 0;
+  bool repisarg = false;
+  std::vector<int32> list;
+  auto closepart = [&]() {
+    if (!open) return;
+    if (rep && !repisarg) {
+      for (int32 j : list)
+        if (j != rep) tok[j].passrule = -rep;
+    } else {
+      if (!list.empty() && nextbit > 0x40000000u) limitfault(2);  // past 31 bits
+      for (int32 j : list) tok[j].passrule = (int32)nextbit;
+      if (!list.empty()) nextbit <<= 1;
+    }
+    open = false;
+  };
+  for (int32 level = 1; level <= deepest; level++) {
+    for (int32 j = 1; j <= n; j++) {
+      LayoutToken &k = tok[j];
+      if (open && k.entrylev < level) closepart();
+      if (k.lev == level && k.entrylev < level) {
+        open = true;
+        rep = 0;
+        repisarg = false;
+        list.clear();
+      }
+      if (open && k.lev == level) {
+        if (k.t != 1) {
+          if (!rep) {
+            rep = j;
+            repisarg = k.t == 0;
+          } else if (repisarg && k.t > 1) {
+            rep = j;
+            repisarg = false;
+          }
+          list.push_back(j);
+        } else if (!k.dontpass) {
+          list.push_back(j);
+          k.dontpass = 1;
+        }
+      }
+    }
+    closepart();
+  }
+  return nextbit;
+}
+
+std::string joinrange(const std::vector<std::string> &e, int32 from, int32 to) {
+  std::string s;
+  for (int32 i = from; i <= to; i++) {
+    if (i > from) s += compiler.elementseparator;
+    s += e[i - 1];
+  }
+  return s;
+}
+
+char firstchar(const std::string &s) { return s.empty() ? 0 : s[0]; }
+
+std::string numbertext(int32 n) { return (n < 0 ? "" : " ") + integertext(n) + " "; }
+
+// A trace line as PRINT # writes "n, text": the number, then the next print zone.
+void traceline(int32 j, const std::string &text) {
+  std::string s = numbertext(j);
+  s += std::string(14 - s.size() % 14, ' ');
+  compilerfileprint(9, s + text);
+}
+
+void tracetokens(const std::vector<LayoutToken> &tok, int32 report) {
+  compilerfileprint(9, "--------SEPERATE ARGUMENTS REPORT #1:" + integertext(report) + "--------");
+  for (int32 j = 1; j < (int32)tok.size(); j++) {
+    const LayoutToken &k = tok[j];
+    std::string first = k.opt.empty() ? "" : k.opt[0];
+    traceline(j, "OPT=\"" + first + "\"");
+    traceline(j, "OPTWORDS=" + numbertext(k.words.empty() ? 0 : (int32)k.words[0].size()));
+    traceline(j, "T=" + numbertext(k.t));
+    traceline(j, "DONTPASS=" + numbertext(k.dontpass));
+    traceline(j, "PASSRULE=" + numbertext(k.passrule));
+    traceline(j, "LEV=" + numbertext(k.lev));
+    traceline(j, "ENTRYLEV=" + numbertext(k.entrylev));
+  }
+}
+
+// The matcher proper; false when no reading fits.
+class Matcher {
+public:
+  Matcher(std::vector<LayoutToken> &t, const std::vector<std::string> &u, const std::vector<std::string> &c)
+      : tok(t), upper(u), cased(c), n((int32)u.size()), last((int32)t.size() - 1) {}
+
+  bool run() {
+    int32 j = 1;
+    for (;;) {
+      bool ok = true;
+      for (; j <= last && ok; j++) ok = step(j);
+      if (ok) ok = finish();
+      if (ok) return true;
+      // Leave out the most recent optional part that was entered.
+      if (retry.empty()) return false;
+      RetryEntry r = retry.back();
+      retry.pop_back();
+      p = r.p;
+      pending = r.pending;
+      level = r.level;
+      if (pending) unmatch(pending);
+      for (int32 i = r.token; i <= last; i++) unmatch(i);
+      j = r.token + 1;
+    }
+  }
+
+private:
+  std::vector<LayoutToken> &tok;
+  const std::vector<std::string> &upper, &cased;
+  int32 n, last;
+  int32 p = 1, level = 0, pending = 0;
+  std::vector<RetryEntry> retry;
+
+  void unmatch(int32 i) {
+    tok[i].matched = false;
+    tok[i].argtext.clear();
+    tok[i].layouttext.clear();
+  }
+
+  void setargument(int32 j, int32 from, int32 to) {
+    tok[j].matched = true;
+    tok[j].argtext = joinrange(cased, from, to);
+  }
+
+  // Leftmost place of any alternative (the first listed wins a tie); 0 when none.
+  int32 search(const LayoutToken &k, int32 &alternative) {
+    if (p > n) return 0;
+    int32 to = pending ? n : p;
+    int32 best = 0;
+    for (int32 a = 0; a < (int32)k.words.size(); a++) {
+      const std::vector<std::string> &w = k.words[a];
+      int32 depth = 0;
+      for (int32 y = p; y <= to; y++) {
+        if (depth == 0 && y + (int32)w.size() - 1 <= n) {
+          bool equal = true;
+          for (size_t i = 0; i < w.size() && equal; i++) equal = upper[y - 1 + i] == w[i];
+          if (equal) {
+            if (!best || y < best) {
+              best = y;
+              alternative = a + 1;
+            }
+            break;
+          }
+        }
+        char c = firstchar(upper[y - 1]);
+        if (depth == 0 && c == ',') break;
+        if (c == '(') depth++;
+        if (c == ')' && --depth == -1) break;
+      }
+    }
+    return best;
+  }
+
+  bool step(int32 j) {
+    LayoutToken &k = tok[j];
+    if (k.closelev < level) level = k.closelev;
+    if (k.entrylev > level) return true;  // inside a part that was not entered
+    bool optional = k.entrylev < k.lev && k.entrylev == level;
+    if (k.t == 0) {
+      if (pending) return false;
+      if (optional) {
+        retry.push_back({j, p, 0, level});
+        level = k.lev;
+      }
+      pending = j;
+      return true;
+    }
+    int32 remembered = level;
+    if (optional) retry.push_back({j, p, pending, level});
+    int32 a = 0;
+    int32 f = search(k, a);
+    if (f && pending && f == p) {
+      // The pending argument would be empty: this reading does not fit, whether or
+      // not the word is optional; backtrack to the pending argument's own part.
+      if (optional) retry.pop_back();
+      level = remembered;
+      return false;
+    }
+    if (!f) {
+      if (!optional) return false;
+      retry.pop_back();
+      level = remembered;
+      return true;
+    }
+    level = k.lev;
+    if (pending) {
+      setargument(pending, p, f - 1);
+      pending = 0;
+      p = f;
+    }
+    p += (int32)k.words[a - 1].size();
+    const std::string &text = k.opt[a - 1];
+    k.matched = true;
+    k.layouttext = std::string(1, (char)text.size()) + text;
+    k.argtext = std::string(1, '\0') + integertext(a);
+    return true;
+  }
+
+  bool finish() {
+    if (pending) {
+      if (p > n) return false;
+      int32 depth = 0;
+      for (int32 y = p; y <= n; y++) {
+        char c = firstchar(upper[y - 1]);
+        if (depth == 0 && c == ',') return false;
+        if (c == '(') depth++;
+        if (c == ')' && --depth < 0) return false;
+      }
+      if (depth != 0) return false;
+      setargument(pending, p, n);
+      pending = 0;
+      p = n + 1;
+    }
+    return p == n + 1;
+  }
+};
+
+void clearslots(ArgumentMatch &m, size_t slots) {
+  slots = std::max<size_t>(slots, 101);
+  m.matchedargs.assign(slots, std::string());
+  m.matchedlayout.assign(slots, std::string());
+  m.matchedleftout.assign(slots, 0);
+}
+
+} // namespace
+
+int32 separatearguments(const std::string &uppercased, const std::string &cased, int32 &passed) {
+  ArgumentMatch &m = argumentmatch;
+  const IdEntry &record = compiler.currentrecord;
+  passed = 0;
+  int32 argcount = record.argcount;
+  clearslots(m, (size_t)std::max<int32>(argcount, 0) + 2);
+  if (argcount <= 0) return 0;
+
+  std::string layout = bas::rtrim(record.arglayout);
+  if (layout.empty()) {
+    layout = "?";
+    for (int32 i = 2; i <= argcount; i++) layout += ",?";
+  }
+  std::vector<LayoutToken> tok = maketokens(layout);
+  int32 last = (int32)tok.size() - 1;
+  bool trace = compiler.debugmode && compilerfileisopen(9);
+  if (trace) tracetokens(tok, 1);
+  for (int32 j = 1; j <= last; j++)
+    if (tok[j].lev == 0 && tok[j].t == 1) tok[j].dontpass = 1;
+  if (trace) tracetokens(tok, 2);
+  uint32 nextbit = applypassrule(tok);
+  if (trace) tracetokens(tok, 3);
+
+  std::vector<std::string> upper = splitelements(uppercased), elements = splitelements(cased);
+  if (elements.size() != upper.size()) elements = upper;
+  Matcher matcher(tok, upper, elements);
+  if (!matcher.run()) {
+    m.layouterrorflag = 1;
+    m.layouterrormessage = "Syntax error";
+    return 0;
+  }
+  if (trace) {
+    compilerfileprint(9, "--------SEPERATE ARGUMENTS REPORT #2--------");
+    for (int32 j = 1; j <= last; j++) traceline(j, tok[j].matched ? tok[j].argtext : "null");
+  }
+
+  // Argument positions: literals and single words hand their pieces on.
+  size_t positions = 0;
+  for (int32 j = 1; j <= last; j++)
+    if (!tok[j].dontpass) positions++;
+  if (positions + 2 > m.matchedargs.size()) clearslots(m, positions + 2);
+  uint32 mask = 0;
+  int32 k = 1;
+  std::string carried;
+  for (int32 j = 1; j <= last; j++) {
+    LayoutToken &t = tok[j];
+    if (t.passrule > 0 && t.matched) mask |= (uint32)t.passrule;
+    std::string layouttext = carried + t.layouttext;
+    carried.clear();
+    if (t.dontpass) {
+      carried = layouttext;
+      continue;
+    }
+    std::string arg = t.argtext;
+    if (!arg.empty() && arg[0] == '\0') {
+      arg.erase(0, 1);
+      layouttext += '\0';
+    }
+    if (!t.matched) {
+      arg = "NULL";
+      m.matchedleftout[k] = 1;
+    }
+    m.matchedargs[k] = arg;
+    m.matchedlayout[k] = layouttext;
+    k++;
+  }
+  m.matchedlayout[k] = carried;
+  passed = (int32)mask;
+  return nextbit != 1 ? 1 : 0;
+}
