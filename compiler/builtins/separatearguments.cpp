@@ -36,18 +36,9 @@ struct RetryEntry {
 
 std::vector<std::string> splitelements(const std::string &list) {
   std::vector<std::string> e;
-  if (list.empty()) return e;
-  const std::string &sep = compiler.elementseparator;
-  size_t start = 0;
-  for (;;) {
-    size_t q = list.find(sep, start);
-    if (q == std::string::npos) {
-      e.push_back(list.substr(start));
-      return e;
-    }
-    e.push_back(list.substr(start, q - start));
-    start = q + sep.size();
-  }
+  int32 n = elementcount(list);
+  for (int32 i = 1; i <= n; i++) e.push_back(elementat(list, i));
+  return e;
 }
 
 std::vector<std::string> splitat(const std::string &s, char c) {
@@ -168,15 +159,6 @@ uint32 applypassrule(std::vector<LayoutToken> &tok) {
   return nextbit;
 }
 
-std::string joinrange(const std::vector<std::string> &e, int32 from, int32 to) {
-  std::string s;
-  for (int32 i = from; i <= to; i++) {
-    if (i > from) s += compiler.elementseparator;
-    s += e[i - 1];
-  }
-  return s;
-}
-
 char firstchar(const std::string &s) { return s.empty() ? 0 : s[0]; }
 
 std::string numbertext(int32 n) { return (n < 0 ? "" : " ") + integertext(n) + " "; }
@@ -206,7 +188,7 @@ void tracetokens(const std::vector<LayoutToken> &tok, int32 report) {
 // The matcher proper; false when no reading fits.
 class Matcher {
 public:
-  Matcher(std::vector<LayoutToken> &t, const std::vector<std::string> &u, const std::vector<std::string> &c)
+  Matcher(std::vector<LayoutToken> &t, const std::vector<std::string> &u, const std::string &c)
       : tok(t), upper(u), cased(c), n((int32)u.size()), last((int32)t.size() - 1) {}
 
   bool run() {
@@ -231,7 +213,8 @@ public:
 
 private:
   std::vector<LayoutToken> &tok;
-  const std::vector<std::string> &upper, &cased;
+  const std::vector<std::string> &upper;
+  const std::string &cased;
   int32 n, last;
   int32 p = 1, level = 0, pending = 0;
   std::vector<RetryEntry> retry;
@@ -244,7 +227,7 @@ private:
 
   void setargument(int32 j, int32 from, int32 to) {
     tok[j].matched = true;
-    tok[j].argtext = joinrange(cased, from, to);
+    tok[j].argtext = elementrange(cased, from, to);
   }
 
   // Leftmost place of any alternative (the first listed wins a tie); 0 when none.
@@ -372,9 +355,8 @@ int32 separatearguments(const std::string &uppercased, const std::string &cased,
   uint32 nextbit = applypassrule(tok);
   if (trace) tracetokens(tok, 3);
 
-  std::vector<std::string> upper = splitelements(uppercased), elements = splitelements(cased);
-  if (elements.size() != upper.size()) elements = upper;
-  Matcher matcher(tok, upper, elements);
+  std::vector<std::string> upper = splitelements(uppercased);
+  Matcher matcher(tok, upper, elementcount(cased) == (int32)upper.size() ? cased : uppercased);
   if (!matcher.run()) {
     m.layouterrorflag = 1;
     m.layouterrormessage = "Syntax error";
