@@ -11,6 +11,7 @@
 #include "runtime/core/number_text.h"
 #include "runtime/core/arithmetic.h"
 #include "runtime/core/print_using.h"
+#include "runtime/core/val_convert.h"
 #include "runtime/core/keyboard.h"
 #include "runtime/core/soft_keys.h"
 #include "runtime/core/mouse.h"
