@@ -95,8 +95,7 @@ static bool input_number(int32 file_number) {
 long double func_file_input_float(int32 file_number, int32 type_code) {
   if (!input_number(file_number)) return 0;
   long double value;
-  if (!number_digits_to_float() ||
-      !number_fit_target(parsed_float, type_code, number_digits.radix != 0, &value)) {
+  if (!number_digits_to_target(type_code, &value)) {
     error(6);
     return 0;
   }

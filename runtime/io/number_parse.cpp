@@ -271,6 +271,10 @@ bool number_fit_target(long double value, int32 type_code, bool radix_item, long
   return true;
 }
 
+bool number_digits_to_target(int32 type_code, long double *value) {
+  return number_digits_to_float() && number_fit_target(parsed_float, type_code, number_digits.radix != 0, value);
+}
+
 // Runs one READ number parse; false (error raised, offset restored) on failure.
 static bool read_number(const uint8 *data, ptrszint *data_offset, ptrszint data_size) {
   ptrszint start = *data_offset;
@@ -290,8 +294,7 @@ long double func_read_float(uint8 *data, ptrszint *data_offset, ptrszint data_si
   ptrszint start = *data_offset;
   if (!read_number(data, data_offset, data_size)) return 0;
   long double value;
-  if (!number_digits_to_float() ||
-      !number_fit_target(parsed_float, type_code, number_digits.radix != 0, &value)) {
+  if (!number_digits_to_target(type_code, &value)) {
     *data_offset = start;
     error(6);
     return 0;

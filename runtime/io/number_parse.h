@@ -34,6 +34,8 @@ int32 number_digits_to_uint64();
 int32 number_digits_roundup();
 // The target rule: fits the value to a type code; false on overflow.
 bool number_fit_target(long double value, int32 type_code, bool radix_item, long double *result);
+// The float conversion followed by the target rule; false on overflow.
+bool number_digits_to_target(int32 type_code, long double *value);
 
 void sub_read_string(uint8 *data, ptrszint *data_offset, ptrszint data_size, vxs *destination);
 // READ into a string by bytes: the body of sub_read_string.
