@@ -203,3 +203,9 @@ TEST_F(FileOpenTest, NetworkIsNotThere) {
   EXPECT_EQ(func__connected(-1), 0);
   EXPECT_EQ(take_error(), 68);
 }
+
+TEST_F(FileOpenTest, HugeRecordLengthIsAnError) {
+  EXPECT_EQ(open("h", OPEN_RANDOM, 1, 0, 0, (int64)1 << 50, 1), 7);
+  EXPECT_EQ(file_number_used(1), 0);
+  EXPECT_EQ(open("h", OPEN_RANDOM, 1, 0, 0, 10, 1), 0);
+}

@@ -183,3 +183,15 @@ TEST(TcpFrameTest, WriterAndReader) {
   EXPECT_EQ(tcp_message_take((const uint8 *)"\x07\xff\xff\xff\xff", 5, &msg, &used), TCP_MESSAGE_INVALID);
   tcp_message_limit = old;
 }
+
+TEST_F(FilePrintTest, PrintUsingToFile) {
+  // PRINT #1, USING "##.##"; 3.14159; -2.5 as the compiled statement makes it.
+  ASSERT_EQ(open("u", OPEN_OUTPUT, 1), 0);
+  vxs *format = variable("##.##"), *out = vxs_new(0, 0);
+  int32 at = print_using_single(format, 3.14159f, 0, out);
+  at = print_using_single(format, -2.5f, at, out);
+  sub_file_print(1, out, 0, 0, 1);
+  sub_close(1, 1);
+  EXPECT_EQ(take_error(), 0);
+  EXPECT_EQ(read_file("u"), " 3.14-2.50\r\n");
+}
