@@ -351,3 +351,22 @@ void keyboard_init() {
   bios_key_flags();
   keyhit_clear();
 }
+
+// Caps Lock and Num Lock count as held while the system has them on; each event
+// pass brings the held-key list in line with the system's toggles.
+void key_locks_follow_system() {
+  SDLMod mod = SDL_GetModState();
+  struct lock {
+    int32 mask, sym;
+  };
+  static const lock locks[] = {{KMOD_CAPS, sym_capslock}, {KMOD_NUM, sym_numlock}};
+  for (const lock &l : locks) {
+    bool on = (mod & l.mask) != 0;
+    int32 code = key_code_sdl + l.sym;
+    if (on == (key_is_down((uint32)code) != 0)) continue;
+    key_event_tag = l.sym;
+    if (on) key_press_code(code);
+    else key_release_code(code);
+    bios_key_flags();
+  }
+}

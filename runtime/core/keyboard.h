@@ -110,6 +110,8 @@ extern int32 onkey_pending_last;
 // the system reports put into the held-key list, an empty key-hit ring.
 void keyboard_init();
 void keyboard_stores_reset();  // every store empty, port 60h reads 129
+// Window thread, every event pass: Caps Lock and Num Lock as the system has them.
+void key_locks_follow_system();
 
 // --- program thread ---
 vxs *vxs_inkey();
