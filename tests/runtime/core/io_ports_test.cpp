@@ -54,6 +54,8 @@ TEST_F(IoPorts, DacWithoutPalette) {
   sub_out(0x3C7, 3);
   EXPECT_EQ(func_inp(0x3C9), 0);
   EXPECT_EQ(dac_read_component, 0);
+  sub__dest(0);
+  sub__freeimage(h, 1);
 }
 
 TEST_F(IoPorts, RetraceAndKeyboardPort) {
