@@ -137,12 +137,14 @@ static int com_name(const char *name) {
 // One attempt: returns a descriptor or a negative layer code.
 static int open_attempt(const char *name, bool read, bool write, bool deny_read, bool deny_write,
                         int32 kind) {
-  int flags = O_CLOEXEC | (read && write ? O_RDWR : (write ? O_WRONLY : O_RDONLY));
+  // Non-blocking only while opening, so a FIFO without a partner cannot hang OPEN.
+  int flags = O_CLOEXEC | O_NONBLOCK | (read && write ? O_RDWR : (write ? O_WRONLY : O_RDONLY));
   if (kind != OPEN_EXISTING_ONLY) flags |= O_CREAT;
   int fd;
   do fd = open(name, flags, 0666);
   while (fd == -1 && errno == EINTR);
   if (fd == -1) return open_errno_code(errno, name);
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   struct stat st;
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     close(fd);

@@ -209,3 +209,15 @@ TEST_F(FileOpenTest, HugeRecordLengthIsAnError) {
   EXPECT_EQ(file_number_used(1), 0);
   EXPECT_EQ(open("h", OPEN_RANDOM, 1, 0, 0, 10, 1), 0);
 }
+
+TEST_F(FileOpenTest, InputProbeOfLockedFile) {
+  write_file("p", "abc");
+  ASSERT_EQ(open("p", OPEN_BINARY, 1), 0);
+  sub_lock(1, 1, 0, 1);
+  ASSERT_EQ(take_error(), 0);
+  EXPECT_EQ(open("p", OPEN_INPUT, 2), 70);
+  EXPECT_EQ(file_number_used(2), 0);
+  // A FIFO without a writer neither hangs OPEN nor a reader.
+  ASSERT_EQ(mkfifo("fifo", 0666), 0);
+  EXPECT_EQ(open("fifo", OPEN_OUTPUT, 3), 68);
+}
