@@ -30,6 +30,9 @@ struct ArgumentMatch {
   // Layout pieces written before each argument: one character holding the length,
   // then the text as the layout spells it; a written choice ends with CHR$(0).
   std::vector<std::string> matchedlayout;
+  // The mask bit of the optional part that holds each argument, 0 for none: the
+  // bit a call takes out of the mask when it passes the argument in another way.
+  std::vector<int32> matchedpassbit;
   // Set to 1 with the message "Syntax error" when the arguments do not fit the
   // layout; never cleared by the matcher.
   int32 layouterrorflag = 0;

@@ -328,6 +328,7 @@ void clearslots(ArgumentMatch &m, size_t slots) {
   m.matchedargs.assign(slots, std::string());
   m.matchedlayout.assign(slots, std::string());
   m.matchedleftout.assign(slots, 0);
+  m.matchedpassbit.assign(slots, 0);
 }
 
 } // namespace
@@ -395,6 +396,7 @@ int32 separatearguments(const std::string &uppercased, const std::string &cased,
     }
     m.matchedargs[k] = arg;
     m.matchedlayout[k] = layouttext;
+    m.matchedpassbit[k] = std::max(t.passrule, 0);
     k++;
   }
   m.matchedlayout[k] = carried;
