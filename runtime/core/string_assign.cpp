@@ -76,6 +76,14 @@ vxs *vxs_set(vxs *dest, vxs *src) {
     vxs_cmem_record_update(dest);
     return dest;
   }
+  if (vxs_shared_tmp) {
+    if (src == vxs_shared_tmp && dest == vxs_shared_owner) {
+      vxs_shared_tmp = vxs_shared_owner = nullptr;  // a$ = a$ + x: adopt, no copy
+      src->readonly = 0;
+    } else if (dest == vxs_shared_owner || dest == vxs_shared_tmp) {
+      vxs_unshare();
+    }
+  }
   if (dest->fixed) {
     uint32 n = src->len < dest->len ? src->len : dest->len;
     std::memmove(dest->chr, src->chr, n);
@@ -96,9 +104,45 @@ vxs *vxs_set(vxs *dest, vxs *src) {
   return dest;
 }
 
+// True when nothing lives in the main heap after a but, perhaps, the temporary b.
+static bool ends_main_heap(vxs *a, vxs *b) {
+  vxs_list &l = vxs_main_list;
+  uint32 last = a->heap_slot + 9;  // look a few entries ahead only
+  for (uint32 i = a->heap_slot + 1; i < l.next; i++) {
+    vxs *e = l.entry[i];
+    if (i == last) return false;
+    if (e == VXS_RELEASED) continue;
+    if (e != b || !vxs_reusable(b)) return false;
+  }
+  return true;
+}
+
+// Appends b in place when a ends the heap and the bytes after it are free: a string
+// variable gets a shared extension, a temporary simply grows.
+static vxs *append_in_place(vxs *a, vxs *b) {
+  if (a->cmem_resident || a->fixed || a->field_link) return nullptr;
+  bool variable = !a->tmp && !a->readonly;
+  if (variable ? vxs_shared_tmp != nullptr : !(a == vxs_shared_tmp || vxs_reusable(a))) return nullptr;
+  vxs_heap &h = vxs_main_heap;
+  if (a->chr + a->len + b->len > h.base + h.size || !ends_main_heap(a, b)) return nullptr;
+  uint32 blen = b->len;
+  std::memmove(a->chr + a->len, b->chr, blen);
+  vxs *r = a;
+  if (variable) {
+    r = vxs_extend_shared(a, blen);
+  } else {
+    a->len += blen;
+    uint64 end = static_cast<uint64>(a->chr + a->len - h.base);
+    if (end > h.top) h.top = end;
+  }
+  if (b->tmp && b != a) vxs_free(b);
+  return r;
+}
+
 vxs *vxs_add(vxs *a, vxs *b) {
   if (!b->len) return a;
   if (!a->len) return b;
+  if (vxs *r = append_in_place(a, b)) return r;
   uint32 alen = a->len, blen = b->len;
   vxs *t = vxs_new(alen + blen, 1);  // may move a's and b's bytes; read chr after
   std::memcpy(t->chr, a->chr, alen);

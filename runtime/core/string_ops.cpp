@@ -132,6 +132,7 @@ vxs *vxs_rtrim(vxs *s) {
 
 void sub_mid(vxs *dest, int32 start_arg, int32 length_arg, vxs *src, int32 passed) {
   if (new_error) return;
+  if (dest == vxs_shared_owner || dest == vxs_shared_tmp) vxs_unshare();
   int64 start = start_arg, length = passed ? length_arg : static_cast<int64>(src->len);
   int64 skip = 0;
   if (dest == nothingstring) return;
@@ -150,6 +151,7 @@ void sub_mid(vxs *dest, int32 start_arg, int32 length_arg, vxs *src, int32 passe
 
 void sub_lset(vxs *dest, vxs *src) {
   if (new_error) return;
+  if (dest == vxs_shared_owner || dest == vxs_shared_tmp) vxs_unshare();
   if (src->len < dest->len) {
     std::memmove(dest->chr, src->chr, src->len);
     std::memset(dest->chr + src->len, ' ', dest->len - src->len);
@@ -161,6 +163,7 @@ void sub_lset(vxs *dest, vxs *src) {
 
 void sub_rset(vxs *dest, vxs *src) {
   if (new_error) return;
+  if (dest == vxs_shared_owner || dest == vxs_shared_tmp) vxs_unshare();
   if (src->len < dest->len) {
     uint32 pad = dest->len - src->len;
     std::memmove(dest->chr + pad, src->chr, src->len);

@@ -115,6 +115,45 @@ void vxs_tmp_unlist(vxs *s) {
 
 void vxs_maketmp(vxs *s) { tmp_list_add(s); }
 
+// --- Shared extension ------------------------------------------------------------------
+// Appending to a string variable that ends the heap (a$ = a$ + x) builds the result
+// over the variable's own bytes: the result holds them as a prefix and is marked
+// readonly, so nothing changes it in place. Assigning it back to the variable adopts
+// it without a copy; anything else that would write either string first gives the
+// result bytes of its own (vxs_unshare). At most one such pair exists.
+
+vxs *vxs_shared_owner;
+vxs *vxs_shared_tmp;
+
+vxs *vxs_extend_shared(vxs *a, uint32 extra) {
+  vxs *t = descriptor_take();
+  t->chr = a->chr;
+  t->len = a->len + extra;
+  vxs_list_add(vxs_main_list, t);
+  tmp_list_add(t);
+  t->readonly = 1;
+  uint64 end = static_cast<uint64>(t->chr + t->len - vxs_main_heap.base);
+  if (end > vxs_main_heap.top) vxs_main_heap.top = end;
+  vxs_shared_owner = a;
+  vxs_shared_tmp = t;
+  return t;
+}
+
+void vxs_unshare() {
+  vxs *t = vxs_shared_tmp;
+  if (!t) return;
+  vxs_heap &h = vxs_main_heap;
+  if (h.top + t->len > h.size) vxs_main_heap_compact(t->len);  // still moves as a pair
+  vxs_shared_tmp = vxs_shared_owner = nullptr;
+  vxs_main_list.entry[t->heap_slot] = VXS_RELEASED;
+  uint8 *bytes = h.base + h.top;
+  h.top += t->len;
+  std::memcpy(bytes, t->chr, t->len);
+  t->chr = bytes;
+  t->readonly = 0;
+  vxs_list_add(vxs_main_list, t);
+}
+
 // --- Main heap ----------------------------------------------------------------------
 
 void vxs_main_heap_compact(uint64 request) {
@@ -125,8 +164,10 @@ void vxs_main_heap_compact(uint64 request) {
       vxs *s = vxs_main_list.entry[i];
       if (s == VXS_RELEASED) continue;
       if (s->chr > cursor + 32) {
-        std::memmove(cursor, s->chr, s->len);
+        bool joint = s == vxs_shared_owner;  // its extension shares these bytes
+        std::memmove(cursor, s->chr, joint ? vxs_shared_tmp->len : s->len);
         s->chr = cursor;
+        if (joint) vxs_shared_tmp->chr = cursor;
       }
       if (s->chr + s->len > cursor) cursor = s->chr + s->len;
     }
@@ -244,6 +285,10 @@ vxs *vxs_new_txt(const char *text) {
 // --- Release ---------------------------------------------------------------------------
 
 void vxs_free(vxs *s) {
+  if (s == vxs_shared_tmp || s == vxs_shared_owner) {
+    vxs_shared_tmp->readonly = 0;  // the survivor owns the bytes alone
+    vxs_shared_tmp = vxs_shared_owner = nullptr;
+  }
   if (s->field_link) field_free(s);
   vxs_tmp_unlist(s);
   if (s->fixed || s->readonly) {

@@ -71,3 +71,7 @@ void vxs_cmem_compact(uint32 request);
 void vxs_tmp_unlist(vxs *s);
 void vxs_descriptor_release(vxs *s);
 void vxs_cmem_record_update(vxs *s);
+extern vxs *vxs_shared_owner;  // a variable whose bytes begin vxs_shared_tmp
+extern vxs *vxs_shared_tmp;
+vxs *vxs_extend_shared(vxs *a, uint32 extra);
+void vxs_unshare();
