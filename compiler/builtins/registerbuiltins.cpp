@@ -2,6 +2,7 @@
 // four table files in order and enters each as an identifier record, so that the
 // program's own identifiers begin at entry builtinrecordcount + 1 in every pass.
 #include <cstring>
+#include <vector>
 #include "compiler/builtins/builtins.h"
 
 using namespace builtintable;
@@ -76,15 +77,37 @@ int32 builtintypeentry(const char *name) {
   return code & ~ISPOINTER;
 }
 
+namespace {
+
+// The records as registerid receives them. They depend only on the target word
+// size, so they are built once per word size rather than at every compile start.
+const std::vector<IdEntry> &preparedrecords() {
+  static std::vector<IdEntry> records;
+  static int32 bits = 0;
+  if (bits == compiler.targetbits && !records.empty()) return records;
+  records.clear();
+  IdEntry keep = compiler.currentrecord;
+  for (int32 i = 1; i <= builtinrecordcount; i++) {
+    const BuiltinRow *row = builtinrow(i);
+    resetid();
+    if (!row || row->number != i) tablefault(row ? *row : BuiltinRow{(int16)i, "", 0, "", "", "", ""});
+    fillrecord(*row);
+    records.push_back(compiler.currentrecord);
+  }
+  compiler.currentrecord = keep;
+  bits = compiler.targetbits;
+  return records;
+}
+
+} // namespace
+
 void registerbuiltins() {
   CompilerState &c = compiler;
+  const std::vector<IdEntry> &records = preparedrecords();
   c.builtinregistration = 1;
   try {
-    for (int32 i = 1; i <= builtinrecordcount; i++) {
-      const BuiltinRow *row = builtinrow(i);
-      resetid();
-      if (!row || row->number != i) tablefault(row ? *row : BuiltinRow{(int16)i, "", 0, "", "", "", ""});
-      fillrecord(*row);
+    for (const IdEntry &record : records) {
+      c.currentrecord = record;
       registerid();
     }
   } catch (...) {
