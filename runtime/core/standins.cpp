@@ -10,20 +10,9 @@
 // The print engine (runtime/screen).
 WEAK void vxs_print(vxs *s, int32 newline) {}
 
-// Start-up flags and the ON KEY trap records.
-WEAK std::atomic<uint8> close_program{0};
-WEAK std::atomic<uint8> pause_mask{0};
-WEAK std::atomic<int32> exit_enabled{0};
-WEAK std::atomic<int32> exit_requests{0};
-WEAK key_trap_record key_traps[32];
-
 // Display geometry of the display refresh.
 WEAK int32 picture_offset_x = 0, picture_offset_y = 0;
 WEAK int32 zoom_x = 1, zoom_y = 1;
-WEAK std::atomic<int32> fullscreen_mode{0};
-
-// Retrace flags of the window loop.
-WEAK std::atomic<int32> retrace_pending{0}, retrace_active{0};
 
 // Text output: control codes as glyphs while the soft-key bar prints.
 WEAK int32 print_controls_as_glyphs = 0;

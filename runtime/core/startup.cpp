@@ -1,9 +1,127 @@
-// Runtime start-up: builds the global state and runs the program thread.
+// Runtime start-up and shutdown: runtime_main builds the global state, starts
+// the program thread (VXMAIN) and the timer thread, and turns the first thread
+// into the window thread. When the loop ends, the shutdown stops the other two,
+// prints a pending LPRINT page, closes all files and exits.
+#include <SDL/SDL.h>
+#include <SDL/SDL_ttf.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include "runtime/core/startup.h"
-#include "runtime/core/core.h"
+#include "runtime/core/errors.h"
+#include "runtime/core/events.h"
+#include "runtime/core/thread_flags.h"
+#include "runtime/core/timing.h"
+#include "runtime/core/string_store.h"
+#include "runtime/core/neighbours.h"
+#include "runtime/screen/screen.h"
+#include "runtime/io/io.h"
+#include "runtime/platform/platform.h"
+
+extern char **environ;
+
+SDL_Thread *program_thread = nullptr;
+SDL_Thread *timer_thread = nullptr;
+std::string command_line_text;
+int32 environ_count = 1;
+fullscreen_mode_rect *fullscreen_modes = nullptr;
+int32 fullscreen_mode_count = 0;
+int32 fullscreen_any_size = 0;
+SDL_PixelFormat *argb32_format = nullptr;
+
+void command_line_build(int32 argc, char **argv) {
+  command_line_text.clear();
+  for (int32 i = 1; i < argc; i++) {
+    if (i > 1) command_line_text += ' ';
+    command_line_text += argv[i];
+  }
+}
+
+static void fullscreen_modes_list() {
+  SDL_Rect **modes = SDL_ListModes(nullptr, SDL_FULLSCREEN | SDL_HWSURFACE);
+  if (modes == (SDL_Rect **)-1) {
+    fullscreen_any_size = 1;
+    return;
+  }
+  if (!modes) return;
+  int32 n = 0;
+  while (modes[n]) n++;
+  fullscreen_modes = new fullscreen_mode_rect[n > 0 ? n : 1];
+  for (int32 i = 0; i < n; i++)
+    fullscreen_modes[i] = {modes[i]->x, modes[i]->y, modes[i]->w, modes[i]->h};
+  fullscreen_mode_count = n;
+}
+
+static void argb32_format_capture() {
+  SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+  if (!s) return;
+  argb32_format = new SDL_PixelFormat(*s->format);
+  argb32_format->palette = nullptr;
+  SDL_FreeSurface(s);
+}
+
+// The program thread's root: end() unwinds to here.
+static int program_thread_main(void *) {
+  try {
+    VXMAIN(nullptr);
+    close_program = 1;  // a main module that returns ends like SYSTEM
+    end();
+  } catch (program_thread_unwind &) {
+  }
+  return 0;
+}
 
 int32 runtime_main(int32 argc, char **argv) {
-  strings_init();  // emulated memory, the string store and the permanent strings
-  VXMAIN(nullptr);
-  return 0;
+  event_traps_init();
+  std::string folder = module_folder();
+  if (!folder.empty() && chdir(folder.c_str()) != 0) {
+  }
+  for (char **e = environ; e && *e; e++) environ_count++;
+  screen_init();  // font tables, palettes, the image table with its reserved records
+  strings_init(); // emulated memory, the string store and the permanent strings
+  command_line_build(argc, argv);
+
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_CDROM) < 0) {
+    std::fprintf(stderr, "Unable to init SDL: %s\n", SDL_GetError());
+    std::exit(100);
+  }
+  std::atexit(SDL_Quit);
+  clock_base_take();
+  if (TTF_Init() < 0) std::exit(7000);
+  std::atexit(TTF_Quit);
+  keyboard_init();  // lock and shift keys held at start, empty rings, port 60h 129
+  fullscreen_modes_list();
+  SDL_EnableKeyRepeat(500, 30);
+  key_repeat_on = 1;
+  SDL_EnableUNICODE(1);
+  SDL_WM_SetCaption("Untitled", "Untitled");
+  mouse_init();
+  argb32_format_capture();
+  vxg_screen(0, 0, 0, 0, 0, 1);
+  script_open();
+
+  timer_thread_running = 1;
+  program_thread = SDL_CreateThread(program_thread_main, nullptr);
+  if (program_thread) timer_thread = SDL_CreateThread(timer_thread_main, nullptr);
+  if (!program_thread || !timer_thread) {
+    std::fprintf(stderr, "Unable to create thread: %s\n", SDL_GetError());
+    process_exit_now(1);
+  }
+  threads_started = 1;
+  window_loop();
+  runtime_shutdown();
+}
+
+void runtime_shutdown() {
+  stop_program = 1;
+  vxevent = 1;
+  SDL_WaitThread(program_thread, nullptr);
+  while (threads_exited != 3) runtime_clock.sleep_ms(16);
+  SDL_WaitThread(timer_thread, nullptr);
+  lprint_shutdown();
+  sub_close(0, 0);
+  SDL_ShowCursor(SDL_DISABLE);
+  process_exit(0);
 }

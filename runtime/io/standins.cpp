@@ -33,7 +33,12 @@ int32 func__connected(int32 handle) { return no_network(); }
 WEAK void makefit(vxs *text) {}
 WEAK int32 func_pos(int32 dummy) { return 1; }
 
-// Flags and texts of start-up and the display refresh.
-WEAK std::string command_line_text;
-WEAK std::atomic<int32> shell_running{0};
-WEAK std::atomic<int32> fullscreen_request{-1};
+// Sound and devices, until they exist. File writes go straight to the system, so
+// there is nothing to flush yet.
+#include "runtime/core/neighbours.h"
+WEAK void tone_queue_serve() {}
+WEAK void sound_play_limit_check() {}
+WEAK void device_event(const SDL_Event *event) {}
+WEAK int32 device_count() { return 0; }
+WEAK int32 func__devices() { return 0; }
+WEAK void files_flush_all() {}

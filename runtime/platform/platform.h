@@ -1,10 +1,62 @@
-// Linux stand-ins for the host services the runtime expects (message boxes,
-// module path, clipboard, window placement). Public face of runtime/platform.
+// Linux stand-ins for the host services the runtime expects: message boxes, the
+// module path, the end of the program thread, the process exit, and the headless
+// test seam (ZELV_SCRIPT input, ZELV_SCREEN output). Public face of runtime/platform.
 #pragma once
 #include <string>
 #include "runtime/core/types.h"
 
+// --- clipboard ---
 // The clipboard: this process's text, or the X11 CLIPBOARD selection when a
 // display is present. Line ends and all other bytes travel unchanged.
 void clipboard_set(const std::string &text);
 std::string clipboard_get();
+
+// --- message boxes ---
+// The text always goes to standard error. The answer comes from the next "box"
+// line of ZELV_SCRIPT when a script runs, otherwise No (Yes/No boxes) or OK.
+enum { BOX_OK = 0, BOX_YESNO = 4 };
+enum { BOX_ANSWER_OK = 1, BOX_ANSWER_YES = 6, BOX_ANSWER_NO = 7 };
+int32 message_box(const char *text, const char *caption, int32 kind);
+
+// --- module path ---
+std::string module_path();    // the executable, from /proc/self/exe
+std::string module_folder();  // its folder, without the final "/"
+
+// --- the program thread's end ---
+// end() throws this to unwind the program thread to its root, which catches it.
+// Runtime-private: generated code, the compiler and the editor never catch it
+// (they catch only their own exception types).
+struct program_thread_unwind {};
+
+// --- process exit ---
+// The normal exit: writes the ZELV_SCREEN page, then exit(code) (the registered
+// quit routines run).
+[[noreturn]] void process_exit(int32 code);
+// At once, from any thread: flushes standard output and error, then _Exit(code).
+[[noreturn]] void process_exit_now(int32 code);
+
+// --- ZELV_SCREEN ---
+// Filled by the display code: writes the display page to file ("-" standard
+// output), a text page as UTF-8 lines, a graphics page as a BMP file.
+extern void (*screen_write_hook)(const char *file);
+void screen_write(const char *file);  // through the hook, when one is set
+
+// --- ZELV_SCRIPT ---
+// Opens the script named by ZELV_SCRIPT (start-up, before the threads).
+void script_open();
+bool script_active();     // a script was given
+bool script_exhausted();  // every line has been served
+// Window thread, once per event pass: pushes the script's due input into SDL's
+// event queue, and the window close that a headless key wait gets.
+void script_pump();
+// Waits for a key (INPUT, INPUT$, SLEEP, END's wait) bracket themselves with these,
+// so that a used-up script, or a headless run without one, delivers a window close.
+void key_wait_begin();
+void key_wait_end();
+// The answer of the next "box" line for a box on the calling thread: 1 yes/ok,
+// 0 no, -1 no script answer (the script has none left, or the program stops).
+int32 script_box_answer();
+// Hooks for lines that later parts serve: "type TEXT" (default: one key press
+// and release per character) and "snap FILE" (default: screen_write).
+extern void (*script_type_hook)(const char *text);
+extern void (*script_snap_hook)(const char *file);

@@ -72,3 +72,9 @@ WEAK void vxg_sub_view_print(int32 top, int32 bottom, int32 mask) {
 // Sound and printing.
 WEAK void tone_queue_add(double frequency, double duration, uint8 wait) {}
 WEAK void sub__printimage(int32 image) {}
+
+// Text output, the display refresh and the LPRINT page, until they exist.
+#include "runtime/core/neighbours.h"
+WEAK void display_refresh() {}
+WEAK void lprint_window_check(double timer_now) {}
+WEAK void lprint_shutdown() {}

@@ -1,0 +1,33 @@
+// Entry points of other runtime parts that start-up, the window loop and END
+// call: the keyboard and mouse intake, text output, the display refresh, the
+// LPRINT page, sound and devices. Private to these files; the declarations
+// match the owners' headers, which take over as those parts land.
+#pragma once
+#include "runtime/core/types.h"
+
+struct vxs;
+union SDL_Event;
+
+// Keyboard and mouse (runtime/core).
+void keyboard_init();
+void key_translate_down(int32 sym, uint32 unicode);
+void key_translate_up(int32 sym);
+vxs *vxs_inkey();
+void mouse_init();
+void mouse_event_motion(int32 x, int32 y, int32 buttons, int32 dx, int32 dy);
+void mouse_event_button(int32 x, int32 y, int32 button, int32 down);
+
+// Text output, the display refresh and the LPRINT page (runtime/screen).
+void vxs_print(vxs *s, int32 newline);
+void vxg_sub_view_print(int32 top, int32 bottom, int32 mask);
+void display_refresh();
+void lprint_window_check(double timer_now);
+void lprint_shutdown();
+
+// Sound, devices and files (runtime/io).
+void tone_queue_serve();        // the window loop's service of the tone queue
+void sound_play_limit_check();  // stops the streamed music at its play limit
+void device_event(const SDL_Event *event);  // device histories, controller events
+int32 device_count();           // records of the device table, 0 before _DEVICES
+int32 func__devices();
+void files_flush_all();         // best effort, before a fatal exit

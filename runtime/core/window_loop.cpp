@@ -1,0 +1,118 @@
+// The window thread's loop: about every 16 ms a pass answers the main-loop hold,
+// keeps the BIOS tick count and the retrace flags, serves the tone queue and the
+// LPRINT page, and then alternately refreshes the display or takes the window's
+// events. While a SHELL waits it only sleeps. It never runs BASIC code; all it
+// hands to the program thread goes through the flags, rings and trap records.
+#include <SDL/SDL.h>
+#include "runtime/core/startup.h"
+#include "runtime/core/errors.h"
+#include "runtime/core/thread_flags.h"
+#include "runtime/core/timing.h"
+#include "runtime/core/dos_memory.h"
+#include "runtime/core/neighbours.h"
+#include "runtime/platform/platform.h"
+
+static void key_repeat_set(bool on) {
+  if (on && !key_repeat_on) {
+    SDL_EnableKeyRepeat(500, 30);
+    key_repeat_on = 1;
+  } else if (!on && key_repeat_on) {
+    SDL_EnableKeyRepeat(0, 0);
+    key_repeat_on = 0;
+  }
+}
+
+// The BIOS tick count at 0:046C: the low three bytes of ms since midnight * 0.0182.
+static void bios_ticks_update() {
+  uint32 ticks = (uint32)(time_of_day_ms() * 0.0182);
+  cmem[0x46C] = (uint8)ticks;
+  cmem[0x46D] = (uint8)(ticks >> 8);
+  cmem[0x46E] = (uint8)(ticks >> 16);
+}
+
+// Takes every waiting window event; true when a window close starts the shutdown.
+static bool window_events_take() {
+  SDL_Event e;
+  bool quit = false;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_KEYDOWN:
+        device_event(&e);
+        key_translate_down(e.key.keysym.sym, e.key.keysym.unicode);
+        break;
+      case SDL_KEYUP:
+        device_event(&e);
+        key_translate_up(e.key.keysym.sym);
+        break;
+      case SDL_MOUSEMOTION:
+        mouse_event_motion(e.motion.x, e.motion.y, e.motion.state, e.motion.xrel, e.motion.yrel);
+        device_event(&e);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        mouse_event_button(e.button.x, e.button.y, e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
+        device_event(&e);
+        break;
+      case SDL_JOYAXISMOTION:
+      case SDL_JOYBALLMOTION:
+      case SDL_JOYHATMOTION:
+      case SDL_JOYBUTTONDOWN:
+      case SDL_JOYBUTTONUP:
+        device_event(&e);
+        break;
+      case SDL_QUIT:
+        if (exit_enabled) exit_requests.fetch_or(1);
+        else quit = true;
+        break;
+      default:
+        break;
+    }
+    if (quit) return true;
+  }
+  return false;
+}
+
+static bool event_pass() {
+  uint8 app = SDL_GetAppState();
+  key_repeat_set((app & SDL_APPINPUTFOCUS) && (app & SDL_APPACTIVE));
+  script_pump();
+  if (window_events_take()) return true;
+  sound_play_limit_check();
+  return false;
+}
+
+void window_loop() {
+  int32 refresh_pass = 0;
+  for (;;) {
+    if (main_loop_hold == 1) {
+      main_loop_hold = 2;
+      while (main_loop_hold == 2) runtime_clock.sleep_ms(1);
+    }
+    bios_ticks_update();
+    if (shell_running == -1) {
+      runtime_clock.sleep_ms(64);
+      continue;
+    }
+    if (shell_running != 0) {
+      shell_running = -1;
+      key_repeat_set(false);
+      if (auto_refresh) display_refresh();
+      retrace_active = 0;
+      continue;
+    }
+    runtime_clock.sleep_ms(15);
+    retrace_pending = 1;
+    retrace_active = 1;
+    runtime_clock.sleep_ms(1);
+    if (close_program) {
+      main_loop_hold = 2;  // a _DEVICES call waiting for the hold goes on
+      return;
+    }
+    refresh_pass ^= 1;
+    tone_queue_serve();
+    lprint_window_check(time_of_day_ms() / 1000.0);
+    if (refresh_pass && auto_refresh) display_refresh();
+    retrace_active = 0;
+    if (!refresh_pass && shell_running == 0 && event_pass()) return;
+  }
+}
