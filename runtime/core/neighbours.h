@@ -1,21 +1,11 @@
 // Entry points of other runtime parts that start-up, the window loop and END
-// call: the keyboard and mouse intake, text output, the display refresh, the
-// LPRINT page, sound and devices. Private to these files; the declarations
+// call: text output, the display refresh, the LPRINT page, sound and devices. Private to these files; the declarations
 // match the owners' headers, which take over as those parts land.
 #pragma once
 #include "runtime/core/types.h"
 
 struct vxs;
 union SDL_Event;
-
-// Keyboard and mouse (runtime/core).
-void keyboard_init();
-void key_translate_down(int32 sym, uint32 unicode);
-void key_translate_up(int32 sym);
-vxs *vxs_inkey();
-void mouse_init();
-void mouse_event_motion(int32 x, int32 y, int32 buttons, int32 dx, int32 dy);
-void mouse_event_button(int32 x, int32 y, int32 button, int32 down);
 
 // Text output, the display refresh and the LPRINT page (runtime/screen).
 void vxs_print(vxs *s, int32 newline);

@@ -16,6 +16,8 @@
 #include "runtime/core/timing.h"
 #include "runtime/core/string_store.h"
 #include "runtime/core/neighbours.h"
+#include "runtime/core/keyboard.h"
+#include "runtime/core/mouse.h"
 #include "runtime/screen/screen.h"
 #include "runtime/io/io.h"
 #include "runtime/platform/platform.h"

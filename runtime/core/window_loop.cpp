@@ -10,6 +10,8 @@
 #include "runtime/core/timing.h"
 #include "runtime/core/dos_memory.h"
 #include "runtime/core/neighbours.h"
+#include "runtime/core/keyboard.h"
+#include "runtime/core/mouse.h"
 #include "runtime/platform/platform.h"
 
 static void key_repeat_set(bool on) {
