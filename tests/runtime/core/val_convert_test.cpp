@@ -2,13 +2,18 @@
 #include <gtest/gtest.h>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include "runtime/core/core.h"
 
 namespace {
 
 std::string text(vxs *s) { return std::string(reinterpret_cast<char *>(s->chr), s->len); }
-vxs *bytes(const std::string &b) { return vxs_new_txt_len(b.data(), static_cast<uint32>(b.size())); }
+vxs *bytes(const std::string &b) {  // a temporary copy of the bytes
+  vxs *s = vxs_new(static_cast<uint32>(b.size()), 1);
+  std::memcpy(s->chr, b.data(), b.size());
+  return s;
+}
 
 struct ValConvert : ::testing::Test {
   uint32 base = 0;
