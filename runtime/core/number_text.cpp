@@ -116,11 +116,10 @@ vxs *func_hex(int64 value, int32 digits) {
       }
     }
     if (digits > 16) digits = 16;
-    if (needed <= digits)
+    if (digits > 0 && needed <= digits)
       width = digits;
-    else
+    else  // no width given, or too narrow: the fewest of 4, 8 or 16 digits
       width = needed <= 4 ? 4 : (needed <= 8 ? 8 : 16);
-    if (width < 1) width = 1;
   }
   char out[16];
   for (int i = 0; i < width; i++) out[width - 1 - i] = hex[(u >> (4 * i)) & 15];

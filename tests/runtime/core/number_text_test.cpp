@@ -82,7 +82,7 @@ TEST_F(NumberText, Hex) {
   } cases[] = {
       {255, 4, "FF"},   {0, 4, "0"},           {-1, 4, "FFFF"},   {-1, 8, "FFFFFFFF"},
       {-32768, 4, "8000"}, {-129, 2, "FF7F"}, {-1, 2, "FF"},      {-1, 16, "FFFFFFFFFFFFFFFF"},
-      {INT64_MIN, 16, "8000000000000000"},    {-65536, 4, "FFFF0000"}, {0x1234, 2, "1234"},
+      {INT64_MIN, 16, "8000000000000000"},    {-65536, 4, "FFFF0000"}, {0x1234, 2, "1234"}, {-1, 0, "FFFF"}, {-70000, 0, "FFFEEE90"},
   };
   for (auto &c : cases) EXPECT_EQ(text(func_hex(c.v, c.digits)), c.out) << c.v;
   EXPECT_EQ(text(func_hex_float(-1.0L)), "FFFFFFFF");
@@ -104,7 +104,7 @@ TEST_F(NumberText, Oct) {
   } cases[] = {
       {8, 16, "10"},   {0, 16, "0"},   {-1, 16, "177777"}, {-1, 32, "37777777777"},
       {-1, 64, "1777777777777777777777"}, {-32768, 16, "100000"}, {7, 8, "7"},
-      {-1, 8, "377"},  {-256, 8, "177400"},
+      {-1, 8, "377"}, {-1, 0, "177777"},  {-256, 8, "177400"},
   };
   for (auto &c : cases) EXPECT_EQ(text(func_oct(c.v, c.bits)), c.out) << c.v;
   EXPECT_EQ(text(func_oct_float(8.5L)), "10");
