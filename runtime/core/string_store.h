@@ -20,6 +20,13 @@ struct vxs {
   field_binding *field_link;
 };
 
+// The 4-byte record in emulated memory that VARPTR of a string reaches (little-endian).
+struct cmem_string_descriptor {
+  uint16 len;
+  uint16 offset;  // of the first byte, from dblock
+};
+static_assert(sizeof(cmem_string_descriptor) == 4, "a record is 4 bytes");
+
 // A heap-list entry that has been released.
 #define VXS_RELEASED (reinterpret_cast<vxs *>(static_cast<ptrszint>(-1)))
 
