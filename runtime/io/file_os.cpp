@@ -19,12 +19,21 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 static const int64 lock_area_end = (int64)1 << 62;
 static const int64 marker_slots = 4096;
 enum { MARK_READ = 0, MARK_WRITE = 1, MARK_DENY_READ = 2, MARK_DENY_WRITE = 3 };
 
 static uint64 last_read_count = 0;
+
+// The ranges each record has locked, so that, as on the systems the programs come
+// from, a range overlapping one of its own locks cannot be locked again and only a
+// range locked before can be unlocked.
+struct locked_range {
+  int64 first, end;
+};
+static std::vector<std::vector<locked_range>> own_locks;
 
 char *fix_path_separators(char *text) {
   for (char *p = text; *p; p++)
@@ -203,6 +212,7 @@ void file_os_close(int32 index) {
   if (index < 0 || index >= file_table_count || file_handles[index] < 0) return;
   close(file_handles[index]);
   file_handles[index] = -1;
+  if ((size_t)index < own_locks.size()) own_locks[(size_t)index].clear();
 }
 
 int32 file_seek(int32 index, int64 position) {
@@ -323,14 +333,24 @@ static int32 lock_range(int32 index, int64 first, int64 last, bool unlock) {
   int64 end = (last == -1 || last >= lock_area_end) ? lock_area_end : last + 1;
   int fd = file_handles[index];
   file_record &r = file_table[index];
+  if ((size_t)index >= own_locks.size()) own_locks.resize((size_t)index + 1);
+  std::vector<locked_range> &mine = own_locks[(size_t)index];
   if (unlock) {
-    return lock_call(fd, F_OFD_SETLK, F_UNLCK, first, end - first) == 0 ? 0 : FILE_FAULT;
+    for (size_t i = 0; i < mine.size(); i++) {
+      if (mine[i].first != first || mine[i].end != end) continue;
+      if (lock_call(fd, F_OFD_SETLK, F_UNLCK, first, end - first) != 0) return FILE_FAULT;
+      mine.erase(mine.begin() + (long)i);
+      return 0;
+    }
+    return FILE_DENIED;
   }
+  for (const locked_range &l : mine)
+    if (l.first < end && first < l.end) return FILE_DENIED;
   if (held_by_other(fd, first, end - first) == 1) return FILE_DENIED;
   short type = r.can_write ? F_WRLCK : F_RDLCK;
-  if (type == F_RDLCK && !r.can_read) type = F_WRLCK;
   if (lock_call(fd, F_OFD_SETLK, type, first, end - first) != 0)
     return (errno == EAGAIN || errno == EACCES) ? FILE_DENIED : FILE_FAULT;
+  mine.push_back({first, end});
   return 0;
 }
 

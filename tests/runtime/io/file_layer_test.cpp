@@ -180,3 +180,22 @@ TEST_F(FileLayerTest, RecordCloseOfInvalidIndex) {
   EXPECT_EQ(file_record_close(-1), -2);
   EXPECT_EQ(file_record_close(1 << 20), -2);
 }
+
+TEST_F(FileLayerTest, OwnLocksMatchExactly) {
+  ASSERT_EQ(open("o", OPEN_BINARY, 1), 0);
+  int32 index = file_number_map[1];
+  EXPECT_EQ(file_unlock_range(index, 0, 9), FILE_DENIED);  // nothing locked
+  EXPECT_EQ(file_lock_range(index, 0, 9), 0);
+  EXPECT_EQ(file_lock_range(index, 5, 15), FILE_DENIED);   // overlaps its own lock
+  EXPECT_EQ(file_lock_range(index, 10, 19), 0);
+  EXPECT_EQ(file_unlock_range(index, 0, 19), FILE_DENIED);  // not a range it locked
+  EXPECT_EQ(file_unlock_range(index, 0, 9), 0);
+  EXPECT_EQ(file_unlock_range(index, 10, 19), 0);
+  sub_unlock(1, 1, 1, 3);
+  EXPECT_EQ(take_error(), 70);
+  // Closing drops the locks: a new opening starts clean.
+  EXPECT_EQ(file_lock_range(index, 0, 9), 0);
+  sub_close(1, 1);
+  ASSERT_EQ(open("o", OPEN_BINARY, 1), 0);
+  EXPECT_EQ(file_lock_range(file_number_map[1], 0, 9), 0);
+}
