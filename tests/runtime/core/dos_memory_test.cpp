@@ -153,7 +153,16 @@ TEST_F(DosMemory, VarptrAndVarsegOfAddresses) {
 }
 
 TEST(DosMemoryFatal, OversizedConventionalBlockEndsTheProcess) {
-  EXPECT_EXIT(cmem_dynamic_malloc(65537), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(cmem_dynamic_malloc(65537), ::testing::ExitedWithCode(1), "Critical Error #5\nOut of memory");
+}
+
+TEST(DosMemoryFatal, NoRoomForAConventionalBlockEndsTheProcess) {
+  EXPECT_EXIT(
+      {
+        cmem_static_pointer = cmem + 0xA0000 - 32;  // below every block
+        cmem_dynamic_malloc(64);
+      },
+      ::testing::ExitedWithCode(1), "Critical Error #6\nOut of memory");
 }
 
 }  // namespace

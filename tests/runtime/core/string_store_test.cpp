@@ -160,18 +160,28 @@ TEST_F(StringStore, HeapListsCompactWhenFull) {
   for (vxs *s : live) vxs_free(s);
 }
 
-// Table-exhaustion errors end the process (in a child) with code 1.
+// Table-exhaustion errors show their box (text on standard error) and end the
+// process with code 1; each runs in a child process.
 TEST(StringStoreFatal, RecordBelowTheStringAreaEndsTheProcess) {
   EXPECT_EXIT(
       {
         cmem_sp = vxs_cmem_sp + 2;
         vxs_new_cmem(0, 0);
       },
-      ::testing::ExitedWithCode(1), "");
+      ::testing::ExitedWithCode(1), "Critical Error #14\nOut of memory");
+}
+
+TEST(StringStoreFatal, FixedRecordBelowTheStringAreaEndsTheProcess) {
+  EXPECT_EXIT(
+      {
+        cmem_sp = vxs_cmem_sp + 2;
+        vxs_new_fixed(dblock + 60000, 4, 0);
+      },
+      ::testing::ExitedWithCode(1), "Critical Error #15\nOut of memory");
 }
 
 TEST(StringStoreFatal, FullConventionalAreaEndsTheProcess) {
-  EXPECT_EXIT(vxs_new_cmem(70000, 1), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(vxs_new_cmem(70000, 1), ::testing::ExitedWithCode(1), "Critical Error #13\nOut of memory");
 }
 
 }  // namespace
