@@ -33,6 +33,12 @@ static vxs **pool_free;
 static uint32 pool_free_count;
 static uint32 pool_free_capacity;
 
+// Generated programs make strings from their own static initialisers, which may run
+// before this file's; the first constructor then builds the store.
+static inline void store_ready() {
+  if (__builtin_expect(!vxs_main_heap.base, 0)) strings_init();
+}
+
 static vxs *descriptor_take() {
   vxs *s;
   if (pool_free_count) {
@@ -191,6 +197,7 @@ void vxs_main_heap_compact(uint64 request) {
 }
 
 vxs *vxs_new(uint32 size, int32 tmp) {
+  store_ready();
   vxs_heap &h = vxs_main_heap;
   if (h.top + size + 32 > h.size) vxs_main_heap_compact(static_cast<uint64>(size) + 32);
   vxs *s = descriptor_take();
@@ -241,6 +248,7 @@ static void cmem_record_push(vxs *s, int32 fatal) {
 }
 
 vxs *vxs_new_cmem(uint32 size, int32 tmp) {
+  store_ready();
   if (static_cast<int64>(vxs_cmem_sp) + size > cmem_sp) vxs_cmem_compact(size);
   vxs *s = descriptor_take();
   s->len = size;
@@ -258,6 +266,7 @@ vxs *vxs_new_cmem(uint32 size, int32 tmp) {
 // --- Descriptors over bytes owned elsewhere ------------------------------------------------
 
 vxs *vxs_new_fixed(uint8 *data, uint32 length, int32 tmp) {
+  store_ready();
   vxs *s = descriptor_take();
   s->len = length;
   s->chr = data;
@@ -270,6 +279,7 @@ vxs *vxs_new_fixed(uint8 *data, uint32 length, int32 tmp) {
 }
 
 vxs *vxs_new_txt_len(const char *text, uint32 length) {
+  store_ready();
   vxs *s = descriptor_take();
   s->len = text ? length : 0;
   s->chr = text ? reinterpret_cast<uint8 *>(const_cast<char *>(text)) : empty_text;
