@@ -53,8 +53,12 @@ void ttf_text_prepare(int32 font, const void *characters, int32 count);
 struct SDL_Surface;
 SDL_Surface *ttf_glyph_render(int32 font, uint32 character, bool shaded);
 void ttf_glyph_free(SDL_Surface *s);
+bool ttf_draws_solid(int32 font, const image_record *im);
 
 // Glyph drawing.
+// The font a page draws with: on graphics pages 9, 15 and 17 draw as 8, 14, 16.
+int32 page_font(const image_record *im);
+uint8 text_attribute(const image_record *im);  // PRINT attribute of a text cell
 void page_put_char(int32 character);
 int32 page_put_char_xy(int32 x, int32 y, int32 character, int32 image);
 int32 page_char_width(int32 character);

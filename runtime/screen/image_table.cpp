@@ -4,7 +4,7 @@
 #include <cstring>
 #include <atomic>
 #include "runtime/screen/screen.h"
-#include "runtime/core/errors.h"
+#include "runtime/core/fatal.h"
 
 // Blocks of records; the block array itself never moves.
 static std::atomic<image_record *> image_blocks[IMAGE_MAX_BLOCKS];
@@ -30,7 +30,7 @@ void image_ref_set(image_ref &ref, int32 index) {
   ref.rec = image_at(index);
 }
 
-static void fatal_alloc(int32 n) { error(n); }
+static void fatal_alloc(int32 n) { runtime_fatal(n); }
 
 // Adds one block of zeroed records; false when out of memory or blocks.
 static bool image_table_grow() {

@@ -6,3 +6,4 @@
 #include "runtime/screen/graphics.h"
 #include "runtime/screen/fonts.h"
 #include "runtime/screen/display.h"
+#include "runtime/screen/print.h"

@@ -1,6 +1,7 @@
 // Stand-ins for neighbouring entry points that the screen code calls before
 // their own subsystems provide them. Weak, so the real definitions win.
 #include <atomic>
+#include <ctime>
 #include "runtime/screen/screen.h"
 #include "runtime/core/core.h"
 
@@ -73,8 +74,5 @@ WEAK void vxg_sub_view_print(int32 top, int32 bottom, int32 mask) {
 WEAK void tone_queue_add(double frequency, double duration, uint8 wait) {}
 WEAK void sub__printimage(int32 image) {}
 
-// Text output, the display refresh and the LPRINT page, until they exist.
-#include "runtime/core/neighbours.h"
+// The display refresh, until it exists.
 WEAK void display_refresh() {}
-WEAK void lprint_window_check(double timer_now) {}
-WEAK void lprint_shutdown() {}

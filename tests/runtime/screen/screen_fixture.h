@@ -9,6 +9,7 @@ class ScreenTest : public ::testing::Test {
   void SetUp() override {
     static bool started = false;
     if (!started) {
+      strings_init();
       screen_init();
       started = true;
     } else {
@@ -44,3 +45,14 @@ class ScreenTest : public ::testing::Test {
     return v;
   }
 };
+
+// Printing helpers.
+inline vxs *str(const std::string &t) { return vxs_new_txt_len(t.data(), (uint32)t.size()); }
+inline void print(const std::string &t, int32 newline = 0) { vxs_print(str(t), newline); }
+// Characters of a text row, trailing spaces trimmed.
+inline std::string row_text(image_record *im, int32 row) {
+  std::string s;
+  for (int32 c = 1; c <= im->image_width; c++) s += (char)(((uint16 *)im->image_data)[(row - 1) * im->image_width + c - 1] & 255);
+  return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+inline std::string vxs_text(vxs *s) { return std::string((const char *)s->chr, s->len); }

@@ -1,0 +1,53 @@
+// Text output on pages: PRINT's engine (vxs_print), line ends and scrolling,
+// comma zones, TAB and SPC, and the LPRINT page.
+#pragma once
+#include <atomic>
+#include <mutex>
+#include "runtime/core/types.h"
+
+struct vxs;
+struct image_record;
+
+extern int32 print_controls_as_glyphs;  // 1: control codes print as glyphs
+extern int32 tab_spc_cr_size;           // 1 screen, 2 PRINT # to a file
+extern int32 tab_fileno;                // file number of the PRINT # in progress
+extern int32 tab_LPRINT;                // 1 while an LPRINT statement runs
+
+void vxs_print(vxs *s, int32 newline);
+void page_newline();
+void makefit(vxs *s);
+void tab();
+vxs *func_tab(int32 n);
+vxs *func_spc(int32 n);
+// Columns of a page's text geometry (pixels with a proportional font), at least 1.
+int32 text_columns(const image_record *im);
+
+// The LPRINT page: a 640 x 960 mode 13 image of 60 rows of 80 characters.
+// lprint_mutex is held while the program thread prints on it and while the
+// window thread prints or clears it.
+extern int32 lprint_image;
+extern std::atomic<int32> lprint_active;
+extern std::atomic<int32> lprint_page_dirty;
+extern std::atomic<int32> lprint_busy;
+extern double lprint_last_time;
+extern int32 lprint_column;
+extern int32 lprint_width;
+extern std::mutex lprint_mutex;
+void vxs_lprint(vxs *s, int32 newline);
+void lprint_makefit(vxs *s);
+int32 func_lpos(int32 n);
+// Window thread: prints a page whose last output is 10 s old (timer_now is TIMER).
+void lprint_window_check(double timer_now);
+// Shutdown: prints a page that holds unprinted output.
+void lprint_shutdown();
+
+// Neighbours that text output calls.
+void tone_queue_add(double frequency, double duration, uint8 wait);
+void sub__printimage(int32 image);
+void sub_cls(int32 method, uint32 colour, int32 mask);
+void vxg_sub_view_print(int32 top, int32 bottom, int32 mask);
+double func_timer(double step, int32 passed);
+
+// Internal to text output.
+void lprint_page_clear();  // the LPRINT page blank (colour 15), cursor at the top
+void cursor_row_fill(image_record *im, int32 x1, int32 x2);

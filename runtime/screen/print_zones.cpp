@@ -1,0 +1,140 @@
+// Placing PRINT items: makefit (a new line before an item that would not fit),
+// the comma zones, and the TAB and SPC functions.
+#include <cstring>
+#include "runtime/screen/screen.h"
+#include "runtime/core/core.h"
+#include "runtime/io/io.h"
+
+int32 tab_spc_cr_size = 1;
+int32 tab_fileno = 0;
+int32 tab_LPRINT = 0;
+
+static bool proportional(const image_record *im) { return !im->is_text && font_width[page_font(im)] == 0; }
+
+void makefit(vxs *s) {
+  if (new_error) return;
+  image_record *im = dest_image.rec;
+  if (im->newline_pending || im->cursor_column == 1) return;
+  if (im->is_text) {
+    if ((int64)im->cursor_column + s->len - 1 > im->image_width) page_newline();
+    return;
+  }
+  int32 w = func__printwidth(s, 0, 0);
+  int32 cw = proportional(im) ? 1 : font_width[page_font(im)];
+  if ((int64)(im->cursor_column - 1) * cw + w > im->image_width) page_newline();
+}
+
+void tab() {
+  if (new_error) return;
+  image_record *im = dest_image.rec;
+  if (im->newline_pending) {
+    page_newline();
+    im->newline_pending = 0;
+    return;
+  }
+  if (!proportional(im)) {
+    int32 columns = text_columns(im);
+    do {
+      vxs_print(singlespace_string, 0);
+      if (new_error) return;
+    } while (!(im->cursor_column == 1 || ((im->cursor_column - 1) % 14 == 0 && im->cursor_column <= columns - 13) ||
+               im->cursor_column >= columns));
+    return;
+  }
+  int32 x = im->cursor_column - 1, next = (x / 112 + 1) * 112;
+  if (next < im->image_width) {
+    cursor_row_fill(im, x, next - 1);
+    im->cursor_column = (int16)(next + 1);
+  } else {
+    cursor_row_fill(im, x, im->image_width - 1);
+    page_newline();
+  }
+}
+
+// Width in pixels of one space in the destination's proportional font, at least 1.
+static int32 space_width() {
+  int32 w = func__printwidth(singlespace_string, 0, 0);
+  return w < 1 ? 1 : w;
+}
+
+// Makes the LPRINT page the destination while a TAB or SPC of LPRINT measures.
+struct lprint_dest_scope {
+  int32 saved = 0;
+  bool active = false;
+  lprint_dest_scope() {
+    if (!tab_LPRINT) return;
+    if (!lprint_image) vxs_lprint(nothingstring, 0);
+    if (lprint_image >= 0) return;
+    saved = func__dest();
+    sub__dest(lprint_image);
+    active = true;
+  }
+  ~lprint_dest_scope() {
+    if (active) sub__dest(saved);
+  }
+};
+
+// A temporary of a line end (when line_end) followed by spaces.
+static vxs *spaces(bool line_end, int64 count) {
+  if (count < 0) count = 0;
+  uint32 head = line_end ? (uint32)tab_spc_cr_size : 0;
+  vxs *s = vxs_new(head + (uint32)count, 1);
+  if (head) s->chr[0] = 13;
+  if (head == 2) s->chr[1] = 10;
+  memset(s->chr + head, ' ', (size_t)count);
+  return s;
+}
+
+vxs *func_tab(int32 n) {
+  if (new_error) return vxs_new(0, 1);
+  lprint_dest_scope scope;
+  int64 unit = 1, limit, column;
+  if (tab_spc_cr_size == 2) {
+    limit = 2147483647;
+    file_record *f = tab_fileno < 0 ? nullptr : file_record_of(tab_fileno);
+    column = f ? (int32)f->print_column : 1;
+  } else {
+    image_record *im = dest_image.rec;
+    column = im->cursor_column;
+    if (proportional(im)) {
+      unit = space_width();
+      limit = im->image_width;
+    } else {
+      limit = text_columns(im);
+    }
+  }
+  if (n < -32768 || n > 32767) {
+    error(7);
+    return vxs_new(0, 1);
+  }
+  int64 target = n;
+  if (target > limit) target %= limit;
+  if (target < 1) target = 1;
+  if (column > target) return spaces(true, (target + unit - 1) / unit - 1);
+  return spaces(false, (target - column + unit - 1) / unit);
+}
+
+vxs *func_spc(int32 n) {
+  if (new_error) return vxs_new(0, 1);
+  if (n < -32768 || n > 32767) {
+    error(7);
+    return vxs_new(0, 1);
+  }
+  if (n < 0) n = 0;
+  if (tab_spc_cr_size == 2) return spaces(false, n);
+  lprint_dest_scope scope;
+  image_record *im = dest_image.rec;
+  int64 room, limit;
+  if (proportional(im)) {
+    int64 s = space_width();
+    room = (im->image_width - im->cursor_column + 1) / s;
+    limit = im->image_width / s;
+  } else {
+    limit = text_columns(im);
+    room = limit - im->cursor_column + 1;
+  }
+  if (limit < 1) limit = 1;
+  int64 count = n % limit;
+  if (count > room) return spaces(true, count - room);
+  return spaces(false, count);
+}
