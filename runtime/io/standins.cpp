@@ -29,8 +29,7 @@ int32 func__openclient(vxs *text) {
 int32 func__openconnection(int32 host) { return no_network(); }
 int32 func__connected(int32 handle) { return no_network(); }
 
-// The screen's placement of printed text (FILES), until the screen's PRINT lands.
-WEAK void makefit(vxs *text) {}
+// The screen's cursor column (FILES), until the cursor queries land.
 WEAK int32 func_pos(int32 dummy) { return 1; }
 
 // Sound and devices, until they exist. File writes go straight to the system, so

@@ -1,14 +1,10 @@
 // What the screen code shares with the display refresh and the start-up: the
-// hand-off flags it tests, the display hold, screen modes and the screen init.
+// display hold, screen modes and the screen init.
 #pragma once
 #include <atomic>
 #include "runtime/core/types.h"
+#include "runtime/core/thread_flags.h"
 
-// Hand-off flags of the core's start-up and window loop.
-extern std::atomic<int32> auto_refresh;     // 1 on, -1 off asked, 0 off
-extern std::atomic<int32> threads_started;  // 1 once both threads exist
-extern std::atomic<int32> display_hold;     // 0 free, 1 asked, 2 holding
-extern std::atomic<int32> stop_program;
 // 0 makes the next refresh redraw the whole window.
 extern std::atomic<int32> window_drawn;
 

@@ -221,7 +221,7 @@ struct print_walk {
 }  // namespace
 
 void vxs_print(vxs *s, int32 newline) {
-  if (new_error) return;
+  if (new_error || !dest_image.rec) return;  // nothing to print on before the first SCREEN
   image_record *d = dest_image.rec;
   if (d->newline_pending) {
     if (s->len) {

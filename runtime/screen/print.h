@@ -46,7 +46,6 @@ void tone_queue_add(double frequency, double duration, uint8 wait);
 void sub__printimage(int32 image);
 void sub_cls(int32 method, uint32 colour, int32 mask);
 void vxg_sub_view_print(int32 top, int32 bottom, int32 mask);
-double func_timer(double step, int32 passed);
 
 // Internal to text output.
 void lprint_page_clear();  // the LPRINT page blank (colour 15), cursor at the top

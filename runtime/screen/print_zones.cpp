@@ -12,7 +12,7 @@ int32 tab_LPRINT = 0;
 static bool proportional(const image_record *im) { return !im->is_text && font_width[page_font(im)] == 0; }
 
 void makefit(vxs *s) {
-  if (new_error) return;
+  if (new_error || !dest_image.rec) return;
   image_record *im = dest_image.rec;
   if (im->newline_pending || im->cursor_column == 1) return;
   if (im->is_text) {
@@ -25,7 +25,7 @@ void makefit(vxs *s) {
 }
 
 void tab() {
-  if (new_error) return;
+  if (new_error || !dest_image.rec) return;
   image_record *im = dest_image.rec;
   if (im->newline_pending) {
     page_newline();

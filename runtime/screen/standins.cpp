@@ -1,17 +1,11 @@
 // Stand-ins for neighbouring entry points that the screen code calls before
 // their own subsystems provide them. Weak, so the real definitions win.
 #include <atomic>
-#include <ctime>
 #include "runtime/screen/screen.h"
 #include "runtime/core/core.h"
 
 #define WEAK __attribute__((weak))
 
-// Core start-up and window loop flags.
-WEAK std::atomic<int32> auto_refresh{1};
-WEAK std::atomic<int32> threads_started{0};
-WEAK std::atomic<int32> display_hold{0};
-WEAK std::atomic<int32> stop_program{0};
 // Display refresh.
 WEAK std::atomic<int32> window_drawn{0};
 
