@@ -6,8 +6,7 @@
 #include "runtime/io/number_parse.h"
 #include "runtime/core/errors.h"
 #include "runtime/core/keyboard.h"
-#include "runtime/screen/screen.h"
-#include <SDL/SDL.h>
+#include "runtime/core/thread_flags.h"
 
 void sub_open(vxs *name, int32 mode, int32 access, int32 lock, int32 file_number, int64 record_length,
               int32 passed) {
@@ -59,7 +58,7 @@ vxs *func_input(int32 count, int32 file_number, int32 passed) {
   while ((int32)text.size() < count && !stop_program) {
     uint8 key[2];
     if (inkey_text(key)) text.push_back((char)key[0]);
-    else SDL_Delay(1);
+    else runtime_sleep(1);
   }
   return io_temp_string(text);
 }

@@ -5,7 +5,8 @@
 #include "runtime/io/io_strings.h"
 #include "runtime/platform/platform.h"
 #include "runtime/core/errors.h"
-#include <SDL/SDL.h>
+#include "runtime/core/startup.h"
+#include "runtime/core/thread_flags.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -23,9 +24,9 @@ vxs *func_command() { return io_temp_string(command_line_text); }
 // Leaves full screen for a SHELL, waiting a bounded time for the refresh to answer
 // (it does not answer while automatic refresh is off).
 static void fullscreen_wait(bool want_window) {
-  for (int i = 0; i < 2000; i++) {
+  for (int i = 0; i < 2000 && !stop_program; i++) {
     if ((fullscreen_mode == 0) == want_window) return;
-    SDL_Delay(1);
+    runtime_sleep(1);
   }
 }
 

@@ -1,17 +1,11 @@
 // Operating-system services: COMMAND$, SHELL, files and folders by name, the
 // environment, the clipboard, FILES and _OS$.
 #pragma once
-#include <atomic>
 #include <string>
 #include <vector>
 #include "runtime/core/types.h"
 
 struct vxs;
-
-extern std::string command_line_text;        // COMMAND$, built by start-up
-extern std::atomic<int32> shell_running;     // 1 while a waiting SHELL runs
-extern std::atomic<int32> fullscreen_request;  // the display refresh's hand-over
-extern std::atomic<int32> fullscreen_mode;
 
 vxs *func_command();
 void sub_shell(vxs *command, int32 passed);

@@ -1,7 +1,5 @@
 // Stand-ins under the real names of neighbours that are not built yet. The weak
 // ones give way to the real definitions when those land.
-#include <atomic>
-#include <string>
 #include "runtime/io/connections.h"
 #include "runtime/core/errors.h"
 #include "runtime/core/string_store.h"
