@@ -5,14 +5,13 @@
 #include "runtime/io/file_os.h"
 #include "runtime/io/io_strings.h"
 #include "runtime/core/errors.h"
+#include "runtime/screen/screen.h"
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-// The screen's PRINT, used for the listing.
-void vxs_print(vxs *s, int32 newline);
-void makefit(vxs *text);
+// The cursor column of the destination page (runtime/screen).
 int32 func_pos(int32 dummy);
 
 std::string files_item(const std::string &name, bool folder) {
