@@ -140,3 +140,55 @@ TEST_F(FontsTest, MapUnicode) {
   EXPECT_EQ(take_error(), 5);
   sub__mapunicode(0x2500, 196);
 }
+
+TEST_F(FontsTest, FontOfTheTextScreenGoesToEveryPage) {
+  image_record *p0 = dest_image.rec;
+  image_record *p1 = image_at(image_handle_resolve(1));
+  p0->cursor_row = 3, p0->cursor_column = 4;
+  sub__font(8, 0, 0);
+  EXPECT_EQ(take_error(), 0);
+  EXPECT_EQ(p0->font_number, 8);
+  EXPECT_EQ(p1->font_number, 8);
+  EXPECT_EQ(p0->cursor_row, 3);
+  EXPECT_EQ(p0->cursor_column, 4);
+  sub__font(16, 0, 0);
+}
+
+TEST_F(FontsTest, UnicodeFontTakesFourByteCharacters) {
+  int32 f = func__loadfont(str(mono), 16, str("UNICODE, MONOSPACE"), 1);
+  ASSERT_GE(f, 32);
+  image_record *im = dest_new(200, 40, 32);
+  sub__font(f, 0, 0);
+  std::string text("\x41\x00\x00\x00\x3A\x26\x00\x00\x42\x00\x00", 11);  // A, U+263A, 3 stray bytes
+  print(text);
+  EXPECT_EQ(im->cursor_column, 3);
+  sub__font(16, 0, 0);
+  sub__freefont(f);
+}
+
+TEST_F(FontsTest, TrueTypeGlyphsSolidOrAntiAliased) {
+  // Counts the pixels of a rendered "W" that are neither the ink nor the paper colour.
+  auto mixed = [&](const char *options, bool dontblend_page) {
+    int32 f = func__loadfont(str(sans), 24, str(options), 1);
+    EXPECT_GE(f, 32);
+    image_record *im = dest_new(40, 40, 32);
+    if (dontblend_page) sub__dontblend(0, 0);
+    sub__font(f, 0, 0);
+    im->fore_color = 0xFFFFFFFF, im->back_color = 0xFF000000;
+    print("W");
+    int n = 0, ink = 0;
+    for (int y = 0; y < 24; y++)
+      for (int x = 0; x < 30; x++) {
+        uint32 p = px32(im, x, y);
+        n += p != 0xFFFFFFFF && p != 0xFF000000 && p != 0;  // 0: outside the cell
+        ink += p == 0xFFFFFFFF;
+      }
+    EXPECT_GT(ink, 10) << options;
+    sub__font(16, 0, 0);
+    sub__freefont(f);
+    return n;
+  };
+  EXPECT_GT(mixed("", false), 10);
+  EXPECT_EQ(mixed("DONTBLEND", false), 0);
+  EXPECT_EQ(mixed("", true), 0);
+}
