@@ -65,7 +65,8 @@ void file_open_bytes(const uint8 *name, int64 name_length, int32 mode, int32 acc
   r.print_column = 1;
   if (mode == OPEN_RANDOM) {
     r.record_length = passed ? record_length : 128;
-    r.record_buffer = (uint8 *)calloc((size_t)r.record_length, 1);
+    // No variable is longer than 2 GB, so no record needs to be.
+    if (r.record_length <= INT32_MAX) r.record_buffer = (uint8 *)calloc((size_t)r.record_length, 1);
     if (!r.record_buffer) {
       file_record_close(index);
       error(7);
