@@ -64,7 +64,10 @@ TEST_F(DosMemory, PokeEmptiesKeyboardRing) {
 }
 
 TEST_F(DosMemory, DynamicBlocksFirstFitFromTheTop) {
-  ASSERT_EQ(cmem_block_list, nullptr);
+  // Start from an empty chain; blocks that other tests hold come back afterwards.
+  cmem_block_record *held = cmem_block_list;
+  uint8 *held_base = cmem_dynamic_base;
+  cmem_block_list = nullptr;
   uint8 *a = cmem_dynamic_malloc(1);  // takes 16
   uint8 *b = cmem_dynamic_malloc(100);
   uint8 *c = cmem_dynamic_malloc(32);
@@ -80,6 +83,9 @@ TEST_F(DosMemory, DynamicBlocksFirstFitFromTheTop) {
   uint8 *e = cmem_dynamic_malloc(48);  // the rest of the gap
   EXPECT_EQ(e, d - 48);
   for (uint8 *p : {a, c, d, e}) cmem_dynamic_free(p);
+  EXPECT_EQ(cmem_block_list, nullptr);
+  cmem_block_list = held;
+  cmem_dynamic_base = held_base;
 }
 
 TEST_F(DosMemory, ZeroSizeBlockIsEmptyAndNotVideoMemory) {

@@ -52,6 +52,26 @@ TEST_F(StringStore, HeapTopRules) {
   }
 }
 
+TEST_F(StringStore, CompactionClosesGapsAboveThirtyTwoBytes) {
+  vxs_main_heap_compact(0);  // whatever lives already now ends at the top
+  vxs *x = make("xxxxxxxxxx", 0), *y = make("yyyyyyyyyy", 0);
+  vxs *z = make("zzzzzzzzzz", 0), *w = make("wwwwwwwwww", 0);
+  uint8 *at = x->chr;
+  EXPECT_EQ(y->chr, at + 42);
+  vxs_free(z);
+  uint64 size = vxs_main_heap.size;
+  vxs_main_heap_compact(0);
+  EXPECT_EQ(x->chr, at);       // no gap
+  EXPECT_EQ(y->chr, at + 42);  // a gap of 32 stays
+  EXPECT_EQ(w->chr, at + 52);  // a larger gap closes
+  EXPECT_EQ(vxs_main_heap.base + vxs_main_heap.top, at + 62);
+  EXPECT_EQ(vxs_main_heap.size, size);
+  vxs_main_heap_compact(size);  // a request that cannot fit grows the heap
+  EXPECT_EQ(vxs_main_heap.size, 3 * size);
+  EXPECT_EQ(text(x) + text(y) + text(w), "xxxxxxxxxxyyyyyyyyyywwwwwwwwww");
+  for (vxs *s : {x, y, w}) vxs_free(s);
+}
+
 TEST_F(StringStore, TextDescriptors) {
   vxs *n = vxs_new_txt(nullptr);
   EXPECT_EQ(n->len, 0u);
