@@ -5,6 +5,7 @@
 #include <string>
 #include "runtime/screen/screen.h"
 #include "runtime/core/core.h"
+#include "runtime/io/io.h"
 
 static TTF_Font *open_at(const char *file, int32 points) {
   if (points < 1) points = 1;
@@ -112,8 +113,7 @@ int32 func__loadfont(vxs *file, double size, vxs *options, int32 passed) {
       start = comma + 1;
     }
   }
-  std::string name((const char *)file->chr, file->len);
-  for (char &c : name) if (c == '\\') c = '/';
+  std::string name = os_path(file->chr, file->len);
   int32 font = font_load_ttf(name.c_str(), size, bits);
   return font ? font : -1;
 }

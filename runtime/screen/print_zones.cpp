@@ -24,8 +24,27 @@ void makefit(vxs *s) {
   if ((int64)(im->cursor_column - 1) * cw + w > im->image_width) page_newline();
 }
 
+// Prints spaces through put until the cursor of im reaches the next zone.
+static void zone_spaces(image_record *im, void (*put)(vxs *, int32)) {
+  int32 columns = text_columns(im);
+  do {
+    put(singlespace_string, 0);
+    if (new_error) return;
+  } while (!(im->cursor_column == 1 || ((im->cursor_column - 1) % 14 == 0 && im->cursor_column <= columns - 13) ||
+             im->cursor_column >= columns));
+}
+
 void tab() {
-  if (new_error || !dest_image.rec) return;
+  if (new_error) return;
+  if (tab_LPRINT) {  // the comma of an LPRINT moves on the printer page
+    if (!lprint_image) vxs_lprint(nothingstring, 0);
+    if (lprint_image >= 0) return;
+    image_record *page = image_at(-lprint_image);
+    if (page->newline_pending) vxs_lprint(nothingstring, 1);
+    else zone_spaces(page, vxs_lprint);
+    return;
+  }
+  if (!dest_image.rec) return;
   image_record *im = dest_image.rec;
   if (im->newline_pending) {
     page_newline();
@@ -33,12 +52,7 @@ void tab() {
     return;
   }
   if (!proportional(im)) {
-    int32 columns = text_columns(im);
-    do {
-      vxs_print(singlespace_string, 0);
-      if (new_error) return;
-    } while (!(im->cursor_column == 1 || ((im->cursor_column - 1) % 14 == 0 && im->cursor_column <= columns - 13) ||
-               im->cursor_column >= columns));
+    zone_spaces(im, vxs_print);
     return;
   }
   int32 x = im->cursor_column - 1, next = (x / 112 + 1) * 112;

@@ -165,13 +165,19 @@ TEST_F(PrintTest, LprintPageAndLpos) {
   EXPECT_EQ(func_lpos(1), 1);
   vxs_lprint(str(std::string(85, 'x')), 1);
   EXPECT_EQ(func_lpos(0), 1);
+  vxs_lprint(str("a"), 0);
+  tab();  // the comma moves on the printer page, not on the screen
+  EXPECT_EQ(func_lpos(0), 15);
+  EXPECT_EQ(dest_image->cursor_column, 1);
+  EXPECT_EQ(vxs_text(func_tab(20)).size(), 5u);
+  vxs_lprint(nothingstring, 1);
   tab_LPRINT = 0;
   func_lpos(4);
   EXPECT_EQ(take_error(), 5);
   EXPECT_LT(lprint_image, -1);
   image_record *page = image_at(-lprint_image);
   EXPECT_EQ(page->print_bottom_row, 60);
-  EXPECT_EQ(page->cursor_row, 4);  // hello, 80 x's, 5 x's
+  EXPECT_EQ(page->cursor_row, 5);  // hello, 80 x's, 5 x's, a
   EXPECT_EQ(func__dest(), -page_table[0]);
   EXPECT_TRUE(lprint_page_dirty);
   lprint_shutdown();
