@@ -11,6 +11,8 @@
 #include "runtime/core/errors.h"
 #include "runtime/core/keyboard.h"
 #include "runtime/core/string_store.h"
+#include "runtime/core/thread_flags.h"
+#include "runtime/platform/platform.h"
 #include "runtime/screen/screen.h"
 
 void vxs_print(vxs *s, int32 newline);
@@ -131,14 +133,16 @@ void vxs_input(int32 n, int32 newline) {
     } else {
       uint8 b[2];
       int32 got;
+      key_wait_begin();
       for (;;) {
         if (!im->is_text) cursor.show(im);
         got = inkey_text(b);
         vxs_cleanup(tmp_base, 0);
-        if (stop_program) return;
-        if (got == 1) break;
+        if (stop_program || got == 1) break;
         sleep_ms(10);
       }
+      key_wait_end();
+      if (stop_program) return;
       key = b[0];
     }
     if (!im->is_text) cursor.remove(im);

@@ -11,7 +11,8 @@
 #include <utility>
 #include <vector>
 #include "runtime/core/keyboard.h"
-#include "runtime/core/standins.h"
+#include "runtime/core/events.h"
+#include "runtime/core/thread_flags.h"
 #include "runtime/core/dos_memory.h"
 #include "runtime/screen/screen.h"
 

@@ -7,7 +7,8 @@
 #include "runtime/core/errors.h"
 #include "runtime/core/string_store.h"
 #include "runtime/core/soft_keys.h"
-#include "runtime/core/standins.h"
+#include "runtime/core/events.h"
+#include "runtime/core/thread_flags.h"
 
 std::atomic<int32> key_from_unicode{0};
 std::atomic<int32> soft_key_typing{0};
@@ -91,16 +92,6 @@ bool onkey_take(int32 a) {
 
 bool trap_armed(const key_trap_record &t) { return t.state.load() != 0 && t.handler.load() != 0; }
 
-void trap_mark(key_trap_record &t) {
-  if (t.state.load() == 1) {
-    uint8 p = t.pending.load();
-    if (p < 255) t.pending.store(p + 1);
-  } else {
-    t.pending.store(1);
-  }
-  vxevent = 1;
-}
-
 // ON KEY: a user key by scan code and shift mask, else a standard key by code.
 bool onkey_trap(int32 a, int32 c) {
   int32 e;
@@ -112,7 +103,8 @@ bool onkey_trap(int32 a, int32 c) {
   int32 x = extended_key(a) ? 1 : 0;
   if (s) {
     bool shift = shift_held(), ctrl = ctrl_held(), alt = alt_held();
-    for (key_trap_record &t : key_traps) {
+    for (int32 n = 0; n < 32; n++) {
+      const key_trap_record &t = key_traps[n];
       if (t.scan_code.load() != s || !trap_armed(t)) continue;
       int32 m = t.shift_mask.load();
       if (!(e & 3) && ((m & 3) != 0) != shift) continue;
@@ -121,15 +113,16 @@ bool onkey_trap(int32 a, int32 c) {
       if (!(e & 32) && (m & 32) && !key_is_down(100300)) continue;
       if (!(e & 64) && (m & 64) && !key_is_down(100301)) continue;
       if (((m & 128) != 0) != (x != 0)) continue;
-      trap_mark(t);
+      key_trap_mark(n);
       onkey_record(a);
       return true;
     }
   }
-  for (key_trap_record &t : key_traps) {
+  for (int32 n = 0; n < 32; n++) {
+    const key_trap_record &t = key_traps[n];
     if (!trap_armed(t)) continue;
     if (t.key_code == c || t.key_code2 == a) {
-      trap_mark(t);
+      key_trap_mark(n);
       onkey_record(a);
       return true;
     }

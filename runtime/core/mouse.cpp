@@ -13,6 +13,7 @@
 #include "runtime/core/mouse.h"
 #include "runtime/core/errors.h"
 #include "runtime/core/standins.h"
+#include "runtime/core/thread_flags.h"
 #include "runtime/screen/screen.h"
 
 mouse_message mouse_message_ring[mouse_ring_size];

@@ -4,7 +4,8 @@
 #include <string>
 #include "runtime/core/soft_keys.h"
 #include "runtime/core/errors.h"
-#include "runtime/core/standins.h"
+#include "runtime/core/events.h"
+#include "runtime/core/thread_flags.h"
 #include "runtime/core/string_store.h"
 #include "runtime/screen/screen.h"
 

@@ -78,6 +78,7 @@ static bool event_pass() {
   uint8 app = SDL_GetAppState();
   key_repeat_set((app & SDL_APPINPUTFOCUS) && (app & SDL_APPACTIVE));
   script_pump();
+  key_locks_follow_system();
   if (window_events_take()) return true;
   sound_play_limit_check();
   return false;

@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "runtime/core/core.h"
-#include "runtime/core/standins.h"
+#include "runtime/core/events.h"
+#include "runtime/core/thread_flags.h"
 #include "runtime/screen/screen.h"
 
 namespace {
