@@ -15,7 +15,6 @@
 #include "runtime/platform/platform.h"
 #include "runtime/screen/screen.h"
 
-void vxs_print(vxs *s, int32 newline);
 
 uint32 vxs_input_variabletypes[input_max_variables + 1];
 void *vxs_input_variableoffsets[input_max_variables + 1];

@@ -9,8 +9,6 @@
 #include "runtime/core/string_store.h"
 #include "runtime/screen/screen.h"
 
-extern int32 print_controls_as_glyphs;
-void vxs_print(vxs *s, int32 newline);
 
 int32 key_bar_on = 0;
 int32 key_bar_shown = 0;

@@ -180,6 +180,24 @@ TEST_F(Input, LineInputAndStrings) {
   EXPECT_EQ(text(fixed[0]), "   ");
 }
 
+TEST_F(Input, PageShowsOnlyTheAcceptedText) {
+  sub_cls(0, 0, 0);
+  image_record *im = dest_image.rec;
+  im->cursor_row = 5;
+  im->cursor_column = 3;
+  std::vector<variable> vars(2);
+  vars[0].type = t_integer;
+  vars[1].type = t_string;
+  type(vars, "12x3\b4,\"q\"r");
+  std::string row;
+  for (int32 c = 1; c <= 12; c++) row += (char)(((uint16 *)im->image_data)[4 * 80 + c - 1] & 255);
+  EXPECT_EQ(row, "  124,\"q\"   ");
+  EXPECT_EQ(vars[0].v.i16, 124);
+  EXPECT_EQ(text(vars[1]), "q");
+  EXPECT_EQ(im->cursor_row, 6);  // Enter with the newline flag
+  EXPECT_EQ(im->cursor_column, 1);
+}
+
 TEST_F(Input, TooManyVariablesRefused) {
   vxs_input(257, 1);
   EXPECT_EQ(new_error.load(), 5);
