@@ -1,0 +1,99 @@
+// A program built against the installation like a compiled BASIC program, for the
+// tests of start-up, errors, events and program end. ZELV_TEST_MODE picks what
+// its VXMAIN does; each statement is followed by the event check, as compiled
+// code does it.
+#pragma once
+#include <string>
+#include "tests/support/subprocess.h"
+
+static const char core_program_source[] = R"CPP(
+#include "runtime/runtime.h"
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#define STATEMENT(line) do { if (vxevent) evnt(line); } while (0)
+static int handler_runs = 0;
+
+void event_trap_run(int32 kind, int32 handler, int64 argument) {
+  handler_runs++;
+  if (handler == 2) SDL_Delay(300);  // longer than its interval
+}
+
+[[noreturn]] static void system_statement() {
+  std::fflush(stdout);
+  close_program = 1;
+  end();
+}
+
+// Runs statements for the given time, checking events after each.
+static void run_for(double seconds) {
+  double start = func_timer(0.001, 1);
+  while (func_timer(0.001, 1) - start < seconds) {
+    SDL_Delay(1);
+    STATEMENT(10);
+  }
+}
+
+void *VXMAIN(void *) {
+  const char *m = std::getenv("ZELV_TEST_MODE");
+  std::string mode = m ? m : "";
+  if (mode == "command") {
+    vxs *c = func_command();
+    std::printf("[%.*s]\n", (int)c->len, (const char *)c->chr);
+  } else if (mode == "fatal") {
+    error(std::atoi(command_line_text.c_str()));
+    std::printf("not reached\n");
+  } else if (mode == "unhandled") {
+    error(53);
+    STATEMENT(120);
+    std::printf("continued, error %d\n", (int)new_error);
+  } else if (mode == "timer" || mode == "slowtimer") {
+    ontimer_setup(0, 0.05, mode == "timer" ? 1 : 2, 0);
+    sub_timer(0, TRAP_ACTION_ON, 1);
+    run_for(1.0);
+    std::printf("runs %d\n", handler_runs);
+  } else if (mode == "exit") {
+    std::printf("first %d\n", func__exit());
+    std::fflush(stdout);
+    for (;;) {
+      int32 requests = func__exit();
+      if (requests) {
+        std::printf("requests %d, then %d\n", requests, func__exit());
+        break;
+      }
+      SDL_Delay(5);
+      STATEMENT(20);
+    }
+  } else if (mode == "loop") {
+    std::printf("looping\n");
+    std::fflush(stdout);
+    for (;;) {
+      SDL_Delay(5);
+      STATEMENT(30);
+    }
+  } else if (mode == "sleep") {
+    sub_sleep(0, 0);
+    if (stop_program) end();
+    std::printf("woke\n");
+  } else if (mode == "end") {
+    std::printf("before END\n");
+    std::fflush(stdout);
+    sub_end();
+  }
+  system_statement();
+}
+)CPP";
+
+inline std::string core_program() {
+  std::string log;
+  std::string exe = program_build("core_program", core_program_source, &log);
+  if (exe.empty()) fprintf(stderr, "%s\n", log.c_str());
+  return exe;
+}
+
+inline program_run core_run(const std::string &mode, const std::vector<std::string> &args = {},
+                            std::vector<std::string> env = {}) {
+  env.push_back("ZELV_TEST_MODE=" + mode);
+  return program_start(core_program(), args, env);
+}

@@ -1,0 +1,104 @@
+// Whole processes on the runtime: start-up, the exit codes, error boxes answered
+// by a script, ON TIMER on the real timer thread, window closes and END.
+#include <gtest/gtest.h>
+#include "tests/runtime/core/core_program.h"
+
+static bool has(const std::string &text, const std::string &part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(Process, CommandLineJoinsArgumentsAndSystemExitsWithZero) {
+  program_run none = core_run("command");
+  EXPECT_EQ(none.out, "[]\n");
+  EXPECT_EQ(none.code, 0);
+  program_run two = core_run("command", {"a", "b c"});
+  EXPECT_EQ(two.out, "[a b c]\n");
+  EXPECT_EQ(two.code, 0);
+}
+
+TEST(Process, UnusableVideoDriverExitsWith100) {
+  program_run run = core_run("command", {}, {"SDL_VIDEODRIVER=no_such_driver"});
+  EXPECT_EQ(run.err.rfind("Unable to init SDL: ", 0), 0u) << run.err;
+  EXPECT_EQ(run.code, 100);
+  EXPECT_EQ(run.out, "");
+}
+
+TEST(Process, FatalErrorsShowTheirBoxAndExitWithOne) {
+  struct {
+    const char *number, *caption, *text;
+  } cases[] = {{"257", "Critical Error #1", "Out of memory"},
+               {"256", "Critical Error", "Out of stack space"},
+               {"510", "Critical Error #10", "Out of memory"},
+               {"259", "Critical Error", "Cannot find dynamic library file"}};
+  for (auto &c : cases) {
+    program_run run = core_run("fatal", {c.number});
+    EXPECT_EQ(run.code, 1) << c.number;
+    EXPECT_TRUE(has(run.err, std::string(c.caption) + "\n" + c.text + "\n")) << run.err;
+    EXPECT_FALSE(has(run.out, "not reached"));
+  }
+}
+
+TEST(Process, UnhandledErrorBoxAnswers) {
+  std::string no = test_file("box_no.script", "box no\n");
+  program_run ended = core_run("unhandled", {}, {"ZELV_SCRIPT=" + no});
+  EXPECT_TRUE(has(ended.err, "Unhandled Error #53\nLine:120\nFile not found\nContinue?\n")) << ended.err;
+  EXPECT_FALSE(has(ended.out, "continued"));
+  EXPECT_EQ(ended.code, 0);
+
+  std::string yes = test_file("box_yes.script", "wait 50\nbox yes\n");
+  program_run went_on = core_run("unhandled", {}, {"ZELV_SCRIPT=" + yes});
+  EXPECT_EQ(went_on.out, "continued, error 0\n");
+  EXPECT_EQ(went_on.code, 0);
+
+  // No script: a headless box answers No.
+  program_run headless = core_run("unhandled");
+  EXPECT_FALSE(has(headless.out, "continued"));
+  EXPECT_EQ(headless.code, 0);
+}
+
+TEST(Process, OnTimerRunsAboutTwentyTimesASecond) {
+  program_run run = core_run("timer");
+  int runs = -1;
+  ASSERT_EQ(std::sscanf(run.out.c_str(), "runs %d", &runs), 1) << run.out;
+  EXPECT_GE(runs, 12);
+  EXPECT_LE(runs, 22);
+}
+
+TEST(Process, SlowTimerHandlerDoesNotPileUp) {
+  // A 300 ms handler with a 50 ms interval: it runs again right after it ends,
+  // once, so about 1 s / 300 ms times, never the 20 that the interval counts.
+  program_run run = core_run("slowtimer");
+  int runs = -1;
+  ASSERT_EQ(std::sscanf(run.out.c_str(), "runs %d", &runs), 1) << run.out;
+  EXPECT_GE(runs, 2);
+  EXPECT_LE(runs, 5);
+}
+
+TEST(Process, WindowCloseWithExitInUseBecomesARequest) {
+  std::string script = test_file("close.script", "wait 100\nclose\n");
+  program_run run = core_run("exit", {}, {"ZELV_SCRIPT=" + script});
+  EXPECT_EQ(run.out, "first 0\nrequests 1, then 0\n");
+  EXPECT_EQ(run.code, 0);
+}
+
+TEST(Process, WindowCloseWithoutExitEndsTheProgram) {
+  std::string script = test_file("close2.script", "wait 100\nclose\n");
+  program_run run = core_run("loop", {}, {"ZELV_SCRIPT=" + script});
+  EXPECT_EQ(run.out, "looping\n");
+  EXPECT_EQ(run.code, 0);
+  EXPECT_LT(run.seconds, 5);
+}
+
+TEST(Process, KeyWaitsGetAWindowCloseWhenHeadless) {
+  // No script with the dummy driver, and a used-up script: SLEEP and END's key
+  // wait end the program instead of hanging.
+  std::string used_up = test_file("used_up.script", "wait 10\n");
+  for (const char *mode : {"sleep", "end"}) {
+    program_run bare = core_run(mode);
+    EXPECT_EQ(bare.code, 0) << mode;
+    EXPECT_FALSE(has(bare.out, "woke"));
+    program_run scripted = core_run(mode, {}, {"ZELV_SCRIPT=" + used_up});
+    EXPECT_EQ(scripted.code, 0) << mode;
+    EXPECT_LT(scripted.seconds, 5);
+  }
+}

@@ -1,0 +1,26 @@
+// Programs built against the installation exactly as a compiled BASIC program is:
+// a C++ source that defines VXMAIN, compiled with g++ against internal/c's
+// headers, libzelvrt.a and link_libs.txt, then run with arguments and environment.
+#pragma once
+#include <string>
+#include <vector>
+
+struct program_run {
+  std::string out;  // standard output
+  std::string err;  // standard error
+  int code = -1;    // exit code; -1 killed (timed out or by a signal)
+  double seconds = 0;
+};
+
+// Compiles source into ZELV_BUILD_DIR/test_programs/name (again only when the
+// source or the library changed); returns the executable's path, "" on failure
+// (the compiler's messages are in *log).
+std::string program_build(const std::string &name, const std::string &source, std::string *log = nullptr);
+
+// Runs path with args; env entries "NAME=VALUE" are added to SDL_VIDEODRIVER=dummy
+// and SDL_AUDIODRIVER=dummy (which they may replace). Killed after timeout seconds.
+program_run program_start(const std::string &path, const std::vector<std::string> &args,
+                          const std::vector<std::string> &env = {}, double timeout = 20);
+
+// Writes text to a fresh file under the build folder; returns its path.
+std::string test_file(const std::string &name, const std::string &text);
