@@ -7,7 +7,8 @@ if [ -x build/zelv/zelv ] && build/zelv/zelv -c "$PWD/tests/programs/sample/hell
    && [ -x tests/programs/sample/hello ]; then
   tests/programs/sample/hello
 else
-  echo "sample: the compiler does not build programs yet; running the runtime self-check"
-  build/zelv/zelv
-  echo "zelv exited with code $?"
+  echo "sample: the compiler does not build programs yet; zelv's placeholder main module runs instead"
+  rc=0
+  build/zelv/zelv || rc=$?
+  echo "zelv exited with code $rc"
 fi

@@ -76,6 +76,25 @@ void *VXMAIN(void *) {
     sub_sleep(0, 0);
     if (stop_program) end();
     std::printf("woke\n");
+  } else if (mode == "keys") {
+    // INKEY$ codes until the script's keys have come, then what the mouse did.
+    std::string codes;
+    uint32 bytes = 0;
+    for (int i = 0; i < 3000 && bytes < 6; i++) {
+      vxs *k = vxs_inkey();
+      for (uint32 j = 0; j < k->len; j++, bytes++) codes += std::to_string(k->chr[j]) + " ";
+      vxs_free(k);
+      SDL_Delay(1);
+      STATEMENT(40);
+    }
+    std::printf("keys %s\n", codes.c_str());
+    int pressed = 0;
+    for (int i = 0; i < 2000 && !pressed; i++) {
+      while (func__mouseinput())
+        if (func__mousebutton(1)) pressed = 1;
+      SDL_Delay(1);
+    }
+    std::printf("mouse %s\n", pressed ? "pressed" : "not pressed");
   } else if (mode == "end") {
     std::printf("before END\n");
     std::fflush(stdout);

@@ -102,3 +102,13 @@ TEST(Process, KeyWaitsGetAWindowCloseWhenHeadless) {
     EXPECT_LT(scripted.seconds, 5);
   }
 }
+
+TEST(Process, ScriptKeysAndMouseArriveAsWindowEvents) {
+  // "key" with modifiers and "type" reach INKEY$ through the window loop's
+  // intake; "mouse" with a button reaches the mouse ring.
+  std::string script = test_file("keys.script", "key a\nkey shift+b\nkey f1\ntype Hi\nwait 50\n"
+                                                  "mouse 16 32 left\nwait 200\n");
+  program_run run = core_run("keys", {}, {"ZELV_SCRIPT=" + script});
+  EXPECT_EQ(run.out, "keys 97 66 0 59 72 105 \nmouse pressed\n");
+  EXPECT_EQ(run.code, 0);
+}
