@@ -6,7 +6,7 @@ The glyphs come from Debian's console-data fonts, looked up by code point throug
 each font's Unicode table: 8x16 from default8x16, 8x8 from the first eight rows of
 default8x9 (its ninth row is only ever blank or a copy of the eighth).
 
-Usage: python3 tools/gen_cp437_glyphs.py [consolefonts-folder]
+Usage: python3 tools/gen_cp437_glyphs.py [consolefonts-folder [output-file]]
 """
 import gzip
 import os
@@ -14,8 +14,8 @@ import struct
 import sys
 
 FONT_DIR = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/consolefonts"
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "runtime", "screen",
-                   "glyph_tables.cpp")
+OUT = sys.argv[2] if len(sys.argv) > 2 else os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "runtime", "screen", "glyph_tables.cpp")
 
 # Display symbols of the control codes 1-31, as the IBM PC shows them.
 CONTROL_SYMBOLS = [

@@ -1,5 +1,8 @@
 // Glyphs on graphics pages: pixels against the glyph tables, print modes,
 // clipping on images smaller than a cell, wrapping, scrolling and _PRINTSTRING.
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
 #include "screen_fixture.h"
 
 using GlyphsTest = ScreenTest;
@@ -128,4 +131,28 @@ TEST_F(GlyphsTest, PrintstringDrawsAtThePen) {
   sub__dest(0);
   sub__printstring(0, 0, str("A"), 0, 0);
   EXPECT_EQ(take_error(), 5);
+}
+
+// The committed glyph tables are exactly what the generator writes.
+TEST(GlyphTables, MatchTheGenerator) {
+  const char *fonts = "/usr/share/consolefonts";
+  if (access((std::string(fonts) + "/default8x16.psf.gz").c_str(), R_OK) != 0 || system("python3 -c '' 2>/dev/null") != 0)
+    GTEST_SKIP() << "console-data fonts or python3 missing";
+  std::string out = std::string(ZELV_BUILD_DIR) + "/glyph_tables_check.cpp";
+  std::string cmd = std::string("python3 '") + ZELV_SOURCE_DIR + "/tools/gen_cp437_glyphs.py' " + fonts + " '" + out + "'";
+  ASSERT_EQ(system(cmd.c_str()), 0);
+  auto slurp = [](const std::string &path) {
+    FILE *f = fopen(path.c_str(), "rb");
+    std::string s;
+    if (!f) return s;
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+    fclose(f);
+    return s;
+  };
+  std::string committed = slurp(std::string(ZELV_SOURCE_DIR) + "/runtime/screen/glyph_tables.cpp");
+  EXPECT_FALSE(committed.empty());
+  EXPECT_TRUE(committed == slurp(out));
+  remove(out.c_str());
 }

@@ -2,6 +2,9 @@
 // helpers that take the pending error and read pixels and cells.
 #pragma once
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 #include "runtime/runtime.h"
 
 class ScreenTest : public ::testing::Test {
