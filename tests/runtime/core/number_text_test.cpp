@@ -3,24 +3,11 @@
 #include <cfloat>
 #include <cmath>
 #include <string>
-#include "runtime/core/core.h"
+#include "string_fixture.h"
 
 namespace {
 
-std::string text(vxs *s) { return std::string(reinterpret_cast<char *>(s->chr), s->len); }
-
-struct NumberText : ::testing::Test {
-  uint32 base = 0;
-  void SetUp() override {
-    strings_init();
-    new_error = 0;
-    base = vxs_tmp_list_nexti;
-  }
-  void TearDown() override {
-    vxs_cleanup(base, 0);
-    new_error = 0;
-  }
-};
+using NumberText = StringFixture;
 
 TEST_F(NumberText, Integers) {
   EXPECT_EQ(text(vxs_str(int32(0))), " 0");

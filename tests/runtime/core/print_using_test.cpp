@@ -2,27 +2,16 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <string>
-#include "runtime/core/core.h"
+#include "string_fixture.h"
 
 namespace {
 
-std::string text(vxs *s) { return std::string(reinterpret_cast<char *>(s->chr), s->len); }
-
-struct PrintUsing : ::testing::Test {
-  uint32 base = 0;
+struct PrintUsing : StringFixture {
   vxs *out = nullptr, *fmt = nullptr;
   void SetUp() override {
-    strings_init();
-    new_error = 0;
-    base = vxs_tmp_list_nexti;
-    out = vxs_new(0, 0);
-    fmt = vxs_new(0, 0);
-  }
-  void TearDown() override {
-    vxs_cleanup(base, 0);
-    vxs_free(out);
-    vxs_free(fmt);
-    new_error = 0;
+    StringFixture::SetUp();
+    out = v("");
+    fmt = v("");
   }
   void format(const char *f) {
     vxs_set(out, nothingstring);

@@ -4,34 +4,13 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
-#include "runtime/core/core.h"
+#include "string_fixture.h"
 
 namespace {
 
-std::string text(vxs *s) { return std::string(reinterpret_cast<char *>(s->chr), s->len); }
-
-vxs *var(const std::string &t) {
-  vxs *s = vxs_new(static_cast<uint32>(t.size()), 0);
-  std::memcpy(s->chr, t.data(), t.size());
-  return s;
-}
-vxs *lit(const char *t) { return vxs_new_txt(t); }
-
-struct StringAppend : ::testing::Test {
-  uint32 base = 0;
-  std::vector<vxs *> vars;
-  void SetUp() override {
-    strings_init();
-    new_error = 0;
-    base = vxs_tmp_list_nexti;
-  }
-  vxs *v(const std::string &t) {
-    vars.push_back(var(t));
-    return vars.back();
-  }
+struct StringAppend : StringFixture {
   void TearDown() override {
-    vxs_cleanup(base, 0);
-    for (vxs *s : vars) vxs_free(s);
+    StringFixture::TearDown();
     EXPECT_EQ(vxs_shared_tmp, nullptr);
   }
 };

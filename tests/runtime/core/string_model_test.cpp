@@ -6,11 +6,9 @@
 #include <random>
 #include <string>
 #include <vector>
-#include "runtime/core/core.h"
+#include "string_fixture.h"
 
 namespace {
-
-std::string text(vxs *s) { return std::string(reinterpret_cast<char *>(s->chr), s->len); }
 
 TEST(StringModel, RandomStatementsKeepEveryValue) {
   strings_init();

@@ -3,42 +3,11 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
-#include "runtime/core/core.h"
+#include "string_fixture.h"
 
 namespace {
 
-std::string text(vxs *s) { return std::string(reinterpret_cast<char *>(s->chr), s->len); }
-
-vxs *var(const std::string &t) {  // a string variable
-  vxs *s = vxs_new(static_cast<uint32>(t.size()), 0);
-  std::memcpy(s->chr, t.data(), t.size());
-  return s;
-}
-vxs *tmp(const std::string &t) {  // a reusable temporary
-  vxs *s = vxs_new(static_cast<uint32>(t.size()), 1);
-  std::memcpy(s->chr, t.data(), t.size());
-  return s;
-}
-vxs *lit(const char *t) { return vxs_new_txt(t); }  // a constant
-
-struct StringOps : ::testing::Test {
-  uint32 base = 0;
-  std::vector<vxs *> vars;
-  void SetUp() override {
-    strings_init();
-    new_error = 0;
-    base = vxs_tmp_list_nexti;
-  }
-  vxs *v(const std::string &t) {
-    vars.push_back(var(t));
-    return vars.back();
-  }
-  void TearDown() override {
-    vxs_cleanup(base, 0);
-    for (vxs *s : vars) vxs_free(s);
-    new_error = 0;
-  }
-};
+using StringOps = StringFixture;
 
 TEST_F(StringOps, Comparisons) {
   struct Case {

@@ -3,29 +3,13 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "runtime/core/core.h"
+#include "string_fixture.h"
 
 namespace {
 
-std::string text(vxs *s) { return std::string(reinterpret_cast<char *>(s->chr), s->len); }
-
-vxs *make(const std::string &t, int32 tmp) {
-  vxs *s = vxs_new(static_cast<uint32>(t.size()), tmp);
-  std::memcpy(s->chr, t.data(), t.size());
-  return s;
-}
-
 uint16 record_word(vxs *s, int i) { return s->cmem_descriptor[2 * i] | s->cmem_descriptor[2 * i + 1] << 8; }
 
-struct StringStore : ::testing::Test {
-  uint32 base = 0;
-  void SetUp() override {
-    strings_init();
-    new_error = 0;
-    base = vxs_tmp_list_nexti;
-  }
-  void TearDown() override { vxs_cleanup(base, 0); }
-};
+using StringStore = StringFixture;
 
 TEST_F(StringStore, PermanentStrings) {
   EXPECT_EQ(nothingstring->len, 0u);

@@ -4,29 +4,13 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-#include "runtime/core/core.h"
+#include "string_fixture.h"
 
 namespace {
 
-std::string text(vxs *s) { return std::string(reinterpret_cast<char *>(s->chr), s->len); }
-vxs *bytes(const std::string &b) {  // a temporary copy of the bytes
-  vxs *s = vxs_new(static_cast<uint32>(b.size()), 1);
-  std::memcpy(s->chr, b.data(), b.size());
-  return s;
-}
+vxs *bytes(const std::string &b) { return tmp(b); }
 
-struct ValConvert : ::testing::Test {
-  uint32 base = 0;
-  void SetUp() override {
-    strings_init();
-    new_error = 0;
-    base = vxs_tmp_list_nexti;
-  }
-  void TearDown() override {
-    vxs_cleanup(base, 0);
-    new_error = 0;
-  }
-};
+using ValConvert = StringFixture;
 
 TEST_F(ValConvert, Val) {
   struct Case {
