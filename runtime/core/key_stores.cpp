@@ -161,6 +161,13 @@ int32 bios_ring_take(uint8 *ch, uint8 *scan) {
   return 1;
 }
 
+int32 bios_ring_room() {
+  int32 head = load_byte(bios_head), tail = load_byte(bios_tail);
+  int32 waiting = (tail >= head ? tail - head : tail + 32 - head) / 2;
+  int32 room = 15 - waiting;
+  return room < 0 ? 0 : room > 15 ? 15 : room;
+}
+
 void bios_key_flags() {
   uint8 f1 = 0, f2 = 0, f3 = 0x10;
   if (key_is_down(100303)) f1 |= 1;

@@ -7,6 +7,7 @@
 #include "runtime/core/errors.h"
 #include "runtime/core/keyboard.h"
 #include "runtime/core/thread_flags.h"
+#include "runtime/platform/platform.h"
 
 void sub_open(vxs *name, int32 mode, int32 access, int32 lock, int32 file_number, int64 record_length,
               int32 passed) {
@@ -55,10 +56,12 @@ vxs *func_input(int32 count, int32 file_number, int32 passed) {
     error(52);
     return io_temp_string(text);
   }
+  key_wait_begin();
   while ((int32)text.size() < count && !stop_program) {
     uint8 key[2];
     if (inkey_text(key)) text.push_back((char)key[0]);
     else runtime_sleep(1);
   }
+  key_wait_end();
   return io_temp_string(text);
 }

@@ -24,6 +24,7 @@
 #include <vector>
 #include "runtime/platform/platform.h"
 #include "runtime/core/thread_flags.h"
+#include "runtime/core/keyboard.h"
 
 void (*script_type_hook)(const char *text) = nullptr;
 void (*script_snap_hook)(const char *file) = nullptr;
@@ -260,10 +261,25 @@ void parse_line(const std::string &raw) {
   }
 }
 
+// Key presses wait while the BIOS keyboard ring has no room for them, as a
+// person's typing would, for at most a second, so a program that never reads
+// the ring still gets its keys.
+uint64 ring_full_since = 0;
+bool key_must_wait(int32 keys_pushed) {
+  if (keys_pushed < bios_ring_room()) {
+    ring_full_since = 0;
+    return false;
+  }
+  if (!ring_full_since) ring_full_since = now_ms();
+  if (now_ms() - ring_full_since < 1000) return true;
+  ring_full_since = 0;
+  return false;
+}
+
 // Serves actions until one must wait; at most 64 events per pass, so SDL's
 // event queue (128 entries) never overflows.
 void serve_actions() {
-  int32 pushed = 0;
+  int32 pushed = 0, keys_pushed = 0;
   while (pushed < 64) {
     if (actions.empty()) {
       if (next_line >= script_lines.size()) {
@@ -276,7 +292,9 @@ void serve_actions() {
     script_action &a = actions.front();
     switch (a.kind) {
       case script_action::EVENT:
+        if (a.event.type == SDL_KEYDOWN && key_must_wait(keys_pushed)) return;
         if (SDL_PushEvent(&a.event) != 0) return;
+        if (a.event.type == SDL_KEYDOWN) keys_pushed++;
         pushed++;
         break;
       case script_action::WAIT:

@@ -1,4 +1,3 @@
-// The BIOS ring holds 15 keys, so the script types in short pieces.
 // Keys, typed text and the mouse from a ZELV_SCRIPT reach a built program through
 // the window's real events: a small program on the installed runtime library
 // reports what _KEYHIT, INKEY$, INPUT and the mouse functions gave it.
@@ -74,18 +73,10 @@ key f11
 key escape
 key q
 wait 300
-type 12x3,"a,
-wait 100
-type  b"junk,
-wait 100
-type 1.5E39
-wait 100
+type 12x3,"a, b"junk,1.5E39
 key backspace
 key return
-type line, with
-wait 100
-type  "quotes"
-wait 100
+type line, with "quotes"
 key return
 wait 300
 mouse 100 40
