@@ -117,6 +117,7 @@ int32 runtime_main(int32 argc, char **argv) {
 }
 
 void runtime_shutdown() {
+  main_loop_hold = 2;  // a _DEVICES call waiting for the hold goes on, however the loop ended
   stop_program = 1;
   vxevent = 1;
   SDL_WaitThread(program_thread, nullptr);

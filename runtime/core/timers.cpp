@@ -172,7 +172,6 @@ void timer_scan(double now) {
 }
 
 int timer_thread_main(void *) {
-  uint32 scans = 0;
   while (!stop_program) {
     if (timer_thread_hold == 1) timer_thread_hold = 2;
     if (timer_thread_hold != 0) {
@@ -180,7 +179,9 @@ int timer_thread_main(void *) {
       continue;
     }
     timer_scan(clock_ticks() * 0.001);
-    runtime_clock.sleep_ms(++scans % 4 == 0 ? 1 : 0);
+    // A 1 ms sleep per scan marks timers within a few milliseconds of being due;
+    // yielding in between instead would keep a processor busy for the whole run.
+    runtime_clock.sleep_ms(1);
   }
   threads_exited.fetch_or(2);
   timer_thread_running = 0;

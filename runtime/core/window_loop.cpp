@@ -74,10 +74,28 @@ static bool window_events_take() {
   return false;
 }
 
+// Caps Lock and Num Lock follow the system's toggle states (SDL 1.2 does not
+// report Scroll Lock's; the keyboard toggles that one itself).
+static void lock_keys_follow() {
+  static const struct {
+    int32 modifier, code, tag;
+  } locks[] = {{KMOD_CAPS, 100301, 301}, {KMOD_NUM, 100300, 300}};
+  int32 mods = SDL_GetModState();
+  for (const auto &lock : locks) {
+    bool on = (mods & lock.modifier) != 0;
+    if (on == (key_is_down(lock.code) != 0)) continue;
+    key_event_tag = lock.tag;
+    if (on) key_press_code(lock.code);
+    else key_release_code(lock.code);
+    bios_key_flags();
+  }
+}
+
 static bool event_pass() {
   uint8 app = SDL_GetAppState();
   key_repeat_set((app & SDL_APPINPUTFOCUS) && (app & SDL_APPACTIVE));
   script_pump();
+  lock_keys_follow();
   key_locks_follow_system();
   if (window_events_take()) return true;
   sound_play_limit_check();
@@ -107,10 +125,7 @@ void window_loop() {
     retrace_pending = 1;
     retrace_active = 1;
     runtime_clock.sleep_ms(1);
-    if (close_program) {
-      main_loop_hold = 2;  // a _DEVICES call waiting for the hold goes on
-      return;
-    }
+    if (close_program) return;
     refresh_pass ^= 1;
     tone_queue_serve();
     lprint_window_check(time_of_day_ms() / 1000.0);

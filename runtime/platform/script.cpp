@@ -129,6 +129,15 @@ uint16 key_unicode(SDLKey sym, int32 mods) {
   return 0;
 }
 
+bool is_lock_key(SDLKey sym) { return sym == SDLK_CAPSLOCK || sym == SDLK_NUMLOCK; }
+
+// A lock key pressed by the script toggles the system's state, as a real one does.
+void lock_key_toggle(SDLKey sym) {
+  int32 mods = SDL_GetModState();
+  if (sym == SDLK_CAPSLOCK) SDL_SetModState((SDLMod)(mods ^ KMOD_CAPS));
+  if (sym == SDLK_NUMLOCK) SDL_SetModState((SDLMod)(mods ^ KMOD_NUM));
+}
+
 void add_event(const SDL_Event &e) {
   script_action a{script_action::EVENT, e, 0, 0, std::string()};
   actions.push_back(a);
@@ -296,6 +305,11 @@ void serve_actions() {
         if (SDL_PushEvent(&a.event) != 0) return;
         if (a.event.type == SDL_KEYDOWN) keys_pushed++;
         pushed++;
+        if (a.event.type == SDL_KEYDOWN) lock_key_toggle(a.event.key.keysym.sym);
+        if (a.event.type == SDL_KEYUP && is_lock_key(a.event.key.keysym.sym)) {
+          actions.pop_front();
+          return;  // the next pass's lock-key check sees the new state first
+        }
         break;
       case script_action::WAIT:
         if (!wait_started) wait_started = true, wait_until = now_ms() + a.ms;

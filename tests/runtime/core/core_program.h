@@ -95,6 +95,12 @@ void *VXMAIN(void *) {
       SDL_Delay(1);
     }
     std::printf("mouse %s\n", pressed ? "pressed" : "not pressed");
+  } else if (mode == "bios") {
+    // The window loop keeps the BIOS tick count at 0:046C.
+    SDL_Delay(200);
+    uint32 bios = cmem[0x46C] | cmem[0x46D] << 8 | cmem[0x46E] << 16;
+    uint32 now = (uint32)(time_of_day_ms() * 0.0182) & 0xFFFFFF;
+    std::printf("bios ticks %s\n", now - bios <= 2 ? "current" : "stale");
   } else if (mode == "end") {
     std::printf("before END\n");
     std::fflush(stdout);

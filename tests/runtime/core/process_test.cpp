@@ -111,4 +111,15 @@ TEST(Process, ScriptKeysAndMouseArriveAsWindowEvents) {
   program_run run = core_run("keys", {}, {"ZELV_SCRIPT=" + script});
   EXPECT_EQ(run.out, "keys 97 66 0 59 72 105 \nmouse pressed\n");
   EXPECT_EQ(run.code, 0);
+
+  // Caps Lock toggles, and the lock state follows it: letters come in upper case
+  // until it is pressed again.
+  std::string caps = test_file("caps.script", "key capslock\nkey a\nkey b\nkey capslock\nkey c\n"
+                                                "key shift+d\nkey e\nkey f\nmouse 1 1 3\nmouse 2 2 1\n");
+  program_run locked = core_run("keys", {}, {"ZELV_SCRIPT=" + caps});
+  EXPECT_EQ(locked.out, "keys 65 66 99 68 101 102 \nmouse pressed\n");
+}
+
+TEST(Process, WindowLoopKeepsTheBiosTickCount) {
+  EXPECT_EQ(core_run("bios").out, "bios ticks current\n");
 }
