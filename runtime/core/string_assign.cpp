@@ -3,6 +3,7 @@
 // grows into the free bytes after the string before the string is relocated.
 #include "runtime/core/string_ops.h"
 #include "runtime/core/dos_memory.h"
+#include "runtime/core/fatal.h"
 #include <cstring>
 
 static vxs_list &list_of(vxs *s) { return s->cmem_resident ? vxs_cmem_list : vxs_main_list; }
@@ -142,6 +143,7 @@ static vxs *append_in_place(vxs *a, vxs *b) {
 vxs *vxs_add(vxs *a, vxs *b) {
   if (!b->len) return a;
   if (!a->len) return b;
+  if (static_cast<uint64>(a->len) + b->len > UINT32_MAX) runtime_fatal(257);  // no 4 GB strings
   if (vxs *r = append_in_place(a, b)) return r;
   uint32 alen = a->len, blen = b->len;
   vxs *t = vxs_new(alen + blen, 1);  // may move a's and b's bytes; read chr after

@@ -105,6 +105,17 @@ TEST_F(StringOps, Concatenation) {
   EXPECT_EQ(text(vxs_add(vxs_add(lit("x"), a), a)), "xabab");
 }
 
+TEST(StringOpsFatal, ConcatenationBeyondFourGigabytesEndsTheProcess) {
+  EXPECT_EXIT(
+      {
+        strings_init();
+        static uint8 byte = 'x';
+        vxs *huge = vxs_new_fixed(&byte, 0xFFFFFFF0u, 1);  // only its length is read
+        vxs_add(huge, lit("0123456789abcdef0123456789abcdef"));
+      },
+      ::testing::ExitedWithCode(1), "Critical Error #1\nOut of memory");
+}
+
 TEST_F(StringOps, MidStatement) {
   struct Case {
     std::string dest;
