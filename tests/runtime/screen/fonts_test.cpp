@@ -1,4 +1,5 @@
 // Font tables, _FONT, metrics, TrueType loading and measuring, _MAPUNICODE.
+#include <SDL/SDL_ttf.h>
 #include "screen_fixture.h"
 
 using FontsTest = ScreenTest;
@@ -45,6 +46,7 @@ TEST_F(FontsTest, LoadFontFitsTheHeight) {
     int32 f = func__loadfont(str(mono), size, nothingstring, 0);
     ASSERT_GE(f, 32) << size;
     EXPECT_EQ(func__fontheight(f, 1), 16);
+    EXPECT_NEAR(TTF_FontHeight(font_slot[f]), 18, 1);  // the renderer's line height fitted to 16 + 2
     EXPECT_EQ(func__fontwidth(f, 1), 0);
     sub__freefont(f);
   }
