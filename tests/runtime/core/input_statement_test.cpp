@@ -198,6 +198,19 @@ TEST_F(Input, PageShowsOnlyTheAcceptedText) {
   EXPECT_EQ(im->cursor_column, 1);
 }
 
+TEST_F(Input, GraphicsCursorStaysInsideASmallImage) {
+  int32 h = func__newimage(3, 5, 32, 7);
+  sub__dest(h);
+  dest_image->cursor_column = 2;
+  dest_image->cursor_row = 1;
+  std::vector<variable> vars(1);
+  vars[0].type = t_integer;
+  type(vars, "7");
+  EXPECT_EQ(vars[0].v.i16, 7);
+  sub__dest(0);
+  sub__freeimage(h, 1);
+}
+
 TEST_F(Input, TooManyVariablesRefused) {
   vxs_input(257, 1);
   EXPECT_EQ(new_error.load(), 5);

@@ -79,6 +79,30 @@ TEST_F(SoftKeyBar, FortyColumnsHoldFiveKeys) {
   dest_image->image_width = 80;
 }
 
+TEST_F(SoftKeyBar, KeyOffWhenOffDrawsNothing) {
+  ((uint16 *)dest_image->image_data)[24 * 80] = 0x0741;
+  key_off();
+  EXPECT_EQ(cell(1, 25), 0x0741);
+}
+
+TEST_F(SoftKeyBar, GraphicsPage) {
+  vxg_screen(13, 0, 0, 0, 0, 1);
+  image_record *im = dest_image.rec;
+  auto ink = [im](int32 x1, int32 x2) {
+    int32 n = 0;
+    for (int32 y = 192; y < 200; y++)
+      for (int32 x = x1; x <= x2; x++) n += im->image_data[y * 320 + x] != 0;
+    return n;
+  };
+  key_on();
+  EXPECT_GT(ink(0, 7), 0);     // "1"
+  EXPECT_EQ(ink(8, 63), 0);    // key 1 has no text
+  EXPECT_GT(ink(256, 263), 0); // "5", the last of five keys on 40 columns
+  key_off();
+  EXPECT_EQ(ink(0, 319), 0);
+  vxg_screen(0, 0, 0, 0, 0, 1);
+}
+
 TEST_F(SoftKeyBar, KeyList) {
   assign(1, std::string("ab\rc"));
   key_list();
