@@ -1,3 +1,14 @@
-// Compiler main module: the system's own VXMAIN (start-up, command line, passes, build).
+// Compiler main module: the system's own VXMAIN (start-up, command line, compiler
+// tables, the pre-pass and $INCLUDE, the compile driver). The public face of
+// compiler/main.
 #pragma once
 #include "runtime/runtime.h"
+#include "compiler/main/codepages.h"
+#include "compiler/main/console.h"
+#include "compiler/main/driver.h"
+#include "compiler/main/internalerror.h"
+#include "compiler/main/mainstate.h"
+#include "compiler/main/neighbours.h"
+#include "compiler/main/prepass.h"
+#include "compiler/main/startup.h"
+#include "compiler/main/tables.h"

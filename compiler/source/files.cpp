@@ -41,8 +41,19 @@ bool readsourcebytes(const std::string &name, std::string &bytes) {
 int32 compilerfreefile() { return func_freefile(); }
 
 bool compilerfileopen(int32 fileno, const std::string &name, int32 mode) {
-  int32 basicmode = mode == COMPILERFILE_INPUT ? OPEN_INPUT : mode == COMPILERFILE_OUTPUT ? OPEN_OUTPUT : OPEN_BINARY;
+  int32 basicmode = mode == COMPILERFILE_INPUT    ? OPEN_INPUT
+                    : mode == COMPILERFILE_OUTPUT ? OPEN_OUTPUT
+                    : mode == COMPILERFILE_APPEND ? OPEN_APPEND
+                                                  : OPEN_BINARY;
   return runtimecall([&] { file_open_bytes(bytesof(name), (int64)name.size(), basicmode, 0, 0, fileno, 0, 0); });
+}
+
+bool compilerfileopenlocked(int32 fileno, const std::string &name) {
+  return runtimecall([&] { file_open_bytes(bytesof(name), (int64)name.size(), OPEN_OUTPUT, 0, 2, fileno, 0, 0); });
+}
+
+bool compilermakefolder(const std::string &name) {
+  return runtimecall([&] { folder_make_bytes(name); });
 }
 
 void compilerfileclose(int32 fileno) {
@@ -74,4 +85,20 @@ void compilerfileprint(int32 fileno, const std::string &text) {
 void compilerfileput(int32 fileno, const std::string &bytes) {
   if (bytes.empty() || bytes.size() > 0x7FFFFFFF) return;
   runtimecall([&] { file_number_write(fileno, -1, bytes.data(), (int32)bytes.size()); });
+}
+
+int64 compilerfilelength(int32 fileno) {
+  int64 size = -1;
+  if (!runtimecall([&] { size = func_lof(fileno); })) return -1;
+  return size;
+}
+
+bool compilerfileget(int32 fileno, int64 position, void *buffer, int32 count) {
+  if (position < 1 || position > 0x7FFFFFFF) return false;
+  return runtimecall([&] { file_number_read(fileno, (int32)(position - 1), buffer, count); });
+}
+
+bool compilerfileputat(int32 fileno, int64 position, const void *buffer, int32 count) {
+  if (position < 1 || position > 0x7FFFFFFF) return false;
+  return runtimecall([&] { file_number_write(fileno, (int32)(position - 1), buffer, count); });
 }

@@ -1,0 +1,155 @@
+// The compile reset, the compile start and the console road up to the main pass.
+#include "compiler/main/driver.h"
+#include "compiler/main/console.h"
+#include "compiler/main/internalerror.h"
+#include "compiler/main/mainstate.h"
+#include "compiler/main/neighbours.h"
+#include "compiler/main/prepass.h"
+#include "compiler/main/startup.h"
+#include "compiler/source/source.h"
+
+namespace {
+
+// Closes every file and takes the instance's lock again; with the trace on, the
+// trace file follows (started empty, or continued).
+void reopenfiles(int32 tracemode) {
+  compilerfilecloseall();
+  openinstancelock();
+  if (compiler.debugmode) compilerfileopen(9, mainmodule.tempfolder + "debug.txt", tracemode);
+}
+
+} // namespace
+
+void compilereset() {
+  CompilerState &c = compiler;
+  MainModule &m = mainmodule;
+  c.compileerrorflag = 0;
+  reopenfiles(COMPILERFILE_OUTPUT);
+  clearidsidearrays();
+  m.lastmismatchcount = -1;
+  m.dimensionfixlast = -1;
+}
+
+bool compilestart() {
+  CompilerState &c = compiler;
+  MainModule &m = mainmodule;
+  c.compileerrorflag = 0;
+  HashReset();
+  HashInsertReservedWords();
+  m.symbollookupcount = 0;
+  m.libraryblockstate = 0;
+  c.staticdeclaration = c.shareddeclaration = 0;
+  c.chaincodeflag = 0;
+  m.labelcount = 0;
+  m.blocklevel = 0;
+  c.linelayout.clear();
+  c.linelayoutvalid = 0;
+  c.includelevel = 0;
+  c.includerequested.clear();
+  c.udtcount = 0;
+  m.udtelementlast = 0;
+  m.typeblockstate = 0;
+  m.constantlast = 0;
+  c.declarefile = 18;
+  c.staticrequested = c.dynamicrequested = 0;
+  c.databytecount = 0;
+  m.openfailmarker = 0;
+  for (int i = 1; i <= 27; i++) {
+    m.defaulttypename[i] = "SINGLE";
+    c.defaultsuffix[i] = "!";
+  }
+  c.findidnextword.clear();
+  c.findidrepeat = 0;
+  c.findidresult = 0;
+  c.currentrecordindex = 0;
+  c.idcount = 0;
+  c.sourceline = 0;
+  m.prepassline.clear();
+  m.errorfragment.clear();
+  c.arrayreferenceflag = 0;
+  c.currentsubnumber = 0;
+  c.currentsubname.clear();
+  reopenfiles(COMPILERFILE_APPEND);
+  if (m.road == ROAD_CONSOLE) {
+    if (!compilerfileopen(1, m.consolesource, COMPILERFILE_INPUT)) return false;
+    compilerfileclose(1);
+  }
+  registerbuiltins();
+  compilerfileopen(18, m.tempfolder + "global.txt", COMPILERFILE_OUTPUT);
+  return true;
+}
+
+std::string consolesourcename(const std::string &given) {
+  std::string name = bas::ltrim(bas::rtrim(given));
+  if (name.size() <= 4 || bas::ucase(bas::right(name, 4)) != ".BAS") name += ".bas";
+  return name;
+}
+
+std::string consoleoutputname(const std::string &source) {
+  std::string name = bas::left(source, bas::len(source) - 4);
+  size_t p = name.find_last_of("/\\");
+  return p == std::string::npos ? name : name.substr(p + 1);
+}
+
+void consoleprepass() {
+  CompilerState &c = compiler;
+  loadsourcefile(mainmodule.consolesource);
+  for (;;) {
+    std::string line = nextsourceline();
+    if (line == "\r") break;
+    prepassconsoleline(line);
+  }
+  c.prepassactive = 0;
+}
+
+void consolecompileerror(const std::string &given) {
+  CompilerState &c = compiler;
+  MainModule &m = mainmodule;
+  std::string message = given;
+  if (c.compileerrorflag) {
+    message = c.compileerrormessage;
+    c.compileerrorflag = 0;
+  }
+  c.linelayout.clear();
+  c.linelayoutvalid = 0;
+  if (c.includelevel > 0) message += m.includecontext;
+  auto blanks = [&](std::string t) {
+    for (const std::string &sep : {c.elementseparator, c.joinseparator}) {
+      for (size_t p; (p = t.find(sep)) != std::string::npos;) t.replace(p, sep.size(), " ");
+    }
+    return t;
+  };
+  consoleprint("");
+  consoleprint(message);
+  consoleprint("Caused by (or after):" + blanks(m.errorfragment));
+  consoleprint("LINE " + integertext(c.sourceline) + ":" + blanks(m.prepassline));
+  consoleend();
+}
+
+void consoleroad() {
+  MainModule &m = mainmodule;
+  compiler.editormode = 0;
+  consoleprint("ZELV COMPILER V" + m.versiontext);
+  std::string name = m.commandlinefile;
+  if (name.empty()) {
+    consoleprintinline("COMPILE (.bas)>");
+    name = consoleinput();
+  }
+  m.consolesource = consolesourcename(name);
+  m.outputname = consoleoutputname(m.consolesource);
+  try {
+    compilereset();
+    if (!compilestart()) {
+      consoleprint("");
+      consoleprint("CANNOT LOCATE SOURCE FILE:" + m.consolesource);
+      consoleend();
+    }
+    consoleprepass();
+    consolemainpass();
+  } catch (const CompileError &) {
+    consolecompileerror(compiler.compileerrormessage);
+  } catch (const InternalCompilerError &) {
+    compiler.compileerrorflag = 0;
+    consolecompileerror("UNEXPECTED INTERNAL COMPILER ERROR!");
+  }
+}

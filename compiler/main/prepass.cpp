@@ -1,0 +1,109 @@
+// The pre-pass driver: one source line becomes its statements, each offered to
+// the declaration scans (TYPE, CONST, DEFtype, library blocks, SUB and FUNCTION
+// headers); everything else waits for the main pass.
+#include "compiler/main/prepass.h"
+#include "compiler/main/mainstate.h"
+#include "compiler/main/neighbours.h"
+#include "compiler/source/source.h"
+
+namespace {
+
+void trace(const std::string &text) {
+  if (compiler.debugmode) compilerfileprint(9, text);
+}
+
+bool islinenumberstart(const std::string &element) {
+  int c = bas::asc(element);
+  return (c >= 48 && c <= 59) || c == '.';
+}
+
+PrepassStatement makestatement(const std::string &upper, const std::string &cased) {
+  PrepassStatement s;
+  s.upper = upper;
+  s.cased = cased;
+  s.count = elementcount(upper);
+  s.first = elementat(upper, 1);
+  s.second = elementat(upper, 2);
+  s.third = elementat(upper, 3);
+  return s;
+}
+
+} // namespace
+
+std::vector<PrepassStatement> prepassstatements(std::string upper, std::string cased) {
+  std::vector<PrepassStatement> out;
+  int32 n = elementcount(upper);
+  if (n == 0) return out;
+  int32 start = 1;
+  if (islinenumberstart(elementat(upper, 1))) {
+    start = 2;
+  } else if (n >= 2) {
+    for (int32 i = 2; i <= n; i++) {
+      if (elementat(upper, i) != ":") continue;
+      std::string label;
+      for (int32 j = 1; j < i; j++) label += elementat(cased, j);
+      if (checklabelname(label)) {
+        removeelements(upper, 1, i, 0);
+        removeelements(cased, 1, i, 0);
+        n = elementcount(upper);
+      }
+      break;
+    }
+  }
+  const std::string &sep = compiler.elementseparator;
+  std::string su, sc;
+  for (int32 i = start; i <= n + 1; i++) {
+    std::string e = i <= n ? elementat(upper, i) : "";
+    if (e == ":" || e == "ELSE" || e == "THEN" || e.empty()) {
+      if (!su.empty()) out.push_back(makestatement(su, sc));
+      su.clear();
+      sc.clear();
+      continue;
+    }
+    su += (su.empty() ? "" : sep) + e;
+    sc += (sc.empty() ? "" : sep) + elementat(cased, i);
+  }
+  return out;
+}
+
+void scanprepassstatement(const PrepassStatement &s) {
+  MainModule &m = mainmodule;
+  trace("PP[" + s.upper + "]");
+  const std::string &a = s.first;
+  if (m.libraryblockstate) prepasslibraryline(s);
+  else if (m.typeblockstate) prepasstypeline(s);
+  else if (a == "TYPE" && s.count >= 2) prepasstypeopen(s);
+  else if (a == "CONST") prepassconst(s);
+  else if (a == "DEFINT" || a == "DEFLNG" || a == "DEFSNG" || a == "DEFDBL" || a == "DEFSTR" || a == "_DEFINE")
+    prepassdeftype(s);
+  else if (a == "DECLARE" && (s.second == "LIBRARY" || ((s.second == "DYNAMIC" || s.second == "CUSTOMTYPE" ||
+                                                         s.second == "STATIC") && s.third == "LIBRARY")))
+    prepasslibraryopen(s);
+  else if (a == "SUB" || a == "FUNCTION") prepassroutine(s);
+}
+
+void prepassprocessline(const std::string &line) {
+  CompilerState &c = compiler;
+  MainModule &m = mainmodule;
+  c.prepassactive = 1;
+  c.linelayout.clear();
+  c.linelayoutvalid = 0;
+  c.sourceline++;
+  m.prepassline = line;
+  m.prepasscased.clear();
+  if (!line.empty()) {
+    std::string text = line;
+    m.prepasscased = lineformat(text);
+    m.prepassline = ucaseunquoted(m.prepasscased);
+    c.staticrequested = 0;
+    c.dynamicrequested = 0;
+    for (const PrepassStatement &s : prepassstatements(m.prepassline, m.prepasscased)) scanprepassstatement(s);
+  }
+  if (!c.includerequested.empty()) openinclude(c.includerequested);
+}
+
+void prepassconsoleline(const std::string &line) {
+  prepassprocessline(line);
+  std::string included;
+  while (nextincludeline(included)) prepassprocessline(included);
+}

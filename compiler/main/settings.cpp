@@ -1,0 +1,65 @@
+// The update switches of the shared settings file and the start-up's update check.
+// "options.bin" belongs to the editor; the start-up reads four fields of it and
+// writes only the day of the last check, and only into a complete file.
+#include <cstdlib>
+#include "compiler/main/startup.h"
+#include "compiler/main/console.h"
+#include "compiler/main/mainstate.h"
+#include "compiler/main/neighbours.h"
+#include "compiler/source/source.h"
+
+namespace {
+
+const char *const optionsfile = ".\\internal\\temp\\options.bin";
+const int64 optionsminimum = 1048;       // shorter files are left to the editor
+const char *const updatehost = "update.zelv.invalid";   // the update server
+
+int32 readint(int32 f, int64 position, int32 bytes) {
+  uint8 b[4] = {};
+  if (!compilerfileget(f, position, b, bytes)) return 0;
+  uint32 v = 0;
+  for (int i = bytes - 1; i >= 0; i--) v = (v << 8) | b[i];
+  return bytes == 2 ? (int32)(int16)v : (int32)v;
+}
+
+} // namespace
+
+void readupdateswitches() {
+  MainModule &m = mainmodule;
+  m.updatecheck = m.updateoncedaily = m.updateautoapply = 1;
+  m.updatelastday = 0;
+  if (!compilerfileopen(150, optionsfile, COMPILERFILE_BINARY)) return;
+  if (compilerfilelength(150) >= optionsminimum) {
+    m.updatecheck = readint(150, 1039, 2) ? 1 : 0;
+    m.updateoncedaily = readint(150, 1041, 2) ? 1 : 0;
+    m.updateautoapply = readint(150, 1043, 2) ? 1 : 0;
+    m.updatelastday = readint(150, 1045, 4);
+  }
+  compilerfileclose(150);
+}
+
+int32 daynumber(const std::string &datetext) {
+  auto value = [&](size_t at, size_t n) { return at + n <= datetext.size() ? std::atoi(datetext.substr(at, n).c_str()) : 0; };
+  return value(3, 2) + value(0, 2) * 32 + value(6, 4) * 416;
+}
+
+// Stores the day of this check into a complete settings file.
+static void storeupdateday(int32 day) {
+  if (!compilerfileopen(150, optionsfile, COMPILERFILE_BINARY)) return;
+  if (compilerfilelength(150) >= optionsminimum) {
+    uint8 b[4] = {(uint8)day, (uint8)(day >> 8), (uint8)(day >> 16), (uint8)(day >> 24)};
+    compilerfileputat(150, 1045, b, 4);
+  }
+  compilerfileclose(150);
+}
+
+void runupdatecheck() {
+  MainModule &m = mainmodule;
+  if (m.ostag != "WIN" || !m.updatecheck) return;
+  int32 today = daynumber(datetext());
+  if (m.updateoncedaily && today == m.updatelastday) return;
+  m.updatelastday = today;
+  storeupdateday(today);
+  m.updateslot = startdownload(std::string(updatehost) + "/update2.txt");
+  m.updatestarttime = (float)timernow();
+}

@@ -1,0 +1,53 @@
+// Minimal stand-ins under the real names for entry points of subsystems that are
+// not built yet. Weak, so the real definitions take their place; each goes when
+// its subsystem lands.
+#include <cstdio>
+#include <cstdlib>
+#include "compiler/main/console.h"
+#include "compiler/main/neighbours.h"
+#include "compiler/main/prepass.h"
+#include "compiler/source/source.h"
+#include "runtime/core/string_store.h"
+
+#define WEAK __attribute__((weak))
+
+// Runtime core.
+WEAK void read_chain_state() {}
+WEAK vxs *func_date() { return vxs_new_txt("01-01-2000"); }
+WEAK double func_timer(double step, int32 passed) { return 0; }
+WEAK void sub__title(vxs *title) {}
+WEAK void sub_end() {
+  std::fflush(nullptr);
+  std::exit(0);
+}
+
+// Built-in command table.
+WEAK void registerbuiltins() {}
+
+// Statement compilers: line numbers and plain names.
+WEAK int32 checklabelname(std::string &label) {
+  if (isvalidname(label)) return 1;
+  for (char ch : label) {
+    if (ch < '0' || ch > '9') return 0;
+  }
+  return label.empty() ? 0 : 1;
+}
+
+// Downloader.
+WEAK int32 startdownload(const std::string &address) { return 0; }
+
+// Declaration scans of the pre-pass.
+WEAK void prepasslibraryline(const PrepassStatement &s) {}
+WEAK void prepasstypeline(const PrepassStatement &s) {}
+WEAK void prepasstypeopen(const PrepassStatement &s) {}
+WEAK void prepassconst(const PrepassStatement &s) {}
+WEAK void prepassdeftype(const PrepassStatement &s) {}
+WEAK void prepasslibraryopen(const PrepassStatement &s) {}
+WEAK void prepassroutine(const PrepassStatement &s) {}
+
+// The compile driver's editor road and the console road's main pass and build.
+WEAK void editorroad() {
+  consoleprint("ZELV COMPILER V0.942");
+  consoleprint("The editor is not part of this build; compile with: zelv -c file.bas");
+}
+WEAK void consolemainpass() {}

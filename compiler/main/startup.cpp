@@ -1,0 +1,125 @@
+// Start-up of the system's main program: the words that choose paths and scripts,
+// the claim of the instance's temporary folder, the private shell source of
+// instances from 2 on, and the order in which the start-up tables are made.
+#include "compiler/main/startup.h"
+#include "compiler/main/codepages.h"
+#include "compiler/main/console.h"
+#include "compiler/main/mainstate.h"
+#include "compiler/main/neighbours.h"
+#include "compiler/main/tables.h"
+#include "compiler/source/source.h"
+#include "runtime/io/io.h"
+
+void setosglobals(const std::string &ostext) {
+  MainModule &m = mainmodule;
+  CompilerState &c = compiler;
+  m.versiontext = "0.942";
+  c.debugmode = 0;
+  settargetbits(ostext.find("[32BIT]") != std::string::npos ? 32 : 64);
+  m.quotechar = "\"";
+  setseparators(c.debugmode);
+  m.ostag = ostext.find("[LINUX]") != std::string::npos ? "LNX" : "WIN";
+  m.macosx = ostext.find("[MACOSX]") != std::string::npos ? 1 : 0;
+  m.datainline = m.macosx;
+  m.bytetext.clear();
+  if (m.datainline) {
+    m.bytetext.resize(256);
+    for (int n = 0; n < 256; n++) m.bytetext[n] = integertext(n) + ",";
+  }
+  bool lnx = m.ostag == "LNX";
+  m.exeextension = lnx ? "" : ".exe";
+  c.pathseparator = lnx ? "/" : "\\";
+}
+
+bool openinstancelock() {
+  return compilerfileopenlocked(26, mainmodule.tempfolder + "temp.bin");
+}
+
+// The folder texts of instance n: the folder itself, and as the build (which runs
+// inside internal/c) names it in a C string literal.
+static void settempfolder(int32 n) {
+  MainModule &m = mainmodule;
+  std::string suffix = n == 1 ? "" : integertext(n);
+  if (m.ostag == "LNX") {
+    m.tempfolder = "./internal/temp" + suffix + "/";
+    m.buildtempfolder = "../temp" + suffix + "/";
+  } else {
+    m.tempfolder = ".\\internal\\temp" + suffix + "\\";
+    m.buildtempfolder = "..\\\\temp" + suffix + "\\\\";
+  }
+}
+
+void claimtempfolder() {
+  MainModule &m = mainmodule;
+  int32 n = 1;
+  settempfolder(n);
+  while (!openinstancelock()) {
+    if (++n == 1000) {
+      consoleprint("Unable to locate the 'internal' folder");
+      consoleend();
+    }
+    compilermakefolder(".\\internal\\temp" + integertext(n));   // an existing folder is fine
+    settempfolder(n);
+  }
+  m.tempfolderindex = n;
+}
+
+void setinstancetexts() {
+  MainModule &m = mainmodule;
+  m.instancesuffix.clear();
+  m.instancenumbertext.clear();
+  if (m.tempfolderindex != 1) {
+    m.instancesuffix = "(" + integertext(m.tempfolderindex) + ")";
+    m.instancenumbertext = integertext(m.tempfolderindex);
+  }
+}
+
+static void replacefirst(std::string &line, const std::string &from, const std::string &to) {
+  size_t p = line.find(from);
+  if (p != std::string::npos) line.replace(p, from.size(), to);
+}
+
+std::string rewriteshellline(const std::string &line, int32 n) {
+  std::string out = line, number = integertext(n);
+  replacefirst(out, "..\\\\temp\\\\", "..\\\\temp" + number + "\\\\");
+  replacefirst(out, "../temp/", "../temp" + number + "/");
+  return out;
+}
+
+bool writeprivateshell(int32 n) {
+  const std::string shell = ".\\internal\\c\\vxx.cpp";
+  // The shell is opened first, so a missing one leaves any earlier copy alone.
+  if (!compilerfileopen(1, shell, COMPILERFILE_INPUT)) {
+    consoleprint("Cannot read the program shell " + shell);
+    return false;
+  }
+  if (!compilerfileopen(2, ".\\internal\\c\\vxx" + integertext(n) + ".cpp", COMPILERFILE_OUTPUT)) {
+    compilerfileclose(1);
+    consoleprint("Cannot write the program shell copy for instance " + integertext(n));
+    return false;
+  }
+  while (!compilerfileeof(1)) compilerfileprint(2, rewriteshellline(compilerfilelineinput(1), n));
+  compilerfileclose(1);
+  compilerfileclose(2);
+  return true;
+}
+
+void startmainprogram() {
+  MainModule &m = mainmodule;
+  if (m.started) return;
+  m.started = 1;
+  read_chain_state();
+  settitle("ZELV");
+  setosglobals(ostext());
+  createsymbollookuptables();
+  claimtempfolder();
+  if (m.tempfolderindex >= 2) writeprivateshell(m.tempfolderindex);
+  setinstancetexts();
+  createcharactertables();
+  fillcodepagetables();
+  readupdateswitches();
+  runupdatecheck();
+  createcompilertables();
+  createbitmasks();
+  readcommandline(commandtext());
+}

@@ -1,0 +1,30 @@
+// Start-up of the system's main program: the version and operating-system words,
+// the instance's temporary folder and its lock, the private shell source, the
+// update switches of the settings file, and the command line.
+#pragma once
+#include <string>
+#include "runtime/core/types.h"
+
+// The whole start-up, once per process; later calls do nothing.
+void startmainprogram();
+
+// Steps of the start-up, in the order it runs them.
+void setosglobals(const std::string &ostext);   // targetbits, ostag, macosx, paths
+void claimtempfolder();          // tempfolder, buildtempfolder, tempfolderindex, file #26
+void setinstancetexts();         // instancesuffix, instancenumbertext
+// Writes ".\internal\c\vxx" + N + ".cpp" from the shell source with the temporary
+// paths rewritten; false (and nothing written) when the shell source cannot be read.
+bool writeprivateshell(int32 n);
+// One shell-source line with the first occurrence of each temporary path rewritten.
+std::string rewriteshellline(const std::string &line, int32 n);
+void readupdateswitches();
+void runupdatecheck();
+// dd + mm * 32 + yyyy * 416 of a DATE$ text "mm-dd-yyyy".
+int32 daynumber(const std::string &datetext);
+
+// Opens tempfolder + "temp.bin" FOR OUTPUT LOCK READ WRITE as file 26; false when
+// another process holds it or the folder is missing.
+bool openinstancelock();
+
+// Command line: sets commandlinefile and road from the argument text.
+void readcommandline(const std::string &commandtext);
