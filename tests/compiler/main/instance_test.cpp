@@ -1,0 +1,122 @@
+// The instance's temporary folder: claimed across processes by the lock on its
+// "temp.bin", the private shell source of instances from 2, and the instance texts.
+#include "maintest.h"
+#include <signal.h>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+// A process that claims a folder like a starting zelv, reports its number and
+// holds the claim until it is killed.
+struct Claimer {
+  pid_t pid = -1;
+  int32 number = 0;
+};
+
+Claimer startclaimer() {
+  int fds[2];
+  Claimer c;
+  if (pipe(fds) != 0) return c;
+  c.pid = fork();
+  if (c.pid == 0) {
+    close(fds[0]);
+    compilerfilecloseall();   // a new process starts with no files of its own
+    claimtempfolder();
+    MainModule &m = mainmodule;
+    if (m.tempfolderindex >= 2) writeprivateshell(m.tempfolderindex);
+    int32 n = m.tempfolderindex;
+    if (write(fds[1], &n, sizeof n) != sizeof n) _exit(1);
+    for (;;) pause();
+  }
+  close(fds[1]);
+  if (read(fds[0], &c.number, sizeof c.number) != sizeof c.number) c.number = -1;
+  close(fds[0]);
+  return c;
+}
+
+void stop(Claimer &c) {
+  kill(c.pid, SIGKILL);
+  waitpid(c.pid, nullptr, 0);
+}
+
+} // namespace
+
+class InstanceTest : public MainTest {};
+
+TEST_F(InstanceTest, ProcessesClaimTheLowestFreeFolder) {
+  write_file("internal/c/vxx.cpp",
+             "#include \"../temp/main.txt\"\r\n"
+             "#include \"../temp/a.txt\" // ../temp/ twice\n"
+             "const char *w = \"..\\\\temp\\\\data.bin\";\n"
+             "int plain;\n");
+  Claimer a = startclaimer(), b = startclaimer(), c = startclaimer();
+  EXPECT_EQ(a.number, 1);
+  EXPECT_EQ(b.number, 2);
+  EXPECT_EQ(c.number, 3);
+  EXPECT_EQ(access("internal/temp2/temp.bin", F_OK), 0);
+  EXPECT_EQ(access("internal/c/vxx1.cpp", F_OK), -1) << "instance 1 uses the shell itself";
+  EXPECT_EQ(read_file("internal/c/vxx2.cpp"),
+            "#include \"../temp2/main.txt\"\r\n"
+            "#include \"../temp2/a.txt\" // ../temp/ twice\r\n"
+            "const char *w = \"..\\\\temp2\\\\data.bin\";\r\n"
+            "int plain;\r\n");
+  EXPECT_NE(read_file("internal/c/vxx3.cpp").find("../temp3/main.txt"), std::string::npos);
+  // A freed number is taken again by the next process that starts.
+  stop(b);
+  Claimer d = startclaimer();
+  EXPECT_EQ(d.number, 2);
+  stop(a);
+  stop(c);
+  stop(d);
+}
+
+TEST_F(InstanceTest, MissingTempFolderGivesTwo) {
+  ASSERT_EQ(system("rm -rf internal/temp"), 0);
+  write_file("internal/c/vxx.cpp", "x\n");
+  claimtempfolder();
+  EXPECT_EQ(mainmodule.tempfolderindex, 2);
+  EXPECT_EQ(mainmodule.tempfolder, "./internal/temp2/");
+  EXPECT_EQ(mainmodule.buildtempfolder, "../temp2/");
+  EXPECT_TRUE(compilerfileisopen(26));
+}
+
+TEST_F(InstanceTest, FolderTextsPerTag) {
+  mainmodule.ostag = "WIN";
+  claimtempfolder();   // the Windows text maps onto the same folder here
+  EXPECT_EQ(mainmodule.tempfolderindex, 1);
+  EXPECT_EQ(mainmodule.tempfolder, ".\\internal\\temp\\");
+  EXPECT_EQ(mainmodule.buildtempfolder, "..\\\\temp\\\\");
+  setinstancetexts();
+  EXPECT_EQ(mainmodule.instancesuffix, "");
+  EXPECT_EQ(mainmodule.instancenumbertext, "");
+  mainmodule.tempfolderindex = 12;
+  setinstancetexts();
+  EXPECT_EQ(mainmodule.instancesuffix, "(12)");
+  EXPECT_EQ(mainmodule.instancenumbertext, "12");
+}
+
+TEST_F(InstanceTest, ShellLineRewritesOnlyFirstOccurrences) {
+  EXPECT_EQ(rewriteshellline("a ../temp/x ../temp/y", 2), "a ../temp2/x ../temp/y");
+  EXPECT_EQ(rewriteshellline("\"..\\\\temp\\\\\" \"..\\\\temp\\\\\"", 7), "\"..\\\\temp7\\\\\" \"..\\\\temp\\\\\"");
+  EXPECT_EQ(rewriteshellline("..\\\\temp\\\\ and ../temp/", 3), "..\\\\temp3\\\\ and ../temp3/");
+  EXPECT_EQ(rewriteshellline("../tempx/", 3), "../tempx/");
+}
+
+TEST_F(InstanceTest, MissingShellWritesNothing) {
+  write_file("internal/c/vxx4.cpp", "earlier copy\r\n");
+  EXPECT_FALSE(writeprivateshell(4));
+  EXPECT_EQ(read_file("internal/c/vxx4.cpp"), "earlier copy\r\n");
+  EXPECT_FALSE(compilerfileisopen(1));
+  EXPECT_FALSE(compilerfileisopen(2));
+  EXPECT_EQ(new_error, 0);
+}
+
+TEST_F(InstanceTest, CompileResetKeepsTheClaim) {
+  claimtempfolder();
+  compilereset();
+  EXPECT_TRUE(compilerfileisopen(26));
+  Claimer other = startclaimer();
+  EXPECT_EQ(other.number, 2);
+  stop(other);
+}

@@ -1,0 +1,161 @@
+// The pre-pass: statements of a line for the declaration scans, and $INCLUDE with
+// nested files, file numbers by level, its errors and the include context.
+#include "maintest.h"
+
+namespace {
+
+std::string joined(const std::vector<PrepassStatement> &list, bool cased) {
+  std::string out;
+  for (const PrepassStatement &s : list) {
+    std::string t = cased ? s.cased : s.upper;
+    for (char &ch : t) if (ch == '\r') ch = ' ';
+    out += "[" + t + "]";
+  }
+  return out;
+}
+
+} // namespace
+
+class PrepassTest : public MainTest {
+ protected:
+  void SetUp() override {
+    MainTest::SetUp();
+    compiler.editormode = 0;
+    mainmodule.road = ROAD_CONSOLE;
+    compilestart();
+  }
+  std::vector<PrepassStatement> statementsof(const std::string &line) {
+    std::string text = line;
+    std::string cased = lineformat(text);
+    return prepassstatements(ucaseunquoted(cased), cased);
+  }
+};
+
+TEST_F(PrepassTest, LineIntoStatements) {
+  struct Case {
+    std::string line, upper, cased;
+  } cases[] = {
+      {"10 CONST a = 1", "[CONST A = 1]", "[CONST a = 1]"},
+      {"start: CONST a = 1", "[CONST A = 1]", "[CONST a = 1]"},
+      {"IF x THEN CONST b = 2 ELSE DEFINT I", "[IF X][CONST B = 2][DEFINT I]", "[IF x][CONST b = 2][DEFINT I]"},
+      {"start:", "[']", "[']"},   // lineformat ends a line after ":" with "'", which no scan takes
+      {"a = 1: b$ = \"x:y\" : TYPE t", "[A = 1][B$ = \"x:y\",3][TYPE T]", "[a = 1][b$ = \"x:y\",3][TYPE t]"},
+      {"", "", ""},
+      {"' only a comment", "", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<PrepassStatement> list = statementsof(c.line);
+    EXPECT_EQ(joined(list, false), c.upper);
+    EXPECT_EQ(joined(list, true), c.cased);
+  }
+  std::vector<PrepassStatement> list = statementsof("DECLARE DYNAMIC LIBRARY \"x\"");
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].count, 4);
+  EXPECT_EQ(list[0].first, "DECLARE");
+  EXPECT_EQ(list[0].second, "DYNAMIC");
+  EXPECT_EQ(list[0].third, "LIBRARY");
+}
+
+TEST_F(PrepassTest, NestedIncludesByLevel) {
+  ASSERT_EQ(mkdir("src", 0777), 0);
+  ASSERT_EQ(mkdir("src/lib", 0777), 0);
+  write_file("src/main.bas", "x = 1\r\n'$INCLUDE:'lib/a.bi'\r\ny = 2\r\n");
+  write_file("src/lib/a.bi", "a1 = 1\r\n'$INCLUDE:'b.bi'\r\na3 = 3\r\n");
+  write_file("src/lib/b.bi", "b1 = 1\n");
+  mainmodule.consolesource = "src/main.bas";
+  prepassprocessline("x = 1");
+  prepassprocessline("'$INCLUDE:'lib/a.bi'");
+  EXPECT_EQ(compiler.includelevel, 1);
+  EXPECT_EQ(mainmodule.includefile[1], "src/lib/a.bi");
+  EXPECT_TRUE(compilerfileisopen(100));
+  std::string line;
+  std::vector<std::string> seen;
+  while (nextincludeline(line)) {
+    seen.push_back(line + "@" + std::to_string(compiler.includelevel) + mainmodule.includecontext);
+    if (line == "b1 = 1") {
+      EXPECT_TRUE(compilerfileisopen(101));
+    }
+    prepassprocessline(line);
+    EXPECT_EQ(compiler.sourceline, 2) << "included lines count as the including line";
+  }
+  EXPECT_EQ(compiler.includelevel, 0);
+  EXPECT_FALSE(compilerfileisopen(100));
+  EXPECT_FALSE(compilerfileisopen(101));
+  std::vector<std::string> want = {
+      "a1 = 1@1 in line 1 of src/lib/a.bi included",
+      "'$INCLUDE:'b.bi'@1 in line 2 of src/lib/a.bi included",
+      "b1 = 1@2 in line 1 of src/lib/b.bi included (through src/lib/a.bi)",
+      "a3 = 3@1 in line 3 of src/lib/a.bi included",
+  };
+  EXPECT_EQ(seen, want);
+}
+
+TEST_F(PrepassTest, ContextThroughSeveralFiles) {
+  compiler.includelevel = 3;
+  mainmodule.includefile[1] = "a";
+  mainmodule.includefile[2] = "b";
+  mainmodule.includefile[3] = "c";
+  compiler.includelinenumber[3] = 5;
+  EXPECT_EQ(includecontexttext(), " in line 5 of c included (through a then b)");
+  compiler.includelevel = 4;
+  mainmodule.includefile[4] = "d";
+  compiler.includelinenumber[4] = 1;
+  EXPECT_EQ(includecontexttext(), " in line 1 of d included (through a, b then c)");
+  compiler.includelevel = 0;
+}
+
+TEST_F(PrepassTest, IncludeFoundByBareNameSecond) {
+  ASSERT_EQ(mkdir("src", 0777), 0);
+  write_file("here.bi", "h = 1\n");
+  mainmodule.consolesource = "src/main.bas";
+  prepassprocessline("'$INCLUDE:'here.bi'");
+  EXPECT_EQ(mainmodule.includefile[1], "here.bi");
+  EXPECT_EQ(new_error, 0);
+}
+
+TEST_F(PrepassTest, IncludeErrors) {
+  mainmodule.consolesource = "main.bas";
+  EXPECT_EQ(compileerrorof([] { prepassprocessline("'$INCLUDE:'missing.bi'"); }), "File missing.bi not found");
+  EXPECT_EQ(compiler.includelevel, 0);
+  EXPECT_EQ(new_error, 0);
+  EXPECT_EQ(mainmodule.openfailmarker, 0);
+
+  // A file that includes itself: 100 levels are read, the 101st fails.
+  write_file("self.bi", "'$INCLUDE:'self.bi'\n");
+  std::string message = compileerrorof([] { prepassconsoleline("'$INCLUDE:'self.bi'"); });
+  EXPECT_EQ(message, "Too many indwelling INCLUDE files");
+  EXPECT_EQ(compiler.includelevel, 100);
+  EXPECT_TRUE(compilerfileisopen(199));
+}
+
+TEST_F(PrepassTest, ErrorInsideIncludedFile) {
+  write_file("main.bas", "a = 1\r\nb = 2\r\n'$INCLUDE:'inc.bi'\r\nc = 3\r\n");
+  write_file("inc.bi", "i1 = 1\r\ni2 = 2\r\ni3 = 3\r\ni4 = 4\r\ni5 = 5 `\r\n");
+  mainmodule.consolesource = "main.bas";
+  std::string message = compileerrorof([] { consoleprepass(); });
+  EXPECT_EQ(message, "Unexpected character on line");
+  EXPECT_EQ(compiler.sourceline, 3);
+  EXPECT_EQ(compiler.includelevel, 1);
+  EXPECT_EQ(mainmodule.includecontext, " in line 5 of inc.bi included");
+}
+
+TEST_F(PrepassTest, ConsolePrepassReadsEveryLine) {
+  write_file("main.bas", "a = 1\r\n'$INCLUDE:'inc.bi'\r\nc = 3\r\nd = 4");
+  write_file("inc.bi", "i1 = 1\r\ni2 = 2\r\n");
+  mainmodule.consolesource = "main.bas";
+  compiler.debugmode = 1;
+  compilerfileopen(9, "trace.txt", COMPILERFILE_OUTPUT);
+  consoleprepass();
+  compilerfileclose(9);
+  compiler.debugmode = 0;
+  EXPECT_EQ(compiler.sourceline, 4);
+  EXPECT_EQ(compiler.includelevel, 0);
+  EXPECT_EQ(compiler.prepassactive, 0);
+  std::string trace = read_file("trace.txt");
+  for (auto &ch : trace) if (ch == '\r' ) ch = ' ';
+  EXPECT_NE(trace.find("PP[A = 1]"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("Pre-pass:INCLUDE$-ing file:'inc.bi':On line2"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("Pre-pass:Feeding INCLUDE$ line:[i2 = 2]"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("PP[D = 4]"), std::string::npos) << trace;
+}

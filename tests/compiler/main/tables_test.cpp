@@ -1,0 +1,100 @@
+// The compiler tables: first sizes and contents, growth of the growable ones and
+// the internal error at the end of every fixed one.
+#include "maintest.h"
+
+class TablesTest : public MainTest {};
+
+TEST_F(TablesTest, BitMasks) {
+  EXPECT_EQ(mainmodule.bitmask[1], 1);
+  EXPECT_EQ(mainmodule.bitmask[2], 3);
+  EXPECT_EQ(mainmodule.bitmask[8], 255);
+  EXPECT_EQ(mainmodule.bitmask[56], (int64)((1ULL << 56) - 1));
+  for (int n = 1; n <= 56; n++) EXPECT_EQ(mainmodule.bitmaskinverse[n], ~mainmodule.bitmask[n]) << n;
+  EXPECT_EQ(mainmodule.cleanupcalltext, "vxs_cleanup(vxs_tmp_base,");
+}
+
+TEST_F(TablesTest, CharacterTables) {
+  int unprintable = 0, stripped = 0;
+  for (int c = 0; c < 256; c++) unprintable += mainmodule.unprintablechar[c], stripped += mainmodule.strippedchar[c];
+  EXPECT_EQ(unprintable, 11);
+  EXPECT_EQ(mainmodule.unprintablechar[7], 1);
+  EXPECT_EQ(mainmodule.unprintablechar[31], 1);
+  EXPECT_EQ(mainmodule.unprintablechar[27], 0);
+  EXPECT_EQ(stripped, 3);
+  EXPECT_EQ(mainmodule.strippedchar[26], 1);
+  EXPECT_EQ(mainmodule.crlf, "\r\n");
+  EXPECT_EQ(mainmodule.tabchar, "\t");
+}
+
+TEST_F(TablesTest, FirstSizes) {
+  EXPECT_EQ(compiler.idcapacity, 1024);
+  EXPECT_EQ(compiler.idneedscmem.size(), 1026u);   // 1 to capacity + 1
+  EXPECT_EQ(constantcapacity(), 100);
+  EXPECT_EQ(mainmodule.labeltable.size(), 101u);
+  EXPECT_EQ(mainmodule.includefile.size(), 101u);
+  EXPECT_EQ(mainmodule.symbollookupname.size(), 101u);
+  EXPECT_EQ(mainmodule.dimensionfixlast, -1);
+}
+
+TEST_F(TablesTest, GrowableTablesDoubleAndKeepTheirEntries) {
+  for (int i = 1; i <= 101; i++) {
+    int32 k = newconstant();
+    compiler.constantcasedname[k] = "c" + std::to_string(k);
+  }
+  EXPECT_EQ(constantcapacity(), 200);
+  EXPECT_EQ(compiler.constantcasedname[1], "c1");
+  EXPECT_EQ(compiler.constantcasedname[101], "c101");
+  for (int i = 1; i <= 101; i++) mainmodule.labeltable[newlabel()].labeltext = std::to_string(i);
+  EXPECT_EQ(mainmodule.labeltable.size(), 201u);
+  EXPECT_EQ(mainmodule.labeltable[100].labeltext, "100");
+  // The next compile starts at the first entries with the grown capacity.
+  compilestart();
+  EXPECT_EQ(constantcapacity(), 200);
+  EXPECT_EQ(newconstant(), 1);
+  EXPECT_EQ(newlabel(), 1);
+  EXPECT_EQ(mainmodule.labeltable[1].labeltext, "");
+}
+
+TEST_F(TablesTest, FixedTablesEndInAnInternalError) {
+  struct Case {
+    const char *name;
+    int32 (*take)();
+    int32 limit;
+    int32 place;
+  } cases[] = {
+      {"user types", newudt, MAXUDTS, PLACE_UDT},
+      {"user-type elements", newudtelement, MAXUDTELEMENTS, PLACE_UDTELEMENT},
+      {"blocks", enterblock, MAXBLOCKS, PLACE_BLOCKSTACK},
+      {"suffix swaps", [] { addsuffixswap(7); return mainmodule.suffixswapcount; }, MAXSUFFIXSWAPS, PLACE_SUFFIXSWAP},
+      {"dimension fixes", [] { adddimensionfix(1, 2, 3); return mainmodule.dimensionfixlast + 1; },
+       MAXDIMENSIONFIXES, PLACE_DIMENSIONFIXES},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int32 i = 1; i <= c.limit; i++) ASSERT_EQ(c.take(), i);
+    try {
+      c.take();
+      ADD_FAILURE() << "no internal error past the limit";
+    } catch (const InternalCompilerError &e) {
+      EXPECT_EQ(e.err, 9);
+      EXPECT_EQ(e.place, c.place);
+    }
+  }
+  checkargumentcount(MAXARGUMENTS);
+  EXPECT_THROW(checkargumentcount(MAXARGUMENTS + 1), InternalCompilerError);
+}
+
+TEST_F(TablesTest, CompileStartClearsTheNameHashInPlace) {
+  compilestart();
+  HashInsert("SOMENAME", HASHFLAG_IDENTIFIER, 5);
+  const int32 *buckets = namehash.HashTable.data();
+  int32 flags = 0, ref = 0;
+  ASSERT_NE(HashLookup("somename", HASHFLAG_IDENTIFIER, flags, ref), 0);
+  compilestart();
+  EXPECT_EQ(namehash.HashTable.data(), buckets) << "the buckets are cleared, not reallocated";
+  EXPECT_EQ(HashLookup("somename", HASHFLAG_IDENTIFIER, flags, ref), 0);
+  EXPECT_NE(HashLookup("TIMER", HASHFLAG_RESERVED, flags, ref), 0);
+  EXPECT_EQ(flags, 8);
+  EXPECT_EQ(mainmodule.defaulttypename[1], "SINGLE");
+  EXPECT_EQ(compiler.defaultsuffix[27], "!");
+}
