@@ -2,14 +2,9 @@
 // runtime texts that the start-up reads.
 #include "compiler/main/console.h"
 #include "compiler/main/neighbours.h"
-#include "compiler/source/typecodes.h"
-#include "runtime/core/string_store.h"
-#include "runtime/io/io.h"
+#include "runtime/runtime.h"
 
-void vxs_print(vxs *s, int32 newline);
-void vxs_input(int32 count, int32 newline);
-extern uint32 vxs_input_variabletypes[];
-extern void *vxs_input_variableoffsets[];
+void vxs_print(vxs *s, int32 newline);   // the screen's PRINT
 
 namespace {
 
@@ -28,7 +23,7 @@ void consoleprintinline(const std::string &text) { print(text, 0); }
 
 std::string consoleinput() {
   vxs *answer = vxs_new(0, 0);
-  vxs_input_variabletypes[1] = (uint32)ISSTRING;
+  vxs_input_variabletypes[1] = input_type_string;
   vxs_input_variableoffsets[1] = answer;
   vxs_input(1, 1);
   std::string text = textof(answer);

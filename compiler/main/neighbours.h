@@ -9,10 +9,7 @@ struct PrepassStatement;
 
 // Runtime core.
 void read_chain_state();
-vxs *func_date();
-double func_timer(double step, int32 passed);
 void sub__title(vxs *title);
-[[noreturn]] void sub_end();
 
 // Built-in command table.
 void registerbuiltins();

@@ -1,8 +1,6 @@
 // Minimal stand-ins under the real names for entry points of subsystems that are
 // not built yet. Weak, so the real definitions take their place; each goes when
 // its subsystem lands.
-#include <cstdio>
-#include <cstdlib>
 #include "compiler/main/console.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/main/prepass.h"
@@ -13,13 +11,7 @@
 
 // Runtime core.
 WEAK void read_chain_state() {}
-WEAK vxs *func_date() { return vxs_new_txt("01-01-2000"); }
-WEAK double func_timer(double step, int32 passed) { return 0; }
 WEAK void sub__title(vxs *title) {}
-WEAK void sub_end() {
-  std::fflush(nullptr);
-  std::exit(0);
-}
 
 // Built-in command table.
 WEAK void registerbuiltins() {}
