@@ -1,5 +1,6 @@
 // The compile reset, the compile start and the console road up to the main pass.
 #include "compiler/main/driver.h"
+#include "compiler/builtins/builtins.h"
 #include "compiler/main/console.h"
 #include "compiler/main/internalerror.h"
 #include "compiler/main/mainstate.h"

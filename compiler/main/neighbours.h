@@ -11,9 +11,6 @@ struct PrepassStatement;
 void read_chain_state();
 void sub__title(vxs *title);
 
-// Built-in command table.
-void registerbuiltins();
-
 // Statement compilers: non-zero when the text is a valid label; rewrites it into
 // its C++ form.
 int32 checklabelname(std::string &label);

@@ -13,9 +13,6 @@
 WEAK void read_chain_state() {}
 WEAK void sub__title(vxs *title) {}
 
-// Built-in command table.
-WEAK void registerbuiltins() {}
-
 // Statement compilers: line numbers and plain names.
 WEAK int32 checklabelname(std::string &label) {
   if (isvalidname(label)) return 1;

@@ -10,6 +10,7 @@
 #include <string>
 #include "compiler/main/main.h"
 #include "compiler/source/source.h"
+#include "compiler/source/compilestart.h"
 
 class MainTest : public ::testing::Test {
  protected:
@@ -50,15 +51,5 @@ class MainTest : public ::testing::Test {
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
-  }
-  // The message of the compile error that f raises, "" when none.
-  template <class F> static std::string compileerrorof(F f) {
-    compiler.compileerrorflag = 0;
-    try {
-      f();
-    } catch (const CompileError &) {
-      return compiler.compileerrormessage;
-    }
-    return "";
   }
 };
