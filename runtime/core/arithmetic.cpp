@@ -3,7 +3,9 @@
 // and the 24-bit linear congruential generator behind RND and RANDOMIZE.
 #include "runtime/core/arithmetic.h"
 #include "runtime/core/errors.h"
+#include "runtime/core/input_statement.h"
 #include "runtime/core/string_store.h"
+#include "runtime/screen/screen.h"
 #include <cmath>
 #include <cstring>
 
@@ -194,11 +196,6 @@ float func_rnd(float n, int32 passed) {
   rnd_seed = (rnd_seed * 16598013u + 12820163u) & 0xFFFFFF;
   return static_cast<float>(rnd_seed) / 16777216.0f;
 }
-
-void vxs_print(vxs *s, int32 newline);         // runtime/screen
-void vxs_input(int32 count, int32 newline);    // the INPUT statement's routine
-extern uint32 vxs_input_variabletypes[];
-extern void *vxs_input_variableoffsets[];
 
 void sub_randomize(double seed, int32 passed) {
   if (new_error) return;

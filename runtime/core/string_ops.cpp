@@ -3,9 +3,8 @@
 // nothing to change returns its argument. Positions outside a string are clipped.
 #include "runtime/core/string_ops.h"
 #include "runtime/core/errors.h"
+#include "runtime/io/io.h"
 #include <cstring>
-
-void field_update(vxs *s);  // runtime/io: copies a FIELD-bound string to its buffer
 
 // A new temporary holding length bytes of s from offset; s is freed when temporary.
 static vxs *piece_of(vxs *s, uint32 offset, uint32 length) {

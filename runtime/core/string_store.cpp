@@ -7,10 +7,9 @@
 #include "runtime/core/dos_memory.h"
 #include "runtime/core/errors.h"
 #include "runtime/core/fatal.h"
+#include "runtime/io/io.h"
 #include <cstdlib>
 #include <cstring>
-
-void field_free(vxs *s);  // runtime/io: detaches a FIELD binding
 
 vxs_list vxs_main_list;
 vxs_list vxs_cmem_list;
