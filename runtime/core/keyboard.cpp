@@ -152,6 +152,7 @@ bool soft_key(int32 a, int32 c) {
 // The BIOS ring and port 60h for one press.
 void bios_press(int32 a, bool from_unicode, bool insert_repeat, bool scroll_repeat) {
   if (a == key_code_nul) a = 0;
+  if (a < 0) return;  // no key has such a code
   int32 ch, sc;
   if (a < 256) {
     ch = a;

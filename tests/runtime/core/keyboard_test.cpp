@@ -206,6 +206,14 @@ TEST_F(Keyboard, Port60BufferDropsOldest) {
   EXPECT_EQ(scan_code_take(), 31);  // byte 45 of 300 is now first
 }
 
+TEST_F(Keyboard, CodesOutsideTheSchemeReachNoTable) {
+  key_press(0x80000001u);
+  key_release(0x80000001u);
+  key_press(0x7FFFFFFFu);
+  EXPECT_TRUE(inkeys().empty());
+  EXPECT_EQ(scan_code_count(), 0);
+}
+
 TEST_F(Keyboard, RingLimits) {
   for (int i = 0; i < 20; i++) key_press('a');
   EXPECT_EQ(inkeys().size(), 15u);  // the BIOS ring keeps 15, the rest are lost
