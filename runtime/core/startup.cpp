@@ -126,5 +126,7 @@ void runtime_shutdown() {
   lprint_shutdown();
   sub_close(0, 0);
   SDL_ShowCursor(SDL_DISABLE);
+  if (mouse_cursor) SDL_FreeCursor(mouse_cursor);
+  mouse_cursor = nullptr;
   process_exit(0);
 }

@@ -13,10 +13,14 @@ std::string clipboard_get();
 
 // --- message boxes ---
 // The text always goes to standard error. The answer comes from the next "box"
-// line of ZELV_SCRIPT when a script runs, otherwise No (Yes/No boxes) or OK.
+// line of ZELV_SCRIPT when a script runs, otherwise from a box in the window when
+// the display code offers one, otherwise No (Yes/No boxes) or OK.
 enum { BOX_OK = 0, BOX_YESNO = 4 };
 enum { BOX_ANSWER_OK = 1, BOX_ANSWER_YES = 6, BOX_ANSWER_NO = 7 };
 int32 message_box(const char *text, const char *caption, int32 kind);
+// Filled by the display code: a modal box drawn in the program's window, for runs
+// with a display and no script; returns a BOX_ANSWER_*, or 0 when it cannot show one.
+extern int32 (*message_box_window_hook)(const char *text, const char *caption, int32 kind);
 
 // --- module path ---
 std::string module_path();    // the executable, from /proc/self/exe

@@ -95,6 +95,19 @@ void *VXMAIN(void *) {
       SDL_Delay(1);
     }
     std::printf("mouse %s\n", pressed ? "pressed" : "not pressed");
+  } else if (mode == "freetimer") {
+    // The table grows while the timer thread runs and marks timer 0.
+    ontimer_setup(0, 0.01, 1, 0);
+    sub_timer(0, TRAP_ACTION_ON, 1);
+    int32 last = 0;
+    for (int i = 0; i < 100; i++) {
+      last = func__freetimer();
+      STATEMENT(50);
+    }
+    ontimer_setup(last, 0.02, 3, 0);
+    sub_timer(last, TRAP_ACTION_ON, 1);
+    run_for(0.3);
+    std::printf("last %d, count %d, runs %s\n", last, (int)timer_count, handler_runs > 10 ? "many" : "few");
   } else if (mode == "bios") {
     // The window loop keeps the BIOS tick count at 0:046C.
     SDL_Delay(200);

@@ -64,6 +64,12 @@ TEST(Process, OnTimerRunsAboutTwentyTimesASecond) {
   EXPECT_LE(runs, 22);
 }
 
+TEST(Process, FreeTimerGrowsTheTableWhileTheTimerThreadRuns) {
+  program_run run = core_run("freetimer");
+  EXPECT_EQ(run.out, "last 100, count 101, runs many\n");
+  EXPECT_EQ(run.code, 0);
+}
+
 TEST(Process, SlowTimerHandlerDoesNotPileUp) {
   // A 300 ms handler with a 50 ms interval: it runs again right after it ends,
   // once, so about 1 s / 300 ms times, never the 20 that the interval counts.
