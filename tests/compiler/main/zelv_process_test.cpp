@@ -26,18 +26,39 @@ std::string read_file(const std::string &name) {
   return s.str();
 }
 
-// Starts zelv -c from the installation; the script keeps it at the prompt.
-pid_t startzelv(const std::string &install, const std::string &script) {
+// Starts zelv -c [file] from the installation, its input from the script.
+pid_t startzelv(const std::string &install, const std::string &script, const char *file = nullptr) {
   pid_t pid = fork();
   if (pid == 0) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("ZELV_SCRIPT", script.c_str(), 1);
     std::string exe = install + "/zelv";
-    execl(exe.c_str(), exe.c_str(), "-c", (char *)nullptr);
+    execl(exe.c_str(), exe.c_str(), "-c", file, (char *)nullptr);
     _exit(127);
   }
   return pid;
+}
+
+// A fresh installation: the zelv executable, internal/c and internal/temp.
+std::string makeinstall() {
+  char tmpl[] = "/tmp/zelv_instances_XXXXXX";
+  std::string install = mkdtemp(tmpl);
+  std::string cmd = "mkdir -p '" + install + "/internal/c' '" + install + "/internal/temp' && cp '" +
+                    ZELV_DIST_DIR + "/zelv' '" + install + "/'";
+  if (std::system(cmd.c_str()) != 0) return "";
+  return install;
+}
+
+int32_t waitexit(pid_t p) {
+  int status = 0;
+  for (int i = 0; i < 3000; i++) {
+    if (waitpid(p, &status, WNOHANG) == p) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(p, SIGKILL);
+  waitpid(p, nullptr, 0);
+  return -2;
 }
 
 // Waits until the file appears (the instance has claimed its folder and read the settings).
@@ -49,11 +70,8 @@ bool waitfor(const std::string &path) {
 } // namespace
 
 TEST(ZelvProcess, InstancesClaimTempThenTemp2ThenTemp3) {
-  char tmpl[] = "/tmp/zelv_instances_XXXXXX";
-  std::string install = mkdtemp(tmpl);
-  ASSERT_EQ(std::system(("mkdir -p '" + install + "/internal/c' '" + install + "/internal/temp' && cp '" +
-                         ZELV_DIST_DIR + "/zelv' '" + install + "/'").c_str()),
-            0);
+  std::string install = makeinstall();
+  ASSERT_FALSE(install.empty());
   std::ofstream(install + "/internal/c/vxx.cpp") << "#include \"../temp/main.txt\"\n";
   std::string script = install + "/script.txt";
   std::ofstream(script) << "wait 20000\n";
@@ -75,4 +93,32 @@ TEST(ZelvProcess, InstancesClaimTempThenTemp2ThenTemp3) {
     waitpid(p, nullptr, 0);
   }
   std::system(("rm -rf '" + install + "'").c_str());
+}
+
+// The console road reads the source name from the prompt or the command line and
+// appends ".bas"; the compile start opens "global.txt" only once the source opened.
+TEST(ZelvProcess, ConsoleSourceFromPromptOrCommandLine) {
+  struct Case {
+    const char *file;       // argument after -c, nullptr for none
+    const char *typed;      // script text for the prompt
+    bool compiled;
+  } cases[] = {
+      {nullptr, "type prog\nkey return\n", true},
+      {nullptr, "type  prog.bas \nkey return\n", true},
+      {nullptr, "type other\nkey return\n", false},
+      {"prog", "", true},
+      {"prog.bas", "", true},
+      {"nothing", "", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.file ? c.file : "(prompt)") + " " + c.typed);
+    std::string install = makeinstall();
+    ASSERT_FALSE(install.empty());
+    std::ofstream(install + "/prog.bas") << "x = 1\r\n";
+    std::ofstream(install + "/script.txt") << c.typed;
+    pid_t p = startzelv(install, install + "/script.txt", c.file);
+    EXPECT_GE(waitexit(p), 0);
+    EXPECT_EQ(exists(install + "/internal/temp/global.txt"), c.compiled);
+    std::system(("rm -rf '" + install + "'").c_str());
+  }
 }
