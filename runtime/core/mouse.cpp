@@ -114,21 +114,19 @@ float mouse_page_coordinate(int32 window_pos, int32 offset, int32 zoom, int32 si
   return f;
 }
 
-float func__mousex() {
+// The current message's position on the display page, across or down.
+static float mouse_position(bool down) {
   image_record *im = display_image.rec;
-  int32 x = current().x.load(std::memory_order_relaxed);
-  if (!im) return (float)x;
-  int32 cell = im->is_text ? font_width[im->font_number] : 0;
-  return mouse_page_coordinate(x, picture_offset_x, zoom_x, im->image_width, cell);
+  mouse_message &m = current();
+  int32 at = (down ? m.y : m.x).load(std::memory_order_relaxed);
+  if (!im) return (float)at;
+  int32 cell = !im->is_text ? 0 : down ? font_height[im->font_number] : font_width[im->font_number];
+  return down ? mouse_page_coordinate(at, picture_offset_y, zoom_y, im->image_height, cell)
+              : mouse_page_coordinate(at, picture_offset_x, zoom_x, im->image_width, cell);
 }
 
-float func__mousey() {
-  image_record *im = display_image.rec;
-  int32 y = current().y.load(std::memory_order_relaxed);
-  if (!im) return (float)y;
-  int32 cell = im->is_text ? font_height[im->font_number] : 0;
-  return mouse_page_coordinate(y, picture_offset_y, zoom_y, im->image_height, cell);
-}
+float func__mousex() { return mouse_position(false); }
+float func__mousey() { return mouse_position(true); }
 
 int32 func__mousebutton(int32 n) {
   if (n < 1) {
