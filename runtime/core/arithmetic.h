@@ -38,6 +38,10 @@ int32 func_sgn(uint64 v);
 int32 func_sgn(float v);
 int32 func_sgn(double v);
 int32 func_sgn(long double v);
+#if defined(__LP64__)
+inline int32 func_sgn(long long v) { return func_sgn(static_cast<int64>(v)); }
+inline int32 func_sgn(unsigned long long v) { return func_sgn(static_cast<uint64>(v)); }
+#endif
 
 // Magnitudes without an overflow check (the most negative value stays as it is).
 long double func_abs(float v);
@@ -51,6 +55,10 @@ uint8 func_abs(uint8 v);
 uint16 func_abs(uint16 v);
 uint32 func_abs(uint32 v);
 uint64 func_abs(uint64 v);
+#if defined(__LP64__)  // "ll" literals
+inline long long func_abs(long long v) { return func_abs(static_cast<int64>(v)); }
+inline unsigned long long func_abs(unsigned long long v) { return v; }
+#endif
 
 long double func_fix_double(double v);
 long double func_fix_float(long double v);

@@ -14,6 +14,11 @@ vxs *vxs_str(uint8 v);
 vxs *vxs_str(float v);
 vxs *vxs_str(double v);
 vxs *vxs_str(long double v);
+#if defined(__LP64__)
+// Literals with an "ll" suffix are long long, a type apart from int64 here.
+inline vxs *vxs_str(long long v) { return vxs_str(static_cast<int64>(v)); }
+inline vxs *vxs_str(unsigned long long v) { return vxs_str(static_cast<uint64>(v)); }
+#endif
 
 // The same forms under names that carry the type.
 vxs *vxs_str_int64(int64 v);

@@ -71,6 +71,9 @@ TEST_F(Arithmetic, SgnAbsFix) {
   EXPECT_EQ(func_abs(INT32_MIN), INT32_MIN);
   EXPECT_EQ(func_abs(int16(-32768)), 32768);
   EXPECT_EQ(func_abs(int64(-5)), 5);
+  EXPECT_EQ(func_abs(-3000000000ll), 3000000000ll);
+  EXPECT_EQ(func_sgn(-3000000000ll), -1);
+  EXPECT_EQ(func_sgn(1ull), 1);
   EXPECT_EQ(func_abs(-2.5f), 2.5L);
   EXPECT_EQ(func_fix_double(-2.7), -2.0L);
   EXPECT_EQ(func_fix_double(2.7), 2.0L);

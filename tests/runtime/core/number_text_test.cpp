@@ -19,6 +19,8 @@ TEST_F(NumberText, Integers) {
   EXPECT_EQ(text(vxs_str(uint8(0))), " 0");
   EXPECT_EQ(text(vxs_str_uint8(255)), " 255");
   EXPECT_EQ(text(vxs_str_int32(7)), " 7");
+  EXPECT_EQ(text(vxs_str(3000000000ll)), " 3000000000");  // literal types of generated code
+  EXPECT_EQ(text(vxs_str(3000000000ull)), " 3000000000");
 }
 
 TEST_F(NumberText, Single) {
