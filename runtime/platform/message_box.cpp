@@ -8,7 +8,9 @@ int32 (*message_box_window_hook)(const char *text, const char *caption, int32 ki
 int32 message_box(const char *text, const char *caption, int32 kind) {
   std::fprintf(stderr, "%s\n%s\n", caption, text);
   std::fflush(stderr);
-  int32 answer = script_box_answer();
+  // An OK box has one answer: it takes no "box" line and never waits for one, so a
+  // fatal error still ends the process at once.
+  int32 answer = kind == BOX_YESNO ? script_box_answer() : -1;
   if (answer < 0 && !script_active() && message_box_window_hook) {
     int32 shown = message_box_window_hook(text, caption, kind);
     if (shown) answer = shown == BOX_ANSWER_YES || shown == BOX_ANSWER_OK ? 1 : 0;

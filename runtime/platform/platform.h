@@ -12,8 +12,8 @@ void clipboard_set(const std::string &text);
 std::string clipboard_get();
 
 // --- message boxes ---
-// The text always goes to standard error. The answer comes from the next "box"
-// line of ZELV_SCRIPT when a script runs, otherwise from a box in the window when
+// The text always goes to standard error. A Yes/No box's answer comes from the
+// next "box" line of ZELV_SCRIPT when a script runs, otherwise from a box in the window when
 // the display code offers one, otherwise No (Yes/No boxes) or OK.
 enum { BOX_OK = 0, BOX_YESNO = 4 };
 enum { BOX_ANSWER_OK = 1, BOX_ANSWER_YES = 6, BOX_ANSWER_NO = 7 };

@@ -30,8 +30,11 @@ TEST(Process, FatalErrorsShowTheirBoxAndExitWithOne) {
                {"256", "Critical Error", "Out of stack space"},
                {"510", "Critical Error #10", "Out of memory"},
                {"259", "Critical Error", "Cannot find dynamic library file"}};
+  // A script's "box" lines answer Yes/No boxes only: the OK box does not wait.
+  std::string script = test_file("fatal.script", "wait 10000\nbox yes\n");
   for (auto &c : cases) {
-    program_run run = core_run("fatal", {c.number});
+    program_run run = core_run("fatal", {c.number}, {"ZELV_SCRIPT=" + script});
+    EXPECT_LT(run.seconds, 5);
     EXPECT_EQ(run.code, 1) << c.number;
     EXPECT_TRUE(has(run.err, std::string(c.caption) + "\n" + c.text + "\n")) << run.err;
     EXPECT_FALSE(has(run.out, "not reached"));
