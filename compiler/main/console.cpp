@@ -8,12 +8,16 @@ void vxs_print(vxs *s, int32 newline);   // the screen's PRINT
 
 namespace {
 
+// The compiler never keeps a runtime error pending: it would stop every later call.
+void clearerror() { new_error = 0; }
+
 std::string textof(vxs *s) { return s ? std::string((const char *)s->chr, s->len) : std::string(); }
 
 void print(const std::string &text, int32 newline) {
   vxs *s = vxs_new_txt_len(text.data(), (uint32)text.size());
   vxs_print(s, newline);
   vxs_free(s);
+  clearerror();
 }
 
 } // namespace
@@ -28,6 +32,7 @@ std::string consoleinput() {
   vxs_input(1, 1);
   std::string text = textof(answer);
   vxs_free(answer);
+  clearerror();
   return text;
 }
 
@@ -55,4 +60,5 @@ void settitle(const std::string &title) {
   vxs *s = vxs_new_txt_len(title.data(), (uint32)title.size());
   sub__title(s);
   vxs_free(s);
+  clearerror();
 }

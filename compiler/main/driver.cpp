@@ -11,11 +11,14 @@
 
 namespace {
 
-// Closes every file and takes the instance's lock again; with the trace on, the
-// trace file follows (started empty, or continued).
+// Closes the compiler's files (1 to 255) except the instance lock, which stays
+// held so that no starting instance can take this folder in between; with the
+// trace on, the trace file follows (started empty, or continued).
 void reopenfiles(int32 tracemode) {
-  compilerfilecloseall();
-  openinstancelock();
+  for (int32 f = 1; f <= 255; f++) {
+    if (f != 26) compilerfileclose(f);
+  }
+  if (!compilerfileisopen(26)) openinstancelock();
   if (compiler.debugmode) compilerfileopen(9, mainmodule.tempfolder + "debug.txt", tracemode);
 }
 
@@ -103,7 +106,7 @@ void consoleprepass() {
   c.prepassactive = 0;
 }
 
-void consolecompileerror(const std::string &given) {
+std::vector<std::string> compileerrorreport(const std::string &given) {
   CompilerState &c = compiler;
   MainModule &m = mainmodule;
   std::string message = given;
@@ -115,15 +118,16 @@ void consolecompileerror(const std::string &given) {
   c.linelayoutvalid = 0;
   if (c.includelevel > 0) message += m.includecontext;
   auto blanks = [&](std::string t) {
-    for (const std::string &sep : {c.elementseparator, c.joinseparator}) {
-      for (size_t p; (p = t.find(sep)) != std::string::npos;) t.replace(p, sep.size(), " ");
-    }
+    const std::string &sep = c.elementseparator;
+    for (size_t p; (p = t.find(sep)) != std::string::npos;) t.replace(p, sep.size(), " ");
     return t;
   };
-  consoleprint("");
-  consoleprint(message);
-  consoleprint("Caused by (or after):" + blanks(m.errorfragment));
-  consoleprint("LINE " + integertext(c.sourceline) + ":" + blanks(m.prepassline));
+  return {"", message, "Caused by (or after):" + blanks(m.errorfragment),
+          "LINE " + integertext(c.sourceline) + ":" + blanks(m.prepassline)};
+}
+
+void consolecompileerror(const std::string &given) {
+  for (const std::string &line : compileerrorreport(given)) consoleprint(line);
   consoleend();
 }
 

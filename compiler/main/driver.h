@@ -2,6 +2,7 @@
 // console road up to the end of the pre-pass, and the console's error exit.
 #pragma once
 #include <string>
+#include <vector>
 #include "runtime/core/types.h"
 
 // A fresh compile: closes every file, re-takes the instance lock, clears what
@@ -19,5 +20,7 @@ std::string consoleoutputname(const std::string &source);
 // Loads the console source and runs the pre-pass over it; compile errors throw.
 void consoleprepass();
 
-// The console's report of a compile error (or an internal one), then END.
+// The console's four lines for a compile error (the message from compileerror
+// when its flag is set, else the one given) and its report followed by END.
+std::vector<std::string> compileerrorreport(const std::string &message);
 [[noreturn]] void consolecompileerror(const std::string &message);

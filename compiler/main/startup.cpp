@@ -8,7 +8,7 @@
 #include "compiler/main/neighbours.h"
 #include "compiler/main/tables.h"
 #include "compiler/source/source.h"
-#include "runtime/io/io.h"
+#include "runtime/runtime.h"
 
 void setosglobals(const std::string &ostext) {
   MainModule &m = mainmodule;
@@ -109,6 +109,7 @@ void startmainprogram() {
   if (m.started) return;
   m.started = 1;
   read_chain_state();
+  new_error = 0;
   settitle("ZELV");
   setosglobals(ostext());
   createsymbollookuptables();

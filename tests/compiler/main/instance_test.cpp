@@ -114,8 +114,16 @@ TEST_F(InstanceTest, MissingShellWritesNothing) {
 
 TEST_F(InstanceTest, CompileResetKeepsTheClaim) {
   claimtempfolder();
+  uint64 claim = file_record_of(26)->open_serial;
+  compilerfileopen(5, "five.txt", COMPILERFILE_OUTPUT);
+  compilerfileopen(100, "five.txt", COMPILERFILE_INPUT);
   compilereset();
-  EXPECT_TRUE(compilerfileisopen(26));
+  compilestart();
+  EXPECT_FALSE(compilerfileisopen(5));
+  EXPECT_FALSE(compilerfileisopen(100));
+  EXPECT_TRUE(compilerfileisopen(18)) << "global.txt";
+  ASSERT_TRUE(compilerfileisopen(26));
+  EXPECT_EQ(file_record_of(26)->open_serial, claim) << "the lock is never let go";
   Claimer other = startclaimer();
   EXPECT_EQ(other.number, 2);
   stop(other);

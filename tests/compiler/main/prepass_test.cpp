@@ -138,6 +138,20 @@ TEST_F(PrepassTest, ErrorInsideIncludedFile) {
   EXPECT_EQ(compiler.sourceline, 3);
   EXPECT_EQ(compiler.includelevel, 1);
   EXPECT_EQ(mainmodule.includecontext, " in line 5 of inc.bi included");
+  compiler.compileerrorflag = 1;
+  std::vector<std::string> want = {"", "Unexpected character on line in line 5 of inc.bi included",
+                                   "Caused by (or after):", "LINE 3:i5 = 5 `"};
+  EXPECT_EQ(compileerrorreport(""), want);
+  EXPECT_EQ(compiler.compileerrorflag, 0);
+}
+
+TEST_F(PrepassTest, ErrorReportShowsSeparatorsAsBlanks) {
+  compiler.sourceline = 12;
+  mainmodule.prepassline = "CONST\rA\r=\r\"x\",1";
+  mainmodule.errorfragment = "CONST\rA";
+  std::vector<std::string> want = {"", "Expected CONST name = value", "Caused by (or after):CONST A",
+                                   "LINE 12:CONST A = \"x\",1"};
+  EXPECT_EQ(compileerrorreport("Expected CONST name = value"), want);
 }
 
 TEST_F(PrepassTest, ConsolePrepassReadsEveryLine) {
