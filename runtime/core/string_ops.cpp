@@ -233,6 +233,15 @@ vxs *func_string(int32 count, int32 byte) {
   return t;
 }
 
+vxs *func_string(int32 count, vxs *s) {
+  if (!s->len) {
+    vxs *t = vxs_new(0, 1);
+    error(5);
+    return t;
+  }
+  return func_string(count, s->chr[0]);
+}
+
 vxs *func_space(int32 count) { return func_string(count, ' '); }
 
 vxs *func_varptr_helper(uint8 type, int32 offset) {

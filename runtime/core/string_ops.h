@@ -34,6 +34,7 @@ int32 vxs_asc_pos(vxs *s, uint32 position);
 vxs *func_chr(int32 code);
 vxs *func_space(int32 count);
 vxs *func_string(int32 count, int32 byte);
+vxs *func_string(int32 count, vxs *s);  // STRING$(n, text): its first byte; error 5 if empty
 vxs *func_varptr_helper(uint8 type, int32 offset);
 
 void swap_string(vxs *a, vxs *b);

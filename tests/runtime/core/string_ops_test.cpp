@@ -179,6 +179,11 @@ TEST_F(StringOps, AscChrSpaceString) {
   EXPECT_EQ(text(func_space(3)), "   ");
   EXPECT_EQ(text(func_space(-3)), "");
   EXPECT_EQ(text(func_string(2, 'z')), "zz");
+  EXPECT_EQ(text(func_string(3, lit("ab"))), "aaa");
+  EXPECT_EQ(new_error, 0);
+  EXPECT_EQ(text(func_string(3, lit(""))), "");
+  EXPECT_EQ(new_error, 5);
+  new_error = 0;
   EXPECT_EQ(text(func_varptr_helper(3, 0x1234)), std::string("\x03\x34\x12", 3));
 }
 
