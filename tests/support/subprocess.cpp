@@ -43,7 +43,12 @@ static time_t mtime(const std::string &path) {
 }
 
 std::string program_build(const std::string &name, const std::string &source, std::string *log) {
-  std::string c = std::string(ZELV_DIST_DIR) + "/internal/c";
+  return program_build_in(ZELV_DIST_DIR, name, source, log);
+}
+
+std::string program_build_in(const std::string &dist, const std::string &name, const std::string &source,
+                             std::string *log) {
+  std::string c = dist + "/internal/c";
   std::string dir = programs_dir();
   std::string src = dir + "/" + name + ".cpp", exe = dir + "/" + name;
   bool same = read_file(src) == source;

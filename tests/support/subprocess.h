@@ -16,6 +16,9 @@ struct program_run {
 // source or the library changed); returns the executable's path, "" on failure
 // (the compiler's messages are in *log).
 std::string program_build(const std::string &name, const std::string &source, std::string *log = nullptr);
+// The same against the installation folder dist (a copy of ZELV_DIST_DIR, say).
+std::string program_build_in(const std::string &dist, const std::string &name, const std::string &source,
+                             std::string *log = nullptr);
 
 // Runs path with args; env entries "NAME=VALUE" are added to SDL_VIDEODRIVER=dummy
 // and SDL_AUDIODRIVER=dummy (which they may replace). Killed after timeout seconds.

@@ -132,3 +132,13 @@ TEST(Process, ScriptKeysAndMouseArriveAsWindowEvents) {
 TEST(Process, WindowLoopKeepsTheBiosTickCount) {
   EXPECT_EQ(core_run("bios").out, "bios ticks current\n");
 }
+
+TEST(Process, CopiedInstallationStillWorks) {
+  std::string copy = std::string(ZELV_BUILD_DIR) + "/test_programs/copied_install";
+  std::string cmd = "rm -rf '" + copy + "' && cp -r '" + ZELV_DIST_DIR + "' '" + copy + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::string log;
+  std::string exe = program_build_in(copy, "copied_program", core_program_source, &log);
+  ASSERT_FALSE(exe.empty()) << log;
+  EXPECT_EQ(program_start(exe, {"x"}, {"ZELV_TEST_MODE=command"}).out, "[x]\n");
+}
