@@ -7,8 +7,12 @@ if [ -x build/zelv/zelv ] && build/zelv/zelv -c "$PWD/tests/programs/sample/hell
    && [ -x tests/programs/sample/hello ]; then
   tests/programs/sample/hello
 else
-  echo "sample: the compiler does not build programs yet; zelv's placeholder main module runs instead"
+  # Until then: a main module written by hand in C++, built against the installation.
+  C=build/zelv/internal/c
+  mkdir -p build/sample
+  g++ -std=c++17 -O1 -I"$C" tools/sample_runtime.cpp "$C/libzelvrt.a" $(cat "$C/link_libs.txt") \
+    -o build/sample/sample_runtime
   rc=0
-  build/zelv/zelv || rc=$?
-  echo "zelv exited with code $rc"
+  build/sample/sample_runtime a "b c" || rc=$?
+  echo "sample exited with code $rc"
 fi
