@@ -15,7 +15,7 @@ struct InternalCompilerError : std::exception {
 // Places reported with an internal error.
 enum : int32 {
   PLACE_BLOCKSTACK = 1, PLACE_UDT, PLACE_UDTELEMENT, PLACE_INCLUDE, PLACE_SUFFIXSWAP,
-  PLACE_ARGUMENTS, PLACE_DIMENSIONFIXES
+  PLACE_ARGUMENTS, PLACE_DIMENSIONFIXES, PLACE_SETTINGS
 };
 
 [[noreturn]] void internalerror(int32 err, int32 place);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include "compiler/main/startup.h"
 #include "compiler/main/console.h"
+#include "compiler/main/internalerror.h"
 #include "compiler/main/mainstate.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/source/source.h"
@@ -28,7 +29,8 @@ void readupdateswitches() {
   MainModule &m = mainmodule;
   m.updatecheck = m.updateoncedaily = m.updateautoapply = 1;
   m.updatelastday = 0;
-  if (!compilerfileopen(150, optionsfile, COMPILERFILE_BINARY)) return;
+  // A settings file that cannot be opened (its folder is missing) is an internal error.
+  if (!compilerfileopen(150, optionsfile, COMPILERFILE_BINARY)) internalerror(76, PLACE_SETTINGS);
   if (compilerfilelength(150) >= optionsminimum) {
     m.updatecheck = readint(150, 1039, 2) ? 1 : 0;
     m.updateoncedaily = readint(150, 1041, 2) ? 1 : 0;
@@ -45,7 +47,7 @@ int32 daynumber(const std::string &datetext) {
 
 // Stores the day of this check into a complete settings file.
 static void storeupdateday(int32 day) {
-  if (!compilerfileopen(150, optionsfile, COMPILERFILE_BINARY)) return;
+  if (!compilerfileopen(150, optionsfile, COMPILERFILE_BINARY)) internalerror(76, PLACE_SETTINGS);
   if (compilerfilelength(150) >= optionsminimum) {
     uint8 b[4] = {(uint8)day, (uint8)(day >> 8), (uint8)(day >> 16), (uint8)(day >> 24)};
     compilerfileputat(150, 1045, b, 4);

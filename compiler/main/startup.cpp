@@ -4,6 +4,8 @@
 #include "compiler/main/startup.h"
 #include "compiler/main/codepages.h"
 #include "compiler/main/console.h"
+#include "compiler/main/driver.h"
+#include "compiler/main/internalerror.h"
 #include "compiler/main/mainstate.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/main/tables.h"
@@ -118,8 +120,12 @@ void startmainprogram() {
   setinstancetexts();
   createcharactertables();
   fillcodepagetables();
-  readupdateswitches();
-  runupdatecheck();
+  try {
+    readupdateswitches();
+    runupdatecheck();
+  } catch (const InternalCompilerError &) {
+    consolecompileerror("UNEXPECTED INTERNAL COMPILER ERROR!");
+  }
   createcompilertables();
   createbitmasks();
   readcommandline(commandtext());

@@ -53,6 +53,13 @@ TEST_F(SettingsTest, MissingFileIsCreatedEmptyAndGivesDefaults) {
   EXPECT_EQ(read_file("internal/temp/options.bin"), "");
 }
 
+TEST_F(SettingsTest, SettingsFolderMissingIsAnInternalError) {
+  ASSERT_EQ(system("rm -rf internal/temp"), 0);
+  EXPECT_THROW(readupdateswitches(), InternalCompilerError);
+  EXPECT_FALSE(compilerfileisopen(150));
+  EXPECT_EQ(new_error, 0);
+}
+
 TEST_F(SettingsTest, DayNumbers) {
   EXPECT_EQ(daynumber("03-07-2026"), 7 + 3 * 32 + 2026 * 416);
   EXPECT_EQ(daynumber("01-01-2027") - daynumber("12-31-2026"), 34);

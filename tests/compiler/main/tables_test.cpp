@@ -55,6 +55,22 @@ TEST_F(TablesTest, GrowableTablesDoubleAndKeepTheirEntries) {
   EXPECT_EQ(mainmodule.labeltable[1].labeltext, "");
 }
 
+TEST_F(TablesTest, IdentifierTableKeepsItsGrownCapacity) {
+  compilestart();
+  int32 builtins = compiler.idcount;
+  for (int32 i = 1; compiler.idcount <= 1024; i++) {
+    resetid();
+    compiler.currentrecord.lookupname = "V" + std::to_string(i);
+    compiler.currentrecord.vartype = TYPELONG;
+    registerid();
+  }
+  EXPECT_EQ(compiler.idcapacity, 2048);
+  EXPECT_EQ(compiler.idneedscmem.size(), 2050u);
+  compilestart();
+  EXPECT_EQ(compiler.idcapacity, 2048);
+  EXPECT_EQ(compiler.idcount, builtins);
+}
+
 TEST_F(TablesTest, FixedTablesEndInAnInternalError) {
   struct Case {
     const char *name;

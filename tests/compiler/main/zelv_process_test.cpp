@@ -122,3 +122,16 @@ TEST(ZelvProcess, ConsoleSourceFromPromptOrCommandLine) {
     std::system(("rm -rf '" + install + "'").c_str());
   }
 }
+
+// Without an "internal" folder no temporary folder can be claimed: all 999
+// numbers are tried, the message is shown and the process ends after END's wait.
+TEST(ZelvProcess, NoInternalFolderEndsAfterTheLastNumber) {
+  std::string install = makeinstall();
+  ASSERT_FALSE(install.empty());
+  ASSERT_EQ(std::system(("rm -rf '" + install + "/internal'").c_str()), 0);
+  std::ofstream(install + "/script.txt") << "";
+  pid_t p = startzelv(install, install + "/script.txt", "prog");
+  EXPECT_GE(waitexit(p), 0);
+  EXPECT_FALSE(exists(install + "/internal"));
+  std::system(("rm -rf '" + install + "'").c_str());
+}
