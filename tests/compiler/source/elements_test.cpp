@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <fstream>
 #include "compilestart.h"
+#include "support/temp_path.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ TEST(NumberText, TextsSerialsOrdinals) {
   for (auto &o : ordinals) EXPECT_EQ(ordinaltext(o.n), o.text);
 }
 
-std::string tempfile(const std::string &name) { return std::string(ZELV_BUILD_DIR) + "/c1_test_" + name; }
+std::string tempfile(const std::string &name) { return test_temp_path(name); }
 
 std::vector<std::string> readlines(const std::string &bytes) {
   std::string path = tempfile("src.bas");

@@ -4,10 +4,11 @@
 #include <fstream>
 #include <sstream>
 #include "compilestart.h"
+#include "support/temp_path.h"
 
 namespace {
 
-std::string tempfile(const std::string &name) { return std::string(ZELV_BUILD_DIR) + "/c1_test_" + name; }
+std::string tempfile(const std::string &name) { return test_temp_path(name); }
 
 std::string readfile(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
