@@ -32,6 +32,9 @@ fullscreen_mode_rect *fullscreen_modes = nullptr;
 int32 fullscreen_mode_count = 0;
 int32 fullscreen_any_size = 0;
 SDL_PixelFormat *argb32_format = nullptr;
+const uint32 screen10_levels[2][9] = {
+    {0, 0, 0, 0x808080, 0x808080, 0x808080, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF},
+    {0, 0x808080, 0xFFFFFF, 0, 0x808080, 0xFFFFFF, 0, 0x808080, 0xFFFFFF}};
 
 void command_line_build(int32 argc, char **argv) {
   command_line_text.clear();

@@ -27,6 +27,8 @@ extern fullscreen_mode_rect *fullscreen_modes;
 extern int32 fullscreen_mode_count;
 extern int32 fullscreen_any_size;  // 1: any size is offered
 extern SDL_PixelFormat *argb32_format;
+// SCREEN 10's nine attribute values as 0xRRGGBB in the two blink phases.
+extern const uint32 screen10_levels[2][9];
 
 // Arguments 1 to argc-1 joined by single spaces.
 void command_line_build(int32 argc, char **argv);
