@@ -1,5 +1,5 @@
 // Entry points of other runtime parts that start-up, the window loop and END
-// call: text output, the display refresh, the LPRINT page, sound and devices. Private to these files; the declarations
+// call: the display refresh, sound and devices. Private to these files; the declarations
 // match the owners' headers, which take over as those parts land.
 #pragma once
 #include "runtime/core/types.h"
@@ -7,12 +7,8 @@
 struct vxs;
 union SDL_Event;
 
-// Text output, the display refresh and the LPRINT page (runtime/screen).
-void vxs_print(vxs *s, int32 newline);
-void vxg_sub_view_print(int32 top, int32 bottom, int32 mask);
+// The display refresh (runtime/screen).
 void display_refresh();
-void lprint_window_check(double timer_now);
-void lprint_shutdown();
 
 // Sound, devices and files (runtime/io).
 void tone_queue_serve();        // the window loop's service of the tone queue

@@ -10,6 +10,7 @@
 #include "runtime/core/timing.h"
 #include "runtime/core/dos_memory.h"
 #include "runtime/core/neighbours.h"
+#include "runtime/screen/screen.h"
 #include "runtime/core/keyboard.h"
 #include "runtime/core/mouse.h"
 #include "runtime/platform/platform.h"
