@@ -43,6 +43,8 @@ bool compilestart() {
   m.symbollookupcount = 0;
   m.libraryblockstate = 0;
   c.staticdeclaration = c.shareddeclaration = 0;
+  c.staticarraylist.clear();
+  c.staticarraycount = 0;
   c.chaincodeflag = 0;
   m.labelcount = 0;
   m.blocklevel = 0;
