@@ -27,9 +27,6 @@ int32 func__openclient(vxs *text) {
 int32 func__openconnection(int32 host) { return no_network(); }
 int32 func__connected(int32 handle) { return no_network(); }
 
-// The screen's cursor column (FILES), until the cursor queries land.
-WEAK int32 func_pos(int32 dummy) { return 1; }
-
 // Sound and devices, until they exist. File writes go straight to the system, so
 // there is nothing to flush yet.
 #include "runtime/core/neighbours.h"
@@ -39,3 +36,7 @@ WEAK void device_event(const SDL_Event *event) {}
 WEAK int32 device_count() { return 0; }
 WEAK int32 func__devices() { return 0; }
 WEAK void files_flush_all() {}
+
+// Tones of PRINT's CHR$(7) and the printing of the LPRINT page.
+WEAK void tone_queue_add(double frequency, double duration, uint8 wait) {}
+WEAK void sub__printimage(int32 image) {}

@@ -64,3 +64,14 @@ int32 script_box_answer();
 // and release per character) and "snap FILE" (default: screen_write).
 extern void (*script_type_hook)(const char *text);
 extern void (*script_snap_hook)(const char *file);
+
+// --- window placement ---
+// The program's window on the desktop through the window system (X11), when a
+// display is present; each returns false when no window information exists.
+struct window_rect {
+  int32 x, y, w, h;
+};
+bool window_outer_rect(window_rect *r);   // the frame's outer rectangle on the desktop
+bool window_client_rect(window_rect *r);  // the drawing area on the desktop
+bool window_desktop_size(int32 *w, int32 *h);
+bool window_move(int32 x, int32 y);       // the outer top-left corner to (x, y)

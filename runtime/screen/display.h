@@ -1,9 +1,15 @@
-// What the screen code shares with the display refresh and the start-up: the
-// display hold, screen modes and the screen init.
+// The display refresh and the window: what turns the display page into the
+// window surface, the statements that steer it (_DISPLAY, _AUTODISPLAY,
+// _FULLSCREEN), the window's position, icon and title, and the ZELV_SCREEN
+// writer of the headless seam.
 #pragma once
 #include <atomic>
 #include "runtime/core/types.h"
 #include "runtime/core/thread_flags.h"
+
+struct SDL_Surface;
+struct image_record;
+struct vxs;
 
 // 0 makes the next refresh redraw the whole window.
 extern std::atomic<int32> window_drawn;
@@ -11,12 +17,41 @@ extern std::atomic<int32> window_drawn;
 // Asks the refresh to stand still and waits until it holds (or the program stops).
 void display_hold_take();
 
-// SCREEN: mask 1 mode, 2 colour switch, 4 active page, 8 visual page.
-void vxg_screen(int32 mode, int32 colour_switch, int32 active_page, int32 visual_page, int32 fifth,
-                int32 passed);
-// COLOR: mask 1 foreground, 2 background, 4 border.
-void vxg_sub_color(uint32 foreground, uint32 background, uint32 border, int32 passed);
-
 // Start-up of the screen subsystem: font tables and glyphs, palettes, the image
 // table with its reserved records, and the permanent print state.
 void screen_init();
+
+// State of the refresh. The window exists from the first refresh on.
+extern uint32 refresh_count;
+extern SDL_Surface *video_surface;
+extern int32 video_width, video_height;
+extern int32 video_swap;  // 1: the surface's channel order differs, draw into a buffer
+extern int32 picture_offset_x, picture_offset_y;
+extern int32 zoom_x, zoom_y;
+extern const uint32 screen10_levels[2][9];
+
+// One refresh: the display page into the window.
+void display_refresh();
+void sub__autodisplay();
+void sub__display();
+// choice 0 no keyword, 1 _OFF, 2 _STRETCH, 3 _SQUAREPIXELS.
+void sub__fullscreen(int32 choice);
+int32 func__fullscreen();
+
+// Picture size of an image in window pixels (cells times the font's size on a
+// text page).
+void picture_size(const image_record *im, int32 &width, int32 &height);
+// The 32-bit colour a paletted page shows for a pixel value; SCREEN 10 in the
+// given blink phase.
+uint32 page_colour(const image_record *im, uint32 value, int32 phase);
+
+// Window position, icon and title.
+int32 func__screenx();
+int32 func__screeny();
+void sub__screenmove(int32 x, int32 y, int32 mask);  // mask 1 _MIDDLE, 2 x and y
+void sub__icon(int32 image);
+void sub__title(vxs *text);
+
+// ZELV_SCREEN: the display page to file ("-" standard output), a text page as
+// UTF-8 lines with trailing blanks trimmed, a graphics page as a BMP file.
+void screen_page_write(const char *file);

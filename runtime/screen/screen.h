@@ -5,5 +5,6 @@
 #include "runtime/screen/images.h"
 #include "runtime/screen/graphics.h"
 #include "runtime/screen/fonts.h"
+#include "runtime/screen/screen_modes.h"
 #include "runtime/screen/display.h"
 #include "runtime/screen/print.h"

@@ -2,11 +2,13 @@
 // changes take around their work.
 #include <SDL/SDL.h>
 #include "runtime/screen/screen.h"
+#include "runtime/platform/platform.h"
 
 void screen_init() {
   fonts_init();
   palettes_init();
   image_table_init();
+  screen_write_hook = screen_page_write;
 }
 
 void display_hold_take() {
