@@ -270,6 +270,7 @@ void vxg_screen(int32 mode, int32 colour_switch, int32 active_page, int32 visual
   new_mode m;
   if (mode_change && (!page_table_reserve(8) || !mode_pages_make(mode, m))) {
     m.discard();
+    if (mode == 0) pending_width[0] = pending_width[1] = pending_width[2] = -1;
     error(7);
     return;
   }

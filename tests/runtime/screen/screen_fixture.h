@@ -19,7 +19,10 @@ class ScreenTest : public ::testing::Test {
       image_free_all();
     }
     new_error = 0;
+    // A fresh 80 x 25 start-up screen, whatever the previous test left.
+    pending_width[0] = 80, pending_width[1] = 25, pending_width[2] = 16;
     vxg_screen(0, 0, 0, 0, 0, 1);
+    locate_auto_width = 1;
     new_error = 0;
   }
   // The pending error number, cleared.
