@@ -8,9 +8,17 @@
 
 namespace {
 
-bool refresh_hold_begin(bool screen_page) {
-  bool hold = screen_page && auto_refresh != 0 && threads_started;
+// A screen page is changed with the refresh held and with only page 0 left; the
+// destination then is page 0 if it was a released page. True when held.
+bool refresh_hold_begin(image_record *&im) {
+  bool page = im->image_flags & IMAGE_IS_PAGE;
+  bool hold = page && auto_refresh != 0 && threads_started;
   if (hold) display_hold_take();
+  if (page) {
+    window_drawn = 0;
+    pages_release_above_0();
+    im = dest_image.rec;
+  }
   return hold;
 }
 
@@ -34,13 +42,7 @@ void width_image(image_record *im, int32 columns, int32 rows, int32 passed) {
     error(7);
     return;
   }
-  bool page = im->image_flags & IMAGE_IS_PAGE;
-  bool hold = refresh_hold_begin(page);
-  if (page) {
-    window_drawn = 0;
-    pages_release_above_0();
-    im = dest_image.rec;  // a released page's destination moved to page 0
-  }
+  bool hold = refresh_hold_begin(im);
   uint32 fore = im->fore_color, back = im->back_color;
   font = im->font_number;
   if (im->image_flags & IMAGE_OWNS_DATA) free(im->image_data);
@@ -109,13 +111,7 @@ void width_graphics(image_record *im, int32 cols, int32 rows, int32 passed) {
     return;
   }
   if (font == im->font_number) return;
-  bool page = im->image_flags & IMAGE_IS_PAGE;
-  bool hold = refresh_hold_begin(page);
-  if (page) {
-    window_drawn = 0;
-    pages_release_above_0();
-    im = dest_image.rec;  // a released page's destination moved to page 0
-  }
+  bool hold = refresh_hold_begin(im);
   bool keep_window = im->screen_mode >= 9 && im->screen_mode <= 12;
   float x1 = im->window_left, y1 = im->window_top, x2 = im->window_right, y2 = im->window_bottom;
   uint32 fore = im->fore_color, back = im->back_color;
