@@ -28,7 +28,6 @@ extern int32 video_width, video_height;
 extern int32 video_swap;  // 1: the surface's channel order differs, draw into a buffer
 extern int32 picture_offset_x, picture_offset_y;
 extern int32 zoom_x, zoom_y;
-extern const uint32 screen10_levels[2][9];
 
 // One refresh: the display page into the window.
 void display_refresh();

@@ -21,10 +21,6 @@ int32 video_swap = 0;
 int32 picture_offset_x = 0, picture_offset_y = 0;
 int32 zoom_x = 1, zoom_y = 1;
 
-const uint32 screen10_levels[2][9] = {
-    {0, 0, 0, 0x808080, 0x808080, 0x808080, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF},
-    {0, 0x808080, 0xFFFFFF, 0, 0x808080, 0xFFFFFF, 0, 0x808080, 0xFFFFFF}};
-
 namespace {
 
 std::vector<uint32> video_swap_buffer;

@@ -1,0 +1,259 @@
+// Whole programs built against the installation, run headless with ZELV_SCREEN
+// (text lines, a SCREEN 13 bitmap, a snap of the script), and once in a real
+// window under Xvfb, where a screenshot must hold the printed glyph.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include "runtime/screen/fonts.h"
+#include "tests/support/subprocess.h"
+
+static const char screen_program_source[] = R"CPP(
+#include "runtime/runtime.h"
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+static void say(const char *text, int32 newline = 1) { vxs_print(vxs_new_txt(text), newline); }
+
+[[noreturn]] static void system_statement() {
+  std::fflush(stdout);
+  close_program = 1;
+  end();
+}
+
+void *VXMAIN(void *) {
+  const char *m = std::getenv("ZELV_TEST_MODE");
+  std::string mode = m ? m : "";
+  if (mode == "text") {
+    say("Hello from ZELV");
+    vxg_sub_locate(10, 5, 0, 0, 0, 3);
+    say("row ten, column five  ");
+    vxg_sub_locate(12, 1, 0, 0, 0, 1);
+    say("\xC9\xCD\xBB \xE1");  // box drawing and sharp s through code_point_map
+    system_statement();
+  }
+  if (mode == "end") {
+    say("ending");
+    sub_end();
+  }
+  if (mode == "screen13") {
+    vxg_screen(13, 0, 0, 0, 0, 1);
+    sub_pset(10, 20, 4, 2);
+    sub_pset(319, 199, 14, 2);
+    system_statement();
+  }
+  if (mode == "snap") {
+    say("before the key");
+    sub_sleep(10, 1);
+    say("after the key");
+    system_statement();
+  }
+  if (mode == "window") {
+    // COLOR 15, 1: PRINT "A", move the window, and let xwd take the screen.
+    vxg_sub_color(15, 1, 0, 3);
+    say("A");
+    sub__screenmove(120, 70, 2);
+    SDL_Delay(300);
+    sub__display();
+    sub__autodisplay();
+    SDL_Delay(300);
+    std::printf("window %d %d\n", func__screenx(), func__screeny());
+    std::fflush(stdout);
+    std::string shot = std::string("xwd -root -silent -out '") + std::getenv("ZELV_TEST_SHOT") + "'";
+    std::printf("xwd %d\n", std::system(shot.c_str()));
+    system_statement();
+  }
+  system_statement();
+}
+)CPP";
+
+static std::string screen_program() {
+  std::string log;
+  std::string exe = program_build("screen_program", screen_program_source, &log);
+  if (exe.empty()) fprintf(stderr, "%s\n", log.c_str());
+  return exe;
+}
+
+static program_run screen_run(const std::string &mode, std::vector<std::string> env = {}) {
+  env.push_back("ZELV_TEST_MODE=" + mode);
+  return program_start(screen_program(), {}, env);
+}
+
+static std::string file_text(const std::string &name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+static std::vector<std::string> lines_of(const std::string &text) {
+  std::vector<std::string> lines;
+  std::stringstream s(text);
+  for (std::string line; std::getline(s, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(ScreenProgram, TextPageGoesToStandardOutputAtTheEnd) {
+  program_run run = screen_run("text", {"ZELV_SCREEN=-"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  std::vector<std::string> lines = lines_of(run.out);
+  ASSERT_EQ(lines.size(), 25u) << run.out;
+  EXPECT_EQ(lines[0], "Hello from ZELV");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[9], "    row ten, column five");  // trailing blanks trimmed
+  EXPECT_EQ(lines[11], "\u2554\u2550\u2557 \u00DF");
+  EXPECT_EQ(lines[24], "");
+
+  program_run ended = screen_run("end", {"ZELV_SCREEN=-"});
+  EXPECT_EQ(ended.code, 0);
+  std::vector<std::string> end_lines = lines_of(ended.out);
+  ASSERT_EQ(end_lines.size(), 25u);
+  EXPECT_EQ(end_lines[0], "ending");
+  EXPECT_EQ(end_lines[24], "Press any key to continue");
+}
+
+TEST(ScreenProgram, Screen13PageBecomesABitmap) {
+  std::string bmp_file = test_file("screen13.bmp", "");
+  program_run run = screen_run("screen13", {"ZELV_SCREEN=" + bmp_file});
+  EXPECT_EQ(run.code, 0) << run.err;
+  std::string bmp = file_text(bmp_file);
+  ASSERT_EQ(bmp.size(), 54u + 320 * 200 * 3);
+  ASSERT_EQ(bmp.substr(0, 2), "BM");
+  auto pixel = [&](int x, int y) {
+    size_t at = 54 + (size_t)(199 - y) * 960 + x * 3;
+    return (uint32_t)(uint8_t)bmp[at + 2] << 16 | (uint32_t)(uint8_t)bmp[at + 1] << 8 | (uint8_t)bmp[at];
+  };
+  EXPECT_EQ(pixel(10, 20), 0xAA0000u);
+  EXPECT_EQ(pixel(319, 199), 0xFFFF55u);
+  EXPECT_EQ(pixel(11, 20), 0u);
+}
+
+TEST(ScreenProgram, SnapLinesWriteThePageWhileTheProgramRuns) {
+  std::string snap = test_file("snap.txt", "");
+  std::string end = test_file("snap_end.txt", "");
+  std::string script = test_file("snap.script", "wait 300\nsnap " + snap + "\nkey a\n");
+  program_run run = screen_run("snap", {"ZELV_SCRIPT=" + script, "ZELV_SCREEN=" + end});
+  EXPECT_EQ(run.code, 0) << run.err;
+  std::vector<std::string> during = lines_of(file_text(snap)), after = lines_of(file_text(end));
+  ASSERT_EQ(during.size(), 25u);
+  EXPECT_EQ(during[0], "before the key");
+  EXPECT_EQ(during[1], "");
+  ASSERT_EQ(after.size(), 25u);
+  EXPECT_EQ(after[1], "after the key");
+}
+
+// --- a real window under Xvfb ---
+
+namespace {
+
+struct xvfb_server {
+  pid_t pid = -1;
+  int display = 0;
+  bool start() {
+    if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xwd", X_OK) != 0) return false;
+    for (display = 90 + getpid() % 50; display < 200; display++) {
+      std::string lock = "/tmp/.X" + std::to_string(display) + "-lock";
+      if (access(lock.c_str(), F_OK) == 0) continue;
+      pid = fork();
+      if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1), dup2(null, 2);
+        std::string name = ":" + std::to_string(display);
+        execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+              (char *)nullptr);
+        _exit(127);
+      }
+      std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+      for (int i = 0; i < 100; i++) {
+        if (access(socket.c_str(), F_OK) == 0) return true;
+        int status;
+        if (waitpid(pid, &status, WNOHANG) == pid) break;  // that display was taken
+        usleep(50000);
+      }
+      stop();
+    }
+    return false;
+  }
+  void stop() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+    pid = -1;
+  }
+  ~xvfb_server() { stop(); }
+};
+
+// An XWD file of a TrueColor screen: the header fields and the pixels.
+struct xwd_image {
+  uint32_t width = 0, height = 0, bytes_per_line = 0, bits_per_pixel = 0, byte_order = 0, pixel_bytes = 0;
+  uint32_t masks[3] = {0, 0, 0};
+  std::string data;
+  size_t pixels_at = 0;
+
+  static uint32_t be32(const std::string &s, size_t at) {
+    return (uint32_t)(uint8_t)s[at] << 24 | (uint32_t)(uint8_t)s[at + 1] << 16 | (uint32_t)(uint8_t)s[at + 2] << 8 |
+           (uint8_t)s[at + 3];
+  }
+  bool load(const std::string &file) {
+    data = file_text(file);
+    if (data.size() < 100) return false;
+    uint32_t header = be32(data, 0);
+    width = be32(data, 16), height = be32(data, 20), byte_order = be32(data, 28);
+    bits_per_pixel = be32(data, 44), bytes_per_line = be32(data, 48);
+    masks[0] = be32(data, 56), masks[1] = be32(data, 60), masks[2] = be32(data, 64);
+    uint32_t colours = be32(data, 76);
+    pixels_at = header + (size_t)colours * 12;
+    pixel_bytes = bits_per_pixel / 8;
+    return (pixel_bytes == 3 || pixel_bytes == 4) && data.size() >= pixels_at + (size_t)bytes_per_line * height;
+  }
+  // 0xRRGGBB of a pixel.
+  uint32_t rgb(uint32_t x, uint32_t y) const {
+    const uint8_t *p = (const uint8_t *)data.data() + pixels_at + (size_t)y * bytes_per_line + x * pixel_bytes;
+    uint32_t v = 0;
+    for (uint32_t i = 0; i < pixel_bytes; i++)
+      v |= (uint32_t)p[i] << (8 * (byte_order == 0 ? i : pixel_bytes - 1 - i));
+    uint32_t out = 0;
+    for (uint32_t mask : masks) {
+      uint32_t shift = 0;
+      while (mask && !(mask >> shift & 1)) shift++;
+      out = out << 8 | ((v & mask) >> shift & 255);
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST(ScreenProgram, WindowUnderXvfbShowsTheGlyphWhereTheRefreshPutIt) {
+  xvfb_server x;
+  if (!x.start()) GTEST_SKIP() << "Xvfb cannot start here";
+  std::string shot = test_file("window_shot.xwd", "");
+  unlink(shot.c_str());
+  program_run run = screen_run("window", {"SDL_VIDEODRIVER=x11", "DISPLAY=:" + std::to_string(x.display),
+                                          "ZELV_TEST_SHOT=" + shot});
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  int wx = -1, wy = -1;
+  ASSERT_EQ(sscanf(run.out.c_str(), "window %d %d", &wx, &wy), 2) << run.out;
+  EXPECT_EQ(wx, 120);  // no window manager: the outer corner is the window's own
+  EXPECT_EQ(wy, 70);
+  xwd_image image;
+  ASSERT_TRUE(image.load(shot)) << run.out;
+  fonts_init();
+  const uint32_t white = 0xFFFFFF, blue = 0x0000AA;
+  int ink = 0;
+  for (int gy = 0; gy < 16; gy++)
+    for (int gx = 0; gx < 8; gx++) {
+      bool on = font16_glyphs['A' * 128 + gy * 8 + gx] != 0;
+      ink += on;
+      ASSERT_EQ(image.rgb(wx + gx, wy + gy), on ? white : blue) << gx << "," << gy;
+    }
+  EXPECT_GT(ink, 10);
+  EXPECT_EQ(image.rgb(wx + 8, wy), 0u);  // the next cell is blank: black
+}
