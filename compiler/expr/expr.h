@@ -1,5 +1,7 @@
 // Expression compiler: operator table, bracketing (fixoperationorder), evaluate,
-// reference values, conversion to a requested type, variable sizes and CONST values.
+// reference values, conversion to a requested type, variable sizes, CONST values,
+// array and user-type element references and function calls (evaluatefunc with its
+// inline built-ins, argument conversion, MK$/CV and the memory address functions).
 //
 // An expression travels as an element list (elements joined by elementseparator):
 // fixoperationorder brackets it by priority and leaves its layout in
@@ -45,3 +47,13 @@ std::string evaluatetotyp(const std::string &list, int32 request);
 std::string variablesizecode(int32 index);
 // Value text and type code of a CONST expression.
 std::string evaluateconst(const std::string &list, int32 &typ);
+
+// Reference to an element of the array in currentrecord (indexes: the list between
+// its brackets, empty for the whole array); typ receives the reference type.
+std::string arrayelementref(const std::string &indexes, int32 &typ);
+// Reference into the user-type variable or array element in currentrecord: offset is
+// the array element's byte offset text ("" for a variable), chain the ".name" list.
+std::string udtelementref(std::string &offset, const std::string &chain, int32 &typ);
+// C++ text of a call of the FUNCTION in currentrecord with the arguments written
+// between its brackets (argcount 0 when it was named without brackets).
+std::string evaluatefunc(const std::string &args, int32 argcount, int32 &typ);

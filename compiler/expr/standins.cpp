@@ -1,23 +1,7 @@
-// Minimal stand-ins under the real names for routines of subsystems not built yet:
-// element references, function calls and declarations. Enough for scalar variables
-// and simple arrays.
+// Minimal stand-in under the real name for dim2 of the declarations subsystem, not
+// built yet. Enough for scalar variables and simple arrays.
+#include <algorithm>
 #include "compiler/expr/exprinternal.h"
-
-std::string arrayelementref(const std::string &indexes, int32 &typ) {
-    int32 idx = compiler.currentrecordindex;
-    int32 element = compiler.currentrecord.arrayelementtype;
-    std::string index = indexes.empty() ? "0" : evaluatetotyp(indexes, 64);
-    typ = element + ISARRAYREF + ISVARREF;
-    return std::to_string(idx) + compiler.referenceseparator + index;
-}
-
-std::string udtelementref(std::string &offset, const std::string &chain, int32 &typ) {
-    compileerror("User defined types are not supported yet");
-}
-
-std::string evaluatefunc(const std::string &args, int32 argcount, int32 &typ) {
-    compileerror("Function calls are not supported yet");
-}
 
 void dim2(std::string &name, std::string &typ, int32 method, const std::string &bounds) {
     int32 code = typenamecode(typ);
@@ -29,7 +13,7 @@ void dim2(std::string &name, std::string &typ, int32 method, const std::string &
         compiler.currentrecord.vartype = code;
     } else {
         compiler.currentrecord.arrayelementtype = code;
-        compiler.currentrecord.arraydims = 1;
+        compiler.currentrecord.arraydims = int16(1 + std::count(bounds.begin(), bounds.end(), ','));
         compiler.currentrecord.runtimename = "__ARRAY_" + bas::ucase(name);
     }
     registerid();

@@ -177,7 +177,8 @@ TEST_F(Evaluate, UndeclaredNames) {
     // A name with brackets declares an array.
     r = compile("grid ( 3 )", typ);
     EXPECT_EQ(typ, TYPESINGLE + ISARRAYREF + ISVARREF);
-    EXPECT_EQ(r.substr(r.find(compiler.referenceseparator) + 1), " 3 ");
+    EXPECT_EQ(r.substr(r.find(compiler.referenceseparator) + 1),
+              "array_check(( 3 )-__ARRAY_GRID[4],__ARRAY_GRID[5])");
 }
 
 } // namespace

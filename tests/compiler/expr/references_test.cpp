@@ -144,16 +144,16 @@ TEST_F(References, MemoryRequests) {
         {"fs", "-5", "10"},
         {"fs", "-6", "__STRING10_FS->chr"},
         {"o", "-4", "byte_element((uint64)__OFFSET_O,8,SLOT)"},
-        {"arr ( 2 )", "-4", "byte_element((uint64)(&(((int32*)(__ARRAY_ARR[0]))[ 2 ])),4,SLOT)"},
-        {"arr ( 2 )", "-6", "(&(((int32*)(__ARRAY_ARR[0]))[ 2 ]))"},
+        {"arr ( 2 )", "-4", "byte_element((uint64)(&(((int32*)(__ARRAY_ARR[0]))[array_check(( 2 )-__ARRAY_ARR[4],__ARRAY_ARR[5])])),4,SLOT)"},
+        {"arr ( 2 )", "-6", "(&(((int32*)(__ARRAY_ARR[0]))[array_check(( 2 )-__ARRAY_ARR[4],__ARRAY_ARR[5])]))"},
         {"arr ( )", "-4", "byte_element((uint64)(&(((int32*)(__ARRAY_ARR[0]))[0])),"
                           "(4*(__ARRAY_ARR[2]&1)*__ARRAY_ARR[5])-(4*(0)),SLOT)"},
         {"arr ( )", "-5", "(4*(__ARRAY_ARR[2]&1)*__ARRAY_ARR[5])-(4*(0))"},
         {"arr ( )", "-6", "(&(((int32*)(__ARRAY_ARR[0]))[0]))"},
-        {"arr ( 2 )", "-2", "byte_element((uint64)(&(((int32*)(__ARRAY_ARR[0]))[ 2 ])),"
-                            "(4*(__ARRAY_ARR[2]&1)*__ARRAY_ARR[5])-(4*( 2 )),SLOT)"},
-        {"sa ( 1 )", "-4", "byte_element((uint64)((vxs*)(((uint64*)(__ARRAY_SA[0]))[ 1 ]))->chr,"
-                           "((vxs*)(((uint64*)(__ARRAY_SA[0]))[ 1 ]))->len,SLOT)"},
+        {"arr ( 2 )", "-2", "byte_element((uint64)(&(((int32*)(__ARRAY_ARR[0]))[array_check(( 2 )-__ARRAY_ARR[4],__ARRAY_ARR[5])])),"
+                            "(4*(__ARRAY_ARR[2]&1)*__ARRAY_ARR[5])-(4*(array_check(( 2 )-__ARRAY_ARR[4],__ARRAY_ARR[5]))),SLOT)"},
+        {"sa ( 1 )", "-4", "byte_element((uint64)((vxs*)(((uint64*)(__ARRAY_SA[0]))[array_check(( 1 )-__ARRAY_SA[4],__ARRAY_SA[5])]))->chr,"
+                           "((vxs*)(((uint64*)(__ARRAY_SA[0]))[array_check(( 1 )-__ARRAY_SA[4],__ARRAY_SA[5])]))->len,SLOT)"},
         {"fa ( 1 )", "-5", "10"},
     };
     for (auto &c : table) EXPECT_EQ(totyp(c[0], std::atoi(c[1])), c[2]) << c[0] << " " << c[1];
@@ -182,7 +182,7 @@ TEST_F(References, ValueRequests) {
         {"t", ISSTRING, "__STRING_T"},
         {"t", ISSTRING + ISFIXEDLENGTH, "__STRING_T"},
         {"o", TYPEOFFSET - ISPOINTER, "*__OFFSET_O"},
-        {"arr ( 1 )", 64, "((int32*)(__ARRAY_ARR[0]))[ 1 ]"},
+        {"arr ( 1 )", 64, "((int32*)(__ARRAY_ARR[0]))[array_check(( 1 )-__ARRAY_ARR[4],__ARRAY_ARR[5])]"},
     };
     for (auto &c : table) EXPECT_EQ(totyp(c.expr, c.request), c.text) << c.expr << " " << c.request;
     const struct { const char *expr; int32 request; const char *message; } errors[] = {

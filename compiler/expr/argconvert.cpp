@@ -1,0 +1,186 @@
+// The general path of a function argument: its type is checked against the
+// parameter's, variables, arrays and user-type data go by reference where the
+// parameter takes a pointer, everything else becomes a value of the parameter's type,
+// and a by-reference parameter that receives a value gets a temporary ("pass" + n).
+//
+// A parameter marked in idcmemargs must live in the emulated conventional memory:
+// the variable passed to it is marked in idneedscmem and the compile runs again,
+// and a temporary for it is taken from the cmem_sp stack of dblock.
+#include "compiler/expr/callinternal.h"
+
+namespace {
+
+constexpr int32 ARRAYMASK = 511 | ISBITALIGNED | ISUDTTYPE | ISSTRING | ISFIXEDLENGTH | ISFLOAT;
+constexpr int32 VALUEMASK = 511 | ISBITALIGNED | ISUDTTYPE | ISFLOAT | ISSTRING;
+
+bool paramincmem(const CallFrame &f, int32 k) {
+    const std::string &marks = compiler.idcmemargs[f.funcindex];
+    return k >= 1 && size_t(k) <= marks.size() && marks[k - 1] == '\x01';
+}
+
+void markcmem(const CallFrame &f, const CallArgument &a) {
+    if (!paramincmem(f, a.param)) return;
+    int32 id = referenceid(a.text);
+    if (compiler.idneedscmem[id] == 0) {
+        compiler.idneedscmem[id] = 1;
+        compiler.recompile = 1;
+    }
+}
+
+std::string pointercast(int32 paramtype) {
+    return "(" + ctypename((paramtype & VALUEMASK) + (paramtype & ISUNSIGNED), "") + "*)";
+}
+
+// An array parameter: the descriptor of a whole array of the same element type.
+void passarray(CallFrame &f, CallArgument &a, int32 pt) {
+    CompilerState &c = compiler;
+    const std::string &sep = c.referenceseparator;
+    if (!(a.type & ISVARREF) || !(a.type & ISARRAYREF)) compileerror("Expected arrayname()");
+    if (c.debugmode) debugtrace("evaluatefunc:array reference:[" + a.text + "]");
+    if ((a.type & ARRAYMASK) != (pt & ARRAYMASK)) compileerror("Incorrect array type passed to function");
+    if (pt & ISUDTTYPE) {
+        if (c.debugmode) debugtrace("evaluatefunc:array reference:udt reference:[" + a.text + "]");
+        getid(referenceid(a.text));
+        if (referencepart(a.text, 3).compare(0, 4, "(0)*") != 0) compileerror("Expected arrayname()");
+    } else if (a.text.size() < 1 + sep.size() || a.text.compare(a.text.size() - 1 - sep.size(), std::string::npos, sep + "0") != 0) {
+        compileerror("Expected arrayname()");
+    }
+    getid(referenceid(a.text));
+    if ((pt & ISFIXEDLENGTH) && f.func.argbytesizes[a.param - 1] != c.currentrecord.bytesize)
+        compileerror("Incorrect array type passed to function");
+    markcmem(f, a);
+    const IdEntry &array = c.currentrecord;
+    if (array.arrayparamof == 0) {
+        if (a.nelereq == 0) {
+            if (array.arraydims != -1) f.func.nelereq[a.param - 1] = uint8(array.arraydims);
+            c.idtable[f.funcindex] = f.func;
+        } else if (array.arraydims != a.nelereq) {
+            compileerror("Passing arrays with a differing number of elements to a SUB/FUNCTION is not supported (yet)");
+        }
+    }
+    a.text = referencevalue(a.text, a.type, 1);
+}
+
+// A variable, array element or user-type data to a numeric pointer parameter;
+// false when the types differ (the argument then gets a temporary).
+bool passnumericreference(CallFrame &f, CallArgument &a, int32 pt) {
+    CompilerState &c = compiler;
+    int32 at = a.type;
+    bool element = (at & ISARRAYREF) != 0;
+    bool udtplain = !(pt & ISUDTTYPE) && (at & ISUDTTYPE);
+    if (udtplain) at &= ~ISUDTTYPE;
+    if ((at & VALUEMASK) != (pt & VALUEMASK)) return false;
+    std::string ref = a.text;
+    if (a.type & ISUDTTYPE) {
+        getid(referenceid(ref));
+        std::string name = bas::rtrim(c.currentrecord.lookupname);
+        std::string storage = scopeprefix() + (element ? "ARRAY_UDT_" + name + "[0]" : "UDT_" + name);
+        a.text = "(void*)( ((char*)(" + storage + ")) + (" + referencepart(ref, 3) + ") )";
+        if (udtplain) a.text = pointercast(pt) + a.text;
+    } else {
+        int32 t = a.type;
+        if (element) {
+            if (a.type & ISBITALIGNED) compileerror("Cannot pass BIT array offsets yet");
+            a.text = "(&(" + referencevalue(ref, t, 0) + "))";
+        } else {
+            a.text = referencevalue(ref, t, 1);
+        }
+        if ((a.type ^ pt) & ISUNSIGNED) a.text = pointercast(pt) + a.text;
+    }
+    CallArgument marked = a;
+    marked.text = ref;
+    markcmem(f, marked);
+    return true;
+}
+
+[[noreturn]] void classerror(const CallFrame &f, const CallArgument &a, bool wantstring) {
+    int32 k = a.param;
+    if (f.omitted != 0 && f.omitted < k) k--;
+    if (compiler.idtable[f.funcindex].argcount == 1)
+        compileerror(wantstring ? "String required for function" : "Number required for function");
+    compileerror(ordinaltext(k) + (wantstring ? " function argument requires a string"
+                                              : " function argument requires a number"));
+}
+
+std::string anycast(int32 t) {
+    int32 b = t & 511;
+    if (t & ISBITALIGNED) return "(int64)(";
+    if (t & ISFLOAT) return b == 32 ? "(float)(" : b == 64 ? "(double)(" : "(long double)(";
+    std::string u = (t & ISUNSIGNED) ? "u" : "";
+    if (b == 8 || b == 16 || b == 32) return "(" + u + "int" + integertext(b) + ")(";
+    return "(" + u + "int64)(";
+}
+
+// A value for a numeric by-reference parameter: stored in a temporary whose address
+// is passed.
+void maketemporary(CallFrame &f, CallArgument &a, int32 pt) {
+    CompilerState &c = compiler;
+    std::string t = ctypename(pt, "");
+    std::string v = "pass" + integer64text(nextserial());
+    if (!paramincmem(f, a.param)) {
+        compilerfileprint(13, t + " " + v + ";");
+        a.text = "&(" + v + "=" + a.text + ")";
+        return;
+    }
+    std::string bytes = integertext(((pt & 511) + 7) / 8);
+    compilerfileprint(c.declarefile, t + " *" + v + "=NULL;");
+    compilerfileprint(13, "if(" + v + "==NULL){");
+    compilerfileprint(13, "cmem_sp-=" + bytes + ";");
+    compilerfileprint(13, v + "=(" + t + "*)(dblock+cmem_sp);");
+    compilerfileprint(13, "if (cmem_sp<vxs_cmem_sp) error(257);");
+    compilerfileprint(13, "}");
+    // Inside a routine the temporary is taken anew by every call: give it back when
+    // the routine returns, so repeated calls never exhaust the stack.
+    if (c.currentsubnumber != 0) compilerfileprint(19, "if(" + v + ") cmem_sp+=" + bytes + ";");
+    a.text = "&(*" + v + "=" + a.text + ")";
+}
+
+} // namespace
+
+void convertargument(CallFrame &f, CallArgument &a) {
+    CompilerState &c = compiler;
+    int32 pt = a.paramtype;
+    if ((a.type & ISOFFSETTYPE) && !(pt & ISOFFSETTYPE) && !f.func.builtinflag)
+        compileerror("Cannot convert _OFFSET type to other types");
+    bool any = pt == -1;
+    if (any) {
+        if (a.type & ISSTRING) compileerror("Number required for function");
+        pt = a.type & ~ISPOINTER;
+    }
+
+    if ((pt & ISPOINTER) && !a.bracketed) {
+        if (pt & ISARRAYREF) {
+            passarray(f, a, pt);
+            return;
+        }
+        if (!(pt & ISSTRING) && (a.type & ISVARREF)) {
+            if (passnumericreference(f, a, pt)) return;
+        } else if ((pt & ISSTRING) && (a.type & ISVARREF)) {
+            markcmem(f, a);   // strings travel as their descriptor either way
+        }
+    }
+
+    if ((pt & ISSTRING) && !(a.type & ISSTRING)) classerror(f, a, true);
+    if (!(pt & ISSTRING) && (a.type & ISSTRING)) classerror(f, a, false);
+    argumentvalue(a);
+
+    if (any) {
+        if (a.type & ISUDTTYPE) compileerror("Number required for function");
+        pt = a.type & ~ISPOINTER;
+    } else if (pt & ISUDTTYPE) {
+        std::string name = "'" + bas::rtrim(c.udtdisplayname[pt & 511]) + "'";
+        if (c.idtable[f.funcindex].argcount == 1) compileerror("TYPE " + name + " required for function");
+        int32 k = a.param;
+        if (f.omitted != 0 && f.omitted < k) k--;
+        compileerror(ordinaltext(k) + " function argument requires TYPE " + name);
+    }
+
+    if ((a.type & ISFLOAT) && !(pt & ISFLOAT)) {
+        int32 b = pt & 511;
+        if (b <= 16) a.text = "vxr_float_to_long(" + a.text + ")";
+        else if (b < 32) a.text = "vxr_double_to_long(" + a.text + ")";
+        else a.text = "vxr(" + a.text + ")";
+    }
+    if (any) a.text = anycast(a.type) + a.text + ")";
+    if ((pt & ISPOINTER) && !(pt & ISSTRING)) maketemporary(f, a, pt);
+}
