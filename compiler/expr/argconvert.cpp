@@ -162,17 +162,18 @@ void convertargument(CallFrame &f, CallArgument &a) {
 
     if ((pt & ISSTRING) && !(a.type & ISSTRING)) classerror(f, a, true);
     if (!(pt & ISSTRING) && (a.type & ISSTRING)) classerror(f, a, false);
-    argumentvalue(a);
-
-    if (any) {
-        if (a.type & ISUDTTYPE) compileerror("Number required for function");
-        pt = a.type & ~ISPOINTER;
-    } else if (pt & ISUDTTYPE) {
+    // A user-type parameter that reaches here was not given a matching reference.
+    if (!any && (pt & ISUDTTYPE)) {
         std::string name = "'" + bas::rtrim(c.udtdisplayname[pt & 511]) + "'";
         if (c.idtable[f.funcindex].argcount == 1) compileerror("TYPE " + name + " required for function");
         int32 k = a.param;
         if (f.omitted != 0 && f.omitted < k) k--;
         compileerror(ordinaltext(k) + " function argument requires TYPE " + name);
+    }
+    argumentvalue(a);
+    if (any) {
+        if (a.type & ISUDTTYPE) compileerror("Number required for function");
+        pt = a.type & ~ISPOINTER;
     }
 
     if ((a.type & ISFLOAT) && !(pt & ISFLOAT)) {

@@ -47,7 +47,7 @@ inline void addusertypes() {
 }
 
 class Calls : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         startexpr();
         registerbuiltins();
