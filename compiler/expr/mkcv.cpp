@@ -73,13 +73,14 @@ bool ismkfunction(const CallFrame &f) { return f.dollar && (isfixedform(f, "MK")
 bool iscvfunction(const CallFrame &f) { return isfixedform(f, "CV") || f.is("_CV"); }
 
 ArgStep mkcvtypename(CallFrame &f, CallArgument &a) {
-    // Number literals of the name ("_BIT * 3%") are read without their type suffix.
+    // The type name in upper case, its number literals ("_BIT * 3%") without their
+    // type suffix.
     Elements el = splitelements(a.elements);
     for (std::string &e : el) {
         size_t p = e.find_first_not_of("0123456789");
         if (p != 0 && p != std::string::npos) e.erase(p);
     }
-    std::string typname = joinelements(el);
+    std::string typname = bas::ucase(joinelements(el));
     f.mkcvsuffix = typenamesymbol(typname);
     if (f.is("_MK") && compiler.debugmode) debugtrace("_MK:[" + typname + "]:[" + f.mkcvsuffix + "]");
     a.text.clear();
