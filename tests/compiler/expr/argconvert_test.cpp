@@ -87,7 +87,7 @@ TEST_F(ArgConvert, ArrayDimensionCountIsLearned) {
 
 TEST_F(ArgConvert, ArgumentErrors) {
     compiler.idtable[fixedarr].argbytesizes[0] = 5;
-    const std::pair<const char *, const char *> errors[] = {
+    expecterrors({
         {"arr ( l )", "Expected arrayname()"},
         {"arr ( a ( 1 ) )", "Expected arrayname()"},
         {"udtarr ( ua ( 1 ) )", "Expected arrayname()"},
@@ -108,8 +108,7 @@ TEST_F(ArgConvert, ArgumentErrors) {
         {"recs ( 1 , ( r ) )", "2nd function argument requires TYPE 'Rec'"},
         {"abs ( r )", "User defined types in expressions are invalid"},
         {"recs ( 1 , 2 )", "2nd function argument requires TYPE 'Rec'"},
-    };
-    for (auto &e : errors) EXPECT_EQ(errorof(e.first), e.second) << e.first;
+    });
 }
 
 TEST_F(ArgConvert, ConventionalMemoryParameters) {

@@ -6,25 +6,12 @@ namespace {
 
 using CallFrames = Calls;
 
-struct CallCase { std::string expr, text; int32 type; };
-
-void expectcalls(Calls &t, const std::vector<CallCase> &cases) {
-    for (const auto &c : cases) {
-        int32 typ = 0;
-        std::string text;
-        std::string err = compileerrorof([&] { text = t.compile(c.expr, typ); });
-        EXPECT_EQ(err, "") << c.expr;
-        EXPECT_EQ(text, c.text) << c.expr;
-        EXPECT_EQ(typ, c.type) << c.expr;
-    }
-}
-
 TEST_F(CallFrames, OptionalArgumentsAndThePassedFlag) {
     userfunction("NOP", {});
     userfunction("G", {TYPELONG - ISPOINTER, TYPELONG - ISPOINTER});
     const std::string m12 = "((int16*)(__ARRAY_M[0]))[array_check(( 1 )-__ARRAY_M[8],__ARRAY_M[9])+"
                             "array_check(( 2 )-__ARRAY_M[4],__ARRAY_M[5])*__ARRAY_M[6]]";
-    expectcalls(*this, {
+    expectforms({
         {"timer", "func_timer(NULL,0)", ISFLOAT + 32},
         {"timer ( 1 )", "func_timer( 1 ,1)", ISFLOAT + 32},
         {"input$ ( 5 )", "func_input( 5 ,NULL,0)", ISSTRING},
@@ -54,7 +41,8 @@ TEST_F(CallFrames, CountsAndStubs) {
     compiler.currentrecord.returntype = TYPELONG - ISPOINTER;
     registerid();
     EXPECT_EQ(compile("twoopt ( 1 )"), "func_twoopt(NULL, 1 ,0)");
-    const std::pair<const char *, const char *> errors[] = {
+    userfunction("G2", {TYPELONG - ISPOINTER, TYPELONG - ISPOINTER, TYPELONG - ISPOINTER});
+    expecterrors({
         {"twoopt", "Incorrect number of arguments passed to function"},
         {"left$ ( t )", "Incorrect number of arguments passed to function"},
         {"instr ( t )", "Incorrect number of arguments passed to function"},
@@ -65,12 +53,7 @@ TEST_F(CallFrames, CountsAndStubs) {
         {"fileattr ( 1 , 2 )", "Command not implemented"},
         {"left$ ( t , )", "Expected expression before , or )"},
         {"g2 ( 1 , , 2 )", "Expected expression before , or )"},
-    };
-    userfunction("G2", {TYPELONG - ISPOINTER, TYPELONG - ISPOINTER, TYPELONG - ISPOINTER});
-    for (auto &e : errors) {
-        EXPECT_EQ(errorof(e.first), e.second) << e.first;
-        EXPECT_EQ(compiler.compileerrorflag, 1) << e.first;
-    }
+    });
 }
 
 TEST_F(CallFrames, LibraryRoutines) {
@@ -89,7 +72,7 @@ TEST_F(CallFrames, LibraryRoutines) {
     library("GETENV", "(  char*  )getenv", {ISSTRING}, ISSTRING);
     library("ABSL", "(  int32  )labs", {TYPELONG - ISPOINTER}, TYPELONG - ISPOINTER);
     library("PTR", "ptrfunc", {TYPEOFFSET - ISPOINTER}, TYPELONG - ISPOINTER);
-    expectcalls(*this, {
+    expectforms({
         {"getenv ( t )", "vxs_new_txt((  char*  )getenv((char*)(__STRING_T)->chr))", ISSTRING},
         {"absl ( absl ( l ) )", "(  int32  )labs(labs(*__LONG_L))", 32},
         {"ptr ( 0 )", "ptrfunc(NULL)", 32},

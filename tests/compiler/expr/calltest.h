@@ -46,6 +46,8 @@ inline void addusertypes() {
     adduserelement("V", TYPEINTEGER, 16, 0, 0, true);
 }
 
+struct CallCase { std::string expr, text; int32 type; };
+
 class Calls : public ::testing::Test {
 public:
     void SetUp() override {
@@ -105,6 +107,23 @@ public:
     }
     std::string errorof(const std::string &expr) {
         return compileerrorof([&] { compile(expr); });
+    }
+    // Each expression compiles without error to its text and type.
+    void expectforms(const std::vector<CallCase> &cases) {
+        for (const auto &c : cases) {
+            int32 typ = 0;
+            std::string text;
+            std::string err = compileerrorof([&] { text = compile(c.expr, typ); });
+            EXPECT_EQ(err, "") << c.expr;
+            EXPECT_EQ(text, c.text) << c.expr;
+            EXPECT_EQ(typ, c.type) << c.expr;
+        }
+    }
+    void expecterrors(const std::vector<std::pair<std::string, std::string>> &errors) {
+        for (auto &e : errors) {
+            EXPECT_EQ(errorof(e.first), e.second) << e.first;
+            EXPECT_EQ(compiler.compileerrorflag, 1) << e.first;
+        }
     }
     // The reference text of a compiled reference with the identifier index as "#".
     std::string refform(const std::string &ref) {

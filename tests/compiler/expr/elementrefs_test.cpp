@@ -51,15 +51,14 @@ TEST_F(ElementRefs, DimensionCountsAndMissingIndexes) {
     EXPECT_EQ(compiler.idtable[id("OD1")].arraydims, 1);
     EXPECT_EQ(errorof("od1 ( 1 , 2 )"), "Cannot change the number of elements an array has!");
 
-    const std::pair<const char *, const char *> errors[] = {
+    expecterrors({
         {"m ( 1 )", "Cannot change the number of elements an array has!"},
         {"a ( 1 , 2 )", "Cannot change the number of elements an array has!"},
         {"m ( 1 , )", "Array index missing"},
         {"m ( , 1 )", "Array index missing"},
         {"c3 ( 1 , , 2 )", "Array index missing"},
         {"a ( t )", "Illegal string-number conversion"},
-    };
-    for (auto &e : errors) EXPECT_EQ(errorof(e.first), e.second) << e.first;
+    });
 }
 
 TEST(ArrayCheck, ComparesTheWholeSixtyFourBitIndex) {
@@ -99,15 +98,14 @@ TEST_F(ElementRefs, UserTypeReferences) {
 }
 
 TEST_F(ElementRefs, UserTypeErrors) {
-    const std::pair<const char *, const char *> errors[] = {
+    expecterrors({
         {"r . zz", "Element not defined"},
         {"r . p$", "Invalid symbol after user defined type"},
         {"r . s$5", "Incorrect symbol after element name"},
         {"r . n%", "Incorrect symbol after element name"},
         {"r . p . z", "Element not defined"},
         {"bf . v", "ZELV cannot handle bit offsets within user defined types yet"},
-    };
-    for (auto &e : errors) EXPECT_EQ(errorof(e.first), e.second) << e.first;
+    });
     // Chains that the bracketing lets through only when called directly.
     const std::pair<const char *, const char *> direct[] = {
         {"N", "Expected ."},

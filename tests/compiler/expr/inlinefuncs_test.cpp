@@ -7,27 +7,10 @@ namespace {
 
 using InlineFuncs = Calls;
 
-struct InlineCase { std::string expr, text; int32 type; };
-
-void expectforms(Calls &t, const std::vector<InlineCase> &cases) {
-    for (const auto &c : cases) {
-        int32 typ = 0;
-        std::string text;
-        std::string err = compileerrorof([&] { text = t.compile(c.expr, typ); });
-        EXPECT_EQ(err, "") << c.expr;
-        EXPECT_EQ(text, c.text) << c.expr;
-        EXPECT_EQ(typ, c.type) << c.expr;
-    }
-}
-
-void expecterrors(Calls &t, const std::vector<std::pair<std::string, std::string>> &errors) {
-    for (auto &e : errors) EXPECT_EQ(t.errorof(e.first), e.second) << e.first;
-}
-
 constexpr int32 SNG = ISFLOAT + 32, DBL = ISFLOAT + 64, FLT = ISFLOAT + 256;
 
 TEST_F(InlineFuncs, NumericConversions) {
-    expectforms(*this, {
+    expectforms({
         {"clng ( s )", "func_clng_double(*__SINGLE_S)", 32},
         {"clng ( f )", "func_clng_float(*__FLOAT_F)", 32},
         {"clng ( ul )", "func_clng_ulong(*__ULONG_UL)", 32},
@@ -75,7 +58,7 @@ TEST_F(InlineFuncs, NumericConversions) {
         {"_round ( f )", "func_round_float(*__FLOAT_F)", 64},
         {"_round ( o )", "(*__OFFSET_O)", TYPEOFFSET - ISPOINTER},
     });
-    expecterrors(*this, {
+    expecterrors({
         {"clng ( t )", "Expected numeric value"},
         {"hex$ ( t )", "Expected numeric value"},
         {"int ( \"a\",1 )", "Expected numeric value"},
@@ -87,7 +70,7 @@ TEST_F(InlineFuncs, NumericConversions) {
 }
 
 TEST_F(InlineFuncs, SizesBoundsAndAdjustedArguments) {
-    expectforms(*this, {
+    expectforms({
         {"len ( t )", "__STRING_T->len", 32},
         {"len ( l )", "4", 32},
         {"len ( r )", "22", 32},
@@ -103,7 +86,7 @@ TEST_F(InlineFuncs, SizesBoundsAndAdjustedArguments) {
         {"string$ ( 3 , 65 )", "func_string( 3 , 65 )", ISSTRING},
         {"mksmbf$ ( s )", "func_mksmbf(*__SINGLE_S)", ISSTRING},
     });
-    expecterrors(*this, {
+    expecterrors({
         {"len ( 5 )", "String expression or variable name required in LEN statement"},
         {"_offset ( 5 )", "_OFFSET expects the name of a variable/array"},
         {"_offset ( ba ( 1 ) )", "_OFFSET cannot reference _BIT type arrays"},
@@ -112,7 +95,7 @@ TEST_F(InlineFuncs, SizesBoundsAndAdjustedArguments) {
 }
 
 TEST_F(InlineFuncs, MkAndCv) {
-    expectforms(*this, {
+    expectforms({
         {"mki$ ( i )", "i2string(*__INTEGER_I)", ISSTRING},
         {"mki$ ( s )", "i2string(vxr_float_to_long(*__SINGLE_S))", ISSTRING},
         {"mkl$ ( 3.7E+0,3.7 )", "l2string(vxr( 3.7E+0 ))", ISSTRING},
@@ -133,7 +116,7 @@ TEST_F(InlineFuncs, MkAndCv) {
         {"_cv ( _unsigned _bit * 7 , t )", "string2ubit(__STRING_T,7)", ISUNSIGNED + 64},
         {"cvsmbf ( t )", "func_cvsmbf(__STRING_T)", SNG},
     });
-    expecterrors(*this, {
+    expecterrors({
         {"_mk$ ( string , l )", "_MK only accepts numeric types"},
         {"_mk$ ( string * 4 , l )", "_MK only accepts numeric types"},
         {"_mk$ ( long , o )", "Cannot convert _OFFSET type to other types"},
@@ -150,7 +133,7 @@ TEST_F(InlineFuncs, MemoryAddresses) {
     const std::string ca = "array_check((*__INTEGER_I)-__ARRAY_CA[4],__ARRAY_CA[5])";
     const std::string cfa = "array_check((*__INTEGER_I)-__ARRAY_CFA[4],__ARRAY_CFA[5])";
     const std::string csa = "((vxs*)(((uint64*)(__ARRAY_CSA[0]))[array_check(( 1 )-__ARRAY_CSA[4],__ARRAY_CSA[5])]))";
-    expectforms(*this, {
+    expectforms({
         {"varptr ( cl )", "((unsigned short)(((uint8*)__LONG_CL)-&cmem[1280]))", 64},
         {"varptr ( ct )", "__STRING_CT->cmem_descriptor_offset", 64},
         {"varptr ( cfs )", "((unsigned short)(__STRING10_CFS->chr-&cmem[1280]))", 64},
@@ -170,7 +153,7 @@ TEST_F(InlineFuncs, MemoryAddresses) {
         {"varptr$ ( cr . k )", "func_varptr_helper(2,((unsigned short)(((uint8*)(__UDT_CR)+(4))-&cmem[1280])))", ISSTRING},
         {"sadd ( ct )", "((unsigned short)(__STRING_CT->chr-&cmem[1280]))", 64},
     });
-    expecterrors(*this, {
+    expecterrors({
         {"varptr ( 5 )", "Expected reference to a variable/array"},
         {"varseg ( l + 1 )", "Expected reference to a variable/array"},
         {"varptr$ ( ( 5 ) )", "Expected reference to a variable/array"},
@@ -214,7 +197,7 @@ TEST_F(InlineFuncs, ParametersOfTheRoutine) {
     compiler.idtable[pl].parampos = 1;
     int32 pr = declare("PR", ISUDTTYPE + ISPOINTER + 2 + ISINCONVENTIONALMEMORY);
     compiler.idtable[pr].parampos = 2;
-    expectforms(*this, {
+    expectforms({
         {"varptr ( pl )", "varptr_dblock_check((uint8*)_FUNC_W_LONG_PL)", 64},
         {"varseg ( pl )", "varseg_dblock_check((uint8*)_FUNC_W_LONG_PL)", 64},
         {"varptr ( pr . k )", "varptr_dblock_check(((uint8*)_FUNC_W_UDT_PR)+(4))", 64},
