@@ -96,10 +96,11 @@ public:
         return compiler.currentrecordindex;
     }
 
-    std::string compile(const std::string &expr, int32 &typ) {
+    // The expression's C++ text, the temporaries' numbers as "PASS" unless raw.
+    std::string compile(const std::string &expr, int32 &typ, bool raw = false) {
         exprstate.operationorderlevel = 0;
         std::string r = evaluate(fixoperationorder(elements(expr)), typ);
-        return std::regex_replace(r, std::regex("pass[0-9]+"), "PASS");
+        return raw ? r : std::regex_replace(r, std::regex("pass[0-9]+"), "PASS");
     }
     std::string compile(const std::string &expr) {
         int32 typ;
@@ -148,12 +149,13 @@ public:
     void close() {
         for (int32 f : {13, 18, 19}) compilerfileclose(f);
     }
-    std::string text(int32 f) {
+    // The file's lines ending in "\n", the temporaries' numbers as "PASS" unless raw.
+    std::string text(int32 f, bool raw = false) {
         close();
         std::ifstream in(path(f), std::ios::binary);
         std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         s = replaceall(s, "\r\n", "\n");
-        return std::regex_replace(s, std::regex("pass[0-9]+"), "PASS");
+        return raw ? s : std::regex_replace(s, std::regex("pass[0-9]+"), "PASS");
     }
 
 private:

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <regex>
 #include "exprtest.h"
+#include "syntaxcheck.h"
 
 namespace {
 
@@ -61,14 +62,8 @@ TEST(GeneratedCode, CompilesAgainstTheRuntimeHeaders) {
     }
     out << "void generated_expressions() {\n" << body << "}\n";
     out.close();
-    std::string cmd = "g++ -std=c++17 -fsyntax-only -I'" + std::string(ZELV_SOURCE_DIR) + "' '" +
-                      path + "' 2>&1";
-    FILE *pipe = popen(cmd.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
     std::string output;
-    char buf[512];
-    while (fgets(buf, sizeof buf, pipe)) output += buf;
-    int status = pclose(pipe);
+    int status = syntaxcheck(path, output);
     EXPECT_EQ(status, 0) << output;
 }
 
