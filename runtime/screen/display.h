@@ -49,6 +49,7 @@ int32 func__screenx();
 int32 func__screeny();
 void sub__screenmove(int32 x, int32 y, int32 mask);  // mask 1 _MIDDLE, 2 x and y
 void sub__icon(int32 image);
+extern SDL_Surface *icon_surface;  // the window icon, made at the first _ICON
 void sub__title(vxs *text);
 
 // ZELV_SCREEN: the display page to file ("-" standard output), a text page as

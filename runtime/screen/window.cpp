@@ -7,7 +7,7 @@
 #include "runtime/core/core.h"
 #include "runtime/platform/platform.h"
 
-static SDL_Surface *icon_surface = nullptr;
+SDL_Surface *icon_surface = nullptr;
 static std::string window_title;  // the last _TITLE text and a CHR$(0)
 
 int32 func__screenx() {

@@ -236,8 +236,9 @@ TEST(ScreenProgram, WindowUnderXvfbShowsTheGlyphWhereTheRefreshPutIt) {
   if (!x.start()) GTEST_SKIP() << "Xvfb cannot start here";
   std::string shot = test_file("window_shot.xwd", "");
   unlink(shot.c_str());
+  // libX11 keeps a few strings to the end, which a sanitizer build would report.
   program_run run = screen_run("window", {"SDL_VIDEODRIVER=x11", "DISPLAY=:" + std::to_string(x.display),
-                                          "ZELV_TEST_SHOT=" + shot});
+                                          "ZELV_TEST_SHOT=" + shot, "ASAN_OPTIONS=detect_leaks=0"});
   ASSERT_EQ(run.code, 0) << run.out << run.err;
   int wx = -1, wy = -1;
   ASSERT_EQ(sscanf(run.out.c_str(), "window %d %d", &wx, &wy), 2) << run.out;
@@ -245,12 +246,11 @@ TEST(ScreenProgram, WindowUnderXvfbShowsTheGlyphWhereTheRefreshPutIt) {
   EXPECT_EQ(wy, 70);
   xwd_image image;
   ASSERT_TRUE(image.load(shot)) << run.out;
-  fonts_init();
   const uint32_t white = 0xFFFFFF, blue = 0x0000AA;
   int ink = 0;
   for (int gy = 0; gy < 16; gy++)
     for (int gx = 0; gx < 8; gx++) {
-      bool on = font16_glyphs['A' * 128 + gy * 8 + gx] != 0;
+      bool on = font16_rows['A' * 16 + gy] >> (7 - gx) & 1;
       ink += on;
       ASSERT_EQ(image.rgb(wx + gx, wy + gy), on ? white : blue) << gx << "," << gy;
     }
