@@ -67,7 +67,9 @@ bool passnumericreference(CallFrame &f, CallArgument &a, int32 pt) {
     CompilerState &c = compiler;
     int32 at = a.type;
     bool element = (at & ISARRAYREF) != 0;
-    bool udtplain = !(pt & ISUDTTYPE) && (at & ISUDTTYPE);
+    // A user-type element (never the whole value, whose bits 0 to 8 hold its type
+    // number) passed as a plain value.
+    bool udtplain = !(pt & ISUDTTYPE) && (at & ISUDTTYPE) && referencepart(a.text, 2) != "0";
     if (udtplain) at &= ~ISUDTTYPE;
     if ((at & VALUEMASK) != (pt & VALUEMASK)) return false;
     std::string ref = a.text;

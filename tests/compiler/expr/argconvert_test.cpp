@@ -107,8 +107,21 @@ TEST_F(ArgConvert, ArgumentErrors) {
         {"recref ( pt1 )", "TYPE 'Rec' required for function"},
         {"recs ( 1 , ( r ) )", "2nd function argument requires TYPE 'Rec'"},
         {"abs ( r )", "User defined types in expressions are invalid"},
+        {"longref ( r )", "User defined types in expressions are invalid"},
         {"recs ( 1 , 2 )", "2nd function argument requires TYPE 'Rec'"},
     });
+}
+
+TEST_F(ArgConvert, WholeUserTypeIsNoElement) {
+    // User type 8 beside a _BYTE parameter: the type number is not taken for a size.
+    while (compiler.udtcount < 8) {
+        addusertype("FILL", "Fill", 8);
+        adduserelement("B", TYPEBYTE, 8, 0, 1, true);
+    }
+    declare("U8", ISUDTTYPE + ISPOINTER + 8);
+    userfunction("BYTEREF", {TYPEBYTE});
+    EXPECT_EQ(errorof("byteref ( u8 )"), "User defined types in expressions are invalid");
+    EXPECT_EQ(compile("byteref ( u8 . b )"), "FUNC_BYTEREF((int8*)(void*)( ((char*)(__UDT_U8)) + (0) ))");
 }
 
 TEST_F(ArgConvert, ConventionalMemoryParameters) {

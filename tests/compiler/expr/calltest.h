@@ -99,6 +99,7 @@ public:
     // The expression's C++ text, the temporaries' numbers as "PASS" unless raw.
     std::string compile(const std::string &expr, int32 &typ, bool raw = false) {
         exprstate.operationorderlevel = 0;
+        compiler.compileerrorflag = 0;   // as the main module's error exit leaves it
         std::string r = evaluate(fixoperationorder(elements(expr)), typ);
         return raw ? r : std::regex_replace(r, std::regex("pass[0-9]+"), "PASS");
     }
