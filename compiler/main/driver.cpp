@@ -3,6 +3,7 @@
 #include "compiler/builtins/builtins.h"
 #include "compiler/main/console.h"
 #include "compiler/main/internalerror.h"
+#include "compiler/main/mainpass.h"
 #include "compiler/main/mainstate.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/main/prepass.h"
@@ -111,14 +112,7 @@ void consoleprepass() {
 std::vector<std::string> compileerrorreport(const std::string &given) {
   CompilerState &c = compiler;
   MainModule &m = mainmodule;
-  std::string message = given;
-  if (c.compileerrorflag) {
-    message = c.compileerrormessage;
-    c.compileerrorflag = 0;
-  }
-  c.linelayout.clear();
-  c.linelayoutvalid = 0;
-  if (c.includelevel > 0) message += m.includecontext;
+  std::string message = takecompileerror(given);
   auto blanks = [&](std::string t) {
     const std::string &sep = c.elementseparator;
     for (size_t p; (p = t.find(sep)) != std::string::npos;) t.replace(p, sep.size(), " ");
@@ -130,7 +124,7 @@ std::vector<std::string> compileerrorreport(const std::string &given) {
 
 void consolecompileerror(const std::string &given) {
   for (const std::string &line : compileerrorreport(given)) consoleprint(line);
-  consoleend();
+  consolefailure();
 }
 
 void consoleroad() {
@@ -149,7 +143,7 @@ void consoleroad() {
     if (!compilestart()) {
       consoleprint("");
       consoleprint("CANNOT LOCATE SOURCE FILE:" + m.consolesource);
-      consoleend();
+      consolefailure();
     }
     consoleprepass();
     consolemainpass();

@@ -5,7 +5,6 @@
 #include "runtime/runtime.h"
 #include "compiler/main/codepages.h"
 #include "compiler/main/console.h"
-#include "compiler/main/declarations/declarations.h"
 #include "compiler/main/driver.h"
 #include "compiler/main/internalerror.h"
 #include "compiler/main/mainstate.h"
@@ -13,3 +12,4 @@
 #include "compiler/main/prepass.h"
 #include "compiler/main/startup.h"
 #include "compiler/main/tables.h"
+#include "compiler/main/mainpass.h"

@@ -25,9 +25,11 @@ WEAK int32 checklabelname(std::string &label) {
 // Downloader.
 WEAK int32 startdownload(const std::string &address) { return 0; }
 
-// The compile driver's editor road and the console road's main pass and build.
-WEAK void editorroad() {
-  consoleprint("ZELV COMPILER V0.942");
-  consoleprint("The editor is not part of this build; compile with: zelv -c file.bas");
-}
-WEAK void consolemainpass() {}
+// Declaration scans of the pre-pass.
+WEAK void prepasslibraryline(const PrepassStatement &s) {}
+WEAK void prepasstypeline(const PrepassStatement &s) {}
+WEAK void prepasstypeopen(const PrepassStatement &s) {}
+WEAK void prepassconst(const PrepassStatement &s) {}
+WEAK void prepassdeftype(const PrepassStatement &s) {}
+WEAK void prepasslibraryopen(const PrepassStatement &s) {}
+WEAK void prepassroutine(const PrepassStatement &s) {}

@@ -55,6 +55,16 @@ struct CompilerState {
   int32 recompile = 0;
   int32 declarefile = 18;
   int32 chaincodeflag = 0;
+  // Set by the main module around declarations (dim2 reads them).
+  std::string tempfolder;          // the instance's temporary folder, ending in a separator
+  int16 paramdeclaration = 0;      // 1 while a SUB or FUNCTION header's parameters are declared
+  int32 paramowner = 0;            // idtable index of that routine
+  int16 paramindex = 0;            // the parameter's position
+  int16 redimmode = 0;             // 0 DIM, 1 REDIM, 2 REDIM _PRESERVE
+  int16 dynamicarrays = 0;         // 1 after $DYNAMIC
+  int32 lowerbounddefault = 0;     // OPTION BASE
+  std::string layouttypename;      // the TYPE name that the DIM line shows after AS
+  int16 mainmoduleclosed = 0;      // set by closemainmodule
 
   // Identifier table (records 1 to idcapacity; idcount in use) and lookup state.
   std::vector<IdEntry> idtable;
@@ -104,6 +114,16 @@ struct CompilerState {
   std::string linelayout;
   int32 linelayoutvalid = 0;
   std::string layoutpart;
+  int32 partlayoutset = 0;       // the statement's layout is in linelayout
+
+  // Labels and GOSUB return points of the main pass.
+  int32 returnpointcounter = 1;  // next return-point number; 1 at each main pass
+  int32 namelabelmode = 0;       // one-shot input of checklabelname: "name:" at a statement start
+  // Lists of upper-case names, each followed by elementseparator and led by one:
+  // names compiled as SUB calls although written like labels, and names to read
+  // as labels in a further pass (kept across further passes).
+  std::string ambiguouslabels = "\r";
+  std::string resolvedlabels = "\r";
 
   // Tokeniser requests and results (lineformat).
   int32 prepassactive = 0;

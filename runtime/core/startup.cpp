@@ -131,5 +131,5 @@ void runtime_shutdown() {
   SDL_ShowCursor(SDL_DISABLE);
   if (mouse_cursor) SDL_FreeCursor(mouse_cursor);
   mouse_cursor = nullptr;
-  process_exit(0);
+  process_exit(process_exit_code);
 }

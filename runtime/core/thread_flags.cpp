@@ -14,6 +14,7 @@ std::atomic<int32> fullscreen_request{-1};
 std::atomic<int32> fullscreen_mode{0};
 std::atomic<int32> exit_enabled{0};
 std::atomic<int32> exit_requests{0};
+std::atomic<int32> process_exit_code{0};
 std::atomic<int32> shell_running{0};
 std::atomic<int32> retrace_pending{0};
 std::atomic<int32> retrace_active{0};

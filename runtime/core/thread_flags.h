@@ -19,6 +19,7 @@ extern std::atomic<int32> fullscreen_request;// -1 none, 0 window, 1 stretched, 
 extern std::atomic<int32> fullscreen_mode;   // 0 window, 1 stretched, 2 square pixels
 extern std::atomic<int32> exit_enabled;      // 1: the program handles close and Break (_EXIT)
 extern std::atomic<int32> exit_requests;     // bit 0 window close, bit 1 Break
+extern std::atomic<int32> process_exit_code; // the exit code of the shutdown (0, or 1 after a failed compile)
 extern std::atomic<int32> shell_running;     // 1 a SHELL waits, -1 the window loop has seen it
 extern std::atomic<int32> retrace_pending;   // INP(&H3DA)
 extern std::atomic<int32> retrace_active;

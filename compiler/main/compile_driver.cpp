@@ -1,0 +1,208 @@
+// The compile driver: the editor road's request loop, which hands the editor one
+// request per call and compiles one line per answer, the console road's passes
+// after the pre-pass, the executable's name, and the start of a built program.
+#include "compiler/main/console.h"
+#include "compiler/main/driver.h"
+#include "compiler/main/internalerror.h"
+#include "compiler/main/mainpass.h"
+#include "compiler/main/mainstate.h"
+#include "compiler/main/neighbours.h"
+#include "compiler/main/prepass.h"
+#include "compiler/source/compileerror.h"
+#include "compiler/source/source.h"
+#include "runtime/runtime.h"
+
+namespace {
+
+const std::string request(int code) { return std::string(1, (char)code); }
+
+// The pre-pass of one editor line: CHR$(3), or CHR$(10) with the next line of a
+// file it includes.
+void editorprepassline(const std::string &line) {
+  MainPass &mp = mainpass;
+  prepassprocessline(line);
+  std::string included;
+  if (compiler.includelevel > 0 && nextincludeline(included)) mp.pendingrequest = request(10) + included;
+  else mp.pendingrequest = request(3);
+}
+
+// A further pass on the editor road: the editor feeds the program again.
+void editorfurtherpass() {
+  MainPass &mp = mainpass;
+  countfurtherpass();
+  compilestart();
+  mp.editorrecompile = 0;
+  mp.editorpass = 1;
+  mp.pendingrequest = request(7);
+}
+
+std::string shellquote(const std::string &path) {
+  std::string q = "'";
+  for (char ch : path) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  return q + "'";
+}
+
+void runprogram() {
+  MainPass &mp = mainpass;
+  MainModule &m = mainmodule;
+  consoleprint("Starting program...");
+  std::string command = m.ostag == "LNX" ? shellquote("./" + m.outputname + m.exeextension)
+                                          : "\"\"" + m.outputname + m.exeextension + "\"\"";
+  vxs *s = vxs_new_txt_len(command.data(), (uint32)command.size());
+  if (mp.editorrunmode == 1) sub_shell3(s);
+  else sub_shell2(s);
+  vxs_free(s);
+  new_error = 0;
+  mp.pendingrequest = request(6);
+}
+
+// Result 9: the name, the build, the run.
+void buildandrun() {
+  MainPass &mp = mainpass;
+  MainModule &m = mainmodule;
+  if (!mp.editorbuilt) {
+    std::string name = freeoutputname(mp.lastreply, m.exeextension);
+    if (name.empty()) {
+      mp.pendingrequest = errorrequest(0, "CANNOT CREATE " + m.quotechar + mp.lastreply + m.exeextension + m.quotechar +
+                                              " BECAUSE THE FILE IS ALREADY IN USE!");
+      return;
+    }
+    m.outputname = name;
+    if (name != mp.lastreply) {
+      mp.pendingrequest = request(12) + name;
+      return;
+    }
+    mp.editorerrorline = 0;
+    if (!buildexecutable()) {
+      mp.pendingrequest = errorrequest(0, "C++ Compilation failed");
+      return;
+    }
+    mp.editorbuilt = 1;
+  }
+  if (mp.editorrunmode == 2) {
+    mp.pendingrequest = request(11);
+    return;
+  }
+  runprogram();
+}
+
+// One editor result; false for a result that is not part of the protocol.
+bool editorresult(int32 result) {
+  CompilerState &c = compiler;
+  MainPass &mp = mainpass;
+  switch (result) {
+    case 2:
+      mp.editorerrorline = 0;
+      mp.editorpass = 1;
+      mp.passes = 0;
+      compilereset();
+      compilestart();
+      editorprepassline(mp.lastreply);
+      return true;
+    case 4:
+      if (mp.editorpass == 1) {
+        editorprepassline(mp.lastreply);
+      } else {
+        mp.continueat = 0;
+        mainpassprocessline(mp.lastreply);
+      }
+      return true;
+    case 5:
+      if (mp.editorpass == 1) {
+        mp.editorpass = 2;
+        c.prepassactive = 0;
+        mainpassstart();
+      } else if (endofpass()) {
+        mp.pendingrequest = request(6);
+        mp.editorbuilt = 0;
+      } else {
+        editorfurtherpass();
+      }
+      return true;
+    case 9:
+      buildandrun();
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
+std::string freeoutputname(const std::string &base, const std::string &extension) {
+  std::string name = base;
+  for (int32 n = 1; n <= MAXOUTPUTNAMES; n++) {
+    if (n > 1) name = base + "(" + integertext(n) + ")";
+    std::string file = name + extension;
+    new_error = 0;
+    file_open_bytes((const uint8 *)file.data(), (int64)file.size(), OPEN_OUTPUT, 0, 0, 1, 0, 0);
+    int32 err = new_error;
+    new_error = 0;
+    if (err == 0) {
+      compilerfileclose(1);
+      return name;
+    }
+    if (err != 70) return "";
+  }
+  return "";
+}
+
+void editorroad() {
+  CompilerState &c = compiler;
+  MainPass &mp = mainpass;
+  MainModule &m = mainmodule;
+  if (!c.editormain) {
+    consoleprint("ZELV COMPILER V" + m.versiontext);
+    consoleprint("The editor is not part of this build; compile with: zelv -c file.bas");
+    return;
+  }
+  c.editormode = 1;
+  mp.pendingrequest = m.commandlinefile.empty() ? "" : request(1) + m.commandlinefile;
+  for (;;) {
+    c.editorrequest = mp.pendingrequest;
+    mp.pendingrequest.clear();
+    int32 result = 0;
+    try {
+      result = c.editormain();
+    } catch (const InternalCompilerError &e) {
+      // A run-time failure inside the editor goes back to it.
+      c.editorerrorcode = 0;
+      editorruntimeerror(e.err, e.place);
+      continue;
+    }
+    c.editorerrorcode = 0;
+    if (result == 0) {
+      c.editormode = 0;
+      consoleroad();
+      return;
+    }
+    mp.lastreply = c.editorreply;
+    try {
+      if (!editorresult(result)) {
+        consoleprint("Invalid IDE message");
+        return;
+      }
+    } catch (const CompileError &) {
+      compileerrorexit(c.compileerrormessage);
+    } catch (const InternalCompilerError &e) {
+      internalcompilererror(e.err, e.place);
+    }
+  }
+}
+
+void consolepasses() {
+  for (;;) {
+    mainpassstart();
+    if (consolemainpassrun()) return;
+    countfurtherpass();
+    compilestart();
+    consoleprepass();
+  }
+}
+
+void consolemainpass() {
+  consolepasses();
+  if (!buildexecutable()) {
+    consoleprint("C++ COMPILATION FAILED!");
+    consolefailure();
+  }
+}

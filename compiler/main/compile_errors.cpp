@@ -1,0 +1,83 @@
+// The compile-error exit: every compile error and every run-time failure inside
+// the compiler ends here once, reported with its source line to the editor (a
+// CHR$(8) request) or on the console. A failure inside the editor is handed back
+// to it through "ideerror.txt" in the instance's temporary folder.
+#include "compiler/main/driver.h"
+#include "compiler/main/mainpass.h"
+#include "compiler/main/mainstate.h"
+#include "compiler/main/console.h"
+#include "compiler/source/source.h"
+#include "runtime/runtime.h"
+
+namespace {
+
+std::string mkl(int32 v) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; i++) s[i] = (char)((uint32)v >> (8 * i));
+  return s;
+}
+
+// A number as PRINT # writes it: sign or blank, digits, one blank.
+std::string printednumber(int32 v) { return (v < 0 ? "" : " ") + integertext(v) + " "; }
+
+} // namespace
+
+void consolefailure() {
+  process_exit_code = 1;
+  consoleend();
+}
+
+std::string errorrequest(int32 line, const std::string &message) {
+  return std::string(1, (char)8) + message + mkl(line);
+}
+
+std::string takecompileerror(const std::string &given) {
+  CompilerState &c = compiler;
+  std::string message = given;
+  if (c.compileerrorflag) {
+    message = c.compileerrormessage;
+    c.compileerrorflag = 0;
+  }
+  c.linelayout.clear();
+  c.linelayoutvalid = 0;
+  if (c.includelevel > 0) message += mainmodule.includecontext;
+  return message;
+}
+
+void compileerrorexit(const std::string &given) {
+  CompilerState &c = compiler;
+  MainPass &mp = mainpass;
+  if (!c.editormode) consolecompileerror(given);
+  std::string message = takecompileerror(given);
+  mp.editorerrorline = c.sourceline;
+  mp.editorerrortext = message;
+  mp.pendingrequest = errorrequest(mp.editorerrorline, mp.editorerrortext);
+}
+
+void internalcompilererror(int32 err, int32 place) {
+  CompilerState &c = compiler;
+  MainPass &mp = mainpass;
+  c.compileerrorflag = 0;
+  mainmodule.openfailmarker = 1;
+  if (c.debugmode) {
+    compilerfileprint(9, "VX ERROR!");
+    compilerfileprint(9, "ERR=" + integertext(err));
+    compilerfileprint(9, "ERL=" + integertext(place));
+  }
+  if (!c.editormode) consolecompileerror("UNEXPECTED INTERNAL COMPILER ERROR!");
+  mp.editorerrorline = c.sourceline;
+  mp.editorerrortext = "Compiler error (check for syntax errors) (Reference:" + integertext(err) + "-" +
+                       integertext(place) + ")";
+  if (c.includelevel > 0) mp.editorerrortext += mainmodule.includecontext;
+  mp.pendingrequest = errorrequest(mp.editorerrorline, mp.editorerrortext);
+}
+
+void editorruntimeerror(int32 err, int32 place) {
+  int32 f = compilerfreefile();
+  if (compilerfileopen(f, mainmodule.tempfolder + "ideerror.txt", COMPILERFILE_OUTPUT)) {
+    compilerfileprint(f, printednumber(err));
+    compilerfileprint(f, printednumber(place));
+    compilerfileclose(f);
+  }
+  mainpass.pendingrequest = std::string(1, (char)255);
+}

@@ -1,0 +1,194 @@
+// The end of a pass: the checks that every block, TYPE and routine was closed,
+// the program's CLEAR routine, the decision whether a further pass must compile
+// the program again with what this one learned, the label check, and the DATA
+// block that global.txt declares.
+#include "compiler/expr/expr.h"
+#include "compiler/main/internalerror.h"
+#include "compiler/main/m2neighbours.h"
+#include "compiler/main/mainpass.h"
+#include "compiler/main/mainstate.h"
+#include "compiler/main/startup.h"
+#include "compiler/main/tables.h"
+#include "compiler/source/source.h"
+
+namespace {
+
+void trace(const std::string &text) {
+  if (compiler.debugmode) compilerfileprint(9, text);
+}
+
+// CLEAR's line for one main-level (or STATIC) variable.
+void clearvariable(int32 i) {
+  CompilerState &c = compiler;
+  getid(i);
+  std::string size = variablesizecode(-1);
+  int32 t = c.currentrecord.vartype + ISVARREF;
+  std::string ref = integertext(i);
+  if (t & ISUDTTYPE) {
+    const std::string &s = c.referenceseparator;
+    ref += s + integertext(t & 511) + s + "0" + s + "0";
+  }
+  // The variable's own C++ name: a pointer to its value, its descriptor or its bytes.
+  int32 vt = t;
+  std::string r = referencevalue(ref, vt, 1);
+  if (t & ISSTRING) {
+    if (t & ISFIXEDLENGTH) compilerfileprint(12, "memset((void*)(" + r + "->chr),0," + size + ");");
+    else compilerfileprint(12, r + "->len=0;");
+  } else if (t & ISUDTTYPE) {
+    compilerfileprint(12, "memset((void*)" + r + ",0," + size + ");");
+  } else {
+    compilerfileprint(12, "*" + r + "=0;");
+  }
+}
+
+void writeclearroutine() {
+  CompilerState &c = compiler;
+  compilerfileopen(12, mainmodule.tempfolder + "clear.txt", COMPILERFILE_OUTPUT);
+  for (int32 i = 1; i <= c.idcount; i++) {
+    const IdEntry &e = c.idtable[i];
+    if (e.staticflag) c.currentsubname = bas::rtrim(e.ownername);
+    else if (e.ownername.empty() || e.ownername[0] == ' ' || e.ownername[0] == '\0') c.currentsubname.clear();
+    else continue;
+    // Arrays get ERASE's text once ERASE is built; variables their reset line.
+    if (e.arrayelementtype == 0 && e.vartype != 0) clearvariable(i);
+  }
+  compilerfileclose(12);
+}
+
+// Conventional-memory parameters and array parameters; true when a further pass
+// is needed for them.
+void learnfromthepass() {
+  CompilerState &c = compiler;
+  MainModule &m = mainmodule;
+  for (int32 i = 1; i <= c.idcount; i++) {
+    if (!c.idneedscmem[i]) continue;
+    getid(i);
+    trace("recompiling cmem sf! checking:" + bas::rtrim(c.currentrecord.lookupname));
+    int32 owner = c.currentrecord.paramof;
+    if (owner == 0) continue;
+    int32 p = c.currentrecord.parampos;
+    trace("recompiling cmem sf! It's a sub/func arg!");
+    trace("recompiling cmem sf! values:" + integertext(owner) + "," + integertext(p));
+    std::string &args = c.idcmemargs[owner];
+    if (args.size() < 100) args.resize(100, ' ');
+    if (p >= 1 && p <= 100 && args[p - 1] != '\x01') {
+      trace("recompiling cmem sf! setting:" + integertext(owner) + "," + integertext(p));
+      args[p - 1] = '\x01';
+      c.recompile = 1;
+    }
+  }
+  int32 mismatches = 0;
+  for (int32 i = 1; i <= c.idcount; i++) {
+    const IdEntry &e = c.idtable[i];
+    if (e.routinekind == 0) continue;
+    trace("checking id named:" + bas::rtrim(e.lookupname));
+    for (int32 p = 1; p <= e.argcount && p <= 100; p++) {
+      int32 t = e.argtypes[p - 1];
+      if (t > 0 && (t & ISPOINTER) && (t & ISARRAYREF) && e.nele[p - 1] != e.nelereq[p - 1]) {
+        trace("mismatch detected!");
+        mismatches++;
+        adddimensionfix(i, p, e.nelereq[p - 1]);
+      }
+    }
+  }
+  if (mismatches > 0) {
+    if (m.lastmismatchcount == -1 || mismatches < m.lastmismatchcount) {
+      trace("recompiling to resolve array elements");
+      c.recompile = 1;
+    }
+  }
+  m.lastmismatchcount = mismatches;
+}
+
+void writedatablock() {
+  CompilerState &c = compiler;
+  MainModule &m = mainmodule;
+  compilerfileprint(18, "ptrszint data_size=" + integertext(c.databytecount) + ";");
+  if (c.databytecount == 0) {
+    compilerfileprint(18, "uint8 *data=(uint8*)calloc(1,1);");
+    return;
+  }
+  if (!m.datainline) {
+    compilerfileput(16, std::string(1, '\0'));
+    bool win = m.ostag == "WIN";
+    std::string symbol = (win ? "binary_____temp" : "_binary____temp") + m.instancenumbertext +
+                         (win ? "__data_bin_start" : "_data_bin_start");
+    compilerfileprint(18, "extern \"C\"{");
+    compilerfileprint(18, "extern char *" + symbol + ";");
+    compilerfileprint(18, "}");
+    compilerfileprint(18, "uint8 *data=(uint8*)&" + symbol + ";");
+    return;
+  }
+  compilerfileclose(16);
+  std::string bytes;
+  readsourcebytes(m.tempfolder + "data.bin", bytes);
+  std::string line = "uint8 inline_data[]={";
+  for (unsigned char b : bytes) line += m.bytetext[b];
+  compilerfileprint(18, line + "0};");
+  compilerfileprint(18, "uint8 *data=&inline_data[0];");
+}
+
+// Every file but the instance lock closes.
+void closefiles() {
+  for (int32 f = 1; f <= 255; f++) {
+    if (f != 26) compilerfileclose(f);
+  }
+  if (!compilerfileisopen(26)) openinstancelock();
+}
+
+} // namespace
+
+void openblockreport() {
+  MainModule &m = mainmodule;
+  if (m.blocklevel == 0) return;
+  int32 kind = m.blocktype[m.blocklevel];
+  compiler.sourceline = m.blockline[m.blocklevel];
+  if (kind == 1) compileerror("IF without END IF");
+  if (kind == 2) compileerror("FOR without NEXT");
+  if (kind == 3 || kind == 4) compileerror("DO without LOOP");
+  if (kind == 5) compileerror("WHILE without WEND");
+  compileerror("SELECT CASE without END SELECT");
+}
+
+void countfurtherpass() {
+  if (++mainpass.passes > MAXPASSES) internalerror(5, PLACE_FURTHERPASS);
+}
+
+bool endofpass() {
+  CompilerState &c = compiler;
+  MainModule &m = mainmodule;
+  MainPass &mp = mainpass;
+  c.sourceline = 0;
+  if (!c.mainmoduleclosed) closemainmodule();
+  if (m.typeblockstate) {
+    c.sourceline = mp.typeblockline;
+    compileerror("TYPE without END TYPE");
+  }
+  openblockreport();
+  if (!c.currentsubname.empty()) compileerror("SUB/FUNCTION without END SUB/FUNCTION");
+  compilerfileprint(14, "exit(99);");
+  compilerfileprint(14, "}");
+  compilerfileclose(12);
+  writeclearroutine();
+  trace("finished making program!");
+  trace("recompile=" + integertext(c.recompile));
+  learnfromthepass();
+  if (c.recompile || !labelcheck()) {
+    trace("Recompile required!");
+    c.recompile = 0;
+    if (c.editormode) mp.editorrecompile = 1;
+    closefiles();
+    return false;
+  }
+  compilerfileclose(12);
+  c.currentsubname.clear();
+  c.declarefile = 18;
+  compilerfileclose(13);
+  compilerfileopen(13, m.tempfolder + "maindata.txt", COMPILERFILE_APPEND);
+  compilerfileclose(19);
+  compilerfileopen(19, m.tempfolder + "mainfree.txt", COMPILERFILE_APPEND);
+  writedatablock();
+  closefiles();
+  mp.passended = 1;
+  return true;
+}

@@ -1,0 +1,157 @@
+// Labels and line numbers: the definitions at the start of a main-pass line with
+// the C++ labels they write, and the label check at the end of the pass, which
+// rejects labels never defined, settles names that were read as SUB calls by a
+// further pass, and writes the DATA offsets that RESTORE needs.
+#include "compiler/main/mainpass.h"
+#include "compiler/main/m2neighbours.h"
+#include "compiler/main/mainstate.h"
+#include "compiler/main/neighbours.h"
+#include "compiler/main/tables.h"
+#include "compiler/source/source.h"
+
+namespace {
+
+void trace(const std::string &text) {
+  if (compiler.debugmode) compilerfileprint(9, text);
+}
+
+bool inlist(const std::string &list, const std::string &name) {
+  const std::string &sep = compiler.elementseparator;
+  return list.find(sep + name + sep) != std::string::npos;
+}
+
+// The label's C++ form from its display text (as checklabelname makes it).
+std::string cform(const LabelEntry &e) {
+  std::string text = bas::rtrim(e.labeltext);
+  std::string keep = compiler.layoutpart;
+  checklabelname(text);
+  compiler.layoutpart = keep;
+  return text;
+}
+
+} // namespace
+
+int32 definelabel(const std::string &c) {
+  CompilerState &cs = compiler;
+  MainModule &m = mainmodule;
+  int32 flags = 0, ref = 0, taken = 0;
+  for (int32 r = HashLookup(c, HASHFLAG_LABEL, flags, ref); r; r = HashLookupNext(flags, ref)) {
+    LabelEntry &e = m.labeltable[ref];
+    if (e.labelscope == cs.currentsubnumber || e.labelscope == -1) {
+      e.labelscope = cs.currentsubnumber;
+      if (e.labelstate == 1) compileerror("Duplicate label");
+      cs.layoutpart = bas::rtrim(e.labeltext);
+      taken = ref;
+      break;
+    }
+    if (r != 2) break;
+  }
+  if (!taken) {
+    taken = newlabel();
+    HashInsert(c, HASHFLAG_LABEL, taken);
+    m.labeltable[taken].labeltext = cs.layoutpart;
+    m.labeltable[taken].labelscope = cs.currentsubnumber;
+  }
+  LabelEntry &e = m.labeltable[taken];
+  e.labelstate = 1;
+  e.dataoffset = mainpass.linedataoffset;
+  return taken;
+}
+
+void writelabel(const std::string &c, bool linenumber) {
+  compilerfileprint(12, "LABEL_" + c + ":;");
+  if (linenumber) {
+    std::string number = c;
+    size_t p = number.find('p');
+    if (p != std::string::npos) number[p] = '.';
+    if (!number.empty() && (number.back() == 'd' || number.back() == 's')) number.pop_back();
+    compilerfileprint(12, "last_line=" + number + ";");
+  }
+  if (!mainpass.checkingoff) compilerfileprint(12, "if(vxevent){evnt(" + integertext(compiler.sourceline) + ");r=0;}");
+}
+
+bool definelabels() {
+  CompilerState &c = compiler;
+  MainPass &mp = mainpass;
+  const std::string &sep = c.elementseparator;
+  int first = bas::asc(mp.lineelements);
+  if ((first >= '0' && first <= '9') || first == '.') {
+    std::string label = elementat(mp.lineelements, 1);
+    if (checklabelname(label)) {
+      definelabel(label);
+      c.linelayout = c.layoutpart;
+      writelabel(label, true);
+      if (mp.linecount == 1) return false;
+      removeelements(mp.lineelements, 1, 1, 0);
+      mp.lineelementsuc = ucaseunquoted(mp.lineelements);
+      mp.linecount--;
+    }
+  }
+  if (mp.linecount >= 2) {
+    int32 colon = 0;
+    for (int32 i = 1; i <= mp.linecount && !colon; i++) {
+      if (elementat(mp.lineelementsuc, i) == ":") colon = i;
+    }
+    if (colon > 1) {
+      std::string label = elementrange(mp.lineelements, 1, colon - 1);
+      c.namelabelmode = 1;
+      if (checklabelname(label)) {
+        if (!isvalidname(label)) compileerror("Invalid name");
+        definelabel(label);
+        c.linelayout = (c.linelayout.empty() ? "" : c.linelayout + sep) + c.layoutpart + ":";
+        writelabel(label, false);
+        if (colon == mp.linecount) return false;
+        removeelements(mp.lineelements, 1, colon, 0);
+        mp.lineelementsuc = ucaseunquoted(mp.lineelements);
+        mp.linecount = elementcount(mp.lineelements);
+      }
+      c.namelabelmode = 0;
+    }
+  }
+  return true;
+}
+
+bool labelcheck() {
+  CompilerState &c = compiler;
+  MainModule &m = mainmodule;
+  trace("Beginning label check...");
+  for (int32 j = 1; j <= m.labelcount; j++) {
+    LabelEntry &e = m.labeltable[j];
+    if (e.refsubnumber != 0) {
+      std::string form = cform(e);
+      int32 flags = 0, ref = 0;
+      for (int32 r = HashLookup(form, HASHFLAG_LABEL, flags, ref); r; r = HashLookupNext(flags, ref)) {
+        if (m.labeltable[ref].labelscope == e.refsubnumber) {
+          c.sourceline = e.firstuseline;
+          compileerror("Common label within a SUB/FUNCTION");
+        }
+        if (r != 2) break;
+      }
+    }
+    if (e.labelstate == 0) {
+      std::string u = bas::ucase(bas::rtrim(e.labeltext));
+      if (inlist(c.ambiguouslabels, u) && !inlist(c.resolvedlabels, u)) {
+        c.resolvedlabels += u + c.elementseparator;
+        trace("Recompiling to resolve label:" + u);
+        return false;
+      }
+      c.sourceline = e.firstuseline;
+      compileerror("Label not defined");
+    }
+    if (e.restoreflag == 1) {
+      std::string form = cform(e);
+      int32 flags = 0, ref = 0, found = 0;
+      for (int32 r = HashLookup(form, HASHFLAG_LABEL, flags, ref); r; r = HashLookupNext(flags, ref)) {
+        found++;
+        if (r != 2) break;
+      }
+      if (found != 1) {
+        c.sourceline = e.firstuseline;
+        compileerror("Ambiguous DATA label");
+      }
+      compilerfileprint(18, "ptrszint data_at_LABEL_" + form + "=" + integer64text(e.dataoffset) + ";");
+    }
+  }
+  trace("Finished check!");
+  return true;
+}

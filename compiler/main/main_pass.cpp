@@ -1,0 +1,370 @@
+// The main pass: the generated files of the temporary folder, the loop over the
+// source lines (metacommands, the element list, CASE ELSE, labels), the statement
+// start with its dotted names and dispatch, the event-check framing of every
+// statement, and the end of each line ($INCLUDE lines, the reformatted layout).
+#include "compiler/main/mainpass.h"
+#include "compiler/main/mainstate.h"
+#include "compiler/main/prepass.h"
+#include "compiler/main/console.h"
+#include "compiler/main/m2neighbours.h"
+#include "compiler/source/source.h"
+
+MainPass mainpass;
+
+namespace {
+
+void trace(const std::string &text) {
+  if (compiler.debugmode) compilerfileprint(9, text);
+}
+
+void out(const std::string &text) { compilerfileprint(12, text); }
+
+std::string folderfile(const char *name) { return mainmodule.tempfolder + name; }
+
+void openoutput(int32 f, const char *name) { compilerfileopen(f, folderfile(name), COMPILERFILE_OUTPUT); }
+
+} // namespace
+
+// Every whole CASE, ELSE pair becomes CASE C-EL, so the single-line IF split
+// never takes that ELSE for its own.
+void markcaseelse() {
+  MainPass &mp = mainpass;
+  const std::string &sep = compiler.elementseparator;
+  const std::string pair = "CASE" + sep + "ELSE";
+  size_t from = 0;
+  for (;;) {
+    mp.lineelementsuc = ucaseunquoted(mp.lineelements);
+    size_t p = mp.lineelementsuc.find(pair, from);
+    if (p == std::string::npos) break;
+    size_t end = p + pair.size();
+    bool whole = (p == 0 || mp.lineelementsuc.compare(p - sep.size(), sep.size(), sep) == 0) &&
+                 (end == mp.lineelementsuc.size() || mp.lineelementsuc.compare(end, sep.size(), sep) == 0);
+    if (whole) mp.lineelements.replace(p + 4 + sep.size(), 4, "C-EL");
+    from = p + 1;
+  }
+}
+
+namespace {
+
+bool beginsname(const std::string &e) {
+  int c = bas::asc(e);
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+// A variable or array of a user type goes by that name.
+bool isudtname(const std::string &name) {
+  CompilerState &c = compiler;
+  std::string u = bas::ucase(name);
+  int32 r = findid(u);
+  while (r) {
+    int32 t = c.currentrecord.arrayelementtype ? c.currentrecord.arrayelementtype : c.currentrecord.vartype;
+    if (t & ISUDTTYPE) return true;
+    if (r != 2) break;
+    c.findidrepeat = 1;
+    r = findid(u);
+  }
+  return false;
+}
+
+// Dotted names: a "." that does not reach into a user type joins its two
+// neighbours into one name, the dot written as dotcode.
+void joindottednames(MainPass &mp) {
+  CompilerState &c = compiler;
+  const std::string &sep = c.elementseparator;
+  int32 n = mp.count;
+  bool dotted = false;
+  for (int32 i = 2; i < n; i++) {
+    if (elementat(mp.cased, i) == ".") dotted = true;
+  }
+  if (!dotted) return;
+  std::vector<std::string> e;
+  for (int32 i = 1; i <= n; i++) e.push_back(elementat(mp.cased, i));
+  std::vector<std::string> built;
+  std::vector<bool> joined;   // the element was joined by a dot
+  int32 s = 0;
+  for (size_t i = 0; i < e.size(); i++) {
+    const std::string &x = e[i];
+    if (s == 1) {
+      built.push_back(x);
+      joined.push_back(false);
+      s = 2;
+      continue;
+    }
+    if (x == "." && i + 1 < e.size() && !built.empty()) {
+      const std::string &p = built.back();
+      if (s == 2 || p == ")" || isudtname(p)) {
+        built.push_back(x);
+        joined.push_back(false);
+        s = 1;
+        continue;
+      }
+      bool pjoined = joined.back();
+      if (!beginsname(p) && !pjoined) compileerror("Invalid '.'");
+      built.back() += c.dotcode + e[i + 1];
+      joined.back() = true;
+      i++;
+      s = 0;
+      continue;
+    }
+    built.push_back(x);
+    joined.push_back(false);
+    s = 0;
+  }
+  std::string list;
+  for (const std::string &x : built) list += (list.empty() ? "" : sep) + x;
+  mp.cased = list;
+  mp.upper = ucaseunquoted(list);
+  mp.count = elementcount(list);
+}
+
+// The include file of the line opens; its lines are read one at a time.
+void startinclude(MainPass &mp) {
+  CompilerState &c = compiler;
+  if (c.includelevel == 0) {
+    mp.savedcomment = c.commentlayout;
+    mp.savedlayoutvalid = c.linelayoutvalid;
+    mp.savedlayout = c.linelayout;
+  }
+  mainmodule.openfailmarker = -2;
+  openinclude(c.includerequested);
+  mainmodule.openfailmarker = 0;
+}
+
+// The reformatted line and the request that hands it back.
+void finishlayout(MainPass &mp) {
+  CompilerState &c = compiler;
+  MainModule &m = mainmodule;
+  if (c.debugmode) {
+    trace("[layout check]");
+    trace("[" + mp.originalline + "]");
+    trace("[" + c.linelayout + "]");
+    trace(integertext(c.linelayoutvalid));
+    trace("[end layout check]");
+  }
+  if (!c.commentlayout.empty()) appendlayout(c.commentlayout);
+  if (!c.linelayoutvalid) {
+    c.linelayout = mp.originalline;
+  } else {
+    for (size_t p; (p = c.linelayout.find(c.dotcode)) != std::string::npos;) c.linelayout.replace(p, c.dotcode.size(), ".");
+  }
+  int32 indent = std::min(mp.lineindentlevel, m.blocklevel);
+  if (m.typeblockstate == 2) indent++;
+  if (m.libraryblockstate == 2) indent++;
+  c.linelayout = std::string(indent > 0 ? indent : 0, ' ') + c.linelayout;
+  if (c.linecontinued) c.linelayout.clear();
+  mp.pendingrequest = std::string(1, (char)3);
+}
+
+// The end of a whole line: the next included line when one waits (true, in
+// includedline), else the layout.
+bool endofwholeline(MainPass &mp, std::string &includedline) {
+  CompilerState &c = compiler;
+  if (!c.includerequested.empty()) startinclude(mp);
+  if (c.includelevel > 0) {
+    if (nextincludeline(includedline)) return true;
+    c.linelayoutvalid = mp.savedlayoutvalid;
+    c.linelayout = mp.savedlayout;
+    c.commentlayout = mp.savedcomment;
+  }
+  finishlayout(mp);
+  return false;
+}
+
+// One line from its text to the end of its last statement.
+void compileline(MainPass &mp, const std::string &line) {
+  CompilerState &c = compiler;
+  MainModule &m = mainmodule;
+  c.prepassactive = 0;
+  c.stringtempflag = 0;
+  mp.ifthenopened = 0;
+  mp.ifconditionopen = mp.openlineifs = mp.openlineelses = mp.implicitendif = 0;
+  mp.continueat = 0;
+  if (c.dynamicrequested == 1) {
+    c.dynamicrequested = 0;
+    c.dynamicarrays = 1;
+  }
+  if (c.staticrequested == 1) {
+    c.staticrequested = 0;
+    c.dynamicarrays = 0;
+  }
+  c.sourceline++;
+  c.linelayout.clear();
+  c.linelayoutvalid = 1;
+  c.linecontinued = 0;
+  if (!c.editormode && !line.empty() && ++mp.dotcounter > 99) {
+    mp.dotcounter = 0;
+    consoleprintinline(".");
+  }
+  mp.mainpassline = bas::ltrim(bas::rtrim(line));
+  m.prepassline = mp.originalline = mp.mainpassline;
+  c.commentlayout.clear();
+  mp.lineindentlevel = m.blocklevel;
+  m.errorfragment = "[INFORMATION UNAVAILABLE]";
+  if (mp.mainpassline.empty()) return;
+  trace("########" + mp.mainpassline + "########");
+  c.partlayoutset = 1;
+  if (mp.mainpassline[0] == '$') {
+    std::string u = bas::ucase(mp.mainpassline);
+    if (u == "$CHECKING:OFF" || u == "$CHECKING:ON") {
+      mp.checkingoff = u == "$CHECKING:OFF" ? 1 : 0;
+      c.linelayout = u;
+      return;
+    }
+  }
+  mp.linedataoffset = c.databytecount;
+  std::string text = mp.mainpassline;
+  mp.lineelements = lineformat(text);
+  if (mp.lineelements.empty()) return;
+  markcaseelse();
+  mp.linecount = elementcount(mp.lineelements);
+  if (!definelabels()) return;
+  for (;;) {
+    if (collectstatement()) compilestatement();
+    if (!c.partlayoutset) c.linelayoutvalid = 0;
+    if (mp.continueat == 0) break;
+  }
+}
+
+} // namespace
+
+void appendlayout(const std::string &text) {
+  CompilerState &c = compiler;
+  c.partlayoutset = 1;
+  c.linelayout = c.linelayout.empty() ? text : c.linelayout + c.elementseparator + text;
+}
+
+void mainpassstart() {
+  CompilerState &c = compiler;
+  MainModule &m = mainmodule;
+  MainPass &mp = mainpass;
+  if (!c.editormode) {
+    m.typeblockstate = 0;
+    m.libraryblockstate = 0;
+    c.sourcepos = 1;
+  }
+  c.includerequested.clear();
+  c.databytecount = 0;
+  c.includelevel = 0;
+  c.currentsubnumber = 0;
+  for (int32 i = 1; i <= m.constantlast; i++) c.constantset[i] = 0;
+  for (int32 i = 1; i <= 27; i++) {
+    m.defaulttypename[i] = "SINGLE";
+    c.defaultsuffix[i] = "!";
+  }
+  // State of the main pass that the compile start also clears.
+  c.staticrequested = c.dynamicrequested = 0;
+  c.dynamicarrays = 0;
+  c.ambiguouslabels = c.elementseparator;
+  c.mainmoduleclosed = 0;
+  mp.checkingoff = 0;
+  mp.statementlabelset = 0;
+  mp.statementnumber = 0;
+  mp.dotcounter = 0;
+  mp.passended = 0;
+
+  openoutput(16, "data.bin");
+  compilerfileclose(16);
+  compilerfileopen(16, folderfile("data.bin"), COMPILERFILE_BINARY);
+  openoutput(12, "main.txt");
+  openoutput(13, "maindata.txt");
+  openoutput(17, "regsf.txt");
+  openoutput(19, "mainfree.txt");
+  openoutput(21, "runline.txt");
+  openoutput(14, "mainerr.txt");
+  compilerfileprint(14, "if (error_occurred){ error_occurred=0;");
+  openoutput(22, "chain.txt");
+  compilerfileclose(22);
+  openoutput(23, "inpchain.txt");
+  compilerfileclose(23);
+  openoutput(24, "ontimer.txt");
+  openoutput(25, "ontimerj.txt");
+  openoutput(27, "onkey.txt");
+  openoutput(28, "onkeyj.txt");
+  openoutput(29, "onstrig.txt");
+  openoutput(30, "onstrigj.txt");
+  c.returnpointcounter = 1;
+  openoutput(15, "ret0.txt");
+  for (const char *line : {"if (next_return_point){", "next_return_point--;", "switch(return_point[next_return_point]){",
+                           "case 0:", "return NULL;", "break;"})
+    compilerfileprint(15, line);
+  mp.openlineifs = mp.openlineelses = 0;
+  mp.continueat = 0;
+  c.sourceline = 0;
+  m.libraryblockstate = 0;
+  out("S_0:;");
+  if (c.editormode) mp.pendingrequest = std::string(1, (char)7);
+}
+
+void mainpassprocessline(const std::string &line) {
+  MainPass &mp = mainpass;
+  compileline(mp, line);
+  std::string included;
+  if (endofwholeline(mp, included)) {
+    if (compiler.editormode) {
+      mp.pendingrequest = std::string(1, (char)10) + included;
+    } else {
+      // The console road reads the included lines at once.
+      do compileline(mp, included);
+      while (endofwholeline(mp, included));
+    }
+  }
+}
+
+bool consolemainpassrun() {
+  for (;;) {
+    std::string line = nextsourceline();
+    if (line == "\r") break;
+    mainpassprocessline(line);
+  }
+  return endofpass();
+}
+
+void compilestatement() {
+  CompilerState &c = compiler;
+  MainModule &m = mainmodule;
+  MainPass &mp = mainpass;
+  mp.statementlabelset = 0;
+  mp.upper = ucaseunquoted(mp.cased);
+  c.partlayoutset = 0;
+  m.errorfragment = mp.upper;
+  trace(mp.upper);
+  mp.count = elementcount(mp.cased);
+  if (mp.count == 0) return;
+  joindottednames(mp);
+  mp.first = elementat(mp.upper, 1);
+  mp.second = elementat(mp.upper, 2);
+  mp.third = elementat(mp.upper, 3);
+  if (mp.count == 1 && mp.first == "'") {
+    c.partlayoutset = 1;
+    return;
+  }
+  // Statements that are not framed.
+  if (mp.first == "DATA" && mp.count <= 2) {
+    compiledata();
+    return;
+  }
+  if (compiledeclarationstatement()) return;
+  mp.statementnumber++;
+  if (compileblockstatement()) {
+    statementending();
+    return;
+  }
+  if (!mp.checkingoff) out("do{");
+  if (!compileframedstatement() && !compileinputoutput()) compilelet();
+  statementending();
+}
+
+void statementending() {
+  CompilerState &c = compiler;
+  MainPass &mp = mainpass;
+  mp.ifthenopened = 0;
+  if (c.arrayreferenceflag == 1) c.arrayreferenceflag = 0;
+  if (mp.checkingoff) return;
+  std::string n = integertext(c.sourceline);
+  if (mp.statementlabelset) {
+    mp.statementlabelset = 0;
+    out("if(vxevent){evnt(" + n + ");if(r)goto S_" + integertext(mp.statementnumber) + ";}");
+  } else {
+    out("if(!vxevent)break;evnt(" + n + ");}while(r);");
+  }
+}

@@ -1,0 +1,130 @@
+// The compile driver and the main pass: the editor's request loop, the main pass
+// over the source lines with its generated files and statement framing, labels,
+// the statement split with the single-line IF, the end of a pass with the
+// further-pass decision and the DATA block, and the compile-error exit.
+#pragma once
+#include <string>
+#include <vector>
+#include "runtime/core/types.h"
+
+// A further pass is asked for at most this many times in one compile; beyond it
+// the compile ends with an internal compiler error.
+constexpr int32 MAXPASSES = 16;
+// The executable-name search gives up after this many names in use.
+constexpr int32 MAXOUTPUTNAMES = 999;
+// Place reported when the further-pass limit is reached.
+constexpr int32 PLACE_FURTHERPASS = 101;
+
+struct MainPass {
+  // Editor message and the driver's state on the editor road.
+  std::string pendingrequest;
+  std::string lastreply;
+  int32 editorresult = 0;
+  int32 editorpass = 1;        // 1 pre-pass, 2 main pass
+  int32 editorrecompile = 0;
+  int32 editorbuilt = 0;
+  int32 editorrunmode = 0;     // 0 run and wait, 1 run without waiting, 2 build only
+  int32 editorerrorline = 0;
+  std::string editorerrortext;
+  int32 editorwidth = 80, editorheight = 25;
+
+  // The line in hand.
+  std::string mainpassline;
+  std::string originalline;
+  std::string lineelements, lineelementsuc;
+  int32 linecount = 0;
+  int32 lineindentlevel = 0;
+  int32 linedataoffset = 0;
+  int32 continueat = 0;
+  int32 statementstart = 0;
+  int32 checkingoff = 0;
+  int32 dotcounter = 0;        // console road: one "." per 100 lines
+  // Layout and comment of a line whose $INCLUDE is being read.
+  std::string savedlayout, savedcomment;
+  int32 savedlayoutvalid = 0;
+
+  // Single-line IF state (one line).
+  int32 ifconditionopen = 0, openlineifs = 0, openlineelses = 0, implicitendif = 0;
+  int32 ifthenopened = 0;
+
+  // The statement being compiled.
+  std::string upper, cased;
+  int32 count = 0;
+  std::string first, second, third;
+  int32 statementlabelset = 0;
+  int32 statementnumber = 0;
+  int32 typeblockline = 0;     // the last TYPE line, where an open TYPE is reported
+
+  // Passes of the compile in hand (the further-pass limit).
+  int32 passes = 0;
+  // The line at which the main pass stopped; set once the pass has ended.
+  int32 passended = 0;
+};
+
+extern MainPass mainpass;
+
+// Driver entry points.
+void mainpassstart();                 // opens the generated files, "S_0:;"
+// One main-pass line (all its statements) and the end of the line. On the editor
+// road it sets pendingrequest (CHR$(3), or CHR$(10) with an included line).
+void mainpassprocessline(const std::string &line);
+// The console road's main pass over the loaded source, its included lines, the
+// end of the pass; false when a further pass is needed.
+bool consolemainpassrun();
+// The console road's passes after the first pre-pass, until one is accepted.
+void consolepasses();
+// The end of the pass: the closing checks, the CLEAR routine, the further-pass
+// decision, the label check and the DATA block. False when a further pass is
+// needed (its state is then already set, see further pass below).
+bool endofpass();
+// Counts one more pass of the compile; the limit is an internal compiler error.
+void countfurtherpass();
+
+// The line loop's pieces, for the statement compilers and the tests.
+// Labels at the start of lineelements; false when nothing is left of the line.
+bool definelabels();
+// The label check at the end of the pass; false when a further pass must settle a
+// name that was read as a SUB call.
+bool labelcheck();
+// The label lines of a defined label (C++ form, line number or not).
+void writelabel(const std::string &cform, bool linenumber);
+int32 definelabel(const std::string &cform);
+// Next statement of the line in hand (from continueat or 1); false at the end
+// of the line, true with upper/cased/count/first.. filled.
+bool collectstatement();
+void markcaseelse();                  // CASE ELSE of lineelements becomes CASE C-EL
+void compilestatement();              // statement start, dispatch, ending
+void statementending();               // the event check that ends a statement
+// The statement lists of the dispatch: true when the statement was taken.
+bool compiledeclarationstatement();   // not framed: TYPE, CONST, SUB, DEFtype ...
+bool compileblockstatement();         // FOR, DO, IF ... with their statement labels
+bool compileframedstatement();        // the others, after "do{"
+// An open block at the end of the pass (or at a routine's header or end).
+void openblockreport();
+void compiledata();                   // DATA (bytes already written)
+void compilelet();                    // assignment with or without LET
+// PRINT, WRITE, READ and the INPUT forms; true when the statement was one.
+bool compileinputoutput();
+void appendlayout(const std::string &text);   // joins text to linelayout
+
+// The message of a compile error (compileerrorflag's, else the one given) with
+// the include context; clears the flag and the line's layout.
+std::string takecompileerror(const std::string &given);
+// Compile errors: the exit with a message (or compileerrorflag's); on the editor
+// road it sets the CHR$(8) request, on the console road it prints and ends.
+void compileerrorexit(const std::string &message);
+// A run-time failure inside the compiler: the internal-error report.
+void internalcompilererror(int32 err, int32 place);
+// A run-time failure inside the editor: "ideerror.txt" and CHR$(255).
+void editorruntimeerror(int32 err, int32 place);
+// The console road's failed end: exit code 1 after END's wait.
+[[noreturn]] void consolefailure();
+// The request text of an editor-road compile error.
+std::string errorrequest(int32 line, const std::string &message);
+
+// The executable's name: base, then base(2), base(3) ... while the file is held by
+// a running program (error 70); "" when it cannot be created at all.
+std::string freeoutputname(const std::string &base, const std::string &extension);
+
+// The C++ build of the generated files into outputname; true when it succeeded.
+bool buildexecutable();

@@ -1,0 +1,170 @@
+// The statement split of a main-pass line: leading colons, ELSE and ELSEIF at the
+// line's start, statements cut at colons, the single-line IF turned into the
+// statements of a block IF with the END IFs it needs, and the two statements
+// decided here: DATA and the assignment (with or without LET).
+#include "compiler/main/mainpass.h"
+#include "compiler/main/m2neighbours.h"
+#include "compiler/main/mainstate.h"
+#include "compiler/source/source.h"
+
+namespace {
+
+void joinlayout(const std::string &text) {
+  CompilerState &c = compiler;
+  c.linelayout += (c.linelayout.empty() ? "" : c.joinseparator) + text;
+}
+
+void add(std::string &s, const std::string &e) { s += (s.empty() ? "" : compiler.elementseparator) + e; }
+
+void dropfirst(MainPass &mp) {
+  removeelements(mp.lineelements, 1, 1, 0);
+  mp.lineelementsuc = ucaseunquoted(mp.lineelements);
+  mp.linecount--;
+}
+
+// ELSE or ELSEIF as the line's first element; true with the statement in cased.
+bool elseatstart(MainPass &mp) {
+  const std::string &uc = mp.lineelementsuc;
+  if (uc.empty() || uc[0] != 'E') return false;
+  std::string e = elementat(uc, 1);
+  int32 n = mp.linecount;
+  if (e == "ELSE") {
+    mp.cased = elementat(mp.lineelements, 1);
+    if (n > 1) mp.continueat = 2;
+    return true;
+  }
+  if (e != "ELSEIF") return false;
+  if (n <= 2) compileerror("Expected ... THEN");
+  if (elementat(uc, n) == "THEN") {
+    mp.cased = mp.lineelements;
+    return true;
+  }
+  for (int32 i = 2; i < n; i++) {
+    if (elementat(uc, i) == "THEN") {
+      mp.cased = elementrange(mp.lineelements, 1, i);
+      mp.continueat = i + 1;
+      return true;
+    }
+  }
+  compileerror("Expected THEN");
+}
+
+} // namespace
+
+bool collectstatement() {
+  CompilerState &c = compiler;
+  MainPass &mp = mainpass;
+  int32 start = 1;
+  if (mp.continueat > 0) {
+    start = mp.continueat;
+    mp.continueat = 0;
+    mp.linecount = elementcount(mp.lineelements);
+    mp.lineelementsuc = ucaseunquoted(mp.lineelements);
+  } else {
+    // Leading colons of the line.
+    while (!mp.lineelementsuc.empty() && mp.lineelementsuc[0] == ':') {
+      joinlayout(":");
+      if (mp.linecount == 1) return false;
+      dropfirst(mp);
+    }
+    if (elseatstart(mp)) return true;
+  }
+  int32 n = mp.linecount;
+  std::string s;
+  for (int32 i = start; i <= n; i++) {
+    std::string e = elementat(mp.lineelementsuc, i);
+    if (e == ":") {
+      if (i == start) {
+        c.partlayoutset = 1;
+        joinlayout(":");
+        if (i != n) mp.continueat = i + 1;
+        return false;
+      }
+      if (i != n) mp.continueat = i;
+      mp.cased = s;
+      return true;
+    }
+    if (e == "IF" && s.empty()) mp.ifconditionopen = 1;
+    if (e == "THEN" || (e == "GOTO" && mp.ifconditionopen == 1)) {
+      if (mp.ifconditionopen == 0) compileerror("THEN without IF");
+      mp.ifconditionopen = 0;
+      if (mp.openlineelses > 0) mp.openlineelses--;
+      if (e == "GOTO") {
+        if (i == n) compileerror("Expected IF expression GOTO label");
+        i--;
+      }
+      add(s, e);
+      if (i != n) {
+        mp.continueat = i + 1;
+        mp.openlineifs++;
+      }
+      mp.cased = s;
+      return true;
+    }
+    if (e == "ELSE") {
+      if (i == start) {
+        if (mp.openlineelses > 0) {
+          s = "END" + c.elementseparator + "IF";
+          mp.implicitendif = 1;
+          mp.openlineifs--;
+          mp.openlineelses--;
+          mp.continueat = i;
+        } else {
+          s = elementat(mp.lineelements, i);
+          mp.continueat = i + 1;
+          mp.openlineelses++;
+        }
+      } else {
+        mp.continueat = i;
+      }
+      mp.cased = s;
+      return true;
+    }
+    add(s, elementat(mp.lineelements, i));
+  }
+  if (mp.openlineifs > 0) {
+    mp.openlineifs--;
+    mp.implicitendif = 1;
+    for (const char *e : {":", "END", "IF"}) add(mp.lineelements, e);
+    mp.lineelementsuc = ucaseunquoted(mp.lineelements);
+    mp.linecount += 3;
+    mp.continueat = mp.linecount - 1;
+  }
+  mp.cased = s;
+  return true;
+}
+
+void compiledata() {
+  CompilerState &c = compiler;
+  MainPass &mp = mainpass;
+  std::string layout = "DATA";
+  if (mp.count == 2) {
+    std::string hex = elementat(mp.cased, 2);
+    auto digit = [](char ch) { return ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : ch - '0'; };
+    std::string bytes;
+    for (size_t k = 0; k < (hex.size() - 1) / 2; k++)
+      bytes += (char)(digit(hex[1 + 2 * k]) + 16 * digit(hex[2 + 2 * k]));
+    layout += c.elementseparator + bytes;
+  }
+  appendlayout(layout);
+}
+
+void compilelet() {
+  CompilerState &c = compiler;
+  MainPass &mp = mainpass;
+  const std::string &sep = c.elementseparator;
+  if (mp.count > 0 && mp.first == "LET") {
+    if (mp.count == 1) compileerror("Syntax error");
+    removeelements(mp.cased, 1, 1, 0);
+    mp.upper = ucaseunquoted(mp.cased);
+    mp.count--;
+    appendlayout("LET");
+  } else if (mp.count <= 2 || mp.upper.find(sep + "=" + sep) == std::string::npos) {
+    size_t tail = sep.size() + 1;
+    if (mp.upper.size() >= tail && mp.upper.compare(mp.upper.size() - tail, tail, sep + "=") == 0)
+      compileerror("Expected ... = expression");
+    compileerror("Syntax error");
+  }
+  compileassignment(mp.cased, mp.count);
+  appendlayout(c.layoutpart);
+}
