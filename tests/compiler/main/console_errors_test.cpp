@@ -1,0 +1,70 @@
+// Whole zelv processes on the console road: a compile error's four lines on the
+// text screen (read through ZELV_SCREEN), exit code 1, and no wait when headless.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include "tests/support/subprocess.h"
+
+namespace {
+
+std::string makeinstall() {
+  char tmpl[] = "/tmp/zelv_console_XXXXXX";
+  std::string install = mkdtemp(tmpl);
+  std::string cmd = "mkdir -p '" + install + "/internal/c' '" + install + "/internal/temp' && cp '" +
+                    ZELV_DIST_DIR + "/zelv' '" + install + "/'";
+  if (std::system(cmd.c_str()) != 0) return "";
+  return install;
+}
+
+// The text page without its blank lines.
+std::vector<std::string> shownlines(const std::string &page) {
+  std::vector<std::string> out;
+  std::string line;
+  for (char ch : page + "\n") {
+    if (ch != '\n') {
+      line += ch;
+      continue;
+    }
+    if (!line.empty()) out.push_back(line);
+    line.clear();
+  }
+  return out;
+}
+
+} // namespace
+
+TEST(ConsoleErrors, MessageFragmentAndLineThenExitCodeOne) {
+  struct Case {
+    const char *program;
+    std::vector<std::string> lines;   // what follows the banner
+  } cases[] = {
+      {"a = 1\r\nPRINT a\r\nGOTO 20\r\n",
+       {"Label not defined", "Caused by (or after):GOTO 20", "LINE 3:GOTO 20"}},
+      {"a = 1\r\n  b =  \r\n", {"Expected ... = expression", "Caused by (or after):B =", "LINE 2:b ="}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.program);
+    std::string install = makeinstall();
+    ASSERT_FALSE(install.empty());
+    std::ofstream(install + "/prog.bas") << c.program;
+    program_run run = program_start(install + "/zelv", {"-c", "prog"}, {"ZELV_SCREEN=-"}, 20);
+    EXPECT_EQ(run.code, 1);
+    std::vector<std::string> lines = shownlines(run.out);
+    ASSERT_GE(lines.size(), 5u) << run.out;
+    EXPECT_EQ(lines[0], "ZELV COMPILER V0.942");
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 4), c.lines) << run.out;
+    EXPECT_EQ(lines.back(), "Press any key to continue");
+    std::system(("rm -rf '" + install + "'").c_str());
+  }
+}
+
+TEST(ConsoleErrors, MissingSourceEndsWithExitCodeOne) {
+  std::string install = makeinstall();
+  ASSERT_FALSE(install.empty());
+  program_run run = program_start(install + "/zelv", {"-c", "nothing"}, {"ZELV_SCREEN=-"}, 20);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.out.find("CANNOT LOCATE SOURCE FILE:nothing.bas"), std::string::npos) << run.out;
+  std::system(("rm -rf '" + install + "'").c_str());
+}

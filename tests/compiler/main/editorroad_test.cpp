@@ -1,0 +1,121 @@
+// The editor road against a scripted editor: the requests that the driver sends
+// for each result, in order, for a clean check, a compile error, included lines,
+// the executable's name and a failure inside the editor.
+#include "maintest.h"
+
+namespace {
+
+struct Step {
+  int32 result;
+  std::string reply;
+};
+
+std::vector<Step> script;
+size_t scriptat = 0;
+std::vector<std::string> requests;
+
+// The editor: records each request and answers with the next step; ends with an
+// unknown result, which ends the driver's loop.
+int32 scriptededitor() {
+  requests.push_back(compiler.editorrequest);
+  if (scriptat >= script.size()) return 99;
+  const Step &s = script[scriptat++];
+  if (s.result == -1) throw InternalCompilerError(9, 1234);
+  compiler.editorreply = s.reply;
+  return s.result;
+}
+
+std::string shown(const std::string &request) {
+  if (request.empty()) return "(none)";
+  int code = (unsigned char)request[0];
+  std::string t = "#" + std::to_string(code);
+  if (code == 8 && request.size() >= 5) {
+    int32 line = 0;
+    for (int i = 0; i < 4; i++) line |= (int32)(unsigned char)request[request.size() - 4 + i] << (8 * i);
+    return t + ":" + request.substr(1, request.size() - 5) + "@" + std::to_string(line);
+  }
+  return request.size() > 1 ? t + ":" + request.substr(1) : t;
+}
+
+} // namespace
+
+class EditorRoadTest : public MainTest {
+ protected:
+  void SetUp() override {
+    MainTest::SetUp();
+    mainpass = MainPass();
+    mainmodule.road = ROAD_EDITOR;
+    compiler.editormain = scriptededitor;
+    script.clear();
+    scriptat = 0;
+    requests.clear();
+  }
+  std::vector<std::string> run(const std::vector<Step> &steps) {
+    script = steps;
+    editorroad();
+    std::vector<std::string> out;
+    for (const std::string &r : requests) out.push_back(shown(r));
+    return out;
+  }
+};
+
+TEST_F(EditorRoadTest, ThreeLinesChecked) {
+  mainmodule.commandlinefile = "prog.bas";
+  std::vector<std::string> got = run({{2, "a = 1"}, {4, "PRINT a"}, {4, "b = 2"}, {5, ""},
+                                      {4, "a = 1"}, {4, "PRINT a"}, {4, "b = 2"}, {5, ""}});
+  std::vector<std::string> want = {"#1:prog.bas", "#3", "#3", "#3", "#7", "#3", "#3", "#3", "#6"};
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(mainpass.editorbuilt, 0);
+  EXPECT_NE(read_file("internal/temp/main.txt").find("evnt(3);}while(r);"), std::string::npos);
+  // The main pass handed back each line's layout.
+  EXPECT_EQ(compiler.linelayout, "b\r=\r2");
+}
+
+TEST_F(EditorRoadTest, ErrorReplyWithMessageAndLine) {
+  std::vector<std::string> got = run({{2, "a = 1"}, {4, "x ="}, {4, "b = 2"}, {5, ""},
+                                      {4, "a = 1"}, {4, "x ="}, {2, "a = 1"}});
+  std::vector<std::string> want = {"(none)", "#3", "#3", "#3", "#7", "#3",
+                                   "#8:Expected ... = expression@2", "#3"};
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(compiler.compileerrorflag, 0);
+  EXPECT_EQ(mainpass.editorpass, 1) << "a new check starts after the error";
+}
+
+TEST_F(EditorRoadTest, LabelErrorAtTheEndOfThePass) {
+  std::vector<std::string> got = run({{2, "PRINT 1"}, {4, "GOTO 20"}, {5, ""}, {4, "PRINT 1"}, {4, "GOTO 20"}, {5, ""}});
+  ASSERT_EQ(got.size(), 7u);
+  EXPECT_EQ(got.back(), "#8:Label not defined@2");
+}
+
+TEST_F(EditorRoadTest, IncludedLinesComeBackThroughTheEditor) {
+  write_file("inc.bi", "i = 1\r\ni = 2\r\n");
+  std::vector<std::string> got = run({{2, "'$INCLUDE:'inc.bi'"}, {4, "i = 1"}, {4, "i = 2"}, {4, "c = 3"}, {5, ""},
+                                      {4, "'$INCLUDE:'inc.bi'"}, {4, "i = 1"}, {4, "i = 2"}, {4, "c = 3"}, {5, ""}});
+  std::vector<std::string> want = {"(none)", "#10:i = 1", "#10:i = 2", "#3", "#3", "#7",
+                                   "#10:i = 1", "#10:i = 2", "#3", "#3", "#6"};
+  EXPECT_EQ(got, want);
+  // The included lines are compiled as parts of line 1.
+  std::string main = read_file("internal/temp/main.txt");
+  size_t first = main.find("evnt(1);}while(r);");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(main.find("evnt(1);}while(r);", first + 1), std::string::npos);
+  EXPECT_NE(main.find("evnt(2);}while(r);"), std::string::npos);
+}
+
+TEST_F(EditorRoadTest, BuildRequestAndTheExecutableName) {
+  // The build is not available in this test: the failure is reported as an error.
+  std::vector<std::string> got = run({{2, "a = 1"}, {5, ""}, {4, "a = 1"}, {5, ""}, {9, "prog"}});
+  ASSERT_EQ(got.size(), 6u);
+  EXPECT_EQ(got.back(), "#8:C++ Compilation failed@0");
+  // A folder that does not exist: the name cannot be created, no numbered retry.
+  EXPECT_EQ(freeoutputname("nofolder/prog", ""), "");
+  EXPECT_EQ(freeoutputname("prog", ".exe"), "prog");
+  EXPECT_EQ(new_error, 0);
+}
+
+TEST_F(EditorRoadTest, FailureInsideTheEditorGoesBackToIt) {
+  std::vector<std::string> got = run({{-1, ""}});
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1], "#255");
+  EXPECT_EQ(read_file("internal/temp/ideerror.txt"), " 9 \r\n 1234 \r\n");
+}

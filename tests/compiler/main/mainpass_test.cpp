@@ -1,0 +1,289 @@
+// The main pass on the console road, in process: the generated files of small
+// programs, statement framing, $CHECKING, labels and line numbers, DATA, the
+// statement split with the single-line IF, and compile errors with their lines.
+#include "maintest.h"
+
+namespace {
+
+// A layout or element list as the editor shows it.
+std::string blanks(const std::string &t) {
+  std::string out;
+  for (char ch : t) {
+    if (ch == '\r') out += ' ';
+    else if (ch != '\n') out += ch;
+  }
+  return out;
+}
+
+std::vector<std::string> linesof(const std::string &text) {
+  std::vector<std::string> out;
+  std::string line;
+  for (char ch : text) {
+    if (ch == '\n') {
+      out.push_back(line);
+      line.clear();
+    } else if (ch != '\r') {
+      line += ch;
+    }
+  }
+  if (!line.empty()) out.push_back(line);
+  return out;
+}
+
+} // namespace
+
+class MainPassTest : public MainTest {
+ protected:
+  void SetUp() override {
+    MainTest::SetUp();
+    compiler.editormode = 0;
+    mainmodule.road = ROAD_CONSOLE;
+    mainpass = MainPass();
+  }
+  // Compiles text as prog.bas; the compile error's message ("" for none).
+  std::string compile(const std::string &text) {
+    write_file("prog.bas", text);
+    mainmodule.consolesource = "prog.bas";
+    return compileerrorof([] {
+      compilereset();
+      compilestart();
+      consoleprepass();
+      consolepasses();
+    });
+  }
+  void fresh() {
+    TearDown();
+    SetUp();
+  }
+  std::vector<std::string> generated(const std::string &name) { return linesof(read_file("internal/temp/" + name)); }
+  // The statements that the split makes of one line, joined by "|".
+  std::string split(const std::string &line) {
+    MainPass &mp = mainpass;
+    std::string text = line;
+    mp.lineelements = lineformat(text);
+    markcaseelse();
+    mp.linecount = elementcount(mp.lineelements);
+    mp.continueat = 0;
+    std::string out;
+    do {
+      if (collectstatement()) out += (out.empty() ? "" : "|") + blanks(mp.cased);
+    } while (mp.continueat);
+    return out;
+  }
+};
+
+TEST_F(MainPassTest, GeneratedFilesOfOnePrint) {
+  ASSERT_EQ(compile("PRINT \"Hello\"\r\n"), "");
+  std::vector<std::string> main = generated("main.txt");
+  ASSERT_GE(main.size(), 5u);
+  EXPECT_EQ(main[0], "S_0:;");
+  EXPECT_EQ(main[1], "do{");
+  EXPECT_EQ(main[main.size() - 4], "if(!vxevent)break;evnt(1);}while(r);");
+  EXPECT_EQ(std::vector<std::string>(main.end() - 3, main.end()),
+            (std::vector<std::string>{"sub_end();", "return NULL;", "}"}));
+  EXPECT_EQ(generated("ret0.txt"),
+            (std::vector<std::string>{"if (next_return_point){", "next_return_point--;",
+                                      "switch(return_point[next_return_point]){", "case 0:", "return NULL;", "break;",
+                                      "}", "}", "if(event_return)return NULL;", "error(3);"}));
+  EXPECT_EQ(generated("mainerr.txt"),
+            (std::vector<std::string>{"if (error_occurred){ error_occurred=0;", "exit(99);", "}"}));
+  std::vector<std::string> global = generated("global.txt");
+  ASSERT_GE(global.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(global.end() - 2, global.end()),
+            (std::vector<std::string>{"ptrszint data_size=0;", "uint8 *data=(uint8*)calloc(1,1);"}));
+  for (const char *name : {"maindata.txt", "mainfree.txt", "regsf.txt", "runline.txt", "chain.txt", "inpchain.txt",
+                           "ontimer.txt", "ontimerj.txt", "onkey.txt", "onkeyj.txt", "onstrig.txt", "onstrigj.txt",
+                           "clear.txt", "data.bin"}) {
+    struct stat st;
+    EXPECT_EQ(stat(("internal/temp/" + std::string(name)).c_str(), &st), 0) << name;
+  }
+  EXPECT_EQ(read_file("internal/temp/data.bin"), "");
+  EXPECT_TRUE(compilerfileisopen(26));
+  EXPECT_FALSE(compilerfileisopen(12));
+  EXPECT_EQ(new_error, 0);
+}
+
+TEST_F(MainPassTest, EveryStatementOfALineIsFramedWithItsLine) {
+  ASSERT_EQ(compile("\r\n\r\na = 1: PRINT a\r\n"), "");
+  std::vector<std::string> main = generated("main.txt");
+  int32 frames = 0, ends = 0;
+  for (const std::string &l : main) {
+    frames += l == "do{";
+    ends += l == "if(!vxevent)break;evnt(3);}while(r);";
+  }
+  EXPECT_EQ(frames, 2);
+  EXPECT_EQ(ends, 2);
+  // The program's scalar is reset by CLEAR.
+  std::vector<std::string> clear = generated("clear.txt");
+  ASSERT_EQ(clear.size(), 1u);
+  EXPECT_EQ(clear[0].substr(0, 1), "*");
+  EXPECT_EQ(clear[0].substr(clear[0].size() - 3), "=0;");
+}
+
+TEST_F(MainPassTest, CheckingOffWritesNoEventChecks) {
+  ASSERT_EQ(compile("10 a = 1\r\n$checking:off\r\n20 a = 2\r\nb = 3\r\n$CHECKING:ON\r\nc = 4\r\n"), "");
+  std::string main = read_file("internal/temp/main.txt");
+  EXPECT_NE(main.find("LABEL_10:;\r\nlast_line=10;\r\nif(vxevent){evnt(1);r=0;}\r\ndo{"), std::string::npos) << main;
+  EXPECT_NE(main.find("LABEL_20:;\r\nlast_line=20;\r\n*"), std::string::npos) << main;
+  EXPECT_EQ(main.find("evnt(3)"), std::string::npos);
+  EXPECT_EQ(main.find("evnt(4)"), std::string::npos);
+  EXPECT_NE(main.find("if(!vxevent)break;evnt(6);}while(r);"), std::string::npos);
+  size_t off = main.find("LABEL_20"), on = main.find("evnt(6)");
+  std::string between = main.substr(off, on - off);
+  EXPECT_EQ(between.find("do{"), between.rfind("do{")) << "only line 6 is framed";
+}
+
+TEST_F(MainPassTest, LabelErrorsAtTheirLines) {
+  struct Case {
+    const char *program;
+    const char *message;
+    int32 line;
+  } cases[] = {
+      {"PRINT 1\r\nGOTO 20\r\nPRINT 2\r\n", "Label not defined", 2},
+      {"10 PRINT 1\r\n20 PRINT 2\r\n10 PRINT 3\r\n", "Duplicate label", 3},
+      {"GOTO 30\r\nx = 1\r\n30 PRINT x\r\n", "", 0},
+      {"start: x = 1\r\nGOTO start\r\nstart: x = 2\r\n", "Duplicate label", 3},
+      {"x\r\n", "Syntax error", 1},
+      {"x =\r\n", "Expected ... = expression", 1},
+      {"LET\r\n", "Syntax error", 1},
+      {"a = 1 THEN b = 2\r\n", "THEN without IF", 1},
+      {"IF a GOTO\r\n", "Expected IF expression GOTO label", 1},
+      {"ELSEIF a\r\n", "Expected ... THEN", 1},
+      {"ELSEIF a b c\r\n", "Expected THEN", 1},
+      {"x = 1\r\nPRINT \"a\".b\r\n", "Invalid '.'", 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(blanks(c.program));
+    EXPECT_EQ(compile(c.program), c.message);
+    if (*c.message) EXPECT_EQ(compiler.sourceline, c.line);
+    fresh();
+  }
+}
+
+TEST_F(MainPassTest, LabelsAndJumps) {
+  ASSERT_EQ(compile("GOTO 100\r\nstart: PRINT 1\r\n100 finish: GOTO start\r\n"), "");
+  std::string main = read_file("internal/temp/main.txt");
+  EXPECT_NE(main.find("goto LABEL_100;"), std::string::npos);
+  EXPECT_NE(main.find("LABEL_start:;\r\nif(vxevent){evnt(2);r=0;}\r\ndo{"), std::string::npos) << main;
+  // A line number and a name label on one line: both labels, one last_line.
+  EXPECT_NE(main.find("LABEL_100:;\r\nlast_line=100;\r\nif(vxevent){evnt(3);r=0;}\r\nLABEL_finish:;\r\n"
+                      "if(vxevent){evnt(3);r=0;}\r\ndo{\r\ngoto LABEL_start;"),
+            std::string::npos)
+      << main;
+}
+
+TEST_F(MainPassTest, DataBytesAndTheirBlock) {
+  ASSERT_EQ(compile("DATA 1,\"a b\"\r\nDATA 3\r\n"), "");
+  EXPECT_EQ(read_file("internal/temp/data.bin"), std::string("1,\"a b\",3,\0", 11));
+  std::vector<std::string> global = generated("global.txt");
+  std::vector<std::string> want = {"ptrszint data_size=10;", "extern \"C\"{",
+                                   "extern char *_binary____temp_data_bin_start;", "}",
+                                   "uint8 *data=(uint8*)&_binary____temp_data_bin_start;"};
+  ASSERT_GE(global.size(), want.size());
+  EXPECT_EQ(std::vector<std::string>(global.end() - 5, global.end()), want);
+  // DATA writes no statement text.
+  EXPECT_EQ(read_file("internal/temp/main.txt").find("do{"), std::string::npos);
+}
+
+TEST_F(MainPassTest, DataBlockOfOtherInstancesAndTags) {
+  mainmodule.ostag = "WIN";
+  mainmodule.instancenumbertext = "3";
+  ASSERT_EQ(compile("DATA 1\r\n"), "");
+  std::vector<std::string> global = generated("global.txt");
+  ASSERT_GE(global.size(), 4u);
+  EXPECT_EQ(global[global.size() - 3], "extern char *binary_____temp3__data_bin_start;");
+  EXPECT_EQ(global.back(), "uint8 *data=(uint8*)&binary_____temp3__data_bin_start;");
+  fresh();
+  mainmodule.datainline = 1;
+  mainmodule.bytetext.resize(256);
+  for (int n = 0; n < 256; n++) mainmodule.bytetext[n] = std::to_string(n) + ",";
+  ASSERT_EQ(compile("DATA A\r\n"), "");
+  global = generated("global.txt");
+  ASSERT_GE(global.size(), 2u);
+  EXPECT_EQ(global[global.size() - 2], "uint8 inline_data[]={65,44,0};");
+  EXPECT_EQ(global.back(), "uint8 *data=&inline_data[0];");
+}
+
+TEST_F(MainPassTest, StatementSplit) {
+  compilereset();
+  compilestart();
+  struct Case {
+    const char *line, *statements;
+  } cases[] = {
+      {"IF a THEN b ELSE c", "IF a THEN|b|ELSE|c|END IF"},
+      {"IF a THEN IF b THEN x ELSE y ELSE z", "IF a THEN|IF b THEN|x|ELSE|y|END IF|ELSE|z|END IF"},
+      {"IF a THEN x ELSE IF b THEN y ELSE z", "IF a THEN|x|ELSE|IF b THEN|y|ELSE|z|END IF|END IF"},
+      {"IF x GOTO 100", "IF x GOTO|GOTO 100|END IF"},
+      {"IF x THEN", "IF x THEN"},
+      {"a = 1: : b = 2", "a = 1|b = 2"},
+      {"ELSE x = 1", "ELSE|x = 1"},
+      {"ELSEIF a THEN b", "ELSEIF a THEN|b"},
+      {"CASE ELSE", "CASE C-EL"},
+      {"MYCASE ELSE", "MYCASE|ELSE|"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(split(c.line), c.statements);
+  }
+}
+
+TEST_F(MainPassTest, LayoutOfALine) {
+  compilereset();
+  compilestart();
+  mainpassstart();
+  struct Case {
+    const char *line, *layout;
+  } cases[] = {
+      {":", ":"},
+      {"a=1::b=2", "a = 1:: b = 2"},
+      {"let  c=3 ' note", "LET c = 3 ' note"},
+      {"data 1, \"x y\"", "DATA 1,\"x y\""},
+      {"  d  =  ", "d  ="},   // an error line is sent back as written
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.line);
+    compileerrorof([&] { mainpassprocessline(c.line); });
+    if (compiler.compileerrorflag) {
+      compiler.compileerrorflag = 0;
+      EXPECT_EQ(compiler.linelayoutvalid, 1);
+      EXPECT_EQ(mainpass.originalline, c.layout);
+      continue;
+    }
+    EXPECT_EQ(bas::rtrim(blanks(compiler.linelayout)), c.layout);
+    EXPECT_EQ(mainpass.pendingrequest, std::string(1, '\3'));
+  }
+}
+
+TEST_F(MainPassTest, IncludedLinesKeepTheIncludingLine) {
+  write_file("inc.bi", "i = 1\r\ni = 2\r\ni = \r\n");
+  EXPECT_EQ(compile("a = 1\r\n'$INCLUDE:'inc.bi'\r\nb = 2\r\n"), "Expected ... = expression");
+  EXPECT_EQ(compiler.sourceline, 2);
+  EXPECT_EQ(mainmodule.includecontext, " in line 3 of inc.bi included");
+  fresh();
+  write_file("inc.bi", "i = 1\r\n");
+  EXPECT_EQ(compile("a = 1\r\n'$INCLUDE:'inc.bi'\r\nb = 2\r\n"), "");
+  EXPECT_NE(read_file("internal/temp/main.txt").find("evnt(2);}while(r);\r\ndo{"), std::string::npos);
+}
+
+TEST_F(MainPassTest, FurtherPassesHaveALimit) {
+  mainpass.passes = 0;
+  for (int i = 0; i < MAXPASSES; i++) countfurtherpass();
+  EXPECT_THROW(countfurtherpass(), InternalCompilerError);
+}
+
+TEST_F(MainPassTest, OpenBlocksAndRoutinesAtTheEnd) {
+  compilereset();
+  compilestart();
+  mainpassstart();
+  mainmodule.blocklevel = 2;
+  mainmodule.blocktype[2] = 12;
+  mainmodule.blockline[2] = 7;
+  EXPECT_EQ(compileerrorof([] { endofpass(); }), "SELECT CASE without END SELECT");
+  EXPECT_EQ(compiler.sourceline, 7);
+  mainmodule.blocktype[2] = 4;
+  EXPECT_EQ(compileerrorof([] { endofpass(); }), "DO without LOOP");
+  mainmodule.blocklevel = 0;
+  compiler.currentsubname = "S";
+  EXPECT_EQ(compileerrorof([] { endofpass(); }), "SUB/FUNCTION without END SUB/FUNCTION");
+  EXPECT_EQ(compiler.sourceline, 0);
+}
