@@ -24,12 +24,3 @@ WEAK int32 checklabelname(std::string &label) {
 
 // Downloader.
 WEAK int32 startdownload(const std::string &address) { return 0; }
-
-// Declaration scans of the pre-pass.
-WEAK void prepasslibraryline(const PrepassStatement &s) {}
-WEAK void prepasstypeline(const PrepassStatement &s) {}
-WEAK void prepasstypeopen(const PrepassStatement &s) {}
-WEAK void prepassconst(const PrepassStatement &s) {}
-WEAK void prepassdeftype(const PrepassStatement &s) {}
-WEAK void prepasslibraryopen(const PrepassStatement &s) {}
-WEAK void prepassroutine(const PrepassStatement &s) {}

@@ -1,6 +1,7 @@
 // ZELV_SCREEN, the headless seam's view of the window: the display page as
 // UTF-8 text lines (text pages, through code_point_map, trailing blanks
 // trimmed) or as a 24-bit BMP file of the picture (graphics pages).
+#include <SDL/SDL.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -82,7 +83,11 @@ std::string graphics_page_bmp(const image_record *im) {
 }  // namespace
 
 void screen_page_write(const char *file) {
-  if (!file || !*file || !display_image.index) return;
+  if (!file || !*file) return;
+  // A snap on the window thread waits while SCREEN or WIDTH replace pages under
+  // the display hold (2); while the hold is only asked (1) nothing is freed yet.
+  for (int32 i = 0; display_hold == 2 && !stop_program && i < 5000; i++) SDL_Delay(1);
+  if (display_hold == 2 || !display_image.index) return;
   const image_record *im = display_image.rec;
   if (!im->image_in_use || !im->image_data) return;
   std::string data = im->is_text ? text_page_lines(im) : graphics_page_bmp(im);

@@ -59,6 +59,10 @@ void width_image(image_record *im, int32 columns, int32 rows, int32 passed) {
 void width_text(image_record *im, int32 columns, int32 rows, int32 passed) {
   int32 c = (passed & 1) ? columns : im->image_width;
   int32 r = (passed & 2) ? rows : im->image_height;
+  if (c > 65535 || r > 65535) {
+    error(5);
+    return;
+  }
   int32 font = r >= 50 ? 8 : r >= 43 ? 14 : 16;
   if (c <= 40) font++;
   if (font == im->font_number && c == im->image_width && r == im->image_height) return;
@@ -68,20 +72,21 @@ void width_text(image_record *im, int32 columns, int32 rows, int32 passed) {
 
 // The font that shows exactly the asked size on a graphics page, 0 for none.
 int32 width_graphics_font(const image_record *im, int32 cols, int32 rows, int32 passed) {
-  int32 mode = im->screen_mode, w = im->image_width, h = im->image_height;
+  int32 mode = im->screen_mode;
+  int64 w = im->image_width, h = im->image_height, c8 = (int64)cols * 8, r8 = (int64)rows * 8;
   bool cols_given = passed & 1, rows_given = passed & 2;
   if (mode <= 8 || mode == 13) {
-    if ((!cols_given || w == cols * 8) && (!rows_given || h == rows * 8)) return 8;
+    if ((!cols_given || w == c8) && (!rows_given || h == r8)) return 8;
     return 0;
   }
   int32 tall = mode <= 10 ? 14 : 16;
   if (!rows_given) {
-    if (w != cols * 8) return 0;
+    if (w != c8) return 0;
     return font_height[im->font_number] > 8 ? tall : 8;
   }
-  if (cols_given && w != cols * 8) return 0;
-  if (h == rows * 8) return 8;
-  if (h == rows * tall) return tall;
+  if (cols_given && w != c8) return 0;
+  if (h == r8) return 8;
+  if (h == (int64)rows * tall) return tall;
   if (mode <= 10 && rows == 43 && h == 350) return 8;
   return 0;
 }

@@ -129,6 +129,7 @@ TEST_F(Mouse, ButtonsAndWheel) {
 }
 
 TEST_F(Mouse, MoveRefusesPositionsOffThePage) {
+  pending_width[0] = 80, pending_width[1] = 25, pending_width[2] = 16;  // 80 x 25 whatever came before
   vxg_screen(0, 0, 0, 0, 0, 1);
   sub__mousemove(0.4f, 1);
   EXPECT_EQ(new_error.load(), 5);

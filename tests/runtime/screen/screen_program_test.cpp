@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include "runtime/screen/fonts.h"
@@ -154,31 +155,34 @@ namespace {
 
 struct xvfb_server {
   pid_t pid = -1;
-  int display = 0;
+  int display = -1;
+  // Xvfb picks a free display itself and writes its number once it accepts
+  // connections (-displayfd).
   bool start() {
     if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xwd", X_OK) != 0) return false;
-    for (display = 90 + getpid() % 50; display < 200; display++) {
-      std::string lock = "/tmp/.X" + std::to_string(display) + "-lock";
-      if (access(lock.c_str(), F_OK) == 0) continue;
-      pid = fork();
-      if (pid == 0) {
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1), dup2(null, 2);
-        std::string name = ":" + std::to_string(display);
-        execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-              (char *)nullptr);
-        _exit(127);
-      }
-      std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-      for (int i = 0; i < 100; i++) {
-        if (access(socket.c_str(), F_OK) == 0) return true;
-        int status;
-        if (waitpid(pid, &status, WNOHANG) == pid) break;  // that display was taken
-        usleep(50000);
-      }
-      stop();
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1), dup2(null, 2);
+      std::string fd = std::to_string(fds[1]);
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+            "-noreset", (char *)nullptr);
+      _exit(127);
     }
-    return false;
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (pid < 0 || number.empty()) {
+      stop();
+      return false;
+    }
+    display = std::atoi(number.c_str());
+    return true;
   }
   void stop() {
     if (pid > 0) {
@@ -237,9 +241,15 @@ TEST(ScreenProgram, WindowUnderXvfbShowsTheGlyphWhereTheRefreshPutIt) {
   std::string shot = test_file("window_shot.xwd", "");
   unlink(shot.c_str());
   // libX11 keeps a few strings to the end, which a sanitizer build would report.
-  program_run run = screen_run("window", {"SDL_VIDEODRIVER=x11", "DISPLAY=:" + std::to_string(x.display),
-                                          "ZELV_TEST_SHOT=" + shot, "ASAN_OPTIONS=detect_leaks=0"});
-  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  // A busy machine may refuse the first connection: exit code 100, try again.
+  program_run run;
+  for (int attempt = 0; attempt < 3 && run.code != 0; attempt++) {
+    if (attempt) usleep(300000);
+    run = screen_run("window", {"SDL_VIDEODRIVER=x11", "DISPLAY=:" + std::to_string(x.display),
+                                "ZELV_TEST_SHOT=" + shot, "ASAN_OPTIONS=detect_leaks=0"});
+    if (run.code != 100) break;
+  }
+  ASSERT_EQ(run.code, 0) << run.out << run.err << " display " << x.display;
   int wx = -1, wy = -1;
   ASSERT_EQ(sscanf(run.out.c_str(), "window %d %d", &wx, &wy), 2) << run.out;
   EXPECT_EQ(wx, 120);  // no window manager: the outer corner is the window's own

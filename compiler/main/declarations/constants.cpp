@@ -1,0 +1,155 @@
+// CONST. The pre-pass computes and stores every constant (so TYPE elements and
+// later CONSTs of the pre-pass can use it); the main pass checks the statement
+// again and marks each constant set at its own CONST, so that the main pass sees
+// constants in source order.
+#include <cstring>
+#include "compiler/expr/expr.h"
+#include "runtime/core/core.h"
+#include "compiler/main/declarations/declarations.h"
+#include "compiler/main/mainstate.h"
+#include "compiler/main/neighbours.h"
+#include "compiler/main/prepass.h"
+#include "compiler/main/tables.h"
+#include "compiler/source/source.h"
+
+namespace {
+
+// The start of one definition: the name (suffix cut off) and its wanted type.
+struct Definition {
+  std::string name, suffix, written;
+  int32 wanted = 0;
+  std::string expression;   // the cased elements of the value
+};
+
+// Reads the definition at element i (the name) and moves i to the element after
+// it: the first element of the next definition, or 0 at the end.
+Definition readdefinition(const std::string &upper, const std::string &cased, int32 &i) {
+  Definition d;
+  int32 n = elementcount(upper);
+  d.written = elementat(cased, i);
+  d.name = d.written;
+  i++;
+  d.suffix = splitsymbol(d.name);
+  if (!d.suffix.empty()) {
+    d.wanted = typenamecode(d.suffix);
+    if (d.wanted == 0 || (d.wanted & ISFIXEDLENGTH)) compileerror("Invalid constant type");
+  }
+  if (elementat(upper, i) != "=") compileerror("Expected =");
+  i++;
+  int32 depth = 0, start = i;
+  for (; i <= n; i++) {
+    std::string e = elementat(upper, i);
+    if (e == "(") depth++;
+    else if (e == ")") depth--;
+    else if (e == "," && depth == 0) break;
+  }
+  d.expression = elementrange(cased, start, i - 1);
+  if (i > n) {
+    i = 0;
+  } else {
+    i++;
+    if (i > n - 2) compileerror("Expected CONST ... , name = value/expression");
+  }
+  return d;
+}
+
+void storevalue(int32 c, int32 type, const std::string &value) {
+  CompilerState &s = compiler;
+  if (type & ISSTRING) {
+    s.constanttext[c] = value;
+    return;
+  }
+  int64 si = 0;
+  uint64 ui = 0;
+  long double f = 0;
+  if (value.size() >= 10 && (s.constanttype[c] & ISFLOAT)) {
+    std::memcpy(&f, value.data(), 10);
+    si = vxr(f);
+    ui = (uint64)si;
+  } else {
+    for (int k = 0; k < 8 && k < (int)value.size(); k++) ui |= (uint64)(uint8)value[k] << (8 * k);
+    si = (int64)ui;
+    // An unsigned 64-bit value keeps its magnitude as a floating copy.
+    f = ((s.constanttype[c] & ISUNSIGNED) && (s.constanttype[c] & TYPESIZEMASK) == 64) ? (long double)ui
+                                                                                           : (long double)si;
+  }
+  if (type & ISFLOAT) s.constantreal[c] = f;
+  else if (type & ISUNSIGNED) s.constantuint[c] = ui;
+  else s.constantint[c] = si;
+}
+
+} // namespace
+
+void prepassconst(const PrepassStatement &s) {
+  CompilerState &cs = compiler;
+  std::string upper = s.upper, cased = s.cased;
+  joindottedelements(upper, cased);
+  if (elementcount(upper) < 3) compileerror("Expected CONST name = value/expression");
+  int32 i = 2;
+  while (i) {
+    Definition d = readdefinition(upper, cased, i);
+    int32 type = 0;
+    std::string value = evaluateconst(fixoperationorder(d.expression), type);
+    if (type & ISSTRING) {
+      if (d.wanted && !(d.wanted & ISSTRING)) compileerror("Type mismatch");
+    } else if (d.wanted & ISSTRING) {
+      compileerror("Type mismatch");
+    }
+    int32 c = newconstant();
+    cs.constantscope[c] = cs.currentsubnumber;
+    // The value is read by the type it was computed in, then the suffix's type applies.
+    cs.constanttype[c] = type;
+    std::string name = bas::ucase(d.name);
+    if (!isvalidname(name)) compileerror("Invalid name");
+    bool isstring = (type & ISSTRING) != 0;
+    int32 f = 0, ref = 0;
+    int32 r = HashLookup(name, HASHFLAG_CONSTANT | HASHFLAG_FUNCTION | HASHFLAG_SUB | HASHFLAG_RESERVED, f, ref);
+    while (r) {
+      if (f & HASHFLAG_CONSTANT) {
+        if (cs.constantscope[ref] == cs.constantscope[c]) compileerror("Name already in use");
+      } else if (f & HASHFLAG_RESERVED) {
+        compileerror("Name already in use");
+      } else {
+        const IdEntry &e = cs.idtable[ref];
+        if (!(e.builtinflag && bas::rtrim(e.requiredsuffix) == "$" && !isstring)) compileerror("Name already in use");
+      }
+      if (r != 2) break;
+      r = HashLookupNext(f, ref);
+    }
+    HashInsert(name, HASHFLAG_CONSTANT, c);
+    storevalue(c, d.wanted && !isstring ? d.wanted : type, value);
+    if (d.wanted && !isstring) type = d.wanted;
+    cs.constantset[c] = 1;
+    cs.constantcasedname[c] = d.name;
+    typecodesymbol(type);
+    cs.constanttype[c] = type;
+  }
+}
+
+bool mainpassconst(const std::string &upper0, const std::string &cased0, std::string &layout) {
+  CompilerState &cs = compiler;
+  if (elementat(upper0, 1) != "CONST") return false;
+  std::string upper = upper0, cased = cased0;
+  joindottedelements(upper, cased);
+  const std::string &sep = cs.elementseparator;
+  layout = "CONST";
+  if (elementcount(upper) < 3) compileerror("Expected CONST name = value/expression");
+  int32 i = 2;
+  while (i) {
+    Definition d = readdefinition(upper, cased, i);
+    fixoperationorder(d.expression);
+    layout += sep + d.written + sep + "=" + sep + cs.layoutpart;
+    int32 f = 0, ref = 0;
+    int32 r = HashLookup(bas::ucase(d.name), HASHFLAG_CONSTANT, f, ref);
+    while (r) {
+      if (cs.constantscope[ref] == cs.currentsubnumber) {
+        cs.constantset[ref] = 1;
+        break;
+      }
+      if (r != 2) break;
+      r = HashLookupNext(f, ref);
+    }
+    if (i) layout += cs.joinseparator + ",";
+  }
+  return true;
+}

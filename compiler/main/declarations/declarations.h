@@ -1,0 +1,39 @@
+// Declarations of the compiler main module: the pre-pass scans of TYPE blocks,
+// CONST, DEFtype and _DEFINE, DECLARE LIBRARY blocks and SUB/FUNCTION headers,
+// and the main-pass side of the same statements.
+//
+// The main-pass functions take a statement's two element lists (upper case and
+// as written), return false when the statement is not theirs and otherwise
+// return its layout text in `layout`; the caller joins it to the line's layout.
+#pragma once
+#include <string>
+#include "runtime/core/types.h"
+
+struct PrepassStatement;
+
+struct DeclarationState {
+  int32 typeblockline = 0;      // main pass: source line of the last TYPE line
+  int32 dynamicblock = 0;       // pre-pass: the open library block is DYNAMIC or CUSTOMTYPE
+  int32 deftypefromprepass = 0;
+};
+extern DeclarationState declarations;
+
+// Joins every "." that stands between two elements into one name with the
+// encoded dot, in both lists.
+void joindottedelements(std::string &upper, std::string &cased);
+
+// The default-type entry of a name: 27 for "_", else 1 to 26 for its first letter.
+int32 defaultletterentry(const std::string &name);
+
+// DEFINT, DEFLNG, DEFSNG, DEFDBL, DEFSTR and _DEFINE, shared by both passes: sets
+// the default types; returns the layout text (the main pass's).
+std::string deftypestatement(std::string upper, std::string cased);
+
+// Main pass, in the order the main pass offers statements to them.
+bool mainpasslibraryline(const std::string &upper, const std::string &cased, std::string &layout);
+bool mainpasstypeblock(const std::string &upper, const std::string &cased, std::string &layout);
+bool mainpassconst(const std::string &upper, const std::string &cased, std::string &layout);
+bool mainpassdeftype(const std::string &upper, const std::string &cased, std::string &layout);
+// The position rule after the DEFtype test: executable statements may not
+// stand at main level once the main module is closed and no routine is open.
+void checkstatementposition(int32 mainmoduleclosed);

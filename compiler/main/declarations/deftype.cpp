@@ -1,0 +1,109 @@
+// DEFINT, DEFLNG, DEFSNG, DEFDBL, DEFSTR and _DEFINE: the default type of names
+// by first letter. One piece of code serves both passes; the pre-pass runs it so
+// that routine headers below get their default types, the main pass again in
+// source order for implicit variables. Also the rule that keeps executable
+// statements out of the space between routines.
+#include "compiler/main/declarations/declarations.h"
+#include "compiler/main/mainstate.h"
+#include "compiler/main/neighbours.h"
+#include "compiler/main/prepass.h"
+#include "compiler/source/source.h"
+
+namespace {
+
+int32 letterentry(const std::string &e) {
+  std::string u = bas::ucase(e);
+  if (u.size() != 1 || !((u[0] >= 'A' && u[0] <= 'Z') || u[0] == '_'))
+    compileerror("_DEFINE: Expected an alphabet letter or the underscore character (_)");
+  return u[0] == '_' ? 27 : u[0] - 64;
+}
+
+void setentry(int32 k, const std::string &typname) {
+  mainmodule.defaulttypename[k] = typname;
+  compiler.defaultsuffix[k] = typenamesymbol(typname);
+}
+
+bool isdeftypeword(const std::string &w) {
+  return w == "DEFINT" || w == "DEFLNG" || w == "DEFSNG" || w == "DEFDBL" || w == "DEFSTR" || w == "_DEFINE";
+}
+
+} // namespace
+
+std::string deftypestatement(std::string upper, std::string cased) {
+  const std::string &sep = compiler.elementseparator, &join = compiler.joinseparator;
+  std::string first = elementat(upper, 1);
+  static const char *const words[][2] = {{"DEFINT", "INTEGER"}, {"DEFLNG", "LONG"}, {"DEFSNG", "SINGLE"},
+                                         {"DEFDBL", "DOUBLE"},  {"DEFSTR", "STRING"}};
+  for (const auto &w : words) {
+    if (first != w[0]) continue;
+    upper += sep + "AS" + sep + w[1];
+    cased += sep + "AS" + sep + w[1];
+  }
+  std::string layout = first;
+  int32 n = elementcount(upper), as = 0;
+  for (int32 i = n; i >= 2; i--) {
+    if (elementat(upper, i) == "AS") {
+      as = i;
+      break;
+    }
+  }
+  if (as == 0 || as == n || as == 2) compileerror("_DEFINE: Expected ... AS ...");
+  std::string typname, typelayout;
+  for (int32 i = as + 1; i <= n; i++) {
+    std::string e = elementat(upper, i);
+    typname += (typname.empty() ? "" : " ") + e;
+    typelayout += e + sep;
+  }
+  int32 last = as - 1;
+  for (int32 i = 2;;) {
+    int32 a = letterentry(elementat(cased, i));
+    setentry(a, typname);
+    layout += sep + bas::ucase(elementat(cased, i));
+    if (i == last) break;
+    i++;
+    std::string e = elementat(upper, i);
+    if (e == "-") {
+      layout += join + "-";
+      if (i == last) compileerror("_DEFINE: Syntax incomplete");
+      i++;
+      int32 b = letterentry(elementat(cased, i));
+      int32 lo = a < b ? a : b, hi = a < b ? b : a;
+      for (int32 k = lo; k <= hi; k++) setentry(k, typname);
+      layout += join + bas::ucase(elementat(cased, i));
+      if (i == last) break;
+      i++;
+      if (elementat(upper, i) != ",") compileerror("_DEFINE: Expected ,");
+    } else if (e != ",") {
+      compileerror("_DEFINE: Expected - or ,");
+    }
+    layout += join + ",";
+    i++;
+    if (i > last) compileerror("_DEFINE: Expected an alphabet letter or the underscore character (_)");
+  }
+  if (declarations.deftypefromprepass) return "";
+  if (first == "_DEFINE") layout += sep + "AS" + sep + typelayout.substr(0, typelayout.size() - sep.size());
+  return layout;
+}
+
+void prepassdeftype(const PrepassStatement &s) {
+  if (s.count < 2) return;
+  declarations.deftypefromprepass = 1;
+  try {
+    deftypestatement(s.upper, s.cased);
+  } catch (...) {
+    declarations.deftypefromprepass = 0;
+    throw;
+  }
+  declarations.deftypefromprepass = 0;
+}
+
+bool mainpassdeftype(const std::string &upper, const std::string &cased, std::string &layout) {
+  if (elementcount(upper) < 2 || !isdeftypeword(elementat(upper, 1))) return false;
+  layout = deftypestatement(upper, cased);
+  return true;
+}
+
+void checkstatementposition(int32 mainmoduleclosed) {
+  if (mainmoduleclosed && compiler.currentsubname.empty())
+    compileerror("Statement cannot be placed between SUB/FUNCTIONs");
+}

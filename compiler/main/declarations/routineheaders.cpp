@@ -1,0 +1,232 @@
+// SUB, FUNCTION and library routine headers. The pre-pass registers every
+// routine from its header line (kind, call name, parameter types and sizes, a
+// FUNCTION's result), so calls above the body, and library routines without
+// one, find it. Both passes also track DECLARE LIBRARY blocks.
+#include <vector>
+#include "compiler/main/declarations/declarations.h"
+#include "compiler/main/mainstate.h"
+#include "compiler/main/neighbours.h"
+#include "compiler/main/prepass.h"
+#include "compiler/source/source.h"
+
+namespace {
+
+struct Parameter {
+  int32 type = 0;
+  int32 bytesize = 0;
+  int32 dimensions = 0;
+};
+
+bool isalphanumeric(char ch) {
+  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_';
+}
+
+std::string replaceall(std::string s, const std::string &from, const std::string &to) {
+  for (size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size()) s.replace(p, from.size(), to);
+  return s;
+}
+
+// The alias of "ALIAS name": the literal's text or the name, dots restored.
+std::string readalias(const std::string &element) {
+  std::string a = element;
+  if (!a.empty() && a[0] == '"') {
+    size_t q = a.find('"', 1);
+    if (q == std::string::npos) compileerror("Expected \"");
+    a = a.substr(1, q - 1);
+  }
+  a = replaceall(a, compiler.dotcode, ".");
+  if (a.empty()) compileerror("Expected ALIAS name-in-library");
+  for (char ch : a) {
+    if (!isalphanumeric(ch) && ch != '.' && ch != ':') compileerror("Expected ALIAS name-in-library");
+  }
+  return a;
+}
+
+int32 requireddimensions(int32 routine, int32 position) {
+  const MainModule &m = mainmodule;
+  int32 found = 0;
+  for (int32 k = 0; k <= m.dimensionfixlast; k++) {
+    if (m.dimensionfixroutine[k] == routine && m.dimensionfixposition[k] == position) found = m.dimensionfixcount[k];
+  }
+  return found;
+}
+
+// One parameter: elements first to last of the statement.
+Parameter readparameter(const std::string &upper, const std::string &cased, int32 first, int32 last,
+                        int32 position) {
+  Parameter p;
+  int32 k = first;
+  bool byval = false;
+  if (elementat(upper, k) == "BYVAL") {
+    if (!mainmodule.libraryblockstate) compileerror("BYVAL can currently only be used with DECLARE LIBRARY");
+    byval = true;
+    k++;
+  }
+  std::string name = k <= last ? elementat(cased, k) : "";
+  std::string suffix = splitsymbol(name);
+  if (!isvalidname(name)) compileerror("Invalid name");
+  int32 state = 0;
+  bool isarray = false;
+  std::string astext;
+  for (k++; k <= last; k++) {
+    std::string e = elementat(upper, k);
+    if (e == "(" || e == ")" || e == "AS") {
+      if (e == "(" && state == 0) {
+        isarray = true;
+        state = 1;
+      } else if (e == ")" && state == 1) {
+        state = 2;
+      } else if (e == "AS" && (state == 0 || state == 2)) {
+        state = 3;
+      } else {
+        compileerror("Syntax error");
+      }
+    } else if (state == 1) {
+      // a dimension count such as a(2) is not read here
+    } else if (state == 3) {
+      astext += (astext.empty() ? "" : " ") + e;
+    } else {
+      compileerror("Syntax error");
+    }
+  }
+  if (!suffix.empty() && !astext.empty()) compileerror("Syntax error");
+  std::string typetext = !astext.empty() ? astext : !suffix.empty() ? suffix
+                                                                       : mainmodule.defaulttypename[defaultletterentry(name)];
+  int32 t = typenamecode(typetext);
+  if (t == 0) compileerror("Illegal SUB/FUNCTION parameter");
+  if (t & ISFIXEDLENGTH) p.bytesize = compiler.typenamesize;
+  if (isarray) {
+    t |= ISARRAYREF;
+    p.dimensions = requireddimensions(compiler.idcount + 1, position);
+  } else if (byval) {
+    t &= ~ISPOINTER;
+  } else {
+    t |= ISPOINTER;
+  }
+  p.type = t;
+  return p;
+}
+
+std::vector<Parameter> readparameters(const std::string &upper, const std::string &cased) {
+  std::vector<Parameter> list;
+  int32 n = elementcount(upper);
+  if (n <= 2) return list;
+  if (elementat(upper, 3) != "(") compileerror("Expected (");
+  if (elementat(upper, n) != ")") compileerror("Expected )");
+  if (n == 4) return list;
+  int32 depth = 0, start = 4;
+  for (int32 i = 4; i <= n - 1; i++) {
+    std::string e = elementat(upper, i);
+    if (e == "(") depth++;
+    else if (e == ")") depth--;
+    if (depth != 0 || (e != "," && i != n - 1)) continue;
+    int32 end = e == "," ? i - 1 : i;
+    if (e == "," && i == n - 1) compileerror("Expected , ... )");
+    if (end < start) compileerror("Expected ... ,");
+    // The record holds MAXARGUMENTS parameters.
+    if ((int32)list.size() == MAXARGUMENTS) compileerror("SUB/FUNCTION has more than 100 parameters");
+    list.push_back(readparameter(upper, cased, start, end, (int32)list.size() + 1));
+    start = i + 1;
+  }
+  if (start <= n - 1) compileerror("Expected )");
+  return list;
+}
+
+void registerheader(const PrepassStatement &s) {
+  CompilerState &c = compiler;
+  MainModule &m = mainmodule;
+  int32 kind = s.first == "FUNCTION" ? 1 : 2;
+  c.currentsubnumber++;
+  if (s.count == 1) compileerror("Expected name after SUB/FUNCTION");
+  std::string upper = s.upper, cased = s.cased;
+  joindottedelements(upper, cased);
+  std::string name = elementat(cased, 2);
+  std::string suffix = splitsymbol(name);
+  if (kind == 2 && !suffix.empty()) compileerror("Type symbols after a SUB name are invalid");
+  int32 n = elementcount(upper);
+  if (n > 2 && elementat(upper, n) == "STATIC") {
+    removeelements(upper, n, n, 0);
+    removeelements(cased, n, n, 0);
+    n--;
+  }
+  std::string alias = name;
+  if (n > 2 && elementat(upper, 3) == "ALIAS") {
+    if (!m.libraryblockstate) compileerror("ALIAS can only be used with DECLARE LIBRARY");
+    if (n < 4) compileerror("Expected ALIAS name-in-library");
+    alias = readalias(elementat(cased, 4));
+    removeelements(upper, 3, 4, 0);
+    removeelements(cased, 3, 4, 0);
+    n -= 2;
+  }
+  if (m.libraryblockstate && declarations.dynamicblock) alias = name;
+  std::vector<Parameter> params = readparameters(upper, cased);
+
+  resetid();
+  IdEntry &e = c.currentrecord;
+  e.lookupname = name;
+  e.routinekind = (int16)kind;
+  e.runtimename = (kind == 1 ? "FUNC_" : "SUB_") + bas::ucase(name);
+  if (m.libraryblockstate) {
+    e.libraryroutine = 1;
+    if (!declarations.dynamicblock) e.runtimename = alias;
+  }
+  e.argcount = (int16)params.size();
+  for (size_t k = 0; k < params.size(); k++) {
+    e.argtypes[k] = params[k].type;
+    e.argbytesizes[k] = params[k].bytesize;
+    e.nele[k] = 0;
+    e.nelereq[k] = (uint8)params[k].dimensions;
+  }
+  if (kind == 1) {
+    std::string resultsuffix = suffix;
+    if (resultsuffix.empty()) resultsuffix = m.defaulttypename[defaultletterentry(name)];
+    e.returntype = typenamecode(resultsuffix);
+    if (e.returntype == 0) compileerror("Invalid FUNCTION return type");
+    if (m.libraryblockstate) {
+      std::string ct = (e.returntype & ISSTRING) ? "char*" : ctypename(e.returntype, "");
+      e.runtimename = bas::rtrim("(  " + ct + "  )" + e.runtimename);
+    }
+    if (std::string("~`%&!#$").find(resultsuffix[0]) != std::string::npos) e.optionalsuffix = resultsuffix;
+    else e.optionalsuffix = typenamesymbol(resultsuffix);
+    if ((e.returntype & ISPOINTER) && !(e.returntype & ISSTRING)) e.returntype &= ~ISPOINTER;
+  }
+  registerid();
+}
+
+} // namespace
+
+void prepassroutine(const PrepassStatement &s) { registerheader(s); }
+
+void prepasslibraryopen(const PrepassStatement &s) {
+  mainmodule.libraryblockstate = 1;
+  declarations.dynamicblock = (s.second == "DYNAMIC" || s.second == "CUSTOMTYPE") ? 1 : 0;
+}
+
+void prepasslibraryline(const PrepassStatement &s) {
+  MainModule &m = mainmodule;
+  if (s.first == "END") {
+    if (s.count != 2 || s.second != "DECLARE") compileerror("Expected END DECLARE");
+    m.libraryblockstate = 0;
+    return;
+  }
+  m.libraryblockstate = 2;
+  if (s.first != "SUB" && s.first != "FUNCTION") compileerror("Expected SUB/FUNCTION definition or END DECLARE (#2)");
+  // Library routines take no routine number.
+  compiler.currentsubnumber--;
+  registerheader(s);
+}
+
+bool mainpasslibraryline(const std::string &upper, const std::string &cased, std::string &layout) {
+  MainModule &m = mainmodule;
+  if (!m.libraryblockstate) return false;
+  std::string first = elementat(upper, 1);
+  if (first == "END") {
+    if (elementcount(upper) != 2 || elementat(upper, 2) != "DECLARE") compileerror("Expected END DECLARE");
+    m.libraryblockstate = 0;
+    layout = "END" + compiler.elementseparator + "DECLARE";
+    return true;
+  }
+  m.libraryblockstate = 2;
+  if (first != "SUB" && first != "FUNCTION") compileerror("Expected SUB/FUNCTION definition or END DECLARE");
+  return false;
+}

@@ -1,0 +1,141 @@
+// TYPE blocks. The pre-pass builds each user type whole: its number, its
+// elements with their types and sizes laid out bit by bit, their names in the
+// hash and the type's scratch record in "global.txt". The main pass only checks
+// the lines again and lays them out.
+#include "compiler/main/declarations/declarations.h"
+#include "compiler/main/mainstate.h"
+#include "compiler/main/neighbours.h"
+#include "compiler/main/prepass.h"
+#include "compiler/main/tables.h"
+#include "compiler/source/source.h"
+
+namespace {
+
+// Walks every hash entry of name with one of flags; stop returns true to refuse it.
+template <typename F>
+void eachentry(const std::string &name, int32 flags, F clash) {
+  int32 f = 0, ref = 0;
+  int32 r = HashLookup(name, flags, f, ref);
+  while (r) {
+    if (clash(f, ref)) compileerror("Name already in use");
+    if (r != 2) break;
+    r = HashLookupNext(f, ref);
+  }
+}
+
+std::string typetext(const std::string &list, int32 from) {
+  return elementrange(list, from, elementcount(list));
+}
+
+} // namespace
+
+void prepasstypeopen(const PrepassStatement &s) {
+  CompilerState &c = compiler;
+  if (s.count != 2) compileerror("Expected TYPE typename");
+  int32 x = newudt();
+  mainmodule.typeblockstate = x;
+  std::string name = s.second;
+  if (!isvalidname(name)) compileerror("Invalid name");
+  c.udtname[x] = name;
+  c.udtdisplayname[x] = elementat(s.cased, 2);
+  c.udtfirstelement[x] = 0;
+  c.udtbits[x] = 0;
+  c.udtbytealigned[x] = 0;
+  eachentry(name, HASHFLAG_UDT | HASHFLAG_FUNCTION | HASHFLAG_SUB | HASHFLAG_RESERVED, [](int32 f, int32) {
+    if (f & (HASHFLAG_SUB | HASHFLAG_FUNCTION)) return false;
+    if ((f & HASHFLAG_RESERVED) &&
+        !(f & (HASHFLAG_TYPEWORD | HASHFLAG_OPERATOR | HASHFLAG_CLAUSE | HASHFLAG_NOUDT)))
+      return false;
+    return true;
+  });
+  HashInsert(name, HASHFLAG_UDT, x);
+}
+
+void prepasstypeline(const PrepassStatement &s) {
+  CompilerState &c = compiler;
+  int32 x = mainmodule.typeblockstate;
+  if (s.first == "END") {
+    if (s.count != 2 || s.second != "TYPE") compileerror("Expected END TYPE");
+    if (c.udtfirstelement[x] == 0) compileerror("No elements defined in TYPE");
+    mainmodule.typeblockstate = 0;
+    // Whole bytes: a type that ends in bit elements still gets room for them.
+    int64 bytes = ((int64)c.udtbits[x] + 7) / 8;
+    compilerfileprint(18, "char *g_tmp_udt_" + bas::rtrim(c.udtname[x]) + "=(char*)malloc(" +
+                              integertext((int32)bytes) + ");");
+    return;
+  }
+  int32 e = newudtelement();
+  c.udtelementnext[e] = 0;
+  if (s.count < 3 || s.second != "AS") compileerror("Expected variablename AS type or END TYPE");
+  std::string name = s.first;
+  int32 t = typenamecode(typetext(s.upper, 3));
+  int32 bytesize = c.typenamesize;
+  if (t == 0) compileerror("Undefined type");
+  if (!isvalidname(name)) compileerror("Invalid name");
+  c.udtelementname[e] = name;
+  c.udtelementdisplayname[e] = elementat(s.cased, 1);
+  c.udtelementtype[e] = t;
+  c.udtelementbytesize[e] = bytesize;
+  c.udtelementbytealigned[e] = 0;
+  eachentry(name, HASHFLAG_UDTELEMENT | HASHFLAG_RESERVED, [x](int32 f, int32 ref) {
+    if ((f & HASHFLAG_UDTELEMENT) && ref == x) return true;
+    return (f & HASHFLAG_RESERVED) &&
+           (f & (HASHFLAG_TYPEWORD | HASHFLAG_OPERATOR | HASHFLAG_CLAUSE | HASHFLAG_NOUDTELEMENT)) != 0;
+  });
+  HashInsert(name, HASHFLAG_UDTELEMENT, x);
+
+  bool aligned;
+  if (t & ISUDTTYPE) {
+    int32 m = t & TYPESIZEMASK;
+    c.udtelementbits[e] = c.udtbits[m];
+    aligned = c.udtbytealigned[m] != 0;
+  } else if (t & ISSTRING) {
+    if (!(t & ISFIXEDLENGTH)) compileerror("Expected STRING *");
+    // Bits are counted in 32 bits: a string element too long for that is refused.
+    if (bytesize > 268435455) compileerror("Overflow");
+    c.udtelementbits[e] = bytesize * 8;
+    aligned = true;
+  } else {
+    c.udtelementbits[e] = t & TYPESIZEMASK;
+    aligned = !(t & ISBITALIGNED);
+  }
+  if (aligned) {
+    c.udtelementbytealigned[e] = 1;
+    c.udtbytealigned[x] = 1;
+    if (c.udtbits[x] % 8) c.udtbits[x] += 8 - c.udtbits[x] % 8;
+  }
+  if ((int64)c.udtbits[x] + c.udtelementbits[e] > 2147483647LL) compileerror("Overflow");
+  c.udtbits[x] += c.udtelementbits[e];
+  if (c.udtfirstelement[x] == 0) c.udtfirstelement[x] = e;
+  else c.udtelementnext[e - 1] = e;
+}
+
+bool mainpasstypeblock(const std::string &upper, const std::string &cased, std::string &layout) {
+  MainModule &m = mainmodule;
+  const std::string &sep = compiler.elementseparator;
+  int32 n = elementcount(upper);
+  std::string first = elementat(upper, 1);
+  if (m.typeblockstate) {
+    if (first == "END") {
+      if (n != 2 || elementat(upper, 2) != "TYPE") compileerror("Expected END TYPE");
+      m.typeblockstate = 0;
+      layout = "END" + sep + "TYPE";
+      return true;
+    }
+    if (n < 3 || elementat(upper, 2) != "AS") compileerror("Expected element-name AS type-name");
+    m.typeblockstate = 2;
+    std::string text = typetext(upper, 3);
+    int32 t = typenamecode(text);
+    if (t == 0) compileerror("Undefined type");
+    layout = elementat(cased, 1) + sep + "AS" + sep;
+    if (t & ISUDTTYPE) layout += bas::rtrim(compiler.udtdisplayname[t & TYPESIZEMASK]);
+    else layout += text;
+    return true;
+  }
+  if (first != "TYPE") return false;
+  if (n != 2) compileerror("Expected TYPE type-name");
+  layout = "TYPE" + sep + elementat(cased, 2);
+  m.typeblockstate = 1;
+  declarations.typeblockline = compiler.sourceline;
+  return true;
+}
