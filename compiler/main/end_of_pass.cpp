@@ -3,6 +3,7 @@
 // the program again with what this one learned, the label check, and the DATA
 // block that global.txt declares.
 #include "compiler/expr/expr.h"
+#include "compiler/main/declarations/declarations.h"
 #include "compiler/main/internalerror.h"
 #include "compiler/main/m2neighbours.h"
 #include "compiler/main/mainpass.h"
@@ -161,7 +162,7 @@ bool endofpass() {
   c.sourceline = 0;
   if (!c.mainmoduleclosed) closemainmodule();
   if (m.typeblockstate) {
-    c.sourceline = mp.typeblockline;
+    c.sourceline = declarations.typeblockline;
     compileerror("TYPE without END TYPE");
   }
   openblockreport();

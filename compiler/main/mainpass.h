@@ -53,7 +53,6 @@ struct MainPass {
   std::string first, second, third;
   int32 statementlabelset = 0;
   int32 statementnumber = 0;
-  int32 typeblockline = 0;     // the last TYPE line, where an open TYPE is reported
 
   // Passes of the compile in hand (the further-pass limit).
   int32 passes = 0;

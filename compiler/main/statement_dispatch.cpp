@@ -2,6 +2,7 @@
 // never framed, the block statements with their statement labels, and the framed
 // statements compiled inline by the main module. Each list grows as the
 // statements it names are built; what none takes is an assignment.
+#include "compiler/main/declarations/declarations.h"
 #include "compiler/main/m2neighbours.h"
 #include "compiler/main/mainpass.h"
 #include "compiler/main/neighbours.h"
@@ -23,7 +24,18 @@ bool compilegoto(MainPass &mp) {
 
 } // namespace
 
-bool compiledeclarationstatement() { return false; }
+bool compiledeclarationstatement() {
+  MainPass &mp = mainpass;
+  std::string layout;
+  bool taken = mainpasslibraryline(mp.upper, mp.cased, layout) || mainpasstypeblock(mp.upper, mp.cased, layout) ||
+               mainpassconst(mp.upper, mp.cased, layout) || mainpassdeftype(mp.upper, mp.cased, layout);
+  if (taken) {
+    appendlayout(layout);
+    return true;
+  }
+  checkstatementposition(compiler.mainmoduleclosed);
+  return false;
+}
 
 bool compileblockstatement() { return false; }
 

@@ -151,6 +151,7 @@ TEST_F(MainPassTest, LabelErrorsAtTheirLines) {
       {"ELSEIF a\r\n", "Expected ... THEN", 1},
       {"ELSEIF a b c\r\n", "Expected THEN", 1},
       {"x = 1\r\nPRINT \"a\".b\r\n", "Invalid '.'", 2},
+      {"x = 1\r\nTYPE t\r\na AS LONG\r\n", "TYPE without END TYPE", 2},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(blanks(c.program));
@@ -158,6 +159,13 @@ TEST_F(MainPassTest, LabelErrorsAtTheirLines) {
     if (*c.message) EXPECT_EQ(compiler.sourceline, c.line);
     fresh();
   }
+}
+
+TEST_F(MainPassTest, DeclarationsAreNotFramed) {
+  ASSERT_EQ(compile("TYPE t\r\na AS LONG\r\nEND TYPE\r\nCONST k = 1\r\nDEFINT I\r\nDATA 1\r\n"), "");
+  std::string main = read_file("internal/temp/main.txt");
+  EXPECT_EQ(main.find("do{"), std::string::npos) << main;
+  EXPECT_EQ(main.find("evnt("), std::string::npos) << main;
 }
 
 TEST_F(MainPassTest, LabelsAndJumps) {
