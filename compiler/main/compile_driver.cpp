@@ -42,15 +42,30 @@ std::string shellquote(const std::string &path) {
   return q + "'";
 }
 
+// The editor's three status rows cleared, the message on the first, the
+// editor's page shown.
+void showstarting() {
+  MainPass &mp = mainpass;
+  vxg_sub_color(7, 1, 0, 3);
+  for (int32 row = mp.editorheight - 3; row <= mp.editorheight - 1; row++) {
+    vxg_sub_locate(row, 2, 0, 0, 0, 3);
+    consoleprintinline(std::string(mp.editorwidth > 2 ? mp.editorwidth - 2 : 0, ' '));
+  }
+  vxg_sub_locate(mp.editorheight - 3, 2, 0, 0, 0, 3);
+  consoleprintinline("Starting program...");
+  sub_pcopy(3, 0);
+  new_error = 0;
+}
+
 void runprogram() {
   MainPass &mp = mainpass;
   MainModule &m = mainmodule;
-  consoleprint("Starting program...");
+  showstarting();
   std::string command = m.ostag == "LNX" ? shellquote("./" + m.outputname + m.exeextension)
                                           : "\"\"" + m.outputname + m.exeextension + "\"\"";
   vxs *s = vxs_new_txt_len(command.data(), (uint32)command.size());
   if (mp.editorrunmode == 1) sub_shell3(s);
-  else sub_shell2(s);
+  else sub_shell(s, 1);
   vxs_free(s);
   new_error = 0;
   mp.pendingrequest = request(6);

@@ -43,6 +43,12 @@ class EditorRoadTest : public MainTest {
  protected:
   void SetUp() override {
     MainTest::SetUp();
+    // The text screen that the driver's status rows go to.
+    static bool screenstarted = false;
+    if (!screenstarted) screen_init();
+    screenstarted = true;
+    vxg_screen(0, 0, 0, 0, 0, 1);
+    new_error = 0;
     mainpass = MainPass();
     mainmodule.road = ROAD_EDITOR;
     compiler.editormain = scriptededitor;
@@ -118,4 +124,20 @@ TEST_F(EditorRoadTest, FailureInsideTheEditorGoesBackToIt) {
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[1], "#255");
   EXPECT_EQ(read_file("internal/temp/ideerror.txt"), " 9 \r\n 1234 \r\n");
+}
+
+TEST_F(EditorRoadTest, BuiltProgramRunsWithoutAnotherBuild) {
+  // As after a build of prog.
+  mainpass.editorbuilt = 1;
+  mainmodule.outputname = "prog";
+  mainpass.editorrunmode = 2;
+  EXPECT_EQ(run({{9, "prog"}}), (std::vector<std::string>{"(none)", "#11"}));
+  write_file("prog", "#!/bin/sh\necho ran > ran.txt\n");
+  ASSERT_EQ(chmod("prog", 0755), 0);
+  mainpass.editorrunmode = 0;
+  scriptat = 0;
+  requests.clear();
+  EXPECT_EQ(run({{9, "prog"}}), (std::vector<std::string>{"(none)", "#6"}));
+  EXPECT_EQ(read_file("ran.txt"), "ran\n");
+  EXPECT_EQ(mainpass.editorbuilt, 1);
 }
