@@ -51,6 +51,14 @@ class MainPassTest : public MainTest {
       consolepasses();
     });
   }
+  // A compile of an empty program up to the main-pass start.
+  void startpass() {
+    write_file("prog.bas", "");
+    mainmodule.consolesource = "prog.bas";
+    compilereset();
+    ASSERT_TRUE(compilestart());
+    mainpassstart();
+  }
   void fresh() {
     TearDown();
     SetUp();
@@ -213,8 +221,7 @@ TEST_F(MainPassTest, DataBlockOfOtherInstancesAndTags) {
 }
 
 TEST_F(MainPassTest, StatementSplit) {
-  compilereset();
-  compilestart();
+  startpass();
   struct Case {
     const char *line, *statements;
   } cases[] = {
@@ -236,9 +243,7 @@ TEST_F(MainPassTest, StatementSplit) {
 }
 
 TEST_F(MainPassTest, LayoutOfALine) {
-  compilereset();
-  compilestart();
-  mainpassstart();
+  startpass();
   struct Case {
     const char *line, *layout;
   } cases[] = {
@@ -280,9 +285,7 @@ TEST_F(MainPassTest, FurtherPassesHaveALimit) {
 }
 
 TEST_F(MainPassTest, OpenBlocksAndRoutinesAtTheEnd) {
-  compilereset();
-  compilestart();
-  mainpassstart();
+  startpass();
   mainmodule.blocklevel = 2;
   mainmodule.blocktype[2] = 12;
   mainmodule.blockline[2] = 7;
@@ -294,4 +297,55 @@ TEST_F(MainPassTest, OpenBlocksAndRoutinesAtTheEnd) {
   compiler.currentsubname = "S";
   EXPECT_EQ(compileerrorof([] { endofpass(); }), "SUB/FUNCTION without END SUB/FUNCTION");
   EXPECT_EQ(compiler.sourceline, 0);
+}
+
+TEST_F(MainPassTest, LabelCheckOfRestoreAndMainModuleReferences) {
+  startpass();
+  // A label of the main module and one of routine 1 with the same name.
+  auto add = [](const std::string &name, int32 scope, int32 state) {
+    int32 i = newlabel();
+    HashInsert(name, HASHFLAG_LABEL, i);
+    LabelEntry &e = mainmodule.labeltable[i];
+    e.labeltext = name;
+    e.labelscope = scope;
+    e.labelstate = (uint8)state;
+    e.dataoffset = 5;
+    return i;
+  };
+  int32 a = add("10", 0, 1);
+  mainmodule.labeltable[a].restoreflag = 1;
+  EXPECT_TRUE(labelcheck());
+  compilerfileclose(18);
+  std::vector<std::string> global = generated("global.txt");
+  ASSERT_FALSE(global.empty());
+  EXPECT_EQ(global.back(), "ptrszint data_at_LABEL_10=5;");
+
+  add("10", 1, 1);
+  mainmodule.labeltable[a].firstuseline = 4;
+  EXPECT_EQ(compileerrorof([] { labelcheck(); }), "Ambiguous DATA label");
+  EXPECT_EQ(compiler.sourceline, 4);
+  mainmodule.labeltable[a].restoreflag = 0;
+  mainmodule.labeltable[a].refsubnumber = 1;   // a RUN 10 made inside routine 1
+  EXPECT_EQ(compileerrorof([] { labelcheck(); }), "Common label within a SUB/FUNCTION");
+
+  // A name compiled as a SUB call and never defined as a label asks for one
+  // further pass, then is an error.
+  mainmodule.labelcount = 0;
+  int32 b = add("MYSUB", 0, 0);
+  mainmodule.labeltable[b].firstuseline = 9;
+  compiler.ambiguouslabels = "\rMYSUB\r";
+  compiler.resolvedlabels = "\r";
+  EXPECT_FALSE(labelcheck());
+  EXPECT_EQ(compiler.resolvedlabels, "\rMYSUB\r");
+  EXPECT_EQ(compileerrorof([] { labelcheck(); }), "Label not defined");
+  EXPECT_EQ(compiler.sourceline, 9);
+}
+
+TEST_F(MainPassTest, ExecutableNameInUseTakesTheNextNumber) {
+  write_file("held", "");
+  ASSERT_TRUE(compilerfileopenlocked(5, "held"));
+  EXPECT_EQ(freeoutputname("held", ""), "held(2)");
+  ASSERT_TRUE(compilerfileopenlocked(6, "held(2)"));
+  EXPECT_EQ(freeoutputname("held", ""), "held(3)");
+  EXPECT_EQ(new_error, 0);
 }
