@@ -34,6 +34,11 @@ bool mainpasslibraryline(const std::string &upper, const std::string &cased, std
 bool mainpasstypeblock(const std::string &upper, const std::string &cased, std::string &layout);
 bool mainpassconst(const std::string &upper, const std::string &cased, std::string &layout);
 bool mainpassdeftype(const std::string &upper, const std::string &cased, std::string &layout);
+// ERASE of each array named.
+bool mainpasserase(const std::string &upper, const std::string &cased, std::string &layout);
+// The erase code of the array in compiler.currentrecord, to the statement file.
+void writeerasecode();
+
 // The position rule after the DEFtype test: executable statements may not
 // stand at main level once the main module is closed and no routine is open.
 void checkstatementposition(int32 mainmoduleclosed);

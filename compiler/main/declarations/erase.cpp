@@ -1,0 +1,108 @@
+// ERASE: no runtime call; for each array the statement writes code that works on
+// the descriptor itself. A static array keeps its memory and has its elements
+// cleared; a dynamic one is released and its descriptor made unallocated. The
+// CLEAR routine of the end of the pass uses the same text.
+#include "compiler/main/declarations/declarations.h"
+#include "compiler/main/mainstate.h"
+#include "compiler/source/source.h"
+
+namespace {
+
+void out(const std::string &text) { compilerfileprint(12, text); }
+
+std::string num(int64 n) { return integertext((int32)n); }
+
+// The idtable index of the array that name (as written) means, 0 when none.
+int32 findarray(const std::string &name) {
+  CompilerState &c = compiler;
+  int32 r = findid(name);
+  while (r) {
+    if (c.currentrecord.arrayelementtype) return c.currentrecordindex;
+    if (r != 2) break;
+    c.findidrepeat = 1;
+    r = findid(name);
+  }
+  return 0;
+}
+
+} // namespace
+
+void writeerasecode() {
+  const CompilerState &c = compiler;
+  const IdEntry &e = c.currentrecord;
+  const std::string a = bas::rtrim(e.runtimename);
+  int32 t = e.arrayelementtype;
+  int32 d = e.arraydims < 0 ? -(int32)e.arraydims : e.arraydims;
+  if (e.arraydims == -1) d = 1;
+  std::string bytes = num((t & TYPESIZEMASK) / 8);
+  if (t & ISSTRING) bytes = num(e.bytesize);
+  if (t & ISBITALIGNED) bytes = num(t & TYPESIZEMASK) + "/8+1";
+  // Whole bytes: a type that ends in bit elements keeps them inside the block.
+  if (t & ISUDTTYPE) bytes = num(((int64)c.udtbits[t & TYPESIZEMASK] + 7) / 8);
+  std::string count;
+  for (int32 i = 1; i <= d; i++) count += (i > 1 ? "*" : "") + a + "[" + num(4 * i + 1) + "]";
+  bool strings = (t & ISSTRING) && !(t & ISFIXEDLENGTH);
+
+  out("if (" + a + "[2]&1){");
+  out("if (" + a + "[2]&2){");
+  if (strings) {
+    out("tmp_long=" + count + ";");
+    out("while(tmp_long--){");
+    out("((vxs*)(((uint64*)(" + a + "[0]))[tmp_long]))->len=0;");
+    out("}");
+  } else {
+    out("memset((void*)(" + a + "[0]),0," + count + "*" + bytes + ");");
+  }
+  out("}else{");
+  if (strings) {
+    out("tmp_long=" + count + ";");
+    out("while(tmp_long--){");
+    out("vxs_free((vxs*)(((uint64*)(" + a + "[0]))[tmp_long]));");
+    out("}");
+    out("free((void*)(" + a + "[0]));");
+  } else {
+    out("if (" + a + "[2]&4){");
+    out("cmem_dynamic_free((uint8*)(" + a + "[0]));");
+    out("}else{");
+    out("free((void*)(" + a + "[0]));");
+    out("}");
+  }
+  out(a + "[2]^=1;");
+  for (int32 i = 1; i <= d; i++) {
+    out(a + "[" + num(4 * i) + "]=2147483647;");
+    out(a + "[" + num(4 * i + 1) + "]=0;");
+    out(a + "[" + num(4 * i + 2) + "]=0;");
+  }
+  out(a + (strings ? "[0]=(ptrszint)&nothingstring;" : "[0]=(ptrszint)nothingvalue;"));
+  out("}");
+  out("}");
+}
+
+bool mainpasserase(const std::string &upper, const std::string &cased, std::string &layout) {
+  CompilerState &c = compiler;
+  int32 n = elementcount(upper);
+  if (n < 2 || elementat(upper, 1) != "ERASE") return false;
+  const std::string &sep = c.elementseparator;
+  layout = "ERASE";
+  for (int32 i = 2; i <= n; i++) {
+    std::string written = elementat(cased, i);
+    std::string plain = written;
+    std::string suffix = splitsymbol(plain);
+    std::string name = written;
+    int32 index = findarray(name);
+    if (!index) {
+      if (!isvalididentifier(written) || !suffix.empty()) compileerror("Undefined array passed to ERASE");
+      name = written + c.defaultsuffix[defaultletterentry(written)];
+      index = findarray(name);
+      if (!index) compileerror("Undefined array passed to ERASE");
+    }
+    layout += sep + bas::rtrim(c.currentrecord.displayname) + suffix;
+    writeerasecode();
+    if (i == n) break;
+    i++;
+    if (elementat(upper, i) != ",") compileerror("Expected ,");
+    layout += c.joinseparator + ",";
+    if (i == n) compileerror("Expected , ...");
+  }
+  return true;
+}
