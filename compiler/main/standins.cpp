@@ -13,14 +13,5 @@
 WEAK void read_chain_state() {}
 WEAK void sub__title(vxs *title) {}
 
-// Statement compilers: line numbers and plain names.
-WEAK int32 checklabelname(std::string &label) {
-  if (isvalidname(label)) return 1;
-  for (char ch : label) {
-    if (ch < '0' || ch > '9') return 0;
-  }
-  return label.empty() ? 0 : 1;
-}
-
 // Downloader.
 WEAK int32 startdownload(const std::string &address) { return 0; }

@@ -13,6 +13,7 @@
 #include "runtime/core/intdivide.h"
 #include "runtime/core/number_text.h"
 #include "runtime/core/arithmetic.h"
+#include "runtime/core/statement_checks.h"
 #include "runtime/core/print_using.h"
 #include "runtime/core/val_convert.h"
 #include "runtime/core/keyboard.h"

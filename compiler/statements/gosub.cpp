@@ -1,0 +1,35 @@
+// GOSUB and the jump of RETURN label: numbered return points pushed on the
+// runtime's GOSUB stack, with one case per call site in the routine's return
+// dispatcher (file 15).
+#include "compiler/statements/statementsinternal.h"
+
+void emitgosubcall(const std::string &labelform) {
+  std::string k = integertext(compiler.returnpointcounter);
+  emit(12, "return_point[next_return_point++]=" + k + ";");
+  emit(12, "if (next_return_point>=return_points) more_return_points();");
+  emit(12, "goto LABEL_" + labelform + ";");
+  emit(15, "case " + k + ":");
+  emit(15, "goto RETURN_" + k + ";");
+  emit(15, "break;");
+  emit(12, "RETURN_" + k + ":;");
+  compiler.returnpointcounter++;
+}
+
+void compilegosub(const std::string &list) {
+  std::string label = elementat(list, 2);
+  if (!checklabelname(label)) compileerror("Invalid label");
+  referencelabel(label);
+  appendlinelayout("GOSUB" + compiler.elementseparator + compiler.layoutpart);
+  emitgosubcall(label);
+}
+
+void compilereturnlabel(const std::string &label) {
+  std::string form = label;
+  if (!checklabelname(form)) compileerror("Invalid label!");
+  referencelabel(form);
+  // An empty stack raises error 3 and stays empty.
+  emit(12, "if (!next_return_point){error(3);}else{");
+  emit(12, "next_return_point--;");
+  emit(12, "goto LABEL_" + form + ";");
+  emit(12, "}");
+}

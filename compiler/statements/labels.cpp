@@ -1,0 +1,141 @@
+// Label names: the test of a line number or name label with its C++ form and
+// display form, and the reference that finds or makes a label's record.
+#include "compiler/statements/statementsinternal.h"
+#include "compiler/main/main.h"
+
+namespace {
+
+bool listholds(const std::string &list, const std::string &name) {
+  const std::string &es = compiler.elementseparator;
+  return list.find(es + name + es) != std::string::npos;
+}
+
+// A SUB of the program that a statement may call without arguments.
+bool callablewithoutarguments(const IdEntry &id) {
+  if (bas::isblank(id.arglayout)) return id.argcount == 0;
+  std::string layout = bas::rtrim(id.arglayout);
+  if (layout[0] != '[') return false;
+  int32 depth = 1;
+  for (size_t i = 1; i < layout.size(); i++) {
+    if (layout[i] == '[') depth++;
+    if (layout[i] == ']') depth--;
+    if (depth == 0 && i + 1 < layout.size()) return false;
+  }
+  return true;
+}
+
+// Clash check of a single-element name against reserved words, built-ins and
+// SUBs; false when the name cannot be a label.
+bool clashfree(const std::string &u, int32 maybecall) {
+  int32 flags = 0, ref = 0;
+  int32 r = HashLookup(u, HASHFLAG_FUNCTION + HASHFLAG_SUB + HASHFLAG_RESERVED, flags, ref);
+  while (r) {
+    if (!(flags & (HASHFLAG_SUB + HASHFLAG_FUNCTION))) return false;
+    const IdEntry &id = compiler.idtable[ref];
+    if (id.builtinflag) return false;
+    if ((flags & HASHFLAG_SUB) && callablewithoutarguments(id) && maybecall &&
+        !listholds(compiler.resolvedlabels, u)) {
+      compiler.ambiguouslabels += u + compiler.elementseparator;
+      return false;
+    }
+    if (r != 2) break;
+    r = HashLookupNext(flags, ref);
+  }
+  return true;
+}
+
+int32 linenumberlabel(std::string &label) {
+  std::string kept = label;
+  size_t comma = kept.find(',');
+  if (comma != std::string::npos) kept = kept.substr(comma + 1);
+  std::string suffix;
+  try {
+    suffix = splitsymbol(kept);
+  } catch (const CompileError &) {
+    return 0;
+  }
+  if (suffix.find('$') != std::string::npos) return 0;
+  if (suffix != "#" && suffix != "!") suffix.clear();
+  // Every character is checked, so the C++ label is always valid.
+  int32 dots = 0;
+  for (char ch : kept) {
+    if (ch == '.') {
+      dots++;
+    } else if (ch < '0' || ch > '9') {
+      return 0;
+    }
+  }
+  if (kept.empty() || dots > 1 || kept == ".") return 0;
+  std::string form = kept;
+  size_t dot = form.find('.');
+  if (dot != std::string::npos) form[dot] = 'p';
+  if (suffix == "#") form += "d";
+  if (suffix == "!") form += "s";
+  if (form.size() > 40) return 0;
+  compiler.layoutpart = kept + suffix;
+  label = form;
+  return 1;
+}
+
+int32 namelabel(std::string &label, int32 n) {
+  if (n % 2 == 0) return 0;
+  if (label[0] >= '0' && label[0] <= '9') return 0;
+  std::string form, display;
+  for (int32 i = 1; i <= n; i++) {
+    std::string part = elementat(label, i);
+    if (i % 2 == 0) {
+      if (part != ".") return 0;
+      continue;
+    }
+    if (part.empty()) return 0;
+    for (unsigned char ch : part) {
+      if (!compiler.identchartable[ch]) return 0;
+    }
+    if (i > 1) {
+      form += compiler.dotcode;
+      display += ".";
+    }
+    form += bas::ucase(part);
+    display += part;
+  }
+  compiler.layoutpart = display;
+  label = form;
+  return 1;
+}
+
+} // namespace
+
+int32 checklabelname(std::string &label) {
+  int32 maybecall = compiler.namelabelmode;
+  compiler.namelabelmode = 0;
+  if (label.empty()) return 0;
+  std::string u = bas::ucase(label);
+  int32 n = elementcount(u);
+  if (n == 1 && !clashfree(u, maybecall)) return 0;
+  if (n == 1 && ((u[0] >= '0' && u[0] <= '9') || u[0] == '.')) return linenumberlabel(label);
+  return namelabel(label, n);
+}
+
+int32 referencelabel(const std::string &labelform) {
+  MainModule &m = mainmodule;
+  int32 flags = 0, ref = 0;
+  int32 r = HashLookup(labelform, HASHFLAG_LABEL, flags, ref);
+  while (r) {
+    LabelEntry &e = m.labeltable[ref];
+    if (e.labelscope == compiler.currentsubnumber || e.labelscope == -1) {
+      if (e.labelscope == -1) e.labelscope = compiler.currentsubnumber;
+      compiler.layoutpart = bas::rtrim(e.labeltext);
+      return ref;
+    }
+    if (r != 2) break;
+    r = HashLookupNext(flags, ref);
+  }
+  int32 i = newlabel();
+  HashInsert(labelform, HASHFLAG_LABEL, i);
+  LabelEntry &e = m.labeltable[i];
+  e.labelstate = 0;
+  e.labeltext = compiler.layoutpart;
+  e.labelscope = compiler.currentsubnumber;
+  e.firstuseline = compiler.sourceline;
+  return i;
+}

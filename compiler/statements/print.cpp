@@ -1,0 +1,169 @@
+// PRINT, LPRINT and PRINT # in their plain forms: the item scan, each item's value
+// as a string, and the frame of labels and switches that every printing statement
+// shares. The USING part is in printusing.cpp.
+#include "compiler/statements/statementsinternal.h"
+#include "compiler/expr/expr.h"
+
+namespace {
+
+// One item's value as C++ string text. A number is compiled again as STR$(item)
+// + " " (PRINT, LPRINT) or as STR$(item) with the extra blank left to the runtime
+// (PRINT #, which sets extraspace). The first compile extends the layout.
+std::string printitemvalue(PrintStatement &p, const std::string &item, const std::string &sep,
+                           bool last, int32 &extraspace) {
+  const std::string &es = compiler.elementseparator;
+  std::string list = item;
+  bool retry = false;
+  for (;;) {
+    std::string e = fixoperationorder(list);
+    if (!retry) {
+      p.layout += es + compiler.layoutpart;
+      if (!last && sep != "USING") p.layout += compiler.joinseparator + sep;
+    }
+    int32 typ = 0;
+    std::string text = evaluate(e, typ);
+    if (!(typ & ISSTRING)) {
+      list = "STR$" + es + "(" + es + item + es + ")";
+      if (p.tofile) {
+        extraspace = 1;
+      } else {
+        list += es + "+" + es + "\" \"";
+      }
+      retry = true;
+      continue;
+    }
+    if (typ & ISVARREF) text = referencevalue(text, typ, 0);
+    return text;
+  }
+}
+
+// A separator that follows no item: shown after a blank at the start of the item
+// list, joined to the separator before it otherwise.
+void layoutloneseparator(PrintStatement &p, const std::string &sep, bool atstart) {
+  if (sep == "USING") return;
+  p.layout += (atstart ? compiler.elementseparator : compiler.joinseparator) + sep;
+}
+
+// Walks the items from element first. Returns the element after a USING that
+// ends the plain part, or 0 when the statement ended.
+int32 walkprintitems(PrintStatement &p, int32 first) {
+  std::string item;
+  int32 depth = 0;
+  bool atstart = true;
+  for (int32 i = first; i <= p.n; i++) {
+    std::string e = elementat(p.list, i);
+    if (e == "(") depth++;
+    if (e == ")") depth--;
+    std::string sep;
+    bool last = false;
+    if (depth == 0 && (e == ";" || e == "," || bas::ucase(e) == "USING")) {
+      sep = bas::ucase(e);
+    } else {
+      addelement(item, e);
+      if (i < p.n) continue;
+      last = true;
+    }
+    if (p.tofile) {
+      int32 extraspace = 0, tabflag = sep == "," ? 1 : 0, newline = last ? 1 : 0;
+      if (!item.empty()) {
+        std::string text = printitemvalue(p, item, sep, last, extraspace);
+        emit(12, "sub_file_print(tmp_fileno," + text + ", " + std::to_string(extraspace) + " , " +
+                     std::to_string(tabflag) + " , " + std::to_string(newline) + " );");
+      } else {
+        layoutloneseparator(p, sep, atstart);
+        if (sep == ",") emit(12, "sub_file_print(tmp_fileno,nothingstring,0,1,0);");
+      }
+      emit(12, "if (new_error) goto skip" + p.serial + ";");
+    } else {
+      if (!item.empty()) {
+        int32 unused = 0;
+        std::string text = printitemvalue(p, item, sep, last, unused);
+        emit(12, "tvxs=vxs_new(0,0);");
+        emit(12, "vxs_set(tvxs," + text + ");");
+        // The descriptor goes on the error path too, so a failing item leaks nothing.
+        emit(12, "if (new_error){vxs_free(tvxs); goto skip" + p.serial + ";}");
+        emit(12, p.letter.empty() ? "makefit(tvxs);" : "lprint_makefit(tvxs);");
+        emit(12, "vxs_" + p.letter + "print(tvxs,0);");
+        emit(12, "vxs_free(tvxs);");
+      } else {
+        layoutloneseparator(p, sep, atstart);
+      }
+      if (sep == ",") emit(12, "tab();");
+      if (last) emit(12, "vxs_" + p.letter + "print(nothingstring,1);");
+    }
+    item.clear();
+    atstart = false;
+    if (sep == "USING") return i + 1;
+  }
+  return 0;
+}
+
+} // namespace
+
+void compileprint(const std::string &ucaselist, const std::string &list, int32 n) {
+  PrintStatement p;
+  p.ucaselist = ucaselist;
+  p.list = list;
+  p.n = n;
+  p.serial = serialtext();
+  p.layout = "PRINT";
+  if (!ucaselist.empty() && ucaselist[0] == 'L') {
+    p.letter = "l";
+    p.layout = "LPRINT";
+    emit(12, "tab_LPRINT=1;");
+  }
+  if (n >= 2 && elementat(ucaselist, 2) == "USING") return compileprintusing(p, 3);
+  if (n >= 2) {
+    int32 usingat = walkprintitems(p, 2);
+    if (usingat) return compileprintusing(p, usingat);
+  } else {
+    emit(12, "vxs_" + p.letter + "print(nothingstring,1);");
+  }
+  emit(12, "skip" + p.serial + ":");
+  emit(12, "vxs_cleanup(vxs_tmp_base,0);");
+  if (!p.letter.empty()) emit(12, "tab_LPRINT=0;");
+  compiler.layoutpart = p.layout;
+}
+
+void compilefileprint(const std::string &ucaselist, const std::string &list, int32 n) {
+  const std::string &es = compiler.elementseparator, &js = compiler.joinseparator;
+  PrintStatement p;
+  p.ucaselist = ucaselist;
+  p.list = list;
+  p.n = n;
+  p.tofile = 1;
+  p.serial = serialtext();
+  emit(12, "tab_spc_cr_size=2;");
+  if (n == 2) compileerror("Expected # ... , ...");
+  // The file number runs to the first comma at bracket depth 0.
+  std::string filenumber;
+  int32 comma = 0, depth = 0;
+  for (int32 i = 3; i <= n; i++) {
+    std::string e = elementat(list, i);
+    if (e == "(") depth++;
+    if (e == ")") depth--;
+    if (e == "," && depth == 0) {
+      comma = i;
+      break;
+    }
+    addelement(filenumber, e);
+  }
+  if (comma == 3) compileerror("Expected # ... , ...");
+  if (!comma) compileerror("Expected # ... ,");
+  std::string e = fixoperationorder(filenumber);
+  p.layout = "PRINT" + es + "#" + js + compiler.layoutpart + js + ",";
+  std::string value = evaluatetotyp(e, 64);
+  emit(12, "tab_fileno=tmp_fileno=" + filenumbertext(value) + ";");
+  emit(12, "if (new_error) goto skip" + p.serial + ";");
+  if (comma == n) {
+    emit(12, "sub_file_print(tmp_fileno,nothingstring,0,0,1);");
+  } else {
+    if (elementat(ucaselist, comma + 1) == "USING") return compileprintusing(p, comma + 2);
+    int32 usingat = walkprintitems(p, comma + 1);
+    if (usingat) return compileprintusing(p, usingat);
+  }
+  emit(12, "skip" + p.serial + ":");
+  emit(12, "vxs_cleanup(vxs_tmp_base,0);");
+  emit(12, "tab_spc_cr_size=1;");
+  compiler.layoutpart = p.layout;
+}

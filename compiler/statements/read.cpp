@@ -1,0 +1,60 @@
+// READ: each target takes the next item of the program's DATA block, a string
+// through sub_read_string, a number through a store of the read function that
+// suits its type.
+#include "compiler/statements/statementsinternal.h"
+#include "compiler/statements/standins.h"
+#include "compiler/expr/expr.h"
+
+namespace {
+
+// The read call whose value a numeric target of type code typ stores.
+std::string readvaluetext(int32 typ) {
+  const std::string block = "data,&data_offset,data_size";
+  int32 bits = typ & TYPESIZEMASK;
+  if (!(typ & ISFLOAT) && bits == 64) {
+    return (typ & ISUNSIGNED) ? "func_read_uint64(" + block + ")" : "func_read_int64(" + block + ")";
+  }
+  std::string call = "func_read_float(" + block + "," + integertext(typ) + ")";
+  if (typ & ISBITALIGNED) return "((int64)" + call + ")";
+  return call;
+}
+
+} // namespace
+
+void compileread(const std::string &list, int32 n) {
+  const std::string &es = compiler.elementseparator;
+  std::string layout = "READ";
+  if (n == 1) compileerror("Expected variable");
+  // A failing read stops the statement, so later targets keep their values.
+  std::string serial = serialtext();
+  std::string target;
+  int32 depth = 0;
+  for (int32 i = 2; i <= n; i++) {
+    std::string e = elementat(list, i);
+    if (e == "(") depth++;
+    if (e == ")") depth--;
+    bool ends = (e == "," && depth == 0) || i == n;
+    if (!ends || i == n) addelement(target, e);
+    if (!ends) continue;
+    if (target.empty()) compileerror("Expected , ...");
+    std::string normal = fixoperationorder(target);
+    layout += es + compiler.layoutpart;
+    if (i != n) layout += compiler.joinseparator + ",";
+    int32 typ = 0;
+    std::string ref = evaluate(normal, typ);
+    if (!(typ & ISVARREF)) compileerror("Expected variable");
+    if (typ & ISSTRING) {
+      int32 t = typ;
+      std::string value = referencevalue(ref, t, 0);
+      emit(12, "sub_read_string(data,&data_offset,data_size," + value + ");");
+      compiler.stringtempflag = 1;
+    } else {
+      storereference(ref, typ, readvaluetext(typ), 1);
+    }
+    emit(12, "if (new_error) goto skip" + serial + ";");
+    target.clear();
+  }
+  emit(12, "skip" + serial + ":;");
+  if (compiler.stringtempflag) emit(12, "vxs_cleanup(vxs_tmp_base,0);");
+  appendlinelayout(layout);
+}

@@ -1,0 +1,8 @@
+// Stand-ins for entry points of compiler subsystems not built yet; each goes when
+// its subsystem lands.
+#pragma once
+#include <string>
+#include "runtime/core/types.h"
+
+// Declarations and stores: writes the store of a value into a reference.
+void storereference(const std::string &ref, int32 reftype, const std::string &source, int32 sourceform);

@@ -1,0 +1,122 @@
+// WRITE and WRITE #: every item is rewritten into a string expression (a number
+// as LTRIM$(STR$(x)), a string between double quotes, a comma after all but the
+// last) and printed by one runtime call.
+#include "compiler/statements/statementsinternal.h"
+#include "compiler/expr/expr.h"
+
+namespace {
+
+struct WriteStatement {
+  std::string list;
+  int32 n = 0;
+  std::string serial, layout;
+  int32 tofile = 0;
+};
+
+void compilewriteitem(WriteStatement &w, const std::string &raw, bool last) {
+  const std::string &es = compiler.elementseparator;
+  const std::string quote = "\"\\042\",1", comma = "\",\",1";
+  std::string list = raw, text;
+  for (int32 pass = 0; pass < 2; pass++) {
+    std::string e = fixoperationorder(list);
+    if (pass == 0) {
+      w.layout += es + compiler.layoutpart;
+      if (!last) w.layout += compiler.joinseparator + ",";
+    }
+    int32 typ = 0;
+    text = evaluate(e, typ);
+    if (pass == 0) {
+      if (typ & ISSTRING) {
+        list = quote + es + "+" + es + raw + es + "+" + es + quote;
+      } else {
+        list = "LTRIM$" + es + "(" + es + "STR$" + es + "(" + es + raw + es + ")" + es + ")";
+      }
+      if (!last) list += es + "+" + es + comma;
+    } else if (typ & ISVARREF) {
+      text = referencevalue(text, typ, 0);
+    }
+  }
+  std::string lineend = last ? " 1 " : " 0 ";
+  if (w.tofile) {
+    emit(12, "sub_file_print(tmp_fileno," + text + ",0,0," + lineend + ");");
+  } else {
+    emit(12, "vxs_print(" + text + "," + lineend + ");");
+  }
+  emit(12, "if (new_error) goto skip" + w.serial + ";");
+}
+
+// The items from element first to the last; a trailing comma leaves no last item.
+void compilewriteitems(WriteStatement &w, int32 first) {
+  std::string item;
+  int32 depth = 0;
+  for (int32 i = first; i <= w.n; i++) {
+    std::string e = elementat(w.list, i);
+    if (e == "(") depth++;
+    if (e == ")") depth--;
+    if (e == "," && depth == 0) {
+      compilewriteitem(w, item, false);
+      item.clear();
+      continue;
+    }
+    addelement(item, e);
+  }
+  if (!item.empty()) compilewriteitem(w, item, true);
+}
+
+} // namespace
+
+void compilewrite(const std::string &list, int32 n) {
+  WriteStatement w;
+  w.list = list;
+  w.n = n;
+  w.layout = "WRITE";
+  w.serial = serialtext();
+  if (n == 1) {
+    emit(12, "vxs_print(nothingstring,1);");
+  } else {
+    compilewriteitems(w, 2);
+  }
+  emit(12, "skip" + w.serial + ":");
+  emit(12, "vxs_cleanup(vxs_tmp_base,0);");
+  appendlinelayout(w.layout);
+}
+
+void compilefilewrite(const std::string &list, int32 n) {
+  const std::string &js = compiler.joinseparator;
+  WriteStatement w;
+  w.list = list;
+  w.n = n;
+  w.tofile = 1;
+  w.layout = "WRITE" + compiler.elementseparator + "#";
+  w.serial = serialtext();
+  emit(12, "tab_spc_cr_size=2;");
+  if (n == 2) compileerror("Expected # ...");
+  std::string filenumber;
+  int32 comma = 0, depth = 0;
+  for (int32 i = 3; i <= n; i++) {
+    std::string e = elementat(list, i);
+    if (e == "(") depth++;
+    if (e == ")") depth--;
+    if (e == "," && depth == 0) {
+      comma = i;
+      break;
+    }
+    addelement(filenumber, e);
+  }
+  if (!comma) compileerror("Expected # ... ,");
+  if (filenumber.empty()) compileerror("Expected # ... , ...");
+  std::string e = fixoperationorder(filenumber);
+  w.layout += js + compiler.layoutpart + js + ",";
+  std::string value = evaluatetotyp(e, 64);
+  emit(12, "tab_fileno=tmp_fileno=" + filenumbertext(value) + ";");
+  emit(12, "if (new_error) goto skip" + w.serial + ";");
+  if (comma == n) {
+    emit(12, "sub_file_print(tmp_fileno,nothingstring,0,0,1);");
+  } else {
+    compilewriteitems(w, comma + 1);
+  }
+  emit(12, "skip" + w.serial + ":");
+  emit(12, "vxs_cleanup(vxs_tmp_base,0);");
+  emit(12, "tab_spc_cr_size=1;");
+  appendlinelayout(w.layout);
+}

@@ -1,0 +1,109 @@
+// Test helpers for the statement compilers: a compile start with the built-ins
+// registered and the generated files 12, 13 and 15 open in a folder of the test's
+// own, statements written in a notation with blanks between the elements, and the
+// lines that each file received.
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+#include "compiler/builtins/builtins.h"
+#include "compiler/expr/expr.h"
+#include "compiler/main/main.h"
+#include "compiler/statements/statements.h"
+#include "compiler/expr/exprtest.h"
+#include "support/temp_path.h"
+
+// Starts a compile at main level with main.txt, maindata.txt and ret0.txt open.
+inline void startstatements() {
+  startexpr();
+  argumentmatch = ArgumentMatch();
+  registerbuiltins();
+  mainmodule.labeltable.assign(101, LabelEntry());
+  mainmodule.labelcount = 0;
+  compilerfilecloseall();
+  std::string dir = test_temp_path("gen") + "/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  mainmodule.tempfolder = dir;
+  compilerfileopen(12, dir + "main.txt", COMPILERFILE_OUTPUT);
+  compilerfileopen(13, dir + "maindata.txt", COMPILERFILE_OUTPUT);
+  compilerfileopen(15, dir + "ret0.txt", COMPILERFILE_OUTPUT);
+}
+
+// Enters routine n: its data and return files become 13 and 15.
+inline void enterroutine(int32 n, const std::string &cname) {
+  compiler.currentsubnumber = n;
+  compiler.currentsubname = cname;
+  std::string num = std::to_string(n);
+  compilerfileclose(13);
+  compilerfileclose(15);
+  compilerfileopen(13, mainmodule.tempfolder + "data" + num + ".txt", COMPILERFILE_OUTPUT);
+  compilerfileopen(15, mainmodule.tempfolder + "ret" + num + ".txt", COMPILERFILE_OUTPUT);
+}
+
+// The lines a generated file received (files are closed first, so all is written).
+inline std::vector<std::string> linesof(const std::string &name) {
+  compilerfilecloseall();
+  std::ifstream in(mainmodule.tempfolder + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  std::string text = s.str();
+  std::vector<std::string> lines;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t j = text.find("\r\n", i);
+    EXPECT_NE(j, std::string::npos) << "a line without CR LF in " << name;
+    if (j == std::string::npos) j = text.size();
+    lines.push_back(text.substr(i, j - i));
+    i = j + 2;
+  }
+  return lines;
+}
+
+// "PRINT \"a b\",3 ; x" -> elements split at blanks outside double quotes.
+inline std::string statement(const std::string &notation) {
+  std::string list, element;
+  bool quoted = false;
+  auto flush = [&] {
+    if (element.empty()) return;
+    if (!list.empty()) list += compiler.elementseparator;
+    list += element;
+    element.clear();
+  };
+  for (char ch : notation) {
+    if (ch == '"') quoted = !quoted;
+    if (ch == ' ' && !quoted) {
+      flush();
+    } else {
+      element += ch;
+    }
+  }
+  flush();
+  return list;
+}
+
+// The C++ text that an expression compiles to (its value form).
+inline std::string valuetext(const std::string &notation) {
+  exprstate.operationorderlevel = 0;
+  int32 typ = 0;
+  std::string text = evaluate(fixoperationorder(statement(notation)), typ);
+  if (typ & ISVARREF) text = referencevalue(text, typ, 0);
+  return text;
+}
+
+// True while the expression compiler cannot yet compile function calls.
+inline bool functioncallsmissing() {
+  std::string message = compileerrorof([] { valuetext("STR$ ( 1 )"); });
+  return message == "Function calls are not supported yet";
+}
+#define NEEDS_FUNCTION_CALLS() \
+  if (functioncallsmissing()) GTEST_SKIP() << "function calls not built yet"
+
+// Lines with "<n>" replaced by a serial number's text.
+inline std::vector<std::string> withserial(std::vector<std::string> lines, int64 serial) {
+  for (auto &l : lines) l = replaceall(l, "<n>", std::to_string(serial));
+  return lines;
+}
