@@ -16,7 +16,8 @@ void emitgosubcall(const std::string &labelform) {
 }
 
 void compilegosub(const std::string &list) {
-  std::string label = elementat(list, 2);
+  // A dotted name label comes as name parts and "." elements.
+  std::string label = elementrange(list, 2, elementcount(list));
   if (!checklabelname(label)) compileerror("Invalid label");
   referencelabel(label);
   appendlinelayout("GOSUB" + compiler.elementseparator + compiler.layoutpart);

@@ -76,7 +76,7 @@ TEST_F(PrintTest, ScreenAndPrinterForms) {
       {"LPRINT a$ , b$ ;",
        join({{"tab_LPRINT=1;"}, item("<a>", "l"), {"tab();"}, item("<b>", "l"), skipend, {"tab_LPRINT=0;"}}),
        "LPRINT a$, b$;"},
-      {"PRINT \"hi\",2", join({item("vxs_new_txt_len(\"hi\",2)"), {"vxs_print(nothingstring,1);"}, skipend}),
+      {"PRINT \"hi\"", join({item("vxs_new_txt_len(\"hi\",2)"), {"vxs_print(nothingstring,1);"}, skipend}),
        "PRINT \"hi\""},
       {"PRINT # 1 ,", join({filehead, {"sub_file_print(tmp_fileno,nothingstring,0,0,1);"}, fileend}),
        "PRINT #1,"},
@@ -102,7 +102,7 @@ TEST_F(PrintTest, ScreenAndPrinterForms) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.source);
     SetUp();
-    compile(c.source);
+    EXPECT_EQ(compileerrorof([&] { compile(c.source); }), "");
     EXPECT_EQ(linesof("main.txt"), expand(c.lines));
     EXPECT_EQ(shown(compiler.layoutpart), c.layout);
   }

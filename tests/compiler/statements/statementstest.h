@@ -63,35 +63,27 @@ inline std::vector<std::string> linesof(const std::string &name) {
   return lines;
 }
 
-// "PRINT \"a b\",3 ; x" -> elements split at blanks outside double quotes.
-inline std::string statement(const std::string &notation) {
-  std::string list, element;
-  bool quoted = false;
-  auto flush = [&] {
-    if (element.empty()) return;
-    if (!list.empty()) list += compiler.elementseparator;
-    list += element;
-    element.clear();
-  };
-  for (char ch : notation) {
-    if (ch == '"') quoted = !quoted;
-    if (ch == ' ' && !quoted) {
-      flush();
-    } else {
-      element += ch;
-    }
-  }
-  flush();
-  return list;
+// The element list of a line of source text, as the tokeniser makes it.
+inline std::string statement(const std::string &source) {
+  std::string line = source;
+  return lineformat(line);
 }
 
 // The C++ text that an expression compiles to (its value form).
-inline std::string valuetext(const std::string &notation) {
+inline std::string valueoflist(const std::string &list) {
   exprstate.operationorderlevel = 0;
   int32 typ = 0;
-  std::string text = evaluate(fixoperationorder(statement(notation)), typ);
+  std::string text = evaluate(fixoperationorder(list), typ);
   if (typ & ISVARREF) text = referencevalue(text, typ, 0);
   return text;
+}
+inline std::string valuetext(const std::string &source) { return valueoflist(statement(source)); }
+
+// Joins elements into an element list.
+inline std::string listof(std::initializer_list<std::string> elements) {
+  std::string list;
+  for (const auto &e : elements) list += (list.empty() ? "" : compiler.elementseparator) + e;
+  return list;
 }
 
 // True while the expression compiler cannot yet compile function calls.

@@ -1,0 +1,300 @@
+// Label names, GOSUB with its return points and dispatcher cases, RETURN label,
+// and ON ... GOTO/GOSUB.
+#include "statementstest.h"
+
+namespace {
+
+// Registers a SUB of the program with an argument layout.
+void declaresub(const std::string &name, int16 argcount, const std::string &layout = "") {
+  resetid();
+  compiler.currentrecord.lookupname = bas::ucase(name);
+  compiler.currentrecord.displayname = name;
+  compiler.currentrecord.routinekind = 2;
+  compiler.currentrecord.argcount = argcount;
+  compiler.currentrecord.arglayout = layout;
+  registerid();
+}
+
+void declarefunction(const std::string &name) {
+  resetid();
+  compiler.currentrecord.lookupname = bas::ucase(name);
+  compiler.currentrecord.routinekind = 1;
+  compiler.currentrecord.returntype = TYPELONG - ISPOINTER;
+  registerid();
+}
+
+struct LabelCase {
+  std::string text;     // one element, or name parts and "." elements
+  int32 result;
+  std::string form;     // C++ form on 1
+  std::string display;  // layoutpart on 1
+};
+
+TEST(LabelNames, ValidityTable) {
+  startstatements();
+  const std::string es = compiler.elementseparator;
+  const std::string forty(40, '1');
+  const std::vector<LabelCase> cases = {
+      {"100", 1, "100", "100"},
+      {"10.5", 1, "10p5", "10.5"},
+      {"10.5#", 1, "10p5d", "10.5#"},
+      {"20!", 1, "20s", "20!"},
+      {"30&", 1, "30", "30"},
+      {"40$", 0, "", ""},
+      {".5", 1, "p5", ".5"},
+      {forty, 1, forty, forty},
+      {forty + "#", 0, "", ""},
+      {".", 0, "", ""},
+      {"1.2.3", 0, "", ""},
+      {"12a", 0, "", ""},
+      // The text after a literal's comma is the label as typed; all of it is checked.
+      {"100,100", 1, "100", "100"},
+      {"1,x5", 0, "", ""},
+      {"1,-5", 0, "", ""},
+      {"Retry", 1, "RETRY", "Retry"},
+      {"my" + es + "." + es + "label", 1, "MY__ASCII_CHR_046__LABEL", "my.label"},
+      {"my" + es + "." + es + "." + es + "label", 0, "", ""},
+      {"my" + es + "." , 0, "", ""},
+      {"my.label", 0, "", ""},
+      {"a-b", 0, "", ""},
+      {"PRINT", 0, "", ""},
+      {"goto", 0, "", ""},
+      {"CLS", 0, "", ""},
+      {"", 0, "", ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string label = c.text;
+    compiler.layoutpart = "?";
+    EXPECT_EQ(checklabelname(label), c.result);
+    if (c.result) {
+      EXPECT_EQ(label, c.form);
+      EXPECT_EQ(compiler.layoutpart, c.display);
+    } else {
+      EXPECT_EQ(label, c.text);
+    }
+  }
+}
+
+TEST(LabelNames, SubsThatMayBeCalledWithoutArguments) {
+  startstatements();
+  declaresub("x", 0);
+  declaresub("opt", 1, "[?]");
+  declaresub("needs", 1, "[?],?");
+  declaresub("plain", 1);
+  declarefunction("fn");
+  const std::pair<const char *, int32> withcolon[] = {
+      {"x", 0}, {"opt", 0}, {"needs", 1}, {"plain", 1}, {"fn", 1}};
+  for (const auto &c : withcolon) {
+    SCOPED_TRACE(c.first);
+    std::string label = c.first;
+    compiler.namelabelmode = 1;
+    EXPECT_EQ(checklabelname(label), c.second);
+    EXPECT_EQ(compiler.namelabelmode, 0);
+  }
+  EXPECT_EQ(compiler.ambiguouslabels, "\rX\rOPT\r");
+  // Without the colon, and once resolved, the name is a label.
+  std::string label = "x";
+  EXPECT_EQ(checklabelname(label), 1);
+  compiler.resolvedlabels += std::string("X") + "\r";
+  label = "x";
+  compiler.namelabelmode = 1;
+  EXPECT_EQ(checklabelname(label), 1);
+  EXPECT_EQ(label, "X");
+  // Every call clears the one-shot flag, an empty text too.
+  label = "";
+  compiler.namelabelmode = 1;
+  EXPECT_EQ(checklabelname(label), 0);
+  EXPECT_EQ(compiler.namelabelmode, 0);
+}
+
+const std::vector<std::string> gosub100 = {"return_point[next_return_point++]=1;",
+                                           "if (next_return_point>=return_points) more_return_points();",
+                                           "goto LABEL_100;", "RETURN_1:;"};
+
+TEST(Gosub, FirstGosubOfAProgram) {
+  startstatements();
+  compiler.sourceline = 7;
+  compilegosub(statement("GOSUB 100"));
+  EXPECT_EQ(shown(compiler.linelayout), "GOSUB 100");
+  EXPECT_EQ(compiler.partlayoutset, 1);
+  EXPECT_EQ(compiler.returnpointcounter, 2);
+  ASSERT_EQ(mainmodule.labelcount, 1);
+  const LabelEntry &e = mainmodule.labeltable[1];
+  EXPECT_EQ(e.labelstate, 0);
+  EXPECT_EQ(e.labeltext, "100");
+  EXPECT_EQ(e.labelscope, 0);
+  EXPECT_EQ(e.firstuseline, 7);
+  EXPECT_EQ(linesof("main.txt"), gosub100);
+  EXPECT_EQ(linesof("ret0.txt"), (std::vector<std::string>{"case 1:", "goto RETURN_1;", "break;"}));
+}
+
+TEST(Gosub, InsideARoutineTheCasesGoToItsDispatcher) {
+  startstatements();
+  enterroutine(3, "SUB_FOO");
+  compilegosub(statement("GOSUB 100"));
+  EXPECT_EQ(linesof("main.txt"), gosub100);
+  EXPECT_EQ(linesof("ret3.txt"), (std::vector<std::string>{"case 1:", "goto RETURN_1;", "break;"}));
+  EXPECT_EQ(mainmodule.labeltable[1].labelscope, 3);
+}
+
+TEST(Gosub, LabelRecordsAreSharedPerRoutine) {
+  startstatements();
+  compilegosub(statement("GOSUB Retry"));
+  compilegosub(statement("GOSUB RETRY"));
+  EXPECT_EQ(mainmodule.labelcount, 1);
+  // The line shows the label as first written.
+  EXPECT_EQ(shown(compiler.linelayout), "GOSUB Retry GOSUB Retry");
+  std::vector<std::string> ret = linesof("ret0.txt");
+  EXPECT_EQ(ret, (std::vector<std::string>{"case 1:", "goto RETURN_1;", "break;", "case 2:", "goto RETURN_2;",
+                                           "break;"}));
+  // A record that only RESTORE named is claimed; another routine gets its own.
+  startstatements();
+  int32 i = newlabel();
+  HashInsert("DATA1", HASHFLAG_LABEL, i);
+  mainmodule.labeltable[i].labelscope = -1;
+  mainmodule.labeltable[i].labeltext = "Data1";
+  compilegosub(statement("GOSUB data1"));
+  EXPECT_EQ(mainmodule.labeltable[i].labelscope, 0);
+  EXPECT_EQ(shown(compiler.linelayout), "GOSUB Data1");
+  enterroutine(2, "SUB_X");
+  compilegosub(statement("GOSUB data1"));
+  EXPECT_EQ(mainmodule.labelcount, 2);
+  EXPECT_EQ(mainmodule.labeltable[2].labelscope, 2);
+}
+
+TEST(Gosub, DottedAndDecimalLabels) {
+  startstatements();
+  compilegosub(statement("GOSUB 10.5"));
+  compilegosub(statement("GOSUB my.label"));
+  std::vector<std::string> lines = linesof("main.txt");
+  EXPECT_EQ(lines.at(2), "goto LABEL_10p5;");
+  EXPECT_EQ(lines.at(6), "goto LABEL_MY__ASCII_CHR_046__LABEL;");
+  EXPECT_EQ(shown(compiler.linelayout), "GOSUB 10.5 GOSUB my.label");
+}
+
+TEST(Gosub, InvalidLabelWritesNothing) {
+  startstatements();
+  for (const char *label : {"PRINT", "40$", "CLS", "a-b"}) {
+    SCOPED_TRACE(label);
+    EXPECT_EQ(compileerrorof([&] { compilegosub(listof({"GOSUB", label})); }), "Invalid label");
+  }
+  EXPECT_EQ(compiler.returnpointcounter, 1);
+  EXPECT_EQ(mainmodule.labelcount, 0);
+  EXPECT_TRUE(linesof("main.txt").empty());
+}
+
+TEST(Gosub, ReturnToALabelLeavesAnEmptyStackAlone) {
+  startstatements();
+  compilereturnlabel("100");
+  EXPECT_EQ(linesof("main.txt"), (std::vector<std::string>{"if (!next_return_point){error(3);}else{",
+                                                            "next_return_point--;", "goto LABEL_100;", "}"}));
+  EXPECT_EQ(compileerrorof([] { compilereturnlabel("PRINT"); }), "Invalid label!");
+}
+
+class OnTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    startstatements();
+    declare("x", TYPESINGLE, 0, 1, 0, "!");
+    declare("i", TYPEINTEGER, 0, 1, 0, "%");
+    declare("q", TYPEINTEGER64, 0, 1, 0, "&&");
+    declare("a", TYPESTRING, 0, 1, 0, "$");
+    nextserial();
+    nextserial();
+    nextserial();
+    nextserial();  // the next serial number is 5
+  }
+  void compile(const std::string &source) {
+    exprstate.operationorderlevel = 0;
+    std::string list = statement(source);
+    compiler.linelayout.clear();
+    compileongoto(ucaseunquoted(list), list, elementcount(list));
+  }
+};
+
+std::vector<std::string> gosubposition(int v, int k, const std::string &label) {
+  std::string ks = std::to_string(k);
+  return {"if (ongo_5==" + std::to_string(v) + "){",
+          "return_point[next_return_point++]=" + ks + ";",
+          "if (next_return_point>=return_points) more_return_points();",
+          "goto LABEL_" + label + ";",
+          "RETURN_" + ks + ":;",
+          "goto ongo_5_skip;",
+          "}"};
+}
+
+TEST_F(OnTest, GosubForm) {
+  std::string x = valuetext("x!");
+  compile("ON x! GOSUB a, b");
+  std::vector<std::string> expected = {"ongo_5=vxr_on_selector(" + x + ");"};
+  for (auto &l : gosubposition(1, 1, "A")) expected.push_back(l);
+  for (auto &l : gosubposition(2, 2, "B")) expected.push_back(l);
+  expected.push_back("if (ongo_5<0) error(5);");
+  expected.push_back("ongo_5_skip:;");
+  EXPECT_EQ(linesof("main.txt"), expected);
+  EXPECT_EQ(linesof("maindata.txt"), std::vector<std::string>{"static int32 ongo_5=0;"});
+  EXPECT_EQ(linesof("ret0.txt"), (std::vector<std::string>{"case 1:", "goto RETURN_1;", "break;", "case 2:",
+                                                            "goto RETURN_2;", "break;"}));
+  EXPECT_EQ(shown(compiler.linelayout), "ON x! GOSUB a, b");
+}
+
+TEST_F(OnTest, GotoFormAndEmptyPositions) {
+  std::string i = valuetext("i%"), q = valuetext("q&&");
+  struct Case {
+    const char *source;
+    std::vector<std::string> lines;
+    const char *layout;
+  };
+  const std::vector<Case> cases = {
+      {"ON i% GOTO a, b",
+       {"ongo_5=" + i + ";", "if (ongo_5==1) goto LABEL_A;", "if (ongo_5==2) goto LABEL_B;", "if (ongo_5<0) error(5);"},
+       "ON i% GOTO a, b"},
+      {"ON i% GOTO , 20", {"ongo_5=" + i + ";", "if (ongo_5==2) goto LABEL_20;", "if (ongo_5<0) error(5);"},
+       "ON i% GOTO, 20"},
+      {"ON i% GOTO 10,,30",
+       {"ongo_5=" + i + ";", "if (ongo_5==1) goto LABEL_10;", "if (ongo_5==3) goto LABEL_30;",
+        "if (ongo_5<0) error(5);"},
+       "ON i% GOTO 10,, 30"},
+      // A 64-bit selector is range-checked before it is narrowed.
+      {"ON q&& GOTO 10",
+       {"ongo_5=vxr_on_selector(" + q + ");", "if (ongo_5==1) goto LABEL_10;", "if (ongo_5<0) error(5);"},
+       "ON q&& GOTO 10"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.source);
+    SetUp();
+    EXPECT_EQ(compileerrorof([&] { compile(c.source); }), "");
+    EXPECT_EQ(linesof("main.txt"), c.lines);
+    EXPECT_EQ(shown(compiler.linelayout), c.layout);
+  }
+}
+
+TEST_F(OnTest, Errors) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"ON x! GOTO", "Expected ON expression GOTO/GOSUB label,label,..."},
+      {"ON GOTO 10, 20", "Expected ON expression GOTO/GOSUB label,label,..."},
+      {"ON x! y 10", "Expected ON expression GOTO/GOSUB label,label,..."},
+      {"ON x!", "Expected ON expression GOTO/GOSUB label,label,..."},
+      {"ON x! GOTO 10,", "Trailing , invalid"},
+      {"ON x! GOTO 10 20", "Expected ,"},
+      {"ON a$ GOTO 10", "Expected numeric expression"},
+      {"ON x! GOSUB PRINT", "Invalid label!"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.first);
+    SetUp();
+    EXPECT_EQ(compileerrorof([&] { compile(c.first); }), c.second);
+  }
+}
+
+TEST_F(OnTest, BracketedSelectorAndRepeatedLabels) {
+  compile("ON (i% + 1) * 2 GOSUB 10, 10");
+  EXPECT_EQ(mainmodule.labelcount, 1);
+  EXPECT_EQ(compiler.returnpointcounter, 3);
+  compile("ON i% GOTO 10");
+  std::vector<std::string> data = linesof("maindata.txt");
+  EXPECT_EQ(data, (std::vector<std::string>{"static int32 ongo_5=0;", "static int32 ongo_6=0;"}));
+}
+
+} // namespace
