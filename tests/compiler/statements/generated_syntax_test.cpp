@@ -28,7 +28,9 @@ TEST(GeneratedStatements, CompileAgainstTheRuntimeHeaders) {
       "LPRINT USING f$; a$;", "PRINT #1, USING f$; x!,", "PRINT a$; USING f$; l&",
       "WRITE", "WRITE a$, f$", "WRITE #1,", "WRITE #1, a$, f$,", "READ a$, f$", "READ q&&, uq~&&",
       "READ d#, x!, i%, l&, fl##", "GOSUB 100", "GOSUB 200", "ON x! GOSUB 100, 200", "ON i% GOTO , 200",
-      "ON q&& GOTO 100,,200", "ON d# GOSUB 100"};
+      "ON q&& GOTO 100,,200", "ON d# GOSUB 100", "PRINT 5; -x!, TAB(10); SPC(3); q&&",
+      "LPRINT TAB(5); d#", "PRINT #1, x!; TAB(4); uq~&&", "PRINT USING f$; TAB(3); x!; SPC(2)",
+      "PRINT #1, USING f$; SPC(2); a$", "WRITE a$, 5, x!", "WRITE #1, i%, a$"};
   for (const char *s : source) {
     SCOPED_TRACE(s);
     exprstate.operationorderlevel = 0;

@@ -110,7 +110,8 @@ TEST_F(PrintTest, ScreenAndPrinterForms) {
 
 TEST_F(PrintTest, NumbersPrintTheirStrTextAndOneBlank) {
   NEEDS_FUNCTION_CALLS();
-  std::string screen = valuetext("STR$ ( 5 ) + \" \""), file = valuetext("STR$ ( 5 )");
+  // The blank is a literal without a length suffix.
+  std::string screen = valueoflist(listof({"STR$", "(", "5", ")", "+", "\" \""})), file = valuetext("STR$ ( 5 )");
   std::string tabtext = valuetext("TAB ( 10 )");
   SetUp();
   compile("PRINT 5");
