@@ -1,5 +1,6 @@
 // Output and layout helpers of the statement compilers.
 #include "compiler/statements/statementsinternal.h"
+#include "compiler/expr/expr.h"
 
 void emit(int32 fileno, const std::string &line) { compilerfileprint(fileno, line); }
 
@@ -14,7 +15,26 @@ void appendlinelayout(const std::string &layout) {
 
 std::string serialtext() { return std::to_string(nextserial()); }
 
-std::string filenumbertext(const std::string &value64) { return "vxr_file_number(" + value64 + ")"; }
+int32 filenumberend(const std::string &list, int32 n, std::string &filenumber) {
+  int32 depth = 0;
+  for (int32 i = 3; i <= n; i++) {
+    std::string e = elementat(list, i);
+    if (e == "(") depth++;
+    if (e == ")") depth--;
+    if (e == "," && depth == 0) return i;
+    addelement(filenumber, e);
+  }
+  return 0;
+}
+
+std::string compilefilenumber(const std::string &filenumber, const std::string &serial) {
+  std::string e = fixoperationorder(filenumber);
+  std::string layout = compiler.layoutpart;
+  std::string value = evaluatetotyp(e, 64);
+  emit(12, "tab_fileno=tmp_fileno=vxr_file_number(" + value + ");");
+  emit(12, "if (new_error) goto skip" + serial + ";");
+  return layout;
+}
 
 void addelement(std::string &list, const std::string &element) {
   if (!list.empty()) list += compiler.elementseparator;

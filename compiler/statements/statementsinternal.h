@@ -10,9 +10,12 @@ void emit(int32 fileno, const std::string &line);
 void appendlinelayout(const std::string &layout);
 // The statement's serial number as decimal text.
 std::string serialtext();
-// The C++ text of a file number narrowed to 32 bits after a range check (error 52
-// for a number outside the 32-bit range), from its 64-bit value text.
-std::string filenumbertext(const std::string &value64);
+// The file number of PRINT # and WRITE #: elements 3 up to the first comma at
+// bracket depth 0. Returns the comma's position, 0 when there is none.
+int32 filenumberend(const std::string &list, int32 n, std::string &filenumber);
+// Compiles the file number into tab_fileno and tmp_fileno, range-checked before it
+// is narrowed to 32 bits (error 52 outside), with the error test; returns its layout.
+std::string compilefilenumber(const std::string &filenumber, const std::string &serial);
 // An element list with one more element.
 void addelement(std::string &list, const std::string &element);
 

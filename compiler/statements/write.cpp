@@ -92,24 +92,10 @@ void compilefilewrite(const std::string &list, int32 n) {
   emit(12, "tab_spc_cr_size=2;");
   if (n == 2) compileerror("Expected # ...");
   std::string filenumber;
-  int32 comma = 0, depth = 0;
-  for (int32 i = 3; i <= n; i++) {
-    std::string e = elementat(list, i);
-    if (e == "(") depth++;
-    if (e == ")") depth--;
-    if (e == "," && depth == 0) {
-      comma = i;
-      break;
-    }
-    addelement(filenumber, e);
-  }
+  int32 comma = filenumberend(list, n, filenumber);
   if (!comma) compileerror("Expected # ... ,");
   if (filenumber.empty()) compileerror("Expected # ... , ...");
-  std::string e = fixoperationorder(filenumber);
-  w.layout += js + compiler.layoutpart + js + ",";
-  std::string value = evaluatetotyp(e, 64);
-  emit(12, "tab_fileno=tmp_fileno=" + filenumbertext(value) + ";");
-  emit(12, "if (new_error) goto skip" + w.serial + ";");
+  w.layout += js + compilefilenumber(filenumber, w.serial) + js + ",";
   if (comma == n) {
     emit(12, "sub_file_print(tmp_fileno,nothingstring,0,0,1);");
   } else {

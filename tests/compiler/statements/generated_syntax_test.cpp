@@ -33,20 +33,7 @@ TEST(GeneratedStatements, CompileAgainstTheRuntimeHeaders) {
       "PRINT #1, USING f$; SPC(2); a$", "WRITE a$, 5, x!", "WRITE #1, i%, a$"};
   for (const char *s : source) {
     SCOPED_TRACE(s);
-    exprstate.operationorderlevel = 0;
-    std::string list = statement(s), u = ucaseunquoted(list);
-    int32 n = elementcount(list);
-    std::string first = elementat(u, 1);
-    EXPECT_EQ(compileerrorof([&] {
-                if (first == "PRINT" && n >= 2 && elementat(u, 2) == "#") return compilefileprint(u, list, n);
-                if (first == "PRINT" || first == "LPRINT") return compileprint(u, list, n);
-                if (first == "WRITE" && n >= 2 && elementat(u, 2) == "#") return compilefilewrite(list, n);
-                if (first == "WRITE") return compilewrite(list, n);
-                if (first == "READ") return compileread(list, n);
-                if (first == "GOSUB") return compilegosub(list);
-                compileongoto(u, list, n);
-              }),
-              "");
+    EXPECT_EQ(compileerrorof([&] { compilestatement(s); }), "");
   }
   compilereturnlabel("200");
 

@@ -196,20 +196,11 @@ class OnTest : public ::testing::Test {
 protected:
   void SetUp() override {
     startstatements();
-    declare("x", TYPESINGLE, 0, 1, 0, "!");
-    declare("i", TYPEINTEGER, 0, 1, 0, "%");
-    declare("q", TYPEINTEGER64, 0, 1, 0, "&&");
-    declare("a", TYPESTRING, 0, 1, 0, "$");
+    declarevariables();
     nextserial();
     nextserial();
     nextserial();
     nextserial();  // the next serial number is 5
-  }
-  void compile(const std::string &source) {
-    exprstate.operationorderlevel = 0;
-    std::string list = statement(source);
-    compiler.linelayout.clear();
-    compileongoto(ucaseunquoted(list), list, elementcount(list));
   }
 };
 
@@ -226,7 +217,7 @@ std::vector<std::string> gosubposition(int v, int k, const std::string &label) {
 
 TEST_F(OnTest, GosubForm) {
   std::string x = valuetext("x!");
-  compile("ON x! GOSUB a, b");
+  compilestatement("ON x! GOSUB a, b");
   std::vector<std::string> expected = {"ongo_5=vxr_on_selector(" + x + ");"};
   for (auto &l : gosubposition(1, 1, "A")) expected.push_back(l);
   for (auto &l : gosubposition(2, 2, "B")) expected.push_back(l);
@@ -264,7 +255,7 @@ TEST_F(OnTest, GotoFormAndEmptyPositions) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.source);
     SetUp();
-    EXPECT_EQ(compileerrorof([&] { compile(c.source); }), "");
+    EXPECT_EQ(compileerrorof([&] { compilestatement(c.source); }), "");
     EXPECT_EQ(linesof("main.txt"), c.lines);
     EXPECT_EQ(shown(compiler.linelayout), c.layout);
   }
@@ -284,15 +275,15 @@ TEST_F(OnTest, Errors) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.first);
     SetUp();
-    EXPECT_EQ(compileerrorof([&] { compile(c.first); }), c.second);
+    EXPECT_EQ(compileerrorof([&] { compilestatement(c.first); }), c.second);
   }
 }
 
 TEST_F(OnTest, BracketedSelectorAndRepeatedLabels) {
-  compile("ON (i% + 1) * 2 GOSUB 10, 10");
+  compilestatement("ON (i% + 1) * 2 GOSUB 10, 10");
   EXPECT_EQ(mainmodule.labelcount, 1);
   EXPECT_EQ(compiler.returnpointcounter, 3);
-  compile("ON i% GOTO 10");
+  compilestatement("ON i% GOTO 10");
   std::vector<std::string> data = linesof("maindata.txt");
   EXPECT_EQ(data, (std::vector<std::string>{"static int32 ongo_5=0;", "static int32 ongo_6=0;"}));
 }

@@ -14,9 +14,7 @@ class PrintTest : public ::testing::Test {
 protected:
   void SetUp() override {
     startstatements();
-    declare("a", TYPESTRING, 0, 1, 0, "$");
-    declare("b", TYPESTRING, 0, 1, 0, "$");
-    declare("f", TYPESTRING, 0, 1, 0, "$");
+    declarevariables();
     a = valuetext("a$");
     b = valuetext("b$");
   }
@@ -28,17 +26,6 @@ protected:
     }
     return withserial(lines, 1);
   }
-  // Compiles one statement as the main pass hands it over.
-  void compile(const std::string &source) {
-    exprstate.operationorderlevel = 0;
-    std::string list = statement(source), u = ucaseunquoted(list);
-    int32 n = elementcount(list);
-    if (n >= 2 && elementat(u, 1) == "PRINT" && elementat(u, 2) == "#") {
-      compilefileprint(u, list, n);
-    } else {
-      compileprint(u, list, n);
-    }
-  }
   std::string a, b;
 };
 
@@ -49,11 +36,6 @@ std::vector<std::string> item(const std::string &value, const std::string &l = "
           "vxs_" + l + "print(tvxs,0);", "vxs_free(tvxs);"};
 }
 
-std::vector<std::string> join(std::initializer_list<std::vector<std::string>> parts) {
-  std::vector<std::string> all;
-  for (auto &p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
 
 const std::vector<std::string> skipend = {"skip<n>:", "vxs_cleanup(vxs_tmp_base,0);"};
 const std::vector<std::string> filehead = {"tab_spc_cr_size=2;", "tab_fileno=tmp_fileno=<file>;",
@@ -102,7 +84,7 @@ TEST_F(PrintTest, ScreenAndPrinterForms) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.source);
     SetUp();
-    EXPECT_EQ(compileerrorof([&] { compile(c.source); }), "");
+    EXPECT_EQ(compileerrorof([&] { compilestatement(c.source); }), "");
     EXPECT_EQ(linesof("main.txt"), expand(c.lines));
     EXPECT_EQ(shown(compiler.layoutpart), c.layout);
   }
@@ -114,10 +96,10 @@ TEST_F(PrintTest, NumbersPrintTheirStrTextAndOneBlank) {
   std::string screen = valueoflist(listof({"STR$", "(", "5", ")", "+", "\" \""})), file = valuetext("STR$ ( 5 )");
   std::string tabtext = valuetext("TAB ( 10 )");
   SetUp();
-  compile("PRINT 5");
+  compilestatement("PRINT 5");
   EXPECT_EQ(linesof("main.txt"), expand(join({item(screen), {"vxs_print(nothingstring,1);"}, skipend})));
   SetUp();
-  compile("PRINT # 1 , a$ ; 5");
+  compilestatement("PRINT # 1 , a$ ; 5");
   EXPECT_EQ(linesof("main.txt"),
             expand(join({filehead,
                          {"sub_file_print(tmp_fileno,<a>, 0 , 0 , 0 );", "if (new_error) goto skip<n>;",
@@ -126,7 +108,7 @@ TEST_F(PrintTest, NumbersPrintTheirStrTextAndOneBlank) {
   EXPECT_EQ(shown(compiler.layoutpart), "PRINT #1, a$; 5");
   // TAB is an ordinary string item.
   SetUp();
-  compile("PRINT TAB ( 10 ) ; a$");
+  compilestatement("PRINT TAB ( 10 ) ; a$");
   EXPECT_EQ(linesof("main.txt"), expand(join({item(tabtext), item("<a>"), {"vxs_print(nothingstring,1);"}, skipend})));
 }
 
@@ -137,7 +119,7 @@ TEST_F(PrintTest, SeparatorsInsideBracketsDoNotSplitItems) {
   if (!message.empty()) GTEST_SKIP() << "two-dimensional elements not built yet: " << message;
   SetUp();
   declare("s", 0, TYPESTRING, 2, 0, "$");
-  compile("PRINT s$ ( 1 , 2 ) ; a$");
+  compilestatement("PRINT s$ ( 1 , 2 ) ; a$");
   EXPECT_EQ(linesof("main.txt"), expand(join({item(element), item("<a>"), {"vxs_print(nothingstring,1);"}, skipend})));
 }
 
@@ -152,15 +134,15 @@ TEST_F(PrintTest, FileNumberErrors) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.first);
     SetUp();
-    EXPECT_EQ(compileerrorof([&] { compile(c.first); }), c.second);
+    EXPECT_EQ(compileerrorof([&] { compilestatement(c.first); }), c.second);
     // The switch is set before any check.
     EXPECT_EQ(linesof("main.txt").at(0), "tab_spc_cr_size=2;");
   }
 }
 
 TEST_F(PrintTest, TwoStatementsNeverShareASerialNumber) {
-  compile("PRINT a$");
-  compile("PRINT # 1 , a$");
+  compilestatement("PRINT a$");
+  compilestatement("PRINT # 1 , a$");
   std::vector<std::string> lines = linesof("main.txt");
   EXPECT_NE(std::find(lines.begin(), lines.end(), "skip1:"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "skip2:"), lines.end());

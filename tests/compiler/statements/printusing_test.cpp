@@ -9,25 +9,7 @@ class UsingTest : public ::testing::Test {
 protected:
   void SetUp() override {
     startstatements();
-    declare("a", TYPESTRING, 0, 1, 0, "$");
-    declare("f", TYPESTRING, 0, 1, 0, "$");
-    declare("x", TYPESINGLE, 0, 1, 0, "!");
-    declare("d", TYPEDOUBLE, 0, 1, 0, "#");
-    declare("q", TYPEINTEGER64, 0, 1, 0, "&&");
-    declare("uq", TYPEUINTEGER64, 0, 1, 0, "~&&");
-    declare("ul", TYPEULONG, 0, 1, 0, "~&");
-    declare("fl", TYPEFLOAT, 0, 1, 0, "##");
-    declare("i", TYPEINTEGER, 0, 1, 0, "%");
-  }
-  void compile(const std::string &source) {
-    exprstate.operationorderlevel = 0;
-    std::string list = statement(source), u = ucaseunquoted(list);
-    int32 n = elementcount(list);
-    if (n >= 2 && elementat(u, 2) == "#") {
-      compilefileprint(u, list, n);
-    } else {
-      compileprint(u, list, n);
-    }
+    declarevariables();
   }
 };
 
@@ -44,11 +26,6 @@ std::vector<std::string> usinghead(const std::string &format) {
           "if (new_error) goto skip_pu<n>;"};
 }
 
-std::vector<std::string> join(std::initializer_list<std::vector<std::string>> parts) {
-  std::vector<std::string> all;
-  for (auto &p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
 
 TEST_F(UsingTest, ItemsFormatIntoOneTextPrintedOnce) {
   std::string f = valuetext("f$"), a = valuetext("a$"), x = valuetext("x!"), one = valuetext("1.25"),
@@ -93,7 +70,7 @@ TEST_F(UsingTest, ItemsFormatIntoOneTextPrintedOnce) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.source);
     SetUp();
-    compile(c.source);
+    compilestatement(c.source);
     EXPECT_EQ(linesof("main.txt"), withserial(c.lines, 1));
     EXPECT_EQ(linesof("maindata.txt"), std::vector<std::string>{"static vxs *print_using_format1;"});
     EXPECT_EQ(shown(compiler.layoutpart), c.layout);
@@ -110,7 +87,7 @@ TEST_F(UsingTest, NumbersChooseTheCallByType) {
     SCOPED_TRACE(c.first);
     SetUp();
     std::string value = valuetext(c.first);
-    compile(std::string("PRINT USING f$ ; ") + c.first);
+    compilestatement(std::string("PRINT USING f$ ; ") + c.first);
     EXPECT_EQ(linesof("main.txt").at(4),
               std::string("tmp_long=") + c.second + "(print_using_format1," + value + ",tmp_long,tvxs);");
   }
@@ -118,7 +95,7 @@ TEST_F(UsingTest, NumbersChooseTheCallByType) {
 
 TEST_F(UsingTest, InsideARoutineTheFormatIsNotStatic) {
   enterroutine(3, "SUB_FOO");
-  compile("PRINT USING f$ ; a$");
+  compilestatement("PRINT USING f$ ; a$");
   EXPECT_EQ(linesof("data3.txt"), std::vector<std::string>{"vxs *print_using_format1;"});
 }
 
@@ -126,7 +103,7 @@ TEST_F(UsingTest, TabAndSpcPrintTheCollectedTextFirst) {
   NEEDS_FUNCTION_CALLS();
   std::string tabtext = valuetext("TAB ( 10 )"), a = valuetext("a$");
   SetUp();
-  compile("PRINT USING f$ ; TAB ( 10 ) ; a$");
+  compilestatement("PRINT USING f$ ; TAB ( 10 ) ; a$");
   std::vector<std::string> lines = linesof("main.txt");
   std::vector<std::string> expected = {"vxs_print(tvxs,0);", "vxs_set(tvxs," + tabtext + ");",
                                        "if (new_error) goto skip_pu1;", "makefit(tvxs);", "vxs_print(tvxs,0);",
@@ -151,7 +128,7 @@ TEST_F(UsingTest, FormatStringErrors) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.first);
     SetUp();
-    EXPECT_EQ(compileerrorof([&] { compile(c.first); }), c.second);
+    EXPECT_EQ(compileerrorof([&] { compilestatement(c.first); }), c.second);
   }
 }
 

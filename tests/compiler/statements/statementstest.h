@@ -44,6 +44,16 @@ inline void enterroutine(int32 n, const std::string &cname) {
   compilerfileopen(15, mainmodule.tempfolder + "ret" + num + ".txt", COMPILERFILE_OUTPUT);
 }
 
+// The variables that the tests' statements use, one of each type.
+inline void declarevariables() {
+  const struct { const char *name; int32 type; const char *suffix; } vars[] = {
+      {"a", TYPESTRING, "$"},      {"b", TYPESTRING, "$"},         {"f", TYPESTRING, "$"},
+      {"x", TYPESINGLE, "!"},      {"d", TYPEDOUBLE, "#"},         {"fl", TYPEFLOAT, "##"},
+      {"i", TYPEINTEGER, "%"},     {"l", TYPELONG, "&"},           {"ul", TYPEULONG, "~&"},
+      {"q", TYPEINTEGER64, "&&"},  {"uq", TYPEUINTEGER64, "~&&"},  {"bt", TYPEBIT, "`1"}};
+  for (const auto &v : vars) declare(v.name, v.type, 0, 1, 0, v.suffix);
+}
+
 // The lines a generated file received (files are closed first, so all is written).
 inline std::vector<std::string> linesof(const std::string &name) {
   compilerfilecloseall();
@@ -93,6 +103,31 @@ inline bool functioncallsmissing() {
 }
 #define NEEDS_FUNCTION_CALLS() \
   if (functioncallsmissing()) GTEST_SKIP() << "function calls not built yet"
+
+// Compiles one line of source as the main pass dispatches it to the statement
+// compilers; the line's layout starts empty.
+inline void compilestatement(const std::string &source) {
+  exprstate.operationorderlevel = 0;
+  compiler.linelayout.clear();
+  std::string list = statement(source), u = ucaseunquoted(list);
+  int32 n = elementcount(list);
+  std::string first = elementat(u, 1);
+  bool hash = n >= 2 && elementat(u, 2) == "#";
+  if (first == "PRINT" && hash) return compilefileprint(u, list, n);
+  if (first == "PRINT" || first == "LPRINT") return compileprint(u, list, n);
+  if (first == "WRITE" && hash) return compilefilewrite(list, n);
+  if (first == "WRITE") return compilewrite(list, n);
+  if (first == "READ") return compileread(list, n);
+  if (first == "GOSUB") return compilegosub(list);
+  compileongoto(u, list, n);
+}
+
+// The lines of several parts, one after the other.
+inline std::vector<std::string> join(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (auto &p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
 
 // Lines with "<n>" replaced by a serial number's text.
 inline std::vector<std::string> withserial(std::vector<std::string> lines, int64 serial) {

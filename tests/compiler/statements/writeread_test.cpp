@@ -11,23 +11,7 @@ class WriteReadTest : public ::testing::Test {
 protected:
   void SetUp() override {
     startstatements();
-    declare("a", TYPESTRING, 0, 1, 0, "$");
-    declare("b", TYPESTRING, 0, 1, 0, "$");
-    declare("x", TYPESINGLE, 0, 1, 0, "!");
-    declare("q", TYPEINTEGER64, 0, 1, 0, "&&");
-    declare("uq", TYPEUINTEGER64, 0, 1, 0, "~&&");
-    declare("d", TYPEDOUBLE, 0, 1, 0, "#");
-    declare("i", TYPEINTEGER, 0, 1, 0, "%");
-    declare("bt", TYPEBIT, 0, 1, 0, "`1");
-  }
-  void compile(const std::string &source) {
-    exprstate.operationorderlevel = 0;
-    std::string list = statement(source), u = ucaseunquoted(list);
-    int32 n = elementcount(list);
-    compiler.linelayout.clear();
-    if (elementat(u, 1) == "READ") return compileread(list, n);
-    if (n >= 2 && elementat(u, 2) == "#") return compilefilewrite(list, n);
-    compilewrite(list, n);
+    declarevariables();
   }
   std::string file() { return "vxr_file_number(" + evaluatetotyp(statement("1"), 64) + ")"; }
 };
@@ -65,7 +49,7 @@ TEST_F(WriteReadTest, WriteStringsQuotedWithTheirCommas) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.source);
     SetUp();
-    EXPECT_EQ(compileerrorof([&] { compile(c.source); }), "");
+    EXPECT_EQ(compileerrorof([&] { compilestatement(c.source); }), "");
     EXPECT_EQ(linesof("main.txt"), c.lines);
     EXPECT_EQ(shown(compiler.linelayout), c.layout);
     EXPECT_EQ(compiler.partlayoutset, 1);
@@ -76,7 +60,7 @@ TEST_F(WriteReadTest, WriteNumbersWithoutTheLeadingBlank) {
   NEEDS_FUNCTION_CALLS();
   std::string a = valueoflist(listof({Q, "+", "a$", "+", Q, "+", C})), b = valuetext("LTRIM$(STR$(i%))");
   SetUp();
-  compile("WRITE a$, i%");
+  compilestatement("WRITE a$, i%");
   EXPECT_EQ(linesof("main.txt"),
             (std::vector<std::string>{"vxs_print(" + a + ", 0 );", "if (new_error) goto skip1;",
                                       "vxs_print(" + b + ", 1 );", "if (new_error) goto skip1;", "skip1:",
@@ -90,7 +74,7 @@ TEST_F(WriteReadTest, WriteFileNumberErrors) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.first);
     SetUp();
-    EXPECT_EQ(compileerrorof([&] { compile(c.first); }), c.second);
+    EXPECT_EQ(compileerrorof([&] { compilestatement(c.first); }), c.second);
     EXPECT_EQ(linesof("main.txt").at(0), "tab_spc_cr_size=2;");
   }
 }
@@ -116,7 +100,7 @@ TEST_F(WriteReadTest, ReadChoosesTheReadCallByType) {
     int32 typ = 0;
     ASSERT_EQ(compileerrorof([&] { evaluate(fixoperationorder(statement(c.target)), typ); }), "");
     ASSERT_EQ(typ, c.typ + ISVARREF);
-    ASSERT_EQ(compileerrorof([&] { compile(std::string("READ ") + c.target); }), "");
+    ASSERT_EQ(compileerrorof([&] { compilestatement(std::string("READ ") + c.target); }), "");
     std::vector<std::string> lines = linesof("main.txt");
     std::string all;
     for (auto &l : lines) all += l + "\n";
@@ -129,7 +113,7 @@ TEST_F(WriteReadTest, ReadChoosesTheReadCallByType) {
 TEST_F(WriteReadTest, ReadStopsAtTheFirstFailingTarget) {
   std::string a = valuetext("a$"), b = valuetext("b$");
   SetUp();
-  compile("READ a$,b$");
+  compilestatement("READ a$,b$");
   EXPECT_EQ(linesof("main.txt"),
             (std::vector<std::string>{"sub_read_string(data,&data_offset,data_size," + a + ");",
                                       "if (new_error) goto skip1;",
@@ -139,7 +123,7 @@ TEST_F(WriteReadTest, ReadStopsAtTheFirstFailingTarget) {
   EXPECT_EQ(compiler.stringtempflag, 1);
   // A numeric READ after a string READ of the same line still cleans up.
   compilerfileopen(12, mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
-  compile("READ i%");
+  compilestatement("READ i%");
   EXPECT_EQ(linesof("main.txt").back(), "vxs_cleanup(vxs_tmp_base,0);");
 }
 
@@ -151,7 +135,7 @@ TEST_F(WriteReadTest, ReadErrors) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.first);
     SetUp();
-    EXPECT_EQ(compileerrorof([&] { compile(c.first); }), c.second);
+    EXPECT_EQ(compileerrorof([&] { compilestatement(c.first); }), c.second);
   }
 }
 
