@@ -180,10 +180,10 @@ TEST_F(MainPassTest, LabelsAndJumps) {
   ASSERT_EQ(compile("GOTO 100\r\nstart: PRINT 1\r\n100 finish: GOTO start\r\n"), "");
   std::string main = read_file("internal/temp/main.txt");
   EXPECT_NE(main.find("goto LABEL_100;"), std::string::npos);
-  EXPECT_NE(main.find("LABEL_start:;\r\nif(vxevent){evnt(2);r=0;}\r\ndo{"), std::string::npos) << main;
+  EXPECT_NE(main.find("LABEL_START:;\r\nif(vxevent){evnt(2);r=0;}\r\ndo{"), std::string::npos) << main;
   // A line number and a name label on one line: both labels, one last_line.
-  EXPECT_NE(main.find("LABEL_100:;\r\nlast_line=100;\r\nif(vxevent){evnt(3);r=0;}\r\nLABEL_finish:;\r\n"
-                      "if(vxevent){evnt(3);r=0;}\r\ndo{\r\ngoto LABEL_start;"),
+  EXPECT_NE(main.find("LABEL_100:;\r\nlast_line=100;\r\nif(vxevent){evnt(3);r=0;}\r\nLABEL_FINISH:;\r\n"
+                      "if(vxevent){evnt(3);r=0;}\r\ndo{\r\ngoto LABEL_START;"),
             std::string::npos)
       << main;
 }

@@ -1,5 +1,5 @@
-// Stand-ins for entry points of compiler subsystems not built yet; each goes when
-// its subsystem lands.
+// Entry points of subsystems whose public headers do not hold them yet; each
+// declaration goes when its subsystem lands.
 #pragma once
 #include <string>
 #include "runtime/core/types.h"
