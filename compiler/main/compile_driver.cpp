@@ -4,6 +4,7 @@
 #include "compiler/main/console.h"
 #include "compiler/main/driver.h"
 #include "compiler/main/internalerror.h"
+#include "compiler/main/cpp_build.h"
 #include "compiler/main/mainpass.h"
 #include "compiler/main/mainstate.h"
 #include "compiler/main/neighbours.h"
@@ -89,7 +90,7 @@ void buildandrun() {
     }
     mp.editorerrorline = 0;
     if (!buildexecutable()) {
-      mp.pendingrequest = errorrequest(0, "C++ Compilation failed");
+      mp.pendingrequest = errorrequest(0, buildfailedtext());
       return;
     }
     mp.editorbuilt = 1;
@@ -216,8 +217,5 @@ void consolepasses() {
 
 void consolemainpass() {
   consolepasses();
-  if (!buildexecutable()) {
-    consoleprint("C++ COMPILATION FAILED!");
-    consolefailure();
-  }
+  consolebuild();
 }

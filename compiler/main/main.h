@@ -5,6 +5,7 @@
 #include "runtime/runtime.h"
 #include "compiler/main/codepages.h"
 #include "compiler/main/console.h"
+#include "compiler/main/cpp_build.h"
 #include "compiler/main/declarations/declarations.h"
 #include "compiler/main/driver.h"
 #include "compiler/main/internalerror.h"

@@ -49,5 +49,3 @@ WEAK void closemainmodule() {
   compiler.mainmoduleclosed = 1;
 }
 
-// The C++ build.
-WEAK bool buildexecutable() { return false; }

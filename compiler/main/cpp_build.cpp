@@ -1,0 +1,181 @@
+// The C++ build: runs the toolchain of internal/c over the generated files and
+// tests the executable it made. The toolchain runs in internal/c through a "cd"
+// inside its command, so the compiler's own folder never changes; its output goes
+// to a build log in the temporary folder.
+#include "compiler/main/cpp_build.h"
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdio>
+#include "compiler/main/console.h"
+#include "compiler/main/mainpass.h"
+#include "compiler/main/mainstate.h"
+#include "compiler/main/startup.h"
+#include "compiler/source/source.h"
+#include "runtime/runtime.h"
+
+BuildState buildstate;
+
+namespace {
+
+const char *toolchainfolder = "internal/c";
+
+// The first line of a template in internal/c; false when it cannot be read.
+bool templateline(const std::string &name, std::string &line) {
+  if (!compilerfileopen(150, "./internal/c/" + name, COMPILERFILE_INPUT)) return false;
+  line = compilerfileeof(150) ? std::string() : compilerfilelineinput(150);
+  compilerfileclose(150);
+  return true;
+}
+
+// Writes lines ended by CHR$(10) alone.
+void writelflines(const std::string &name, const std::vector<std::string> &lines) {
+  std::string bytes;
+  for (const std::string &l : lines) bytes += l + "\n";
+  int32 f = compilerfreefile();
+  compilerfileopen(f, name, COMPILERFILE_OUTPUT);
+  compilerfileclose(f);
+  compilerfileopen(f, name, COMPILERFILE_BINARY);
+  compilerfileput(f, bytes);
+  compilerfileclose(f);
+}
+
+void writecrlflines(const std::string &name, const std::vector<std::string> &lines) {
+  int32 f = compilerfreefile();
+  compilerfileopen(f, name, COMPILERFILE_OUTPUT);
+  for (const std::string &l : lines) compilerfileprint(f, l);
+  compilerfileclose(f);
+}
+
+void makeexecutable(const std::string &name) { chmod(name.c_str(), 0755); }
+
+int64 filesize(const std::string &name) {
+  struct stat st;
+  return stat(name.c_str(), &st) == 0 ? (int64)st.st_size : -1;
+}
+
+void appendlog(const std::string &text) {
+  FILE *f = std::fopen(buildstate.buildlog.c_str(), "ab");
+  if (!f) return;
+  std::fputs(text.c_str(), f);
+  std::fclose(f);
+}
+
+// Runs a command of the toolchain inside internal/c, its output added to the log.
+void runtoolchain(const std::string &command) {
+  MainModule &m = mainmodule;
+  appendlog("$ " + command + "\n");
+  std::string log = quotepath(m.buildtempfolder + "build.log");
+  shell_run("cd " + quotepath(toolchainfolder) + " && " + command + " >>" + log + " 2>&1", SHELL_HIDE);
+  new_error = 0;
+}
+
+BuildLineFacts buildfacts() {
+  MainModule &m = mainmodule;
+  BuildLineFacts f;
+  f.instance = m.tempfolderindex < 1 ? 1 : m.tempfolderindex;
+  f.datasize = compiler.databytecount;
+  f.datainline = m.datainline;
+  f.buildtempfolder = m.buildtempfolder;
+  f.linkoptions = buildstate.linkoptions;
+  f.linklibraries = buildstate.linklibraries;
+  return f;
+}
+
+// The log's full path, as the failure message shows it.
+std::string logpathshown() {
+  char *full = realpath(buildstate.buildlog.c_str(), nullptr);
+  if (!full) return buildstate.buildlog;
+  std::string p = full;
+  free(full);
+  return p;
+}
+
+} // namespace
+
+void endofcompile() {
+  for (int32 f = 1; f <= 255; f++) {
+    if (f != 26) compilerfileclose(f);
+  }
+  if (!compilerfileisopen(26)) openinstancelock();
+}
+
+bool buildexecutable() {
+  endofcompile();
+  runcppbuild();
+  return buildstate.buildfailed == 0;
+}
+
+std::string buildfailedtext() { return "C++ Compilation failed (see " + logpathshown() + ")"; }
+
+void runcppbuild() {
+  MainModule &m = mainmodule;
+  BuildState &b = buildstate;
+  BuildLineFacts facts = buildfacts();
+  std::string exename = m.outputname + m.exeextension;
+  // The build's own name beside the target; renamed over it on success.
+  std::string partname = exename + ".build" + integertext(facts.instance);
+  b.buildfailed = 1;
+  b.buildlog = m.tempfolder + "build.log";
+  std::remove(b.buildlog.c_str());
+  std::remove(partname.c_str());
+
+  if (facts.datainline == 0 && facts.datasize != 0) {
+    std::string bits = ostext().find("[32BIT]") != std::string::npos ? "32" : "64";
+    std::string c;
+    if (!templateline("makedat_lnx" + bits + ".txt", c)) {
+      appendlog("Cannot read internal/c/makedat_lnx" + bits + ".txt\n");
+      return;
+    }
+    runtoolchain(makedatcommand(c, facts, "LNX"));
+  }
+  std::string line;
+  if (!templateline("makeline_lnx.txt", line)) {
+    appendlog("Cannot read internal/c/makeline_lnx.txt\n");
+    return;
+  }
+  line = lnxbuildline(line, facts);
+  b.lastbuildline = line + quotepath("../../" + exename);
+  if (m.macosx) {
+    writelflines(m.tempfolder + "recompile.command", recompilecommandlines(b.lastbuildline));
+    makeexecutable(m.tempfolder + "recompile.command");
+  } else {
+    writelflines(m.tempfolder + "recompile.sh", recompileshlines(b.lastbuildline));
+    makeexecutable(m.tempfolder + "recompile.sh");
+  }
+  runtoolchain(line + quotepath("../../" + partname));
+  if (m.macosx) {
+    writelflines(exename + "_start.command", startcommandlines(exename));
+    makeexecutable(exename + "_start.command");
+  }
+  if (filesize(partname) > 0 && std::rename(partname.c_str(), exename.c_str()) == 0) {
+    b.buildfailed = 0;
+  } else {
+    std::remove(partname.c_str());
+  }
+}
+
+void consolebuild() {
+  MainModule &m = mainmodule;
+  std::string exename = m.outputname + m.exeextension;
+  consoleprint("");
+  consoleprint(m.ostag == "LNX" ? "COMPILING C++ CODE INTO EXECUTABLE..." : "COMPILING C++ CODE INTO EXE...");
+  // The old executable must be writable (not running); it is not emptied.
+  if (filesize(exename) >= 0) {
+    int32 f = compilerfreefile();
+    bool ok = compilerfileopen(f, exename, COMPILERFILE_APPEND);
+    compilerfileclose(f);
+    new_error = 0;
+    if (!ok) {
+      consoleprint("CANNOT CREATE " + m.quotechar + exename + m.quotechar + " BECAUSE THE FILE IS ALREADY IN USE!");
+      consolefailure();
+    }
+  }
+  if (!buildexecutable()) {
+    consoleprint("C++ COMPILATION FAILED!");
+    consoleprint("Build log: " + logpathshown());
+    consolefailure();
+  }
+  close_program = 1;
+  end();
+}

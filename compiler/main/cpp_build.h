@@ -1,0 +1,65 @@
+// The C++ build: the end of a compile, the build-line edits of the "LNX" and "WIN"
+// templates, the scripts that repeat a build by hand, the run of the toolchain in
+// internal/c and the test of its result.
+#pragma once
+#include <string>
+#include <vector>
+#include "runtime/core/types.h"
+
+// A path as one literal word of the host's command shell: double quotes under
+// "WIN", apostrophes under "LNX" (an apostrophe inside written '\''), else "".
+std::string quotepath(const std::string &path, const std::string &ostag);
+std::string quotepath(const std::string &path);   // with mainmodule.ostag
+
+// What the build line needs of the compile.
+struct BuildLineFacts {
+  int32 instance = 1;            // tempfolderindex
+  int64 datasize = 0;            // DATA bytes; 0: no DATA object
+  int32 datainline = 0;
+  std::string buildtempfolder;   // the temporary folder as seen from internal/c
+  std::string linkoptions, linklibraries;
+};
+
+// The "LNX" and "WIN" build lines from a template's first line, without the
+// output path (append quotepath of it).
+std::string lnxbuildline(const std::string &templateline, const BuildLineFacts &f);
+std::string winbuildline(const std::string &templateline, const BuildLineFacts &f);
+// The DATA object command: the makedat template followed by data.bin and data.o.
+std::string makedatcommand(const std::string &templateline, const BuildLineFacts &f,
+                           const std::string &ostag);
+
+// Lines of the scripts that repeat a build from the temporary folder.
+std::vector<std::string> recompilebatlines(const std::string &buildline);
+std::vector<std::string> recompileshlines(const std::string &buildline);
+std::vector<std::string> recompilecommandlines(const std::string &buildline);
+// The Mac launcher beside the executable.
+std::vector<std::string> startcommandlines(const std::string &exename);
+// The Windows retry: the batch lines and the two commands that copy and start the
+// runner (t: instancenumbertext).
+std::vector<std::string> winretrybatchlines(const std::string &buildline, const std::string &t);
+std::string winretrycopycommand(const std::string &t);
+std::string winretryruncommand(const std::string &t);
+// A failed Windows build is retried when it failed within 4 seconds.
+bool winretrydue(double now, double buildstarttime);
+
+// State of the build.
+struct BuildState {
+  double buildstarttime = 0;
+  int32 buildfailed = 0;
+  std::string linkoptions, linklibraries;   // from the library search
+  std::string lastbuildline;                // the build line as the scripts hold it
+  std::string buildlog;                     // the toolchain's output, in the temporary folder
+};
+extern BuildState buildstate;
+
+// End of the compile: every file closed, the instance's claim held again.
+void endofcompile();
+// Builds outputname + exeextension in the installation folder (the current folder)
+// from the generated files. The executable is written under a temporary name and
+// renamed over the old one only when the build succeeded. Sets buildfailed.
+void runcppbuild();
+// The console road after the compile: the preparation, the build, the message and
+// the end of the process (exit code 1 when the build failed).
+[[noreturn]] void consolebuild();
+// The text that reports a failed build on the editor road.
+std::string buildfailedtext();
