@@ -33,3 +33,14 @@ string(REPLACE ";" " " ZELV_LINK_LIBS_TEXT "${ZELV_LINK_LIBS}")
 file(WRITE ${ZELV_INTERNAL_C}/link_libs.txt "${ZELV_LINK_LIBS_TEXT}\n")
 
 add_custom_target(zelv_install_tree ALL DEPENDS ${ZELV_TREE_OUTPUTS} zelvrt zelv)
+
+# The build templates of a user's program (one line each): the build line, which
+# ends in "-o " for the output path, and the DATA object commands. The line names
+# -lSDL_image, behind which the build inserts the DATA object.
+set(ZELV_PROGRAM_LIBS ${ZELV_LINK_LIBS})
+list(REMOVE_ITEM ZELV_PROGRAM_LIBS -lSDL_image)
+string(REPLACE ";" " " ZELV_PROGRAM_LIBS_TEXT "${ZELV_PROGRAM_LIBS}")
+file(WRITE ${ZELV_INTERNAL_C}/makeline_lnx.txt
+     "g++ -std=c++17 -w -O1 -I. vxx.cpp libzelvrt.a -lSDL_image ${ZELV_PROGRAM_LIBS_TEXT} -o \n")
+file(WRITE ${ZELV_INTERNAL_C}/makedat_lnx64.txt "objcopy -Ibinary -Oelf64-x86-64 -Bi386:x86-64\n")
+file(WRITE ${ZELV_INTERNAL_C}/makedat_lnx32.txt "objcopy -Ibinary -Oelf32-i386 -Bi386\n")

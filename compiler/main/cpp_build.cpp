@@ -40,13 +40,6 @@ void writelflines(const std::string &name, const std::vector<std::string> &lines
   compilerfileclose(f);
 }
 
-void writecrlflines(const std::string &name, const std::vector<std::string> &lines) {
-  int32 f = compilerfreefile();
-  compilerfileopen(f, name, COMPILERFILE_OUTPUT);
-  for (const std::string &l : lines) compilerfileprint(f, l);
-  compilerfileclose(f);
-}
-
 void makeexecutable(const std::string &name) { chmod(name.c_str(), 0755); }
 
 int64 filesize(const std::string &name) {

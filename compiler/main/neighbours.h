@@ -8,7 +8,6 @@ struct vxs;
 struct PrepassStatement;
 
 // Runtime core.
-void read_chain_state();
 void sub__title(vxs *title);
 
 // Statement compilers: non-zero when the text is a valid label; rewrites it into

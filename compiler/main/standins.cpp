@@ -10,7 +10,6 @@
 #define WEAK __attribute__((weak))
 
 // Runtime core.
-WEAK void read_chain_state() {}
 WEAK void sub__title(vxs *title) {}
 
 // Downloader.

@@ -1,3 +1,90 @@
 // Generated-program shell: one translation unit per built program. It includes the
-// runtime's public headers and the C++ fragments that the compiler wrote.
+// runtime's public headers and the C++ fragments that the compiler wrote into the
+// instance's temporary folder, and holds the runtime functions whose bodies are
+// generated per program: CLEAR, the event-trap handlers, the COMMON hand-over of
+// CHAIN, and the main module's frame with its ON ERROR and event re-entry.
+// Each fragment is named on a line of its own (instances 2 and up rewrite the
+// folder once per line).
 #include "runtime/runtime.h"
+
+// Event-trap entries of the main module: the depth of handler calls in progress,
+// and per kind the pending entries and the handler they are for.
+int32 event_return = 0;
+int32 timer_event_occurred = 0, timer_event_id = 0;
+int32 key_event_occurred = 0, key_event_id = 0;
+int32 strig_event_occurred = 0, strig_event_id = 0;
+// RUN with a line inside a SUB or FUNCTION: the line's number for the fresh main module.
+int32 run_from_line = 0;
+
+#include "../temp/global.txt"
+#include "../temp/regsf.txt"
+
+// CLEAR: the program's variables, then the fixed tail.
+void sub_clear(int32 value, int32 passed) {
+#include "../temp/clear.txt"
+  sub_close(0, 0);
+  new_error = 0;
+  image_free_all();
+  next_return_point = 0;
+  error_goto_line = 0;
+  error_handling = 0;
+}
+
+// The handlers of ON TIMER, ON KEY and ON STRIG; i64 is the trap's argument.
+void event_trap_run(int32 kind, int32 handler, int64 i64) {
+  switch (kind) {
+    case EVENT_TRAP_TIMER:
+      switch (handler) {
+#include "../temp/ontimer.txt"
+      }
+      break;
+    case EVENT_TRAP_KEY:
+      switch (handler) {
+#include "../temp/onkey.txt"
+      }
+      break;
+    case EVENT_TRAP_STRIG:
+      switch (handler) {
+#include "../temp/onstrig.txt"
+      }
+      break;
+  }
+}
+
+// The COMMON variables' records of the CHAIN hand-over file open as FF.
+void chain_common_save(int32 FF) {
+#include "../temp/chain.txt"
+}
+void chain_common_restore(int32 FF) {
+#include "../temp/inpchain.txt"
+}
+
+// The main module. Entered once by the start-up; entered again (with a null
+// argument) for an ON ERROR handler, for a GOSUB event handler, and by RUN inside
+// a routine. Its statements and closing brace, then the routines, are main.txt.
+void *VXMAIN(void *vxmain_argument) {
+  vxs *tvxs;
+  ptrszint tmp_long;
+  int32 tmp_fileno;
+  uint32 vxs_tmp_base = vxs_tmp_list_nexti;
+  (void)tvxs, (void)tmp_long, (void)tmp_fileno, (void)vxs_tmp_base;
+#include "../temp/mainerr.txt"
+  if (timer_event_occurred) {
+    timer_event_occurred--;
+    event_return++;
+#include "../temp/ontimerj.txt"
+  }
+  if (key_event_occurred) {
+    key_event_occurred--;
+    event_return++;
+#include "../temp/onkeyj.txt"
+  }
+  if (strig_event_occurred) {
+    strig_event_occurred--;
+    event_return++;
+#include "../temp/onstrigj.txt"
+  }
+  read_chain_state();
+#include "../temp/maindata.txt"
+#include "../temp/runline.txt"
+#include "../temp/main.txt"

@@ -6,6 +6,7 @@
 #include "runtime/core/startup.h"
 #include "runtime/core/thread_flags.h"
 #include "runtime/core/events.h"
+#include "runtime/core/program_run.h"
 #include "runtime/core/timing.h"
 #include "runtime/core/dos_memory.h"
 #include "runtime/core/string_store.h"
