@@ -112,7 +112,9 @@ TEST_F(EditorRoadTest, BuildRequestAndTheExecutableName) {
   // The build is not available in this test: the failure is reported as an error.
   std::vector<std::string> got = run({{2, "a = 1"}, {5, ""}, {4, "a = 1"}, {5, ""}, {9, "prog"}});
   ASSERT_EQ(got.size(), 6u);
-  EXPECT_EQ(got.back(), "#8:C++ Compilation failed@0");
+  // The report names the build log of the temporary folder.
+  EXPECT_EQ(got.back().rfind("#8:C++ Compilation failed (see /", 0), 0u) << got.back();
+  EXPECT_NE(got.back().find("/internal/temp/build.log)@0"), std::string::npos) << got.back();
   // A folder that does not exist: the name cannot be created, no numbered retry.
   EXPECT_EQ(freeoutputname("nofolder/prog", ""), "");
   EXPECT_EQ(freeoutputname("prog", ".exe"), "prog");
