@@ -47,7 +47,9 @@ void fileinput(MainPass &mp, bool lineflag) {
   layout += c.joinseparator + c.layoutpart;
   out("tmp_fileno=" + evaluatetotyp(number, 64) + ";");
   out("if (new_error) goto skip" + u + ";");
-  if (!comma || comma == n) compileerror("Expected , ...");
+  // A number without any variable after it.
+  if (!comma) compileerror("Expected # ... , ...");
+  if (comma == n) compileerror("Expected , ...");
   int32 i = comma + 1;
   bool first = true;
   while (i <= n) {

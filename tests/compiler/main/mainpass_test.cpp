@@ -349,3 +349,51 @@ TEST_F(MainPassTest, ExecutableNameInUseTakesTheNextNumber) {
   EXPECT_EQ(freeoutputname("held", ""), "held(3)");
   EXPECT_EQ(new_error, 0);
 }
+
+TEST_F(MainPassTest, KeyboardAndFileInput) {
+  struct Case {
+    const char *statement;
+    std::vector<std::string> lines;   // generated lines that must appear, in order
+  } cases[] = {
+      {"INPUT a$", {"vxs_print(vxs_new_txt(\"? \"),0);", "vxs_input_variabletypes[1]=ISSTRING;", "vxs_input(1,1);",
+                    "if (stop_program) end();", "vxs_cleanup(vxs_tmp_base,0);"}},
+      {"INPUT ; \"Name\"; a$", {"vxs_print(vxs_new_txt_len(\"Name\",4),0);", "vxs_print(vxs_new_txt(\"? \"),0);",
+                                 "vxs_input(1,0);"}},
+      {"INPUT \"Name\", a$, b", {"vxs_print(vxs_new_txt_len(\"Name\",4),0);", "vxs_input_variabletypes[1]=ISSTRING;",
+                                 "vxs_input(2,1);"}},
+      {"LINE INPUT \"x\"; a$", {"vxs_print(vxs_new_txt_len(\"x\",1),0);", "vxs_input_variabletypes[1]=ISSTRING+512;",
+                                "vxs_input(1,1);"}},
+      {"INPUT #1, a$, b", {"tmp_fileno= 1 ;", "sub_file_input_string(tmp_fileno,", "revert_input_check();"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.statement);
+    ASSERT_EQ(compile(std::string(c.statement) + "\r\n"), "");
+    std::vector<std::string> main = generated("main.txt");
+    size_t at = 0;
+    for (const std::string &want : c.lines) {
+      while (at < main.size() && main[at].compare(0, want.size(), want) != 0) at++;
+      EXPECT_LT(at, main.size()) << "missing " << want;
+    }
+    std::string all = read_file("internal/temp/main.txt");
+    if (std::string(c.statement).find("LINE") != std::string::npos) EXPECT_EQ(all.find("\"? \""), std::string::npos);
+    fresh();
+  }
+  struct Error {
+    const char *statement, *message;
+  } errors[] = {
+      {"LINE INPUT a$, b$", "Too many variables"},
+      {"LINE INPUT x", "Expected string variable"},
+      {"INPUT #1", "Expected # ... , ..."},
+      {"INPUT #1,", "Expected , ..."},
+      {"LINE INPUT #1, x", "Expected string-variable"},
+      {"LINE INPUT #1, a$, b$", "Too many variables"},
+      {"INPUT", "INPUT STATEMENT: SYNTAX ERROR! (NO VARIABLES LISTED FOR INPUT)"},
+      {"INPUT \"p\" a", "INPUT STATEMENT: SYNTAX ERROR!"},
+      {"INPUT 1", "Expected variable"},
+  };
+  for (const Error &e : errors) {
+    SCOPED_TRACE(e.statement);
+    EXPECT_EQ(compile(std::string(e.statement) + "\r\n"), e.message);
+    fresh();
+  }
+}
