@@ -50,8 +50,13 @@ void writeclearroutine() {
     if (e.staticflag) c.currentsubname = bas::rtrim(e.ownername);
     else if (e.ownername.empty() || e.ownername[0] == ' ' || e.ownername[0] == '\0') c.currentsubname.clear();
     else continue;
-    // Arrays get ERASE's text once ERASE is built; variables their reset line.
-    if (e.arrayelementtype == 0 && e.vartype != 0) clearvariable(i);
+    if (e.arrayelementtype != 0) {
+      // An array whose dimension count is not known yet gets nothing.
+      getid(i);
+      if (c.currentrecord.arraydims != -1) writeerasecode();
+    } else if (e.vartype != 0) {
+      clearvariable(i);
+    }
   }
   compilerfileclose(12);
 }

@@ -41,5 +41,10 @@ bool compileblockstatement() { return false; }
 
 bool compileframedstatement() {
   MainPass &mp = mainpass;
+  std::string layout;
+  if (mainpasserase(mp.upper, mp.cased, layout)) {
+    appendlayout(layout);
+    return true;
+  }
   return compilegoto(mp);
 }
