@@ -90,7 +90,7 @@ class BlocksTest : public ::testing::Test {
     std::stringstream s;
     s << in.rdbuf();
     std::string t = replaceall(s.str(), "\r\n", "\n");
-    compilerfileopen(f, dir + filename(f), COMPILERFILE_APPEND);
+    for (int32 g : {12, 13, 14, 21}) compilerfileopen(g, dir + filename(g), COMPILERFILE_APPEND);
     return t;
   }
 };
