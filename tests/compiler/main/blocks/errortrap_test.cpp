@@ -16,16 +16,16 @@ TEST_F(BlocksTest, OnErrorGotoNumbersEachHandler) {
   EXPECT_EQ(line("ON ERROR GOTO 0"), "ON ERROR GOTO 0");
   EXPECT_EQ(text(12), "error_goto_line=1;\nerror_goto_line=2;\nerror_goto_line=0;\n");
   EXPECT_EQ(text(14),
-            "if (error_goto_line==1){error_handling=1; goto LABEL_handler;}\n"
-            "if (error_goto_line==2){error_handling=1; goto LABEL_handler;}\n");
-  EXPECT_EQ(label("handler").labelscope, 0);
-  EXPECT_EQ(label("handler").labeltext, "handler");
+            "if (error_goto_line==1){error_handling=1; goto LABEL_HANDLER;}\n"
+            "if (error_goto_line==2){error_handling=1; goto LABEL_HANDLER;}\n");
+  EXPECT_EQ(label("HANDLER").labelscope, 0);
+  EXPECT_EQ(label("HANDLER").labeltext, "handler");
   // Inside a SUB the handler is still a label of the main module.
   compiler.currentsubnumber = 3;
   compiler.currentsubname = "S";
   line("ON ERROR GOTO other");
-  EXPECT_EQ(label("other").labelscope, 0);
-  EXPECT_EQ(label("other").refsubnumber, 3);
+  EXPECT_EQ(label("OTHER").labelscope, 0);
+  EXPECT_EQ(label("OTHER").refsubnumber, 3);
 }
 
 TEST_F(BlocksTest, ResumeForms) {
@@ -52,7 +52,7 @@ TEST_F(BlocksTest, ResumeLabelReentersTheMainModule) {
   EXPECT_EQ(text(12),
             "if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; "
             "error_resume_label=41; return NULL;}\n");
-  EXPECT_EQ(text(21), "if (error_resume_label==41){error_resume_label=0;goto LABEL_again;}\n");
+  EXPECT_EQ(text(21), "if (error_resume_label==41){error_resume_label=0;goto LABEL_AGAIN;}\n");
   // Inside a routine RESUME label jumps to the routine's own label.
   compiler.currentsubnumber = 2;
   compiler.currentsubname = "S";
@@ -64,9 +64,9 @@ TEST_F(BlocksTest, ResumeLabelReentersTheMainModule) {
 TEST_F(BlocksTest, RestoreFindsLabelsOfAnyScope) {
   EXPECT_EQ(line("RESTORE"), "RESTORE");
   EXPECT_EQ(line("restore table"), "RESTORE table");
-  EXPECT_EQ(text(12), "data_offset=0;\ndata_offset=data_at_LABEL_table;\n");
-  EXPECT_EQ(label("table").labelscope, -1);
-  EXPECT_EQ(label("table").restoreflag, 1);
+  EXPECT_EQ(text(12), "data_offset=0;\ndata_offset=data_at_LABEL_TABLE;\n");
+  EXPECT_EQ(label("TABLE").labelscope, -1);
+  EXPECT_EQ(label("TABLE").restoreflag, 1);
   EXPECT_EQ(errorof("RESTORE 10, 20"), "Syntax error");
 }
 
@@ -76,8 +76,8 @@ TEST_F(BlocksTest, LabelReferenceScopes) {
   compiler.currentsubnumber = 4;
   compiler.currentsubname = "S";
   line("RESUME later");   // the routine takes the unsettled entry
-  EXPECT_EQ(label("later").labelscope, 4);
-  EXPECT_EQ(label("later").firstuseline, 8);
+  EXPECT_EQ(label("LATER").labelscope, 4);
+  EXPECT_EQ(label("LATER").firstuseline, 8);
   EXPECT_EQ(mainmodule.labelcount, 1);
   // A label of the routine is not the main module's.
   line("ON ERROR GOTO later");
