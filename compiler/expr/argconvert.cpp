@@ -13,6 +13,8 @@ namespace {
 constexpr int32 ARRAYMASK = 511 | ISBITALIGNED | ISUDTTYPE | ISSTRING | ISFIXEDLENGTH | ISFLOAT;
 constexpr int32 VALUEMASK = 511 | ISBITALIGNED | ISUDTTYPE | ISFLOAT | ISSTRING;
 
+const char *noun(const CallFrame &f) { return f.subcall ? "sub" : "function"; }
+
 bool paramincmem(const CallFrame &f, int32 k) {
     const std::string &marks = compiler.idcmemargs[f.funcindex];
     return k >= 1 && size_t(k) <= marks.size() && marks[k - 1] == '\x01';
@@ -36,10 +38,12 @@ void passarray(CallFrame &f, CallArgument &a, int32 pt) {
     CompilerState &c = compiler;
     const std::string &sep = c.referenceseparator;
     if (!(a.type & ISVARREF) || !(a.type & ISARRAYREF)) compileerror("Expected arrayname()");
-    if (c.debugmode) debugtrace("evaluatefunc:array reference:[" + a.text + "]");
-    if ((a.type & ARRAYMASK) != (pt & ARRAYMASK)) compileerror("Incorrect array type passed to function");
+    const std::string trace = f.subcall ? "sub" : "evaluatefunc";
+    const std::string wrongtype = std::string("Incorrect array type passed to ") + noun(f);
+    if (c.debugmode) debugtrace(trace + ":array reference:[" + a.text + "]");
+    if ((a.type & ARRAYMASK) != (pt & ARRAYMASK)) compileerror(wrongtype);
     if (pt & ISUDTTYPE) {
-        if (c.debugmode) debugtrace("evaluatefunc:array reference:udt reference:[" + a.text + "]");
+        if (c.debugmode) debugtrace(trace + ":array reference:udt reference:[" + a.text + "]");
         getid(referenceid(a.text));
         if (referencepart(a.text, 3).compare(0, 4, "(0)*") != 0) compileerror("Expected arrayname()");
     } else if (a.text.size() < 1 + sep.size() || a.text.compare(a.text.size() - 1 - sep.size(), std::string::npos, sep + "0") != 0) {
@@ -47,7 +51,7 @@ void passarray(CallFrame &f, CallArgument &a, int32 pt) {
     }
     getid(referenceid(a.text));
     if ((pt & ISFIXEDLENGTH) && f.func.argbytesizes[a.param - 1] != c.currentrecord.bytesize)
-        compileerror("Incorrect array type passed to function");
+        compileerror(wrongtype);
     markcmem(f, a);
     const IdEntry &array = c.currentrecord;
     if (array.arrayparamof == 0) {
@@ -98,10 +102,10 @@ bool passnumericreference(CallFrame &f, CallArgument &a, int32 pt) {
 [[noreturn]] void classerror(const CallFrame &f, const CallArgument &a, bool wantstring) {
     int32 k = a.param;
     if (f.omitted != 0 && f.omitted < k) k--;
+    std::string n = noun(f);
     if (compiler.idtable[f.funcindex].argcount == 1)
-        compileerror(wantstring ? "String required for function" : "Number required for function");
-    compileerror(ordinaltext(k) + (wantstring ? " function argument requires a string"
-                                              : " function argument requires a number"));
+        compileerror((wantstring ? "String required for " : "Number required for ") + n);
+    compileerror(ordinaltext(k) + " " + n + (wantstring ? " argument requires a string" : " argument requires a number"));
 }
 
 std::string anycast(int32 t) {
@@ -142,7 +146,8 @@ void maketemporary(CallFrame &f, CallArgument &a, int32 pt) {
 void convertargument(CallFrame &f, CallArgument &a) {
     CompilerState &c = compiler;
     int32 pt = a.paramtype;
-    if ((a.type & ISOFFSETTYPE) && !(pt & ISOFFSETTYPE) && !f.func.builtinflag)
+    bool builtin = f.func.builtinflag != 0;
+    if ((a.type & ISOFFSETTYPE) && !(pt & ISOFFSETTYPE) && (f.subcall ? builtin : !builtin))
         compileerror("Cannot convert _OFFSET type to other types");
     bool any = pt == -1;
     if (any) {
@@ -167,10 +172,10 @@ void convertargument(CallFrame &f, CallArgument &a) {
     // A user-type parameter that reaches here was not given a matching reference.
     if (!any && (pt & ISUDTTYPE)) {
         std::string name = "'" + bas::rtrim(c.udtdisplayname[pt & 511]) + "'";
-        if (c.idtable[f.funcindex].argcount == 1) compileerror("TYPE " + name + " required for function");
+        if (c.idtable[f.funcindex].argcount == 1) compileerror("TYPE " + name + " required for " + noun(f));
         int32 k = a.param;
         if (f.omitted != 0 && f.omitted < k) k--;
-        compileerror(ordinaltext(k) + " function argument requires TYPE " + name);
+        compileerror(ordinaltext(k) + " " + noun(f) + " argument requires TYPE " + name);
     }
     argumentvalue(a);
     if (any) {

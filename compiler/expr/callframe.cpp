@@ -67,16 +67,6 @@ ArgStep compileargument(CallFrame &f, CallArgument &a) {
     return ArgStep::Finished;
 }
 
-// A DECLARE LIBRARY routine takes C strings, bare call names and NULL pointers.
-void libraryargument(CallArgument &a) {
-    if (a.text.compare(0, 3, "(  ") == 0) a.text = runtimenamepart(a.text);
-    if (a.paramtype != -1 && (a.paramtype & ISSTRING)) a.text = "(char*)(" + a.text + ")->chr";
-    std::string t = a.text;
-    t.erase(0, t.find_first_not_of(' '));
-    t.erase(t.find_last_not_of(' ') + 1);
-    if (t == "0") a.text = "NULL";
-}
-
 // Walks the arguments; false when a special case built the whole call.
 bool compilearguments(CallFrame &f, const std::string &args) {
     if (f.func.argcount == 0) return true;
@@ -122,6 +112,16 @@ bool compilearguments(CallFrame &f, const std::string &args) {
 }
 
 } // namespace
+
+// A DECLARE LIBRARY routine takes C strings, bare call names and NULL pointers.
+void libraryargument(CallArgument &a) {
+    if (a.text.compare(0, 3, "(  ") == 0) a.text = runtimenamepart(a.text);
+    if (a.paramtype != -1 && (a.paramtype & ISSTRING)) a.text = "(char*)(" + a.text + ")->chr";
+    std::string t = a.text;
+    t.erase(0, t.find_first_not_of(' '));
+    t.erase(t.find_last_not_of(' ') + 1);
+    if (t == "0") a.text = "NULL";
+}
 
 std::string evaluatefunc(const std::string &args, int32 argcount, int32 &typ) {
     CompilerState &c = compiler;

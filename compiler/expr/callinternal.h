@@ -19,6 +19,9 @@ struct CallFrame {
     int32 arraytype = 0;
     // MK$ and CV: the type's suffix (set by the name or the type-name argument).
     std::string mkcvsuffix;
+    // A statement-style call of a SUB: its messages say "sub", and only a built-in
+    // refuses an _OFFSET value for another type.
+    bool subcall = false;
 
     explicit CallFrame(int32 &result) : resulttype(result) {}
     bool is(const char *n) const { return name == n; }
@@ -64,6 +67,9 @@ ArgStep memoryaddress(CallFrame &f, CallArgument &a);
 // The general path of an argument: checks, by-reference passing, conversion to the
 // parameter's type and temporaries (argconvert.cpp).
 void convertargument(CallFrame &f, CallArgument &a);
+
+// A DECLARE LIBRARY routine's argument: C strings, bare call names, NULL pointers.
+void libraryargument(CallArgument &a);
 
 // The value of a reference argument (its text and type become the value's).
 void argumentvalue(CallArgument &a);

@@ -57,3 +57,12 @@ std::string udtelementref(std::string &offset, const std::string &chain, int32 &
 // C++ text of a call of the FUNCTION in currentrecord with the arguments written
 // between its brackets (argcount 0 when it was named without brackets).
 std::string evaluatefunc(const std::string &args, int32 argcount, int32 &typ);
+
+// C++ text of argument param (from 1) of a statement-style call of the SUB record
+// routine (idtable index routineindex): e is the argument's list after
+// fixoperationorder, bracketed tells that it was written in brackets (never by
+// reference), paramtype is the type the call passes it as. An array parameter's
+// dimension count learnt here is kept in routine and written to idtable; typ
+// receives the type of the text. A DECLARE LIBRARY routine gets its C forms.
+std::string convertsubargument(IdEntry &routine, int32 routineindex, int32 param, int32 paramtype,
+                               const std::string &e, bool bracketed, int32 &typ);

@@ -3,7 +3,6 @@
 // compiler/main.
 #pragma once
 #include "runtime/runtime.h"
-#include "compiler/main/blocks/blocks.h"
 #include "compiler/main/codepages.h"
 #include "compiler/main/console.h"
 #include "compiler/main/cpp_build.h"
@@ -13,6 +12,7 @@
 #include "compiler/main/mainstate.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/main/prepass.h"
+#include "compiler/main/procedures/procedures.h"
 #include "compiler/main/startup.h"
 #include "compiler/main/tables.h"
 #include "compiler/main/mainpass.h"

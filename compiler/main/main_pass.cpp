@@ -5,6 +5,7 @@
 #include "compiler/main/mainpass.h"
 #include "compiler/main/mainstate.h"
 #include "compiler/main/prepass.h"
+#include "compiler/main/procedures/procedures.h"
 #include "compiler/main/console.h"
 #include "compiler/main/m2neighbours.h"
 #include "compiler/source/source.h"
@@ -350,7 +351,7 @@ void compilestatement() {
     return;
   }
   if (!mp.checkingoff) out("do{");
-  if (!compileframedstatement() && !compileinputoutput()) compilelet();
+  if (!compileframedstatement() && !compileinputoutput() && !compileprocedurecall()) compilelet();
   statementending();
 }
 

@@ -14,10 +14,6 @@ void sub__title(vxs *title);
 // its C++ form.
 int32 checklabelname(std::string &label);
 
-// Declarations and stores: writes the store of source into the reference ref of
-// type reftype (sourceform 1: finished C++ text).
-void storereference(const std::string &ref, int32 reftype, const std::string &source, int32 sourceform);
-
 // Downloader: starts the background download of host/path; its slot, 0 on failure.
 int32 startdownload(const std::string &address);
 

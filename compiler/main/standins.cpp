@@ -4,7 +4,6 @@
 #include "compiler/main/console.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/main/prepass.h"
-#include "compiler/expr/expr.h"
 #include "compiler/source/source.h"
 #include "runtime/core/string_store.h"
 
@@ -12,12 +11,6 @@
 
 // Runtime core.
 WEAK void sub__title(vxs *title) {}
-
-// Declarations and stores: a plain variable's value text as the target.
-WEAK void storereference(const std::string &ref, int32 reftype, const std::string &source, int32 sourceform) {
-  int32 t = reftype;
-  compilerfileprint(12, referencevalue(ref, t, 0) + "=" + source + ";");
-}
 
 // Downloader.
 WEAK int32 startdownload(const std::string &address) { return 0; }

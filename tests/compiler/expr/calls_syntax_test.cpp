@@ -8,20 +8,7 @@ namespace {
 using CallSyntax = Calls;
 
 TEST_F(CallSyntax, CompilesAgainstTheRuntimeHeaders) {
-    std::string globals;
-    for (int32 i = builtinrecordcount + 1; i <= compiler.idcount; i++) {
-        const IdEntry &e = compiler.idtable[i];
-        if (e.arrayelementtype) {
-            std::string name = bas::rtrim(e.runtimename);
-            globals += "ptrszint *" + name + ";\n";
-            if (e.arrayelementtype & ISUDTTYPE) globals += "ptrszint *__ARRAY_UDT_" + bas::rtrim(e.lookupname) + ";\n";
-            continue;
-        }
-        int32 t = e.vartype + ISVARREF;
-        std::string name = referencevalue(std::to_string(i), t, 1);
-        if (e.vartype & ISUDTTYPE) globals += "uint8 *" + name + ";\n";
-        else globals += ctypename(e.vartype & ~ISINCONVENTIONALMEMORY, "") + " *" + name + ";\n";
-    }
+    std::string globals = variabledeclarations();
     userfunction("INTREF", {TYPEINTEGER});
     int32 longref = userfunction("LONGREF", {TYPELONG});
     userfunction("LONGVAL", {TYPELONG - ISPOINTER});

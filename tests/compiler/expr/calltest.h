@@ -81,6 +81,26 @@ public:
         } catch (...) { ADD_FAILURE() << compiler.compileerrormessage << " " << compiler.currentrecord.lookupname; }
     }
 
+    // C++ declarations of the fixture's variables and arrays as generated code names them.
+    std::string variabledeclarations() {
+        std::string globals;
+        for (int32 i = builtinrecordcount + 1; i <= compiler.idcount; i++) {
+            const IdEntry &e = compiler.idtable[i];
+            if (e.routinekind) continue;
+            if (e.arrayelementtype) {
+                std::string name = bas::rtrim(e.runtimename);
+                globals += "ptrszint *" + name + ";\n";
+                if (e.arrayelementtype & ISUDTTYPE) globals += "ptrszint *__ARRAY_UDT_" + bas::rtrim(e.lookupname) + ";\n";
+                continue;
+            }
+            int32 t = e.vartype + ISVARREF;
+            std::string name = referencevalue(std::to_string(i), t, 1);
+            if (e.vartype & ISUDTTYPE) globals += "uint8 *" + name + ";\n";
+            else globals += ctypename(e.vartype & ~ISINCONVENTIONALMEMORY, "") + " *" + name + ";\n";
+        }
+        return globals;
+    }
+
     // A FUNCTION of the program: parameters as type codes (ISPOINTER: by reference).
     int32 userfunction(const char *name, std::vector<int32> params, int32 result = TYPELONG - ISPOINTER) {
         resetid();
@@ -140,15 +160,17 @@ public:
     }
 };
 
-// Opens the generated files 13, 18 and 19 in the build folder and reads them back.
+// Opens the generated files (13, 18 and 19 unless others are named) in the build
+// folder under the prefix and reads them back.
 class CapturedFiles {
 public:
-    CapturedFiles() {
-        for (int32 f : {13, 18, 19}) compilerfileopen(f, path(f), COMPILERFILE_OUTPUT);
+    explicit CapturedFiles(std::vector<int32> numbers = {13, 18, 19}, std::string prefix = "calls")
+        : files(std::move(numbers)), name(std::move(prefix)) {
+        for (int32 f : files) compilerfileopen(f, path(f), COMPILERFILE_OUTPUT);
     }
     ~CapturedFiles() { close(); }
     void close() {
-        for (int32 f : {13, 18, 19}) compilerfileclose(f);
+        for (int32 f : files) compilerfileclose(f);
     }
     // The file's lines ending in "\n", the temporaries' numbers as "PASS" unless raw.
     std::string text(int32 f, bool raw = false) {
@@ -160,7 +182,9 @@ public:
     }
 
 private:
-    static std::string path(int32 f) {
-        return std::string(ZELV_BUILD_DIR) + "/calls_file" + std::to_string(f) + ".txt";
+    std::vector<int32> files;
+    std::string name;
+    std::string path(int32 f) const {
+        return std::string(ZELV_BUILD_DIR) + "/" + name + "_file" + std::to_string(f) + ".txt";
     }
 };

@@ -1,0 +1,37 @@
+// Procedures: the CALL statement and statement-style calls of SUBs, the program's
+// own and the built-in statements, with the passing of their arguments.
+//
+// A statement travels as two element lists (upper case and as written) of the
+// same element count. The call's C++ line goes to file 12, temporaries to file 13
+// and the declaration file; the statement's layout for the editor is returned.
+#pragma once
+#include <string>
+#include "runtime/core/types.h"
+
+struct ProcedureState {
+  // How the statement named its SUB: 0 without CALL, 1 CALL name(arguments),
+  // 2 CALL name alone.
+  int32 callform = 0;
+  // 1 when INTERRUPT or INTERRUPTX was written without CALL.
+  int32 callwithoutkeyword = 0;
+  // GET # or PUT # of a FIELD record: 1 for GET, 2 for PUT, else 0.
+  int32 fieldmode = 0;
+};
+extern ProcedureState procedurestate;
+
+// The CALL forms. Rewrites INTERRUPT ... into CALL INTERRUPT(...) and CALL name(...)
+// into the statement "name ..." for subcallrecord; CALL ABSOLUTE and CALL INTERRUPT
+// are refused as not available yet. Every statement passes here first; a statement
+// that does not begin with CALL is left as it is.
+void preparecall(std::string &upper, std::string &cased, int32 &count);
+
+// The idtable index of the SUB that the statement calls, or 0 when the statement
+// is no call (an assignment, or no SUB of that name). After CALL a missing SUB
+// reports "Expected CALL sub-name [(...)]".
+int32 subcallrecord(const std::string &upper, const std::string &cased, int32 count);
+
+// The general call of the SUB with idtable index routine; returns the layout.
+std::string compilesubcall(int32 routine, const std::string &upper, const std::string &cased, int32 count);
+
+// The main pass's statement in hand as a call; false when it is none.
+bool compileprocedurecall();
