@@ -143,3 +143,25 @@ TEST_F(EditorRoadTest, BuiltProgramRunsWithoutAnotherBuild) {
   EXPECT_EQ(read_file("ran.txt"), "ran\n");
   EXPECT_EQ(mainpass.editorbuilt, 1);
 }
+
+TEST_F(EditorRoadTest, InternalErrorReachesTheEditorWithItsReference) {
+  compiler.editormode = 1;
+  compiler.sourceline = 6;
+  internalcompilererror(9, 42);
+  EXPECT_EQ(shown(mainpass.pendingrequest), "#8:Compiler error (check for syntax errors) (Reference:9-42)@6");
+  compiler.includelevel = 1;
+  mainmodule.includecontext = " in line 2 of a.bi included";
+  internalcompilererror(9, 42);
+  EXPECT_EQ(shown(mainpass.pendingrequest),
+            "#8:Compiler error (check for syntax errors) (Reference:9-42) in line 2 of a.bi included@6");
+  compiler.includelevel = 0;
+  // The further-pass limit ends the check the same way.
+  mainpass.passes = MAXPASSES;
+  try {
+    countfurtherpass();
+    ADD_FAILURE() << "no internal error";
+  } catch (const InternalCompilerError &e) {
+    internalcompilererror(e.err, e.place);
+  }
+  EXPECT_EQ(shown(mainpass.pendingrequest), "#8:Compiler error (check for syntax errors) (Reference:5-101)@6");
+}
