@@ -346,10 +346,7 @@ void compilestatement() {
   }
   if (compiledeclarationstatement()) return;
   mp.statementnumber++;
-  if (compileblockstatement()) {
-    statementending();
-    return;
-  }
+  if (compileblockstatement()) return;  // ended by the statement itself
   if (!mp.checkingoff) out("do{");
   if (!compileframedstatement() && !compileinputoutput() && !compileprocedurecall()) compilelet();
   statementending();

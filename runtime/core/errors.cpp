@@ -24,6 +24,7 @@ int32 error_err = 0;
 double error_erl = 0;
 double last_line = 0;
 int32 error_retry = 0;
+int32 error_resume_label = 0;
 int32 error_line = 0;
 
 struct error_text {
@@ -98,7 +99,8 @@ void handle_pending_error() {
     new_error = 0;
     error_erl = last_line;
     error_occurred = 1;
-    VXMAIN(nullptr);  // runs the handler; returns at RESUME or RESUME NEXT
+    VXMAIN(nullptr);  // runs the handler; returns at RESUME, RESUME NEXT or RESUME label
+    if (error_resume_label) throw resume_unwind();
     return;
   }
   int32 n = new_error;

@@ -17,6 +17,12 @@ extern double error_erl;       // ERL
 extern double last_line;       // the last numeric line label passed
 extern int32 error_retry;      // RESUME: run the failed statement again
 extern int32 error_line;       // source line whose event check found the error
+// RESUME label in the main module: the number of its target in the main module's
+// RUN-line dispatch, 0 none. The handler's call returns with it set; the runtime
+// then unwinds the program thread to its root (resume_unwind), which enters the
+// main module again, so each error and RESUME leaves nothing on the stack.
+extern int32 error_resume_label;
+struct resume_unwind {};
 
 // Records error n (a number below 1 records 5) unless one is already pending.
 // Fatal numbers show their box and end the process at once.

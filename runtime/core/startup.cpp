@@ -67,10 +67,17 @@ static void argb32_format_capture() {
   SDL_FreeSurface(s);
 }
 
-// The program thread's root: end() unwinds to here.
+// The program thread's root: end() unwinds to here, and RESUME label unwinds to
+// here to enter the main module again at its label.
 static int program_thread_main(void *) {
   try {
-    VXMAIN(nullptr);
+    for (;;) {
+      try {
+        VXMAIN(nullptr);
+        break;
+      } catch (resume_unwind &) {
+      }
+    }
     close_program = 1;  // a main module that returns ends like SYSTEM
     end();
   } catch (program_thread_unwind &) {

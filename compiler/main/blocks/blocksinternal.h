@@ -1,0 +1,27 @@
+// Shared pieces of the block and flow statement compilers.
+#pragma once
+#include <string>
+#include "compiler/main/blocks/blocks.h"
+#include "compiler/main/mainstate.h"
+#include "compiler/source/source.h"
+
+namespace blocks {
+
+inline void statementline(const std::string &text) { compilerfileprint(12, text); }
+inline void declarationline(const std::string &text) { compilerfileprint(13, text); }
+inline std::string number(int64 n) { return integer64text(n); }
+
+// "S_" + the statement's number + ":;", unless checking is off.
+void statementlabel(BlockStatement &s);
+// Joins text to the layout with one element separator between.
+void addlayout(BlockStatement &s, const std::string &text);
+// A comma joined to what precedes it.
+void addcomma(BlockStatement &s);
+
+// The element list of words first to last of the statement as written.
+inline std::string part(const BlockStatement &s, int32 first, int32 last) {
+  return elementrange(s.cased, first, last);
+}
+inline std::string word(const BlockStatement &s, int32 i) { return elementat(s.upper, i); }
+
+} // namespace blocks

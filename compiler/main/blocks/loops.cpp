@@ -1,0 +1,108 @@
+// DO ... LOOP, WHILE ... WEND and EXIT: C++ while and do loops, each followed by
+// its exit label, which EXIT jumps to.
+#include "compiler/main/blocks/blocksinternal.h"
+#include "compiler/main/tables.h"
+
+using namespace blocks;
+
+namespace {
+
+// A numeric condition of words first to the end; a string one is refused with
+// the statement's own message.
+std::string numericcondition(BlockStatement &s, int32 first, const std::string &refusal) {
+  int32 typ = 0;
+  std::string layout;
+  std::string c = compilecondition(part(s, first, s.count), typ, layout);
+  addlayout(s, layout);
+  if (typ & ISSTRING) compileerror(refusal);
+  return c;
+}
+
+int32 pushloop(int16 kind) {
+  MainModule &m = mainmodule;
+  int32 level = enterblock();
+  m.blockline[level] = compiler.sourceline;
+  m.blocktype[level] = kind;
+  return level;
+}
+
+} // namespace
+
+void compilewhile(BlockStatement &s) {
+  statementlabel(s);
+  int32 level = pushloop(BLOCK_WHILE);
+  mainmodule.blocknumber[level] = (int32)nextserial();
+  if (s.count < 2) compileerror("WHILE ERROR! Expected expression after WHILE.");
+  addlayout(s, "WHILE");
+  std::string c = numericcondition(s, 2, "WHILE ERROR! Cannot accept a STRING type.");
+  statementline("while((" + c + ")||new_error){");
+  s.eventcheck = 1;
+}
+
+void compilewend(BlockStatement &s) {
+  MainModule &m = mainmodule;
+  if (m.blocklevel == 0 || m.blocktype[m.blocklevel] != BLOCK_WHILE) compileerror("WEND without WHILE");
+  statementline("}");
+  statementline("ww_exit_" + number(m.blocknumber[m.blocklevel]) + ":;");
+  m.blocklevel--;
+  addlayout(s, "WEND");
+}
+
+void compiledo(BlockStatement &s) {
+  statementlabel(s);
+  int32 level = pushloop(BLOCK_DO);
+  addlayout(s, "DO");
+  if (s.count == 1) {
+    statementline("do{");
+  } else {
+    std::string w = word(s, 2);
+    if (w != "WHILE" && w != "UNTIL") compileerror("DO ERROR! Expected WHILE or UNTIL after DO.");
+    addlayout(s, w);
+    std::string c = numericcondition(s, 3, "DO ERROR! Cannot accept a STRING type.");
+    if (w == "WHILE") statementline("while((" + c + ")||new_error){");
+    else statementline("while((!(" + c + "))||new_error){");
+    mainmodule.blocktype[level] = BLOCK_DOCONDITION;
+  }
+  mainmodule.blocknumber[level] = (int32)nextserial();
+  s.eventcheck = 1;
+}
+
+void compileloop(BlockStatement &s) {
+  MainModule &m = mainmodule;
+  addlayout(s, "LOOP");
+  int16 kind = m.blocklevel ? m.blocktype[m.blocklevel] : 0;
+  if (kind != BLOCK_DO && kind != BLOCK_DOCONDITION) compileerror("PROGRAM FLOW ERROR!");
+  if (s.count == 1) {
+    statementline(kind == BLOCK_DOCONDITION ? "}" : "}while(1);");
+  } else {
+    statementlabel(s);
+    if (kind != BLOCK_DO) compileerror("PROGRAM FLOW ERROR!");
+    std::string w = word(s, 2);
+    if (w != "WHILE" && w != "UNTIL") compileerror("LOOP ERROR! Expected WHILE or UNTIL after LOOP.");
+    addlayout(s, w);
+    std::string c = numericcondition(s, 3, "LOOP ERROR! Cannot accept a STRING type.");
+    if (w == "WHILE") statementline("}while((" + c + ")&&(!new_error));");
+    else statementline("}while((!(" + c + "))&&(!new_error));");
+    s.eventcheck = 1;
+  }
+  statementline("dl_exit_" + number(m.blocknumber[m.blocklevel]) + ":;");
+  m.blocklevel--;
+}
+
+void compileexit(BlockStatement &s) {
+  std::string w = word(s, 2);
+  addlayout(s, "EXIT");
+  addlayout(s, w);
+  if (w == "SUB" || w == "FUNCTION") {
+    if (compiler.currentsubname.empty()) compileerror("EXIT " + w + " must be used within a SUB/FUNCTION");
+    statementline("goto exit_subfunc;");
+    return;
+  }
+  int32 level = 0;
+  std::string label;
+  if (w == "DO") level = findblock(BLOCK_DO, BLOCK_DOCONDITION), label = "dl_exit_";
+  else if (w == "FOR") level = findblock(BLOCK_FOR, BLOCK_FOR), label = "fornext_exit_";
+  else level = findblock(BLOCK_WHILE, BLOCK_WHILE), label = "ww_exit_";
+  if (!level) compileerror("EXIT " + w + " without " + w);
+  statementline("goto " + label + number(mainmodule.blocknumber[level]) + ";");
+}

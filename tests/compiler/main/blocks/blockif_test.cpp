@@ -1,0 +1,67 @@
+// Block IF, ELSEIF, ELSE and END IF: braces per branch, the layout and the
+// single-line IF's pieces.
+#include "blockstest.h"
+
+namespace {
+
+TEST_F(BlocksTest, IfElseIfElseEndIf) {
+  EXPECT_EQ(line("if i then"), "IF i THEN");
+  EXPECT_EQ(line("elseif j then"), "ELSEIF j THEN");
+  EXPECT_EQ(line("elseif k then"), "ELSEIF k THEN");
+  EXPECT_EQ(line("else"), "ELSE");
+  EXPECT_EQ(line("end if"), "END IF");
+  EXPECT_EQ(text(12),
+            "S_1:;\nif ((*__LONG_I)||new_error){\n"
+            "S_2:;\n}else{\nif (*__INTEGER_J){\n"
+            "S_3:;\n}else{\nif (*__BYTE_K){\n"
+            "}else{\n}\n}\n}\n");
+  EXPECT_EQ(mainmodule.blocklevel, 0);
+}
+
+TEST_F(BlocksTest, IfResults) {
+  BlockStatement t = statement("IF i THEN");
+  EXPECT_TRUE(t.ifthen && t.eventcheck && t.labelwritten);
+  BlockStatement g = statement("IF i GOTO");
+  EXPECT_FALSE(g.ifthen);
+  EXPECT_EQ(shown(g.layout), "IF i");
+  BlockStatement ei = statement("ELSEIF j THEN");
+  EXPECT_TRUE(ei.indentdown && ei.eventcheck && ei.labelwritten);
+  BlockStatement e = statement("ELSE");
+  EXPECT_TRUE(e.indentdown);
+  EXPECT_FALSE(e.eventcheck || e.labelwritten);
+}
+
+TEST_F(BlocksTest, SingleLineIfPieces) {
+  statement("IF i THEN");
+  BlockStatement e = statement("ELSE", 1);
+  EXPECT_EQ(e.indentdown, 0);
+  BlockStatement end = statement("END IF", 1);
+  EXPECT_EQ(end.layout, "");
+  EXPECT_EQ(mainmodule.blocklevel, 0);
+}
+
+TEST_F(BlocksTest, IfErrors) {
+  struct Case { std::vector<const char *> before; const char *bad, *message; };
+  const Case cases[] = {
+      {{}, "IF i = 1 x", "Expected IF expression THEN/GOTO"},
+      {{}, "IF a THEN", "Expected numeric expression"},
+      {{"IF i THEN"}, "ELSEIF a THEN", "Expected numeric expression"},
+      {{}, "ELSEIF i THEN", "ELSEIF without IF"},
+      {{"IF i THEN", "ELSE"}, "ELSEIF j THEN", "ELSEIF invalid after ELSE"},
+      {{"IF i THEN"}, "ELSEIF j = 1", "Expected ELSEIF expression THEN"},
+      {{}, "ELSE", "ELSE without IF"},
+      {{"IF i THEN", "ELSE"}, "ELSE", "IF-THEN already contains an ELSE statement"},
+      {{}, "END IF", "END IF without IF"},
+      {{"IF i THEN", "FOR j = 1 TO 2"}, "END IF", "END IF without IF"},
+      // An ELSE or ELSEIF inside a block still open in its IF.
+      {{"IF i THEN", "FOR j = 1 TO 2"}, "ELSE", "ELSE without IF"},
+      {{"IF i THEN", "DO"}, "ELSEIF j THEN", "ELSEIF without IF"},
+  };
+  for (const Case &c : cases) {
+    SetUp();
+    for (const char *b : c.before) line(b);
+    EXPECT_EQ(errorof(c.bad), c.message) << c.bad;
+  }
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+// FOR ... NEXT, DO ... LOOP, WHILE ... WEND and EXIT: the generated text, the
+// temporaries' types, the layout and the statement labels.
+#include "blockstest.h"
+
+namespace {
+
+TEST_F(BlocksTest, ForWritesTheLoopAroundItsBody) {
+  EXPECT_EQ(line("for i = 10 to 1 step -1"), "FOR i = 10 TO 1 STEP -1");
+  EXPECT_EQ(line("next i"), "NEXT i");
+  EXPECT_EQ(text(12),
+            "S_1:;\n"
+            "fornext_value2= 10 ;\n"
+            "fornext_finalvalue2= 1 ;\n"
+            "fornext_step2= -1 ;\n"
+            "if (fornext_step2<0) fornext_step_negative2=1; else fornext_step_negative2=0;\n"
+            "if (new_error) goto fornext_error2;\n"
+            "goto fornext_entrylabel2;\n"
+            "while(1){\n"
+            "fornext_value2=fornext_step2+(*__LONG_I);\n"
+            "fornext_entrylabel2:\n"
+            "*__LONG_I=fornext_value2;\n"
+            "if (fornext_step_negative2){\n"
+            "if (fornext_value2<fornext_finalvalue2) break;\n"
+            "}else{\n"
+            "if (fornext_value2>fornext_finalvalue2) break;\n"
+            "}\n"
+            "fornext_error2:\n"
+            "}\n"
+            "fornext_exit_1:;\n");
+  EXPECT_EQ(text(13),
+            "static int64 fornext_value2;\nstatic int64 fornext_finalvalue2;\n"
+            "static int64 fornext_step2;\nstatic uint8 fornext_step_negative2;\n");
+}
+
+TEST_F(BlocksTest, ForTemporariesAreWiderThanTheVariable) {
+  struct Case { const char *var, *ctype; };
+  const Case cases[] = {
+      {"k", "int16"}, {"j", "int32"}, {"i", "int64"}, {"q", "int64"}, {"x", "double"}, {"d", "long double"},
+  };
+  for (const Case &c : cases) {
+    line(std::string("FOR ") + c.var + " = 1 TO 3");
+    EXPECT_NE(text(13).find(std::string("static ") + c.ctype + " fornext_step"), std::string::npos) << c.var;
+  }
+  // Inside a SUB or FUNCTION the temporaries are the routine's own.
+  compiler.currentsubname = "S";
+  compiler.currentsubnumber = 1;
+  declare("n", TYPELONG);
+  line("FOR n = 1 TO 3");
+  EXPECT_NE(text(13).find("\nint64 fornext_value"), std::string::npos);
+}
+
+TEST_F(BlocksTest, NextClosesLoopsInOrder) {
+  lines({"FOR i = 1 TO 2", "FOR j = 1 TO 2"});
+  EXPECT_EQ(line("NEXT j, i"), "NEXT j, i");
+  EXPECT_EQ(mainmodule.blocklevel, 0);
+  lines({"FOR i = 1 TO 2", "FOR j = 1 TO 2"});
+  EXPECT_EQ(errorof("NEXT i, j"), "Incorrect variable after NEXT");
+  SetUp();
+  lines({"FOR i = 1 TO 2", "DO"});
+  EXPECT_EQ(errorof("NEXT"), "NEXT without FOR");
+}
+
+TEST_F(BlocksTest, LoopForms) {
+  struct Case { std::vector<const char *> src; const char *text; };
+  const Case cases[] = {
+      {{"WHILE i", "WEND"}, "S_1:;\nwhile((*__LONG_I)||new_error){\n}\nww_exit_1:;\n"},
+      {{"DO WHILE i", "LOOP"}, "S_1:;\nwhile((*__LONG_I)||new_error){\n}\ndl_exit_1:;\n"},
+      {{"DO UNTIL i", "LOOP"}, "S_1:;\nwhile((!(*__LONG_I))||new_error){\n}\ndl_exit_1:;\n"},
+      {{"DO", "LOOP WHILE i"}, "S_1:;\ndo{\nS_2:;\n}while((*__LONG_I)&&(!new_error));\ndl_exit_1:;\n"},
+      {{"DO", "LOOP UNTIL i"}, "S_1:;\ndo{\nS_2:;\n}while((!(*__LONG_I))&&(!new_error));\ndl_exit_1:;\n"},
+      {{"DO", "LOOP"}, "S_1:;\ndo{\n}while(1);\ndl_exit_1:;\n"},
+      {{"DO", "EXIT DO", "LOOP"}, "S_1:;\ndo{\ngoto dl_exit_1;\n}while(1);\ndl_exit_1:;\n"},
+      {{"WHILE a = \"x\"", "WEND"}, "S_1:;\nwhile((vxs_cleanup(vxs_tmp_base,"},
+  };
+  for (const Case &c : cases) {
+    SetUp();
+    compiler.serial = 0;
+    for (const char *s : c.src) line(s);
+    EXPECT_EQ(text(12).substr(0, strlen(c.text)), c.text) << c.src[0];
+    EXPECT_EQ(mainmodule.blocklevel, 0);
+    TearDown();
+  }
+}
+
+TEST_F(BlocksTest, ExitLeavesTheNearestLoopOfItsKind) {
+  compiler.serial = 100;
+  lines({"DO", "FOR i = 1 TO 3", "SELECT CASE j", "IF i THEN"});
+  line("EXIT FOR");
+  line("EXIT DO");
+  std::string t = text(12);
+  EXPECT_NE(t.find("goto fornext_exit_102;"), std::string::npos);
+  EXPECT_NE(t.find("goto dl_exit_101;"), std::string::npos);
+  EXPECT_EQ(mainmodule.blocklevel, 4);
+  EXPECT_EQ(errorof("EXIT WHILE"), "EXIT WHILE without WHILE");
+  EXPECT_EQ(errorof("EXIT SUB"), "EXIT SUB must be used within a SUB/FUNCTION");
+  compiler.currentsubname = "FUNC_F";
+  line("EXIT SUB");
+  EXPECT_NE(text(12).find("goto exit_subfunc;"), std::string::npos);
+}
+
+TEST_F(BlocksTest, LabelsAndEventChecks) {
+  BlockStatement f = statement("FOR i = 1 TO 2");
+  EXPECT_TRUE(f.labelwritten && f.eventcheck);
+  BlockStatement n = statement("NEXT");
+  EXPECT_FALSE(n.labelwritten || n.eventcheck);
+  BlockStatement d = statement("DO");
+  BlockStatement l = statement("LOOP WHILE i");
+  EXPECT_TRUE(d.labelwritten && l.labelwritten && l.eventcheck);
+  BlockStatement e = statement("RESTORE");
+  EXPECT_TRUE(!e.labelwritten && e.eventcheck);
+  // Two openers on one line get their own numbers and labels.
+  statement("FOR i = 1 TO 2");
+  statement("IF i THEN");
+  std::string t = text(12);
+  EXPECT_NE(t.find("S_6:;"), std::string::npos);
+  EXPECT_NE(t.find("S_7:;"), std::string::npos);
+  // With checking off no label is written and the loop text is the same.
+  BlockStatement s;
+  s.cased = s.upper = elements("WHILE i");
+  s.count = 2;
+  s.statementnumber = 50;
+  s.checkingoff = 1;
+  compilewhile(s);
+  EXPECT_FALSE(s.labelwritten);
+  EXPECT_EQ(text(12).find("S_50"), std::string::npos);
+}
+
+TEST_F(BlocksTest, ForArithmeticOfTheBounds) {
+  // The step of an INTEGER loop is a 32-bit value: 32767 + 1 cannot wrap.
+  line("FOR j = 1 TO 32767");
+  EXPECT_NE(text(13).find("static int32 fornext_value"), std::string::npos);
+  EXPECT_EQ(errorof("FOR a = 1 TO 2"), "Unsupported variable used in FOR statement");
+  EXPECT_EQ(errorof("FOR b = 1 TO 2"), "Unsupported variable used in FOR statement");
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+// SELECT CASE: the selector's temporary, every CASE form, CASE ELSE, END SELECT.
+#include "blockstest.h"
+
+namespace {
+
+TEST_F(BlocksTest, SelectCaseOnAnExpression) {
+  compiler.serial = 6;
+  EXPECT_EQ(line("select case i * 2"), "SELECT CASE i * 2");
+  EXPECT_EQ(line("case 1, 3 to 5"), "CASE 1, 3 TO 5");
+  EXPECT_EQ(line("case is > 9"), "CASE IS > 9");
+  EXPECT_EQ(line("case else"), "CASE ELSE");
+  EXPECT_EQ(line("end select"), "END SELECT");
+  EXPECT_EQ(text(13), "static int64 sc_7;\n");
+  std::string t = text(12);
+  EXPECT_EQ(t.substr(t.find("S_2:;")),
+            "S_2:;\n"
+            "if (((sc_7==( 1 ))||((sc_7>=( 3 ))&&(sc_7<=( 5 ))))||new_error){\n"
+            "goto sc_7_end;\n}\n"
+            "S_3:;\n"
+            "if (((sc_7>( 9 )))||new_error){\n"
+            "goto sc_7_end;\n}\n"
+            "sc_7_end:;\n");
+  EXPECT_EQ(mainmodule.blocklevel, 0);
+}
+
+TEST_F(BlocksTest, CaseItemsAgainstEachSelector) {
+  struct Case { const char *selector, *item, *test; };
+  const Case cases[] = {
+      {"i", "> 5", "((*__LONG_I>( 5 )))"},
+      {"i", "IS <> 5", "((*__LONG_I!=( 5 )))"},
+      {"i", "IS = 5", "((*__LONG_I==( 5 )))"},
+      {"j", "1.5", "((*__INTEGER_J==(vxr_double_to_long( 1.5E+0 ))))"},
+      {"x", "1.5#", "((*__SINGLE_X==((float)( 1.5E+0 ))))"},
+      {"d", "1", "((*__DOUBLE_D==((double)( 1 ))))"},
+      {"q", "2.5", "((*__INTEGER64_Q==(vxr( 2.5E+0 ))))"},
+      // An unsigned 32-bit selector compares in 64 bits with a rounded value.
+      {"u", "4000000000.0", "((*__ULONG_U==(vxr( 4000000000.0"},
+      {"a", "\"a\" TO \"m\"", "(vxs_greaterorequal(__STRING_A,vxs_new_txt_len(\"a\",1))&&vxs_lessorequal(__STRING_A,"},
+      {"a", "IS >= \"q\"", "vxs_greaterorequal(__STRING_A,vxs_new_txt_len(\"q\",1))"},
+  };
+  for (const Case &c : cases) {
+    SetUp();
+    line(std::string("SELECT CASE ") + c.selector);
+    line(std::string("CASE ") + c.item);
+    std::string t = text(12);
+    EXPECT_NE(t.find(c.test), std::string::npos) << c.selector << " " << c.item << "\n" << t;
+    EXPECT_EQ(text(13), "") << "a plain variable needs no temporary";
+  }
+}
+
+TEST_F(BlocksTest, SelectCaseStringTemporary) {
+  compiler.serial = 0;
+  line("SELECT CASE a + \"x\"");
+  EXPECT_EQ(text(13), "static vxs *sc_1=vxs_new(0,0);\n");
+  std::string t = text(12);
+  EXPECT_NE(t.find("vxs_set(sc_1,"), std::string::npos);
+  EXPECT_NE(t.find("vxs_cleanup(vxs_tmp_base,0);"), std::string::npos);
+  line("END SELECT");
+  EXPECT_NE(text(12).find("sc_1_end:;"), std::string::npos);
+}
+
+TEST_F(BlocksTest, CaseBranchesAndIndentation) {
+  declare("arr", 0, TYPELONG - ISPOINTER, 2);
+  line("SELECT CASE i");
+  BlockStatement first = statement("CASE 1");
+  EXPECT_FALSE(first.indentdown);
+  BlockStatement second = statement("CASE arr(1, 2), 3");
+  EXPECT_TRUE(second.indentdown && second.labelwritten && second.eventcheck);
+  BlockStatement other = statement("CASE ELSE");
+  EXPECT_TRUE(other.indentdown);
+  EXPECT_FALSE(other.eventcheck || other.labelwritten);
+  EXPECT_EQ(mainmodule.blocktype[mainmodule.blocklevel], BLOCK_CASEELSE);
+  EXPECT_EQ(mainmodule.blockline[mainmodule.blocklevel], 2);
+}
+
+TEST_F(BlocksTest, SelectCaseErrors) {
+  struct Case { std::vector<const char *> before; const char *bad, *message; };
+  const Case cases[] = {
+      {{}, "SELECT i", "Expected CASE"},
+      {{}, "SELECT CASE", "Expected SELECT CASE expression"},
+      {{"SELECT CASE i", "CASE ELSE"}, "CASE 1", "Expected END SELECT"},
+      {{}, "CASE 1", "CASE without SELECT CASE"},
+      {{"FOR i = 1 TO 2"}, "CASE 1", "CASE without SELECT CASE"},
+      {{"SELECT CASE i"}, "CASE", "Expected CASE expression"},
+      {{"SELECT CASE i"}, "CASE 1,", "Expected expression"},
+      {{"SELECT CASE i"}, "CASE , 1", "Expected expression"},
+      {{"SELECT CASE i"}, "CASE TO 5", "Expected expression TO expression"},
+      {{"SELECT CASE i"}, "CASE 1 TO", "Expected expression TO expression"},
+      {{"SELECT CASE i"}, "CASE IS 5", "Expected IS =,<>,>,<,>=,<= expression"},
+      {{"SELECT CASE i"}, "CASE IS >", "Expected IS =,<>,>,<,>=,<= expression"},
+      {{"SELECT CASE i"}, "CASE \"a\" TO \"m\"", "Expected numeric expression"},
+      {{"SELECT CASE a"}, "CASE 1", "Expected string expression"},
+      {{}, "END SELECT", "END SELECT without SELECT CASE"},
+  };
+  for (const Case &c : cases) {
+    SetUp();
+    for (const char *b : c.before) line(b);
+    EXPECT_EQ(errorof(c.bad), c.message) << c.bad;
+  }
+}
+
+} // namespace
