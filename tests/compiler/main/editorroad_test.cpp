@@ -165,3 +165,10 @@ TEST_F(EditorRoadTest, InternalErrorReachesTheEditorWithItsReference) {
   }
   EXPECT_EQ(shown(mainpass.pendingrequest), "#8:Compiler error (check for syntax errors) (Reference:5-101)@6");
 }
+
+TEST_F(EditorRoadTest, ContinuedLineIsAnsweredWithAnEmptyLayout) {
+  std::vector<std::string> got = run({{2, "a = 1 + _"}, {0, "2"}, {5, ""}, {4, "a = 1 + _"}, {0, "2"}, {5, ""}});
+  std::vector<std::string> want = {"(none)", "#100", "#3", "#7", "#100", "#3", "#6"};
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(compiler.linelayout, "");
+}
