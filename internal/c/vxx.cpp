@@ -7,6 +7,9 @@
 // folder once per line).
 #include "runtime/runtime.h"
 
+// The type flag that generated INPUT statements name for their string variables.
+constexpr uint32 ISSTRING = input_type_string;
+
 // Event-trap entries of the main module: the depth of handler calls in progress,
 // and per kind the pending entries and the handler they are for.
 int32 event_return = 0;
