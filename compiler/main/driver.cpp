@@ -2,6 +2,7 @@
 #include "compiler/main/driver.h"
 #include "compiler/builtins/builtins.h"
 #include "compiler/main/console.h"
+#include "compiler/main/declarations/declarations.h"
 #include "compiler/main/internalerror.h"
 #include "compiler/main/mainpass.h"
 #include "compiler/main/mainstate.h"
@@ -47,6 +48,8 @@ bool compilestart() {
   c.staticdeclaration = c.shareddeclaration = 0;
   c.staticarraylist.clear();
   c.staticarraycount = 0;
+  c.lowerbounddefault = 0;
+  declarations = DeclarationState();
   c.chaincodeflag = 0;
   m.labelcount = 0;
   m.blocklevel = 0;

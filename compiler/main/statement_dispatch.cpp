@@ -71,7 +71,7 @@ bool compileblockstatement() {
 bool compileframedstatement() {
   MainPass &mp = mainpass;
   std::string layout;
-  if (mainpasserase(mp.upper, mp.cased, layout)) {
+  if (compiledeclarationcode(mp.upper, mp.cased, layout)) {
     appendlayout(layout);
     return true;
   }

@@ -15,6 +15,13 @@ struct DeclarationState {
   int32 typeblockline = 0;      // main pass: source line of the last TYPE line
   int32 dynamicblock = 0;       // pre-pass: the open library block is DYNAMIC or CUSTOMTYPE
   int32 deftypefromprepass = 0;
+  // Declaration modes of the DIM family (dim2 reads the others in `compiler`).
+  int32 declarationkind = 0;    // 1 DIM or COMMON, 2 REDIM, 3 STATIC
+  int32 commonmode = 0;
+  int32 constshadowallowed = 0;
+  // Arrays declared by COMMON: name, listed type name, method, shared mode.
+  std::string commonarraylist;
+  int32 commonarraylistn = 0;
 };
 extern DeclarationState declarations;
 
@@ -34,6 +41,15 @@ bool mainpasslibraryline(const std::string &upper, const std::string &cased, std
 bool mainpasstypeblock(const std::string &upper, const std::string &cased, std::string &layout);
 bool mainpassconst(const std::string &upper, const std::string &cased, std::string &layout);
 bool mainpassdeftype(const std::string &upper, const std::string &cased, std::string &layout);
+// DIM, REDIM [_PRESERVE], STATIC and COMMON, each variable declared by dim2.
+bool mainpassdim(const std::string &upper, const std::string &cased, std::string &layout);
+// SHARED inside a SUB or FUNCTION.
+bool mainpassshared(const std::string &upper, const std::string &cased, std::string &layout);
+// OPTION BASE 0 or 1.
+bool mainpassoptionbase(const std::string &upper, const std::string &cased, std::string &layout);
+// The declaration statements that write code, in the order they are tried.
+bool compiledeclarationcode(const std::string &upper, const std::string &cased, std::string &layout);
+
 // ERASE of each array named.
 bool mainpasserase(const std::string &upper, const std::string &cased, std::string &layout);
 // The erase code of the array in compiler.currentrecord, to the statement file.

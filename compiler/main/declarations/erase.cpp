@@ -1,7 +1,8 @@
-// ERASE: no runtime call; for each array the statement writes code that works on
-// the descriptor itself. A static array keeps its memory and has its elements
-// cleared; a dynamic one is released and its descriptor made unallocated. The
-// CLEAR routine of the end of the pass uses the same text.
+// ERASE and OPTION BASE. ERASE has no runtime call: for each array it writes
+// code that works on the descriptor itself. A static array keeps its memory and
+// has its elements cleared; a dynamic one is released and its descriptor made
+// unallocated. The CLEAR routine of the end of the pass uses the same text.
+// OPTION BASE sets the lower bound of the declarations after it.
 #include "compiler/main/declarations/declarations.h"
 #include "compiler/main/mainstate.h"
 #include "compiler/source/source.h"
@@ -105,4 +106,19 @@ bool mainpasserase(const std::string &upper, const std::string &cased, std::stri
     if (i == n) compileerror("Expected , ...");
   }
   return true;
+}
+
+bool mainpassoptionbase(const std::string &upper, const std::string &, std::string &layout) {
+  if (elementat(upper, 1) != "OPTION") return false;
+  std::string digit = elementat(upper, 3);
+  if (elementcount(upper) != 3 || elementat(upper, 2) != "BASE" || (digit != "0" && digit != "1"))
+    compileerror("Expected OPTION BASE 0 or 1");
+  compiler.lowerbounddefault = digit == "1";
+  const std::string &sep = compiler.elementseparator;
+  layout = "OPTION" + sep + "BASE" + sep + digit;
+  return true;
+}
+
+bool compiledeclarationcode(const std::string &upper, const std::string &cased, std::string &layout) {
+  return mainpasserase(upper, cased, layout) || mainpassoptionbase(upper, cased, layout);
 }

@@ -107,3 +107,22 @@ TEST_F(EraseTest, DefaultSuffixAndMessages) {
   std::string l;
   EXPECT_FALSE(mainpasserase(s.first, s.second, l));
 }
+
+TEST_F(EraseTest, OptionBase) {
+  std::string layout;
+  auto run = [&](const std::string &line) {
+    auto s = statement(line);
+    std::string l;
+    std::string m = compileerrorof([&] { EXPECT_TRUE(compiledeclarationcode(s.first, s.second, l)) << line; });
+    layout = blanks(l);
+    return m;
+  };
+  EXPECT_EQ(run("option base 1"), "");
+  EXPECT_EQ(layout, "OPTION BASE 1");
+  EXPECT_EQ(compiler.lowerbounddefault, 1);
+  EXPECT_EQ(run("OPTION BASE 0"), "");
+  EXPECT_EQ(compiler.lowerbounddefault, 0);
+  EXPECT_EQ(run("OPTION BASE 2"), "Expected OPTION BASE 0 or 1");
+  EXPECT_EQ(run("OPTION EXPLICIT"), "Expected OPTION BASE 0 or 1");
+  EXPECT_EQ(run("OPTION BASE"), "Expected OPTION BASE 0 or 1");
+}
