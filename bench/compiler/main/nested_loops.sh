@@ -11,18 +11,17 @@ trap 'rm -rf "$work" "$install/benchloops"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 cat > "$work/benchloops.bas" <<'BAS'
-DIM i AS LONG, j AS LONG, s AS LONG, f AS DOUBLE
-FOR i = 1 TO 10000
-  FOR j = 1 TO 5000
-    s = (s + i * j) AND 65535
-  NEXT j
-  j = 0
-  DO WHILE j < 5000
-    j = j + 1
-    f = f + j * 0.5
+FOR i& = 1 TO 10000
+  FOR j& = 1 TO 5000
+    s& = (s& + i& * j&) AND 65535
+  NEXT j&
+  j& = 0
+  DO WHILE j& < 5000
+    j& = j& + 1
+    f# = f# + j& * 0.5
   LOOP
-NEXT i
-PRINT s; f
+NEXT i&
+PRINT s&; f#
 SYSTEM
 BAS
 
@@ -33,7 +32,11 @@ int main() {
   double f = 0;
   for (int i = 1; i <= 10000; i++) {
     for (int j = 1; j <= 5000; j++) s = (int)(((long long)s + (long long)i * j) & 65535);
-    for (int j = 1; j <= 5000; j++) f = f + j * 0.5;
+    int j = 0;
+    while (j < 5000) {
+      j = j + 1;
+      f = f + j * 0.5;
+    }
   }
   std::printf("%d %.17g\n", s, f);
 }
