@@ -94,6 +94,23 @@ TEST_F(Events, ResumeRetriesTheFailedStatement) {
   EXPECT_EQ(error_retry, 0);
 }
 
+// RESUME label: the handler's call returns with its target set, and the failing
+// statement's frame is left by unwinding, so the main module can be entered again.
+TEST_F(Events, ResumeLabelUnwindsTheFailingFrame) {
+  error_goto_line = 1;
+  test_main_module = [](void *) -> void * {
+    error_occurred = 0;
+    error_handling = 0;
+    error_resume_label = 4;
+    return nullptr;
+  };
+  error(5);
+  EXPECT_THROW(evnt(7), resume_unwind);
+  EXPECT_EQ(error_resume_label, 4);
+  EXPECT_EQ(new_error, 0);
+  error_resume_label = 0;
+}
+
 TEST_F(Events, HandlersOfAKindDoNotNestButOthersMay) {
   onkey_setup(1, 1, 0);
   onkey_setup(2, 2, 0);
