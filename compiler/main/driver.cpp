@@ -35,6 +35,7 @@ void compilereset() {
   clearidsidearrays();
   m.lastmismatchcount = -1;
   m.dimensionfixlast = -1;
+  c.resolvedlabels = c.elementseparator;
 }
 
 bool compilestart() {

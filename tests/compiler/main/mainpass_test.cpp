@@ -397,3 +397,15 @@ TEST_F(MainPassTest, KeyboardAndFileInput) {
     fresh();
   }
 }
+
+TEST_F(MainPassTest, ResolvedLabelsSurviveAFurtherPassButNotANewCompile) {
+  startpass();
+  compiler.resolvedlabels = "\rNAME\r";
+  compiler.ambiguouslabels = "\rNAME\r";
+  ASSERT_TRUE(compilestart());
+  mainpassstart();
+  EXPECT_EQ(compiler.resolvedlabels, "\rNAME\r");
+  EXPECT_EQ(compiler.ambiguouslabels, "\r");
+  compilereset();
+  EXPECT_EQ(compiler.resolvedlabels, "\r");
+}
