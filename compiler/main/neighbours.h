@@ -3,16 +3,13 @@
 #pragma once
 #include <string>
 #include "runtime/core/types.h"
+#include "compiler/statements/statements.h"   // checklabelname
 
 struct vxs;
 struct PrepassStatement;
 
 // Runtime core.
 void sub__title(vxs *title);
-
-// Statement compilers: non-zero when the text is a valid label; rewrites it into
-// its C++ form.
-int32 checklabelname(std::string &label);
 
 // Downloader: starts the background download of host/path; its slot, 0 on failure.
 int32 startdownload(const std::string &address);
