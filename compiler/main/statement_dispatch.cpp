@@ -7,6 +7,7 @@
 #include "compiler/main/m2neighbours.h"
 #include "compiler/main/mainpass.h"
 #include "compiler/main/neighbours.h"
+#include "compiler/main/procedures/procedures.h"
 #include "compiler/source/source.h"
 
 namespace {
@@ -48,7 +49,8 @@ bool compiledeclarationstatement() {
   MainPass &mp = mainpass;
   std::string layout;
   bool taken = mainpasslibraryline(mp.upper, mp.cased, layout) || mainpasstypeblock(mp.upper, mp.cased, layout) ||
-               mainpassconst(mp.upper, mp.cased, layout) || mainpassdeftype(mp.upper, mp.cased, layout);
+               compileroutineheader(mp.upper, mp.cased, mp.count, layout) ||
+               compileroutineend(mp.upper, mp.count, layout) || mainpassconst(mp.upper, mp.cased, layout) || mainpassdeftype(mp.upper, mp.cased, layout);
   if (taken) {
     appendlayout(layout);
     return true;

@@ -35,3 +35,9 @@ std::string compilesubcall(int32 routine, const std::string &upper, const std::s
 
 // The main pass's statement in hand as a call; false when it is none.
 bool compileprocedurecall();
+
+// A SUB or FUNCTION header outside DECLARE LIBRARY blocks: the C++ function's head
+// and prologue; the routine's own files take over. False for another statement.
+bool compileroutineheader(std::string upper, std::string cased, int32 count, std::string &layout);
+// END SUB and END FUNCTION: the epilogue. False for another statement.
+bool compileroutineend(const std::string &upper, int32 count, std::string &layout);

@@ -1,0 +1,260 @@
+// SUB and FUNCTION bodies in the main pass: the header becomes the C++ function's
+// head with one pointer parameter per BASIC parameter and the prologue; the
+// routine's declarations, releases and GOSUB returns go to files of its own
+// (data N, free N, ret N); END SUB / END FUNCTION writes the epilogue and undoes
+// the routine's SHARED marks and suffix swaps. Library routines are declared by
+// the DECLARE LIBRARY code.
+#include "compiler/main/procedures/procedures.h"
+#include "compiler/expr/expr.h"
+#include "compiler/expr/standins.h"   // dim2, until the declarations subsystem provides it
+#include "compiler/main/declarations/declarations.h"
+#include "compiler/main/m2neighbours.h"
+#include "compiler/main/mainpass.h"
+#include "compiler/main/mainstate.h"
+
+namespace {
+
+std::string returntext;
+
+void reopen(int32 file, const std::string &name) {
+    compilerfileclose(file);
+    compilerfileopen(file, mainmodule.tempfolder + name, COMPILERFILE_OUTPUT);
+}
+
+// Splits the elements between the header's brackets at the commas of depth 0.
+std::vector<std::string> parameterlists(const std::string &cased, int32 count) {
+    std::vector<std::string> params;
+    if (count <= 4) return params;
+    if (elementat(cased, count - 1) == ",") compileerror("Expected , ... )");
+    std::string current;
+    int32 depth = 0;
+    for (int32 i = 4; i <= count - 1; i++) {
+        std::string el = elementat(cased, i);
+        if (el == "(") depth++;
+        if (el == ")") depth--;
+        if (el == "," && depth == 0) {
+            if (current.empty()) compileerror("Expected ... ,");
+            params.push_back(current);
+            current.clear();
+            continue;
+        }
+        current += (current.empty() ? "" : compiler.elementseparator) + el;
+    }
+    if (current.empty()) compileerror("Expected ... ,");
+    params.push_back(current);
+    return params;
+}
+
+} // namespace
+
+bool compileroutineheader(std::string upper, std::string cased, int32 count, std::string &layout) {
+    CompilerState &c = compiler;
+    MainModule &m = mainmodule;
+    const std::string &blank = c.elementseparator, &join = c.joinseparator;
+    std::string keyword = count >= 1 ? elementat(upper, 1) : "";
+    if (keyword != "SUB" && keyword != "FUNCTION") return false;
+    if (m.libraryblockstate) return false;
+    int16 kind = keyword == "FUNCTION" ? 1 : 2;
+    if (!bas::rtrim(c.currentsubname).empty()) compileerror("Expected END SUB/FUNCTION before " + keyword);
+    if (count == 1) compileerror("Expected name after SUB/FUNCTION");
+    std::string name = elementat(cased, 2);
+    std::string suffix = splitsymbol(name);
+    if (kind == 2 && !suffix.empty()) compileerror("Type symbols after a SUB name are invalid");
+    int32 r = findid(elementat(cased, 2));
+    while (r && c.currentrecord.routinekind != kind) {
+        if (r != 2) { r = 0; break; }
+        c.findidrepeat = 1;
+        r = findid(elementat(cased, 2));
+    }
+    if (!r) compileerror("Unregistered SUB/FUNCTION encountered");
+    int32 routine = c.currentrecordindex;
+    c.calltargetid = c.currentrecord;
+    layout = keyword + blank + name + suffix;
+    if (count >= 3 && elementat(upper, 3) == "ALIAS") compileerror("ALIAS can only be used with DECLARE LIBRARY");
+
+    if (!c.mainmoduleclosed) closemainmodule();
+    openblockreport();
+    c.currentsubname = bas::rtrim(c.calltargetid.runtimename);
+    c.currentsubnumber++;
+    returntext.clear();
+    std::string n = integertext(c.currentsubnumber);
+    reopen(13, "data" + n + ".txt");
+    reopen(19, "free" + n + ".txt");
+    reopen(15, "ret" + n + ".txt");
+    for (const char *line : {"if (next_return_point){", "next_return_point--;", "switch(return_point[next_return_point]){",
+                             "case 0:", "error(3);", "break;"})
+        compilerfileprint(15, line);
+    c.declarefile = 13;
+
+    std::string cname = runtimenamepart(bas::rtrim(c.calltargetid.runtimename));
+    std::string head;
+    if (kind == 2) {
+        head = "void " + cname + "(";
+    } else {
+        std::string t = ctypename(c.calltargetid.returntype, "");
+        if (t == "vxs") t = "vxs*";
+        head = t + " " + cname + "(";
+        std::string rname = name, rsuffix = suffix;
+        if (rsuffix.empty()) rsuffix = c.defaultsuffix[defaultletterentry(name)];
+        c.functionresultdeclaration = 1;
+        dim2(rname, rsuffix, 0, "");
+        c.functionresultdeclaration = 0;
+        reopen(19, "free" + n + ".txt");
+        int32 typ = c.currentrecord.vartype + ISVARREF;
+        std::string ref = integertext(c.currentrecordindex);
+        if (c.calltargetid.returntype & ISSTRING) {
+            std::string v = referencevalue(ref, typ, 1);
+            returntext = "vxs_maketmp(" + v + ");return " + v + ";";
+        } else {
+            returntext = "return " + referencevalue(ref, typ, 0) + ";";
+        }
+    }
+
+    int32 staticroutine = 0;
+    if (elementat(upper, count) == "STATIC") {
+        staticroutine = 1;
+        count--;
+    }
+    if (count > 2) {
+        if (elementat(upper, 3) != "(") compileerror("Expected (");
+        if (elementat(upper, count) != ")") compileerror("Expected )");
+        layout += blank + "(";
+    }
+    std::vector<std::string> params = parameterlists(cased, count);
+    for (size_t p = 0; p < params.size(); p++) {
+        int32 position = int32(p) + 1;
+        c.paramowner = routine;
+        c.paramindex = int16(position);
+        if (p > 0) head += ",";
+        int32 words = elementcount(params[p]);
+        std::string first = elementat(params[p], 1);
+        if (bas::ucase(first) == "BYVAL") compileerror("BYVAL can currently only be used with DECLARE LIBRARY");
+        std::string pname = first;
+        std::string psuffix = splitsymbol(pname);
+        if (!isvalidname(pname)) compileerror("Invalid name");
+        int32 method = psuffix.empty() ? 0 : 1;
+        layout += (p == 0 ? join : blank) + first;
+        bool array = false, inbrackets = false, closed = false;
+        std::string typetext;
+        int32 state = 0;   // 0 start, 1 inside brackets, 2 after brackets, 3 type words
+        for (int32 w = 2; w <= words; w++) {
+            std::string word = elementat(params[p], w);
+            std::string u = bas::ucase(word);
+            if (state == 3) {
+                typetext += (typetext.empty() ? "" : " ") + u;
+            } else if (u == "(" && state == 0) {
+                array = inbrackets = true;
+                state = 1;
+                layout += join + "(";
+            } else if (u == ")" && state == 1) {
+                inbrackets = false;
+                closed = true;
+                state = 2;
+                layout += join + ")";
+            } else if (state == 1) {
+                layout += blank + word;
+            } else if (u == "AS" && (state == 0 || state == 2)) {
+                state = 3;
+            } else {
+                compileerror("Syntax error");
+            }
+        }
+        (void)inbrackets;
+        (void)closed;
+        if (state == 1) compileerror("Syntax error");
+        if (state == 3) {
+            if (!psuffix.empty() || typetext.empty()) compileerror("Syntax error");
+            int32 code = typenamecode(typetext);
+            if (code == 0) compileerror("Undefined type");
+            std::string shown = typetext;
+            if ((code & ISUDTTYPE) && !(code & ISPOINTER && (code & 511) == 0)) shown = bas::rtrim(c.udtdisplayname[code & 511]);
+            layout += blank + "AS" + blank + shown;
+        } else if (!psuffix.empty()) {
+            typetext = psuffix;
+        } else {
+            typetext = m.defaulttypename[defaultletterentry(pname)];
+            method = 1;
+        }
+        if (array) {
+            uint8 need = c.calltargetid.nelereq[p];
+            c.calltargetid.nele[p] = need ? need : 1;
+            c.idtable[routine] = c.calltargetid;
+            c.paramdeclaration = 1;
+            dim2(pname, typetext, method, need ? integertext(need) : "?");
+            c.paramdeclaration = 0;
+            int32 typ = c.currentrecord.arrayelementtype + ISVARREF + ISARRAYREF;
+            head += "ptrszint*" + referencevalue(integertext(c.currentrecordindex), typ, 1);
+        } else {
+            c.paramdeclaration = 1;
+            dim2(pname, typetext, method, "");
+            c.paramdeclaration = 0;
+            int32 vt = c.currentrecord.vartype;
+            std::string t = ctypename(vt & ~ISINCONVENTIONALMEMORY, "");
+            if (vt & ISUDTTYPE) t = "void";
+            if (t.empty()) compileerror("Cannot find C type to return array data");
+            int32 typ = vt + ISVARREF;
+            std::string rn = referencevalue(integertext(c.currentrecordindex), typ, 1);
+            head += t + "*" + rn;
+            if (t == "vxs") {
+                std::string k = integer64text(nextserial());
+                std::string o = "oldstr" + k;
+                for (const std::string &line : std::vector<std::string>
+                     {"vxs*" + o + "=NULL;", "if(" + rn + "->tmp||" + rn + "->fixed||" + rn + "->readonly){",
+                      o + "=" + rn + ";", "if (" + o + "->cmem_descriptor){", rn + "=vxs_new_cmem(" + o + "->len,0);",
+                      "}else{", rn + "=vxs_new(" + o + "->len,0);", "}",
+                      "memcpy(" + rn + "->chr," + o + "->chr," + o + "->len);", "}"})
+                    compilerfileprint(13, line);
+                for (const std::string &line : std::vector<std::string>{"if(" + o + "){", "if(" + o + "->fixed)vxs_set(" + o + "," + rn + ");",
+                                                "vxs_free(" + rn + ");", "}"})
+                    compilerfileprint(19, line);
+            }
+        }
+        if (p + 1 < params.size()) layout += join + ",";
+    }
+    c.paramowner = 0;
+    c.paramindex = 0;
+    if (count > 2) layout += join + ")";
+    if (staticroutine) layout += blank + "STATIC";
+    compilerfileprint(17, head + ");");
+    compilerfileprint(12, head + "){");
+    for (const std::string &line :
+         {std::string("vxs *tvxs;"), std::string("ptrszint tmp_long;"), std::string("int32 tmp_fileno;"),
+          std::string("uint32 vxs_tmp_base=vxs_tmp_list_nexti;"),
+          std::string("uint8 *tmp_mem_static_pointer=mem_static_pointer;"), std::string("uint32 tmp_cmem_sp=cmem_sp;"),
+          "#include \"data" + n + ".txt\"", std::string("if (new_error) goto exit_subfunc;")})
+        compilerfileprint(12, line);
+    c.staticdeclaration = staticroutine ? 2 : 0;
+    return true;
+}
+
+bool compileroutineend(const std::string &upper, int32 count, std::string &layout) {
+    CompilerState &c = compiler;
+    MainModule &m = mainmodule;
+    if (count != 2 || elementat(upper, 1) != "END") return false;
+    std::string word = elementat(upper, 2);
+    if (word != "SUB" && word != "FUNCTION") return false;
+    if (bas::rtrim(c.currentsubname).empty()) compileerror("END " + word + " without " + word);
+    openblockreport();
+    layout = "END" + c.elementseparator + word;
+    c.staticarraylist.clear();
+    c.staticarraycount = 0;
+    c.staticdeclaration = 0;
+    std::string n = integertext(c.currentsubnumber);
+    compilerfileprint(12, "exit_subfunc:;");
+    compilerfileprint(12, "#include \"free" + n + ".txt\"");
+    compilerfileprint(12, "if ((tmp_mem_static_pointer>=mem_static)&&(tmp_mem_static_pointer<=mem_static_limit)) "
+                          "mem_static_pointer=tmp_mem_static_pointer; else mem_static_pointer=mem_static;");
+    compilerfileprint(12, "cmem_sp=tmp_cmem_sp;");
+    if (!returntext.empty()) compilerfileprint(12, returntext);
+    compilerfileprint(12, "}");
+    for (const char *line : {"}", "}", "error(3);"}) compilerfileprint(15, line);
+    c.currentsubname.clear();
+    for (int32 i = 1; i <= c.idcount; i++)
+        if (c.idtable[i].sharedflag == 2) c.idtable[i].sharedflag = 0;
+    for (int32 i = 1; i <= m.suffixswapcount; i++) {
+        IdEntry &e = c.idtable[m.suffixswaplist[i]];
+        std::swap(e.optionalsuffix, e.requiredsuffix);
+    }
+    m.suffixswapcount = 0;
+    return true;
+}
