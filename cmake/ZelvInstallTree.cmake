@@ -41,6 +41,6 @@ set(ZELV_PROGRAM_LIBS ${ZELV_LINK_LIBS})
 list(REMOVE_ITEM ZELV_PROGRAM_LIBS -lSDL_image)
 string(REPLACE ";" " " ZELV_PROGRAM_LIBS_TEXT "${ZELV_PROGRAM_LIBS}")
 file(WRITE ${ZELV_INTERNAL_C}/makeline_lnx.txt
-     "g++ -std=c++17 -w -O1 -I. vxx.cpp libzelvrt.a -lSDL_image ${ZELV_PROGRAM_LIBS_TEXT} -o \n")
+     "g++ -std=c++17 -w -O0 -I. vxx.cpp libzelvrt.a -lSDL_image ${ZELV_PROGRAM_LIBS_TEXT} -o \n")
 file(WRITE ${ZELV_INTERNAL_C}/makedat_lnx64.txt "objcopy -Ibinary -Oelf64-x86-64 -Bi386:x86-64\n")
 file(WRITE ${ZELV_INTERNAL_C}/makedat_lnx32.txt "objcopy -Ibinary -Oelf32-i386 -Bi386\n")

@@ -8,6 +8,7 @@
 #include "compiler/main/mainstate.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/main/prepass.h"
+#include "compiler/main/program_control.h"
 #include "compiler/main/startup.h"
 #include "compiler/source/source.h"
 #include "runtime/core/thread_flags.h"
@@ -81,6 +82,7 @@ bool compilestart() {
   c.arrayreferenceflag = 0;
   c.currentsubnumber = 0;
   c.currentsubname.clear();
+  resetprogramcontrol();
   reopenfiles(COMPILERFILE_APPEND);
   if (m.road == ROAD_CONSOLE) {
     if (!compilerfileopen(1, m.consolesource, COMPILERFILE_INPUT)) return false;

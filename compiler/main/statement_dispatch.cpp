@@ -8,21 +8,10 @@
 #include "compiler/main/mainpass.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/main/procedures/procedures.h"
+#include "compiler/main/program_control.h"
 #include "compiler/source/source.h"
 
 namespace {
-
-// GOTO label: a jump within the routine being compiled.
-bool compilegoto(MainPass &mp) {
-  CompilerState &c = compiler;
-  if (!(mp.count == 2 && mp.first == "GOTO")) return false;
-  std::string label = elementat(mp.cased, 2);
-  if (!checklabelname(label)) compileerror("Invalid label!");
-  referencelabel(label);
-  appendlayout("GOTO" + c.elementseparator + c.layoutpart);
-  compilerfileprint(12, "goto LABEL_" + label + ";");
-  return true;
-}
 
 // The statement in hand as the block statements take it.
 BlockStatement blockstatement(const MainPass &mp) {
@@ -82,5 +71,5 @@ bool compileframedstatement() {
     applyblockresults(mp, s);
     return true;
   }
-  return compilegoto(mp);
+  return compileprogramcontrol();
 }

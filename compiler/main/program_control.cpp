@@ -1,0 +1,181 @@
+// The statements that jump or end the program: GOTO (and the bare line number
+// after IF ... THEN), GOSUB, RETURN, ON ... GOTO/GOSUB, RUN, END, SYSTEM, STOP,
+// and the place check of CLEAR.
+#include <cctype>
+#include "compiler/expr/expr.h"
+#include "compiler/main/mainpass.h"
+#include "compiler/main/mainstate.h"
+#include "compiler/main/tables.h"
+#include "compiler/main/program_control.h"
+#include "compiler/source/source.h"
+#include "compiler/statements/statements.h"
+
+int32 runlinenumber = 1;
+
+namespace {
+
+std::string sep() { return compiler.elementseparator; }
+
+// A jump to a label of the routine being compiled; its display form is left in
+// layoutpart.
+std::string jumpto(std::string label) {
+  if (!checklabelname(label)) compileerror("Invalid label!");
+  referencelabel(label);
+  return "goto LABEL_" + label + ";";
+}
+
+// The main-module rule: a RUN target of the main module, referenced from any routine.
+std::string mainmodulelabel(std::string label) {
+  CompilerState &c = compiler;
+  MainModule &m = mainmodule;
+  if (!checklabelname(label)) compileerror("Invalid label!");
+  std::string shown = c.layoutpart;
+  int32 flags = 0, ref = 0;
+  for (int32 r = HashLookup(label, HASHFLAG_LABEL, flags, ref); r; r = HashLookupNext(flags, ref)) {
+    LabelEntry &e = m.labeltable[ref];
+    if (e.labelscope == 0 || e.labelscope == -1) {
+      e.labelscope = 0;
+      e.refsubnumber = c.currentsubnumber;
+      e.firstuseline = c.sourceline;
+      c.layoutpart = bas::rtrim(e.labeltext);
+      return label;
+    }
+    if (r != 2) break;
+  }
+  int32 i = newlabel();
+  HashInsert(label, HASHFLAG_LABEL, i);
+  LabelEntry &e = m.labeltable[i];
+  e.labelstate = 0;
+  e.labeltext = shown;
+  e.firstuseline = c.sourceline;
+  e.labelscope = 0;
+  e.refsubnumber = c.currentsubnumber;
+  c.layoutpart = shown;
+  return label;
+}
+
+bool startsnumber(const std::string &element) {
+  return !element.empty() && (std::isdigit((unsigned char)element[0]) || element[0] == '.');
+}
+
+void compilereturn(MainPass &mp) {
+  CompilerState &c = compiler;
+  if (mp.count == 1) {
+    compilerfileprint(12, "#include \"ret" + integertext(c.currentsubnumber) + ".txt\"");
+    appendlayout("RETURN");
+    return;
+  }
+  if (c.currentsubnumber != 0) compileerror("RETURN linelabel/linenumber invalid within a SUB/FUNCTION");
+  if (mp.count > 2) compileerror("Expected linelabel/linenumber after RETURN");
+  compilereturnlabel(elementat(mp.cased, 2));
+  appendlayout("RETURN" + sep() + c.layoutpart);
+}
+
+void compilerun(MainPass &mp) {
+  CompilerState &c = compiler;
+  bool inroutine = c.currentsubnumber != 0;
+  if (mp.count == 1) {
+    compilerfileprint(12, "sub_run_init();");
+    compilerfileprint(12, "sub_clear(NULL,NULL);");
+    compilerfileprint(12, inroutine ? "VXMAIN(NULL);" : "goto S_0;");
+    appendlayout("RUN");
+    return;
+  }
+  std::string argument = elementrange(mp.cased, 2, mp.count);
+  if (mp.count == 2 && elementat(mp.cased, 2)[0] != '"') {
+    std::string label = mainmodulelabel(elementat(mp.cased, 2));
+    appendlayout("RUN" + sep() + c.layoutpart);
+    compilerfileprint(12, "sub_run_init();");
+    compilerfileprint(12, "sub_clear(NULL,NULL);");
+    if (!inroutine) {
+      compilerfileprint(12, "goto LABEL_" + label + ";");
+      return;
+    }
+    std::string k = integertext(runlinenumber++);
+    compilerfileprint(21, "if (run_from_line==" + k + "){run_from_line=0;goto LABEL_" + label + ";}");
+    compilerfileprint(12, "run_from_line=" + k + ";");
+    compilerfileprint(12, "VXMAIN(NULL);");
+    return;
+  }
+  std::string e = fixoperationorder(argument);
+  std::string shown = c.layoutpart;
+  std::string text = evaluatetotyp(e, ISSTRING);
+  compilerfileprint(12, "sub_run(" + text + ");");
+  appendlayout("RUN" + sep() + shown);
+}
+
+void compilestop(MainPass &mp) {
+  CompilerState &c = compiler;
+  if (mp.count > 1) {
+    // The value is compiled only for its errors.
+    std::string e = fixoperationorder(elementrange(mp.cased, 2, mp.count));
+    std::string shown = c.layoutpart;
+    evaluatetotyp(e, 64);
+    appendlayout("STOP" + sep() + shown);
+  } else {
+    appendlayout("STOP");
+  }
+  compilerfileprint(12, "close_program=1;");
+  compilerfileprint(12, "end();");
+}
+
+} // namespace
+
+void resetprogramcontrol() { runlinenumber = 1; }
+
+bool compileprogramcontrol() {
+  MainPass &mp = mainpass;
+  CompilerState &c = compiler;
+  if (mp.count == 2 && mp.first == "GOTO") {
+    compilerfileprint(12, jumpto(elementat(mp.cased, 2)));
+    appendlayout("GOTO" + sep() + c.layoutpart);
+    return true;
+  }
+  if (mp.ifthenopened && mp.count == 1 && startsnumber(mp.first)) {
+    compilerfileprint(12, jumpto(elementat(mp.cased, 1)));
+    appendlayout(c.layoutpart);
+    return true;
+  }
+  if (mp.count == 2 && mp.first == "GOSUB") {
+    compilegosub(mp.cased);
+    return true;
+  }
+  if (mp.first == "RETURN") {
+    compilereturn(mp);
+    return true;
+  }
+  if (mp.first == "ON" && mp.second != "ERROR" && mp.second != "TIMER" && mp.second != "KEY" &&
+      mp.second != "STRIG") {
+    compileongoto(mp.upper, mp.cased, mp.count);
+    return true;
+  }
+  if (mp.first == "RUN") {
+    compilerun(mp);
+    return true;
+  }
+  if (mp.count == 1 && mp.first == "END") {
+    emitend();
+    appendlayout("END");
+    return true;
+  }
+  if (mp.count == 1 && mp.first == "SYSTEM") {
+    compilerfileprint(12, "close_program=1;");
+    compilerfileprint(12, "end();");
+    appendlayout("SYSTEM");
+    return true;
+  }
+  if (mp.first == "STOP") {
+    compilestop(mp);
+    return true;
+  }
+  if (mp.first == "CLEAR") {
+    if (c.currentsubnumber != 0) compileerror("CLEAR cannot be used inside a SUB/FUNCTION");
+    // Plain CLEAR; its other forms belong to the built-in statement call.
+    if (mp.count == 1) {
+      compilerfileprint(12, "sub_clear(0,0);");
+      appendlayout("CLEAR");
+      return true;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,89 @@
+// The console road's build through whole zelv processes: a broken template, and
+// two instances of one installation building at the same time.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string read_file(const std::string &name) {
+  std::ifstream f(name, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+bool exists(const std::string &path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+class ConsoleBuild : public ::testing::Test {
+ protected:
+  std::string install;
+  void SetUp() override {
+    char tmpl[] = "/tmp/zelv_console_build_XXXXXX";
+    install = mkdtemp(tmpl);
+    std::string cmd = "mkdir -p '" + install + "/internal/temp' && cp '" + ZELV_DIST_DIR + "/zelv' '" + install +
+                      "/' && cp -rs '" + ZELV_DIST_DIR + "/internal/c' '" + install + "/internal/c'";
+    ASSERT_EQ(system(cmd.c_str()), 0);
+  }
+  void TearDown() override {
+    std::string cmd = "rm -rf '" + install + "'";
+    if (system(cmd.c_str()) != 0) ADD_FAILURE() << "cleanup";
+  }
+  // The shell command that runs zelv -c on a program and keeps its screen.
+  std::string compilecommand(const std::string &name) {
+    return "cd '" + install + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=" + name +
+           ".screen ./zelv -c " + name + ".bas >/dev/null 2>&1";
+  }
+  void program(const std::string &name, const std::string &text) {
+    std::ofstream(install + "/" + name + ".bas") << text;
+  }
+};
+
+int exitcode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+TEST_F(ConsoleBuild, BrokenTemplateFailsWithExitCodeOne) {
+  std::string line = install + "/internal/c/makeline_lnx.txt";
+  unlink(line.c_str());
+  std::ofstream(line) << "g++ -no-such-option vxx.cpp -lSDL_image -o \n";
+  program("prog", "PRINT \"x\"\n");
+  std::ofstream(install + "/prog") << "old";
+  EXPECT_EQ(exitcode(system(compilecommand("prog").c_str())), 1);
+  std::string screen = read_file(install + "/prog.screen");
+  EXPECT_NE(screen.find("C++ COMPILATION FAILED!"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("internal/temp/build.log"), std::string::npos) << screen;
+  EXPECT_NE(read_file(install + "/internal/temp/build.log").find("no-such-option"), std::string::npos);
+  EXPECT_EQ(read_file(install + "/prog"), "old");   // the previous executable stays
+}
+
+TEST_F(ConsoleBuild, TwoInstancesBuildAtOnce) {
+  program("first", "PRINT \"first program\"\nSYSTEM\n");
+  program("second", "PRINT \"second program\"\nSYSTEM\n");
+  std::string both = "(" + compilecommand("first") + ") & (" + compilecommand("second") + ") & wait";
+  ASSERT_EQ(system(both.c_str()), 0);
+  ASSERT_TRUE(exists(install + "/internal/c/vxx2.cpp"));
+  for (std::string name : {"first", "second"}) {
+    ASSERT_TRUE(exists(install + "/" + name)) << read_file(install + "/" + name + ".screen");
+    std::string run = "cd '" + install + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=" + name +
+                      ".out ./" + name + " >/dev/null 2>&1";
+    EXPECT_EQ(exitcode(system(run.c_str())), 0);
+    EXPECT_EQ(read_file(install + "/" + name + ".out").substr(0, name.size() + 9), name + " program\n");
+  }
+}
+
+TEST_F(ConsoleBuild, CompileErrorEndsWithExitCodeOne) {
+  program("bad", "PRINT \"x\"\nGOTO\n");
+  EXPECT_EQ(exitcode(system(compilecommand("bad").c_str())), 1);
+  std::string screen = read_file(install + "/bad.screen");
+  EXPECT_NE(screen.find("LINE 2:GOTO"), std::string::npos) << screen;
+  EXPECT_FALSE(exists(install + "/bad"));
+}
+
+} // namespace

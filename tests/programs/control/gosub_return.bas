@@ -1,0 +1,10 @@
+PRINT "start"
+GOSUB 100
+GOSUB 100
+PRINT "back"
+GOTO 200
+PRINT "skipped"
+100 PRINT "in sub"
+RETURN
+200 PRINT "done"
+SYSTEM

@@ -1,0 +1,3 @@
+PRINT "before"
+STOP
+PRINT "after"

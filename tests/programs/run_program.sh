@@ -1,0 +1,27 @@
+#!/bin/bash
+# Compiles one BASIC program with zelv -c and runs it headless; compares its final
+# text screen with NAME.out and the files it writes with NAME.FILE.expect.
+# Arguments: the installation folder, the program, a scratch folder.
+set -u
+install=$1 source=$2 work=$3
+name=$(basename "$source" .bas)
+expected=${source%.bas}
+rm -rf "$work" && mkdir -p "$work"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+unset ZELV_SCRIPT
+if ! ZELV_SCREEN="$work/compile.txt" "$install/zelv" -c "$source" >/dev/null 2>"$work/compile.err"; then
+  echo "zelv -c failed:"; cat "$work/compile.txt"; exit 1
+fi
+# The executable lies in the installation folder; it runs in a folder of its own.
+mv "$install/$name" "$work/$name" || exit 1
+cd "$work"
+ZELV_SCREEN="$work/screen.txt" "./$name" >/dev/null 2>"$work/run.err"
+status=0
+if [ -f "$expected.out" ] && ! diff -u "$expected.out" "$work/screen.txt"; then status=1; fi
+for f in "$expected".*.expect; do
+  [ -e "$f" ] || continue
+  written=${f#"$expected".}
+  written=${written%.expect}
+  if ! cmp -s "$f" "$work/$written"; then echo "file $written differs"; diff -u "$f" "$work/$written"; status=1; fi
+done
+exit $status
