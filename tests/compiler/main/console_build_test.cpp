@@ -1,6 +1,7 @@
 // The console road's build through whole zelv processes: a broken template, and
 // two instances of one installation building at the same time.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,10 +65,24 @@ TEST_F(ConsoleBuild, BrokenTemplateFailsWithExitCodeOne) {
 }
 
 TEST_F(ConsoleBuild, TwoInstancesBuildAtOnce) {
+  // A third instance waits at the prompt and holds the first folder meanwhile.
+  std::ofstream(install + "/script.txt") << "wait 20000\n";
+  pid_t holder = fork();
+  if (holder == 0) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("ZELV_SCRIPT", (install + "/script.txt").c_str(), 1);
+    if (chdir(install.c_str()) == 0) execl("./zelv", "./zelv", "-c", (char *)nullptr);
+    _exit(127);
+  }
+  for (int i = 0; i < 500 && !exists(install + "/internal/temp/options.bin"); i++) usleep(10000);
   program("first", "PRINT \"first program\"\nSYSTEM\n");
   program("second", "PRINT \"second program\"\nSYSTEM\n");
   std::string both = "(" + compilecommand("first") + ") & (" + compilecommand("second") + ") & wait";
-  ASSERT_EQ(system(both.c_str()), 0);
+  int status = system(both.c_str());
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  ASSERT_EQ(status, 0);
   ASSERT_TRUE(exists(install + "/internal/c/vxx2.cpp"));
   for (std::string name : {"first", "second"}) {
     ASSERT_TRUE(exists(install + "/" + name)) << read_file(install + "/" + name + ".screen");
