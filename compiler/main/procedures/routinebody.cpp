@@ -134,7 +134,7 @@ bool compileroutineheader(std::string upper, std::string cased, int32 count, std
         if (!isvalidname(pname)) compileerror("Invalid name");
         int32 method = psuffix.empty() ? 0 : 1;
         layout += (p == 0 ? join : blank) + first;
-        bool array = false, inbrackets = false, closed = false;
+        bool array = false;
         std::string typetext;
         int32 state = 0;   // 0 start, 1 inside brackets, 2 after brackets, 3 type words
         for (int32 w = 2; w <= words; w++) {
@@ -143,12 +143,10 @@ bool compileroutineheader(std::string upper, std::string cased, int32 count, std
             if (state == 3) {
                 typetext += (typetext.empty() ? "" : " ") + u;
             } else if (u == "(" && state == 0) {
-                array = inbrackets = true;
+                array = true;
                 state = 1;
                 layout += join + "(";
             } else if (u == ")" && state == 1) {
-                inbrackets = false;
-                closed = true;
                 state = 2;
                 layout += join + ")";
             } else if (state == 1) {
@@ -159,15 +157,13 @@ bool compileroutineheader(std::string upper, std::string cased, int32 count, std
                 compileerror("Syntax error");
             }
         }
-        (void)inbrackets;
-        (void)closed;
         if (state == 1) compileerror("Syntax error");
         if (state == 3) {
             if (!psuffix.empty() || typetext.empty()) compileerror("Syntax error");
             int32 code = typenamecode(typetext);
             if (code == 0) compileerror("Undefined type");
             std::string shown = typetext;
-            if ((code & ISUDTTYPE) && !(code & ISPOINTER && (code & 511) == 0)) shown = bas::rtrim(c.udtdisplayname[code & 511]);
+            if (code & ISUDTTYPE) shown = bas::rtrim(c.udtdisplayname[code & 511]);
             layout += blank + "AS" + blank + shown;
         } else if (!psuffix.empty()) {
             typetext = psuffix;
