@@ -120,5 +120,6 @@ bool mainpassoptionbase(const std::string &upper, const std::string &, std::stri
 }
 
 bool compiledeclarationcode(const std::string &upper, const std::string &cased, std::string &layout) {
-  return mainpasserase(upper, cased, layout) || mainpassoptionbase(upper, cased, layout);
+  return mainpassdim(upper, cased, layout) || mainpassshared(upper, cased, layout) ||
+         mainpasserase(upper, cased, layout) || mainpassoptionbase(upper, cased, layout);
 }

@@ -1,0 +1,258 @@
+// DIM, REDIM, REDIM _PRESERVE, STATIC and COMMON. Each statement splits its list
+// into variables, works out each one's name, type and bounds, and has dim2
+// declare it under the declaration modes it sets. It also keeps the routine's
+// list of arrays that STATIC name() named and the list of COMMON arrays.
+#include "compiler/main/neighbours.h"
+#include "compiler/main/declarations/declarations.h"
+#include "compiler/main/mainstate.h"
+#include "compiler/source/source.h"
+
+namespace {
+
+struct Modes {
+  // Puts the modes back as the statement end does, also when a variable fails.
+  // A STATIC routine's mode (2) outlives a STATIC statement inside it.
+  ~Modes() {
+    CompilerState &c = compiler;
+    c.shareddeclaration = 0;
+    c.redimmode = 0;
+    c.staticdeclaration = kept;
+    declarations.constshadowallowed = 0;
+    declarations.commonmode = 0;
+    declarations.declarationkind = 0;
+  }
+  int32 kept = 0;
+};
+
+void trace(const std::string &text) {
+  if (compiler.debugmode) compilerfileprint(9, text);
+}
+
+void appendentry(std::string &list, const std::string &entry) {
+  list += (list.empty() ? "" : compiler.elementseparator) + entry;
+}
+
+// The three-element entry of STATIC name() that matches, or 0.
+bool listedstatic(std::string &name, const std::string &listed, int32 method) {
+  const CompilerState &c = compiler;
+  int32 n = elementcount(c.staticarraylist);
+  for (int32 k = 1; k + 2 <= n; k += 3) {
+    std::string entry = elementat(c.staticarraylist, k);
+    if (bas::ucase(entry) != bas::ucase(name)) continue;
+    if (elementat(c.staticarraylist, k + 1) != listed) continue;
+    if (elementat(c.staticarraylist, k + 2) != integertext(method)) continue;
+    name = entry;
+    return true;
+  }
+  return false;
+}
+
+// A main-level array that COMMON SHARED listed becomes shared when declared.
+bool listedcommonshared(const std::string &name, const std::string &listed, int32 method) {
+  const std::string &list = declarations.commonarraylist, &sep = compiler.elementseparator;
+  trace("common checking:" + name);
+  bool found = false;
+  int32 n = elementcount(list);
+  for (int32 k = 1; k + 3 <= n; k += 4) {
+    std::string entry = elementat(list, k), shared = elementat(list, k + 3);
+    trace("common checking against:" + entry + sep + elementat(list, k + 1) + sep + elementat(list, k + 2) + sep +
+          shared);
+    if (entry == name && elementat(list, k + 1) == listed && elementat(list, k + 2) == integertext(method) &&
+        shared != "0")
+      found = true;
+  }
+  return found;
+}
+
+// An array already declared that a COMMON names again, or 0.
+int32 commonarray(const std::string &search, const std::string &typetext, int32 method) {
+  CompilerState &c = compiler;
+  int32 t = 0, size = 0;
+  if (method == 0) {
+    t = typenamecode(typetext);
+    if (t & ISFIXEDLENGTH) size = c.typenamesize;
+  }
+  const int32 flags = ISFLOAT | ISUNSIGNED | ISSTRING | ISFIXEDLENGTH | ISBITALIGNED | ISUDTTYPE | TYPESIZEMASK;
+  int32 r = findid(search);
+  while (r) {
+    const IdEntry &e = c.currentrecord;
+    if (e.arrayelementtype) {
+      if (method == 1) return c.currentrecordindex;
+      if ((e.arrayelementtype & flags) == (t & flags) && e.bytesize == size && bas::isblank(e.requiredsuffix))
+        return c.currentrecordindex;
+    }
+    if (r != 2) break;
+    c.findidrepeat = 1;
+    r = findid(search);
+  }
+  return 0;
+}
+
+void emptyfile(const std::string &name) {
+  compilerfileopen(22, name, COMPILERFILE_OUTPUT);
+  compilerfileclose(22);
+}
+
+// Include lines that carry a COMMON array across CHAIN.
+void writecommonincludes(int32 index) {
+  const std::string folder = mainmodule.tempfolder, q = "\"", n = integertext(index);
+  const char *const names[] = {"chain", "inpchain"};
+  for (const char *name : names) {
+    std::string base = name;
+    compilerfileopen(22, folder + base + ".txt", COMPILERFILE_APPEND);
+    compilerfileprint(22, "#include " + q + base + n + ".txt" + q);
+    compilerfileclose(22);
+    emptyfile(folder + base + n + ".txt");
+  }
+}
+
+} // namespace
+
+bool mainpassdim(const std::string &upper, const std::string &cased, std::string &layout) {
+  CompilerState &c = compiler;
+  DeclarationState &d = declarations;
+  const std::string &sep = c.elementseparator, &join = c.joinseparator;
+  int32 n = elementcount(upper);
+  std::string first = elementat(upper, 1);
+  if (n < 2) return false;
+  int32 kind;
+  if (first == "DIM" || first == "COMMON") kind = 1;
+  else if (first == "REDIM") kind = 2;
+  else if (first == "STATIC") kind = 3;
+  else return false;
+  Modes modes;
+  modes.kept = c.staticdeclaration;
+  d.declarationkind = kind;
+  d.commonmode = first == "COMMON";
+  c.redimmode = 0;
+  if (kind == 2) {
+    c.redimmode = 1;
+    if (elementat(upper, 2) == "_PRESERVE") {
+      c.redimmode = 2;
+      if (n == 2) compileerror("Expected REDIM _PRESERVE ...");
+    }
+  }
+  layout = first;
+  bool insub = !bas::rtrim(c.currentsubname).empty();
+  if (kind == 3 && !insub) compileerror("STATIC must be used within a SUB/FUNCTION");
+  if (d.commonmode && insub) compileerror("COMMON cannot be used within a SUB/FUNCTION");
+  int32 i = 2;
+  if (c.redimmode == 2) {
+    i = 3;
+    layout += sep + "_PRESERVE";
+  }
+  if (kind != 3 && elementat(upper, i) == "SHARED") {
+    if (insub) compileerror("DIM/REDIM SHARED invalid within a SUB/FUNCTION");
+    c.shareddeclaration = 1;
+    i++;
+    layout += sep + "SHARED";
+  }
+  if (kind == 3) {
+    c.staticdeclaration = 1;
+    d.constshadowallowed = 1;
+  }
+  for (;;) {
+    if (i > n) compileerror("Expected variable-name");
+    std::string name = elementat(cased, i++);
+    std::string elements;
+    bool brackets = false, listedonly = false;
+    if (elementat(upper, i) == "(") {
+      brackets = true;
+      int32 depth = 1, start = ++i;
+      for (; depth; i++) {
+        if (i > n) compileerror("Expected )");
+        std::string e = elementat(upper, i);
+        if (e == "(") depth++;
+        else if (e == ")") depth--;
+      }
+      elements = elementrange(cased, start, i - 2);
+      if (d.commonmode) elements = "?";
+      trace("DIM2:array:elements$:[" + elements + "]");
+      if (kind == 3 && elements.empty()) listedonly = true;
+    }
+    std::string afterword = i <= n ? elementat(upper, i) : "";
+    std::string suffix = splitsymbol(name);
+    if (!isvalidname(name)) compileerror("Invalid variable name");
+    std::string typetext, aslayout;
+    int32 method = 1;
+    if (!suffix.empty()) {
+      typetext = suffix;
+    } else if (afterword == "AS") {
+      aslayout = sep + "AS";
+      afterword.clear();
+      for (i++; i <= n; i++) {
+        std::string e = elementat(upper, i);
+        if (e == ",") {
+          afterword = ",";
+          break;
+        }
+        typetext += e + " ";
+        aslayout += sep + e;
+      }
+      typetext = bas::rtrim(typetext);
+      method = 0;
+    } else {
+      typetext = mainmodule.defaulttypename[defaultletterentry(name)];
+    }
+    if (!afterword.empty() && afterword != ",") compileerror("DIM: Expected comma!");
+    if (afterword == ",") i++;
+    std::string listed = symboltypename(typetext);
+    if (listedonly) {
+      appendentry(c.staticarraylist, name + sep + listed + sep + integertext(method));
+      c.staticarraycount++;
+      layout += sep + name + suffix + join + "(" + join + ")" + aslayout;
+    } else {
+      int32 kept = c.staticdeclaration;
+      if (brackets && !elements.empty() && insub && listedstatic(name, listed, method)) {
+        if (kind == 3) compileerror("Array already listed as STATIC");
+        c.staticdeclaration = 3;
+      }
+      bool declare = true;
+      std::string typelayout;
+      if (d.commonmode && brackets) {
+        appendentry(d.commonarraylist, name + sep + listed + sep + integertext(method) + sep +
+                                           integertext(c.shareddeclaration));
+        d.commonarraylistn++;
+        trace("common listed:" + name + sep + listed + sep + integertext(method) + sep +
+              integertext(c.shareddeclaration));
+        // A name typed by its first letter is searched with that letter's suffix.
+        std::string search = name;
+        if (method == 1) search += suffix.empty() ? c.defaultsuffix[defaultletterentry(name)] : suffix;
+        int32 index = commonarray(search, typetext, method);
+        if (index) {
+          IdEntry &e = c.idtable[index];
+          if (c.shareddeclaration) e.sharedflag = 1;
+          c.layoutpart = bas::rtrim(e.displayname) + sep + "(" + join + ")";
+          if (method == 0) {
+            int32 t = typenamecode(typetext);
+            if (t & ISUDTTYPE) typelayout = bas::rtrim(c.udtdisplayname[t & TYPESIZEMASK]);
+            else for (char ch : bas::ucase(typetext)) typelayout += ch == ' ' ? sep : std::string(1, ch);
+          }
+          declare = false;
+        } else {
+          index = c.idcount + 1;
+        }
+        writecommonincludes(index);
+      }
+      if (declare) {
+        bool sharedbycommon = brackets && !d.commonmode && c.currentsubnumber == 0 &&
+                              listedcommonshared(name, listed, method);
+        if (sharedbycommon) c.shareddeclaration |= 2;
+        c.layouttypename.clear();
+        dim2(name, typetext, method, elements);
+        typelayout = c.layouttypename;
+        if (sharedbycommon && c.shareddeclaration > 1) c.shareddeclaration -= 2;
+      }
+      std::string part = c.layoutpart;
+      layout += sep + elementat(part, 1) + suffix;
+      if (elementcount(part) > 1) {
+        for (int32 k = 2; k <= elementcount(part); k++) layout += join + elementat(part, k);
+      }
+      if (method == 0) layout += typelayout.empty() ? aslayout : sep + "AS" + sep + typelayout;
+      c.staticdeclaration = kept;
+    }
+    if (afterword != ",") break;
+    layout += join + ",";
+  }
+  return true;
+}

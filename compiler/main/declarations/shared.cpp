@@ -1,0 +1,125 @@
+// SHARED inside a SUB or FUNCTION: finds the main module's variable or array of
+// each name and type (declaring a missing scalar at main level), marks it shared
+// into the routine and, where the statement names it with the other suffix rule,
+// exchanges its two suffix fields until the routine ends.
+#include <utility>
+#include "compiler/main/neighbours.h"
+#include "compiler/main/declarations/declarations.h"
+#include "compiler/main/mainstate.h"
+#include "compiler/main/tables.h"
+#include "compiler/source/source.h"
+
+namespace {
+
+void reopen(int32 fileno, const std::string &name) {
+  compilerfileclose(fileno);
+  compilerfileopen(fileno, mainmodule.tempfolder + name, COMPILERFILE_APPEND);
+}
+
+// The lookup and any declaration it needs happen at main level.
+struct AtMainLevel {
+  AtMainLevel() : subname(compiler.currentsubname) {
+    compiler.currentsubname.clear();
+    compiler.declarefile = 18;
+    reopen(13, "maindata.txt");
+    reopen(19, "mainfree.txt");
+  }
+  ~AtMainLevel() {
+    compiler.currentsubname = subname;
+    compiler.declarefile = 13;
+    std::string n = integertext(compiler.currentsubnumber);
+    reopen(13, "data" + n + ".txt");
+    reopen(19, "free" + n + ".txt");
+  }
+  std::string subname;
+};
+
+const int32 LOCATIONFLAGS = ISINCONVENTIONALMEMORY | ISPOINTER | ISVARREF;
+
+int32 findshared(const std::string &search, bool isarray, bool withas, int32 type, int32 size) {
+  CompilerState &c = compiler;
+  int32 r = findid(search);
+  while (r) {
+    const IdEntry &e = c.currentrecord;
+    int32 t = isarray ? e.arrayelementtype : e.vartype;
+    if (t) {
+      if (c.debugmode)
+        compilerfileprint(9, "SHARED:comparing:" + integertext(t & ~LOCATIONFLAGS) + "," + integertext(type) + "," +
+                                 integertext(e.bytesize) + "," + integertext(size));
+      if (!withas || ((t & ~LOCATIONFLAGS) == type && e.bytesize == size)) return c.currentrecordindex;
+    }
+    if (r != 2) break;
+    c.findidrepeat = 1;
+    r = findid(search);
+  }
+  return 0;
+}
+
+} // namespace
+
+bool mainpassshared(const std::string &upper, const std::string &cased, std::string &layout) {
+  CompilerState &c = compiler;
+  const std::string &sep = c.elementseparator, &join = c.joinseparator;
+  int32 n = elementcount(upper);
+  if (elementat(upper, 1) != "SHARED") return false;
+  if (n == 1) compileerror("Expected SHARED ...");
+  if (bas::rtrim(c.currentsubname).empty()) compileerror("SHARED must be used within a SUB/FUNCTION");
+  layout = "SHARED";
+  for (int32 i = 2;;) {
+    if (i > n) compileerror("Expected SHARED variable-name");
+    std::string name = elementat(cased, i++);
+    std::string suffix = splitsymbol(name);
+    std::string tail = suffix;
+    bool isarray = false;
+    if (elementat(upper, i) == "(") {
+      if (elementat(upper, i + 1) != ")") compileerror("Expected ()");
+      i += 2;
+      isarray = true;
+      tail += join + "(" + join + ")";
+    }
+    int32 method = 1, type = 0, size = 0;
+    std::string typetext, assuffix;
+    if (elementat(upper, i) == "AS") {
+      tail += sep + "AS";
+      std::string aslayout;
+      for (i++; i <= n && elementat(upper, i) != ","; i++) {
+        typetext += (typetext.empty() ? "" : " ") + elementat(upper, i);
+        aslayout += (aslayout.empty() ? "" : sep) + elementat(upper, i);
+      }
+      if (typetext.empty()) compileerror("Expected AS type");
+      type = typenamecode(typetext) & ~LOCATIONFLAGS;
+      if (type & ISFIXEDLENGTH) size = c.typenamesize;
+      method = 0;
+      if (type & ISUDTTYPE) aslayout = bas::rtrim(c.udtdisplayname[type & TYPESIZEMASK]);
+      else assuffix = typenamesymbol(typetext);
+      tail += sep + aslayout;
+      if (!suffix.empty()) compileerror("Expected symbol or AS type after variable name");
+    } else if (suffix.empty()) {
+      suffix = c.defaultsuffix[defaultletterentry(name)];
+    }
+    int32 index;
+    {
+      AtMainLevel mainlevel;
+      index = findshared(name + suffix + assuffix, isarray, method == 0, type, size);
+      if (!index) {
+        if (isarray) compileerror("Array not defined");
+        std::string declname = name, elements;
+        dim2(declname, suffix.empty() ? typetext : suffix, method, elements);
+        index = c.idcount;
+      }
+    }
+    IdEntry &e = c.idtable[index];
+    layout += sep + bas::rtrim(e.displayname) + tail;
+    e.sharedflag |= 2;
+    size_t o = bas::rtrim(e.optionalsuffix).size(), r = bas::rtrim(e.requiredsuffix).size();
+    if ((o || r) && ((method == 1 && r == 0) || (method == 0 && o == 0))) {
+      addsuffixswap(index);
+      std::swap(e.optionalsuffix, e.requiredsuffix);
+    }
+    if (i > n) break;
+    if (elementat(upper, i) != ",") compileerror("Expected ,");
+    i++;
+    layout += join + ",";
+  }
+  return true;
+}
