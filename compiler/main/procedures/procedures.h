@@ -37,7 +37,8 @@ std::string compilesubcall(int32 routine, const std::string &upper, const std::s
 bool compileprocedurecall();
 
 // A SUB or FUNCTION header outside DECLARE LIBRARY blocks: the C++ function's head
-// and prologue; the routine's own files take over. False for another statement.
+// and prologue; the routine's own files take over. DECLARE SUB and DECLARE
+// FUNCTION lines are laid out only. False for another statement.
 bool compileroutineheader(std::string upper, std::string cased, int32 count, std::string &layout);
 // END SUB and END FUNCTION: the epilogue. False for another statement.
 bool compileroutineend(const std::string &upper, int32 count, std::string &layout);

@@ -45,6 +45,25 @@ std::vector<std::string> parameterlists(const std::string &cased, int32 count) {
     return params;
 }
 
+// DECLARE SUB and DECLARE FUNCTION outside library blocks: every routine is known
+// from its own header already, so the line is only laid out.
+std::string declarelayout(const std::string &upper, const std::string &cased, int32 count) {
+    const std::string &blank = compiler.elementseparator, &join = compiler.joinseparator;
+    std::string layout = "DECLARE" + blank + elementat(upper, 2);
+    std::string previous;
+    bool typewords = false;   // the words after AS name a type
+    for (int32 i = 3; i <= count; i++) {
+        std::string el = elementat(cased, i), u = elementat(upper, i);
+        bool joined = el == "," || el == ")" || previous == "(" || (el == "(" && i > 4);
+        if (el == "," || el == ")") typewords = false;
+        if (typewords || u == "AS" || u == "BYVAL" || u == "STATIC" || u == "ALIAS") el = u;
+        if (u == "AS") typewords = true;
+        layout += (joined ? join : blank) + el;
+        previous = el;
+    }
+    return layout;
+}
+
 } // namespace
 
 bool compileroutineheader(std::string upper, std::string cased, int32 count, std::string &layout) {
@@ -52,8 +71,12 @@ bool compileroutineheader(std::string upper, std::string cased, int32 count, std
     MainModule &m = mainmodule;
     const std::string &blank = c.elementseparator, &join = c.joinseparator;
     std::string keyword = count >= 1 ? elementat(upper, 1) : "";
-    if (keyword != "SUB" && keyword != "FUNCTION") return false;
     if (m.libraryblockstate) return false;
+    if (keyword == "DECLARE" && count >= 3 && (elementat(upper, 2) == "SUB" || elementat(upper, 2) == "FUNCTION")) {
+        layout = declarelayout(upper, cased, count);
+        return true;
+    }
+    if (keyword != "SUB" && keyword != "FUNCTION") return false;
     int16 kind = keyword == "FUNCTION" ? 1 : 2;
     if (!bas::rtrim(c.currentsubname).empty()) compileerror("Expected END SUB/FUNCTION before " + keyword);
     if (count == 1) compileerror("Expected name after SUB/FUNCTION");

@@ -1,3 +1,5 @@
+DECLARE SUB hello ()
+DECLARE SUB twice ()
 PRINT "start"
 hello
 CALL hello

@@ -97,3 +97,15 @@ TEST_F(RoutineBodies, HeaderErrors) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RoutineBodies, DeclareLinesAreLaidOutOnly) {
+    EXPECT_EQ(header("declare sub s ( x as long , y$ , a ( ) as integer )"),
+              "DECLARE SUB s (x AS LONG, y$, a() AS INTEGER)");
+    EXPECT_EQ(header("declare function f% ( )"), "DECLARE FUNCTION f% ()");
+    EXPECT_EQ(compiler.currentsubnumber, 0);
+    EXPECT_EQ(read("main12.txt"), "");
+}
+
+} // namespace
