@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 #include "compiler/expr/expr.h"
-#include "compiler/expr/standins.h"
+#include "compiler/decl/decl.h"
 
 struct Block {
     std::string text;   // the element as written, or compiled text

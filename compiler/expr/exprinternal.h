@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 #include "compiler/expr/expr.h"
-#include "compiler/expr/standins.h"
+#include "compiler/decl/decl.h"
 #include "runtime/core/core.h"
 
 typedef std::vector<std::string> Elements;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include "compiler/source/basicstr.h"
 #include "compiler/source/compileerror.h"
+#include "compiler/decl/decl.h"
 #include "compiler/source/compilerstate.h"
 #include "compiler/source/files.h"
 #include "compiler/source/lexical.h"
@@ -11,9 +12,6 @@
 #include "compiler/source/typecodes.h"
 
 using namespace bas;
-
-// Declares one variable or array (the declarations subsystem).
-void dim2(std::string &name, std::string &typ, int32 method, const std::string &bounds);
 
 namespace {
 
@@ -265,7 +263,8 @@ int32 findvariable(const std::string &name) {
   }
   std::string n = chosen;
   std::string typ = splitsymbol(n);
-  dim2(n, typ, 1, "");
+  std::string scalar;
+  dim2(n, typ, 1, scalar);
   debugline("CREATING VARIABLE:" + n);
   return 1;
 }

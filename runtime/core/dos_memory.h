@@ -60,6 +60,7 @@ void more_return_points();
 // Array subscripts and bounds; descriptors are ptrszint words (data, -, flags, -,
 // then lower bound, count, multiplier, - per dimension, last dimension first).
 ptrszint array_check(uptrszint index, uptrszint limit);
+constexpr int32 ptrsz = sizeof(ptrszint);   // bytes of one descriptor word
 int32 func_lbound(ptrszint *array, int32 dimension, int32 dimensions);
 int32 func_ubound(ptrszint *array, int32 dimension, int32 dimensions);
 

@@ -1,0 +1,266 @@
+// arrayalloccode: an array's bounds compiled into its descriptor, the choice between
+// a static array (allocated once by the scope's data code) and a dynamic one
+// (unallocated until its DIM or REDIM statement runs), the descriptor's declaration,
+// set-up and release code.
+//
+// The descriptor holds 4 pointer-size words, then 4 per dimension, the last BASIC
+// dimension first: lower bound, element count, multiplier, one unused word. The
+// first BASIC dimension has the multiplier 1, so its index varies fastest.
+#include <cmath>
+#include <cstdlib>
+#include "compiler/decl/declinternal.h"
+
+using namespace bas;
+
+namespace {
+
+std::string word(const std::string &cname, int32 i) { return cname + "[" + integertext(i) + "]"; }
+
+// One bound through fixoperationorder and evaluatetotyp; a declaration that the bound
+// makes on the way leaves the outer declaration's state as it was.
+struct Bound {
+  std::string text;     // C++ text of a 64-bit integer
+  std::string layout;
+  bool constant;
+};
+Bound compilebound(const std::string &list) {
+  DeclContext saved = savedeclcontext();
+  exprstate.constantexpression = 1;
+  Bound b;
+  std::string bracketed = fixoperationorder(list);
+  b.layout = compiler.layoutpart;
+  b.text = evaluatetotyp(bracketed, 64);
+  b.constant = exprstate.constantexpression != 0;
+  restoredeclcontext(saved);
+  return b;
+}
+
+std::string basicnumber(int64 n) { return (n >= 0 ? " " : "") + std::to_string(n) + " "; }
+
+// The lines of a static array's one-time allocation (the bounds are already stored).
+void staticallocation(const ArrayCode &a, int32 cmemarray) {
+  const std::string &n = a.cname, &total = a.totaltext;
+  if (cmemarray && !a.stringarray) {
+    emit(13, n + "[0]=(ptrszint)cmem_static_pointer;");
+    emit(13, "if ((cmem_static_pointer+=((" + total + ")+15)&-16)>cmem_dynamic_base) error(257);");
+    emit(13, "if ((" + total + ")>65536) error(257);");
+    emit(13, "memset((void*)(" + n + "[0]),0," + total + ");");
+    emit(13, n + "[2]=1+2+4;");
+    return;
+  }
+  emit(13, n + "[0]=(ptrszint)mem_static_malloc(" + total + ");");
+  if (a.stringarray) {
+    emit(13, "tmp_long=" + a.counttext + ";");
+    emit(13, "while(tmp_long--){");
+    emit(13, "((uint64*)(" + n + "[0]))[tmp_long]=(uint64)" + (cmemarray ? "vxs_new_cmem(0,0);" : "vxs_new(0,0);"));
+    emit(13, "}");
+  } else {
+    emit(13, "memset((void*)(" + n + "[0]),0," + total + ");");
+  }
+  emit(13, n + "[2]=1+2;");
+}
+
+void releasecode(const ArrayCode &a) {
+  const std::string &n = a.cname;
+  emit(19, "if (" + n + "[2]&1){");
+  if (a.stringarray) {
+    emit(19, "tmp_long=" + a.counttext + ";");
+    emit(19, "while(tmp_long--) vxs_free((vxs*)((uint64*)(" + n + "[0]))[tmp_long]);");
+    emit(19, "free((void*)(" + n + "[0]));");
+  } else {
+    emit(19, "if (" + n + "[2]&4){");
+    emit(19, "cmem_dynamic_free((uint8*)(" + n + "[0]));");
+    emit(19, "}else{");
+    emit(19, "free((void*)(" + n + "[0]));");
+    emit(19, "}");
+  }
+  emit(19, "}");
+}
+
+} // namespace
+
+std::string unallocatedstate(const ArrayCode &a, const std::string &flags) {
+  std::string s = a.cname + "[2]" + flags + ";";
+  for (int32 k = 1; k <= a.dimensions; k++) {
+    s += crlf + word(a.cname, 4 * k) + "=2147483647;";
+    s += crlf + word(a.cname, 4 * k + 1) + "=0;";
+    s += crlf + word(a.cname, 4 * k + 2) + "=0;";
+  }
+  s += crlf + a.cname + (a.stringarray ? "[0]=(ptrszint)&nothingstring;" : "[0]=(ptrszint)nothingvalue;");
+  return s;
+}
+
+std::string countfailtest(const ArrayCode &a) {
+  std::string s;
+  for (int32 k = 1; k <= a.dimensions; k++) s += (k > 1 ? "||" : "") + word(a.cname, 4 * k + 1) + "<1";
+  return s;
+}
+
+std::string sizeoverflowtest(const ArrayCode &a, int32 limit32) {
+  std::string size = integertext(a.packedbits ? a.packedbits : a.elementbytes);
+  std::string s = "__builtin_mul_overflow(" + word(a.cname, 5) + ",(ptrszint)" + size + ",&tmp_long)";
+  for (int32 k = 2; k <= a.dimensions; k++)
+    s += "||__builtin_mul_overflow(tmp_long," + word(a.cname, 4 * k + 1) + ",&tmp_long)";
+  std::string bytes = a.packedbits ? "(tmp_long/8+1)" : "tmp_long";
+  if (limit32 == SIZELIMIT_ALWAYS) s += "||" + bytes + ">4294967295";
+  if (limit32 == SIZELIMIT_CMEM) s += "||((" + word(a.cname, 2) + "&4)&&" + bytes + ">4294967295)";
+  return s;
+}
+
+int32 arrayalloccode(const std::string &cname, const std::string &elements, int32 elementsize) {
+  CompilerState &c = compiler;
+  int16 savedshared = c.shareddeclaration;
+  c.shareddeclaration = 0;
+  int32 suppresscode = 0;
+  if (c.autoarrayflag == 1) {
+    c.autoarrayflag = 0;
+    suppresscode = 1;
+  }
+  ArrayCode a;
+  a.cname = cname;
+  if (elementsize == -2147483647) {
+    a.stringarray = 1;
+    elementsize = 8;
+  }
+  int32 undefinedbounds = 0, allconstant = 0, existingstatic = 0;
+  std::string boundslayout;
+  const std::string &sep = c.elementseparator;
+  int16 existing = declstate.existingarray;
+
+  if (left(elements, 1) == "?") {
+    boundslayout = "(" + c.joinseparator + ")";
+    if (elements == "?") {
+      undefinedbounds = -1;
+      a.dimensions = 1;
+    } else {
+      undefinedbounds = 1;
+      a.dimensions = int32(std::nearbyint(std::strtod(elements.c_str() + 1, nullptr)));
+    }
+  } else {
+    int32 n = elementcount(elements), depth = 0;
+    a.dimensions = 1;
+    for (int32 i = 1; i <= n; i++) {
+      std::string e = elementat(elements, i);
+      if (e == "(") depth++;
+      if (e == ")") depth--;
+      if (e == "," && depth == 0) a.dimensions++;
+    }
+    decltrace("numelements count:" + basicnumber(a.dimensions));
+    if (existing != 0) {
+      IdEntry &r = c.currentrecord;
+      if (r.arraydims != a.dimensions) {
+        if (r.arraydims != -1) compileerror("Cannot change the number of elements an array has!");
+        int16 &used = c.iduseddimensions[(size_t)c.currentrecordindex];
+        if (used != 0 && used != a.dimensions) compileerror("Cannot change the number of elements an array has!");
+        if (a.dimensions == 1) {
+          r.arraydims = 1;
+          c.idtable[(size_t)c.currentrecordindex].arraydims = 1;
+        }
+        used = int16(a.dimensions);
+      }
+      if (r.staticbounds != 0) existingstatic = 1;
+    }
+
+    // The bounds, first dimension first, into the blocks from the highest down.
+    boundslayout = "(" + c.joinseparator;
+    allconstant = 1;
+    int32 di = 4 * a.dimensions, dimension = 1;
+    std::string lowertext, uppertext;
+    depth = 0;
+    for (int32 i = 1; i <= n; i++) {
+      std::string e = elementat(elements, i);
+      if (e == "(") depth++;
+      bool last = i == n;
+      if ((e == "," && depth == 0) || last) {
+        if (last) uppertext += sep + e;
+        uppertext = mid(uppertext, 2);
+        if (!lowertext.empty()) lowertext = mid(lowertext, 2);
+        bool withto = !lowertext.empty();
+        if (!withto) lowertext = integertext(c.lowerbounddefault);
+        Bound lower = compilebound(lowertext);
+        if (withto) boundslayout += lower.layout + sep + "TO" + sep;
+        if (!lower.constant) allconstant = 0;
+        a.boundscode += word(cname, di) + "=" + lower.text + ";" + crlf;
+        Bound upper = compilebound(uppertext);
+        boundslayout += upper.layout + c.joinseparator + (last ? ")" : "," + sep);
+        if (!upper.constant) allconstant = 0;
+        di++;
+        a.boundscode += word(cname, di) + "=(" + upper.text + ")-" + word(cname, di - 1) + "+1;" + crlf;
+        di++;
+        if (dimension == 1) a.boundscode += word(cname, di) + "=1;" + crlf;
+        else a.boundscode += word(cname, di) + "=" + word(cname, di + 4) + "*" + word(cname, di + 3) + ";" + crlf;
+        di -= 6;
+        dimension++;
+        lowertext.clear();
+        uppertext.clear();
+      } else {
+        if (e == ")") depth--;
+        if (ucase(e) == "TO" && depth == 0) {
+          lowertext = uppertext;
+          uppertext.clear();
+        } else {
+          uppertext += sep + e;
+        }
+      }
+    }
+    if (right(a.boundscode, 2) == crlf) a.boundscode.resize(a.boundscode.size() - 2);
+  }
+
+  int32 cmemarray = c.idneedscmem[existing != 0 ? (size_t)existing : (size_t)c.idcount + 1] != 0;
+  int32 isstatic = allconstant;
+  if ((c.currentsubnumber != 0 && c.staticdeclaration == 0) || c.staticdeclaration == 3 ||
+      c.dynamicarrays || c.redimmode != 0)
+    isstatic = 0;
+  if (existing != 0 && isstatic) {
+    if (existingstatic) compileerror("Cannot redefine a static array!");
+    isstatic = 0;
+  }
+
+  if (elementsize < 0) {
+    a.packedbits = -elementsize;
+    a.sizetext = integertext(-elementsize) + "/8+1";
+  } else {
+    a.elementbytes = elementsize;
+    a.sizetext = integertext(elementsize);
+  }
+  if (existing == 0) {
+    emit(c.declarefile, "ptrszint *" + cname + "=NULL;");
+    emit(13, "if (!" + cname + "){");
+    emit(13, cname + "=(ptrszint*)mem_static_malloc(" + integertext(4 * (a.dimensions + 1)) + "*ptrsz);");
+  }
+  a.counttext = word(cname, 5);
+  for (int32 k = 2; k <= a.dimensions; k++) a.counttext += "*" + word(cname, 4 * k + 1);
+  a.totaltext = a.counttext + "*" + a.sizetext;
+
+  std::string statementcode;
+  int32 result;
+  if (isstatic) {
+    // A count below 1 leaves the array unallocated; a size that cannot be
+    // allocated ends the program.
+    emit(13, a.boundscode);
+    emit(13, "if (" + countfailtest(a) + "){");
+    emit(13, unallocatedstate(a, cmemarray ? "=4" : "=0"));
+    emit(13, "error(9);");
+    emit(13, "}else{");
+    emit(13, "if (" + sizeoverflowtest(a, SIZELIMIT_ALWAYS) + ") error(257);");
+    staticallocation(a, cmemarray);
+    emit(13, "}");
+    emit(13, "}");
+    result = a.dimensions + 65536;
+  } else {
+    if (undefinedbounds == 0) statementcode = arraystatementcode(a, suppresscode ? 0 : c.redimmode);
+    if (existing == 0) {
+      releasecode(a);
+      emit(13, unallocatedstate(a, cmemarray ? "=4" : "=0"));
+      // An array that a routine uses without declaring it is allocated by the
+      // routine's data code on every call.
+      if (suppresscode && !statementcode.empty()) emit(13, statementcode);
+      emit(13, "}");
+    }
+    result = undefinedbounds == -1 ? -1 : a.dimensions;
+  }
+  if (!suppresscode) emit(12, statementcode);
+  c.shareddeclaration = savedshared;
+  c.layoutpart = boundslayout;
+  return result;
+}

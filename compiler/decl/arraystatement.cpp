@@ -1,0 +1,170 @@
+// The statement code of a dynamic array's DIM, REDIM or REDIM _PRESERVE: the guards
+// (error 10), the release or the keeping of the old data, the new bounds, the checks
+// of the counts and of the size, the allocation and the filling of the data block.
+//
+// The code reads the counts from the descriptor: what comes before the bounds sees the
+// old element count, what comes after it the new one.
+#include "compiler/decl/declinternal.h"
+
+namespace {
+
+struct Pieces {
+  std::string text;
+  void add(const std::string &piece) { text += crlf + piece; }
+};
+
+std::string data(const ArrayCode &a) { return "((uint8*)(" + a.cname + "[0]))"; }
+
+// Frees the preserved elements' strings and the data block of the old allocation.
+void releasepreserved(Pieces &p, const ArrayCode &a) {
+  const std::string &n = a.cname;
+  p.add("if (preserved_elements){");
+  if (a.stringarray) {
+    p.add("tmp_long=preserved_elements;");
+    p.add("while(tmp_long--) vxs_free((vxs*)((uint64*)(" + n + "[0]))[tmp_long]);");
+    p.add("free((void*)(" + n + "[0]));");
+  } else {
+    p.add("if (" + n + "[2]&4){");
+    p.add("cmem_dynamic_free((uint8*)(" + n + "[0]));");
+    p.add("}else{");
+    p.add("free((void*)(" + n + "[0]));");
+    p.add("}");
+  }
+  p.add("}");
+}
+
+// Zeroes what the new element count adds beyond the preserved elements. For packed
+// bits the tail starts at the first unused bit, so bits that a shrink left behind
+// never reappear.
+void zerotail(Pieces &p, const ArrayCode &a) {
+  const std::string &s = a.sizetext;
+  if (!a.packedbits) {
+    p.add("if (preserved_elements<tmp_long) memset(" + data(a) + "+preserved_elements*" + s +
+          ",0,(tmp_long*" + s + ")-(preserved_elements*" + s + "));");
+    return;
+  }
+  std::string b = integertext(a.packedbits);
+  p.add("if (preserved_elements<tmp_long){");
+  p.add(data(a) + "[preserved_elements*" + b + "/8]&=(uint8)((1<<((preserved_elements*" + b + ")&7))-1);");
+  p.add("memset(" + data(a) + "+(preserved_elements*" + s + "),0,(tmp_long*" + s + ")-(preserved_elements*" + s +
+        "));");
+  p.add("}");
+}
+
+void stringallocation(Pieces &p, const ArrayCode &a, int32 redimmode) {
+  const std::string &n = a.cname;
+  std::string slots = "((uint64*)(" + n + "[0]))";
+  if (redimmode == 2) {
+    p.add("if (preserved_elements){");
+    p.add("static ptrszint tmp_long2;");
+    p.add("tmp_long=" + a.counttext + ";");
+    p.add("if (tmp_long<preserved_elements){");
+    p.add("for(tmp_long2=tmp_long;tmp_long2<preserved_elements;tmp_long2++) vxs_free((vxs*)" + slots +
+          "[tmp_long2]);");
+    p.add("}");
+    p.add(n + "[0]=(ptrszint)realloc((void*)(" + n + "[0]),tmp_long*" + a.sizetext + ");");
+    p.add("if (!" + n + "[0]) error(257);");
+    p.add("if (preserved_elements<tmp_long){");
+    p.add("for(tmp_long2=preserved_elements;tmp_long2<tmp_long;tmp_long2++){");
+    p.add("if (" + n + "[2]&4){");
+    p.add(slots + "[tmp_long2]=(uint64)vxs_new_cmem(0,0);");
+    p.add("}else{");
+    p.add(slots + "[tmp_long2]=(uint64)vxs_new(0,0);");
+    p.add("}");
+    p.add("}");
+    p.add("}");
+    p.add("}else{");
+  }
+  p.add(n + "[0]=(ptrszint)malloc(" + a.totaltext + ");");
+  p.add("if (!" + n + "[0]) error(257);");
+  p.add(n + "[2]|=1;");
+  p.add("tmp_long=" + a.counttext + ";");
+  p.add("if (" + n + "[2]&4){");
+  p.add("while(tmp_long--) " + slots + "[tmp_long]=(uint64)vxs_new_cmem(0,0);");
+  p.add("}else{");
+  p.add("while(tmp_long--) " + slots + "[tmp_long]=(uint64)vxs_new(0,0);");
+  p.add("}");
+  if (redimmode == 2) p.add("}");
+}
+
+void dataallocation(Pieces &p, const ArrayCode &a, int32 redimmode) {
+  const std::string &n = a.cname, &s = a.sizetext;
+  p.add("if (" + n + "[2]&4){");
+  if (redimmode == 2) {
+    p.add("if (preserved_elements){");
+    p.add("memcpy(redim_preserve_cmem_buffer,(void*)(" + n + "[0]),preserved_elements*" + s + ");");
+    p.add("cmem_dynamic_free((uint8*)(" + n + "[0]));");
+    p.add("tmp_long=" + a.counttext + ";");
+    p.add(n + "[0]=(ptrszint)cmem_dynamic_malloc(tmp_long*" + s + ");");
+    p.add("memcpy((void*)(" + n + "[0]),redim_preserve_cmem_buffer,preserved_elements<=tmp_long?preserved_elements*" +
+          s + ":tmp_long*" + s + ");");
+    zerotail(p, a);
+    p.add("}else{");
+  }
+  p.add(n + "[0]=(ptrszint)cmem_dynamic_malloc(" + a.totaltext + ");");
+  p.add("memset((void*)(" + n + "[0]),0," + a.totaltext + ");");
+  if (redimmode == 2) p.add("}");
+  p.add("}else{");
+  if (redimmode == 2) {
+    p.add("if (preserved_elements){");
+    p.add("tmp_long=" + a.counttext + ";");
+    p.add(n + "[0]=(ptrszint)realloc((void*)(" + n + "[0]),tmp_long*" + s + ");");
+    p.add("if (!" + n + "[0]) error(257);");
+    zerotail(p, a);
+    p.add("}else{");
+  }
+  p.add(n + "[0]=(ptrszint)calloc(" + a.totaltext + ",1);");
+  p.add("if (!" + n + "[0]) error(257);");
+  if (redimmode == 2) p.add("}");
+  p.add("}");
+  p.add(n + "[2]|=1;");
+}
+
+} // namespace
+
+std::string arraystatementcode(const ArrayCode &a, int32 redimmode) {
+  const std::string &n = a.cname;
+  Pieces p;
+  p.add("if (" + n + "[2]&2){");
+  p.add("error(10);");
+  p.add("}else{");
+  if (redimmode == 0) {
+    p.add("if (" + n + "[2]&1){");
+    p.add("error(10);");
+    p.add("}else{");
+  }
+  if (redimmode != 0) {
+    if (redimmode == 2) p.add("static ptrszint preserved_elements;");
+    p.add("if (" + n + "[2]&1){");
+    if (redimmode == 2) {
+      p.add("preserved_elements=" + a.counttext + ";");
+    } else if (a.stringarray) {
+      p.add("tmp_long=" + a.counttext + ";");
+      p.add("while(tmp_long--) vxs_free((vxs*)((uint64*)(" + n + "[0]))[tmp_long]);");
+      p.add("free((void*)(" + n + "[0]));");
+    } else {
+      p.add("if (" + n + "[2]&4){");
+      p.add("cmem_dynamic_free((uint8*)(" + n + "[0]));");
+      p.add("}else{");
+      p.add("free((void*)(" + n + "[0]));");
+      p.add("}");
+    }
+    p.add("}");
+    if (redimmode == 2) p.add("else preserved_elements=0;");
+  }
+  p.add(a.boundscode);
+  // A count below 1 allocates nothing: the old data is gone and the array is left
+  // unallocated. A size that cannot be allocated ends the program.
+  p.add("if (" + countfailtest(a) + "){");
+  if (redimmode == 2) releasepreserved(p, a);
+  p.add(unallocatedstate(a, "&=4"));
+  p.add("error(9);");
+  p.add("}else{");
+  p.add("if (" + sizeoverflowtest(a, a.stringarray ? SIZELIMIT_NONE : SIZELIMIT_CMEM) + ") error(257);");
+  if (a.stringarray) stringallocation(p, a, redimmode);
+  else dataallocation(p, a, redimmode);
+  p.add("}");
+  if (redimmode == 0) p.add("}");
+  p.add("}");
+  return p.text;
+}

@@ -1,0 +1,44 @@
+// compileassignment: target = expression. The first "=" outside brackets separates
+// the two sides; the target becomes a reference and storereference writes the store.
+#include "compiler/decl/declinternal.h"
+
+void compileassignment(const std::string &list, int32 count) {
+  CompilerState &c = compiler;
+  int32 level = 0, i = 0;
+  for (int32 k = 1; k <= count; k++) {
+    std::string e = elementat(list, k);
+    char first = e.empty() ? '\0' : e[0];
+    if (first == '(') level++;
+    if (first == ')') level--;
+    if (first == '=' && level == 0) {
+      i = k;
+      break;
+    }
+  }
+  if (i == 0) compileerror("Expected =");
+  if (i == 1) compileerror("Expected ... =");
+  if (i == count) compileerror("Expected = ...");
+
+  std::string target = fixoperationorder(elementrange(list, 1, i - 1));
+  std::string layout = c.layoutpart + c.elementseparator + "=" + c.elementseparator;
+  std::string ref;
+  int32 typ = 0;
+  bool found = false;
+  if (i == 2) {
+    int32 r = findid(target);
+    while (r) {
+      if (c.currentrecord.vartype != 0 && !(c.currentrecord.vartype & ISUDTTYPE)) {
+        makeidreference(ref, typ);
+        found = true;
+        break;
+      }
+      if (r != 2) break;
+      c.findidrepeat = 1;
+      r = findid(target);
+    }
+  }
+  if (!found) ref = evaluate(target, typ);
+  if (!(typ & ISVARREF)) compileerror("Expected variable =");
+  storereference(ref, typ, elementrange(list, i + 1, count), 0);
+  c.layoutpart = layout + c.layoutpart;
+}

@@ -1,0 +1,46 @@
+// Declarations and stores: dim2 (declaring every variable and array with its
+// allocation and release code), the array descriptor's allocation code for DIM,
+// REDIM and REDIM _PRESERVE, storing into a reference, the assignment statement and
+// the closing of the main module. The public face of compiler/decl.
+//
+// Generated text goes to the open file numbers of the scope being compiled:
+// declarations to compiler.declarefile (18 at main level, 13 in a routine),
+// allocation code to 13, release code to 19, statements to 12, the GOSUB return
+// dispatch to 15. Compile errors leave through compileerror's exception.
+#pragma once
+#include <string>
+#include "compiler/source/source.h"
+
+// State of the declaration layer that lives between calls.
+struct DeclState {
+  // The idtable index of the existing array that the last DIM or REDIM named again,
+  // 0 for a new array; set by every array declaration.
+  int16 existingarray = 0;
+  // 1 while a STATIC declaration has files 13 and 19 (and declarefile) pointed at the
+  // main-level files; 0 when they are the scope's own.
+  int32 routedtomain = 0;
+};
+extern DeclState declstate;
+
+// Declares one variable or array: declname (upper-cased in place), the type name or
+// suffix, suffixmode 0 after AS and 1 for a suffix or an implicit type, the bounds
+// ("" for a scalar, "?" when the dimension count is open; a remembered count may be
+// appended). Leaves the declaration's layout in compiler.layoutpart; returns 1.
+int32 dim2(std::string &declname, const std::string &typetext, int32 suffixmode, std::string &elements);
+
+// Descriptor declaration, set-up, release and statement code of the array cname with
+// the bounds list elements and elementsize bytes per element (-b for b packed bits,
+// -2147483647 for variable-length strings). Returns the dimension count (+65536 for
+// a static array, -1 while the count is open); the bounds' layout is left in
+// compiler.layoutpart.
+int32 arrayalloccode(const std::string &cname, const std::string &elements, int32 elementsize);
+
+// Writes the store of a value into the reference ref of type reftype: sourceform 0
+// takes an element list and converts it, 1 takes finished C++ text of the type.
+void storereference(const std::string &ref, int32 reftype, const std::string &source, int32 sourceform);
+
+// target = expression: the statement's element list and its element count.
+void compileassignment(const std::string &list, int32 count);
+
+// The closing lines of the main module's function and of its return dispatcher.
+void closemainmodule();

@@ -1,0 +1,185 @@
+// storereference: the store of one value into a scalar variable, an array element,
+// an element of a user-type variable or a whole user-type value, written to the
+// statement file. The source is an element list (converted to the target's type)
+// or finished C++ value text.
+#include <cstdlib>
+#include "compiler/decl/declinternal.h"
+
+using namespace bas;
+
+namespace {
+
+const std::string cleanupline = "vxs_cleanup(vxs_tmp_base,0);";
+
+// The parts of a reference text after the identifier index: the number parts and
+// the rest, which is taken verbatim.
+std::string afterseparator(const std::string &s) {
+  size_t p = s.find(compiler.referenceseparator[0]);
+  return p == std::string::npos ? std::string() : s.substr(p + 1);
+}
+int32 leadingnumber(const std::string &s) { return int32(std::atol(s.c_str())); }
+
+struct Source {
+  const std::string &text;
+  int32 form;
+  // The value for the type t: converted from the element list, or the text as given.
+  std::string value(int32 t) const { return form == 0 ? evaluatetotyp(text, t) : text; }
+};
+
+void cleanupstep() {
+  if (compiler.stringtempflag) {
+    emit(12, cleanupline);
+    compiler.stringtempflag = 0;
+  }
+}
+
+// The tag of a numeric scalar's C++ name, by its exact type code.
+std::string scalartag(int32 t) {
+  CompilerState &c = compiler;
+  std::string u = (t & ISUNSIGNED) ? "U" : "";
+  int32 plain = t & ~ISUNSIGNED;
+  if (plain == ISPOINTER + 8) return u + "BYTE_";
+  if (plain == ISPOINTER + 16) return u + "INTEGER_";
+  if (plain == ISPOINTER + 32) return u + "LONG_";
+  if (plain == ISPOINTER + 64) return u + "INTEGER64_";
+  if (plain == ISOFFSETTYPE + ISPOINTER + c.targetbits) return u + "OFFSET_";
+  if (t & ISUNSIGNED) return "";
+  if (t == ISFLOAT + ISPOINTER + 32) return "SINGLE_";
+  if (t == ISFLOAT + ISPOINTER + 64) return "DOUBLE_";
+  if (t == ISFLOAT + ISPOINTER + 256) return "FLOAT_";
+  return "";
+}
+
+std::string udtname(const IdEntry &r) {
+  std::string n = "UDT_" + rtrim(r.lookupname);
+  return r.vartype == 0 ? "ARRAY_" + n + "[0]" : n;
+}
+
+void udtstore(const std::string &rest, int32 reftype, const Source &src) {
+  CompilerState &c = compiler;
+  int32 u = leadingnumber(rest);
+  std::string afteru = afterseparator(rest);
+  int32 e = leadingnumber(afteru);
+  std::string offset = afterseparator(afteru);
+  std::string n = udtname(c.currentrecord);
+  std::string scope = scopeprefix();
+
+  if (e == 0) {
+    if (src.form != 0) compileerror("Unexpected internal code reference to UDT");
+    int32 t2 = 0;
+    std::string r2 = evaluate(src.text, t2);
+    if (!(t2 & ISUDTTYPE)) compileerror("Expected = similar user defined type");
+    size_t s = r2.find(c.referenceseparator[0]);
+    getid(leadingnumber(r2));
+    std::string n2 = udtname(c.currentrecord);
+    std::string rest2 = s == std::string::npos ? std::string() : r2.substr(s + 1);
+    int32 u2 = leadingnumber(rest2);
+    std::string after2 = afterseparator(rest2);
+    int32 e2 = leadingnumber(after2);
+    std::string offset2 = afterseparator(after2);
+    if (u2 != u || e2 != 0) compileerror("Expected = similar user defined type");
+    // The whole bytes of the type; the two values may overlap (an element of a
+    // variable copied onto the variable itself).
+    std::string size = integertext((c.udtbits[u] + 7) / 8);
+    emit(12, "memmove((((char*)" + scope + n + ")+(" + offset + ")),(((char*)" + scopeprefix() + n2 + ")+(" +
+                 offset2 + "))," + size + ");");
+    return;
+  }
+  if (reftype & ISBITALIGNED) compileerror("Cannot resolve bit-length variables inside user defined types yet");
+  if (reftype & ISSTRING) {
+    std::string addr = "(((uint8*)" + scope + n + ")+(" + offset + "))";
+    std::string fix = "vxs_new_fixed(" + addr + "," + integertext(c.udtelementbytesize[e]) + ",1)";
+    emit(12, "vxs_set(" + fix + "," + src.value(ISSTRING) + ");");
+    return;
+  }
+  int32 t = reftype - ISUDTTYPE - ISVARREF - ISPOINTER;
+  if (t & ISARRAYREF) t -= ISARRAYREF;
+  std::string ct = ctypename(t, "");
+  std::string addr = "(((char*)" + scope + n + ")+(" + offset + "))";
+  emit(12, "*(" + ct + "*)" + addr + "=" + src.value(t) + ";");
+}
+
+void arraystore(const std::string &index, int32 reftype, const Source &src) {
+  CompilerState &c = compiler;
+  const IdEntry &r = c.currentrecord;
+  std::string n = rtrim(r.runtimename);
+  int32 t = reftype - ISPOINTER - ISVARREF;
+  std::string indexline = "tmp_long=" + index + ";";
+  if ((t & ISSTRING) && (t & ISFIXEDLENGTH)) {
+    std::string l = integertext(r.bytesize);
+    std::string fix = "vxs_new_fixed(&((uint8*)(" + n + "[0]))[tmp_long*" + l + "]," + l + ",1)";
+    emit(12, indexline);
+    emit(12, "if (!new_error) vxs_set(" + fix + "," + src.value(t) + ");");
+    c.stringtempflag = 1;
+    return;
+  }
+  if (t & ISSTRING) {
+    emit(12, indexline);
+    emit(12, "if (!new_error) vxs_set( ((vxs*)(((uint64*)(" + n + "[0]))[tmp_long]))," + src.value(t) + ");");
+    c.stringtempflag = 1;
+    return;
+  }
+  if (t & ISBITALIGNED) {
+    std::string sb = "setbits(" + integertext(t & TYPESIZEMASK) + ",(uint8*)(" + n + "[0]),tmp_long,";
+    emit(12, indexline);
+    emit(12, "if (!new_error) " + sb + src.value(t) + ");");
+    return;
+  }
+  std::string ct = ctypename(t & ~ISARRAYREF, "");
+  if (ct.empty()) compileerror("Cannot find C type to return array data");
+  emit(12, indexline);
+  emit(12, "if (!new_error) ((" + ct + "*)(" + n + "[0]))[tmp_long]=" + src.value(t) + ";");
+}
+
+void scalarstore(const Source &src) {
+  CompilerState &c = compiler;
+  const IdEntry &r = c.currentrecord;
+  std::string n = rtrim(r.lookupname);
+  std::string scope = scopeprefix();
+  int32 t = r.vartype & ~ISINCONVENTIONALMEMORY;
+  if (t & ISSTRING) {
+    std::string name = (t & ISFIXEDLENGTH) ? scope + "STRING" + integertext(r.bytesize) + "_" + n
+                                           : scope + "STRING_" + n;
+    emit(12, "vxs_set(" + name + "," + src.value(ISSTRING) + ");");
+    emit(12, cleanupline);
+    return;
+  }
+  if (t & ISBITALIGNED) {
+    int32 b = t & TYPESIZEMASK;
+    int64 mask = (int64)((1ULL << b) - 1);
+    if (t & ISUNSIGNED) {
+      std::string target = "*" + scope + "UBIT" + integertext(b) + "_" + n;
+      emit(12, target + "=(" + src.value(ISUNSIGNED + 64) + ")&" + integer64text(mask) + ";");
+    } else {
+      std::string target = "*" + scope + "BIT" + integertext(b) + "_" + n;
+      std::string v = src.value(64);
+      emit(12, "if ((" + target + "=" + v + ")&" + integer64text((int64)(1ULL << (b - 1))) + "){");
+      emit(12, target + "|=" + integer64text(~mask) + ";");
+      emit(12, "}else{");
+      emit(12, target + "&=" + integer64text(mask) + ";");
+      emit(12, "}");
+    }
+    cleanupstep();
+    return;
+  }
+  std::string tag = scalartag(t);
+  if (tag.empty()) compileerror("Cannot find C type to return array data");
+  std::string target = "*" + scope + tag + n;
+  emit(12, target + "=" + src.value(t - ISPOINTER) + ";");
+  cleanupstep();
+}
+
+} // namespace
+
+void storereference(const std::string &ref, int32 reftype, const std::string &source, int32 sourceform) {
+  CompilerState &c = compiler;
+  std::string text = sourceform != 1 ? fixoperationorder(source) : source;
+  std::string keptlayout = c.layoutpart;
+  Source src{text, sourceform};
+  std::string rest = afterseparator(ref);
+  getid(leadingnumber(ref));
+  if (reftype & ISUDTTYPE) udtstore(rest, reftype, src);
+  else if (c.currentrecord.arrayelementtype != 0) arraystore(rest, reftype, src);
+  else if (c.currentrecord.vartype != 0) scalarstore(src);
+  c.layoutpart = keptlayout;
+}
