@@ -50,6 +50,7 @@ std::string storelines(const std::string &ref, int32 type, const std::string &so
   compilerfileclose(12);
   compilerfileopen(12, compiler.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
   exprstate.operationorderlevel = 0;
+  compiler.compileerrorflag = 0;
   storereference(ref, type, form == 0 ? elements(source) : source, form);
   return closeandread("main.txt");
 }
@@ -140,16 +141,9 @@ TEST(StoreReference, SignedBitFieldMasks) {
   }
 }
 
-// True once evaluate can read user-type references (compiler/expr's element references).
-bool udtreferencesbuilt() {
-  int32 typ = 0;
-  return compileerrorof([&] { evaluate(elements("q"), typ); }) != "User defined types are not supported yet";
-}
-
 TEST(StoreReference, WholeUserTypeValues) {
   startdecl("udtcopy");
   declaretargets();
-  if (!udtreferencesbuilt()) GTEST_SKIP() << "user-type references are not built yet";
   // R = Q copies the rounded-up bytes of the type, 80 bits being 10 bytes.
   compiler.layoutpart.clear();
   std::string lines = storelines("7" + sep() + "1" + sep() + "0" + sep() + "0", ISUDTTYPE + 1 + ISVARREF, "q", 0);
@@ -170,6 +164,8 @@ TEST(StoreReference, WholeUserTypeValues) {
   std::string list = elements("r = q");
   compilerfileclose(12);
   compilerfileopen(12, compiler.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
+  exprstate.operationorderlevel = 0;
+  compiler.compileerrorflag = 0;
   compileassignment(list, elementcount(list));
   EXPECT_EQ(closeandread("main.txt"), "memmove((((char*)__UDT_R)+(0)),(((char*)__UDT_Q)+(0)),10);\n");
   EXPECT_EQ(compileerrorof([&] {

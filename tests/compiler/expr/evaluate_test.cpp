@@ -178,7 +178,7 @@ TEST_F(Evaluate, UndeclaredNames) {
     r = compile("grid ( 3 )", typ);
     EXPECT_EQ(typ, TYPESINGLE + ISARRAYREF + ISVARREF);
     EXPECT_EQ(r.substr(r.find(compiler.referenceseparator) + 1),
-              "array_check(( 3 )-__ARRAY_GRID[4],__ARRAY_GRID[5])");
+              "array_check(( 3 )-__ARRAY_SINGLE_GRID[4],__ARRAY_SINGLE_GRID[5])");
 }
 
 } // namespace
