@@ -50,6 +50,7 @@ static void settempfolder(int32 n) {
     m.tempfolder = ".\\internal\\temp" + suffix + "\\";
     m.buildtempfolder = "..\\\\temp" + suffix + "\\\\";
   }
+  compiler.tempfolder = m.tempfolder;   // where the declarations reopen files 13 and 19
 }
 
 void claimtempfolder() {

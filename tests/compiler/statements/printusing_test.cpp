@@ -1,6 +1,7 @@
 // PRINT USING, LPRINT USING and PRINT # USING: the format variable, the item calls
 // by type, the end lines that print the collected text on the error path too, and
 // the compile errors.
+#include <algorithm>
 #include "statementstest.h"
 
 namespace {
@@ -96,7 +97,10 @@ TEST_F(UsingTest, NumbersChooseTheCallByType) {
 TEST_F(UsingTest, InsideARoutineTheFormatIsNotStatic) {
   enterroutine(3, "SUB_FOO");
   compilestatement("PRINT USING f$ ; a$");
-  EXPECT_EQ(linesof("data3.txt"), std::vector<std::string>{"vxs *print_using_format1;"});
+  // Beside the declarations of the two variables that the statement names first.
+  std::vector<std::string> lines = linesof("data3.txt");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "vxs *print_using_format1;"), 1);
+  EXPECT_EQ(lines.size(), 3u);
 }
 
 TEST_F(UsingTest, TabAndSpcPrintTheCollectedTextFirst) {

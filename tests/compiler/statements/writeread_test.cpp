@@ -124,7 +124,9 @@ TEST_F(WriteReadTest, ReadStopsAtTheFirstFailingTarget) {
   // A numeric READ after a string READ of the same line still cleans up.
   compilerfileopen(12, mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
   compilestatement("READ i%");
-  EXPECT_EQ(linesof("main.txt").back(), "vxs_cleanup(vxs_tmp_base,0);");
+  std::vector<std::string> lines = linesof("main.txt");   // the store frees them at once
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], "vxs_cleanup(vxs_tmp_base,0);");
 }
 
 TEST_F(WriteReadTest, ReadErrors) {
