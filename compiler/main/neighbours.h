@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include "runtime/core/types.h"
+#include "compiler/decl/decl.h"   // declarations and stores
 #include "compiler/statements/statements.h"   // checklabelname
 
 struct vxs;

@@ -3,6 +3,4 @@
 #pragma once
 #include <string>
 #include "runtime/core/types.h"
-
-// Declarations and stores: writes the store of a value into a reference.
-void storereference(const std::string &ref, int32 reftype, const std::string &source, int32 sourceform);
+#include "compiler/decl/decl.h"   // declarations and stores
