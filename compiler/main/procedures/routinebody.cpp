@@ -6,7 +6,7 @@
 // the DECLARE LIBRARY code.
 #include "compiler/main/procedures/procedures.h"
 #include "compiler/expr/expr.h"
-#include "compiler/expr/standins.h"   // dim2, until the declarations subsystem provides it
+#include "compiler/decl/decl.h"
 #include "compiler/main/declarations/declarations.h"
 #include "compiler/main/m2neighbours.h"
 #include "compiler/main/mainpass.h"
@@ -120,7 +120,8 @@ bool compileroutineheader(std::string upper, std::string cased, int32 count, std
         std::string rname = name, rsuffix = suffix;
         if (rsuffix.empty()) rsuffix = c.defaultsuffix[defaultletterentry(name)];
         c.functionresultdeclaration = 1;
-        dim2(rname, rsuffix, 0, "");
+        std::string scalar;
+        dim2(rname, rsuffix, 0, scalar);
         c.functionresultdeclaration = 0;
         reopen(19, "free" + n + ".txt");
         int32 typ = c.currentrecord.vartype + ISVARREF;
@@ -199,13 +200,15 @@ bool compileroutineheader(std::string upper, std::string cased, int32 count, std
             c.calltargetid.nele[p] = need ? need : 1;
             c.idtable[routine] = c.calltargetid;
             c.paramdeclaration = 1;
-            dim2(pname, typetext, method, need ? integertext(need) : "?");
+            std::string bounds = need ? integertext(need) : "?";
+            dim2(pname, typetext, method, bounds);
             c.paramdeclaration = 0;
             int32 typ = c.currentrecord.arrayelementtype + ISVARREF + ISARRAYREF;
             head += "ptrszint*" + referencevalue(integertext(c.currentrecordindex), typ, 1);
         } else {
             c.paramdeclaration = 1;
-            dim2(pname, typetext, method, "");
+            std::string scalar;
+            dim2(pname, typetext, method, scalar);
             c.paramdeclaration = 0;
             int32 vt = c.currentrecord.vartype;
             std::string t = ctypename(vt & ~ISINCONVENTIONALMEMORY, "");
