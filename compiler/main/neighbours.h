@@ -24,10 +24,6 @@ void prepassdeftype(const PrepassStatement &s);       // DEFINT ... and _DEFINE
 void prepasslibraryopen(const PrepassStatement &s);   // DECLARE ... LIBRARY
 void prepassroutine(const PrepassStatement &s);       // SUB and FUNCTION headers
 
-// Declarations and stores: declares one variable or array (bounds "" for a
-// scalar, "?" for an open dimension count); 1 when declared.
-int32 dim2(std::string &declname, const std::string &typetext, int32 suffixmode, std::string &elements);
-
 // Roads of the compile driver after the start-up.
 void consoleroad();
 void editorroad();

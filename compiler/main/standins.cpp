@@ -12,10 +12,5 @@
 // Runtime core.
 WEAK void sub__title(vxs *title) {}
 
-// Declarations and stores: declares nothing.
-WEAK int32 dim2(std::string &declname, const std::string &typetext, int32 suffixmode, std::string &elements) {
-  return 0;
-}
-
 // Downloader.
 WEAK int32 startdownload(const std::string &address) { return 0; }
