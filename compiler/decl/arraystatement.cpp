@@ -15,12 +15,11 @@ struct Pieces {
 
 std::string data(const ArrayCode &a) { return "((uint8*)(" + a.cname + "[0]))"; }
 
-// Frees the preserved elements' strings and the data block of the old allocation.
-void releasepreserved(Pieces &p, const ArrayCode &a) {
+// Frees the data block of the old allocation of count elements (their strings first).
+void freedata(Pieces &p, const ArrayCode &a, const std::string &count) {
   const std::string &n = a.cname;
-  p.add("if (preserved_elements){");
   if (a.stringarray) {
-    p.add("tmp_long=preserved_elements;");
+    p.add("tmp_long=" + count + ";");
     p.add("while(tmp_long--) vxs_free((vxs*)((uint64*)(" + n + "[0]))[tmp_long]);");
     p.add("free((void*)(" + n + "[0]));");
   } else {
@@ -30,7 +29,6 @@ void releasepreserved(Pieces &p, const ArrayCode &a) {
     p.add("free((void*)(" + n + "[0]));");
     p.add("}");
   }
-  p.add("}");
 }
 
 // Zeroes what the new element count adds beyond the preserved elements. For packed
@@ -136,19 +134,8 @@ std::string arraystatementcode(const ArrayCode &a, int32 redimmode) {
   if (redimmode != 0) {
     if (redimmode == 2) p.add("static ptrszint preserved_elements;");
     p.add("if (" + n + "[2]&1){");
-    if (redimmode == 2) {
-      p.add("preserved_elements=" + a.counttext + ";");
-    } else if (a.stringarray) {
-      p.add("tmp_long=" + a.counttext + ";");
-      p.add("while(tmp_long--) vxs_free((vxs*)((uint64*)(" + n + "[0]))[tmp_long]);");
-      p.add("free((void*)(" + n + "[0]));");
-    } else {
-      p.add("if (" + n + "[2]&4){");
-      p.add("cmem_dynamic_free((uint8*)(" + n + "[0]));");
-      p.add("}else{");
-      p.add("free((void*)(" + n + "[0]));");
-      p.add("}");
-    }
+    if (redimmode == 2) p.add("preserved_elements=" + a.counttext + ";");
+    else freedata(p, a, a.counttext);
     p.add("}");
     if (redimmode == 2) p.add("else preserved_elements=0;");
   }
@@ -156,7 +143,11 @@ std::string arraystatementcode(const ArrayCode &a, int32 redimmode) {
   // A count below 1 allocates nothing: the old data is gone and the array is left
   // unallocated. A size that cannot be allocated ends the program.
   p.add("if (" + countfailtest(a) + "){");
-  if (redimmode == 2) releasepreserved(p, a);
+  if (redimmode == 2) {
+    p.add("if (preserved_elements){");
+    freedata(p, a, "preserved_elements");
+    p.add("}");
+  }
   p.add(unallocatedstate(a, "&=4"));
   p.add("error(9);");
   p.add("}else{");
