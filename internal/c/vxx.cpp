@@ -27,6 +27,8 @@ int32 run_from_line = 0;
 
 // CLEAR: the program's variables, then the fixed tail.
 void sub_clear(int32 value, int32 passed) {
+  ptrszint tmp_long;   // the erase code of string arrays counts with it
+  (void)tmp_long;
 #include "../temp/clear.txt"
   sub_close(0, 0);
   new_error = 0;
