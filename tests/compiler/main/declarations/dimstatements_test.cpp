@@ -14,9 +14,6 @@ class DimTest : public DeclarationTest {
     compilereset();
     ASSERT_TRUE(compilestart());
     mainpassstart();
-    // Until the declaration layer is linked in, dim2 declares nothing.
-    std::string probe = "DIMPROBE", bounds;
-    if (dim2(probe, "LONG", 0, bounds) == 0) GTEST_SKIP() << "dim2 is a stand-in";
   }
   // Compiles one statement; its message, the layout in `layout`.
   std::string run(const std::string &line) {
