@@ -30,11 +30,11 @@ std::string files_item(const std::string &name, bool folder) {
 
 files_listing files_list_bytes(const std::string &filespec, bool given) {
   files_listing out;
-  std::string spec = given ? filespec : "";
-  if (spec.empty() || spec.back() == '\\' || spec.back() == '/') spec += "*";
-  size_t cut = spec.find_last_of("/\\");
-  std::string folder = cut == std::string::npos ? "" : spec.substr(0, cut + 1);
-  std::string pattern = cut == std::string::npos ? spec : spec.substr(cut + 1);
+  std::string pathspec = given ? filespec : "";
+  if (pathspec.empty() || pathspec.back() == '\\' || pathspec.back() == '/') pathspec += "*";
+  size_t cut = pathspec.find_last_of("/\\");
+  std::string folder = cut == std::string::npos ? "" : pathspec.substr(0, cut + 1);
+  std::string pattern = cut == std::string::npos ? pathspec : pathspec.substr(cut + 1);
   char here[4096];
   if (!getcwd(here, sizeof here)) {
     out.error = 5;
@@ -69,9 +69,9 @@ static void print_text(const std::string &text, bool fit, int32 newline) {
 }
 
 void sub_files(vxs *filespec, int32 passed) {
-  std::string spec = passed ? io_take_bytes(filespec) : std::string();
+  std::string pathspec = passed ? io_take_bytes(filespec) : std::string();
   if (new_error) return;
-  files_listing l = files_list_bytes(spec, passed & 1);
+  files_listing l = files_list_bytes(pathspec, passed & 1);
   if (l.error == 5) {
     error(5);
     return;

@@ -135,11 +135,11 @@ bool wildcard_match(const std::string &pattern, const std::string &name) {
   return pi == p.size();
 }
 
-// Splits a specification at its last "/" or "\": the folder part keeps the separator.
-static void split_spec(const std::string &spec, std::string *folder, std::string *pattern) {
-  size_t cut = spec.find_last_of("/\\");
-  *folder = cut == std::string::npos ? "" : spec.substr(0, cut + 1);
-  *pattern = cut == std::string::npos ? spec : spec.substr(cut + 1);
+// Splits a file pattern at its last "/" or "\": the folder part keeps the separator.
+static void split_pattern(const std::string &pathspec, std::string *folder, std::string *pattern) {
+  size_t cut = pathspec.find_last_of("/\\");
+  *folder = cut == std::string::npos ? "" : pathspec.substr(0, cut + 1);
+  *pattern = cut == std::string::npos ? pathspec : pathspec.substr(cut + 1);
 }
 
 static bool is_folder(const std::string &path) {
@@ -150,7 +150,7 @@ static bool is_folder(const std::string &path) {
 void file_kill_bytes(const std::string &filespec) {
   if (new_error) return;
   std::string folder, pattern;
-  split_spec(filespec, &folder, &pattern);
+  split_pattern(filespec, &folder, &pattern);
   std::string os_folder = os_path(folder.c_str());
   DIR *d = opendir(os_folder.empty() ? "." : os_folder.c_str());
   if (!d) {

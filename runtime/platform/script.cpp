@@ -154,10 +154,10 @@ void add_key(bool down, SDLKey sym, int32 mods, uint16 unicode) {
   add_event(e);
 }
 
-void add_key_stroke(const std::string &spec) {
+void add_key_stroke(const std::string &keyname) {
   static const struct { const char *name; SDLKey sym; int32 mod; } modifiers[] = {
       {"ctrl", SDLK_LCTRL, KMOD_LCTRL}, {"shift", SDLK_LSHIFT, KMOD_LSHIFT}, {"alt", SDLK_LALT, KMOD_LALT}};
-  std::string rest = spec;
+  std::string rest = keyname;
   std::vector<int32> held;
   int32 mods = 0;
   for (;;) {
