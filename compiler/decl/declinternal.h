@@ -4,8 +4,6 @@
 #include "compiler/decl/decl.h"
 #include "compiler/expr/expr.h"
 
-// One line of generated text to an open file number.
-inline void emit(int32 fileno, const std::string &line) { compilerfileprint(fileno, line); }
 // One line to the debug trace (file 9) while debugmode is set.
 void decltrace(const std::string &line);
 

@@ -2,7 +2,6 @@
 #include "compiler/statements/statementsinternal.h"
 #include "compiler/expr/expr.h"
 
-void emit(int32 fileno, const std::string &line) { compilerfileprint(fileno, line); }
 
 void appendlinelayout(const std::string &layout) {
   compiler.partlayoutset = 1;

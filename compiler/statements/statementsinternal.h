@@ -5,7 +5,6 @@
 #include "compiler/statements/statements.h"
 
 // One line of a generated file (CR LF ended).
-void emit(int32 fileno, const std::string &line);
 // The statement's layout joined to the line's layout; marks it as given.
 void appendlinelayout(const std::string &layout);
 // The statement's serial number as decimal text.

@@ -54,7 +54,8 @@ void dos_memory_init() {
 // --- Static-memory block -------------------------------------------------------
 // Older blocks stay allocated: generated code may still hold pointers into them.
 
-uint8 *mem_static_malloc(uint32 size) {
+uint8 *mem_static_malloc(uint32 wanted) {
+  uint64 size = (uint64(wanted) + 7u) & ~uint64(7);  // 8-byte aligned: blocks hold pointers
   uint8 *p = mem_static_pointer;
   if (reinterpret_cast<uptrszint>(p) + size < reinterpret_cast<uptrszint>(mem_static_limit)) {
     mem_static_pointer = p + size;

@@ -6,6 +6,7 @@
 #include <regex>
 #include "exprtest.h"
 #include "compiler/builtins/builtins.h"
+#include "support/temp_path.h"
 
 // TYPE Pt: x AS INTEGER, y AS LONG (48 bits)
 // TYPE Rec: n AS LONG, k AS INTEGER, s AS STRING * 10, p AS Pt (176 bits)
@@ -185,6 +186,6 @@ private:
     std::vector<int32> files;
     std::string name;
     std::string path(int32 f) const {
-        return std::string(ZELV_BUILD_DIR) + "/" + name + "_file" + std::to_string(f) + ".txt";
+        return test_temp_path(name + "_file" + std::to_string(f) + ".txt");
     }
 };

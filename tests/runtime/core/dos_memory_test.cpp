@@ -104,7 +104,9 @@ TEST_F(DosMemory, StaticMemoryGrowsAndRestores) {
   uint8 *saved = mem_static_pointer;
   uint8 *p = mem_static_malloc(100);
   EXPECT_EQ(p, saved);
-  EXPECT_EQ(mem_static_pointer, saved + 100);
+  EXPECT_EQ(mem_static_pointer, saved + 104);  // sizes round up to 8 bytes
+  EXPECT_EQ(reinterpret_cast<uptrszint>(mem_static_malloc(3)) % 8, 0u);
+  EXPECT_EQ(reinterpret_cast<uptrszint>(mem_static_pointer) % 8, 0u);
   EXPECT_EQ(mem_static_restore(saved), saved);
 
   uint8 *old_block = mem_static;
