@@ -104,6 +104,8 @@ void compiledata();                   // DATA (bytes already written)
 void compilelet();                    // assignment with or without LET
 // PRINT, WRITE, READ and the INPUT forms; true when the statement was one.
 bool compileinputoutput();
+// FIELD, OPEN, CLOSE and RESET; true when the statement was one of them.
+bool compilefilestatement();
 void appendlayout(const std::string &text);   // joins text to linelayout
 
 // The message of a compile error (compileerrorflag's, else the one given) with

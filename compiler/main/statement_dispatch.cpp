@@ -71,5 +71,6 @@ bool compileframedstatement() {
     applyblockresults(mp, s);
     return true;
   }
+  if (compilefilestatement()) return true;
   return compileprogramcontrol();
 }

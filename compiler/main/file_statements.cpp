@@ -1,0 +1,176 @@
+// The file statements compiled inline: FIELD, which binds string variables to a
+// RANDOM file's record buffer; OPEN, whose two syntaxes are told apart here and
+// then compiled as a built-in statement call; CLOSE and its synonym RESET.
+#include "compiler/expr/expr.h"
+#include "compiler/main/mainpass.h"
+#include "compiler/main/mainstate.h"
+#include "compiler/main/procedures/procedures.h"
+#include "compiler/source/source.h"
+
+namespace {
+
+void out(const std::string &text) { compilerfileprint(12, text); }
+
+int32 level(const std::string &e, int32 l) { return e == "(" ? l + 1 : e == ")" ? l - 1 : l; }
+
+const char *const fieldmessage = "Expected FIELD #filenumber, characters AS variable$, ...";
+
+void compilefield(MainPass &mp) {
+  CompilerState &c = compiler;
+  const std::string &sep = c.elementseparator;
+  int32 n = mp.count;
+  // The file number runs up to the first "," at bracket level 0.
+  int32 comma = 0;
+  for (int32 i = 2, l = 0; i <= n; i++) {
+    std::string e = elementat(mp.upper, i);
+    if (e == "," && l == 0) {
+      comma = i;
+      break;
+    }
+    l = level(e, l);
+  }
+  if (!comma || comma == 2) compileerror(fieldmessage);
+  int32 from = 2;
+  std::string layout = "FIELD" + sep;
+  if (elementat(mp.upper, 2) == "#") {
+    if (comma == 3) compileerror(fieldmessage);
+    from = 3;
+    layout += "#" + c.joinseparator;
+  }
+  std::string number = fixoperationorder(elementrange(mp.cased, from, comma - 1));
+  layout += c.layoutpart + c.joinseparator + "," + sep;
+  out("field_new(" + evaluatetotyp(number, 32) + ");");
+  int32 i = comma + 1;
+  while (true) {
+    if (i > n) compileerror(fieldmessage);
+    // The width: the elements up to "AS" at bracket level 0.
+    int32 as = 0;
+    for (int32 j = i, l = 0; j <= n; j++) {
+      std::string e = elementat(mp.upper, j);
+      if (e == "AS" && l == 0) {
+        as = j;
+        break;
+      }
+      l = level(e, l);
+    }
+    if (!as || as == i) compileerror(fieldmessage);
+    std::string width = fixoperationorder(elementrange(mp.cased, i, as - 1));
+    layout += c.layoutpart + sep + "AS" + sep;
+    width = evaluatetotyp(width, 32);
+    i = as + 1;
+    if (i > n) compileerror(fieldmessage);
+    // The variable: up to a "," at bracket level 0 or the last element.
+    int32 end = 0, next = 0, l = 0;
+    for (int32 j = i; j <= n; j++) {
+      std::string e = elementat(mp.upper, j);
+      if (e == "," && l == 0) {
+        end = j - 1;
+        next = j;
+        break;
+      }
+      l = level(e, l);
+      if (j == n) {
+        if (l != 0) compileerror(fieldmessage);
+        end = n;
+      }
+    }
+    if (end < i) compileerror(fieldmessage);
+    int32 t = 0;
+    std::string ref = evaluate(fixoperationorder(elementrange(mp.cased, i, end)), t);
+    layout += c.layoutpart;
+    if (!(t & ISSTRING)) compileerror(fieldmessage);
+    if (t & ISFIXEDLENGTH) compileerror("Fixed length strings cannot be used in a FIELD statement");
+    if (!(t & ISVARREF)) compileerror(fieldmessage);
+    std::string v = referencevalue(ref, t, 0);
+    out("field_add(" + v + "," + width + ");");
+    if (!next) break;
+    layout += c.joinseparator + "," + sep;
+    i = next + 1;
+  }
+  appendlayout(layout);
+}
+
+// OPEN: a "," at bracket level 0 before FOR or AS makes the comma form, which is
+// the second registration of OPEN; the classic form is left to the statement call.
+bool compileopen(MainPass &mp) {
+  CompilerState &c = compiler;
+  bool commaform = false;
+  for (int32 i = 2, l = 0; i <= mp.count; i++) {
+    std::string e = elementat(mp.upper, i);
+    if (l == 0 && (e == "FOR" || e == "AS")) break;
+    if (l == 0 && e == ",") {
+      commaform = true;
+      break;
+    }
+    l = level(e, l);
+  }
+  if (!commaform) return false;
+  preparecall(mp.upper, mp.cased, mp.count);
+  std::string next = mp.count >= 2 ? elementat(mp.upper, 2) : "";
+  c.findidnextword = next;
+  if (!findid("OPEN")) return false;
+  c.findidrepeat = 1;
+  c.findidnextword = next;
+  if (!findid("OPEN")) return false;
+  appendlayout(compilesubcall(c.currentrecordindex, mp.upper, mp.cased, mp.count));
+  return true;
+}
+
+void compileclose(MainPass &mp) {
+  CompilerState &c = compiler;
+  const std::string &sep = c.elementseparator;
+  int32 n = mp.count;
+  if (mp.first == "RESET" && n > 1) compileerror("Syntax error");
+  std::string layout = mp.first;
+  if (n == 1) {
+    out("sub_close(NULL,0);");
+    appendlayout(layout);
+    return;
+  }
+  layout += sep;
+  int32 s = 0, l = 0;
+  std::string number;
+  auto closeone = [&](bool last) {
+    std::string e = fixoperationorder(number);
+    layout += c.layoutpart;
+    if (!last) layout += c.joinseparator + "," + sep;
+    out("sub_close(" + evaluatetotyp(e, 64) + ",1);");
+    number.clear();
+    s = 0;
+  };
+  for (int32 i = 2; i <= n; i++) {
+    std::string e = elementat(mp.upper, i);
+    if (e == "#" && l == 0) {
+      if (s != 0) compileerror("Unexpected #");
+      s = 1;
+      layout += "#" + c.joinseparator;
+    } else if (e == "," && l == 0) {
+      if (s != 2) compileerror("Expected expression before ,");
+      closeone(false);
+    } else {
+      l = level(e, l);
+      std::string cased = elementat(mp.cased, i);
+      number = number.empty() ? cased : number + sep + cased;
+      s = 2;
+    }
+  }
+  if (s == 2) closeone(true);
+  else layout.pop_back();
+  appendlayout(layout);
+}
+
+} // namespace
+
+bool compilefilestatement() {
+  MainPass &mp = mainpass;
+  if (mp.first == "FIELD") {
+    compilefield(mp);
+    return true;
+  }
+  if (mp.first == "OPEN") return compileopen(mp);
+  if (mp.first == "CLOSE" || mp.first == "RESET") {
+    compileclose(mp);
+    return true;
+  }
+  return false;
+}
