@@ -32,25 +32,8 @@ std::vector<std::string> linesof(const std::string &text) {
 
 } // namespace
 
-class MainPassTest : public MainTest {
+class MainPassTest : public ConsoleCompileTest {
  protected:
-  void SetUp() override {
-    MainTest::SetUp();
-    compiler.editormode = 0;
-    mainmodule.road = ROAD_CONSOLE;
-    mainpass = MainPass();
-  }
-  // Compiles text as prog.bas; the compile error's message ("" for none).
-  std::string compile(const std::string &text) {
-    write_file("prog.bas", text);
-    mainmodule.consolesource = "prog.bas";
-    return compileerrorof([] {
-      compilereset();
-      compilestart();
-      consoleprepass();
-      consolepasses();
-    });
-  }
   // A compile of an empty program up to the main-pass start.
   void startpass() {
     write_file("prog.bas", "");

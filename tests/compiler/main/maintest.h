@@ -53,3 +53,25 @@ class MainTest : public ::testing::Test {
     return s.str();
   }
 };
+
+// A console-road compile of prog.bas from a fresh main pass.
+class ConsoleCompileTest : public MainTest {
+ protected:
+  void SetUp() override {
+    MainTest::SetUp();
+    compiler.editormode = 0;
+    mainmodule.road = ROAD_CONSOLE;
+    mainpass = MainPass();
+  }
+  // Compiles text as prog.bas; the compile error's message ("" for none).
+  std::string compile(const std::string &text) {
+    write_file("prog.bas", text);
+    mainmodule.consolesource = "prog.bas";
+    return compileerrorof([] {
+      compilereset();
+      compilestart();
+      consoleprepass();
+      consolepasses();
+    });
+  }
+};

@@ -4,24 +4,8 @@
 
 namespace {
 
-class ProgramControlTest : public MainTest {
+class ProgramControlTest : public ConsoleCompileTest {
  protected:
-  void SetUp() override {
-    MainTest::SetUp();
-    compiler.editormode = 0;
-    mainmodule.road = ROAD_CONSOLE;
-    mainpass = MainPass();
-  }
-  std::string compile(const std::string &text) {
-    write_file("prog.bas", text);
-    mainmodule.consolesource = "prog.bas";
-    return compileerrorof([] {
-      compilereset();
-      compilestart();
-      consoleprepass();
-      consolepasses();
-    });
-  }
   // The generated file without CR, lines joined by "|".
   std::string generated(const std::string &name) {
     std::string out;
