@@ -351,6 +351,18 @@ void script_open() {
 bool script_active() { return script_given; }
 bool script_exhausted() { return !script_given || script_done; }
 
+// Keys the program has not read yet: still in SDL's queue or in the BIOS ring.
+// A ring left untouched for a while counts as read (SLEEP waits for a new key).
+uint64 ring_changed_at = 0;
+int32 ring_room_seen = -1;
+bool keys_unread() {
+  SDL_Event e;
+  if (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_KEYDOWNMASK | SDL_KEYUPMASK) > 0) return true;
+  int32 room = bios_ring_room();
+  if (room != ring_room_seen) ring_room_seen = room, ring_changed_at = now_ms();
+  return room < 15 && now_ms() - ring_changed_at < 250;
+}
+
 void script_pump() {
   if (script_given && !script_done) serve_actions();
   if (headless < 0) {
@@ -358,7 +370,7 @@ void script_pump() {
     headless = SDL_VideoDriverName(driver, sizeof driver) && std::strcmp(driver, "dummy") == 0;
   }
   int32 generation = key_wait_generation;
-  bool close_now = script_given ? script_done.load() : headless == 1;
+  bool close_now = script_given ? script_done && !keys_unread() : headless == 1;
   if (key_wait_depth > 0 && generation != close_delivered_generation && close_now) {
     SDL_Event e;
     std::memset(&e, 0, sizeof e);

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Compiles one BASIC program with zelv -c and runs it headless; compares its final
-# text screen with NAME.out and the files it writes with NAME.FILE.expect.
+# text screen with NAME.out and the files it writes with NAME.FILE.expect. A
+# NAME.script beside the program is its input (ZELV_SCRIPT).
 # Arguments: the installation folder, the program, a scratch folder.
 set -u
 install=$1 source=$2 work=$3
@@ -15,6 +16,7 @@ fi
 # The executable lies in the installation folder; it runs in a folder of its own.
 mv "$install/$name" "$work/$name" || exit 1
 cd "$work"
+if [ -f "$expected.script" ]; then export ZELV_SCRIPT="$expected.script"; fi
 ZELV_SCREEN="$work/screen.txt" "./$name" >/dev/null 2>"$work/run.err"
 status=0
 if [ -f "$expected.out" ] && ! diff -u "$expected.out" "$work/screen.txt"; then status=1; fi
