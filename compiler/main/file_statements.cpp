@@ -76,8 +76,9 @@ void compilefield(MainPass &mp) {
     }
     if (end < i) compileerror(fieldmessage);
     int32 t = 0;
-    std::string ref = evaluate(fixoperationorder(elementrange(mp.cased, i, end)), t);
+    std::string variable = fixoperationorder(elementrange(mp.cased, i, end));
     layout += c.layoutpart;
+    std::string ref = evaluate(variable, t);
     if (!(t & ISSTRING)) compileerror(fieldmessage);
     if (t & ISFIXEDLENGTH) compileerror("Fixed length strings cannot be used in a FIELD statement");
     if (!(t & ISVARREF)) compileerror(fieldmessage);

@@ -25,9 +25,12 @@ int32 nextcomma(const std::string &upper, int32 i, int32 n) {
   return 0;
 }
 
-// The variable reference of an element list; "message" when it is none.
-std::string variableref(const std::string &list, int32 &typ, const char *message) {
-  std::string ref = evaluate(fixoperationorder(list), typ);
+// The variable reference of an element list; "message" when it is none. The
+// layout is the one fixoperationorder leaves (a declaration would replace it).
+std::string variableref(const std::string &list, int32 &typ, const char *message, std::string &layout) {
+  std::string fixed = fixoperationorder(list);
+  layout = compiler.layoutpart;
+  std::string ref = evaluate(fixed, typ);
   if (!(typ & ISVARREF)) compileerror(message);
   return ref;
 }
@@ -58,8 +61,9 @@ void fileinput(MainPass &mp, bool lineflag) {
     int32 end = next ? next - 1 : n;
     if (end < i) compileerror("Expected , ...");
     int32 t = 0;
-    std::string ref = variableref(elementrange(mp.cased, i, end), t, "Expected variable-name");
-    layout += c.joinseparator + "," + sep + c.layoutpart;
+    std::string variablelayout;
+    std::string ref = variableref(elementrange(mp.cased, i, end), t, "Expected variable-name", variablelayout);
+    layout += c.joinseparator + "," + sep + variablelayout;
     if (t & ISSTRING) {
       int32 vt = t;
       std::string v = referencevalue(ref, vt, 0);
@@ -130,8 +134,9 @@ void keyboardinput(MainPass &mp, bool lineflag) {
       int32 end = next ? next - 1 : n;
       if (end < i) compileerror("Expected variable");
       int32 t = 0;
-      std::string ref = variableref(elementrange(mp.cased, i, end), t, "Expected variable");
-      layout += sep + c.layoutpart;
+      std::string variablelayout;
+      std::string ref = variableref(elementrange(mp.cased, i, end), t, "Expected variable", variablelayout);
+      layout += sep + variablelayout;
       if (end < n) layout += c.joinseparator + ",";
       if (t & ISSTRING) {
         int32 vt = t;

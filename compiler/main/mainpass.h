@@ -106,6 +106,8 @@ void compilelet();                    // assignment with or without LET
 bool compileinputoutput();
 // FIELD, OPEN, CLOSE and RESET; true when the statement was one of them.
 bool compilefilestatement();
+// ASC, MID$, LSET, RSET, SWAP and PALETTE USING; true when the statement was one.
+bool compilestringstatement();
 void appendlayout(const std::string &text);   // joins text to linelayout
 
 // The message of a compile error (compileerrorflag's, else the one given) with

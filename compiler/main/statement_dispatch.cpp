@@ -71,6 +71,6 @@ bool compileframedstatement() {
     applyblockresults(mp, s);
     return true;
   }
-  if (compilefilestatement()) return true;
+  if (compilefilestatement() || compilestringstatement()) return true;
   return compileprogramcontrol();
 }

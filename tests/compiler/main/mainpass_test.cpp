@@ -3,66 +3,6 @@
 // statement split with the single-line IF, and compile errors with their lines.
 #include "maintest.h"
 
-namespace {
-
-// A layout or element list as the editor shows it.
-std::string blanks(const std::string &t) {
-  std::string out;
-  for (char ch : t) {
-    if (ch == '\r') out += ' ';
-    else if (ch != '\n') out += ch;
-  }
-  return out;
-}
-
-std::vector<std::string> linesof(const std::string &text) {
-  std::vector<std::string> out;
-  std::string line;
-  for (char ch : text) {
-    if (ch == '\n') {
-      out.push_back(line);
-      line.clear();
-    } else if (ch != '\r') {
-      line += ch;
-    }
-  }
-  if (!line.empty()) out.push_back(line);
-  return out;
-}
-
-} // namespace
-
-class MainPassTest : public ConsoleCompileTest {
- protected:
-  // A compile of an empty program up to the main-pass start.
-  void startpass() {
-    write_file("prog.bas", "");
-    mainmodule.consolesource = "prog.bas";
-    compilereset();
-    ASSERT_TRUE(compilestart());
-    mainpassstart();
-  }
-  void fresh() {
-    TearDown();
-    SetUp();
-  }
-  std::vector<std::string> generated(const std::string &name) { return linesof(read_file("internal/temp/" + name)); }
-  // The statements that the split makes of one line, joined by "|".
-  std::string split(const std::string &line) {
-    MainPass &mp = mainpass;
-    std::string text = line;
-    mp.lineelements = lineformat(text);
-    markcaseelse();
-    mp.linecount = elementcount(mp.lineelements);
-    mp.continueat = 0;
-    std::string out;
-    do {
-      if (collectstatement()) out += (out.empty() ? "" : "|") + blanks(mp.cased);
-    } while (mp.continueat);
-    return out;
-  }
-};
-
 TEST_F(MainPassTest, GeneratedFilesOfOnePrint) {
   ASSERT_EQ(compile("PRINT \"Hello\"\r\n"), "");
   std::vector<std::string> main = generated("main.txt");
@@ -351,12 +291,7 @@ TEST_F(MainPassTest, KeyboardAndFileInput) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.statement);
     ASSERT_EQ(compile(std::string(c.statement) + "\r\n"), "");
-    std::vector<std::string> main = generated("main.txt");
-    size_t at = 0;
-    for (const std::string &want : c.lines) {
-      while (at < main.size() && main[at].compare(0, want.size(), want) != 0) at++;
-      EXPECT_LT(at, main.size()) << "missing " << want;
-    }
+    expectinorder(c.lines);
     std::string all = read_file("internal/temp/main.txt");
     if (std::string(c.statement).find("LINE") != std::string::npos) EXPECT_EQ(all.find("\"? \""), std::string::npos);
     fresh();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include "compiler/main/main.h"
 #include "compiler/source/source.h"
 #include "compiler/source/compilestart.h"
@@ -73,5 +74,70 @@ class ConsoleCompileTest : public MainTest {
       consoleprepass();
       consolepasses();
     });
+  }
+};
+
+// A layout or element list as the editor shows it.
+inline std::string blanks(const std::string &t) {
+  std::string out;
+  for (char ch : t) {
+    if (ch == '\r') out += ' ';
+    else if (ch != '\n') out += ch;
+  }
+  return out;
+}
+
+inline std::vector<std::string> linesof(const std::string &text) {
+  std::vector<std::string> out;
+  std::string line;
+  for (char ch : text) {
+    if (ch == '\n') {
+      out.push_back(line);
+      line.clear();
+    } else if (ch != '\r') {
+      line += ch;
+    }
+  }
+  if (!line.empty()) out.push_back(line);
+  return out;
+}
+
+class MainPassTest : public ConsoleCompileTest {
+ protected:
+  // A compile of an empty program up to the main-pass start.
+  void startpass() {
+    write_file("prog.bas", "");
+    mainmodule.consolesource = "prog.bas";
+    compilereset();
+    ASSERT_TRUE(compilestart());
+    mainpassstart();
+  }
+  void fresh() {
+    TearDown();
+    SetUp();
+  }
+  std::vector<std::string> generated(const std::string &name) { return linesof(read_file("internal/temp/" + name)); }
+  // Each wanted text begins a line of main.txt, in the order given.
+  void expectinorder(const std::vector<std::string> &wanted) {
+    std::vector<std::string> main = generated("main.txt");
+    size_t at = 0;
+    for (const std::string &want : wanted) {
+      while (at < main.size() && main[at].compare(0, want.size(), want) != 0) at++;
+      EXPECT_LT(at, main.size()) << "missing " << want;
+    }
+  }
+  // The statements that the split makes of one line, joined by "|".
+  std::string split(const std::string &line) {
+    MainPass &mp = mainpass;
+    std::string text = line;
+    mp.lineelements = lineformat(text);
+    markcaseelse();
+    mp.linecount = elementcount(mp.lineelements);
+    mp.continueat = 0;
+    std::string out;
+    do {
+      if (collectstatement()) out += (out.empty() ? "" : "|") + blanks(mp.cased);
+    } while (mp.continueat);
+    return out;
   }
 };

@@ -1,0 +1,322 @@
+// The statements that assign into existing memory, compiled inline: the ASC
+// statement (one character code of a string), the MID$ statement (part of a
+// string), LSET and RSET (a string filled left- or right-aligned), SWAP (two
+// variables exchanged) and PALETTE USING (the palette from an INTEGER or LONG
+// array).
+#include <cstdlib>
+#include "compiler/expr/expr.h"
+#include "compiler/main/mainpass.h"
+#include "compiler/main/mainstate.h"
+#include "compiler/source/source.h"
+
+namespace {
+
+void out(const std::string &text) { compilerfileprint(12, text); }
+
+int32 level(const std::string &e, int32 l) { return e == "(" ? l + 1 : e == ")" ? l - 1 : l; }
+
+void add(std::string &part, const std::string &element) {
+  part = part.empty() ? element : part + compiler.elementseparator + element;
+}
+
+// The string temporaries that the statement's expressions made are freed with it.
+void cleanup() {
+  if (compiler.stringtempflag) out(mainmodule.cleanupcalltext + "0);");
+}
+
+// The string variable or array element of an element list; message when it is none.
+std::string stringvariable(const std::string &fixed, const char *message) {
+  int32 t = 0;
+  evaluate(fixed, t);
+  if (!(t & ISVARREF) || !(t & ISSTRING)) compileerror(message);
+  return evaluatetotyp(fixed, ISSTRING);
+}
+
+void compileasc(MainPass &mp) {
+  CompilerState &c = compiler;
+  const std::string &sep = c.elementseparator, &join = c.joinseparator;
+  int32 n = mp.count;
+  if (elementat(mp.upper, 2) != "(") compileerror("Expected ( after ASC");
+  int32 part = 1, l = 0;
+  std::string text[4], variable, position;
+  for (int32 i = 3; i <= n; i++) {
+    std::string e = elementat(mp.upper, i);
+    l = level(e, l);
+    if (l == -1 && (part == 1 || part == 2)) {
+      if (elementat(mp.upper, i + 1) != "=") compileerror("Expected =");
+      variable = text[1];
+      position = part == 1 ? "1" : text[2];
+      part = 3;
+      i++;
+      continue;
+    }
+    if (e == "," && l == 0 && part == 1) {
+      part = 2;
+      continue;
+    }
+    add(text[part], elementat(mp.cased, i));
+  }
+  if (part != 3 || text[3].empty() || variable.empty() || position.empty())
+    compileerror("Expected ASC ( ... , ... ) = ...");
+  std::string fixed = fixoperationorder(variable);
+  std::string layout = "ASC" + join + "(" + join + c.layoutpart;
+  std::string v = stringvariable(fixed, "Expected ASC ( string-variable , ...");
+  out("tvxs=" + v + "; if (!new_error){");
+  std::string store = "if (tvxs->len){tvxs->chr[0]=tmp_long;}else{error(5);}";
+  std::string close = "}}";
+  if (position != "1") {
+    std::string p = fixoperationorder(position);
+    layout += join + "," + sep + c.layoutpart + join + ")" + sep + "=";
+    out("tmp_fileno=" + evaluatetotyp(p, 32) + "; if (!new_error){");
+    store = "if ((tmp_fileno>0)&&(tmp_fileno<=tvxs->len)){tvxs->chr[tmp_fileno-1]=tmp_long;}else{error(5);}";
+    close = "}}}";
+  } else {
+    if (text[2].empty()) layout += join + ")" + sep + "=";
+    else layout += join + "," + sep + "1" + join + ")" + sep + "=";
+  }
+  std::string value = fixoperationorder(text[3]);
+  layout += sep + c.layoutpart;
+  out("tmp_long=" + evaluatetotyp(value, 32) + "; if (!new_error){");
+  out(store);
+  out(close);
+  cleanup();
+  appendlayout(layout);
+}
+
+void compilemid(MainPass &mp) {
+  CompilerState &c = compiler;
+  const std::string &sep = c.elementseparator, &join = c.joinseparator;
+  int32 n = mp.count;
+  if (elementat(mp.upper, 2) != "(") compileerror("Expected ( after MID$");
+  int32 part = 1, l = 0;
+  std::string text[5];
+  bool lengthgiven = false;
+  for (int32 i = 3; i <= n; i++) {
+    std::string e = elementat(mp.upper, i);
+    l = level(e, l);
+    if (l == -1 && (part == 2 || part == 3)) {
+      if (elementat(mp.upper, i + 1) != "=") compileerror("Expected = after )");
+      if (part == 3) {
+        if (text[3].empty()) compileerror("Omit , before ) if omitting length in MID$ statement");
+        lengthgiven = true;
+      }
+      part = 4;
+      i++;
+      continue;
+    }
+    if (e == "," && l == 0 && (part == 1 || part == 2)) {
+      part++;
+      continue;
+    }
+    add(text[part], elementat(mp.cased, i));
+  }
+  if (part != 4 || text[4].empty()) compileerror("Expected MID$(...)=...");
+  if (text[1].empty() || text[2].empty()) compileerror("Syntax error");
+  std::string fixed = fixoperationorder(text[1]);
+  std::string layout = "MID$" + join + "(" + join + c.layoutpart;
+  std::string v = stringvariable(fixed, "MID$ expects a string variable/array-element as its first argument");
+  std::string start = fixoperationorder(text[2]);
+  layout += join + "," + sep + c.layoutpart;
+  start = evaluatetotyp(start, 32);
+  std::string source = fixoperationorder(text[4]);
+  std::string sourcelayout = c.layoutpart;
+  source = evaluatetotyp(source, ISSTRING);
+  if (lengthgiven) {
+    std::string length = fixoperationorder(text[3]);
+    layout += join + "," + sep + c.layoutpart;
+    out("sub_mid(" + v + "," + start + "," + evaluatetotyp(length, 32) + "," + source + ",1);");
+  } else {
+    out("sub_mid(" + v + "," + start + ",0," + source + ",0);");
+  }
+  layout += join + ")" + sep + "=" + sep + sourcelayout;
+  cleanup();
+  appendlayout(layout);
+}
+
+void compilelsetrset(MainPass &mp) {
+  CompilerState &c = compiler;
+  const std::string &sep = c.elementseparator;
+  int32 n = mp.count;
+  if (n == 1) compileerror("Expected " + mp.first + " ...");
+  int32 part = 1, l = 0;
+  std::string text[3];
+  for (int32 i = 2; i <= n; i++) {
+    std::string e = elementat(mp.upper, i);
+    l = level(e, l);
+    if (e == "=" && l == 0 && part == 1) {
+      part = 2;
+      continue;
+    }
+    add(text[part], elementat(mp.cased, i));
+  }
+  if (part != 2 || text[1].empty() || text[2].empty()) compileerror("Expected LSET/RSET stringvariable=string");
+  std::string fixed = fixoperationorder(text[1]);
+  std::string layout = mp.first + sep + c.layoutpart + sep + "=";
+  std::string destination =
+      stringvariable(fixed, "LSET/RSET expects a string variable/array-element as its first argument");
+  std::string source = fixoperationorder(text[2]);
+  layout += sep + c.layoutpart;
+  source = evaluatetotyp(source, ISSTRING);
+  out((mp.first == "LSET" ? "sub_lset(" : "sub_rset(") + destination + "," + source + ");");
+  cleanup();
+  appendlayout(layout);
+}
+
+// A user-type reference: identifier, user type, element and byte-offset text.
+struct UdtReference {
+  int32 id = 0, type = 0, element = 0;
+  std::string offset;
+};
+
+UdtReference splitreference(const std::string &ref) {
+  const char sep = compiler.referenceseparator[0];
+  UdtReference u;
+  std::string parts[4];
+  size_t from = 0;
+  for (int32 k = 0; k < 3; k++) {
+    size_t p = ref.find(sep, from);
+    if (p == std::string::npos) p = ref.size();
+    parts[k] = ref.substr(from, p - from);
+    from = p < ref.size() ? p + 1 : p;
+  }
+  parts[3] = ref.substr(from);
+  u.id = std::atoi(parts[0].c_str());
+  u.type = std::atoi(parts[1].c_str());
+  u.element = std::atoi(parts[2].c_str());
+  u.offset = parts[3];
+  return u;
+}
+
+bool wholeudt(const std::string &ref, int32 t) { return (t & ISUDTTYPE) && splitreference(ref).element == 0; }
+
+// The address of the user-type data that a reference names.
+std::string udtaddress(const UdtReference &u) {
+  getid(u.id);
+  const IdEntry &r = compiler.currentrecord;
+  std::string base = "UDT_" + bas::rtrim(r.lookupname);
+  if (r.vartype == 0) base = "ARRAY_" + base + "[0]";
+  return "(((char*)" + scopeprefix() + base + ")+(" + u.offset + "))";
+}
+
+void compileswap(MainPass &mp) {
+  CompilerState &c = compiler;
+  const std::string &sep = c.elementseparator, &join = c.joinseparator;
+  int32 n = mp.count;
+  const char *syntax = "Expected SWAP ... , ...";
+  if (n < 4) compileerror(syntax);
+  int32 part = 1, l = 0;
+  std::string text[3];
+  for (int32 i = 2; i <= n; i++) {
+    std::string e = elementat(mp.upper, i);
+    l = level(e, l);
+    if (e == "," && l == 0) {
+      if (part == 2) compileerror(syntax);
+      part = 2;
+      continue;
+    }
+    add(text[part], elementat(mp.cased, i));
+  }
+  if (text[1].empty() || text[2].empty()) compileerror(syntax);
+  int32 t1 = 0, t2 = 0;
+  std::string e1 = fixoperationorder(text[1]);
+  std::string layout1 = c.layoutpart;
+  std::string e2 = fixoperationorder(text[2]);
+  std::string layout2 = c.layoutpart;
+  std::string r1 = evaluate(e1, t1), r2 = evaluate(e2, t2);
+  if (!(t1 & ISVARREF) || !(t2 & ISVARREF)) compileerror("Expected variable");
+  appendlayout("SWAP" + sep + layout1 + join + "," + sep + layout2);
+
+  if (t1 & ISSTRING) {
+    if (!(t2 & ISSTRING)) compileerror("Type mismatch");
+    std::string a = referencevalue(r1, t1, 0);
+    std::string b = referencevalue(r2, t2, 0);
+    out("swap_string(" + a + "," + b + ");");
+    cleanup();
+    return;
+  }
+  if (wholeudt(r1, t1)) {
+    UdtReference u1 = splitreference(r1), u2 = splitreference(r2);
+    if (!(t2 & ISUDTTYPE) || u2.type != u1.type || u2.element != 0)
+      compileerror("Expected SWAP with similar user defined type");
+    std::string a = udtaddress(u1), b = udtaddress(u2);
+    // Whole bytes, as the variables are allocated: a type that ends in bit
+    // elements has its last byte swapped too.
+    int32 size = (c.udtbits[u1.type] + 7) / 8;
+    std::string call;
+    switch (size) {
+      case 1: call = "swap_8("; break;
+      case 2: call = "swap_16("; break;
+      case 4: call = "swap_32("; break;
+      case 8: call = "swap_64("; break;
+    }
+    if (call.empty()) out("swap_block(" + b + "," + a + "," + integertext(size) + ");");
+    else out(call + b + "," + a + ");");
+    return;
+  }
+  // A whole user-type value only swaps with its own kind.
+  if (wholeudt(r2, t2)) compileerror("Type mismatch");
+  // An element whose own type is a user type has no plain size.
+  for (const auto &[r, t] : {std::make_pair(&r1, t1), std::make_pair(&r2, t2)}) {
+    if (!(t & ISUDTTYPE)) continue;
+    int32 e = splitreference(*r).element;
+    if (e > 0 && (c.udtelementtype[e] & ISUDTTYPE)) compileerror("Expected SWAP with similar user defined type");
+  }
+  const int32 drop = ISPOINTER | ISINCONVENTIONALMEMORY | ISARRAYREF | ISUNSIGNED | ISUDTTYPE;
+  if ((t1 & ~drop) != (t2 & ~drop)) compileerror("Type mismatch");
+  if (t1 & ISBITALIGNED) compileerror("Cannot SWAP bit-length variables");
+  int32 bits = t1 & 511;
+  std::string size = bits >= 65 ? "longdouble" : integertext(bits);
+  std::string a = referencevalue(r1, t1, 0);
+  std::string b = referencevalue(r2, t2, 0);
+  out("swap_" + size + "(&" + a + ",&" + b + ");");
+}
+
+void compilepaletteusing(MainPass &mp) {
+  CompilerState &c = compiler;
+  const std::string &sep = c.elementseparator;
+  int32 n = mp.count;
+  std::string layout = "PALETTE" + sep + "USING" + sep;
+  const char *expected = "Expected PALETTE USING array-name";
+  if (n < 3) compileerror(expected);
+  std::string name = elementat(mp.cased, 3);
+  int32 found = findid(name);
+  while (found && !c.currentrecord.arrayelementtype) {
+    if (found != 2) {
+      found = 0;
+      break;
+    }
+    c.findidrepeat = 1;
+    found = findid(name);
+  }
+  if (!found) compileerror(expected);
+  int32 t = c.currentrecord.arrayelementtype;
+  int32 bits = t & 511;
+  if ((t & (ISUNSIGNED | ISFLOAT | ISSTRING | ISBITALIGNED | ISUDTTYPE | ISOFFSETTYPE)) || (bits != 16 && bits != 32))
+    compileerror("Array must be of type INTEGER or LONG");
+  std::string expression;
+  if (n == 3) {
+    expression = name + sep + "(" + sep + ")";
+  } else {
+    if (elementat(mp.upper, 4) != "(" || elementat(mp.upper, n) != ")")
+      compileerror("Expected PALETTE USING array-name(...)");
+    expression = elementrange(mp.cased, 3, n);
+  }
+  std::string fixed = fixoperationorder(expression);
+  layout += c.layoutpart;
+  out("sub_paletteusing(" + evaluatetotyp(fixed, -2) + "," + integertext(bits) + ");");
+  appendlayout(layout);
+}
+
+} // namespace
+
+bool compilestringstatement() {
+  MainPass &mp = mainpass;
+  const std::string &a = mp.first;
+  if (a == "ASC") compileasc(mp);
+  else if (a == "MID$") compilemid(mp);
+  else if (a == "LSET" || a == "RSET") compilelsetrset(mp);
+  else if (a == "SWAP") compileswap(mp);
+  else if (a == "PALETTE" && mp.count >= 2 && mp.second == "USING") compilepaletteusing(mp);
+  else return false;
+  return true;
+}
