@@ -177,7 +177,12 @@ void convertargument(CallFrame &f, CallArgument &a) {
         if (f.omitted != 0 && f.omitted < k) k--;
         compileerror(ordinaltext(k) + " " + noun(f) + " argument requires TYPE " + name);
     }
+    bool reference = (a.type & ISVARREF) != 0;
     argumentvalue(a);
+    // A bracketed string variable goes by value: the routine's entry guard copies
+    // a read-only temporary, so the caller's string is never changed.
+    if ((pt & ISPOINTER) && (pt & ISSTRING) && a.bracketed && reference)
+        a.text = "vxs_new_txt_len((char*)(" + a.text + ")->chr,(" + a.text + ")->len)";
     if (any) {
         if (a.type & ISUDTTYPE) compileerror("Number required for function");
         pt = a.type & ~ISPOINTER;

@@ -4,6 +4,7 @@
 // prints a pending LPRINT page, closes all files and exits.
 #include <SDL/SDL.h>
 #include <SDL/SDL_ttf.h>
+#include <pthread.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +86,29 @@ static int program_thread_main(void *) {
   return 0;
 }
 
+// The program thread runs the program's SUBs and FUNCTIONs, which may recurse tens
+// of thousands of levels deep. SDL creates its threads with the default attributes,
+// so the stack size is made the default while the program thread is created; the
+// process's own default serves when a stack of that size cannot be had.
+static constexpr size_t program_thread_stack = size_t(256) << 20;
+
+static SDL_Thread *program_thread_create() {
+  pthread_attr_t previous, sized;
+  bool changed = false;
+  if (pthread_getattr_default_np(&previous) != 0) return SDL_CreateThread(program_thread_main, nullptr);
+  if (pthread_attr_init(&sized) == 0) {
+    changed = pthread_attr_setstacksize(&sized, program_thread_stack) == 0 && pthread_setattr_default_np(&sized) == 0;
+    pthread_attr_destroy(&sized);
+  }
+  SDL_Thread *thread = SDL_CreateThread(program_thread_main, nullptr);
+  if (changed) {
+    pthread_setattr_default_np(&previous);
+    if (!thread) thread = SDL_CreateThread(program_thread_main, nullptr);
+  }
+  pthread_attr_destroy(&previous);
+  return thread;
+}
+
 int32 runtime_main(int32 argc, char **argv) {
   event_traps_init();
   std::string folder = module_folder();
@@ -115,7 +139,7 @@ int32 runtime_main(int32 argc, char **argv) {
   script_open();
 
   timer_thread_running = 1;
-  program_thread = SDL_CreateThread(program_thread_main, nullptr);
+  program_thread = program_thread_create();
   if (program_thread) timer_thread = SDL_CreateThread(timer_thread_main, nullptr);
   if (!program_thread || !timer_thread) {
     std::fprintf(stderr, "Unable to create thread: %s\n", SDL_GetError());

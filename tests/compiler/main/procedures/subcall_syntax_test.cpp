@@ -18,7 +18,7 @@ TEST_F(SubCalls, GeneratedCallsCompileAgainstTheRuntimeHeaders) {
                "void SUB_TAKEARR(ptrszint*); void SUB_REC1(void*); void SUB_CMEM1(int32*);\n";
     const char *statements[] = {
         "s2 l , ( l )", "call s2 ( 1 , 2 )", "call noargs", "noargs", "s2 ul , s", "s2 a ( 1 ) , r . n",
-        "s2 i , d", "str1 t", "str1 t + \"x\"", "takearr m ( )", "rec1 r", "cmem1 l", "cmem1 ( 5 )",
+        "s2 i , d", "str1 t", "str1 ( t )", "str1 t + \"x\"", "takearr m ( )", "rec1 r", "cmem1 l", "cmem1 ( 5 )",
         "cls", "cls , 2", "locate 1 , 2", "line ( 1 , 2 ) - ( 3 , 4 ) , 5 , b",
         "timer on", "timer ( 1 ) off", "get # 1 , 5", "get # 1 , 5 , l",
         "get # 1 , , t", "put # 1 , , t", "put # 1 , 2 , r", "color 1 , 2"};

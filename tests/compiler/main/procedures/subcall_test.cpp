@@ -37,6 +37,9 @@ TEST_F(SubCallForms, CallTextAndLayout) {
         {"s2 ul , s", "SUB_S2((int32*)__ULONG_UL,&(PASS=vxr(*__SINGLE_S)));\n", "s2 UL, S"},
         {"s2 ( 2 ) , 5", "SUB_S2(&(PASS=( 2 )),&(PASS= 5 ));\n", "s2 (2), 5"},
         {"str1 t", "SUB_STR1(__STRING_T);\nvxs_cleanup(vxs_tmp_base,0);\n", "str1 T"},
+        // In brackets the string goes by value: a read-only temporary of its text.
+        {"str1 ( t )", "SUB_STR1(vxs_new_txt_len((char*)(__STRING_T)->chr,(__STRING_T)->len));\nvxs_cleanup(vxs_tmp_base,0);\n",
+         "str1 (T)"},
         {"cls", "sub_cls(NULL,NULL,0);\n", "CLS"},
         {"cls , 2", "sub_cls(NULL, 2 ,2);\n", "CLS , 2"},
         {"locate 1 , 2", "vxg_sub_locate( 1 , 2 ,NULL,NULL,NULL,3);\n", "LOCATE 1, 2"},

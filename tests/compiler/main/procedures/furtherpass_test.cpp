@@ -1,0 +1,88 @@
+// Further passes that calls ask for, seen by an editor that feeds the program line
+// by line: an array parameter whose dimension count is learned after its header
+// has been compiled, and a parameter that must live in conventional memory.
+#include "tests/compiler/main/maintest.h"
+#include "compiler/main/mainpass.h"
+
+namespace {
+
+std::vector<std::string> programlines;
+size_t nextline = 0;
+std::vector<int> requests;
+
+// Feeds the program from line 1 after each CHR$(7) and the next line after each
+// CHR$(3); ends the check at CHR$(6) or CHR$(8).
+int32 feedingeditor() {
+    const std::string &r = compiler.editorrequest;
+    int code = r.empty() ? -1 : (unsigned char)r[0];
+    requests.push_back(code);
+    if (code == 6 || code == 8) {
+        compiler.editorreply = r.size() > 1 ? r.substr(1) : "";
+        return 99;
+    }
+    if (code == 7) nextline = 0;
+    if (nextline >= programlines.size()) return 5;
+    compiler.editorreply = programlines[nextline];
+    return nextline++ == 0 && code == -1 ? 2 : 4;
+}
+
+class FurtherPasses : public MainTest {
+protected:
+    void SetUp() override {
+        MainTest::SetUp();
+        mainpass = MainPass();
+        mainmodule.road = ROAD_EDITOR;
+        compiler.editormain = feedingeditor;
+        requests.clear();
+        nextline = 0;
+    }
+    // The number of CHR$(7) requests of a check that ends with CHR$(6).
+    int check(const std::vector<std::string> &lines) {
+        programlines = lines;
+        nextline = 0;
+        requests.clear();
+        editorroad();
+        EXPECT_FALSE(requests.empty());
+        EXPECT_EQ(requests.back(), 6) << compiler.editorreply;
+        return int(std::count(requests.begin(), requests.end(), 7));
+    }
+};
+
+// fill's header is compiled before outer's call tells it the array's dimension
+// count: one further pass, with the count fixed in its header.
+TEST_F(FurtherPasses, ArrayDimensionCountLearnedLate) {
+    std::vector<std::string> late = {"outer",
+                                     "SUB fill (g() AS LONG)",
+                                     "g(1, 1) = 5",
+                                     "END SUB",
+                                     "SUB outer",
+                                     "DIM m(1 TO 2, 1 TO 3) AS LONG",
+                                     "fill m()",
+                                     "END SUB"};
+    int once = check({"PRINT 1"});
+    EXPECT_EQ(once, 1) << "a pass without surprises";
+    EXPECT_EQ(mainpass.passes, 0);
+    // A further pass is announced with CHR$(7) and its pre-pass ends with another.
+    EXPECT_EQ(check(late), once + 2);
+    EXPECT_EQ(mainpass.passes, 1);
+    ASSERT_NE(findid("FILL"), 0);
+    EXPECT_EQ(compiler.currentrecord.nele[0], 2);
+    EXPECT_EQ(compiler.currentrecord.nelereq[0], 2);
+    // Called from the main module first, the count is known when the header comes.
+    std::vector<std::string> early = {"DIM m(1 TO 2, 1 TO 3) AS LONG", "fill m()", "SUB fill (g() AS LONG)",
+                                      "g(1, 1) = 5", "END SUB"};
+    EXPECT_EQ(check(early), once);
+    EXPECT_EQ(mainpass.passes, 0);
+}
+
+// A parameter whose address is taken must live in conventional memory; the next
+// pass marks the variable passed to it, and the pass after that is accepted.
+TEST_F(FurtherPasses, ParameterInConventionalMemory) {
+    std::vector<std::string> lines = {"x% = 1", "show x%", "SUB show (v AS INTEGER)", "a = VARPTR(v)", "END SUB"};
+    check(lines);
+    EXPECT_EQ(mainpass.passes, 2);
+    std::string main = read_file("internal/temp/maindata.txt");
+    EXPECT_NE(main.find("(dblock+cmem_sp)"), std::string::npos) << main;
+}
+
+} // namespace
