@@ -83,6 +83,7 @@ bool compilestart() {
   c.currentsubnumber = 0;
   c.currentsubname.clear();
   resetprogramcontrol();
+  reseteventtraps();
   reopenfiles(COMPILERFILE_APPEND);
   if (m.road == ROAD_CONSOLE) {
     if (!compilerfileopen(1, m.consolesource, COMPILERFILE_INPUT)) return false;

@@ -108,6 +108,15 @@ bool compileinputoutput();
 bool compilefilestatement();
 // ASC, MID$, LSET, RSET, SWAP and PALETTE USING; true when the statement was one.
 bool compilestringstatement();
+// ON TIMER, ON KEY, ON STRIG and the soft-key statements KEY ON, OFF, LIST and
+// KEY n, text; true when the statement was one of them.
+bool compileeventtrap();
+// The handler numbers of the trap kinds so far; 0 at every compile start.
+struct EventTrapCounters {
+  int32 timerhandlercount = 0, keyhandlercount = 0, strighandlercount = 0;
+};
+extern EventTrapCounters eventtrapcounters;
+void reseteventtraps();
 void appendlayout(const std::string &text);   // joins text to linelayout
 
 // The message of a compile error (compileerrorflag's, else the one given) with

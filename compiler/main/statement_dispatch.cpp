@@ -72,5 +72,5 @@ bool compileframedstatement() {
     return true;
   }
   if (compilefilestatement() || compilestringstatement()) return true;
-  return compileprogramcontrol();
+  return compileprogramcontrol() || compileeventtrap();
 }

@@ -67,6 +67,13 @@ void chain_common_restore(int32 FF) {
 #include "../temp/inpchain.txt"
 }
 
+// A GOSUB event handler's RETURN must leave the nested entry even when the
+// handler interrupted a GOSUB of the program: return point 0 returns from it.
+static inline void event_return_point() {
+  return_point[next_return_point++] = 0;
+  if (next_return_point >= return_points) more_return_points();
+}
+
 // The main module. Entered once by the start-up; entered again (with a null
 // argument) for an ON ERROR handler, for a GOSUB event handler, and by RUN inside
 // a routine. Its statements and closing brace, then the routines, are main.txt.
@@ -80,16 +87,19 @@ void *VXMAIN(void *vxmain_argument) {
   if (timer_event_occurred) {
     timer_event_occurred--;
     event_return++;
+    event_return_point();
 #include "../temp/ontimerj.txt"
   }
   if (key_event_occurred) {
     key_event_occurred--;
     event_return++;
+    event_return_point();
 #include "../temp/onkeyj.txt"
   }
   if (strig_event_occurred) {
     strig_event_occurred--;
     event_return++;
+    event_return_point();
 #include "../temp/onstrigj.txt"
   }
   read_chain_state();

@@ -64,6 +64,15 @@ class ConsoleCompileTest : public MainTest {
     mainmodule.road = ROAD_CONSOLE;
     mainpass = MainPass();
   }
+  // A generated file of the temporary folder without CR, its lines joined by "|".
+  std::string generatedtext(const std::string &name) {
+    std::string out;
+    for (char ch : read_file("internal/temp/" + name)) {
+      if (ch == '\n') out += '|';
+      else if (ch != '\r') out += ch;
+    }
+    return out;
+  }
   // Compiles text as prog.bas; the compile error's message ("" for none).
   std::string compile(const std::string &text) {
     write_file("prog.bas", text);

@@ -4,18 +4,7 @@
 
 namespace {
 
-class ProgramControlTest : public ConsoleCompileTest {
- protected:
-  // The generated file without CR, lines joined by "|".
-  std::string generated(const std::string &name) {
-    std::string out;
-    for (char ch : read_file("internal/temp/" + name)) {
-      if (ch == '\n') out += '|';
-      else if (ch != '\r') out += ch;
-    }
-    return out;
-  }
-};
+class ProgramControlTest : public ConsoleCompileTest {};
 
 TEST_F(ProgramControlTest, StatementTexts) {
   struct Case { const char *program, *contains; } cases[] = {
@@ -33,14 +22,14 @@ TEST_F(ProgramControlTest, StatementTexts) {
   };
   for (const Case &c : cases) {
     EXPECT_EQ(compile(c.program), "") << c.program;
-    EXPECT_NE(generated("main.txt").find(c.contains), std::string::npos) << c.program << generated("main.txt");
+    EXPECT_NE(generatedtext("main.txt").find(c.contains), std::string::npos) << c.program << generatedtext("main.txt");
   }
 }
 
 TEST_F(ProgramControlTest, RunWithALineInsideASubGoesThroughTheMainModule) {
   ASSERT_EQ(compile("10 PRINT \"a\"\nSUB s\nRUN 10\nEND SUB\n"), "");
-  EXPECT_NE(generated("main.txt").find("run_from_line=1;|VXMAIN(NULL);"), std::string::npos) << generated("main.txt");
-  EXPECT_EQ(generated("runline.txt"), "if (run_from_line==1){run_from_line=0;goto LABEL_10;}|");
+  EXPECT_NE(generatedtext("main.txt").find("run_from_line=1;|VXMAIN(NULL);"), std::string::npos) << generatedtext("main.txt");
+  EXPECT_EQ(generatedtext("runline.txt"), "if (run_from_line==1){run_from_line=0;goto LABEL_10;}|");
 }
 
 TEST_F(ProgramControlTest, Errors) {
