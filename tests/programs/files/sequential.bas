@@ -1,0 +1,48 @@
+' Sequential files: PRINT # and WRITE # write, APPEND adds, INPUT #, LINE INPUT #
+' and EOF read back, numbers of every type among the items.
+OPEN "seq.txt" FOR OUTPUT AS #1
+PRINT #1, "alpha"; 12; -3.5
+PRINT #1, "zone", "next"
+WRITE #1, "beta, with comma", 3.5, -7, 1E+20
+PRINT #1, "  padded  "; ","; 65000
+CLOSE #1
+OPEN "seq.txt" FOR APPEND AS #1
+WRITE #1, "added", 99&
+PRINT #1, 1; 2; 3
+CLOSE #1
+OPEN "seq.txt" FOR INPUT AS #1
+LINE INPUT #1, l$: PRINT "["; l$; "]"
+LINE INPUT #1, l$: PRINT "["; l$; "]"
+INPUT #1, a$, x!, n%, big#
+PRINT a$; x!; n%; big#
+INPUT #1, p$, w~%
+PRINT "["; p$; "]"; w~%
+INPUT #1, b$, m&
+PRINT b$; m&
+n = 0: s&& = 0
+DO WHILE NOT EOF(1)
+  INPUT #1, v&&: s&& = s&& + v&&: n = n + 1
+LOOP
+PRINT n; s&&; EOF(1)
+CLOSE 1
+' A line-by-line copy with LINE INPUT #, counting lines.
+OPEN "seq.txt" FOR INPUT AS #1
+OPEN "copy.txt" FOR OUTPUT AS #2
+lines = 0
+WHILE NOT EOF(1)
+  LINE INPUT #1, l$
+  PRINT #2, LTRIM$(STR$(lines)); ":"; l$
+  lines = lines + 1
+WEND
+CLOSE
+PRINT lines; "lines copied"
+' Reading past the end raises error 62.
+ON ERROR GOTO past
+OPEN "copy.txt" FOR INPUT AS #3
+FOR i = 1 TO lines + 1: LINE INPUT #3, l$: NEXT
+CLOSE 3
+PRINT "done"
+END
+past:
+PRINT "error"; ERR; "at line"; i
+RESUME NEXT
