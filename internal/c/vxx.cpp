@@ -21,6 +21,8 @@ int32 key_event_occurred = 0, key_event_id = 0;
 int32 strig_event_occurred = 0, strig_event_id = 0;
 // RUN with a line inside a SUB or FUNCTION: the line's number for the fresh main module.
 int32 run_from_line = 0;
+// The READ position in the program's DATA block; RESTORE sets it.
+ptrszint data_offset = 0;
 
 #include "../temp/global.txt"
 #include "../temp/regsf.txt"

@@ -275,8 +275,6 @@ bool number_digits_to_target(int32 type_code, long double *value) {
   return number_digits_to_float() && number_fit_target(parsed_float, type_code, number_digits.radix != 0, value);
 }
 
-ptrszint data_offset = 0;
-
 // Runs one READ number parse; false (error raised, offset restored) on failure.
 static bool read_number(const uint8 *data, ptrszint *data_offset, ptrszint data_size) {
   ptrszint start = *data_offset;

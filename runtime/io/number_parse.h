@@ -37,8 +37,6 @@ bool number_fit_target(long double value, int32 type_code, bool radix_item, long
 // The float conversion followed by the target rule; false on overflow.
 bool number_digits_to_target(int32 type_code, long double *value);
 
-// The READ position in the program's DATA block; RESTORE sets it.
-extern ptrszint data_offset;
 void sub_read_string(uint8 *data, ptrszint *data_offset, ptrszint data_size, vxs *destination);
 // READ into a string by bytes: the body of sub_read_string.
 bool read_string_item(const uint8 *data, ptrszint *data_offset, ptrszint data_size, std::string *text);
