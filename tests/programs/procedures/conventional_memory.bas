@@ -1,0 +1,16 @@
+' A parameter whose address is taken lives in conventional memory, and so do the
+' variables passed to it; the compile takes further passes to learn both.
+x% = 258
+showbytes x%
+PRINT "after"; x%
+y% = 4
+showbytes (y%)
+PRINT "bracketed"; y%
+SYSTEM
+
+SUB showbytes (v AS INTEGER)
+    a = VARPTR(v)
+    PRINT PEEK(a); PEEK(a + 1)
+    POKE a, 7
+    PRINT v
+END SUB
