@@ -135,7 +135,10 @@ TEST(Process, WindowLoopKeepsTheBiosTickCount) {
 
 TEST(Process, CopiedInstallationStillWorks) {
   std::string copy = std::string(ZELV_BUILD_DIR) + "/test_programs/copied_install";
-  std::string cmd = "rm -rf '" + copy + "' && cp -r '" + ZELV_DIST_DIR + "' '" + copy + "'";
+  // Only internal/c: programs under test are built into the installation's top
+  // folder and its temporary folders while this runs.
+  std::string cmd = "rm -rf '" + copy + "' && mkdir -p '" + copy + "/internal' && cp -r '" + ZELV_DIST_DIR +
+                    "/internal/c' '" + copy + "/internal/c'";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::string log;
   std::string exe = program_build_in(copy, "copied_program", core_program_source, &log);
