@@ -3,6 +3,7 @@
 // the program again with what this one learned, the label check, and the DATA
 // block that global.txt declares.
 #include "compiler/expr/expr.h"
+#include "compiler/main/common_chain.h"
 #include "compiler/main/declarations/declarations.h"
 #include "compiler/main/internalerror.h"
 #include "compiler/main/m2neighbours.h"
@@ -194,6 +195,7 @@ bool endofpass() {
   compilerfileclose(19);
   compilerfileopen(19, m.tempfolder + "mainfree.txt", COMPILERFILE_APPEND);
   writedatablock();
+  commonarraycode();
   closefiles();
   mp.passended = 1;
   return true;

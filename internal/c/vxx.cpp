@@ -32,12 +32,8 @@ void sub_clear(int32 value, int32 passed) {
   ptrszint tmp_long;   // the erase code of string arrays counts with it
   (void)tmp_long;
 #include "../temp/clear.txt"
-  sub_close(0, 0);
+  clear_tail();
   new_error = 0;
-  image_free_all();
-  next_return_point = 0;
-  error_goto_line = 0;
-  error_handling = 0;
 }
 
 // The handlers of ON TIMER, ON KEY and ON STRIG; i64 is the trap's argument.
@@ -61,11 +57,24 @@ void event_trap_run(int32 kind, int32 handler, int64 i64) {
   }
 }
 
-// The COMMON variables' records of the CHAIN hand-over file open as FF.
+// The COMMON variables' records of the CHAIN hand-over file open as FF. The
+// restore code starts with the first record's tag in int32val and returns at the
+// first record that does not fit, with the error pending.
 void chain_common_save(int32 FF) {
+  int32 int32val = 0;
+  int64 int64val = 0, int64val2 = 0, bytes = 0, bytei = 0;
+  vxs *tvxs = NULL;
+  ptrszint tmp_long = 0;
+  (void)int32val, (void)int64val, (void)int64val2, (void)bytes, (void)bytei, (void)tvxs, (void)tmp_long;
 #include "../temp/chain.txt"
 }
 void chain_common_restore(int32 FF) {
+  int32 int32val = 0;
+  int64 int64val = 0, int64val2 = 0, bytes = 0, bytei = 0;
+  vxs *tvxs = NULL;
+  ptrszint tmp_long = 0;
+  (void)int32val, (void)int64val, (void)int64val2, (void)bytes, (void)bytei, (void)tvxs, (void)tmp_long;
+  if (!chain_get_tag(FF, &int32val)) return;
 #include "../temp/inpchain.txt"
 }
 
@@ -104,7 +113,7 @@ void *VXMAIN(void *vxmain_argument) {
     event_return_point();
 #include "../temp/onstrigj.txt"
   }
-  read_chain_state();
 #include "../temp/maindata.txt"
+  read_chain_state();
 #include "../temp/runline.txt"
 #include "../temp/main.txt"

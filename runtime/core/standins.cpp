@@ -9,25 +9,8 @@
 
 #define WEAK __attribute__((weak))
 
-// CLEAR, RUN and CHAIN: a program without a CHAIN hand-over, RUN of a file and
-// CHAIN not yet available (error 53), RUN's reset limited to the key traps.
-WEAK void read_chain_state() {}
-WEAK void sub_run(vxs *name) {
-  if (new_error) return;
-  error(53);
-}
-WEAK void sub_chain(vxs *name) {
-  if (new_error) return;
-  error(53);
-}
-WEAK void sub_run_init() {
-  for (key_trap_record &k : key_traps) {
-    k.handler = 0;
-    k.state = TRAP_OFF;
-    k.pending = 0;
-  }
-  key_trap_busy = 0;
-}
+// Sound (runtime/io): nothing to close until sound exists.
+WEAK void sound_close_all() {}
 // The system's own main program has no variables, handlers or COMMON records.
 WEAK void sub_clear(int32 value, int32 passed) {}
 WEAK void chain_common_save(int32 file_number) {}

@@ -3,6 +3,7 @@
 // declare it under the declaration modes it sets. It also keeps the routine's
 // list of arrays that STATIC name() named and the list of COMMON arrays.
 #include "compiler/main/neighbours.h"
+#include "compiler/main/common_chain.h"
 #include "compiler/main/declarations/declarations.h"
 #include "compiler/main/mainstate.h"
 #include "compiler/source/source.h"
@@ -242,6 +243,7 @@ bool mainpassdim(const std::string &upper, const std::string &cased, std::string
         dim2(name, typetext, method, elements);
         typelayout = c.layouttypename;
         if (sharedbycommon && c.shareddeclaration > 1) c.shareddeclaration -= 2;
+        if (d.commonmode && !brackets) commonscalarcode();
       }
       std::string part = c.layoutpart;
       layout += sep + elementat(part, 1) + suffix;

@@ -1,0 +1,315 @@
+// COMMON across CHAIN: the C++ text that writes the COMMON variables into the
+// hand-over file (chain.txt) and reads them back in the chained program
+// (inpchain.txt). A scalar's code is written with its COMMON statement; an
+// array's goes into its own pair of files at the end of the last main pass,
+// when its dimension count is known. The reading side checks every record
+// against the live variable and the bytes left in the file, and stops at the
+// first that does not fit.
+#include "compiler/main/common_chain.h"
+#include "compiler/expr/expr.h"
+#include "compiler/main/declarations/declarations.h"
+#include "compiler/main/mainstate.h"
+#include "compiler/main/neighbours.h"
+#include "compiler/source/source.h"
+#include <vector>
+
+namespace {
+
+void trace(const std::string &text) {
+  if (compiler.debugmode) compilerfileprint(9, text);
+}
+
+void out(const std::string &line) { compilerfileprint(12, line); }
+
+// Points the statement file at a fragment, and back at main.txt.
+void writeto(const std::string &name, int32 mode) {
+  compilerfileclose(12);
+  compilerfileopen(12, mainmodule.tempfolder + name, mode);
+}
+
+std::string be() { return newbyteelement(); }
+
+std::string put(const std::string &address, int32 size) {
+  return "sub_put(FF,NULL,byte_element((uint64)" + address + "," + integertext(size) + "," + be() + "),0);";
+}
+
+// The record's size in bits for a type code: 0 for a variable-length string.
+int32 typebits(int32 t, int32 bytesize) {
+  if (t & ISSTRING) return (t & ISFIXEDLENGTH) ? bytesize * 8 : 0;
+  if (t & ISUDTTYPE) return compiler.udtbits[t & 511];
+  return t & 511;
+}
+
+std::string bytereference(const std::string &text) { return evaluatetotyp(fixoperationorder(text), -4); }
+
+const char *const returnfail = ")) return;";
+
+// Bound variable pairs declared in this end-of-pass step.
+int32 commonboundcount = 0;
+
+} // namespace
+
+void commonscalarcode() {
+  CompilerState &c = compiler;
+  const IdEntry e = c.currentrecord;
+  c.chaincodeflag = 1;
+  std::string keptlayout = c.layoutpart;
+  int32 t = e.vartype;
+  int32 bits = typebits(t, e.bytesize);
+  bool vlstring = (t & ISSTRING) && !(t & ISFIXEDLENGTH);
+  std::string name = bas::rtrim(e.lookupname);
+  std::string text = name;
+  if (!(t & ISUDTTYPE)) text += (t & ISSTRING) && (t & ISFIXEDLENGTH) ? "$" + integertext(e.bytesize) : typecodesymbol(t);
+
+  writeto("chain.txt", COMPILERFILE_APPEND);
+  out("int32val=1;");
+  out(put("&int32val", 4));
+  if (vlstring) out("int64val=__STRING_" + name + "->len*8;");
+  if (bits) out("int64val=" + integertext(bits) + ";");
+  out(put("&int64val", 8));
+  out("sub_put(FF,NULL," + bytereference(text) + ",0);");
+  c.layoutpart = keptlayout;
+
+  writeto("inpchain.txt", COMPILERFILE_APPEND);
+  out("if (int32val==1){");
+  out("if (!chain_get(FF,&int64val,8)) return;");
+  if (vlstring) {
+    out("if (!chain_check_size(FF,int64val,-1)) return;");
+    out("tvxs=vxs_new(int64val>>3,1);");
+    out("vxs_set(__STRING_" + name + ",tvxs);");
+  } else {
+    out("if (!chain_check_size(FF,int64val," + integertext(bits) + returnfail);
+  }
+  out("if (!chain_get_element(FF," + bytereference(text) + returnfail);
+  out("if (!chain_get_tag(FF,&int32val)) return;");
+  out("}");
+  c.layoutpart = keptlayout;
+  writeto("main.txt", COMPILERFILE_APPEND);
+  c.chaincodeflag = 0;
+}
+
+namespace {
+
+struct CommonArray {
+  std::string name, typetext, lookup, vartext, cname;
+  int32 index = 0, dims = 0, type = 0, kind = 3, bits = 0;
+};
+
+std::string bound(const char *which, const CommonArray &a, int32 d) {
+  const std::string &s = compiler.elementseparator;
+  return evaluatetotyp(
+      fixoperationorder(std::string(which) + s + "(" + s + a.vartext + s + "," + s + integertext(d) + s + ")"), 64);
+}
+
+std::string wholearray(const CommonArray &a) {
+  const std::string &s = compiler.elementseparator;
+  return bytereference(a.vartext + s + "(" + s + ")");
+}
+
+void knownrestore(CommonArray &a) {
+  CompilerState &c = compiler;
+  const std::string k = integertext(a.kind);
+  const std::string &s = c.elementseparator;
+  out("if (int32val==2){");
+  out("if (!chain_get_kind(FF,&int32val," + k + returnfail);
+  out("if (int32val==" + k + "){");
+  if (a.kind == 3) {
+    out("if (!chain_get(FF,&int64val,8)) return;");
+    out("if (!chain_check_size(FF,int64val," + integertext(a.bits) + returnfail);
+  }
+  out("if (!chain_get(FF,&int32val,4)) return;");
+  out("if (!chain_check_dims(FF,int32val," + integertext(a.dims) + returnfail);
+  out("bytes=1;");
+  std::string elementbytes = a.kind == 4 ? "8" : integertext(a.bits % 8 ? 0 : a.bits / 8);
+  std::string bounds;
+  for (int32 d = 1; d <= a.dims; d++) {
+    if (commonboundcount < d) {
+      commonboundcount++;
+      for (const char *side : {"LBOUND", "UBOUND"}) {
+        std::string var = "___RESERVED_COMMON_" + std::string(side) + integertext(commonboundcount);
+        std::string type = "_INTEGER64", none;
+        trace("Calling DIM2(" + var + "," + type + ",0,)...");
+        dim2(var, type, 0, none);
+        trace("Finished calling DIM2(" + var + "," + type + ",0,)!");
+      }
+    }
+    std::string n = integertext(d);
+    out("if (!chain_get(FF,&int64val,8)) return;");
+    out("if (!chain_get(FF,&int64val2,8)) return;");
+    out("if (!chain_check_bounds(FF,int64val,int64val2,&bytes," + elementbytes + returnfail);
+    out("*__INTEGER64____RESERVED_COMMON_LBOUND" + n + "=int64val;");
+    out("*__INTEGER64____RESERVED_COMMON_UBOUND" + n + "=int64val2;");
+    if (d > 1) bounds += s + "," + s;
+    bounds += "___RESERVED_COMMON_LBOUND" + n + s + "TO" + s + "___RESERVED_COMMON_UBOUND" + n;
+  }
+  std::string framed = a.name + "," + a.typetext + ",0," + bounds;
+  trace("Calling DIM2(" + framed + ")...");
+  c.redimmode = 1;
+  std::string name = a.name;
+  dim2(name, a.typetext, 0, bounds);
+  c.redimmode = 0;
+  trace("Finished calling DIM2(" + framed + ")!");
+  out("if (new_error) return;");
+  if (a.kind == 3) {
+    out("if (!chain_get_element(FF," + wholearray(a) + returnfail);
+  } else {
+    out("bytei=0;");
+    out("while(bytei<bytes){");
+    out("if (!chain_get(FF,&int64val,8)) return;");
+    out("if (!chain_check_size(FF,int64val,-1)) return;");
+    out("tvxs=((vxs*)(((uint64*)(" + a.cname + "[0]))[bytei]));");
+    out("vxs_set(tvxs,vxs_new(int64val>>3,1));");
+    out("if (!chain_get(FF,(void*)tvxs->chr,int64val>>3)) return;");
+    out("bytei++;");
+    out("}");
+  }
+  out("if (!chain_get_tag(FF,&int32val)) return;");
+  out("}");
+  out("}");
+}
+
+void knownsave(const CommonArray &a) {
+  out("int32val=2;");
+  out(put("&int32val", 4));
+  out("if (" + a.cname + "[2]&1){");
+  out("int32val=" + integertext(a.kind) + ";");
+  out(put("&int32val", 4));
+  if (a.kind == 3) {
+    out("int64val=" + integertext(a.bits) + ";");
+    out(put("&int64val", 8));
+  }
+  out("int32val=" + integertext(a.dims) + ";");
+  out(put("&int32val", 4));
+  if (a.kind == 3) {
+    for (int32 d = 1; d <= a.dims; d++) {
+      out("int64val=" + bound("LBOUND", a, d) + ";");
+      out(put("&int64val", 8));
+      out("int64val=" + bound("UBOUND", a, d) + ";");
+      out(put("&int64val", 8));
+    }
+    out("sub_put(FF,NULL," + wholearray(a) + ",0);");
+  } else {
+    out("bytes=1;");
+    for (int32 d = 1; d <= a.dims; d++) {
+      out("int64val=" + bound("LBOUND", a, d) + ";");
+      out(put("&int64val", 8));
+      out("int64val2=" + bound("UBOUND", a, d) + ";");
+      out(put("&int64val2", 8));
+      out("bytes*=(int64val2-int64val+1);");
+    }
+    out("bytei=0;");
+    out("while(bytei<bytes){");
+    out("tvxs=((vxs*)(((uint64*)(" + a.cname + "[0]))[bytei]));");
+    out("int64val=tvxs->len; int64val<<=3;");
+    out("sub_put(FF,NULL,byte_element((uint64)&int64val,8," + be() + "),0);");
+    out("sub_put(FF,NULL,byte_element((uint64)tvxs->chr,tvxs->len," + be() + "),0);");
+    out("bytei++;");
+    out("}");
+  }
+  out("}");
+}
+
+// An array whose dimension count is not known: its record is kept as it came
+// and handed on to the next program unread.
+void passthrough(const CommonArray &a, std::vector<std::string> &save) {
+  std::string u = integertext(nextserial());
+  std::string buf = "chainarraybuf" + u, siz = "chainarraybufsiz" + u;
+  std::string keep = "&" + buf + ",&" + siz;
+  compilerfileprint(18, "static uint8 *" + buf + "=(uint8*)malloc(1);");
+  compilerfileprint(18, "static int64 " + siz + "=0;");
+  const std::string k = integertext(a.kind);
+  out("if (int32val==2){");
+  out("if (!chain_get_kind(FF,&int32val," + k + returnfail);
+  out("if (int32val==" + k + "){");
+  out("if (!chain_append(" + keep + ",&int32val,4)) return;");
+  if (a.kind == 3) {
+    out("if (!chain_get(FF,&int64val,8)) return;");
+    out("if (!chain_check_size(FF,int64val,-2)) return;");
+    out("if (!chain_append(" + keep + ",&int64val,8)) return;");
+    out("bytes=int64val>>3;");
+  } else {
+    out("bytes=1;");
+  }
+  out("if (!chain_get(FF,&int32val,4)) return;");
+  out("if (!chain_check_dims(FF,int32val,-1)) return;");
+  out("if (!chain_append(" + keep + ",&int32val,4)) return;");
+  out("while(int32val--){");
+  out("if (!chain_get(FF,&int64val,8)) return;");
+  out("if (!chain_get(FF,&int64val2,8)) return;");
+  out("if (!chain_check_bounds(FF,int64val,int64val2,&bytes," + std::string(a.kind == 4 ? "8" : "1") + returnfail);
+  out("if (!chain_append(" + keep + ",&int64val,8)) return;");
+  out("if (!chain_append(" + keep + ",&int64val2,8)) return;");
+  out("}");
+  if (a.kind == 3) {
+    out("if (!chain_pass(FF," + keep + ",bytes)) return;");
+  } else {
+    out("bytei=0;");
+    out("while(bytei<bytes){");
+    out("if (!chain_get(FF,&int64val,8)) return;");
+    out("if (!chain_check_size(FF,int64val,-1)) return;");
+    out("if (!chain_append(" + keep + ",&int64val,8)) return;");
+    out("if (!chain_pass(FF," + keep + ",int64val>>3)) return;");
+    out("bytei++;");
+    out("}");
+  }
+  out("if (!chain_get_tag(FF,&int32val)) return;");
+  out("}");
+  out("}");
+  save = {"int32val=2;", put("&int32val", 4),
+          "sub_put(FF,NULL,byte_element((uint64)" + buf + "," + siz + "," + be() + "),0);"};
+}
+
+} // namespace
+
+void commonarraycode() {
+  CompilerState &c = compiler;
+  DeclarationState &d = declarations;
+  trace("Beginning generation of code for saving/sharing common array data...");
+  c.chaincodeflag = 1;
+  commonboundcount = 0;
+  int32 n = elementcount(d.commonarraylist);
+  for (int32 k = 1; k + 3 <= n; k += 4) {
+    CommonArray a;
+    a.name = elementat(d.commonarraylist, k);
+    a.typetext = elementat(d.commonarraylist, k + 1);
+    int32 t = typenamecode(a.typetext);
+    a.lookup = a.name + ((t & ISUDTTYPE) ? "" : typenamesymbol(a.typetext));
+    int32 r = findid(a.lookup);
+    bool found = false;
+    while (r) {
+      if (c.currentrecord.arrayelementtype) {
+        found = true;
+        break;
+      }
+      if (r != 2) break;
+      c.findidrepeat = 1;
+      r = findid(a.lookup);
+    }
+    if (!found) compileerror("COMMON array unlocatable");
+    trace("Found common array '" + a.lookup + "'!");
+    const IdEntry &e = c.currentrecord;
+    a.index = c.currentrecordindex;
+    a.dims = e.arraydims;
+    a.type = e.arrayelementtype;
+    a.vartext = bas::rtrim(e.lookupname) + ((t & ISUDTTYPE) ? "" : typecodesymbol(t));
+    a.cname = bas::rtrim(e.runtimename);
+    a.kind = (t & ISSTRING) && !(t & ISFIXEDLENGTH) ? 4 : 3;
+    a.bits = typebits(t, e.bytesize);
+    std::string i = integertext(a.index);
+    if (a.dims == -1) {
+      std::vector<std::string> save;
+      writeto("inpchain" + i + ".txt", COMPILERFILE_OUTPUT);
+      passthrough(a, save);
+      writeto("chain" + i + ".txt", COMPILERFILE_OUTPUT);
+      for (const std::string &line : save) out(line);
+    } else {
+      writeto("inpchain" + i + ".txt", COMPILERFILE_OUTPUT);
+      knownrestore(a);
+      writeto("chain" + i + ".txt", COMPILERFILE_OUTPUT);
+      knownsave(a);
+    }
+    compilerfileclose(12);
+  }
+  c.chaincodeflag = 0;
+  trace("Finished generation of code for saving/sharing common array data!");
+}

@@ -1,0 +1,9 @@
+// COMMON across CHAIN: the save code (chain.txt) and the restore code
+// (inpchain.txt) of the COMMON variables.
+#pragma once
+
+// The hand-over code of the COMMON scalar in compiler.currentrecord, appended to
+// both fragments; the statement file is main.txt again afterwards.
+void commonscalarcode();
+// The per-array files of every COMMON array, at the end of the last main pass.
+void commonarraycode();
