@@ -6,6 +6,8 @@ PRINT "after"; x%
 y% = 4
 showbytes (y%)
 PRINT "bracketed"; y%
+z& = 65536 + 3
+PRINT "low byte"; lowbyte(z&); "of"; z&
 SYSTEM
 
 SUB showbytes (v AS INTEGER)
@@ -14,3 +16,8 @@ SUB showbytes (v AS INTEGER)
     POKE a, 7
     PRINT v
 END SUB
+
+FUNCTION lowbyte (n AS LONG)
+    lowbyte = PEEK(VARPTR(n))
+    POKE VARPTR(n) + 2, 2
+END FUNCTION
