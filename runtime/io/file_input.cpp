@@ -1,4 +1,4 @@
-// INPUT #, LINE INPUT # and INPUT$ from files: one byte per read, Ctrl-Z as the
+// INPUT #, LINE INPUT # and INPUT$ from files: one byte at a time, Ctrl-Z as the
 // end of the data, CR, LF, CR LF and LF CR as line ends.
 #include "runtime/io/file_print.h"
 #include "runtime/io/file_open.h"
@@ -9,7 +9,7 @@
 
 int32 file_input_char(int32 index) {
   uint8 c;
-  int32 code = file_read(index, -1, &c, 1);
+  int32 code = file_read_byte(index, &c);
   if (code == 0) {
     if (c != 26) return c;
     file_table[index].position--;  // Ctrl-Z stays, so it is met again

@@ -12,7 +12,11 @@
 // A descriptor opened read-only can only take shared locks and a write-only one
 // only exclusive locks, so each marker is a row of slots: readable openers share
 // slot 0, write-only openers take a free slot of their own.
+//
+// Files open FOR INPUT are read a byte at a time; file_read_byte serves those
+// bytes from a read-ahead buffer per record (see below).
 #include "runtime/io/file_os.h"
+#include "runtime/io/file_open.h"
 #include "runtime/io/file_table.h"
 #include <cerrno>
 #include <cstring>
@@ -34,6 +38,9 @@ struct locked_range {
   int64 first, end;
 };
 static std::vector<std::vector<locked_range>> own_locks;
+
+static void read_ahead_drop(int32 index);
+static void read_ahead_drop_file(int fd);
 
 char *fix_path_separators(char *text) {
   for (char *p = text; *p; p++)
@@ -163,10 +170,13 @@ static int open_attempt(const char *name, bool read, bool write, bool deny_read,
     close(fd);
     return FILE_DENIED;
   }
-  if (kind == OPEN_CREATE_EMPTY && st.st_size != 0 && ftruncate(fd, 0) != 0) {
-    int e = errno;
-    close(fd);
-    return io_errno_code(e);
+  if (kind == OPEN_CREATE_EMPTY && st.st_size != 0) {
+    if (ftruncate(fd, 0) != 0) {
+      int e = errno;
+      close(fd);
+      return io_errno_code(e);
+    }
+    read_ahead_drop_file(fd);
   }
   return fd;
 }
@@ -210,6 +220,7 @@ int32 file_open_os(const char *name, int32 access, int32 deny, int32 kind) {
 
 void file_os_close(int32 index) {
   if (index < 0 || index >= file_table_count || file_handles[index] < 0) return;
+  read_ahead_drop(index);
   close(file_handles[index]);
   file_handles[index] = -1;
   if ((size_t)index < own_locks.size()) own_locks[(size_t)index].clear();
@@ -218,6 +229,7 @@ void file_os_close(int32 index) {
 int32 file_seek(int32 index, int64 position) {
   if (!file_record_valid(index)) return FILE_BAD_RECORD;
   if (position < 0) return FILE_NEGATIVE;
+  read_ahead_drop(index);
   file_table[index].position = position;
   return 0;
 }
@@ -246,6 +258,7 @@ static int32 transfer_start(int32 index, int64 position, int64 count, bool write
   file_record &r = file_table[index];
   if (!(write ? r.can_write : r.can_read)) return FILE_NO_ACCESS;
   if (count < 0) return FILE_NEGATIVE;
+  read_ahead_drop(index);
   if (position != -1) {
     int32 code = file_seek(index, position);
     if (code) return code;
@@ -261,6 +274,7 @@ int32 file_write(int32 index, int64 position, const void *bytes, int64 count) {
   file_record &r = file_table[index];
   int fd = file_handles[index];
   if (transfer_locked(fd, r.position, count)) return FILE_DENIED;
+  read_ahead_drop_file(fd);
   const uint8 *p = (const uint8 *)bytes;
   while (count > 0) {
     size_t piece = count > 0x7FFFF000 ? 0x7FFFF000 : (size_t)count;
@@ -311,6 +325,110 @@ int32 file_read(int32 index, int64 position, void *buffer, int64 count) {
 }
 
 uint64 file_read_count() { return last_read_count; }
+
+// Read-ahead of files open FOR INPUT. INPUT #, LINE INPUT # and INPUT$ take their
+// bytes one at a time; a record of that mode keeps the bytes from one larger read
+// and serves the byte at its position from them. The position, the end flag and
+// the read count move exactly as for a read of that one byte, so LOC, EOF and SEEK
+// answer as without the buffer. Byte locks of other openers are checked for the
+// range that fills the buffer, which ends before any locked byte; a locked byte
+// at the position itself is read (and refused) as a single byte. The buffer goes
+// with any other transfer or seek of the record, its close, and any write to or
+// emptying of the same file through this layer.
+static const int64 read_ahead_size = 65536;
+
+struct read_ahead {
+  uint64 serial = 0;  // open_serial of the opening it holds bytes for; 0 none
+  int64 start = 0;
+  int64 length = 0;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::vector<uint8> bytes;
+};
+static std::vector<read_ahead> read_aheads;
+static int32 read_aheads_held = 0;
+
+static void read_ahead_drop(int32 index) {
+  if (index < 0 || (size_t)index >= read_aheads.size() || !read_aheads[(size_t)index].serial) return;
+  read_ahead &b = read_aheads[(size_t)index];
+  b.serial = 0;
+  b.length = 0;
+  std::vector<uint8>().swap(b.bytes);
+  read_aheads_held--;
+}
+
+static void read_ahead_drop_file(int fd) {
+  if (!read_aheads_held) return;
+  struct stat st;
+  if (fstat(fd, &st) != 0) return;
+  for (size_t i = 0; i < read_aheads.size(); i++)
+    if (read_aheads[i].serial && read_aheads[i].device == st.st_dev && read_aheads[i].inode == st.st_ino)
+      read_ahead_drop((int32)i);
+}
+
+// The end of the unlocked run of bytes from position up to end.
+static int64 unlocked_end(int fd, int64 position, int64 end) {
+  while (end > position && position < lock_area_end) {
+    struct flock fl;
+    memset(&fl, 0, sizeof fl);
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = position;
+    fl.l_len = (end < lock_area_end ? end : lock_area_end) - position;
+    int rc;
+    do rc = fcntl(fd, F_OFD_GETLK, &fl);
+    while (rc == -1 && errno == EINTR);
+    if (rc == -1) return position;
+    if (fl.l_type == F_UNLCK) break;
+    end = fl.l_start > position ? fl.l_start : position;
+  }
+  return end;
+}
+
+// Fills the record's buffer from its position; false when nothing was kept.
+static bool read_ahead_fill(int32 index) {
+  read_ahead_drop(index);
+  file_record &r = file_table[index];
+  int fd = file_handles[index];
+  if ((size_t)index >= read_aheads.size()) read_aheads.resize((size_t)index + 1);
+  read_ahead &b = read_aheads[(size_t)index];
+  std::vector<uint8> bytes((size_t)read_ahead_size);
+  ssize_t n;
+  do n = pread(fd, bytes.data(), bytes.size(), r.position);
+  while (n < 0 && errno == EINTR);
+  if (n <= 0) return false;
+  int64 end = unlocked_end(fd, r.position, r.position + n);
+  if (end <= r.position) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  b.bytes.swap(bytes);
+  b.serial = r.open_serial;
+  b.start = r.position;
+  b.length = end - r.position;
+  b.device = st.st_dev;
+  b.inode = st.st_ino;
+  read_aheads_held++;
+  return true;
+}
+
+int32 file_read_byte(int32 index, uint8 *byte) {
+  if (!file_record_valid(index)) return FILE_BAD_RECORD;
+  file_record &r = file_table[index];
+  if (r.file_mode != OPEN_INPUT || !r.can_read) return file_read(index, -1, byte, 1);
+  bool held = (size_t)index < read_aheads.size() && read_aheads[(size_t)index].serial == r.open_serial;
+  if (held) {
+    read_ahead &b = read_aheads[(size_t)index];
+    held = r.position >= b.start && r.position < b.start + b.length;
+    if (!held) read_ahead_drop(index);
+  }
+  if (!held && !read_ahead_fill(index)) return file_read(index, -1, byte, 1);
+  read_ahead &b = read_aheads[(size_t)index];
+  *byte = b.bytes[(size_t)(r.position - b.start)];
+  r.position++;
+  r.read_past_end = 0;
+  last_read_count = 1;
+  return 0;
+}
 
 int32 file_at_end(int32 index) {
   if (!file_record_valid(index)) return FILE_BAD_RECORD;

@@ -26,6 +26,9 @@ int64 file_size(int32 index);
 int32 file_write(int32 index, int64 position, const void *bytes, int64 count);
 int32 file_read(int32 index, int64 position, void *buffer, int64 count);
 uint64 file_read_count();
+// One byte at the current position, as file_read of one byte answers; records
+// open FOR INPUT take it from a read-ahead buffer.
+int32 file_read_byte(int32 index, uint8 *byte);
 int32 file_at_end(int32 index);
 int32 file_past_end(int32 index);
 int32 file_lock_range(int32 index, int64 first, int64 last);
