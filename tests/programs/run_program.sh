@@ -1,7 +1,9 @@
 #!/bin/bash
 # Compiles one BASIC program with zelv -c and runs it headless; compares its final
 # text screen with NAME.out and the files it writes with NAME.FILE.expect. A
-# NAME.script beside the program is its input (ZELV_SCRIPT).
+# NAME.script beside the program is its input (ZELV_SCRIPT). NAME.needs lists
+# companion programs (paths beside NAME.bas) that RUN "file" or CHAIN start; they
+# are compiled first and placed beside the program.
 # Arguments: the installation folder, the program, a scratch folder.
 set -u
 install=$1 source=$2 work=$3
@@ -15,9 +17,22 @@ if ! ZELV_SCREEN="$work/compile.txt" "$install/zelv" -c "$source" >/dev/null 2>"
 fi
 # The executable lies in the installation folder; it runs in a folder of its own.
 mv "$install/$name" "$work/$name" || exit 1
+if [ -f "$expected.needs" ]; then
+  while read -r companion; do
+    [ -n "$companion" ] || continue
+    other=$(basename "$companion" .bas)
+    if ! ZELV_SCREEN="$work/compile.txt" "$install/zelv" -c "$(dirname "$source")/$companion" >/dev/null \
+      2>"$work/compile.err"; then
+      echo "zelv -c $companion failed:"; cat "$work/compile.txt"; exit 1
+    fi
+    mv "$install/$other" "$work/$other" || exit 1
+  done <"$expected.needs"
+fi
 cd "$work"
 if [ -f "$expected.script" ]; then export ZELV_SCRIPT="$expected.script"; fi
-ZELV_SCREEN="$work/screen.txt" "./$name" >/dev/null 2>"$work/run.err"
+# Through a pipe, so that the run ends only when every program it started (RUN
+# "file", CHAIN) has ended too: each holds the pipe's writing end.
+ZELV_SCREEN="$work/screen.txt" "./$name" 2>"$work/run.err" | cat >/dev/null
 status=0
 if [ -f "$expected.out" ] && ! diff -u "$expected.out" "$work/screen.txt"; then status=1; fi
 for f in "$expected".*.expect; do

@@ -1,0 +1,20 @@
+' COMMON SHARED scalars of every kind, a record, an array left unallocated and
+' two arrays cross CHAIN; the chained program writes what arrived.
+TYPE pair
+  x AS INTEGER
+  y AS LONG
+END TYPE
+COMMON SHARED n%, big&, d#, text$, empty$, fixed AS STRING * 6, p AS pair
+COMMON SHARED never%(), c() AS LONG, names$()
+REDIM never%(3)
+ERASE never%
+DIM c(2 TO 4) AS LONG
+DIM names$(1 TO 3)
+n% = -7: big& = 123456789: d# = 1.25
+text$ = "hand-over": fixed = "abc"
+p.x = 3: p.y = -40000
+FOR i = 2 TO 4: c(i) = i * 100: NEXT
+names$(1) = "one": names$(3) = "three"
+PRINT "chaining"
+CHAIN "chain_common_b arg1"
+PRINT "CHAIN returned"
