@@ -261,6 +261,45 @@ void passthrough(const CommonArray &a, std::vector<std::string> &save) {
 
 } // namespace
 
+namespace {
+
+// The identifier of a COMMON array list entry into currentrecord; its type code in
+// *type, false when there is none.
+bool findcommonarray(const std::string &name, const std::string &typetext, int32 *type, std::string *lookup) {
+  CompilerState &c = compiler;
+  int32 t = typenamecode(typetext);
+  *type = t;
+  *lookup = name + ((t & ISUDTTYPE) ? "" : typenamesymbol(typetext));
+  int32 r = findid(*lookup);
+  while (r) {
+    if (c.currentrecord.arrayelementtype) return true;
+    if (r != 2) break;
+    c.findidrepeat = 1;
+    r = findid(*lookup);
+  }
+  return false;
+}
+
+} // namespace
+
+bool commonarraysneedfurtherpass() {
+  CompilerState &c = compiler;
+  const std::string &list = declarations.commonarraylist;
+  int32 n = elementcount(list);
+  bool further = false;
+  for (int32 k = 1; k + 3 <= n; k += 4) {
+    int32 t = 0;
+    std::string lookup;
+    if (!findcommonarray(elementat(list, k), elementat(list, k + 1), &t, &lookup)) continue;
+    int32 i = c.currentrecordindex;
+    if (c.currentrecord.arraydims == -1 && c.iduseddimensions[(size_t)i] != 0) {
+      trace("recompiling for the dimensions of common array " + lookup);
+      further = true;
+    }
+  }
+  return further;
+}
+
 void commonarraycode() {
   CompilerState &c = compiler;
   DeclarationState &d = declarations;
@@ -272,20 +311,8 @@ void commonarraycode() {
     CommonArray a;
     a.name = elementat(d.commonarraylist, k);
     a.typetext = elementat(d.commonarraylist, k + 1);
-    int32 t = typenamecode(a.typetext);
-    a.lookup = a.name + ((t & ISUDTTYPE) ? "" : typenamesymbol(a.typetext));
-    int32 r = findid(a.lookup);
-    bool found = false;
-    while (r) {
-      if (c.currentrecord.arrayelementtype) {
-        found = true;
-        break;
-      }
-      if (r != 2) break;
-      c.findidrepeat = 1;
-      r = findid(a.lookup);
-    }
-    if (!found) compileerror("COMMON array unlocatable");
+    int32 t = 0;
+    if (!findcommonarray(a.name, a.typetext, &t, &a.lookup)) compileerror("COMMON array unlocatable");
     trace("Found common array '" + a.lookup + "'!");
     const IdEntry &e = c.currentrecord;
     a.index = c.currentrecordindex;

@@ -105,6 +105,7 @@ void learnfromthepass() {
     }
   }
   m.lastmismatchcount = mismatches;
+  if (commonarraysneedfurtherpass()) c.recompile = 1;
 }
 
 void writedatablock() {

@@ -5,11 +5,13 @@ TYPE pair
   y AS LONG
 END TYPE
 COMMON SHARED n%, big&, d#, text$, empty$, fixed AS STRING * 6, p AS pair
-COMMON SHARED never%(), c() AS LONG, names$()
+COMMON SHARED never%(), c() AS LONG, names$(), grid%()
 REDIM never%(3)
 ERASE never%
 DIM c(2 TO 4) AS LONG
 DIM names$(1 TO 3)
+DIM grid%(1, 2)
+grid%(1, 2) = 12: grid%(0, 1) = 1
 n% = -7: big& = 123456789: d# = 1.25
 text$ = "hand-over": fixed = "abc"
 p.x = 3: p.y = -40000
