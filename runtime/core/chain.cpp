@@ -329,8 +329,13 @@ void sub_chain(vxs *name) {
   };
   start(folder);
   start(own);
-  program_command compile{own + "zelv", {"-c", folder + os_path(names.source.c_str())}};
-  if (program_run_waited(compile) >= 0) start(own);
+  // Start 3: the system's compiler beside this program builds the target from its source.
+  std::string source = folder + os_path(names.source.c_str());
+  struct stat st;
+  if (stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    program_command compile{own + "zelv", {"-c", source}};
+    if (program_run_waited(compile) >= 0) start(own);
+  }
   unlink((at + handover_name(number)).c_str());
   error(53);
 }
