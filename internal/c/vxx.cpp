@@ -23,6 +23,8 @@ int32 strig_event_occurred = 0, strig_event_id = 0;
 int32 run_from_line = 0;
 // The READ position in the program's DATA block; RESTORE sets it.
 ptrszint data_offset = 0;
+// PRINT USING holds new_error here while it prints the text collected so far.
+int32 g_tmp_long = 0;
 
 #include "../temp/global.txt"
 #include "../temp/regsf.txt"
