@@ -17,6 +17,7 @@ text$ = "hand-over": fixed = "abc"
 p.x = 3: p.y = -40000
 FOR i = 2 TO 4: c(i) = i * 100: NEXT
 names$(1) = "one": names$(3) = "three"
+COLOR 14, 1
 PRINT "chaining"
 CHAIN "chain_common_b arg1"
 PRINT "CHAIN returned"
