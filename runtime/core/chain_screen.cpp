@@ -50,6 +50,7 @@ union field_value {
 field_value field_get(const image_record *im, const field &f) {
   const uint8 *p = (const uint8 *)im + f.offset;
   field_value v;
+  v.i = 0;
   switch (f.type) {
     case U8: v.i = *(const uint8 *)p; break;
     case I16: v.i = *(const int16 *)p; break;
