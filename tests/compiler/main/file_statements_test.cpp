@@ -3,10 +3,7 @@
 #include "maintest.h"
 
 TEST_F(MainPassTest, FieldOpenAndClose) {
-  struct Case {
-    const char *program;
-    std::vector<std::string> lines;
-  } cases[] = {
+  expectgenerated({
       {"FIELD 1, 10 AS a$, 20 AS b$", {"field_new( 1 );", "field_add(__STRING_A, 10 );", "field_add(__STRING_B, 20 );"}},
       {"FIELD #1, 10 AS a$, 20 AS b$", {"field_new( 1 );", "field_add(__STRING_A, 10 );", "field_add(__STRING_B, 20 );"}},
       {"DIM z$(5): FIELD #1, 10 AS z$(3)", {"field_new( 1 );", "field_add(((vxs*)(((uint64*)(__ARRAY_STRING_Z[0]))"}},
@@ -22,21 +19,13 @@ TEST_F(MainPassTest, FieldOpenAndClose) {
       {"CLOSE 1, #2", {"sub_close( 1 ,1);", "sub_close( 2 ,1);"}},
       {"CLOSE 1,", {"sub_close( 1 ,1);"}},
       {"CLOSE 1, #", {"sub_close( 1 ,1);"}},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.program);
-    ASSERT_EQ(compile(std::string(c.program) + "\r\n"), "");
-    expectinorder(c.lines);
-    fresh();
-  }
+  });
   // CLOSE # alone closes nothing.
   ASSERT_EQ(compile("CLOSE #\r\n"), "");
   EXPECT_EQ(read_file("internal/temp/main.txt").find("sub_close"), std::string::npos);
   fresh();
   const char *field = "Expected FIELD #filenumber, characters AS variable$, ...";
-  struct Error {
-    const char *statement, *message;
-  } errors[] = {
+  expecterrors({
       {"FIELD 1", field},
       {"FIELD #, 10 AS a$", field},
       {"FIELD , 10 AS a$", field},
@@ -52,19 +41,11 @@ TEST_F(MainPassTest, FieldOpenAndClose) {
       {"CLOSE # #1", "Unexpected #"},
       {"CLOSE , 1", "Expected expression before ,"},
       {"CLOSE #, 1", "Expected expression before ,"},
-  };
-  for (const Error &e : errors) {
-    SCOPED_TRACE(e.statement);
-    EXPECT_EQ(compile(std::string(e.statement) + "\r\n"), e.message);
-    fresh();
-  }
+  });
 }
 
 TEST_F(MainPassTest, LayoutOfFileStatements) {
-  startpass();
-  struct Case {
-    const char *line, *layout;
-  } cases[] = {
+  expectlayouts({
       {"field 1,10 as a$,20 as b$", "FIELD 1, 10 AS a$, 20 AS b$"},
       {"field #1,10 as c$", "FIELD #1, 10 AS c$"},
       {"close 1,#2", "CLOSE 1, #2"},
@@ -73,12 +54,5 @@ TEST_F(MainPassTest, LayoutOfFileStatements) {
       {"input #1,x%,y$", "INPUT #1, x%, y$"},
       {"line input #1,l$", "LINE INPUT #1, l$"},
       {"input \"n\";k%", "INPUT \"n\"; k%"},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.line);
-    compiler.linelayout.clear();
-    compileerrorof([&] { mainpassprocessline(c.line); });
-    ASSERT_EQ(compiler.compileerrorflag, 0);
-    EXPECT_EQ(bas::rtrim(blanks(compiler.linelayout)), c.layout);
-  }
+  });
 }

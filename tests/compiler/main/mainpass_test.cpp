@@ -296,9 +296,7 @@ TEST_F(MainPassTest, KeyboardAndFileInput) {
     if (std::string(c.statement).find("LINE") != std::string::npos) EXPECT_EQ(all.find("\"? \""), std::string::npos);
     fresh();
   }
-  struct Error {
-    const char *statement, *message;
-  } errors[] = {
+  expecterrors({
       {"LINE INPUT a$, b$", "Too many variables"},
       {"LINE INPUT x", "Expected string variable"},
       {"INPUT #1", "Expected # ... , ..."},
@@ -308,12 +306,7 @@ TEST_F(MainPassTest, KeyboardAndFileInput) {
       {"INPUT", "INPUT STATEMENT: SYNTAX ERROR! (NO VARIABLES LISTED FOR INPUT)"},
       {"INPUT \"p\" a", "INPUT STATEMENT: SYNTAX ERROR!"},
       {"INPUT 1", "Expected variable"},
-  };
-  for (const Error &e : errors) {
-    SCOPED_TRACE(e.statement);
-    EXPECT_EQ(compile(std::string(e.statement) + "\r\n"), e.message);
-    fresh();
-  }
+  });
 }
 
 TEST_F(MainPassTest, ResolvedLabelsSurviveAFurtherPassButNotANewCompile) {

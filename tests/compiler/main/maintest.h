@@ -135,6 +135,45 @@ class MainPassTest : public ConsoleCompileTest {
       EXPECT_LT(at, main.size()) << "missing " << want;
     }
   }
+  // Tables of cases: a program (after a common head) and the lines that main.txt
+  // must hold in that order; a statement and its compile error; a line as typed
+  // and its layout.
+  struct Generates {
+    const char *program;
+    std::vector<std::string> lines;
+  };
+  struct Refuses {
+    const char *statement, *message;
+  };
+  struct Shows {
+    const char *line, *layout;
+  };
+  void expectgenerated(const std::vector<Generates> &cases, const std::string &head = "") {
+    for (const Generates &g : cases) {
+      SCOPED_TRACE(g.program);
+      EXPECT_EQ(compile(head + g.program + "\r\n"), "");
+      expectinorder(g.lines);
+      fresh();
+    }
+  }
+  void expecterrors(const std::vector<Refuses> &cases, const std::string &head = "") {
+    for (const Refuses &e : cases) {
+      SCOPED_TRACE(e.statement);
+      EXPECT_EQ(compile(head + e.statement + "\r\n"), e.message);
+      fresh();
+    }
+  }
+  // Each line through the main pass of an empty program, one after the other.
+  void expectlayouts(const std::vector<Shows> &cases) {
+    startpass();
+    for (const Shows &s : cases) {
+      SCOPED_TRACE(s.line);
+      compiler.linelayout.clear();
+      compileerrorof([&] { mainpassprocessline(s.line); });
+      EXPECT_EQ(compiler.compileerrorflag, 0);
+      EXPECT_EQ(bas::rtrim(blanks(compiler.linelayout)), s.layout);
+    }
+  }
   // The statements that the split makes of one line, joined by "|".
   std::string split(const std::string &line) {
     MainPass &mp = mainpass;

@@ -5,11 +5,6 @@
 
 namespace {
 
-struct Generated {
-  const char *program;
-  std::vector<std::string> lines;   // lines that must begin main.txt lines, in order
-};
-
 const char *const typeblocks =
     "TYPE t12\r\n a AS LONG\r\n b AS LONG\r\n c AS LONG\r\nEND TYPE\r\n"
     "TYPE t8\r\n a AS LONG\r\n b AS LONG\r\nEND TYPE\r\n"
@@ -19,7 +14,7 @@ const char *const typeblocks =
 } // namespace
 
 TEST_F(MainPassTest, AscAndMidStatements) {
-  const Generated cases[] = {
+  expectgenerated({
       {"ASC(a$) = 65", {"tvxs=__STRING_A; if (!new_error){", "tmp_long= 65 ; if (!new_error){",
                         "if (tvxs->len){tvxs->chr[0]=tmp_long;}else{error(5);}", "}}"}},
       // A position written as 1 is the short form too.
@@ -34,16 +29,8 @@ TEST_F(MainPassTest, AscAndMidStatements) {
       {"LSET a$ = b$", {"sub_lset(__STRING_A,__STRING_B);"}},
       {"DIM f AS STRING * 4: RSET f = \"x\"", {"sub_rset(__STRING4_F,vxs_new_txt_len(\"x\",1));"}},
       {"DIM s$(3): LSET s$(1) = \"x\"", {"sub_lset(((vxs*)"}},
-  };
-  for (const Generated &g : cases) {
-    SCOPED_TRACE(g.program);
-    ASSERT_EQ(compile(std::string(g.program) + "\r\n"), "");
-    expectinorder(g.lines);
-    fresh();
-  }
-  struct Error {
-    const char *statement, *message;
-  } errors[] = {
+  });
+  expecterrors({
       {"ASC a$ = 1", "Expected ( after ASC"},
       {"ASC(a$) 65", "Expected ="},
       {"ASC(a$, 2) 65", "Expected ="},
@@ -66,16 +53,11 @@ TEST_F(MainPassTest, AscAndMidStatements) {
       {"LSET = b$", "Expected LSET/RSET stringvariable=string"},
       {"LSET 5 = b$", "LSET/RSET expects a string variable/array-element as its first argument"},
       {"RSET n = b$", "LSET/RSET expects a string variable/array-element as its first argument"},
-  };
-  for (const Error &e : errors) {
-    SCOPED_TRACE(e.statement);
-    EXPECT_EQ(compile(std::string(e.statement) + "\r\n"), e.message);
-    fresh();
-  }
+  });
 }
 
 TEST_F(MainPassTest, SwapByType) {
-  const Generated cases[] = {
+  expectgenerated({
       {"SWAP a%, b%", {"swap_16(&*__INTEGER_A,&*__INTEGER_B);"}},
       // Signedness is not part of the match.
       {"SWAP a%, b~%", {"swap_16(&*__INTEGER_A,&*__UINTEGER_B);"}},
@@ -89,16 +71,8 @@ TEST_F(MainPassTest, SwapByType) {
       {"DIM f AS STRING * 3: SWAP f, b$", {"swap_string(__STRING3_F,__STRING_B);"}},
       {"DIM x(5) AS LONG: SWAP x(1), x(2)", {"swap_32(&((int32*)(__ARRAY_LONG_X[0]))["}},
       {"DIM x(5) AS LONG: SWAP x(1), y&", {"swap_32(&((int32*)(__ARRAY_LONG_X[0]))["}},
-  };
-  for (const Generated &g : cases) {
-    SCOPED_TRACE(g.program);
-    ASSERT_EQ(compile(std::string(g.program) + "\r\n"), "");
-    expectinorder(g.lines);
-    fresh();
-  }
-  struct Error {
-    const char *statement, *message;
-  } errors[] = {
+  });
+  expecterrors({
       {"SWAP a%", "Expected SWAP ... , ..."},
       {"SWAP a%,", "Expected SWAP ... , ..."},
       {"SWAP a%, b%, c%", "Expected SWAP ... , ..."},
@@ -110,16 +84,11 @@ TEST_F(MainPassTest, SwapByType) {
       {"SWAP a$, b%", "Type mismatch"},
       {"SWAP a%, b$", "Type mismatch"},
       {"SWAP a`, b`", "Cannot SWAP bit-length variables"},
-  };
-  for (const Error &e : errors) {
-    SCOPED_TRACE(e.statement);
-    EXPECT_EQ(compile(std::string(e.statement) + "\r\n"), e.message);
-    fresh();
-  }
+  });
 }
 
 TEST_F(MainPassTest, SwapOfUserTypes) {
-  const Generated cases[] = {
+  expectgenerated({
       {"DIM x AS t12, y AS t12: SWAP x, y", {"swap_block((((char*)__UDT_Y)+(0)),(((char*)__UDT_X)+(0)),12);"}},
       {"DIM x AS t8, y AS t8: SWAP x, y", {"swap_64((((char*)__UDT_Y)+(0)),(((char*)__UDT_X)+(0)));"}},
       // Three bits occupy one whole byte, as the variables are allocated.
@@ -129,48 +98,27 @@ TEST_F(MainPassTest, SwapOfUserTypes) {
       {"DIM o AS outer: SWAP o.p, o.q", {"swap_64((((char*)__UDT_O)+(8)),(((char*)__UDT_O)+(0)));"}},
       {"DIM o AS outer, v AS t8: SWAP o.q, v", {"swap_64((((char*)__UDT_V)+(0)),(((char*)__UDT_O)+(8)));"}},
       {"DIM o AS outer: SWAP o.w, n%", {"swap_16(&*(int16*)(((char*)__UDT_O)+(16)),&*__INTEGER_N);"}},
-  };
-  for (const Generated &g : cases) {
-    SCOPED_TRACE(g.program);
-    ASSERT_EQ(compile(std::string(typeblocks) + g.program + "\r\n"), "");
-    expectinorder(g.lines);
-    fresh();
-  }
-  struct Error {
-    const char *statement, *message;
-  } errors[] = {
+  }, typeblocks);
+  expecterrors({
       {"DIM x AS t12, y AS t8: SWAP x, y", "Expected SWAP with similar user defined type"},
       {"DIM x AS t8: SWAP x, n&&", "Expected SWAP with similar user defined type"},
       {"DIM o AS outer: SWAP o.p, o.w", "Expected SWAP with similar user defined type"},
       // A user-type value on the right only: never a plain swap of its bytes.
       {"DIM x AS t8: SWAP n&&, x", "Type mismatch"},
       {"DIM x AS t8: SWAP a$, x", "Type mismatch"},
-  };
-  for (const Error &e : errors) {
-    SCOPED_TRACE(e.statement);
-    EXPECT_EQ(compile(std::string(typeblocks) + e.statement + "\r\n"), e.message);
-    fresh();
-  }
+  }, typeblocks);
 }
 
 TEST_F(MainPassTest, PaletteUsing) {
-  const Generated cases[] = {
+  expectgenerated({
       {"DIM a%(15): PALETTE USING a%",
        {"sub_paletteusing(byte_element((uint64)(&(((int16*)(__ARRAY_INTEGER_A[0]))[0])),(2*(__ARRAY_INTEGER_A[2]&1)*"
         "__ARRAY_INTEGER_A[5])-(2*(0)),byte_element_1),16);"}},
       {"DIM a&(20): PALETTE USING a&(10)", {"sub_paletteusing(byte_element((uint64)(&(((int32*)(__ARRAY_LONG_A[0]))[array_check(( 10 )"}},
       // The array is found past a scalar of the same name.
       {"DIM a&(20): a& = 1: PALETTE USING a&", {"sub_paletteusing(byte_element((uint64)(&(((int32*)(__ARRAY_LONG_A[0]))[0]))"}},
-  };
-  for (const Generated &g : cases) {
-    SCOPED_TRACE(g.program);
-    ASSERT_EQ(compile(std::string(g.program) + "\r\n"), "");
-    expectinorder(g.lines);
-    fresh();
-  }
-  struct Error {
-    const char *statement, *message;
-  } errors[] = {
+  });
+  expecterrors({
       {"PALETTE USING", "Expected PALETTE USING array-name"},
       {"x% = 1: PALETTE USING x%", "Expected PALETTE USING array-name"},
       {"DIM s!(15): PALETTE USING s!", "Array must be of type INTEGER or LONG"},
@@ -178,19 +126,11 @@ TEST_F(MainPassTest, PaletteUsing) {
       {"DIM q&&(15): PALETTE USING q&&", "Array must be of type INTEGER or LONG"},
       {"DIM a%(15): PALETTE USING a% 5", "Expected PALETTE USING array-name(...)"},
       {"DIM a%(15): PALETTE USING a%(5", "Expected PALETTE USING array-name(...)"},
-  };
-  for (const Error &e : errors) {
-    SCOPED_TRACE(e.statement);
-    EXPECT_EQ(compile(std::string(e.statement) + "\r\n"), e.message);
-    fresh();
-  }
+  });
 }
 
 TEST_F(MainPassTest, LayoutOfStringStatements) {
-  startpass();
-  struct Case {
-    const char *line, *layout;
-  } cases[] = {
+  expectlayouts({
       {"asc(a$)=65", "ASC(a$) = 65"},
       {"asc(a$,1)=65", "ASC(a$, 1) = 65"},
       {"asc(a$,p)=65", "ASC(a$, p) = 65"},
@@ -200,12 +140,5 @@ TEST_F(MainPassTest, LayoutOfStringStatements) {
       {"rset a$=b$+\"x\"", "RSET a$ = b$ + \"x\""},
       {"swap a%,b%", "SWAP a%, b%"},
       {"c%=d%", "c% = d%"},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.line);
-    compiler.linelayout.clear();
-    compileerrorof([&] { mainpassprocessline(c.line); });
-    ASSERT_EQ(compiler.compileerrorflag, 0);
-    EXPECT_EQ(bas::rtrim(blanks(compiler.linelayout)), c.layout);
-  }
+  });
 }
