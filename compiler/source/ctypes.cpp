@@ -79,7 +79,10 @@ std::string newbyteelement() {
   if (compiler.chaincodeflag == 1) {
     compilerfileprint(18, "byte_element_struct *" + name + "=(byte_element_struct*)malloc(12);");
   } else {
-    compilerfileprint(13, "byte_element_struct *" + name + "=NULL;");
+    // In the main module the pointer is static: jumps into the main routine (ON ERROR,
+    // RUN, event entries) may pass its declaration, and it is taken only once.
+    std::string storage = compiler.currentsubnumber == 0 ? "static " : "";
+    compilerfileprint(13, storage + "byte_element_struct *" + name + "=NULL;");
     compilerfileprint(13, "if (!" + name + "){");
     compilerfileprint(13, "if ((mem_static_pointer+=12)<mem_static_limit) " + name + "=(byte_element_struct*)(mem_static_pointer-12); else " + name + "=(byte_element_struct*)mem_static_malloc(12);");
     compilerfileprint(13, "}");

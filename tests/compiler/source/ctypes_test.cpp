@@ -77,13 +77,21 @@ TEST(CodeHelpers, ByteElementsAndEnd) {
   compiler.chaincodeflag = 1;
   EXPECT_EQ(newbyteelement(), "byte_element_43");
   compiler.chaincodeflag = 0;
+  compiler.currentsubnumber = 3;
+  EXPECT_EQ(newbyteelement(), "byte_element_44");
+  compiler.currentsubnumber = 0;
   for (int32 f : {12, 13, 18}) compilerfileclose(f);
   EXPECT_EQ(readfile(dir + "main.txt"), "sub_end();\r\n");
   EXPECT_EQ(readfile(dir + "maindata.txt"),
-            "byte_element_struct *byte_element_42=NULL;\r\n"
+            "static byte_element_struct *byte_element_42=NULL;\r\n"
             "if (!byte_element_42){\r\n"
             "if ((mem_static_pointer+=12)<mem_static_limit) byte_element_42=(byte_element_struct*)(mem_static_pointer-12); "
             "else byte_element_42=(byte_element_struct*)mem_static_malloc(12);\r\n"
+            "}\r\n"
+            "byte_element_struct *byte_element_44=NULL;\r\n"
+            "if (!byte_element_44){\r\n"
+            "if ((mem_static_pointer+=12)<mem_static_limit) byte_element_44=(byte_element_struct*)(mem_static_pointer-12); "
+            "else byte_element_44=(byte_element_struct*)mem_static_malloc(12);\r\n"
             "}\r\n");
   EXPECT_EQ(readfile(dir + "global.txt"),
             "byte_element_struct *byte_element_43=(byte_element_struct*)malloc(12);\r\n");
