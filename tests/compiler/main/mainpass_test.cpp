@@ -287,6 +287,10 @@ TEST_F(MainPassTest, KeyboardAndFileInput) {
       {"LINE INPUT \"x\"; a$", {"vxs_print(vxs_new_txt_len(\"x\",1),0);", "vxs_input_variabletypes[1]=ISSTRING+512;",
                                 "vxs_input(1,1);"}},
       {"INPUT #1, a$, b", {"tmp_fileno= 1 ;", "sub_file_input_string(tmp_fileno,", "revert_input_check();"}},
+      // The commas inside brackets do not end the file number.
+      {"DIM f(3, 3): INPUT #f(1, 2), a", {"tmp_fileno=vxr(((float*)(__ARRAY_SINGLE_F[0]))[", "if (new_error) goto skip",
+                                          "*__SINGLE_A=func_file_input_float(tmp_fileno,"}},
+      {"DIM c AS _BIT: INPUT c", {"vxs_input_variabletypes[1]=", "vxs_input(1,1);"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.statement);
@@ -306,6 +310,7 @@ TEST_F(MainPassTest, KeyboardAndFileInput) {
       {"INPUT", "INPUT STATEMENT: SYNTAX ERROR! (NO VARIABLES LISTED FOR INPUT)"},
       {"INPUT \"p\" a", "INPUT STATEMENT: SYNTAX ERROR!"},
       {"INPUT 1", "Expected variable"},
+      {"DIM b(3) AS _BIT: INPUT b(1)", "INPUT cannot handle BIT array elements yet"},
   });
 }
 

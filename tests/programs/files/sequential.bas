@@ -40,6 +40,8 @@ PRINT lines; "lines copied"
 ON ERROR GOTO past
 OPEN "copy.txt" FOR INPUT AS #3
 FOR i = 1 TO lines + 1: LINE INPUT #3, l$: NEXT
+' A failing item ends the statement: b keeps its value.
+b = 7: INPUT #3, z$, b: PRINT "b"; b
 CLOSE 3
 PRINT "done"
 END
