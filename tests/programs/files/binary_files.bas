@@ -23,4 +23,16 @@ h$ = ""
 FOR p = 1 TO 12: GET #2, p, b: h$ = h$ + RIGHT$("0" + HEX$(b), 2): NEXT
 PRINT h$
 CLOSE
+' Record numbers below 1 are refused with error 63.
+ON ERROR GOTO bad
+OPEN "bin.dat" FOR BINARY AS #3
+SEEK #3, 0
+GET #3, 0, b
+PUT #3, -1, b
+PRINT LOF(3); SEEK(3)
+CLOSE 3
 PRINT "done"
+END
+bad:
+PRINT "error"; ERR
+RESUME NEXT

@@ -5,7 +5,7 @@ ASC(a$, 5) = 33: PRINT a$
 p = 2: ASC(a$, p) = ASC("E"): PRINT a$
 MID$(a$, 2) = "ipp": PRINT a$
 MID$(a$, 1, 2) = "XYZ": PRINT a$
-MID$(a$, 4) = "long tail": PRINT a$
+MID$(a$, 4) = "long tail": PRINT a$; LEN(a$)
 MID$(a$, 9) = "beyond": PRINT a$
 DIM s(3) AS STRING
 s(1) = "abcdef"
