@@ -251,6 +251,7 @@ void compileswap(MainPass &mp) {
     }
     if (call.empty()) out("swap_block(" + b + "," + a + "," + integertext(size) + ");");
     else out(call + b + "," + a + ");");
+    cleanup();
     return;
   }
   // A whole user-type value only swaps with its own kind.
@@ -269,6 +270,7 @@ void compileswap(MainPass &mp) {
   std::string a = referencevalue(r1, t1, 0);
   std::string b = referencevalue(r2, t2, 0);
   out("swap_" + size + "(&" + a + ",&" + b + ");");
+  cleanup();
 }
 
 void compilepaletteusing(MainPass &mp) {
@@ -304,6 +306,7 @@ void compilepaletteusing(MainPass &mp) {
   std::string fixed = fixoperationorder(expression);
   layout += c.layoutpart;
   out("sub_paletteusing(" + evaluatetotyp(fixed, -2) + "," + integertext(bits) + ");");
+  cleanup();
   appendlayout(layout);
 }
 
