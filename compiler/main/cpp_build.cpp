@@ -86,12 +86,7 @@ std::string logpathshown() {
 
 } // namespace
 
-void endofcompile() {
-  for (int32 f = 1; f <= 255; f++) {
-    if (f != 26) compilerfileclose(f);
-  }
-  if (!compilerfileisopen(26)) openinstancelock();
-}
+void endofcompile() { closefilesbutlock(); }
 
 bool buildexecutable() {
   endofcompile();

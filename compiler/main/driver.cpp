@@ -15,14 +15,10 @@
 
 namespace {
 
-// Closes the compiler's files (1 to 255) except the instance lock, which stays
-// held so that no starting instance can take this folder in between; with the
-// trace on, the trace file follows (started empty, or continued).
+// Closes the compiler's files but the instance lock; with the trace on, the
+// trace file follows (started empty, or continued).
 void reopenfiles(int32 tracemode) {
-  for (int32 f = 1; f <= 255; f++) {
-    if (f != 26) compilerfileclose(f);
-  }
-  if (!compilerfileisopen(26)) openinstancelock();
+  closefilesbutlock();
   if (compiler.debugmode) compilerfileopen(9, mainmodule.tempfolder + "debug.txt", tracemode);
 }
 

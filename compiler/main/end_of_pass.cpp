@@ -136,14 +136,6 @@ void writedatablock() {
   compilerfileprint(18, "uint8 *data=&inline_data[0];");
 }
 
-// Every file but the instance lock closes.
-void closefiles() {
-  for (int32 f = 1; f <= 255; f++) {
-    if (f != 26) compilerfileclose(f);
-  }
-  if (!compilerfileisopen(26)) openinstancelock();
-}
-
 } // namespace
 
 void openblockreport() {
@@ -185,7 +177,7 @@ bool endofpass() {
     trace("Recompile required!");
     c.recompile = 0;
     if (c.editormode) mp.editorrecompile = 1;
-    closefiles();
+    closefilesbutlock();
     return false;
   }
   compilerfileclose(12);
@@ -197,7 +189,7 @@ bool endofpass() {
   compilerfileopen(19, m.tempfolder + "mainfree.txt", COMPILERFILE_APPEND);
   writedatablock();
   commonarraycode();
-  closefiles();
+  closefilesbutlock();
   mp.passended = 1;
   return true;
 }

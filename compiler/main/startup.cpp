@@ -38,6 +38,13 @@ bool openinstancelock() {
   return compilerfileopenlocked(26, mainmodule.tempfolder + "temp.bin");
 }
 
+void closefilesbutlock() {
+  for (int32 f = 1; f <= 255; f++) {
+    if (f != 26) compilerfileclose(f);
+  }
+  if (!compilerfileisopen(26)) openinstancelock();
+}
+
 // The folder texts of instance n: the folder itself, and as the build (which runs
 // inside internal/c) names it in a C string literal.
 static void settempfolder(int32 n) {

@@ -25,6 +25,9 @@ int32 daynumber(const std::string &datetext);
 // Opens tempfolder + "temp.bin" FOR OUTPUT LOCK READ WRITE as file 26; false when
 // another process holds it or the folder is missing.
 bool openinstancelock();
+// Closes the compiler's files 1 to 255 except the instance lock, which stays held
+// so that no starting instance can take this folder in between.
+void closefilesbutlock();
 
 // Command line: sets commandlinefile and road from the argument text.
 void readcommandline(const std::string &commandtext);

@@ -254,12 +254,17 @@ vxs *func_varptr_helper(uint8 type, int32 offset) {
 
 // --- SWAP ----------------------------------------------------------------------------------
 
+// Either side may be a temporary over a fixed-length element; both are assigned
+// from copies, so neither is consumed before the other is written.
 void swap_string(vxs *a, vxs *b) {
-  vxs *copy = vxs_new(a->len, 0);
-  std::memcpy(copy->chr, a->chr, a->len);
-  vxs_set(a, b);
-  vxs_set(b, copy);
-  vxs_free(copy);
+  vxs *copy_a = vxs_new(a->len, 0);
+  std::memcpy(copy_a->chr, a->chr, a->len);
+  vxs *copy_b = vxs_new(b->len, 0);  // may move a's and b's bytes; read chr after
+  std::memcpy(copy_b->chr, b->chr, b->len);
+  vxs_set(a, copy_b);
+  vxs_set(b, copy_a);
+  vxs_free(copy_a);
+  vxs_free(copy_b);
 }
 
 template <size_t N>

@@ -249,6 +249,22 @@ TEST_F(StringOps, SwapString) {
   swap_string(a, b);
   EXPECT_EQ(text(a), "2nd");
   EXPECT_EQ(text(b), "first");
+  // A fixed-length element passed as a temporary on either side stays live
+  // until the statement's cleanup.
+  uint8 cells[3] = {'x', 'y', 'z'};
+  for (int32 fixed_first = 0; fixed_first <= 1; fixed_first++) {
+    uint32 base = vxs_tmp_list_nexti;
+    vxs *t = vxs_new_fixed(cells, 3, 1);
+    if (fixed_first) swap_string(t, a); else swap_string(a, t);
+    EXPECT_EQ(std::string((char *)cells, 3), fixed_first ? "xyz" : "2nd");
+    vxs *after[2] = {vxs_new(0, 0), vxs_new(0, 0)};
+    EXPECT_TRUE(after[0] != t && after[1] != t);
+    vxs_free(after[0]);
+    vxs_free(after[1]);
+    vxs_cleanup(base, 0);
+  }
+  EXPECT_EQ(std::string((char *)cells, 3), "xyz");
+  EXPECT_EQ(text(a), "2nd");
   int32 x = 1, y = 2;
   swap_32(&x, &y);
   EXPECT_EQ(x, 2);
