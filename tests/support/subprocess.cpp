@@ -9,15 +9,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include "tests/support/file_text.h"
 
 extern char **environ;
-
-static std::string read_file(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 static double now_seconds() {
   timespec ts;

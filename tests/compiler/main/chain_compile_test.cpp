@@ -7,15 +7,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "tests/support/file_text.h"
 
 namespace {
-
-std::string read_file(const std::string &name) {
-  std::ifstream f(name, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 TEST(ChainCompile, MissingTargetIsCompiledFromItsSource) {
   char tmpl[] = "/tmp/zelv_chain_compile_XXXXXX";

@@ -12,6 +12,7 @@
 #include "compiler/main/main.h"
 #include "compiler/source/source.h"
 #include "compiler/source/compilestart.h"
+#include "tests/support/file_text.h"
 
 class MainTest : public ::testing::Test {
  protected:
@@ -46,12 +47,6 @@ class MainTest : public ::testing::Test {
   }
   static void write_file(const std::string &name, const std::string &bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string read_file(const std::string &name) {
-    std::ifstream f(name, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
   }
 };
 

@@ -11,19 +11,13 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include "tests/support/file_text.h"
 
 namespace {
 
 bool exists(const std::string &path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;
-}
-
-std::string read_file(const std::string &name) {
-  std::ifstream f(name, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
 }
 
 // Starts zelv -c [file] from the installation, its input from the script.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include "compilestart.h"
+#include "tests/support/file_text.h"
 
 namespace {
 
@@ -58,13 +59,6 @@ TEST(CodeHelpers, ScopePrefixAndCallNames) {
   EXPECT_EQ(runtimenamepart("(  char*  )a  )b"), "a  )b");
 }
 
-std::string readfile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 TEST(CodeHelpers, ByteElementsAndEnd) {
   startcompile();
   std::string dir = std::string(ZELV_BUILD_DIR) + "/c1_test_";
@@ -81,8 +75,8 @@ TEST(CodeHelpers, ByteElementsAndEnd) {
   EXPECT_EQ(newbyteelement(), "byte_element_44");
   compiler.currentsubnumber = 0;
   for (int32 f : {12, 13, 18}) compilerfileclose(f);
-  EXPECT_EQ(readfile(dir + "main.txt"), "sub_end();\r\n");
-  EXPECT_EQ(readfile(dir + "maindata.txt"),
+  EXPECT_EQ(read_file(dir + "main.txt"), "sub_end();\r\n");
+  EXPECT_EQ(read_file(dir + "maindata.txt"),
             "static byte_element_struct *byte_element_42=NULL;\r\n"
             "if (!byte_element_42){\r\n"
             "if ((mem_static_pointer+=12)<mem_static_limit) byte_element_42=(byte_element_struct*)(mem_static_pointer-12); "
@@ -93,7 +87,7 @@ TEST(CodeHelpers, ByteElementsAndEnd) {
             "if ((mem_static_pointer+=12)<mem_static_limit) byte_element_44=(byte_element_struct*)(mem_static_pointer-12); "
             "else byte_element_44=(byte_element_struct*)mem_static_malloc(12);\r\n"
             "}\r\n");
-  EXPECT_EQ(readfile(dir + "global.txt"),
+  EXPECT_EQ(read_file(dir + "global.txt"),
             "byte_element_struct *byte_element_43=(byte_element_struct*)malloc(12);\r\n");
 }
 

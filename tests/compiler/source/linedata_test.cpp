@@ -5,17 +5,11 @@
 #include <sstream>
 #include "compilestart.h"
 #include "support/temp_path.h"
+#include "tests/support/file_text.h"
 
 namespace {
 
 std::string tempfile(const std::string &name) { return test_temp_path(name); }
-
-std::string readfile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 void writefile(const std::string &path, const std::string &bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -39,7 +33,7 @@ DataResult dataline(const std::string &text, int32 prepass = 0) {
   std::string line = text;
   r.error = compileerrorof([&] { r.list = lineformat(line); });
   compilerfileclose(16);
-  r.bytes = readfile(path);
+  r.bytes = read_file(path);
   r.count = compiler.databytecount;
   return r;
 }
@@ -165,7 +159,7 @@ TEST(LineFormat, DebugTrace) {
   lineformat(line);
   compiler.debugmode = 0;
   compilerfileclose(9);
-  EXPECT_EQ(readfile(path), "lineformat():return:a\r=\rb\r\n");
+  EXPECT_EQ(read_file(path), "lineformat():return:a\r=\rb\r\n");
 }
 
 } // namespace

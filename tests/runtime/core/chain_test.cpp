@@ -13,6 +13,7 @@
 #include "runtime/core/program_start.h"
 #include "tests/support/subprocess.h"
 #include "tests/support/temp_path.h"
+#include "tests/support/file_text.h"
 
 namespace {
 
@@ -131,13 +132,6 @@ void *VXMAIN(void *) {
   end();
 }
 )CPP";
-
-std::string read_file(const std::string &name) {
-  std::ifstream f(name, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 std::string i32(int32 v) { return std::string((const char *)&v, 4); }
 std::string i64(int64 v) { return std::string((const char *)&v, 8); }

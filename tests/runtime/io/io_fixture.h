@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 #include "runtime/runtime.h"
+#include "tests/support/file_text.h"
 
 class IoTest : public ::testing::Test {
  protected:
@@ -43,12 +44,6 @@ class IoTest : public ::testing::Test {
   }
   static void write_file(const std::string &name, const std::string &bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string read_file(const std::string &name) {
-    std::ifstream f(name, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
   }
   static file_record &record(int32 n) { return *file_record_of(n); }
   // A BASIC string variable holding the text.

@@ -1,0 +1,6 @@
+// Whole files as text, for tests that compare what a program or the compiler wrote.
+#pragma once
+#include <string>
+
+// The bytes of the file at path; "" when it cannot be read.
+std::string read_file(const std::string &path);
