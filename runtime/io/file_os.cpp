@@ -333,8 +333,9 @@ uint64 file_read_count() { return last_read_count; }
 // answer as without the buffer. Byte locks of other openers are checked for the
 // range that fills the buffer, which ends before any locked byte; a locked byte
 // at the position itself is read (and refused) as a single byte. The buffer goes
-// with any other transfer or seek of the record, its close, and any write to or
-// emptying of the same file through this layer.
+// with any other transfer or seek of the record, its close, any write to or
+// emptying of the same file through this layer or reported by file_os_changed,
+// and any byte lock taken on the file.
 static const int64 read_ahead_size = 65536;
 
 struct read_ahead {
@@ -411,6 +412,8 @@ static bool read_ahead_fill(int32 index) {
   return true;
 }
 
+void file_os_changed(int fd) { read_ahead_drop_file(fd); }
+
 int32 file_read_byte(int32 index, uint8 *byte) {
   if (!file_record_valid(index)) return FILE_BAD_RECORD;
   file_record &r = file_table[index];
@@ -468,6 +471,7 @@ static int32 lock_range(int32 index, int64 first, int64 last, bool unlock) {
   short type = r.can_write ? F_WRLCK : F_RDLCK;
   if (lock_call(fd, F_OFD_SETLK, type, first, end - first) != 0)
     return (errno == EAGAIN || errno == EACCES) ? FILE_DENIED : FILE_FAULT;
+  read_ahead_drop_file(fd);  // buffers of other openers may hold the range now locked
   mine.push_back({first, end});
   return 0;
 }

@@ -29,6 +29,9 @@ uint64 file_read_count();
 // One byte at the current position, as file_read of one byte answers; records
 // open FOR INPUT take it from a read-ahead buffer.
 int32 file_read_byte(int32 index, uint8 *byte);
+// The file behind the descriptor is written outside the file table (BSAVE): no
+// read-ahead keeps its old bytes.
+void file_os_changed(int fd);
 int32 file_at_end(int32 index);
 int32 file_past_end(int32 index);
 int32 file_lock_range(int32 index, int64 first, int64 last);

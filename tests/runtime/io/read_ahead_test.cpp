@@ -171,3 +171,35 @@ TEST_F(ReadAheadTest, ByteLocksOfOtherOpenersAreHonoured) {
   EXPECT_EQ(take_error(), 0);
   EXPECT_EQ(func_seek(1), (first / 100 + 1) * 100 + 1);
 }
+
+TEST_F(ReadAheadTest, LocksTakenAfterTheBufferFilledAreHonoured) {
+  std::string bytes;
+  for (int64 i = 0; i < block / 2; i++) bytes += i % 100 == 99 ? '\n' : 'q';
+  write_file("late", bytes);
+  ASSERT_EQ(open("late", OPEN_INPUT, 1), 0);
+  EXPECT_EQ(lineinput(1), std::string(99, 'q'));  // the whole file is in the buffer now
+  ASSERT_EQ(open("late", OPEN_BINARY, 2), 0);
+  sub_lock(2, 1001, 1010, 3);  // bytes 1000 to 1009, inside line 11
+  ASSERT_EQ(take_error(), 0);
+  int64 lines = 1;
+  std::string t;
+  while (file_line_input_bytes(1, &t) && !new_error) lines++;
+  // The look past line 10's end meets the lock.
+  EXPECT_EQ(take_error(), 70);
+  EXPECT_EQ(lines, 9);
+  EXPECT_EQ(func_seek(1), 1001);
+}
+
+TEST_F(ReadAheadTest, BsaveOverTheFileIsSeen) {
+  // BSAVE writes outside the file table; what it wrote is read, not the old bytes.
+  write_file("image", std::string(2000, 'o'));
+  ASSERT_EQ(open("image", OPEN_INPUT, 1), 0);
+  EXPECT_EQ(inputcount(7, 1), std::string(7, 'o'));
+  sub_defseg(0x2000, 1);
+  for (int i = 0; i < 100; i++) defseg_pointer[i] = 'n';
+  file_bsave_bytes((const uint8 *)"image", 5, 0, 100);
+  sub_defseg(0, 0);
+  ASSERT_EQ(take_error(), 0);
+  EXPECT_EQ(inputcount(3, 1), "nnn");
+  EXPECT_EQ(func_lof(1), 107);
+}
