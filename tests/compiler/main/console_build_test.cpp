@@ -77,7 +77,12 @@ TEST_F(ConsoleBuild, TwoInstancesBuildAtOnce) {
   kill(holder, SIGKILL);
   waitpid(holder, nullptr, 0);
   ASSERT_EQ(status, 0);
-  ASSERT_TRUE(exists(install + "/internal/c/vxx2.cpp"));
+  // Two instances that race for one folder may both pass it by, so the second
+  // instance's shell copy is vxx2.cpp or one a few numbers on.
+  bool private_shell = false;
+  for (int n = 2; n <= 9; n++)
+    private_shell = private_shell || exists(install + "/internal/c/vxx" + std::to_string(n) + ".cpp");
+  ASSERT_TRUE(private_shell);
   for (std::string name : {"first", "second"}) {
     ASSERT_TRUE(exists(install + "/" + name)) << read_file(install + "/" + name + ".screen");
     std::string run = "cd '" + install + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=" + name +
