@@ -42,6 +42,14 @@ int32 typebits(int32 t, int32 bytesize) {
 
 std::string bytereference(const std::string &text) { return evaluatetotyp(fixoperationorder(text), -4); }
 
+// The suffix that names a variable of type t in an element list: none for a user
+// type, "$" and the length for a fixed-length string.
+std::string variablesuffix(int32 t, int32 bytesize) {
+  if (t & ISUDTTYPE) return "";
+  if ((t & ISSTRING) && (t & ISFIXEDLENGTH)) return "$" + integertext(bytesize);
+  return typecodesymbol(t);
+}
+
 const char *const returnfail = ")) return;";
 
 // Bound variable pairs declared in this end-of-pass step.
@@ -58,8 +66,7 @@ void commonscalarcode() {
   int32 bits = typebits(t, e.bytesize);
   bool vlstring = (t & ISSTRING) && !(t & ISFIXEDLENGTH);
   std::string name = bas::rtrim(e.lookupname);
-  std::string text = name;
-  if (!(t & ISUDTTYPE)) text += (t & ISSTRING) && (t & ISFIXEDLENGTH) ? "$" + integertext(e.bytesize) : typecodesymbol(t);
+  std::string text = name + variablesuffix(t, e.bytesize);
 
   writeto("chain.txt", COMPILERFILE_APPEND);
   out("int32val=1;");
@@ -318,7 +325,7 @@ void commonarraycode() {
     a.index = c.currentrecordindex;
     a.dims = e.arraydims;
     a.type = e.arrayelementtype;
-    a.vartext = bas::rtrim(e.lookupname) + ((t & ISUDTTYPE) ? "" : typecodesymbol(t));
+    a.vartext = bas::rtrim(e.lookupname) + variablesuffix(t, e.bytesize);
     a.cname = bas::rtrim(e.runtimename);
     a.kind = (t & ISSTRING) && !(t & ISFIXEDLENGTH) ? 4 : 3;
     a.bits = typebits(t, e.bytesize);
