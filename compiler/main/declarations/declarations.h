@@ -18,7 +18,6 @@ struct DeclarationState {
   // Declaration modes of the DIM family (dim2 reads the others in `compiler`).
   int32 declarationkind = 0;    // 1 DIM or COMMON, 2 REDIM, 3 STATIC
   int32 commonmode = 0;
-  int32 constshadowallowed = 0;
   // Arrays declared by COMMON: name, listed type name, method, shared mode.
   std::string commonarraylist;
   int32 commonarraylistn = 0;

@@ -18,7 +18,7 @@ struct Modes {
     c.shareddeclaration = 0;
     c.redimmode = 0;
     c.staticdeclaration = kept;
-    declarations.constshadowallowed = 0;
+    c.localdeclaration = 0;
     declarations.commonmode = 0;
     declarations.declarationkind = 0;
   }
@@ -150,7 +150,7 @@ bool mainpassdim(const std::string &upper, const std::string &cased, std::string
   }
   if (kind == 3) {
     c.staticdeclaration = 1;
-    d.constshadowallowed = 1;
+    c.localdeclaration = 1;   // a local name may equal a main-level CONST's
   }
   for (;;) {
     if (i > n) compileerror("Expected variable-name");

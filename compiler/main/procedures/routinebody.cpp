@@ -145,6 +145,11 @@ bool compileroutineheader(std::string upper, std::string cased, int32 count, std
         layout += blank + "(";
     }
     std::vector<std::string> params = parameterlists(cased, count);
+    // A parameter may take the name of a main-level CONST.
+    struct LocalNames {
+        LocalNames() { compiler.localdeclaration = 1; }
+        ~LocalNames() { compiler.localdeclaration = 0; }
+    } localnames;
     for (size_t p = 0; p < params.size(); p++) {
         int32 position = int32(p) + 1;
         c.paramowner = routine;
