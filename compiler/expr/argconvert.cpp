@@ -183,6 +183,11 @@ void convertargument(CallFrame &f, CallArgument &a) {
     // a read-only temporary, so the caller's string is never changed.
     if ((pt & ISPOINTER) && (pt & ISSTRING) && a.bracketed && reference)
         a.text = "vxs_new_txt_len((char*)(" + a.text + ")->chr,(" + a.text + ")->len)";
+    // So does a string expression: its value may be a variable's own descriptor
+    // (s$ + "", LEFT$(s$, 99)) or a fixed-length view of one, which the guard would
+    // change or write back; such a value gets a read-only temporary over its bytes.
+    else if ((pt & ISPOINTER) && (pt & ISSTRING) && !reference)
+        a.text = "[](vxs*s){return s->tmp&&!s->fixed?s:vxs_new_txt_len((char*)s->chr,s->len);}(" + a.text + ")";
     if (any) {
         if (a.type & ISUDTTYPE) compileerror("Number required for function");
         pt = a.type & ~ISPOINTER;

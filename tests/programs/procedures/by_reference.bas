@@ -51,6 +51,13 @@ PRINT "function:"; inc%(n%); n%; inc%((n%)); n%
 PRINT "string function: "; shout$(t$); " "; shout$((t$)); " "; t$
 f = "xy"
 PRINT "bracketed fixed: "; shout$((f)); " ["; f; "]"
+' A string expression whose value is the variable's own text (nothing added, a
+' LEFT$ longer than the text) or a fixed-length view of it goes by value too.
+t$ = "one"
+addword t$ + "", "e"
+addword LEFT$(t$, 99), "l"
+addword f + "", "x"
+PRINT "string expressions: "; t$; " ["; f; "] "; shout$(t$ + ""); " "; shout$(LEFT$(f, 8)); " "; t$; " ["; f; "]"
 SYSTEM
 
 SUB bump (n AS INTEGER)
