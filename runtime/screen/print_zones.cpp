@@ -15,6 +15,7 @@ void makefit(vxs *s) {
   if (new_error || !dest_image.rec) return;
   image_record *im = dest_image.rec;
   if (im->newline_pending || im->cursor_column == 1) return;
+  if (s->len && s->chr[0] == 13) return;  // TAB and SPC text that starts its own line
   if (im->is_text) {
     if ((int64)im->cursor_column + s->len - 1 > im->image_width) page_newline();
     return;
