@@ -7,6 +7,9 @@
 #include "compiler/source/compilerstate.h"
 #include "compiler/source/linescan.h"
 #include "compiler/source/numbertext.h"
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -81,6 +84,16 @@ int floatkind(const std::string &intd, const std::string &fracd) {
   return 3;
 }
 
+// An E number is SINGLE unless its value lies beyond SINGLE's range: then it is
+// DOUBLE (or _FLOAT), so that 1E+300 or 1E-50 keeps its value.
+int exponentkind(const std::string &intd, const std::string &fracd, int expsign, const std::string &expd) {
+  std::string text = (intd.empty() ? "0" : intd) + "." + fracd + "E" + (expsign < 0 ? "-" : "") +
+                     (expd.empty() ? "0" : expd.substr(0, 6));
+  long double v = std::fabs(std::strtold(text.c_str(), nullptr));
+  if (v == 0 || (v >= FLT_MIN && v <= FLT_MAX)) return 1;
+  return v >= DBL_MIN && v <= DBL_MAX ? 2 : 3;
+}
+
 } // namespace
 
 void scandecimalnumber(LineScan &s) {
@@ -118,6 +131,7 @@ void scandecimalnumber(LineScan &s) {
   size_t last = fracd.find_last_not_of('0');
   fracd = last == std::string::npos ? "" : fracd.substr(0, last + 1);
   expd = stripleadingzeros(expd);
+  if (expkind == 1) expkind = exponentkind(intd, fracd, expsign, expd);
   bool floating = point || expkind;
   bool withsource = true;
 
