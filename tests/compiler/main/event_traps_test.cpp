@@ -24,15 +24,6 @@ class EventTrapTest : public ConsoleCompileTest {
     TearDown();
     SetUp();
   }
-  // The reformatted last line as the editor shows it.
-  static std::string shown(const std::string &layout) {
-    std::string out;
-    for (char ch : layout) {
-      if (ch == '\r') out += ' ';
-      else if (ch != '\n') out += ch;
-    }
-    return out;
-  }
 };
 
 std::string gosubblock(const std::string &kind, int n) {
@@ -150,7 +141,7 @@ TEST_F(EventTrapTest, Layouts) {
       EXPECT_EQ(mainpass.originalline, c.layout);
       continue;
     }
-    EXPECT_EQ(shown(compiler.linelayout), c.layout);
+    EXPECT_EQ(blanks(compiler.linelayout), c.layout);
   }
 }
 
