@@ -5,7 +5,9 @@
 // "mouse X Y [BUTTON]", "box yes|no", "snap FILE", "close"; blank lines and lines
 // starting with "#" are skipped. Each event pass turns lines into actions and
 // pushes at most a queue's worth of events; "wait" holds the following lines for
-// its time, and "box" holds them until a message box has taken the answer.
+// its time, "box" holds them until a message box has taken the answer (or drops
+// the answer after a few seconds with no box), and "close" holds the window close
+// until the keys before it have been read.
 //
 // When the script is used up (or, without a script, when the video driver is
 // "dummy") and the program waits for a key, a window close is delivered once per
@@ -29,10 +31,12 @@
 void (*script_type_hook)(const char *text) = nullptr;
 void (*script_snap_hook)(const char *file) = nullptr;
 
+static bool keys_unread(uint64 quiet_ms);
+
 namespace {
 
 struct script_action {
-  enum kind_t { EVENT, WAIT, BOX, SNAP, TYPE } kind;
+  enum kind_t { EVENT, WAIT, BOX, SNAP, TYPE, CLOSE } kind;
   SDL_Event event;
   uint32 ms;
   int32 answer;
@@ -47,6 +51,8 @@ std::deque<script_action> actions;  // window thread only
 bool wait_started = false;
 uint64 wait_until = 0;
 bool box_posted = false;
+uint64 box_posted_at = 0;
+const uint64 box_wait_limit_ms = 3000;  // a "box" answer no box takes in this time is dropped
 std::atomic<int32> box_offer{-1};  // answer of the box line reached, -1 none
 int32 mouse_x = 0, mouse_y = 0, mouse_buttons = 0;
 std::atomic<int32> key_wait_depth{0};
@@ -257,14 +263,16 @@ void parse_line(const std::string &raw) {
   } else if (word == "mouse") {
     add_mouse(rest);
   } else if (word == "box") {
-    actions.push_back({script_action::BOX, SDL_Event(), 0, lower(trim(rest)) == "yes" ? 1 : 0, ""});
+    std::string answer = lower(trim(rest));
+    if (answer != "yes" && answer != "no") {
+      std::fprintf(stderr, "ZELV_SCRIPT: a box answer is yes or no, not \"%s\"\n", trim(rest).c_str());
+      return;
+    }
+    actions.push_back({script_action::BOX, SDL_Event(), 0, answer == "yes" ? 1 : 0, ""});
   } else if (word == "snap") {
     actions.push_back({script_action::SNAP, SDL_Event(), 0, 0, trim(rest)});
   } else if (word == "close") {
-    SDL_Event e;
-    std::memset(&e, 0, sizeof e);
-    e.type = SDL_QUIT;
-    add_event(e);
+    actions.push_back({script_action::CLOSE, SDL_Event(), 0, 0, ""});
   } else {
     std::fprintf(stderr, "ZELV_SCRIPT: unknown line \"%s\"\n", line.c_str());
   }
@@ -317,10 +325,25 @@ void serve_actions() {
         wait_started = false;
         break;
       case script_action::BOX:
-        if (!box_posted) box_posted = true, box_offer = a.answer;
-        if (box_offer != -1) return;  // not taken yet
+        if (!box_posted) box_posted = true, box_posted_at = now_ms(), box_offer = a.answer;
+        if (box_offer != -1) {  // not taken yet
+          if (now_ms() - box_posted_at < box_wait_limit_ms) return;
+          int32 offered = a.answer;
+          if (box_offer.compare_exchange_strong(offered, -1))
+            std::fprintf(stderr, "ZELV_SCRIPT: no message box took \"box %s\"; dropped\n", a.answer ? "yes" : "no");
+        }
         box_posted = false;
         break;
+      case script_action::CLOSE: {
+        // Keys typed before the close are read first, as a person's would be.
+        if (keys_unread(2000)) return;
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = SDL_QUIT;
+        if (SDL_PushEvent(&e) != 0) return;
+        pushed++;
+        break;
+      }
       case script_action::SNAP:
         if (script_snap_hook) script_snap_hook(a.text.c_str());
         else screen_write(a.text.c_str());
@@ -352,15 +375,15 @@ bool script_active() { return script_given; }
 bool script_exhausted() { return !script_given || script_done; }
 
 // Keys the program has not read yet: still in SDL's queue or in the BIOS ring.
-// A ring left untouched for a while counts as read (SLEEP waits for a new key).
-uint64 ring_changed_at = 0;
-int32 ring_room_seen = -1;
-bool keys_unread() {
+// A ring left untouched for quiet_ms counts as read (SLEEP waits for a new key).
+static uint64 ring_changed_at = 0;
+static int32 ring_room_seen = -1;
+static bool keys_unread(uint64 quiet_ms) {
   SDL_Event e;
   if (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_KEYDOWNMASK | SDL_KEYUPMASK) > 0) return true;
   int32 room = bios_ring_room();
   if (room != ring_room_seen) ring_room_seen = room, ring_changed_at = now_ms();
-  return room < 15 && now_ms() - ring_changed_at < 250;
+  return room < 15 && now_ms() - ring_changed_at < quiet_ms;
 }
 
 void script_pump() {
@@ -370,7 +393,7 @@ void script_pump() {
     headless = SDL_VideoDriverName(driver, sizeof driver) && std::strcmp(driver, "dummy") == 0;
   }
   int32 generation = key_wait_generation;
-  bool close_now = script_given ? script_done && !keys_unread() : headless == 1;
+  bool close_now = script_given ? script_done && !keys_unread(250) : headless == 1;
   if (key_wait_depth > 0 && generation != close_delivered_generation && close_now) {
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
