@@ -9,9 +9,6 @@
 struct vxs;
 struct PrepassStatement;
 
-// Runtime core.
-void sub__title(vxs *title);
-
 // Downloader: starts the background download of host/path; its slot, 0 on failure.
 int32 startdownload(const std::string &address);
 
