@@ -180,8 +180,8 @@ void editorroad() {
     try {
       result = c.editormain();
     } catch (const InternalCompilerError &e) {
-      // A run-time failure inside the editor goes back to it.
-      c.editorerrorcode = 0;
+      // A run-time failure inside the editor goes back to it; editorerrorcode
+      // stays set so that the editor's next call shows its box.
       editorruntimeerror(e.err, e.place);
       continue;
     }

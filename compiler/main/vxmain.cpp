@@ -1,10 +1,14 @@
 // The system's main module; runs on the runtime's program thread: the start-up,
 // then the road that the command line chose.
 #include "compiler/main/main.h"
+#include "editor/core/editor.h"
 
 void *VXMAIN(void *arg) {
   startmainprogram();
   if (mainmodule.road == ROAD_CONSOLE) consoleroad();
-  else editorroad();
+  else {
+    installeditor();
+    editorroad();
+  }
   consoleend();
 }

@@ -1,0 +1,66 @@
+// The editor inside zelv: its state and host, and editorentry, which VXMAIN
+// calls. The compiler's side of the message is copied in before each call and
+// the editor's answers out after it.
+#include "editor/core/editor.h"
+#include "compiler/main/main.h"
+#include "compiler/source/source.h"
+#include <cstring>
+
+namespace {
+
+void linkin(Editor &ed) {
+  EditorLink &l = ed.link;
+  const MainModule &m = mainmodule;
+  l.editorrequest = compiler.editorrequest;
+  l.editorerrorcode = compiler.editorerrorcode;
+  l.linelayout = compiler.linelayout;
+  l.elementseparator = compiler.elementseparator;
+  l.joinseparator = compiler.joinseparator;
+  l.editorbuilt = mainpass.editorbuilt;
+  l.editorrunmode = mainpass.editorrunmode;
+  l.ostag = m.ostag;
+  l.macosx = m.macosx;
+  l.exeextension = m.exeextension;
+  l.versiontext = m.versiontext;
+  l.tempfolder = m.tempfolder;
+  l.instancesuffix = m.instancesuffix;
+  std::memcpy(l.strippedchar, m.strippedchar, sizeof l.strippedchar);
+  std::memcpy(l.unprintablechar, m.unprintablechar, sizeof l.unprintablechar);
+}
+
+void linkout(const Editor &ed) {
+  compiler.editorreply = ed.link.editorreply;
+  compiler.editorerrorcode = ed.link.editorerrorcode;
+  compiler.linelayout = ed.link.linelayout;
+  mainpass.editorrunmode = ed.link.editorrunmode;
+  mainpass.editorwidth = ed.editorwidth;
+  mainpass.editorheight = ed.editorheight;
+  mainmodule.programpath = ed.programpath;
+}
+
+} // namespace
+
+Editor &systemeditor() {
+  static RuntimeHost host;
+  static Editor editor;
+  if (!editor.host) editor.host = &host;
+  return editor;
+}
+
+int32 editorentry() {
+  Editor &ed = systemeditor();
+  new_error = 0;
+  linkin(ed);
+  int32 result;
+  try {
+    result = editormain(ed);
+  } catch (const EditorRuntimeError &e) {
+    // The call is abandoned; the code stays set for the box of the next call.
+    linkout(ed);
+    throw InternalCompilerError(e.err, 0);
+  }
+  linkout(ed);
+  return result;
+}
+
+void installeditor() { compiler.editormain = editorentry; }

@@ -1,0 +1,275 @@
+// Editor core: the editor's state, the host seam over the runtime, the program
+// text buffer, the request exchange with the compiler's main module and the
+// background check, the text window with its frames and scroll bars, and the
+// menu table. The public face of editor/core.
+#pragma once
+#include <exception>
+#include <string>
+#include "runtime/core/types.h"
+
+// ---------------------------------------------------------------------------
+// Host seam. Everything the editor reads of input, time and the screen goes
+// through one of these calls. RuntimeHost is the real runtime; unit tests use a
+// scripted host with a fake clock. A call that fails raises EditorRuntimeError
+// (the checked wrapper), which abandons the current editor call.
+struct EditorHost {
+  virtual ~EditorHost() = default;
+
+  // Text screen: PRINT text (newline: end the line; else PRINT text;).
+  virtual void print(const std::string &text, bool newline) = 0;
+  virtual void locate(int32 row, int32 column) = 0;
+  virtual void showcursor(bool shown) = 0;                 // LOCATE , , 0 or 1
+  virtual void cursorshape(int32 start, int32 stop) = 0;   // LOCATE , , , start, stop
+  virtual void color(int32 foreground, int32 background) = 0;
+  virtual void pages(int32 active, int32 visual) = 0;      // SCREEN , , active, visual
+  virtual int32 screenchar(int32 row, int32 column) = 0;   // SCREEN(row, column)
+  virtual int32 screenattr(int32 row, int32 column) = 0;   // SCREEN(row, column, 1)
+  virtual void pcopy(int32 source, int32 destination) = 0;
+  virtual void cls() = 0;
+  virtual void width(int32 columns, int32 rows) = 0;
+  virtual void viewprint(int32 top, int32 bottom) = 0;
+  virtual void mouseshow() = 0;
+  virtual void title(const std::string &text) = 0;
+
+  // Input, time and the window.
+  virtual std::string inkey() = 0;              // INKEY$
+  virtual int32 inp60() = 0;                    // INP(&H60)
+  virtual int32 keyboardflags() = 0;            // PEEK(&H417) at segment 0
+  virtual int32 keydown(int32 code) = 0;        // _KEYDOWN
+  virtual int32 mouseinput() = 0;               // _MOUSEINPUT
+  virtual float mousex() = 0;
+  virtual float mousey() = 0;
+  virtual int32 mousebutton(int32 n) = 0;
+  virtual int32 mousewheel() = 0;
+  virtual double timer() = 0;                   // TIMER
+  virtual void limit(double fps) = 0;           // _LIMIT: the wait for input
+  virtual int32 exitrequests() = 0;             // _EXIT
+
+  // Files and the program.
+  virtual void closefile(int32 number) = 0;     // CLOSE #number
+  [[noreturn]] virtual void endprogram() = 0;   // SYSTEM
+};
+
+// A run-time error inside the editor: the editor call in which it arose ends;
+// the compiler's main module answers with CHR$(255).
+struct EditorRuntimeError : std::exception {
+  int32 err;
+  explicit EditorRuntimeError(int32 e) : err(e) {}
+  const char *what() const noexcept override { return "editor run-time error"; }
+};
+[[noreturn]] void editorerror(int32 err);
+
+// The host over the real runtime.
+class RuntimeHost : public EditorHost {
+ public:
+  void print(const std::string &text, bool newline) override;
+  void locate(int32 row, int32 column) override;
+  void showcursor(bool shown) override;
+  void cursorshape(int32 start, int32 stop) override;
+  void color(int32 foreground, int32 background) override;
+  void pages(int32 active, int32 visual) override;
+  int32 screenchar(int32 row, int32 column) override;
+  int32 screenattr(int32 row, int32 column) override;
+  void pcopy(int32 source, int32 destination) override;
+  void cls() override;
+  void width(int32 columns, int32 rows) override;
+  void viewprint(int32 top, int32 bottom) override;
+  void mouseshow() override;
+  void title(const std::string &text) override;
+  std::string inkey() override;
+  int32 inp60() override;
+  int32 keyboardflags() override;
+  int32 keydown(int32 code) override;
+  int32 mouseinput() override;
+  float mousex() override;
+  float mousey() override;
+  int32 mousebutton(int32 n) override;
+  int32 mousewheel() override;
+  double timer() override;
+  void limit(double fps) override;
+  int32 exitrequests() override;
+  void closefile(int32 number) override;
+  [[noreturn]] void endprogram() override;
+};
+
+// ---------------------------------------------------------------------------
+// The compiler's side of the exchange: the editor message and the values that
+// the compiler's main module sets up for the editor. editorentry copies them in
+// from the compiler before each call and the editor's answers out after it.
+struct EditorLink {
+  std::string editorrequest;     // code character, then its data
+  std::string editorreply;
+  int32 editorerrorcode = 0;     // 0 compiler runs, 1 editor runs, 2 to 4 file operations
+  int32 editorrunmode = 0;       // 0 run and wait, 1 run without waiting, 2 build only
+  int32 editorbuilt = 0;
+  std::string linelayout;
+  std::string elementseparator = "\r", joinseparator = "\n";
+  std::string ostag = "LNX";
+  int32 macosx = 0;
+  std::string exeextension;
+  std::string versiontext;
+  std::string tempfolder;
+  std::string instancesuffix;
+  int16 strippedchar[256] = {};
+  int16 unprintablechar[256] = {};
+};
+
+// Request codes (first character of editorrequest).
+enum : int32 {
+  REQUEST_LOAD = 1, REQUEST_LINEDONE = 3, REQUEST_CHECKPASSED = 6, REQUEST_FEEDAGAIN = 7,
+  REQUEST_COMPILEERROR = 8, REQUEST_GIVENLINE = 10, REQUEST_BUILT = 11, REQUEST_NEWNAME = 12,
+  REQUEST_CONTINUATION = 100, REQUEST_EDITORERROR = 255
+};
+// Results of editormain.
+enum : int32 { RESULT_CONTINUATION = 0, RESULT_NEWCHECK = 2, RESULT_NEXTLINE = 4, RESULT_ALLSENT = 5,
+               RESULT_BUILD = 9 };
+
+// Values that last exactly one call of editormain.
+struct EditorCall {
+  std::string request;     // the request as it came
+  int32 skipredraw = 0, feedpending = 0, checkpassed = 0, builtnotice = 0, checkfailed = 0;
+  int32 feedgiven = 0;
+  std::string giventext;
+  int32 errorboxshown = 0;
+  int32 inputseen = 0;
+  std::string passkey;
+};
+
+// Menus 1 to 10, items 0 (the title) to 20.
+constexpr int32 MENUS = 10, MENUITEMS = 20;
+
+// ---------------------------------------------------------------------------
+// The editor's state: everything that outlives one call of editormain.
+struct Editor {
+  EditorHost *host = nullptr;
+  EditorLink link;
+
+  // Geometry and options.
+  int32 editorwidth = 0, editorheight = 0;   // W and H
+  int32 autospacing = 0, autoindent = 0, indentsize = 0;
+  int32 customfont = 0;
+  std::string fontfile;
+  int32 fontrowheight = 0, fonthandle = 0;
+  int32 codepage = 0, undolimit = 0;
+
+  // The program and its file.
+  std::string programtext;
+  int32 linecount = 0, bufferline = 0, bufferpos = 0;
+  std::string programname, programpath, startdirectory, editorpathseparator;
+  int32 editorunsaved = 0;
+  int16 textchanged = 0;
+  int32 pendingguard = 0;
+  int32 shownerrorline = 0;
+
+  // Cursor, view and selection (1-based program coordinates).
+  int32 cursorx = 0, cursory = 0, viewx = 0, viewy = 0;
+  int32 selecting = 0, selectx = 0, selecty = 0;
+
+  // Keyboard and menus.
+  int16 altletterscan[256] = {};
+  int32 showaccessletters = 0;
+  std::string menubarline;
+  std::string menutable[MENUS + 1][MENUITEMS + 1];
+  int32 menuitemcount[MENUS + 1] = {};
+  int16 menucount = 0;
+  int16 overwritemode = 0;
+
+  // The background check.
+  int32 checkrunning = 0, checkline = 0;
+  std::string checktext;
+  int32 runrequested = 0;
+  std::string pendinglayout;
+  int32 pendinglayoutline = 0;
+  // Text of program line checkline as it was sent. Included lines fed in its
+  // place change checktext but not this, so the line that includes them is laid
+  // out from its own text.
+  std::string checklinetext;
+
+  int32 editorsetupdone = 0;
+  EditorCall call;
+};
+
+// ---------------------------------------------------------------------------
+// Program text buffer: line records of (length, text, length), a line count and
+// a cached cursor. A line number below 1 raises error 5 before any change.
+void bufferreset(Editor &ed);                              // the empty program
+void bufferseekline(Editor &ed, int32 n);
+std::string buffergetline(Editor &ed, int32 n);            // n = -1: the cursor's line
+void buffersetline(Editor &ed, int32 n, std::string &text);    // right-trims text in place
+void bufferinsertline(Editor &ed, int32 &n, std::string &text);  // n = -1 becomes bufferline
+void bufferdeleteline(Editor &ed, int32 n);
+std::string cleanline(const Editor &ed, const std::string &text);
+
+// ---------------------------------------------------------------------------
+// Screen: frames, shadows, scroll bars and the text window. Positions are
+// 1-based rows and columns of the W x H text screen.
+void drawframe(Editor &ed, int32 x, int32 y, int32 w, int32 h);         // in the current colour
+void drawshadowframe(Editor &ed, int32 x, int32 y, int32 w, int32 h);   // leaves colour 8 on 0
+// Both return the thumb's row (column); position and maximum are not changed.
+int32 drawvscrollbar(Editor &ed, int32 x, int32 y, int32 h, int32 position, int32 maximum);
+int32 drawhscrollbar(Editor &ed, int32 x, int32 y, int32 w, int32 position, int32 maximum);
+// The thumb cell of a bar of length n starting at s (no drawing).
+int32 scrollthumb(int32 s, int32 n, int32 position, int32 maximum);
+void showmousecursor(Editor &ed);
+void drawtextwindow(Editor &ed);
+// The editor's screen on page 3 (menu bar, program frame, status frame, status
+// line, bars) with the view and cursor at line 1, column 1, then the text window.
+void setupscreen(Editor &ed);
+// PRINT text; at row, column.
+void printat(Editor &ed, int32 row, int32 column, const std::string &text);
+// Row 2: the frame line with the program's name near its middle.
+void drawtitlerow(Editor &ed);
+// Half-to-even rounding of a quotient, as the layout rules use it.
+int32 roundhalfeven(double value);
+
+// ---------------------------------------------------------------------------
+// Requests and the background check.
+// One call: the request, then the editor loop; returns the result for VXMAIN.
+int32 editormain(Editor &ed);
+// The start-of-call handling; true when the call ends at once with result.
+bool handlerequest(Editor &ed, int32 &result);
+// CHR$(3): puts linelayout back into line checkline (or holds it back).
+void applylinelayout(Editor &ed);
+// A held-back layout stored once the cursor has left its line; true when stored.
+bool applypendinglayout(Editor &ed);
+// Results 4 and 5: the next line for the compiler.
+int32 feednextline(Editor &ed);
+// Result 2: a new check from line 1 (the check side of the change handler).
+int32 startcheck(Editor &ed);
+// Status rows H - 3 to H - 1.
+void clearstatusrows(Editor &ed);
+void showstatustext(Editor &ed, const std::string &text);   // from row H - 3, column 2
+void showcompileerror(Editor &ed);                          // the CHR$(8) text
+// The text of an executable for the operating-system tag: "executable file" or ".EXE file".
+std::string executabletext(const Editor &ed);
+// The box of a run-time error inside the editor, by editorerrorcode.
+std::string editorerrortext(int32 code);
+
+// The editor loop of one call, from its first pass end to the result.
+int32 editorloop(Editor &ed);
+// The redraw of a pass end: title row, cursor shape, status rows, text window.
+void redrawpass(Editor &ed);
+// The change handler: clears textchanged and starts a new check (result 2).
+int32 recordchange(Editor &ed);
+// The run step for editorrunmode; true with result 9 when the call returns.
+bool runstep(Editor &ed, int32 &result);
+// A close request of the window (the File menu's Exit command).
+extern void (*editorexitcommand)(Editor &ed);
+
+// The first call's settings, buffer and screen; the menu table.
+void editorsetup(Editor &ed);
+void buildmenutable(Editor &ed);
+void buildmenubarline(Editor &ed);
+
+// The "OK" box that the dialogs provide (okbox); until they install theirs, the
+// message is shown on the first status row.
+extern void (*editorokbox)(Editor &ed, const std::string &message);
+
+// ---------------------------------------------------------------------------
+// The editor inside zelv: the state of the system's own editor (its host is the
+// runtime unless one was set before the first call), and the function that
+// VXMAIN calls.
+Editor &systemeditor();
+int32 editorentry();
+// Makes VXMAIN's editor road call editorentry.
+void installeditor();

@@ -1,0 +1,65 @@
+// The menu table: every menu's title and entries in display order. An entry's
+// text carries its own markup ("#" before the access letter, "-" for a line,
+// two spaces before a shortcut hint) and is also the command's identity.
+#include "editor/core/editor.h"
+
+namespace {
+
+// An entry stored only under one operating-system tag.
+enum Only { ALWAYS, WINONLY, LNXONLY, NOTLNX };
+
+struct MenuText {
+  const char *text;   // nullptr ends a menu
+  Only only;
+};
+
+// Titles open each menu; a null text closes it.
+const MenuText menutexts[] = {
+    {"File", ALWAYS}, {"#New", ALWAYS}, {"#Open...", ALWAYS}, {"#Save", ALWAYS}, {"Save #As...", ALWAYS},
+    {"-", WINONLY}, {"#Update", WINONLY}, {"-", ALWAYS}, {"E#xit", ALWAYS}, {nullptr, ALWAYS},
+    {"Edit", ALWAYS}, {"Cu#t  Shift+Del or CTRL+X", ALWAYS}, {"#Copy  Ctrl+Ins or CTRL+C", ALWAYS},
+    {"#Paste  Shift+Ins or CTRL+V", ALWAYS}, {"Cl#ear  Del", ALWAYS}, {"Select #All  CTRL+A", ALWAYS},
+    {"-", ALWAYS}, {"#Undo  CTRL+Z", ALWAYS}, {"#Redo  CTRL+Y", ALWAYS}, {"-", ALWAYS},
+    {"New #SUB...", ALWAYS}, {"New #FUNCTION...", ALWAYS}, {nullptr, ALWAYS},
+    {"View", ALWAYS}, {"#SUBs...  F2", ALWAYS}, {nullptr, ALWAYS},
+    {"Search", ALWAYS}, {"#Find...", ALWAYS}, {"#Repeat Last Find  F3", ALWAYS}, {"#Change...", ALWAYS},
+    {"#Go to line...", ALWAYS}, {nullptr, ALWAYS},
+    {"Run", ALWAYS}, {"#Start  F5", ALWAYS}, {"-", ALWAYS}, {"Start (#Detached)  Ctrl+F5", ALWAYS},
+    {"Make E#xecutable Only  F11", LNXONLY}, {"Make E#XE Only  F11", NOTLNX}, {nullptr, ALWAYS},
+    {"Options", ALWAYS}, {"#Display...", ALWAYS}, {"#Language...", ALWAYS}, {"#Code layout...", ALWAYS},
+    {"#Update...", WINONLY}, {"#Backup/Undo...", ALWAYS}, {"-", ALWAYS}, {"#About...", ALWAYS},
+    {nullptr, ALWAYS},
+};
+
+bool stored(Only only, const std::string &ostag) {
+  switch (only) {
+    case WINONLY: return ostag == "WIN";
+    case LNXONLY: return ostag == "LNX";
+    case NOTLNX: return ostag != "LNX";
+    default: return true;
+  }
+}
+
+} // namespace
+
+void buildmenutable(Editor &ed) {
+  int32 m = 1, i = 0;
+  for (const MenuText &t : menutexts) {
+    if (!t.text) {
+      ed.menuitemcount[m] = i - 1;
+      ed.menucount = (int16)m;
+      m++;
+      i = 0;
+      continue;
+    }
+    if (!stored(t.only, ed.link.ostag)) continue;
+    ed.menutable[m][i++] = t.text;
+  }
+}
+
+void buildmenubarline(Editor &ed) {
+  std::string line = "   ";
+  for (int32 m = 1; m <= ed.menucount; m++) line += ed.menutable[m][0] + "  ";
+  if ((int32)line.size() < ed.editorwidth) line.resize((size_t)ed.editorwidth, ' ');
+  ed.menubarline = line;
+}

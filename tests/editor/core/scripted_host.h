@@ -1,0 +1,52 @@
+// The editor's host for unit tests: the runtime's own text pages, with keys,
+// the window's close request and time scripted (a fake clock that each wait
+// moves on). Page cells are read back by row and column.
+#pragma once
+#include <gtest/gtest.h>
+#include <deque>
+#include <string>
+#include "editor/core/editor.h"
+
+// Thrown where the program would end (SYSTEM).
+struct ProgramEnded {};
+
+class ScriptedHost : public RuntimeHost {
+ public:
+  std::deque<std::string> keys;   // one INKEY$ per pass; "" is a quiet pass
+  double clock = 1000.0;          // TIMER
+  int32 waits = 0;                // idle waits so far
+  int32 closeafterwaits = 3;      // a window close once the keys are used up and this many waits passed
+  std::string lasttitle;
+
+  std::string inkey() override;
+  int32 inp60() override { return 0; }
+  int32 keyboardflags() override { return 0; }
+  int32 keydown(int32) override { return 0; }
+  int32 mouseinput() override { return 0; }
+  float mousex() override { return 1; }
+  float mousey() override { return 1; }
+  int32 mousebutton(int32) override { return 0; }
+  int32 mousewheel() override { return 0; }
+  double timer() override { return clock; }
+  void limit(double fps) override;
+  int32 exitrequests() override;
+  void title(const std::string &text) override { lasttitle = text; }
+  void mouseshow() override {}
+  [[noreturn]] void endprogram() override { throw ProgramEnded(); }
+};
+
+// A fresh runtime text screen and an editor on the scripted host, set up as the
+// first call leaves it (80 x 25, page 3 active, page 0 visible).
+class EditorTest : public ::testing::Test {
+ protected:
+  ScriptedHost host;
+  Editor ed;
+  void SetUp() override;
+  // Character and attribute of a cell of the given page.
+  int32 cellchar(int32 page, int32 row, int32 column);
+  int32 cellattr(int32 page, int32 row, int32 column);
+  // The characters of a row of page 3, columns from to to.
+  std::string rowtext(int32 row, int32 from = 1, int32 to = 80);
+  // The program as lines.
+  void setlines(const std::vector<std::string> &lines);
+};

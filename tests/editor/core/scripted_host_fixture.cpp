@@ -1,0 +1,68 @@
+// The scripted host and the editor test set-up.
+#include "scripted_host.h"
+#include "runtime/runtime.h"
+#include "compiler/main/main.h"
+
+std::string ScriptedHost::inkey() {
+  if (keys.empty()) return "";
+  std::string k = keys.front();
+  keys.pop_front();
+  return k;
+}
+
+void ScriptedHost::limit(double fps) {
+  waits++;
+  clock += 1.0 / fps;
+}
+
+int32 ScriptedHost::exitrequests() { return keys.empty() && waits >= closeafterwaits ? 1 : 0; }
+
+void EditorTest::SetUp() {
+  static bool started = false;
+  if (!started) {
+    strings_init();
+    screen_init();
+    started = true;
+  } else {
+    image_free_all();
+  }
+  new_error = 0;
+  pending_width[0] = 80, pending_width[1] = 25, pending_width[2] = 16;
+  vxg_screen(0, 0, 0, 0, 0, 1);
+  new_error = 0;
+  ed.host = &host;
+  ed.link.ostag = "LNX";
+  // The start-up tables as the compiler's main module makes them.
+  for (int c : {10, 13, 26}) ed.link.strippedchar[c] = 1;
+  for (int c : {7, 9, 10, 11, 12, 13, 26, 28, 29, 30, 31}) ed.link.unprintablechar[c] = 1;
+  editorsetup(ed);
+}
+
+int32 EditorTest::cellchar(int32 page, int32 row, int32 column) {
+  host.pages(page, 0);
+  int32 c = host.screenchar(row, column);
+  host.pages(3, 0);
+  return c;
+}
+
+int32 EditorTest::cellattr(int32 page, int32 row, int32 column) {
+  host.pages(page, 0);
+  int32 a = host.screenattr(row, column);
+  host.pages(3, 0);
+  return a;
+}
+
+std::string EditorTest::rowtext(int32 row, int32 from, int32 to) {
+  std::string s;
+  for (int32 c = from; c <= to; c++) s += (char)host.screenchar(row, c);
+  return s;
+}
+
+void EditorTest::setlines(const std::vector<std::string> &lines) {
+  bufferreset(ed);
+  for (size_t i = 0; i < lines.size(); i++) {
+    std::string t = lines[i];
+    buffersetline(ed, (int32)i + 1, t);
+  }
+  bufferseekline(ed, 1);
+}
