@@ -281,16 +281,7 @@ void compilepaletteusing(MainPass &mp) {
   const char *expected = "Expected PALETTE USING array-name";
   if (n < 3) compileerror(expected);
   std::string name = elementat(mp.cased, 3);
-  int32 found = findid(name);
-  while (found && !c.currentrecord.arrayelementtype) {
-    if (found != 2) {
-      found = 0;
-      break;
-    }
-    c.findidrepeat = 1;
-    found = findid(name);
-  }
-  if (!found) compileerror(expected);
+  if (!findarrayid(name)) compileerror(expected);
   int32 t = c.currentrecord.arrayelementtype;
   int32 bits = t & 511;
   if ((t & (ISUNSIGNED | ISFLOAT | ISSTRING | ISBITALIGNED | ISUDTTYPE | ISOFFSETTYPE)) || (bits != 16 && bits != 32))

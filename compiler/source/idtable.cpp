@@ -235,6 +235,25 @@ bool findscalar(const std::string &name) {
   return false;
 }
 
+// The suffix that DEFtype gives a bare name by its first letter.
+std::string defaultsuffixof(const std::string &base) {
+  int c = (unsigned char)ucase(left(base, 1))[0];
+  int k = (c == '_' ? 91 : c) - 64;
+  return k >= 1 && k <= 27 ? compiler.defaultsuffix[k] : std::string("!");
+}
+
+// findid and its repeats until an array turns up.
+int32 findarrayas(const std::string &name) {
+  int32 r = findid(name);
+  while (r) {
+    if (compiler.currentrecord.arrayelementtype) return compiler.currentrecordindex;
+    if (r != 2) break;
+    compiler.findidrepeat = 1;
+    r = findid(name);
+  }
+  return 0;
+}
+
 void debugline(const std::string &text) {
   if (compiler.debugmode) compilerfileprint(9, text);
 }
@@ -256,9 +275,7 @@ int32 findvariable(const std::string &name) {
   } else {
     if (findscalar(base)) return 1;
     debugline("func findvariable:try add ext:" + base);
-    int c = (unsigned char)ucase(left(base, 1))[0];
-    int k = (c == '_' ? 91 : c) - 64;
-    chosen = base + (k >= 1 && k <= 27 ? compiler.defaultsuffix[k] : std::string("!"));
+    chosen = base + defaultsuffixof(base);
     if (findscalar(chosen)) return 1;
   }
   std::string n = chosen;
@@ -267,6 +284,13 @@ int32 findvariable(const std::string &name) {
   dim2(n, typ, 1, scalar);
   debugline("CREATING VARIABLE:" + n);
   return 1;
+}
+
+int32 findarrayid(const std::string &name) {
+  if (name.empty()) return 0;
+  if (int32 index = findarrayas(name)) return index;
+  if (suffixposition(name)) return 0;
+  return findarrayas(name + defaultsuffixof(name));
 }
 
 void makeidreference(std::string &reference, int32 &type) {

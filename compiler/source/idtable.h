@@ -53,5 +53,9 @@ void registerid();           // appends currentrecord, checks and hashes its nam
 int32 findid(const std::string &name);
 // The scalar variable that a bare name means, declared through dim2 when missing.
 int32 findvariable(const std::string &name);
+// The array that a written name means: the name as written, then, when it has no
+// suffix, with the default suffix of its first letter (DEFINT and the like).
+// The idtable index with currentrecord filled, 0 when no array has the name.
+int32 findarrayid(const std::string &name);
 // Reference text and type code of the scalar variable in currentrecord.
 void makeidreference(std::string &reference, int32 &type);

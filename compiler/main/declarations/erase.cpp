@@ -13,19 +13,6 @@ void out(const std::string &text) { compilerfileprint(12, text); }
 
 std::string num(int64 n) { return integertext((int32)n); }
 
-// The idtable index of the array that name (as written) means, 0 when none.
-int32 findarray(const std::string &name) {
-  CompilerState &c = compiler;
-  int32 r = findid(name);
-  while (r) {
-    if (c.currentrecord.arrayelementtype) return c.currentrecordindex;
-    if (r != 2) break;
-    c.findidrepeat = 1;
-    r = findid(name);
-  }
-  return 0;
-}
-
 } // namespace
 
 void writeerasecode() {
@@ -89,14 +76,7 @@ bool mainpasserase(const std::string &upper, const std::string &cased, std::stri
     std::string written = elementat(cased, i);
     std::string plain = written;
     std::string suffix = splitsymbol(plain);
-    std::string name = written;
-    int32 index = findarray(name);
-    if (!index) {
-      if (!isvalididentifier(written) || !suffix.empty()) compileerror("Undefined array passed to ERASE");
-      name = written + c.defaultsuffix[defaultletterentry(written)];
-      index = findarray(name);
-      if (!index) compileerror("Undefined array passed to ERASE");
-    }
+    if (!findarrayid(written)) compileerror("Undefined array passed to ERASE");
     layout += sep + bas::rtrim(c.currentrecord.displayname) + suffix;
     writeerasecode();
     if (i == n) break;
