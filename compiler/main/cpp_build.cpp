@@ -75,6 +75,13 @@ BuildLineFacts buildfacts() {
   return f;
 }
 
+// A signal that ends zelv during the build removes the build's partial output
+// (the window thread runs this after ending the toolchain's process group).
+char partialoutput[4096];
+void removepartialoutput() {
+  if (partialoutput[0]) unlink(partialoutput);
+}
+
 // The log's full path, as the failure message shows it.
 std::string logpathshown() {
   char *full = realpath(buildstate.buildlog.c_str(), nullptr);
@@ -131,7 +138,10 @@ void runcppbuild() {
     writelflines(m.tempfolder + "recompile.sh", recompileshlines(b.lastbuildline));
     makeexecutable(m.tempfolder + "recompile.sh");
   }
+  std::snprintf(partialoutput, sizeof partialoutput, "%s", partname.c_str());
+  signal_exit_hook = removepartialoutput;
   runtoolchain(line + quotepath("../../" + partname));
+  partialoutput[0] = 0;
   if (m.macosx) {
     writelflines(exename + "_start.command", startcommandlines(exename));
     makeexecutable(exename + "_start.command");

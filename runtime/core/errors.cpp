@@ -107,6 +107,7 @@ void handle_pending_error() {
   std::string text = "Line:" + std::to_string((uint32)error_line) + "\n" + error_message(n) + "\nContinue?";
   std::string caption = "Unhandled Error #" + std::to_string(n);
   if (message_box(text.c_str(), caption.c_str(), BOX_YESNO) != BOX_ANSWER_YES) {
+    process_exit_code = 1;  // ended by the error: a failure to the caller
     close_program = 1;
     end();
   }

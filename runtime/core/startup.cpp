@@ -5,6 +5,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_ttf.h>
 #include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
@@ -118,6 +119,7 @@ int32 runtime_main(int32 argc, char **argv) {
   screen_init();  // font tables, palettes, the image table with its reserved records
   strings_init(); // emulated memory, the string store and the permanent strings
   command_line_build(argc, argv);
+  signals_install();
 
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_CDROM) < 0) {
     std::fprintf(stderr, "Unable to init SDL: %s\n", SDL_GetError());
@@ -150,10 +152,29 @@ int32 runtime_main(int32 argc, char **argv) {
   runtime_shutdown();
 }
 
+// After a signal, the threads get a bounded time to end: a program thread blocked
+// in a read of a device may never see stop_program.
+static bool threads_end_within(int32 ms) {
+  for (int32 waited = 0; threads_exited != 3; waited += 16) {
+    if (waited >= ms) return false;
+    runtime_clock.sleep_ms(16);
+  }
+  return true;
+}
+
 void runtime_shutdown() {
   main_loop_hold = 2;  // a _DEVICES call waiting for the hold goes on, however the loop ended
   stop_program = 1;
   vxevent = 1;
+  if (int32 sig = signal_caught()) {
+    if (int32 group = shell_hidden_group_now()) kill(-group, SIGTERM);
+    if (signal_exit_hook) signal_exit_hook();
+    if (!threads_end_within(2000)) {
+      sub_close(0, 0);
+      screen_write(std::getenv("ZELV_SCREEN"));
+      process_exit_now(128 + sig);
+    }
+  }
   SDL_WaitThread(program_thread, nullptr);
   while (threads_exited != 3) runtime_clock.sleep_ms(16);
   SDL_WaitThread(timer_thread, nullptr);
@@ -162,5 +183,6 @@ void runtime_shutdown() {
   SDL_ShowCursor(SDL_DISABLE);
   if (mouse_cursor) SDL_FreeCursor(mouse_cursor);
   mouse_cursor = nullptr;
-  process_exit(process_exit_code);
+  int32 sig = signal_caught();  // taken again: a signal may have come during the shutdown
+  process_exit(sig ? 128 + sig : (int32)process_exit_code);
 }

@@ -111,6 +111,7 @@ void window_loop() {
       while (main_loop_hold == 2) runtime_clock.sleep_ms(1);
     }
     bios_ticks_update();
+    if (signal_caught()) return;
     if (shell_running == -1) {
       runtime_clock.sleep_ms(64);
       continue;

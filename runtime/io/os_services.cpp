@@ -7,6 +7,7 @@
 #include "runtime/core/errors.h"
 #include "runtime/core/startup.h"
 #include "runtime/core/thread_flags.h"
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -30,12 +31,24 @@ static void fullscreen_wait(bool want_window) {
   }
 }
 
+// A hidden command (no input) runs in a process group of its own, so that a
+// signal that ends this program can end the command with everything it started.
+static std::atomic<int32> shell_hidden_group{0};
+int32 shell_hidden_group_now() { return shell_hidden_group; }
+
 static pid_t spawn(const char *const argv[], bool quiet_input) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (quiet_input) posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (quiet_input) {
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
   pid_t pid;
-  int rc = posix_spawn(&pid, "/bin/sh", &actions, nullptr, (char *const *)argv, environ);
+  int rc = posix_spawn(&pid, "/bin/sh", &actions, &attributes, (char *const *)argv, environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return rc == 0 ? pid : -1;
 }
@@ -60,9 +73,11 @@ int32 shell_run(const std::string &command, int32 how) {
   const char *argv[] = {"sh", "-c", command.c_str(), nullptr};
   pid_t pid = spawn(argv, how == SHELL_HIDE);
   if (pid < 0) return -1;
+  if (how == SHELL_HIDE) shell_hidden_group = pid;
   shell_running = 1;
   int32 status = wait_for(pid);
   shell_running = 0;
+  shell_hidden_group = 0;
   return status;
 }
 

@@ -31,6 +31,8 @@ enum { SHELL_WAIT = 0, SHELL_HIDE = 1, SHELL_DONTWAIT = 2 };
 // Runs the command with /bin/sh -c; returns its exit status, or -1 when it could
 // not be started (and for SHELL_DONTWAIT, 0 once started).
 int32 shell_run(const std::string &command, int32 how);
+// The process group of the SHELL_HIDE command running now, 0 none.
+int32 shell_hidden_group_now();
 void file_kill_bytes(const std::string &filespec);
 void file_name_bytes(const std::string &old_name, const std::string &new_name);
 void folder_change_bytes(const std::string &path);

@@ -39,6 +39,15 @@ struct program_thread_unwind {};
 // At once, from any thread: flushes standard output and error, then _Exit(code).
 [[noreturn]] void process_exit_now(int32 code);
 
+// --- signals ---
+// SIGTERM, SIGINT and SIGHUP are recorded (start-up installs the handlers before
+// SDL starts); the window loop then shuts the program down with 128 + the signal.
+void signals_install();
+int32 signal_caught();  // the signal that ends the program, 0 none
+// Run on the window thread when a signal ends the program, before the files close
+// (the compiler removes a partial build with it).
+extern void (*signal_exit_hook)();
+
 // --- ZELV_SCREEN ---
 // Filled by the display code: writes the display page to file ("-" standard
 // output), a text page as UTF-8 lines, a graphics page as a BMP file.

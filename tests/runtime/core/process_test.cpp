@@ -46,7 +46,7 @@ TEST(Process, UnhandledErrorBoxAnswers) {
   program_run ended = core_run("unhandled", {}, {"ZELV_SCRIPT=" + no});
   EXPECT_TRUE(has(ended.err, "Unhandled Error #53\nLine:120\nFile not found\nContinue?\n")) << ended.err;
   EXPECT_FALSE(has(ended.out, "continued"));
-  EXPECT_EQ(ended.code, 0);
+  EXPECT_EQ(ended.code, 1);  // ended by the error: a failure
 
   std::string yes = test_file("box_yes.script", "wait 50\nbox yes\n");
   program_run went_on = core_run("unhandled", {}, {"ZELV_SCRIPT=" + yes});
@@ -56,7 +56,7 @@ TEST(Process, UnhandledErrorBoxAnswers) {
   // No script: a headless box answers No.
   program_run headless = core_run("unhandled");
   EXPECT_FALSE(has(headless.out, "continued"));
-  EXPECT_EQ(headless.code, 0);
+  EXPECT_EQ(headless.code, 1);
 }
 
 TEST(Process, OnTimerRunsAboutTwentyTimesASecond) {
