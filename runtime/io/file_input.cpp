@@ -1,6 +1,7 @@
 // INPUT #, LINE INPUT # and INPUT$ from files: one byte at a time, Ctrl-Z as the
 // end of the data, CR, LF, CR LF and LF CR as line ends.
 #include "runtime/io/file_print.h"
+#include "runtime/io/connections.h"
 #include "runtime/io/file_open.h"
 #include "runtime/io/file_os.h"
 #include "runtime/io/file_table.h"
@@ -54,10 +55,6 @@ void file_input_skip_separator(int32 index, int32 c) {
 
 // The record index of a file open FOR INPUT with read access, or -1 (error raised).
 static int32 input_file_index(int32 file_number) {
-  if (file_number < 0) {
-    error(52);  // no connection table yet
-    return -1;
-  }
   int32 index = file_index_or_error(file_number);
   if (index < 0) return -1;
   if (file_table[index].file_mode != OPEN_INPUT) {
@@ -74,6 +71,7 @@ static int32 input_file_index(int32 file_number) {
 static int32 file_source(void *context) { return file_input_char(*(int32 *)context); }
 
 int32 file_input_item_parse(int32 file_number) {
+  if (file_number < 0) return connection_input_number(file_number);
   int32 index = input_file_index(file_number);
   if (index < 0) return 3;
   int32 ended_by;
@@ -123,6 +121,7 @@ uint64 func_file_input_uint64(int32 file_number) {
 bool file_input_string_bytes(int32 file_number, std::string *text) {
   text->clear();
   if (new_error) return false;
+  if (file_number < 0) return connection_input_string(file_number, text);
   int32 index = input_file_index(file_number);
   if (index < 0) return false;
   int32 c = file_input_char(index);
@@ -179,9 +178,6 @@ bool file_line_input_bytes(int32 file_number, std::string *text) {
   if (c >= 0) file_input_skip_line_end(index, c);
   return true;
 }
-
-// The connection side of INPUT # comes with the connection table.
-void revert_input_check() {}
 
 bool file_input_count_bytes(int32 count, int32 file_number, std::string *text) {
   text->clear();

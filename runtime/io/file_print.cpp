@@ -1,6 +1,7 @@
 // PRINT # to files: the text, the column it leaves, comma zones of 14 columns and
 // the CR LF line end; at most three writes per call.
 #include "runtime/io/file_print.h"
+#include "runtime/io/connections.h"
 #include "runtime/io/file_open.h"
 #include "runtime/io/file_os.h"
 #include "runtime/io/file_table.h"
@@ -12,7 +13,7 @@ void file_print_bytes(int32 file_number, const uint8 *text, int64 length, int32 
                       int32 comma_zone, int32 newline) {
   if (new_error) return;
   if (file_number < 0) {
-    error(52);  // no connection table yet
+    connection_print(file_number, text, length, trailing_space, comma_zone, newline);
     return;
   }
   int32 index = file_index_or_error(file_number);

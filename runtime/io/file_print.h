@@ -32,8 +32,9 @@ bool file_input_count_bytes(int32 count, int32 file_number, std::string *text);
 // Message framing: a message is one or more frames of a header byte (bits 0-2 the
 // length class, bit 7 "more frames follow"), 0, 1, 2 or 4 length bytes and the payload.
 void tcp_frame_append(std::string &out, const uint8 *payload, uint64 length, bool more);
-enum { TCP_MESSAGE_COMPLETE = 0, TCP_MESSAGE_INCOMPLETE = 1, TCP_MESSAGE_INVALID = 2 };
+enum { TCP_MESSAGE_COMPLETE = 0, TCP_MESSAGE_INCOMPLETE = 1, TCP_MESSAGE_INVALID = 2, TCP_MESSAGE_TOO_LARGE = 3 };
 // Takes the first message from received bytes; consumed gets its size in frame bytes.
 int32 tcp_message_take(const uint8 *bytes, uint64 count, std::string *message, uint64 *consumed);
-// The largest message a reader accepts (bytes of payload); larger ones are invalid.
+// The largest message a reader accepts (bytes of payload, 16 MB unless the setting
+// ZELV_TCP_MESSAGE_LIMIT gives another); larger ones are refused.
 extern uint64 tcp_message_limit;

@@ -1,6 +1,7 @@
 // GET and PUT: raw bytes of a variable to and from RANDOM and BINARY files, and
 // variable-length strings with their length prefix in RANDOM records.
 #include "runtime/io/get_put.h"
+#include "runtime/io/connections.h"
 #include "runtime/io/file_open.h"
 #include "runtime/io/file_os.h"
 #include "runtime/io/file_table.h"
@@ -23,10 +24,6 @@ byte_element_struct *byte_element_alloc(uint64 address, int32 length) {
 // after raising the error. start is -1 for the current position.
 static int32 transfer_check(int32 file_number, int64 position, int64 length, int32 passed, bool put,
                             int64 *start) {
-  if (file_number < 0) {
-    error(52);  // no connection table yet
-    return -1;
-  }
   int32 index = file_index_or_error(file_number);
   if (index < 0) return -1;
   file_record &r = file_table[index];
@@ -65,6 +62,10 @@ static void next_record(int32 index, int64 start, int64 moved) {
 
 void sub_get(int32 file_number, int64 position, byte_element_struct *element, int32 passed) {
   if (new_error) return;
+  if (file_number < 0) {
+    connection_get(file_number, (uint8 *)(uptrszint)element->address, element->length);
+    return;
+  }
   int64 start;
   int32 index = transfer_check(file_number, position, element->length, passed, false, &start);
   if (index < 0) return;
@@ -79,6 +80,10 @@ void sub_get(int32 file_number, int64 position, byte_element_struct *element, in
 
 void sub_put(int32 file_number, int64 position, byte_element_struct *element, int32 passed) {
   if (new_error) return;
+  if (file_number < 0) {
+    connection_put(file_number, (const uint8 *)(uptrszint)element->address, element->length);
+    return;
+  }
   int64 start;
   int32 index = transfer_check(file_number, position, element->length, passed, true, &start);
   if (index < 0) return;
@@ -92,6 +97,11 @@ void sub_put(int32 file_number, int64 position, byte_element_struct *element, in
 
 void sub_get2(int32 file_number, int64 position, vxs *destination, int32 passed) {
   if (new_error) return;
+  if (file_number < 0 && !destination->fixed) {
+    std::string bytes;
+    if (connection_get_all(file_number, &bytes)) io_assign(destination, bytes);
+    return;
+  }
   file_record *rec = file_number >= 0 ? file_record_of(file_number) : nullptr;
   if (!rec || rec->file_mode != OPEN_RANDOM) {
     byte_element_struct e;

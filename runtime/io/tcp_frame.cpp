@@ -2,7 +2,7 @@
 // uses the smallest length class; a reader accepts any class, up to a size limit.
 #include "runtime/io/file_print.h"
 
-uint64 tcp_message_limit = (uint64)64 << 20;
+uint64 tcp_message_limit = (uint64)16 << 20;
 
 void tcp_frame_append(std::string &out, const uint8 *payload, uint64 length, bool more) {
   uint8 header = more ? 0x80 : 0;
@@ -42,7 +42,7 @@ int32 tcp_message_take(const uint8 *bytes, uint64 count, std::string *message, u
     }
     if (length > tcp_message_limit - message->size()) {
       message->clear();
-      return TCP_MESSAGE_INVALID;
+      return TCP_MESSAGE_TOO_LARGE;
     }
     if (count - at < length) break;
     message->append((const char *)bytes + at, (size_t)length);

@@ -195,15 +195,6 @@ TEST_F(FileOpenTest, RawTransfers) {
   EXPECT_EQ(take_error(), 52);
 }
 
-TEST_F(FileOpenTest, NetworkIsNotThere) {
-  EXPECT_EQ(func__openclient(temp("TCP/IP:80:localhost")), 0);
-  EXPECT_EQ(take_error(), 68);
-  EXPECT_EQ(func__openhost(temp("TCP/IP:1234")), 0);
-  EXPECT_EQ(take_error(), 68);
-  EXPECT_EQ(func__connected(-1), 0);
-  EXPECT_EQ(take_error(), 68);
-}
-
 TEST_F(FileOpenTest, HugeRecordLengthIsAnError) {
   EXPECT_EQ(open("h", OPEN_RANDOM, 1, 0, 0, (int64)1 << 50, 1), 7);
   EXPECT_EQ(file_number_used(1), 0);

@@ -180,7 +180,7 @@ TEST(TcpFrameTest, WriterAndReader) {
   // A header that announces more than the limit is refused before anything waits.
   uint64 old = tcp_message_limit;
   tcp_message_limit = 1000;
-  EXPECT_EQ(tcp_message_take((const uint8 *)"\x07\xff\xff\xff\xff", 5, &msg, &used), TCP_MESSAGE_INVALID);
+  EXPECT_EQ(tcp_message_take((const uint8 *)"\x07\xff\xff\xff\xff", 5, &msg, &used), TCP_MESSAGE_TOO_LARGE);
   tcp_message_limit = old;
 }
 
