@@ -38,3 +38,16 @@ void sub_pset(float x, float y, uint32 colour, int32 passed);
 void sub_preset(float x, float y, uint32 colour, int32 passed);
 double func_point(float x, float y, int32 passed);
 void sub_line(float x1, float y1, float x2, float y2, uint32 colour, int32 box, int32 style, int32 passed);
+
+// PAINT: the colour form, and the tile form under the same name when the third
+// argument is a string. Bits: 1 STEP, 2 colour or tile, 4 border, 8 background.
+struct vxs;
+void sub_paint(float x, float y, uint32 colour, uint32 border, vxs *background, int32 passed);
+void sub_paint(float x, float y, vxs *tile, uint32 border, vxs *background, int32 passed);
+void paint_fill_blend(float x, float y, uint32 colour, uint32 border, int32 passed);
+void paint_fill_noblend(float x, float y, uint32 colour, uint32 border, int32 passed);
+void paint_fill_tile(float x, float y, vxs *tile, uint32 border, vxs *background, int32 passed);
+
+// CIRCLE: bits 1 STEP, 2 colour, 4 start, 8 end, 16 aspect.
+void sub_circle(double x, double y, double radius, uint32 colour, double start, double end, double aspect,
+                int32 passed);

@@ -80,13 +80,14 @@ bool subargument(SubCall &call, int32 i, bool leftout, SubLayout &layout, std::s
         text = evaluatetotyp(e, -4);
         return true;
     }
+    bool painttile = call.runtimename == "sub_paint" && i == 3;
     if (leftout) {
-        text = "NULL";
+        // A left-out PAINT colour picks the colour form of the two.
+        text = painttile ? "(uint32)0" : "NULL";
         return true;
     }
     std::string e = prepare(a);
     bool bracketed = a.compare(0, 1 + c.elementseparator.size(), "(" + c.elementseparator) == 0;
-    bool painttile = call.runtimename == "sub_paint" && i == 3;
     if (painttile) {
         // PAINT's third argument is a colour or a tile pattern string.
         int32 u = 0;

@@ -46,6 +46,8 @@ TEST_F(SubCallForms, CallTextAndLayout) {
         {"line ( 1 , 2 ) - ( 3 , 4 ) , 5 , b", "sub_line( 1 , 2 , 3 , 4 , 5 , 1 ,NULL,9);\n", "LINE (1, 2)-(3, 4), 5, B"},
         {"paint ( 1 , 2 ) , \"ab\"", "sub_paint( 1 , 2 ,(vxs*)vxs_new_txt(\"ab\"),NULL,NULL,2);\n", "PAINT (1, 2), \"ab\""},
         {"paint step ( 1 , 2 ) , 3", "sub_paint( 1 , 2 ,(uint32) 3 ,NULL,NULL,3);\n", "PAINT STEP(1, 2), 3"},
+        // Without a colour the call must still pick the colour form.
+        {"paint ( 1 , 2 ) , , 4", "sub_paint( 1 , 2 ,(uint32)0, 4 ,NULL,4);\n", "PAINT (1, 2), , 4"},
         {"timer on", "sub_timer(NULL, 1 ,0);\n", "TIMER ON"},
         {"timer ( 1 ) off", "sub_timer( 1 , 2 ,1);\n", "TIMER(1) OFF"},
         // A FIELD record without a variable, a variable with its mask bit taken off,
