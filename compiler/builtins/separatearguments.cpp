@@ -167,11 +167,11 @@ std::string numbertext(int32 n) { return (n < 0 ? "" : " ") + integertext(n) + "
 void traceline(int32 j, const std::string &text) {
   std::string s = numbertext(j);
   s += std::string(14 - s.size() % 14, ' ');
-  compilerfileprint(9, s + text);
+  emit(Fragment::Trace, s + text);
 }
 
 void tracetokens(const std::vector<LayoutToken> &tok, int32 report) {
-  compilerfileprint(9, "--------SEPERATE ARGUMENTS REPORT #1:" + integertext(report) + "--------");
+  emit(Fragment::Trace, "--------SEPERATE ARGUMENTS REPORT #1:" + integertext(report) + "--------");
   for (int32 j = 1; j < (int32)tok.size(); j++) {
     const LayoutToken &k = tok[j];
     std::string first = k.opt.empty() ? "" : k.opt[0];
@@ -348,7 +348,7 @@ int32 separatearguments(const std::string &uppercased, const std::string &cased,
   }
   std::vector<LayoutToken> tok = maketokens(layout);
   int32 last = (int32)tok.size() - 1;
-  bool trace = compiler.debugmode && compilerfileisopen(9);
+  bool trace = compiler.debugmode && fragmentisopen(Fragment::Trace);
   if (trace) tracetokens(tok, 1);
   for (int32 j = 1; j <= last; j++)
     if (tok[j].lev == 0 && tok[j].t == 1) tok[j].dontpass = 1;
@@ -364,7 +364,7 @@ int32 separatearguments(const std::string &uppercased, const std::string &cased,
     return 0;
   }
   if (trace) {
-    compilerfileprint(9, "--------SEPERATE ARGUMENTS REPORT #2--------");
+    emit(Fragment::Trace, "--------SEPERATE ARGUMENTS REPORT #2--------");
     for (int32 j = 1; j <= last; j++) traceline(j, tok[j].matched ? tok[j].argtext : "null");
   }
 

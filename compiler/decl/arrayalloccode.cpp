@@ -41,40 +41,40 @@ std::string basicnumber(int64 n) { return (n >= 0 ? " " : "") + std::to_string(n
 void staticallocation(const ArrayCode &a, int32 cmemarray) {
   const std::string &n = a.cname, &total = a.totaltext;
   if (cmemarray && !a.stringarray) {
-    emit(13, n + "[0]=(ptrszint)cmem_static_pointer;");
-    emit(13, "if ((cmem_static_pointer+=((" + total + ")+15)&-16)>cmem_dynamic_base) error(257);");
-    emit(13, "if ((" + total + ")>65536) error(257);");
-    emit(13, "memset((void*)(" + n + "[0]),0," + total + ");");
-    emit(13, n + "[2]=1+2+4;");
+    emit(Fragment::Data, n + "[0]=(ptrszint)cmem_static_pointer;");
+    emit(Fragment::Data, "if ((cmem_static_pointer+=((" + total + ")+15)&-16)>cmem_dynamic_base) error(257);");
+    emit(Fragment::Data, "if ((" + total + ")>65536) error(257);");
+    emit(Fragment::Data, "memset((void*)(" + n + "[0]),0," + total + ");");
+    emit(Fragment::Data, n + "[2]=1+2+4;");
     return;
   }
-  emit(13, n + "[0]=(ptrszint)mem_static_malloc(" + total + ");");
+  emit(Fragment::Data, n + "[0]=(ptrszint)mem_static_malloc(" + total + ");");
   if (a.stringarray) {
-    emit(13, "tmp_long=" + a.counttext + ";");
-    emit(13, "while(tmp_long--){");
-    emit(13, "((uint64*)(" + n + "[0]))[tmp_long]=(uint64)" + (cmemarray ? "vxs_new_cmem(0,0);" : "vxs_new(0,0);"));
-    emit(13, "}");
+    emit(Fragment::Data, "tmp_long=" + a.counttext + ";");
+    emit(Fragment::Data, "while(tmp_long--){");
+    emit(Fragment::Data, "((uint64*)(" + n + "[0]))[tmp_long]=(uint64)" + (cmemarray ? "vxs_new_cmem(0,0);" : "vxs_new(0,0);"));
+    emit(Fragment::Data, "}");
   } else {
-    emit(13, "memset((void*)(" + n + "[0]),0," + total + ");");
+    emit(Fragment::Data, "memset((void*)(" + n + "[0]),0," + total + ");");
   }
-  emit(13, n + "[2]=1+2;");
+  emit(Fragment::Data, n + "[2]=1+2;");
 }
 
 void releasecode(const ArrayCode &a) {
   const std::string &n = a.cname;
-  emit(19, "if (" + n + "[2]&1){");
+  emit(Fragment::Free, "if (" + n + "[2]&1){");
   if (a.stringarray) {
-    emit(19, "tmp_long=" + a.counttext + ";");
-    emit(19, "while(tmp_long--) vxs_free((vxs*)((uint64*)(" + n + "[0]))[tmp_long]);");
-    emit(19, "free((void*)(" + n + "[0]));");
+    emit(Fragment::Free, "tmp_long=" + a.counttext + ";");
+    emit(Fragment::Free, "while(tmp_long--) vxs_free((vxs*)((uint64*)(" + n + "[0]))[tmp_long]);");
+    emit(Fragment::Free, "free((void*)(" + n + "[0]));");
   } else {
-    emit(19, "if (" + n + "[2]&4){");
-    emit(19, "cmem_dynamic_free((uint8*)(" + n + "[0]));");
-    emit(19, "}else{");
-    emit(19, "free((void*)(" + n + "[0]));");
-    emit(19, "}");
+    emit(Fragment::Free, "if (" + n + "[2]&4){");
+    emit(Fragment::Free, "cmem_dynamic_free((uint8*)(" + n + "[0]));");
+    emit(Fragment::Free, "}else{");
+    emit(Fragment::Free, "free((void*)(" + n + "[0]));");
+    emit(Fragment::Free, "}");
   }
-  emit(19, "}");
+  emit(Fragment::Free, "}");
 }
 
 } // namespace
@@ -225,8 +225,8 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
   }
   if (existing == 0) {
     emit(c.declarefile, "ptrszint *" + cname + "=NULL;");
-    emit(13, "if (!" + cname + "){");
-    emit(13, cname + "=(ptrszint*)mem_static_malloc(" + integertext(4 * (a.dimensions + 1)) + "*ptrsz);");
+    emit(Fragment::Data, "if (!" + cname + "){");
+    emit(Fragment::Data, cname + "=(ptrszint*)mem_static_malloc(" + integertext(4 * (a.dimensions + 1)) + "*ptrsz);");
   }
   a.counttext = word(cname, 5);
   for (int32 k = 2; k <= a.dimensions; k++) a.counttext += "*" + word(cname, 4 * k + 1);
@@ -237,29 +237,29 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
   if (isstatic) {
     // A count below 1 leaves the array unallocated; a size that cannot be
     // allocated ends the program.
-    emit(13, a.boundscode);
-    emit(13, "if (" + countfailtest(a) + "){");
-    emit(13, unallocatedstate(a, cmemarray ? "=4" : "=0"));
-    emit(13, "error(9);");
-    emit(13, "}else{");
-    emit(13, "if (" + sizeoverflowtest(a, SIZELIMIT_ALWAYS) + ") error(257);");
+    emit(Fragment::Data, a.boundscode);
+    emit(Fragment::Data, "if (" + countfailtest(a) + "){");
+    emit(Fragment::Data, unallocatedstate(a, cmemarray ? "=4" : "=0"));
+    emit(Fragment::Data, "error(9);");
+    emit(Fragment::Data, "}else{");
+    emit(Fragment::Data, "if (" + sizeoverflowtest(a, SIZELIMIT_ALWAYS) + ") error(257);");
     staticallocation(a, cmemarray);
-    emit(13, "}");
-    emit(13, "}");
+    emit(Fragment::Data, "}");
+    emit(Fragment::Data, "}");
     result = a.dimensions + 65536;
   } else {
     if (undefinedbounds == 0) statementcode = arraystatementcode(a, suppresscode ? 0 : c.redimmode);
     if (existing == 0) {
       releasecode(a);
-      emit(13, unallocatedstate(a, cmemarray ? "=4" : "=0"));
+      emit(Fragment::Data, unallocatedstate(a, cmemarray ? "=4" : "=0"));
       // An array that a routine uses without declaring it is allocated by the
       // routine's data code on every call.
-      if (suppresscode && !statementcode.empty()) emit(13, statementcode);
-      emit(13, "}");
+      if (suppresscode && !statementcode.empty()) emit(Fragment::Data, statementcode);
+      emit(Fragment::Data, "}");
     }
     result = undefinedbounds == -1 ? -1 : a.dimensions;
   }
-  if (!suppresscode) emit(12, statementcode);
+  if (!suppresscode) emit(Fragment::Main, statementcode);
   c.shareddeclaration = savedshared;
   c.layoutpart = boundslayout;
   return result;

@@ -4,11 +4,11 @@
 
 void closemainmodule() {
   emitend();
-  emit(12, "return NULL;");
-  emit(12, "}");
-  emit(15, "}");
-  emit(15, "}");
-  emit(15, "if(event_return)return NULL;");
-  emit(15, "error(3);");
+  emit(Fragment::Main, "return NULL;");
+  emit(Fragment::Main, "}");
+  emit(Fragment::Return, "}");
+  emit(Fragment::Return, "}");
+  emit(Fragment::Return, "if(event_return)return NULL;");
+  emit(Fragment::Return, "error(3);");
   compiler.mainmoduleclosed = 1;
 }

@@ -3,10 +3,10 @@
 // REDIM and REDIM _PRESERVE, storing into a reference, the assignment statement and
 // the closing of the main module. The public face of compiler/decl.
 //
-// Generated text goes to the open file numbers of the scope being compiled:
-// declarations to compiler.declarefile (18 at main level, 13 in a routine),
-// allocation code to 13, release code to 19, statements to 12, the GOSUB return
-// dispatch to 15. Compile errors leave through compileerror's exception.
+// Generated text goes to the fragments of the scope being compiled: declarations
+// to compiler.declarefile (Global at main level, Data in a routine), allocation
+// code to Data, release code to Free, statements to Main, the GOSUB return
+// dispatch to Return. Compile errors leave through compileerror's exception.
 #pragma once
 #include <string>
 #include "compiler/source/source.h"
@@ -16,7 +16,7 @@ struct DeclState {
   // The idtable index of the existing array that the last DIM or REDIM named again,
   // 0 for a new array; set by every array declaration.
   int16 existingarray = 0;
-  // 1 while a STATIC declaration has files 13 and 19 (and declarefile) pointed at the
+  // 1 while a STATIC declaration has the Data and Free fragments (and declarefile) pointed at the
   // main-level files; 0 when they are the scope's own.
   int32 routedtomain = 0;
 };

@@ -1,4 +1,4 @@
-// The declaration layer's state, the routing of files 13 and 19 for STATIC
+// The declaration layer's state, the routing of the Data and Free fragments for STATIC
 // declarations, and the context that a nested declaration must not disturb.
 #include "compiler/decl/declinternal.h"
 
@@ -6,30 +6,29 @@ DeclState declstate;
 const std::string crlf = "\r\n";
 
 void decltrace(const std::string &line) {
-  if (compiler.debugmode) compilerfileprint(9, line);
+  if (compiler.debugmode) emit(Fragment::Trace, line);
 }
 
 namespace {
 
-void reopen(int32 fileno, const std::string &name) {
-  compilerfileclose(fileno);
-  compilerfileopen(fileno, compiler.tempfolder + name, COMPILERFILE_APPEND);
+void reopen(Fragment f, const std::string &name) {
+  closefragment(f);
+  openfragment(f, compiler.tempfolder + name, COMPILERFILE_APPEND);
 }
 
 } // namespace
 
 void routetomainfiles() {
-  compiler.declarefile = 18;
-  reopen(13, "maindata.txt");
-  reopen(19, "mainfree.txt");
+  compiler.declarefile = Fragment::Global;
+  reopen(Fragment::Data, fragmentname(Fragment::Data));
+  reopen(Fragment::Free, fragmentname(Fragment::Free));
   declstate.routedtomain = 1;
 }
 
 void routetoroutinefiles() {
-  std::string n = integertext(compiler.currentsubnumber);
-  compiler.declarefile = 13;
-  reopen(13, "data" + n + ".txt");
-  reopen(19, "free" + n + ".txt");
+  compiler.declarefile = Fragment::Data;
+  reopen(Fragment::Data, fragmentname(Fragment::Data, compiler.currentsubnumber));
+  reopen(Fragment::Free, fragmentname(Fragment::Free, compiler.currentsubnumber));
   declstate.routedtomain = 0;
 }
 

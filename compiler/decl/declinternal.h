@@ -4,10 +4,10 @@
 #include "compiler/decl/decl.h"
 #include "compiler/expr/expr.h"
 
-// One line to the debug trace (file 9) while debugmode is set.
+// One line to the debug trace while debugmode is set.
 void decltrace(const std::string &line);
 
-// Files 13 and 19 and declarefile: the main-level files for a STATIC declaration
+// The Data and Free fragments and declarefile: the main-level files for a STATIC declaration
 // inside a routine, and back to the routine's own "data" and "free" files.
 void routetomainfiles();
 void routetoroutinefiles();
@@ -19,7 +19,7 @@ struct DeclContext {
   IdEntry record;
   int32 recordindex;
   std::string layoutpart;
-  int32 declarefile;
+  Fragment declarefile;
   int32 routedtomain;
 };
 DeclContext savedeclcontext();

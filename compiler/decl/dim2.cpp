@@ -53,21 +53,21 @@ void numericblock(DimCall &d, const NumericType &t) {
   std::string b = integertext(bytes);
   if (d.emitcode) {
     emit(c.declarefile, ctype + " *" + cname + "=NULL;");
-    emit(13, "if(" + cname + "==NULL){");
+    emit(Fragment::Data, "if(" + cname + "==NULL){");
   }
   if (needscmem()) {
     c.currentrecord.vartype += ISINCONVENTIONALMEMORY;
     if (d.emitcode) {
-      emit(13, "cmem_sp-=" + b + ";");
-      emit(13, cname + "=(" + ctype + "*)(dblock+cmem_sp);");
-      emit(13, "if (cmem_sp<vxs_cmem_sp) error(257);");
+      emit(Fragment::Data, "cmem_sp-=" + b + ";");
+      emit(Fragment::Data, cname + "=(" + ctype + "*)(dblock+cmem_sp);");
+      emit(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);");
     }
   } else if (d.emitcode) {
-    emit(13, cname + "=(" + ctype + "*)mem_static_malloc(" + b + ");");
+    emit(Fragment::Data, cname + "=(" + ctype + "*)mem_static_malloc(" + b + ");");
   }
   if (d.emitcode) {
-    emit(13, "*" + cname + "=0;");
-    emit(13, "}");
+    emit(Fragment::Data, "*" + cname + "=0;");
+    emit(Fragment::Data, "}");
   }
   registerdeclaration(d, suffix);
 }

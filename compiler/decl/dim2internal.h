@@ -14,7 +14,7 @@ struct DimCall {
   int32 suffixmode = 0;
   int32 emitcode = 1;         // 0 while parameters are declared: no text at all
   int32 unsignedflag = 0;
-  bool staticrouting = false; // files 13 and 19 went to the main-level files
+  bool staticrouting = false; // Data and Free went to the main-level files
 };
 
 // idneedscmem of the identifier about to be registered.

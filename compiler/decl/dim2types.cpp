@@ -64,18 +64,18 @@ bool udtblock(DimCall &d, const std::string &typetext) {
   if (needscmem()) {
     c.currentrecord.vartype += ISINCONVENTIONALMEMORY;
     if (d.emitcode) {
-      emit(13, "if(" + cname + "==NULL){");
-      emit(13, "cmem_sp-=" + bytes + ";");
-      emit(13, "if (cmem_sp<vxs_cmem_sp) error(257);");
-      emit(13, cname + "=(void*)(dblock+cmem_sp);");
-      emit(13, "memset(" + cname + ",0," + bytes + ");");
-      emit(13, "}");
+      emit(Fragment::Data, "if(" + cname + "==NULL){");
+      emit(Fragment::Data, "cmem_sp-=" + bytes + ";");
+      emit(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);");
+      emit(Fragment::Data, cname + "=(void*)(dblock+cmem_sp);");
+      emit(Fragment::Data, "memset(" + cname + ",0," + bytes + ");");
+      emit(Fragment::Data, "}");
     }
   } else if (d.emitcode) {
-    emit(13, "if(" + cname + "==NULL){");
-    emit(13, cname + "=(void*)mem_static_malloc(" + bytes + ");");
-    emit(13, "memset(" + cname + ",0," + bytes + ");");
-    emit(13, "}");
+    emit(Fragment::Data, "if(" + cname + "==NULL){");
+    emit(Fragment::Data, cname + "=(void*)mem_static_malloc(" + bytes + ");");
+    emit(Fragment::Data, "memset(" + cname + ",0," + bytes + ");");
+    emit(Fragment::Data, "}");
   }
   c.currentrecord.lookupname = d.writtenname;
   registerid();
@@ -112,25 +112,25 @@ void fixedstringblock(DimCall &d, const std::string &typetext) {
   cname = d.scopetext + cname;
   if (d.emitcode) {
     emit(c.declarefile, "vxs *" + cname + "=NULL;");
-    emit(19, "vxs_free(" + cname + ");");
+    emit(Fragment::Free, "vxs_free(" + cname + ");");
   }
   resetid();
   c.currentrecord.vartype = code;
   if (needscmem()) {
     c.currentrecord.vartype += ISINCONVENTIONALMEMORY;
     if (d.emitcode) {
-      emit(13, "if(" + cname + "==NULL){");
-      emit(13, "cmem_sp-=" + n + ";");
-      emit(13, "if (cmem_sp<vxs_cmem_sp) error(257);");
-      emit(13, cname + "=vxs_new_fixed((uint8*)(dblock+cmem_sp)," + n + ",0);");
-      emit(13, "memset(" + cname + "->chr,0," + n + ");");
-      emit(13, "}");
+      emit(Fragment::Data, "if(" + cname + "==NULL){");
+      emit(Fragment::Data, "cmem_sp-=" + n + ";");
+      emit(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);");
+      emit(Fragment::Data, cname + "=vxs_new_fixed((uint8*)(dblock+cmem_sp)," + n + ",0);");
+      emit(Fragment::Data, "memset(" + cname + "->chr,0," + n + ");");
+      emit(Fragment::Data, "}");
     }
   } else if (d.emitcode) {
-    emit(13, "if(" + cname + "==NULL){");
-    emit(13, cname + "=vxs_new_fixed((uint8*)mem_static_malloc(" + n + ")," + n + ",0);");
-    emit(13, "memset(" + cname + "->chr,0," + n + ");");
-    emit(13, "}");
+    emit(Fragment::Data, "if(" + cname + "==NULL){");
+    emit(Fragment::Data, cname + "=vxs_new_fixed((uint8*)mem_static_malloc(" + n + ")," + n + ",0);");
+    emit(Fragment::Data, "memset(" + cname + "->chr,0," + n + ");");
+    emit(Fragment::Data, "}");
   }
   c.currentrecord.bytesize = int32(sizebytes);
   registerdeclaration(d, "$" + n);
@@ -153,8 +153,8 @@ void stringblock(DimCall &d) {
   if (cmem) c.currentrecord.vartype += ISINCONVENTIONALMEMORY;
   if (d.emitcode) {
     emit(c.declarefile, "vxs *" + cname + "=NULL;");
-    emit(13, "if (!" + cname + ")" + cname + (cmem ? "=vxs_new_cmem(0,0);" : "=vxs_new(0,0);"));
-    emit(19, "vxs_free(" + cname + ");");
+    emit(Fragment::Data, "if (!" + cname + ")" + cname + (cmem ? "=vxs_new_cmem(0,0);" : "=vxs_new(0,0);"));
+    emit(Fragment::Free, "vxs_free(" + cname + ");");
   }
   registerdeclaration(d, "$");
 }
@@ -190,12 +190,12 @@ void bitblock(DimCall &d, const std::string &typetext) {
   cname = d.scopetext + cname;
   if (d.emitcode) {
     emit(c.declarefile, ctype + " *" + cname + "=NULL;");
-    emit(13, "if(" + cname + "==NULL){");
-    emit(13, sizebits <= 32 ? "cmem_sp-=4;" : "cmem_sp-=8;");
-    emit(13, "if (cmem_sp<vxs_cmem_sp) error(257);");
-    emit(13, cname + "=(" + ctype + "*)(dblock+cmem_sp);");
-    emit(13, "*" + cname + "=0;");
-    emit(13, "}");
+    emit(Fragment::Data, "if(" + cname + "==NULL){");
+    emit(Fragment::Data, sizebits <= 32 ? "cmem_sp-=4;" : "cmem_sp-=8;");
+    emit(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);");
+    emit(Fragment::Data, cname + "=(" + ctype + "*)(dblock+cmem_sp);");
+    emit(Fragment::Data, "*" + cname + "=0;");
+    emit(Fragment::Data, "}");
   }
   resetid();
   c.currentrecord.vartype = code + ISINCONVENTIONALMEMORY;

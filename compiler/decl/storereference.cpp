@@ -28,7 +28,7 @@ struct Source {
 
 void cleanupstep() {
   if (compiler.stringtempflag) {
-    emit(12, cleanupline);
+    emit(Fragment::Main, cleanupline);
     compiler.stringtempflag = 0;
   }
 }
@@ -81,7 +81,7 @@ void udtstore(const std::string &rest, int32 reftype, const Source &src) {
     // The whole bytes of the type; the two values may overlap (an element of a
     // variable copied onto the variable itself).
     std::string size = integertext((c.udtbits[u] + 7) / 8);
-    emit(12, "memmove((((char*)" + scope + n + ")+(" + offset + ")),(((char*)" + scopeprefix() + n2 + ")+(" +
+    emit(Fragment::Main, "memmove((((char*)" + scope + n + ")+(" + offset + ")),(((char*)" + scopeprefix() + n2 + ")+(" +
                  offset2 + "))," + size + ");");
     return;
   }
@@ -89,14 +89,14 @@ void udtstore(const std::string &rest, int32 reftype, const Source &src) {
   if (reftype & ISSTRING) {
     std::string addr = "(((uint8*)" + scope + n + ")+(" + offset + "))";
     std::string fix = "vxs_new_fixed(" + addr + "," + integertext(c.udtelementbytesize[e]) + ",1)";
-    emit(12, "vxs_set(" + fix + "," + src.value(ISSTRING) + ");");
+    emit(Fragment::Main, "vxs_set(" + fix + "," + src.value(ISSTRING) + ");");
     return;
   }
   int32 t = reftype - ISUDTTYPE - ISVARREF - ISPOINTER;
   if (t & ISARRAYREF) t -= ISARRAYREF;
   std::string ct = ctypename(t, "");
   std::string addr = "(((char*)" + scope + n + ")+(" + offset + "))";
-  emit(12, "*(" + ct + "*)" + addr + "=" + src.value(t) + ";");
+  emit(Fragment::Main, "*(" + ct + "*)" + addr + "=" + src.value(t) + ";");
 }
 
 void arraystore(const std::string &index, int32 reftype, const Source &src) {
@@ -108,27 +108,27 @@ void arraystore(const std::string &index, int32 reftype, const Source &src) {
   if ((t & ISSTRING) && (t & ISFIXEDLENGTH)) {
     std::string l = integertext(r.bytesize);
     std::string fix = "vxs_new_fixed(&((uint8*)(" + n + "[0]))[tmp_long*" + l + "]," + l + ",1)";
-    emit(12, indexline);
-    emit(12, "if (!new_error) vxs_set(" + fix + "," + src.value(t) + ");");
+    emit(Fragment::Main, indexline);
+    emit(Fragment::Main, "if (!new_error) vxs_set(" + fix + "," + src.value(t) + ");");
     c.stringtempflag = 1;
     return;
   }
   if (t & ISSTRING) {
-    emit(12, indexline);
-    emit(12, "if (!new_error) vxs_set( ((vxs*)(((uint64*)(" + n + "[0]))[tmp_long]))," + src.value(t) + ");");
+    emit(Fragment::Main, indexline);
+    emit(Fragment::Main, "if (!new_error) vxs_set( ((vxs*)(((uint64*)(" + n + "[0]))[tmp_long]))," + src.value(t) + ");");
     c.stringtempflag = 1;
     return;
   }
   if (t & ISBITALIGNED) {
     std::string sb = "setbits(" + integertext(t & TYPESIZEMASK) + ",(uint8*)(" + n + "[0]),tmp_long,";
-    emit(12, indexline);
-    emit(12, "if (!new_error) " + sb + src.value(t) + ");");
+    emit(Fragment::Main, indexline);
+    emit(Fragment::Main, "if (!new_error) " + sb + src.value(t) + ");");
     return;
   }
   std::string ct = ctypename(t & ~ISARRAYREF, "");
   if (ct.empty()) compileerror("Cannot find C type to return array data");
-  emit(12, indexline);
-  emit(12, "if (!new_error) ((" + ct + "*)(" + n + "[0]))[tmp_long]=" + src.value(t) + ";");
+  emit(Fragment::Main, indexline);
+  emit(Fragment::Main, "if (!new_error) ((" + ct + "*)(" + n + "[0]))[tmp_long]=" + src.value(t) + ";");
 }
 
 void scalarstore(const Source &src) {
@@ -140,8 +140,8 @@ void scalarstore(const Source &src) {
   if (t & ISSTRING) {
     std::string name = (t & ISFIXEDLENGTH) ? scope + "STRING" + integertext(r.bytesize) + "_" + n
                                            : scope + "STRING_" + n;
-    emit(12, "vxs_set(" + name + "," + src.value(ISSTRING) + ");");
-    emit(12, cleanupline);
+    emit(Fragment::Main, "vxs_set(" + name + "," + src.value(ISSTRING) + ");");
+    emit(Fragment::Main, cleanupline);
     return;
   }
   if (t & ISBITALIGNED) {
@@ -149,15 +149,15 @@ void scalarstore(const Source &src) {
     int64 mask = (int64)((1ULL << b) - 1);
     if (t & ISUNSIGNED) {
       std::string target = "*" + scope + "UBIT" + integertext(b) + "_" + n;
-      emit(12, target + "=(" + src.value(ISUNSIGNED + 64) + ")&" + integer64text(mask) + ";");
+      emit(Fragment::Main, target + "=(" + src.value(ISUNSIGNED + 64) + ")&" + integer64text(mask) + ";");
     } else {
       std::string target = "*" + scope + "BIT" + integertext(b) + "_" + n;
       std::string v = src.value(64);
-      emit(12, "if ((" + target + "=" + v + ")&" + integer64text((int64)(1ULL << (b - 1))) + "){");
-      emit(12, target + "|=" + integer64text(~mask) + ";");
-      emit(12, "}else{");
-      emit(12, target + "&=" + integer64text(mask) + ";");
-      emit(12, "}");
+      emit(Fragment::Main, "if ((" + target + "=" + v + ")&" + integer64text((int64)(1ULL << (b - 1))) + "){");
+      emit(Fragment::Main, target + "|=" + integer64text(~mask) + ";");
+      emit(Fragment::Main, "}else{");
+      emit(Fragment::Main, target + "&=" + integer64text(mask) + ";");
+      emit(Fragment::Main, "}");
     }
     cleanupstep();
     return;
@@ -165,7 +165,7 @@ void scalarstore(const Source &src) {
   std::string tag = scalartag(t);
   if (tag.empty()) compileerror("Cannot find C type to return array data");
   std::string target = "*" + scope + tag + n;
-  emit(12, target + "=" + src.value(t - ISPOINTER) + ";");
+  emit(Fragment::Main, target + "=" + src.value(t - ISPOINTER) + ";");
   cleanupstep();
 }
 

@@ -124,20 +124,20 @@ void maketemporary(CallFrame &f, CallArgument &a, int32 pt) {
     std::string t = ctypename(pt, "");
     std::string v = "pass" + integer64text(nextserial());
     if (!paramincmem(f, a.param)) {
-        compilerfileprint(13, t + " " + v + ";");
+        emit(Fragment::Data, t + " " + v + ";");
         a.text = "&(" + v + "=" + a.text + ")";
         return;
     }
     std::string bytes = integertext(((pt & 511) + 7) / 8);
-    compilerfileprint(c.declarefile, t + " *" + v + "=NULL;");
-    compilerfileprint(13, "if(" + v + "==NULL){");
-    compilerfileprint(13, "cmem_sp-=" + bytes + ";");
-    compilerfileprint(13, v + "=(" + t + "*)(dblock+cmem_sp);");
-    compilerfileprint(13, "if (cmem_sp<vxs_cmem_sp) error(257);");
-    compilerfileprint(13, "}");
+    emit(c.declarefile, t + " *" + v + "=NULL;");
+    emit(Fragment::Data, "if(" + v + "==NULL){");
+    emit(Fragment::Data, "cmem_sp-=" + bytes + ";");
+    emit(Fragment::Data, v + "=(" + t + "*)(dblock+cmem_sp);");
+    emit(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);");
+    emit(Fragment::Data, "}");
     // Inside a routine the temporary is taken anew by every call: give it back when
     // the routine returns, so repeated calls never exhaust the stack.
-    if (c.currentsubnumber != 0) compilerfileprint(19, "if(" + v + ") cmem_sp+=" + bytes + ";");
+    if (c.currentsubnumber != 0) emit(Fragment::Free, "if(" + v + ") cmem_sp+=" + bytes + ";");
     a.text = "&(*" + v + "=" + a.text + ")";
 }
 

@@ -61,5 +61,5 @@ std::string floatliteral(long double v, int32 typ) {
 }
 
 void debugtrace(const std::string &line) {
-    if (compiler.debugmode) compilerfileprint(9, line);
+    if (compiler.debugmode) emit(Fragment::Trace, line);
 }

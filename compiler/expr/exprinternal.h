@@ -12,7 +12,7 @@ typedef std::vector<std::string> Elements;
 Elements splitelements(const std::string &list);
 std::string joinelements(const Elements &el);
 
-// Writes one line to the debug trace (file 9) while debugmode is set.
+// Writes one line to the debug trace while debugmode is set.
 void debugtrace(const std::string &line);
 // A trace line followed by a count in the next 14-column print zone, as PRINT # writes it.
 std::string printzone(const std::string &line, int64 n);

@@ -16,15 +16,15 @@
 namespace {
 
 void trace(const std::string &text) {
-  if (compiler.debugmode) compilerfileprint(9, text);
+  if (compiler.debugmode) emit(Fragment::Trace, text);
 }
 
-void out(const std::string &line) { compilerfileprint(12, line); }
+void out(const std::string &line) { emit(Fragment::Main, line); }
 
-// Points the statement file at a fragment, and back at main.txt.
+// Points the statement file (the Main fragment) at another file, and back at main.txt.
 void writeto(const std::string &name, int32 mode) {
-  compilerfileclose(12);
-  compilerfileopen(12, mainmodule.tempfolder + name, mode);
+  closefragment(Fragment::Main);
+  openfragment(Fragment::Main, mainmodule.tempfolder + name, mode);
 }
 
 std::string be() { return newbyteelement(); }
@@ -68,7 +68,7 @@ void commonscalarcode() {
   std::string name = bas::rtrim(e.lookupname);
   std::string text = name + variablesuffix(t, e.bytesize);
 
-  writeto("chain.txt", COMPILERFILE_APPEND);
+  writeto(fragmentname(Fragment::Chain), COMPILERFILE_APPEND);
   out("int32val=1;");
   out(put("&int32val", 4));
   if (vlstring) out("int64val=__STRING_" + name + "->len*8;");
@@ -77,7 +77,7 @@ void commonscalarcode() {
   out("sub_put(FF,NULL," + bytereference(text) + ",0);");
   c.layoutpart = keptlayout;
 
-  writeto("inpchain.txt", COMPILERFILE_APPEND);
+  writeto(fragmentname(Fragment::InputChain), COMPILERFILE_APPEND);
   out("if (int32val==1){");
   out("if (!chain_get(FF,&int64val,8)) return;");
   if (vlstring) {
@@ -91,7 +91,7 @@ void commonscalarcode() {
   out("if (!chain_get_tag(FF,&int32val)) return;");
   out("}");
   c.layoutpart = keptlayout;
-  writeto("main.txt", COMPILERFILE_APPEND);
+  writeto(fragmentname(Fragment::Main), COMPILERFILE_APPEND);
   c.chaincodeflag = 0;
 }
 
@@ -222,8 +222,8 @@ void passthrough(const CommonArray &a, std::vector<std::string> &save) {
   std::string u = integertext(nextserial());
   std::string buf = "chainarraybuf" + u, siz = "chainarraybufsiz" + u;
   std::string keep = "&" + buf + ",&" + siz;
-  compilerfileprint(18, "static uint8 *" + buf + "=(uint8*)malloc(1);");
-  compilerfileprint(18, "static int64 " + siz + "=0;");
+  emit(Fragment::Global, "static uint8 *" + buf + "=(uint8*)malloc(1);");
+  emit(Fragment::Global, "static int64 " + siz + "=0;");
   const std::string k = integertext(a.kind);
   out("if (int32val==2){");
   out("if (!chain_get_kind(FF,&int32val," + k + returnfail);
@@ -329,20 +329,19 @@ void commonarraycode() {
     a.cname = bas::rtrim(e.runtimename);
     a.kind = (t & ISSTRING) && !(t & ISFIXEDLENGTH) ? 4 : 3;
     a.bits = typebits(t, e.bytesize);
-    std::string i = integertext(a.index);
     if (a.dims == -1) {
       std::vector<std::string> save;
-      writeto("inpchain" + i + ".txt", COMPILERFILE_OUTPUT);
+      writeto(fragmentname(Fragment::InputChain, a.index), COMPILERFILE_OUTPUT);
       passthrough(a, save);
-      writeto("chain" + i + ".txt", COMPILERFILE_OUTPUT);
+      writeto(fragmentname(Fragment::Chain, a.index), COMPILERFILE_OUTPUT);
       for (const std::string &line : save) out(line);
     } else {
-      writeto("inpchain" + i + ".txt", COMPILERFILE_OUTPUT);
+      writeto(fragmentname(Fragment::InputChain, a.index), COMPILERFILE_OUTPUT);
       knownrestore(a);
-      writeto("chain" + i + ".txt", COMPILERFILE_OUTPUT);
+      writeto(fragmentname(Fragment::Chain, a.index), COMPILERFILE_OUTPUT);
       knownsave(a);
     }
-    compilerfileclose(12);
+    closefragment(Fragment::Main);
   }
   c.chaincodeflag = 0;
   trace("Finished generation of code for saving/sharing common array data!");

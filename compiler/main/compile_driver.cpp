@@ -154,7 +154,7 @@ std::string freeoutputname(const std::string &base, const std::string &extension
     int32 err = new_error;
     new_error = 0;
     if (err == 0) {
-      compilerfileclose(1);
+      compilerfileclose(SOURCEFILENO);
       return name;
     }
     if (err != 70) return "";

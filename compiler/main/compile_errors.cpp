@@ -60,9 +60,9 @@ void internalcompilererror(int32 err, int32 place) {
   c.compileerrorflag = 0;
   mainmodule.openfailmarker = 1;
   if (c.debugmode) {
-    compilerfileprint(9, "VX ERROR!");
-    compilerfileprint(9, "ERR=" + integertext(err));
-    compilerfileprint(9, "ERL=" + integertext(place));
+    emit(Fragment::Trace, "VX ERROR!");
+    emit(Fragment::Trace, "ERR=" + integertext(err));
+    emit(Fragment::Trace, "ERL=" + integertext(place));
   }
   if (!c.editormode) consolecompileerror("UNEXPECTED INTERNAL COMPILER ERROR!");
   mp.editorerrorline = c.sourceline;

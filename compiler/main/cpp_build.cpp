@@ -22,9 +22,9 @@ const char *toolchainfolder = "internal/c";
 
 // The first line of a template in internal/c; false when it cannot be read.
 bool templateline(const std::string &name, std::string &line) {
-  if (!compilerfileopen(150, "./internal/c/" + name, COMPILERFILE_INPUT)) return false;
-  line = compilerfileeof(150) ? std::string() : compilerfilelineinput(150);
-  compilerfileclose(150);
+  if (!compilerfileopen(SCRATCHFILENO, "./internal/c/" + name, COMPILERFILE_INPUT)) return false;
+  line = compilerfileeof(SCRATCHFILENO) ? std::string() : compilerfilelineinput(SCRATCHFILENO);
+  compilerfileclose(SCRATCHFILENO);
   return true;
 }
 

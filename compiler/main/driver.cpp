@@ -19,7 +19,7 @@ namespace {
 // trace file follows (started empty, or continued).
 void reopenfiles(int32 tracemode) {
   closefilesbutlock();
-  if (compiler.debugmode) compilerfileopen(9, mainmodule.tempfolder + "debug.txt", tracemode);
+  if (compiler.debugmode) openfragment(Fragment::Trace, mainmodule.tempfolder + fragmentname(Fragment::Trace), tracemode);
 }
 
 } // namespace
@@ -59,7 +59,7 @@ bool compilestart() {
   m.udtelementlast = 0;
   m.typeblockstate = 0;
   m.constantlast = 0;
-  c.declarefile = 18;
+  c.declarefile = Fragment::Global;
   c.staticrequested = c.dynamicrequested = 0;
   c.databytecount = 0;
   m.openfailmarker = 0;
@@ -82,11 +82,11 @@ bool compilestart() {
   reseteventtraps();
   reopenfiles(COMPILERFILE_APPEND);
   if (m.road == ROAD_CONSOLE) {
-    if (!compilerfileopen(1, m.consolesource, COMPILERFILE_INPUT)) return false;
-    compilerfileclose(1);
+    if (!compilerfileopen(SOURCEFILENO, m.consolesource, COMPILERFILE_INPUT)) return false;
+    compilerfileclose(SOURCEFILENO);
   }
   registerbuiltins();
-  compilerfileopen(18, m.tempfolder + "global.txt", COMPILERFILE_OUTPUT);
+  openfragment(Fragment::Global, m.tempfolder + fragmentname(Fragment::Global), COMPILERFILE_OUTPUT);
   return true;
 }
 

@@ -16,7 +16,7 @@
 namespace {
 
 void trace(const std::string &text) {
-  if (compiler.debugmode) compilerfileprint(9, text);
+  if (compiler.debugmode) emit(Fragment::Trace, text);
 }
 
 // CLEAR's line for one main-level (or STATIC) variable.
@@ -34,18 +34,18 @@ void clearvariable(int32 i) {
   int32 vt = t;
   std::string r = referencevalue(ref, vt, 1);
   if (t & ISSTRING) {
-    if (t & ISFIXEDLENGTH) compilerfileprint(12, "memset((void*)(" + r + "->chr),0," + size + ");");
-    else compilerfileprint(12, r + "->len=0;");
+    if (t & ISFIXEDLENGTH) emit(Fragment::Clear, "memset((void*)(" + r + "->chr),0," + size + ");");
+    else emit(Fragment::Clear, r + "->len=0;");
   } else if (t & ISUDTTYPE) {
-    compilerfileprint(12, "memset((void*)" + r + ",0," + size + ");");
+    emit(Fragment::Clear, "memset((void*)" + r + ",0," + size + ");");
   } else {
-    compilerfileprint(12, "*" + r + "=0;");
+    emit(Fragment::Clear, "*" + r + "=0;");
   }
 }
 
 void writeclearroutine() {
   CompilerState &c = compiler;
-  compilerfileopen(12, mainmodule.tempfolder + "clear.txt", COMPILERFILE_OUTPUT);
+  openfragment(Fragment::Clear, mainmodule.tempfolder + fragmentname(Fragment::Clear), COMPILERFILE_OUTPUT);
   for (int32 i = 1; i <= c.idcount; i++) {
     const IdEntry &e = c.idtable[i];
     if (e.staticflag) c.currentsubname = bas::rtrim(e.ownername);
@@ -59,7 +59,7 @@ void writeclearroutine() {
       clearvariable(i);
     }
   }
-  compilerfileclose(12);
+  closefragment(Fragment::Clear);
 }
 
 // Conventional-memory parameters and array parameters; true when a further pass
@@ -111,29 +111,29 @@ void learnfromthepass() {
 void writedatablock() {
   CompilerState &c = compiler;
   MainModule &m = mainmodule;
-  compilerfileprint(18, "ptrszint data_size=" + integertext(c.databytecount) + ";");
+  emit(Fragment::Global, "ptrszint data_size=" + integertext(c.databytecount) + ";");
   if (c.databytecount == 0) {
-    compilerfileprint(18, "uint8 *data=(uint8*)calloc(1,1);");
+    emit(Fragment::Global, "uint8 *data=(uint8*)calloc(1,1);");
     return;
   }
   if (!m.datainline) {
-    compilerfileput(16, std::string(1, '\0'));
+    compilerfileput(fragmentfileno(Fragment::DataBytes), std::string(1, '\0'));
     bool win = m.ostag == "WIN";
     std::string symbol = (win ? "binary_____temp" : "_binary____temp") + m.instancenumbertext +
                          (win ? "__data_bin_start" : "_data_bin_start");
-    compilerfileprint(18, "extern \"C\"{");
-    compilerfileprint(18, "extern char *" + symbol + ";");
-    compilerfileprint(18, "}");
-    compilerfileprint(18, "uint8 *data=(uint8*)&" + symbol + ";");
+    emit(Fragment::Global, "extern \"C\"{");
+    emit(Fragment::Global, "extern char *" + symbol + ";");
+    emit(Fragment::Global, "}");
+    emit(Fragment::Global, "uint8 *data=(uint8*)&" + symbol + ";");
     return;
   }
-  compilerfileclose(16);
+  closefragment(Fragment::DataBytes);
   std::string bytes;
   readsourcebytes(m.tempfolder + "data.bin", bytes);
   std::string line = "uint8 inline_data[]={";
   for (unsigned char b : bytes) line += m.bytetext[b];
-  compilerfileprint(18, line + "0};");
-  compilerfileprint(18, "uint8 *data=&inline_data[0];");
+  emit(Fragment::Global, line + "0};");
+  emit(Fragment::Global, "uint8 *data=&inline_data[0];");
 }
 
 } // namespace
@@ -166,9 +166,9 @@ bool endofpass() {
   }
   openblockreport();
   if (!c.currentsubname.empty()) compileerror("SUB/FUNCTION without END SUB/FUNCTION");
-  compilerfileprint(14, "exit(99);");
-  compilerfileprint(14, "}");
-  compilerfileclose(12);
+  emit(Fragment::Errors, "exit(99);");
+  emit(Fragment::Errors, "}");
+  closefragment(Fragment::Main);
   writeclearroutine();
   trace("finished making program!");
   trace("recompile=" + integertext(c.recompile));
@@ -180,13 +180,13 @@ bool endofpass() {
     closefilesbutlock();
     return false;
   }
-  compilerfileclose(12);
+  closefragment(Fragment::Main);
   c.currentsubname.clear();
-  c.declarefile = 18;
-  compilerfileclose(13);
-  compilerfileopen(13, m.tempfolder + "maindata.txt", COMPILERFILE_APPEND);
-  compilerfileclose(19);
-  compilerfileopen(19, m.tempfolder + "mainfree.txt", COMPILERFILE_APPEND);
+  c.declarefile = Fragment::Global;
+  closefragment(Fragment::Data);
+  openfragment(Fragment::Data, m.tempfolder + fragmentname(Fragment::Data), COMPILERFILE_APPEND);
+  closefragment(Fragment::Free);
+  openfragment(Fragment::Free, m.tempfolder + fragmentname(Fragment::Free), COMPILERFILE_APPEND);
   writedatablock();
   commonarraycode();
   closefilesbutlock();

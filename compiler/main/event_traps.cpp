@@ -1,7 +1,7 @@
 // The event-trap statements ON TIMER, ON KEY and ON STRIG, and the soft-key
 // statements KEY ON, KEY OFF, KEY LIST and KEY n, text.
 //
-// A trap statement registers its handler number with the runtime (file 12) and
+// A trap statement registers its handler number with the runtime (the Main fragment) and
 // writes the handler's case block to its kind's case file, the body of a switch in
 // the program's trap dispatcher. A GOSUB handler's block marks one entry of the
 // main module for its number and enters it; the kind's jump file holds the line
@@ -25,20 +25,20 @@ struct TrapKind {
   const char *word;     // the second element of the statement
   const char *setup;    // the runtime's registration call
   const char *prefix;   // of the generated event variables
-  int32 casefile, jumpfile;
+  Fragment casefile, jumpfile;
   bool twoarguments;    // the bracket may hold "first, second"
   int32 EventTrapCounters::*counter;
 };
 
 const TrapKind trapkinds[] = {
-    {TRAP_TIMER, "TIMER", "ontimer_setup(", "timer_", 24, 25, true, &EventTrapCounters::timerhandlercount},
-    {TRAP_KEY, "KEY", "onkey_setup(", "key_", 27, 28, false, &EventTrapCounters::keyhandlercount},
-    {TRAP_STRIG, "STRIG", "onstrig_setup(", "strig_", 29, 30, true, &EventTrapCounters::strighandlercount},
+    {TRAP_TIMER, "TIMER", "ontimer_setup(", "timer_", Fragment::OnTimer, Fragment::OnTimerJump, true, &EventTrapCounters::timerhandlercount},
+    {TRAP_KEY, "KEY", "onkey_setup(", "key_", Fragment::OnKey, Fragment::OnKeyJump, false, &EventTrapCounters::keyhandlercount},
+    {TRAP_STRIG, "STRIG", "onstrig_setup(", "strig_", Fragment::OnStrig, Fragment::OnStrigJump, true, &EventTrapCounters::strighandlercount},
 };
 
 constexpr int32 DOUBLETYPE = ISFLOAT + 64;
 
-void out(const std::string &text) { compilerfileprint(12, text); }
+void out(const std::string &text) { emit(Fragment::Main, text); }
 
 // An expression of the statement: bracketed (its layout appended to layout) and
 // converted to the type code wanted.
@@ -128,11 +128,11 @@ void compiletrap(MainPass &mp, const TrapKind &k) {
     std::string shown = labelreference(label, LABELSCOPE_MAIN, "Invalid label");
     layout += "GOSUB" + blank + shown;
     std::string prefix = k.prefix;
-    compilerfileprint(k.jumpfile, "if(" + prefix + "event_id==" + number + ")goto LABEL_" + label + ";");
+    emit(k.jumpfile, "if(" + prefix + "event_id==" + number + ")goto LABEL_" + label + ";");
     for (const std::string &line : {"case " + number + ":", prefix + "event_occurred++;",
                                     prefix + "event_id=" + number + ";", std::string("VXMAIN(NULL);"),
                                     std::string("event_return--;"), std::string("break;")})
-      compilerfileprint(k.casefile, line);
+      emit(k.casefile, line);
     appendlayout(layout);
     return;
   }
@@ -155,9 +155,9 @@ void compiletrap(MainPass &mp, const TrapKind &k) {
     layout += blank;
     out(text + argument(elementrange(mp.cased, i, n), 64, layout) + ");");
   }
-  compilerfileprint(k.casefile, "case " + number + ":");
-  compilerfileprint(k.casefile, call);
-  compilerfileprint(k.casefile, "break;");
+  emit(k.casefile, "case " + number + ":");
+  emit(k.casefile, call);
+  emit(k.casefile, "break;");
   appendlayout(layout);
 }
 

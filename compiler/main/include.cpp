@@ -8,7 +8,7 @@
 namespace {
 
 void trace(const std::string &text) {
-  if (compiler.debugmode) compilerfileprint(9, text);
+  if (compiler.debugmode) emit(Fragment::Trace, text);
 }
 
 // The folder the first attempt looks in: that of the including file.

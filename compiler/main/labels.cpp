@@ -12,7 +12,7 @@
 namespace {
 
 void trace(const std::string &text) {
-  if (compiler.debugmode) compilerfileprint(9, text);
+  if (compiler.debugmode) emit(Fragment::Trace, text);
 }
 
 bool inlist(const std::string &list, const std::string &name) {
@@ -59,15 +59,15 @@ int32 definelabel(const std::string &c) {
 }
 
 void writelabel(const std::string &c, bool linenumber) {
-  compilerfileprint(12, "LABEL_" + c + ":;");
+  emit(Fragment::Main, "LABEL_" + c + ":;");
   if (linenumber) {
     std::string number = c;
     size_t p = number.find('p');
     if (p != std::string::npos) number[p] = '.';
     if (!number.empty() && (number.back() == 'd' || number.back() == 's')) number.pop_back();
-    compilerfileprint(12, "last_line=" + number + ";");
+    emit(Fragment::Main, "last_line=" + number + ";");
   }
-  if (!mainpass.checkingoff) compilerfileprint(12, "if(vxevent){evnt(" + integertext(compiler.sourceline) + ");r=0;}");
+  if (!mainpass.checkingoff) emit(Fragment::Main, "if(vxevent){evnt(" + integertext(compiler.sourceline) + ");r=0;}");
 }
 
 bool definelabels() {
@@ -149,7 +149,7 @@ bool labelcheck() {
         c.sourceline = e.firstuseline;
         compileerror("Ambiguous DATA label");
       }
-      compilerfileprint(18, "ptrszint data_at_LABEL_" + form + "=" + integer64text(e.dataoffset) + ";");
+      emit(Fragment::Global, "ptrszint data_at_LABEL_" + form + "=" + integer64text(e.dataoffset) + ";");
     }
   }
   trace("Finished check!");

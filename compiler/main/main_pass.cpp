@@ -15,14 +15,14 @@ MainPass mainpass;
 namespace {
 
 void trace(const std::string &text) {
-  if (compiler.debugmode) compilerfileprint(9, text);
+  if (compiler.debugmode) emit(Fragment::Trace, text);
 }
 
-void out(const std::string &text) { compilerfileprint(12, text); }
+void out(const std::string &text) { emit(Fragment::Main, text); }
 
-std::string folderfile(const char *name) { return mainmodule.tempfolder + name; }
+std::string folderfile(Fragment f) { return mainmodule.tempfolder + fragmentname(f); }
 
-void openoutput(int32 f, const char *name) { compilerfileopen(f, folderfile(name), COMPILERFILE_OUTPUT); }
+void openoutput(Fragment f) { openfragment(f, folderfile(f), COMPILERFILE_OUTPUT); }
 
 } // namespace
 
@@ -263,31 +263,31 @@ void mainpassstart() {
   mp.dotcounter = 0;
   mp.passended = 0;
 
-  openoutput(16, "data.bin");
-  compilerfileclose(16);
-  compilerfileopen(16, folderfile("data.bin"), COMPILERFILE_BINARY);
-  openoutput(12, "main.txt");
-  openoutput(13, "maindata.txt");
-  openoutput(17, "regsf.txt");
-  openoutput(19, "mainfree.txt");
-  openoutput(21, "runline.txt");
-  openoutput(14, "mainerr.txt");
-  compilerfileprint(14, "if (error_occurred){ error_occurred=0;");
-  openoutput(22, "chain.txt");
-  compilerfileclose(22);
-  openoutput(23, "inpchain.txt");
-  compilerfileclose(23);
-  openoutput(24, "ontimer.txt");
-  openoutput(25, "ontimerj.txt");
-  openoutput(27, "onkey.txt");
-  openoutput(28, "onkeyj.txt");
-  openoutput(29, "onstrig.txt");
-  openoutput(30, "onstrigj.txt");
+  openoutput(Fragment::DataBytes);
+  closefragment(Fragment::DataBytes);
+  openfragment(Fragment::DataBytes, folderfile(Fragment::DataBytes), COMPILERFILE_BINARY);
+  openoutput(Fragment::Main);
+  openoutput(Fragment::Data);
+  openoutput(Fragment::Prototypes);
+  openoutput(Fragment::Free);
+  openoutput(Fragment::RunLine);
+  openoutput(Fragment::Errors);
+  emit(Fragment::Errors, "if (error_occurred){ error_occurred=0;");
+  openoutput(Fragment::Chain);
+  closefragment(Fragment::Chain);
+  openoutput(Fragment::InputChain);
+  closefragment(Fragment::InputChain);
+  openoutput(Fragment::OnTimer);
+  openoutput(Fragment::OnTimerJump);
+  openoutput(Fragment::OnKey);
+  openoutput(Fragment::OnKeyJump);
+  openoutput(Fragment::OnStrig);
+  openoutput(Fragment::OnStrigJump);
   c.returnpointcounter = 1;
-  openoutput(15, "ret0.txt");
+  openoutput(Fragment::Return);
   for (const char *line : {"if (next_return_point){", "next_return_point--;", "switch(return_point[next_return_point]){",
                            "case 0:", "return NULL;", "break;"})
-    compilerfileprint(15, line);
+    emit(Fragment::Return, line);
   mp.openlineifs = mp.openlineelses = 0;
   mp.continueat = 0;
   c.sourceline = 0;

@@ -9,7 +9,7 @@
 namespace {
 
 void trace(const std::string &text) {
-  if (compiler.debugmode) compilerfileprint(9, text);
+  if (compiler.debugmode) emit(Fragment::Trace, text);
 }
 
 bool islinenumberstart(const std::string &element) {

@@ -61,7 +61,7 @@ bool startsnumber(const std::string &element) {
 void compilereturn(MainPass &mp) {
   CompilerState &c = compiler;
   if (mp.count == 1) {
-    compilerfileprint(12, "#include \"ret" + integertext(c.currentsubnumber) + ".txt\"");
+    emit(Fragment::Main, "#include \"ret" + integertext(c.currentsubnumber) + ".txt\"");
     appendlayout("RETURN");
     return;
   }
@@ -75,9 +75,9 @@ void compilerun(MainPass &mp) {
   CompilerState &c = compiler;
   bool inroutine = c.currentsubnumber != 0;
   if (mp.count == 1) {
-    compilerfileprint(12, "sub_run_init();");
-    compilerfileprint(12, "sub_clear(NULL,NULL);");
-    compilerfileprint(12, inroutine ? "VXMAIN(NULL);" : "goto S_0;");
+    emit(Fragment::Main, "sub_run_init();");
+    emit(Fragment::Main, "sub_clear(NULL,NULL);");
+    emit(Fragment::Main, inroutine ? "VXMAIN(NULL);" : "goto S_0;");
     appendlayout("RUN");
     return;
   }
@@ -85,22 +85,22 @@ void compilerun(MainPass &mp) {
   if (mp.count == 2 && elementat(mp.cased, 2)[0] != '"') {
     std::string label = mainmodulelabel(elementat(mp.cased, 2));
     appendlayout("RUN" + sep() + c.layoutpart);
-    compilerfileprint(12, "sub_run_init();");
-    compilerfileprint(12, "sub_clear(NULL,NULL);");
+    emit(Fragment::Main, "sub_run_init();");
+    emit(Fragment::Main, "sub_clear(NULL,NULL);");
     if (!inroutine) {
-      compilerfileprint(12, "goto LABEL_" + label + ";");
+      emit(Fragment::Main, "goto LABEL_" + label + ";");
       return;
     }
     std::string k = integertext(runlinenumber++);
-    compilerfileprint(21, "if (run_from_line==" + k + "){run_from_line=0;goto LABEL_" + label + ";}");
-    compilerfileprint(12, "run_from_line=" + k + ";");
-    compilerfileprint(12, "VXMAIN(NULL);");
+    emit(Fragment::RunLine, "if (run_from_line==" + k + "){run_from_line=0;goto LABEL_" + label + ";}");
+    emit(Fragment::Main, "run_from_line=" + k + ";");
+    emit(Fragment::Main, "VXMAIN(NULL);");
     return;
   }
   std::string e = fixoperationorder(argument);
   std::string shown = c.layoutpart;
   std::string text = evaluatetotyp(e, ISSTRING);
-  compilerfileprint(12, "sub_run(" + text + ");");
+  emit(Fragment::Main, "sub_run(" + text + ");");
   appendlayout("RUN" + sep() + shown);
 }
 
@@ -115,8 +115,8 @@ void compilestop(MainPass &mp) {
   } else {
     appendlayout("STOP");
   }
-  compilerfileprint(12, "close_program=1;");
-  compilerfileprint(12, "end();");
+  emit(Fragment::Main, "close_program=1;");
+  emit(Fragment::Main, "end();");
 }
 
 } // namespace
@@ -127,12 +127,12 @@ bool compileprogramcontrol() {
   MainPass &mp = mainpass;
   CompilerState &c = compiler;
   if (mp.count == 2 && mp.first == "GOTO") {
-    compilerfileprint(12, jumpto(elementat(mp.cased, 2)));
+    emit(Fragment::Main, jumpto(elementat(mp.cased, 2)));
     appendlayout("GOTO" + sep() + c.layoutpart);
     return true;
   }
   if (mp.ifthenopened && mp.count == 1 && startsnumber(mp.first)) {
-    compilerfileprint(12, jumpto(elementat(mp.cased, 1)));
+    emit(Fragment::Main, jumpto(elementat(mp.cased, 1)));
     appendlayout(c.layoutpart);
     return true;
   }
@@ -159,8 +159,8 @@ bool compileprogramcontrol() {
     return true;
   }
   if (mp.count == 1 && mp.first == "SYSTEM") {
-    compilerfileprint(12, "close_program=1;");
-    compilerfileprint(12, "end();");
+    emit(Fragment::Main, "close_program=1;");
+    emit(Fragment::Main, "end();");
     appendlayout("SYSTEM");
     return true;
   }
@@ -172,7 +172,7 @@ bool compileprogramcontrol() {
     if (c.currentsubnumber != 0) compileerror("CLEAR cannot be used inside a SUB/FUNCTION");
     // Plain CLEAR; its other forms belong to the built-in statement call.
     if (mp.count == 1) {
-      compilerfileprint(12, "sub_clear(0,0);");
+      emit(Fragment::Main, "sub_clear(0,0);");
       appendlayout("CLEAR");
       return true;
     }

@@ -30,14 +30,14 @@ void readupdateswitches() {
   m.updatecheck = m.updateoncedaily = m.updateautoapply = 1;
   m.updatelastday = 0;
   // A settings file that cannot be opened (its folder is missing) is an internal error.
-  if (!compilerfileopen(150, optionsfile, COMPILERFILE_BINARY)) internalerror(76, PLACE_SETTINGS);
-  if (compilerfilelength(150) >= optionsminimum) {
+  if (!compilerfileopen(SCRATCHFILENO, optionsfile, COMPILERFILE_BINARY)) internalerror(76, PLACE_SETTINGS);
+  if (compilerfilelength(SCRATCHFILENO) >= optionsminimum) {
     m.updatecheck = readint(150, 1039, 2) ? 1 : 0;
     m.updateoncedaily = readint(150, 1041, 2) ? 1 : 0;
     m.updateautoapply = readint(150, 1043, 2) ? 1 : 0;
     m.updatelastday = readint(150, 1045, 4);
   }
-  compilerfileclose(150);
+  compilerfileclose(SCRATCHFILENO);
 }
 
 int32 daynumber(const std::string &datetext) {
@@ -47,12 +47,12 @@ int32 daynumber(const std::string &datetext) {
 
 // Stores the day of this check into a complete settings file.
 static void storeupdateday(int32 day) {
-  if (!compilerfileopen(150, optionsfile, COMPILERFILE_BINARY)) internalerror(76, PLACE_SETTINGS);
-  if (compilerfilelength(150) >= optionsminimum) {
+  if (!compilerfileopen(SCRATCHFILENO, optionsfile, COMPILERFILE_BINARY)) internalerror(76, PLACE_SETTINGS);
+  if (compilerfilelength(SCRATCHFILENO) >= optionsminimum) {
     uint8 b[4] = {(uint8)day, (uint8)(day >> 8), (uint8)(day >> 16), (uint8)(day >> 24)};
-    compilerfileputat(150, 1045, b, 4);
+    compilerfileputat(SCRATCHFILENO, 1045, b, 4);
   }
-  compilerfileclose(150);
+  compilerfileclose(SCRATCHFILENO);
 }
 
 void runupdatecheck() {

@@ -35,14 +35,14 @@ void setosglobals(const std::string &ostext) {
 }
 
 bool openinstancelock() {
-  return compilerfileopenlocked(26, mainmodule.tempfolder + "temp.bin");
+  return compilerfileopenlocked(INSTANCELOCKFILENO, mainmodule.tempfolder + "temp.bin");
 }
 
 void closefilesbutlock() {
   for (int32 f = 1; f <= 255; f++) {
     if (f != 26) compilerfileclose(f);
   }
-  if (!compilerfileisopen(26)) openinstancelock();
+  if (!compilerfileisopen(INSTANCELOCKFILENO)) openinstancelock();
 }
 
 // The folder texts of instance n: the folder itself, and as the build (which runs
@@ -57,7 +57,7 @@ static void settempfolder(int32 n) {
     m.tempfolder = ".\\internal\\temp" + suffix + "\\";
     m.buildtempfolder = "..\\\\temp" + suffix + "\\\\";
   }
-  compiler.tempfolder = m.tempfolder;   // where the declarations reopen files 13 and 19
+  compiler.tempfolder = m.tempfolder;   // where the declarations reopen Data and Free
 }
 
 void claimtempfolder() {
@@ -100,18 +100,18 @@ std::string rewriteshellline(const std::string &line, int32 n) {
 bool writeprivateshell(int32 n) {
   const std::string shell = ".\\internal\\c\\vxx.cpp";
   // The shell is opened first, so a missing one leaves any earlier copy alone.
-  if (!compilerfileopen(1, shell, COMPILERFILE_INPUT)) {
+  if (!compilerfileopen(SOURCEFILENO, shell, COMPILERFILE_INPUT)) {
     consoleprint("Cannot read the program shell " + shell);
     return false;
   }
-  if (!compilerfileopen(2, ".\\internal\\c\\vxx" + integertext(n) + ".cpp", COMPILERFILE_OUTPUT)) {
-    compilerfileclose(1);
+  if (!compilerfileopen(SHELLCOPYFILENO, ".\\internal\\c\\vxx" + integertext(n) + ".cpp", COMPILERFILE_OUTPUT)) {
+    compilerfileclose(SOURCEFILENO);
     consoleprint("Cannot write the program shell copy for instance " + integertext(n));
     return false;
   }
-  while (!compilerfileeof(1)) compilerfileprint(2, rewriteshellline(compilerfilelineinput(1), n));
-  compilerfileclose(1);
-  compilerfileclose(2);
+  while (!compilerfileeof(SOURCEFILENO)) compilerfileprint(SHELLCOPYFILENO, rewriteshellline(compilerfilelineinput(SOURCEFILENO), n));
+  compilerfileclose(SOURCEFILENO);
+  compilerfileclose(SHELLCOPYFILENO);
   return true;
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-void out(const std::string &text) { compilerfileprint(12, text); }
+void out(const std::string &text) { emit(Fragment::Main, text); }
 
 int32 level(const std::string &e, int32 l) { return e == "(" ? l + 1 : e == ")" ? l - 1 : l; }
 

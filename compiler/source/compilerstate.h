@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "runtime/core/types.h"
+#include "compiler/source/fragments.h"
 #include "compiler/source/idtable.h"
 
 struct CompilerState {
@@ -53,7 +54,7 @@ struct CompilerState {
   std::string staticarraylist;
   int32 staticarraycount = 0;
   int32 recompile = 0;
-  int32 declarefile = 18;
+  Fragment declarefile = Fragment::Global;
   int32 chaincodeflag = 0;
   // Set by the main module around declarations (dim2 reads them).
   std::string tempfolder;          // the instance's temporary folder, ending in a separator

@@ -67,7 +67,7 @@ std::string scopeprefix() {
   return "_" + rtrim(compiler.currentsubname) + "_";
 }
 
-void emitend() { compilerfileprint(12, "sub_end();"); }
+void emitend() { emit(Fragment::Main, "sub_end();"); }
 
 std::string runtimenamepart(const std::string &s) {
   int64 p = instr(s, "  )");
@@ -77,15 +77,15 @@ std::string runtimenamepart(const std::string &s) {
 std::string newbyteelement() {
   std::string name = "byte_element_" + integer64text(nextserial());
   if (compiler.chaincodeflag == 1) {
-    compilerfileprint(18, "byte_element_struct *" + name + "=(byte_element_struct*)malloc(12);");
+    emit(Fragment::Global, "byte_element_struct *" + name + "=(byte_element_struct*)malloc(12);");
   } else {
     // In the main module the pointer is static: jumps into the main routine (ON ERROR,
     // RUN, event entries) may pass its declaration, and it is taken only once.
     std::string storage = compiler.currentsubnumber == 0 ? "static " : "";
-    compilerfileprint(13, storage + "byte_element_struct *" + name + "=NULL;");
-    compilerfileprint(13, "if (!" + name + "){");
-    compilerfileprint(13, "if ((mem_static_pointer+=12)<mem_static_limit) " + name + "=(byte_element_struct*)(mem_static_pointer-12); else " + name + "=(byte_element_struct*)mem_static_malloc(12);");
-    compilerfileprint(13, "}");
+    emit(Fragment::Data, storage + "byte_element_struct *" + name + "=NULL;");
+    emit(Fragment::Data, "if (!" + name + "){");
+    emit(Fragment::Data, "if ((mem_static_pointer+=12)<mem_static_limit) " + name + "=(byte_element_struct*)(mem_static_pointer-12); else " + name + "=(byte_element_struct*)mem_static_malloc(12);");
+    emit(Fragment::Data, "}");
   }
   return name;
 }

@@ -29,8 +29,6 @@ bool compilerfileisopen(int32 fileno);
 bool compilerfileeof(int32 fileno);
 std::string compilerfilelineinput(int32 fileno);                  // LINE INPUT #
 void compilerfileprint(int32 fileno, const std::string &text);     // PRINT # text; (CR LF)
-// One line of generated text to an open file number.
-inline void emit(int32 fileno, const std::string &line) { compilerfileprint(fileno, line); }
 void compilerfileput(int32 fileno, const std::string &bytes);      // PUT # at the current position
 int64 compilerfilelength(int32 fileno);                            // LOF, -1 on failure
 // GET and PUT of bytes at a 1-based position.

@@ -255,7 +255,7 @@ int32 findarrayas(const std::string &name) {
 }
 
 void debugline(const std::string &text) {
-  if (compiler.debugmode) compilerfileprint(9, text);
+  if (compiler.debugmode) emit(Fragment::Trace, text);
 }
 
 } // namespace

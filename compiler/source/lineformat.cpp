@@ -123,7 +123,7 @@ std::string finishlist(LineScan &s) {
   std::string &out = s.out;
   if (!out.empty() && out.compare(0, s.sep.size(), s.sep) == 0) out.erase(0, s.sep.size());
   if (!out.empty() && out.back() == ':') out += s.sep + "'";
-  if (compiler.debugmode) compilerfileprint(9, "lineformat():return:" + out);
+  if (compiler.debugmode) emit(Fragment::Trace, "lineformat():return:" + out);
   return compiler.compileerrorflag ? "" : out;
 }
 

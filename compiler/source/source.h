@@ -8,6 +8,7 @@
 #include "compiler/source/ctypes.h"
 #include "compiler/source/elements.h"
 #include "compiler/source/files.h"
+#include "compiler/source/fragments.h"
 #include "compiler/source/idtable.h"
 #include "compiler/source/lexical.h"
 #include "compiler/source/namehash.h"

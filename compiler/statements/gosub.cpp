@@ -1,17 +1,17 @@
 // GOSUB and the jump of RETURN label: numbered return points pushed on the
 // runtime's GOSUB stack, with one case per call site in the routine's return
-// dispatcher (file 15).
+// dispatcher (the Return fragment).
 #include "compiler/statements/statementsinternal.h"
 
 void emitgosubcall(const std::string &labelform) {
   std::string k = integertext(compiler.returnpointcounter);
-  emit(12, "return_point[next_return_point++]=" + k + ";");
-  emit(12, "if (next_return_point>=return_points) more_return_points();");
-  emit(12, "goto LABEL_" + labelform + ";");
-  emit(15, "case " + k + ":");
-  emit(15, "goto RETURN_" + k + ";");
-  emit(15, "break;");
-  emit(12, "RETURN_" + k + ":;");
+  emit(Fragment::Main, "return_point[next_return_point++]=" + k + ";");
+  emit(Fragment::Main, "if (next_return_point>=return_points) more_return_points();");
+  emit(Fragment::Main, "goto LABEL_" + labelform + ";");
+  emit(Fragment::Return, "case " + k + ":");
+  emit(Fragment::Return, "goto RETURN_" + k + ";");
+  emit(Fragment::Return, "break;");
+  emit(Fragment::Main, "RETURN_" + k + ":;");
   compiler.returnpointcounter++;
 }
 
@@ -29,8 +29,8 @@ void compilereturnlabel(const std::string &label) {
   if (!checklabelname(form)) compileerror("Invalid label!");
   referencelabel(form);
   // An empty stack raises error 3 and stays empty.
-  emit(12, "if (!next_return_point){error(3);}else{");
-  emit(12, "next_return_point--;");
-  emit(12, "goto LABEL_" + form + ";");
-  emit(12, "}");
+  emit(Fragment::Main, "if (!next_return_point){error(3);}else{");
+  emit(Fragment::Main, "next_return_point--;");
+  emit(Fragment::Main, "goto LABEL_" + form + ";");
+  emit(Fragment::Main, "}");
 }

@@ -45,8 +45,8 @@ void compileongoto(const std::string &ucaselist, const std::string &list, int32 
 
   std::string s = std::to_string(nextserial());
   std::string var = "ongo_" + s;
-  emit(13, "static int32 " + var + "=0;");
-  emit(12, var + "=" + selectortext(text, typ) + ";");
+  emit(Fragment::Data, "static int32 " + var + "=0;");
+  emit(Fragment::Main, var + "=" + selectortext(text, typ) + ";");
 
   int32 v = 1;
   bool labelread = false;
@@ -65,16 +65,16 @@ void compileongoto(const std::string &ucaselist, const std::string &list, int32 
     layout += es + compiler.layoutpart;
     std::string position = var + "==" + std::to_string(v);
     if (gosub) {
-      emit(12, "if (" + position + "){");
+      emit(Fragment::Main, "if (" + position + "){");
       emitgosubcall(e);
-      emit(12, "goto " + var + "_skip;");
-      emit(12, "}");
+      emit(Fragment::Main, "goto " + var + "_skip;");
+      emit(Fragment::Main, "}");
     } else {
-      emit(12, "if (" + position + ") goto LABEL_" + e + ";");
+      emit(Fragment::Main, "if (" + position + ") goto LABEL_" + e + ";");
     }
     labelread = true;
   }
-  emit(12, "if (" + var + "<0) error(5);");
-  if (gosub) emit(12, var + "_skip:;");
+  emit(Fragment::Main, "if (" + var + "<0) error(5);");
+  if (gosub) emit(Fragment::Main, var + "_skip:;");
   appendlinelayout(layout);
 }

@@ -67,29 +67,29 @@ int32 walkprintitems(PrintStatement &p, int32 first) {
       int32 extraspace = 0, tabflag = sep == "," ? 1 : 0, newline = last ? 1 : 0;
       if (!item.empty()) {
         std::string text = printitemvalue(p, item, sep, last, extraspace);
-        emit(12, "sub_file_print(tmp_fileno," + text + ", " + std::to_string(extraspace) + " , " +
+        emit(Fragment::Main, "sub_file_print(tmp_fileno," + text + ", " + std::to_string(extraspace) + " , " +
                      std::to_string(tabflag) + " , " + std::to_string(newline) + " );");
       } else {
         layoutloneseparator(p, sep, atstart);
-        if (sep == ",") emit(12, "sub_file_print(tmp_fileno,nothingstring,0,1,0);");
+        if (sep == ",") emit(Fragment::Main, "sub_file_print(tmp_fileno,nothingstring,0,1,0);");
       }
-      emit(12, "if (new_error) goto skip" + p.serial + ";");
+      emit(Fragment::Main, "if (new_error) goto skip" + p.serial + ";");
     } else {
       if (!item.empty()) {
         int32 unused = 0;
         std::string text = printitemvalue(p, item, sep, last, unused);
-        emit(12, "tvxs=vxs_new(0,0);");
-        emit(12, "vxs_set(tvxs," + text + ");");
+        emit(Fragment::Main, "tvxs=vxs_new(0,0);");
+        emit(Fragment::Main, "vxs_set(tvxs," + text + ");");
         // The descriptor goes on the error path too, so a failing item leaks nothing.
-        emit(12, "if (new_error){vxs_free(tvxs); goto skip" + p.serial + ";}");
-        emit(12, p.letter.empty() ? "makefit(tvxs);" : "lprint_makefit(tvxs);");
-        emit(12, "vxs_" + p.letter + "print(tvxs,0);");
-        emit(12, "vxs_free(tvxs);");
+        emit(Fragment::Main, "if (new_error){vxs_free(tvxs); goto skip" + p.serial + ";}");
+        emit(Fragment::Main, p.letter.empty() ? "makefit(tvxs);" : "lprint_makefit(tvxs);");
+        emit(Fragment::Main, "vxs_" + p.letter + "print(tvxs,0);");
+        emit(Fragment::Main, "vxs_free(tvxs);");
       } else {
         layoutloneseparator(p, sep, atstart);
       }
-      if (sep == ",") emit(12, "tab();");
-      if (last) emit(12, "vxs_" + p.letter + "print(nothingstring,1);");
+      if (sep == ",") emit(Fragment::Main, "tab();");
+      if (last) emit(Fragment::Main, "vxs_" + p.letter + "print(nothingstring,1);");
     }
     item.clear();
     atstart = false;
@@ -110,18 +110,18 @@ void compileprint(const std::string &ucaselist, const std::string &list, int32 n
   if (!ucaselist.empty() && ucaselist[0] == 'L') {
     p.letter = "l";
     p.layout = "LPRINT";
-    emit(12, "tab_LPRINT=1;");
+    emit(Fragment::Main, "tab_LPRINT=1;");
   }
   if (n >= 2 && elementat(ucaselist, 2) == "USING") return compileprintusing(p, 3);
   if (n >= 2) {
     int32 usingat = walkprintitems(p, 2);
     if (usingat) return compileprintusing(p, usingat);
   } else {
-    emit(12, "vxs_" + p.letter + "print(nothingstring,1);");
+    emit(Fragment::Main, "vxs_" + p.letter + "print(nothingstring,1);");
   }
-  emit(12, "skip" + p.serial + ":");
-  emit(12, "vxs_cleanup(vxs_tmp_base,0);");
-  if (!p.letter.empty()) emit(12, "tab_LPRINT=0;");
+  emit(Fragment::Main, "skip" + p.serial + ":");
+  emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
+  if (!p.letter.empty()) emit(Fragment::Main, "tab_LPRINT=0;");
   compiler.layoutpart = p.layout;
 }
 
@@ -133,7 +133,7 @@ void compilefileprint(const std::string &ucaselist, const std::string &list, int
   p.n = n;
   p.tofile = 1;
   p.serial = serialtext();
-  emit(12, "tab_spc_cr_size=2;");
+  emit(Fragment::Main, "tab_spc_cr_size=2;");
   if (n == 2) compileerror("Expected # ... , ...");
   std::string filenumber;
   int32 comma = filenumberend(list, n, filenumber);
@@ -141,14 +141,14 @@ void compilefileprint(const std::string &ucaselist, const std::string &list, int
   if (!comma) compileerror("Expected # ... ,");
   p.layout = "PRINT" + es + "#" + js + compilefilenumber(filenumber, p.serial) + js + ",";
   if (comma == n) {
-    emit(12, "sub_file_print(tmp_fileno,nothingstring,0,0,1);");
+    emit(Fragment::Main, "sub_file_print(tmp_fileno,nothingstring,0,0,1);");
   } else {
     if (elementat(ucaselist, comma + 1) == "USING") return compileprintusing(p, comma + 2);
     int32 usingat = walkprintitems(p, comma + 1);
     if (usingat) return compileprintusing(p, usingat);
   }
-  emit(12, "skip" + p.serial + ":");
-  emit(12, "vxs_cleanup(vxs_tmp_base,0);");
-  emit(12, "tab_spc_cr_size=1;");
+  emit(Fragment::Main, "skip" + p.serial + ":");
+  emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
+  emit(Fragment::Main, "tab_spc_cr_size=1;");
   compiler.layoutpart = p.layout;
 }

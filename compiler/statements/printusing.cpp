@@ -52,11 +52,11 @@ void compileprintusing(PrintStatement &p, int32 first) {
     if (!(typ & ISSTRING)) compileerror(message);
   }
 
-  emit(12, "tvxs=vxs_new(0,0);");
-  emit(12, "tmp_long=0;");
-  emit(13, (compiler.currentsubname.empty() ? "static vxs *" : "vxs *") + format + ";");
-  emit(12, format + "=vxs_new(0,0); vxs_set(" + format + "," + formattext + ");");
-  emit(12, skippu);
+  emit(Fragment::Main, "tvxs=vxs_new(0,0);");
+  emit(Fragment::Main, "tmp_long=0;");
+  emit(Fragment::Data, (compiler.currentsubname.empty() ? "static vxs *" : "vxs *") + format + ";");
+  emit(Fragment::Main, format + "=vxs_new(0,0); vxs_set(" + format + "," + formattext + ");");
+  emit(Fragment::Main, skippu);
 
   const std::string call = "vxs_" + p.letter + "print";
   std::string item, lastsep;
@@ -85,41 +85,41 @@ void compileprintusing(PrintStatement &p, int32 first) {
       if (text.compare(0, 9, "func_tab(") == 0 || text.compare(0, 9, "func_spc(") == 0) {
         // TAB and SPC print what was collected, then themselves.
         if (p.tofile) {
-          emit(12, "sub_file_print(tmp_fileno,tvxs,0,0,0);");
-          emit(12, "vxs_set(tvxs," + text + ");");
-          emit(12, skippu);
-          emit(12, "sub_file_print(tmp_fileno,tvxs,0,0,0);");
+          emit(Fragment::Main, "sub_file_print(tmp_fileno,tvxs,0,0,0);");
+          emit(Fragment::Main, "vxs_set(tvxs," + text + ");");
+          emit(Fragment::Main, skippu);
+          emit(Fragment::Main, "sub_file_print(tmp_fileno,tvxs,0,0,0);");
         } else {
-          emit(12, call + "(tvxs,0);");
-          emit(12, "vxs_set(tvxs," + text + ");");
-          emit(12, skippu);
-          emit(12, p.letter.empty() ? "makefit(tvxs);" : "lprint_makefit(tvxs);");
-          emit(12, call + "(tvxs,0);");
+          emit(Fragment::Main, call + "(tvxs,0);");
+          emit(Fragment::Main, "vxs_set(tvxs," + text + ");");
+          emit(Fragment::Main, skippu);
+          emit(Fragment::Main, p.letter.empty() ? "makefit(tvxs);" : "lprint_makefit(tvxs);");
+          emit(Fragment::Main, call + "(tvxs,0);");
         }
-        emit(12, "tvxs->len=0;");
+        emit(Fragment::Main, "tvxs->len=0;");
       } else {
-        emit(12, "tmp_long=print_using(" + format + ",tmp_long,tvxs," + text + ");");
+        emit(Fragment::Main, "tmp_long=print_using(" + format + ",tmp_long,tvxs," + text + ");");
       }
     } else {
-      emit(12, "tmp_long=" + usingnumbercall(typ) + "(" + format + "," + text + ",tmp_long,tvxs);");
+      emit(Fragment::Main, "tmp_long=" + usingnumbercall(typ) + "(" + format + "," + text + ",tmp_long,tvxs);");
     }
-    emit(12, skippu);
+    emit(Fragment::Main, skippu);
     item.clear();
   }
 
   std::string lineend = (lastsep == ";" || lastsep == ",") ? "0" : "1";
   std::string printcollected = p.tofile ? "sub_file_print(tmp_fileno,tvxs,0,0,0);" : call + "(tvxs,0);";
-  emit(12, "skip_pu" + p.serial + ":");
-  emit(12, "if (new_error){");
-  emit(12, "g_tmp_long=new_error; new_error=0; " + printcollected + " new_error=g_tmp_long;");
-  emit(12, "}else{");
-  emit(12, p.tofile ? "sub_file_print(tmp_fileno,tvxs,0,0," + lineend + ");" : call + "(tvxs," + lineend + ");");
-  emit(12, "}");
-  emit(12, "vxs_free(tvxs);");
-  emit(12, "vxs_free(" + format + ");");
-  emit(12, "skip" + p.serial + ":");
-  emit(12, "vxs_cleanup(vxs_tmp_base,0);");
-  if (!p.letter.empty()) emit(12, "tab_LPRINT=0;");
-  if (p.tofile) emit(12, "tab_spc_cr_size=1;");
+  emit(Fragment::Main, "skip_pu" + p.serial + ":");
+  emit(Fragment::Main, "if (new_error){");
+  emit(Fragment::Main, "g_tmp_long=new_error; new_error=0; " + printcollected + " new_error=g_tmp_long;");
+  emit(Fragment::Main, "}else{");
+  emit(Fragment::Main, p.tofile ? "sub_file_print(tmp_fileno,tvxs,0,0," + lineend + ");" : call + "(tvxs," + lineend + ");");
+  emit(Fragment::Main, "}");
+  emit(Fragment::Main, "vxs_free(tvxs);");
+  emit(Fragment::Main, "vxs_free(" + format + ");");
+  emit(Fragment::Main, "skip" + p.serial + ":");
+  emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
+  if (!p.letter.empty()) emit(Fragment::Main, "tab_LPRINT=0;");
+  if (p.tofile) emit(Fragment::Main, "tab_spc_cr_size=1;");
   compiler.layoutpart = p.layout;
 }

@@ -46,15 +46,15 @@ void compileread(const std::string &list, int32 n) {
     if (typ & ISSTRING) {
       int32 t = typ;
       std::string value = referencevalue(ref, t, 0);
-      emit(12, "sub_read_string(data,&data_offset,data_size," + value + ");");
+      emit(Fragment::Main, "sub_read_string(data,&data_offset,data_size," + value + ");");
       compiler.stringtempflag = 1;
     } else {
       storereference(ref, typ, readvaluetext(typ), 1);
     }
-    emit(12, "if (new_error) goto skip" + serial + ";");
+    emit(Fragment::Main, "if (new_error) goto skip" + serial + ";");
     target.clear();
   }
-  emit(12, "skip" + serial + ":;");
-  if (compiler.stringtempflag) emit(12, "vxs_cleanup(vxs_tmp_base,0);");
+  emit(Fragment::Main, "skip" + serial + ":;");
+  if (compiler.stringtempflag) emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
   appendlinelayout(layout);
 }

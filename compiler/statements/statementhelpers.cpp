@@ -30,8 +30,8 @@ std::string compilefilenumber(const std::string &filenumber, const std::string &
   std::string e = fixoperationorder(filenumber);
   std::string layout = compiler.layoutpart;
   std::string value = evaluatetotyp(e, 64);
-  emit(12, "tab_fileno=tmp_fileno=vxr_file_number(" + value + ");");
-  emit(12, "if (new_error) goto skip" + serial + ";");
+  emit(Fragment::Main, "tab_fileno=tmp_fileno=vxr_file_number(" + value + ");");
+  emit(Fragment::Main, "if (new_error) goto skip" + serial + ";");
   return layout;
 }
 

@@ -3,8 +3,8 @@
 // The public face of compiler/statements.
 //
 // Each compiler gets one statement as element lists (the upper-cased list where it
-// takes one, the list as typed, the element count), writes its C++ lines to file 12,
-// its declarations to file 13 and GOSUB return cases to file 15, and leaves the
+// takes one, the list as typed, the element count), writes its C++ lines to the Main
+// fragment, its declarations to Data and GOSUB return cases to Return, and leaves the
 // statement's layout text in compiler.layoutpart (PRINT, PRINT #) or appends it to
 // compiler.linelayout itself (the others). Compile errors leave through
 // compileerror's exception.

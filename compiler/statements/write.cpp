@@ -38,11 +38,11 @@ void compilewriteitem(WriteStatement &w, const std::string &raw, bool last) {
   }
   std::string lineend = last ? " 1 " : " 0 ";
   if (w.tofile) {
-    emit(12, "sub_file_print(tmp_fileno," + text + ",0,0," + lineend + ");");
+    emit(Fragment::Main, "sub_file_print(tmp_fileno," + text + ",0,0," + lineend + ");");
   } else {
-    emit(12, "vxs_print(" + text + "," + lineend + ");");
+    emit(Fragment::Main, "vxs_print(" + text + "," + lineend + ");");
   }
-  emit(12, "if (new_error) goto skip" + w.serial + ";");
+  emit(Fragment::Main, "if (new_error) goto skip" + w.serial + ";");
 }
 
 // The items from element first to the last; a trailing comma leaves no last item.
@@ -72,12 +72,12 @@ void compilewrite(const std::string &list, int32 n) {
   w.layout = "WRITE";
   w.serial = serialtext();
   if (n == 1) {
-    emit(12, "vxs_print(nothingstring,1);");
+    emit(Fragment::Main, "vxs_print(nothingstring,1);");
   } else {
     compilewriteitems(w, 2);
   }
-  emit(12, "skip" + w.serial + ":");
-  emit(12, "vxs_cleanup(vxs_tmp_base,0);");
+  emit(Fragment::Main, "skip" + w.serial + ":");
+  emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
   appendlinelayout(w.layout);
 }
 
@@ -89,7 +89,7 @@ void compilefilewrite(const std::string &list, int32 n) {
   w.tofile = 1;
   w.layout = "WRITE" + compiler.elementseparator + "#";
   w.serial = serialtext();
-  emit(12, "tab_spc_cr_size=2;");
+  emit(Fragment::Main, "tab_spc_cr_size=2;");
   if (n == 2) compileerror("Expected # ...");
   std::string filenumber;
   int32 comma = filenumberend(list, n, filenumber);
@@ -97,12 +97,12 @@ void compilefilewrite(const std::string &list, int32 n) {
   if (filenumber.empty()) compileerror("Expected # ... , ...");
   w.layout += js + compilefilenumber(filenumber, w.serial) + js + ",";
   if (comma == n) {
-    emit(12, "sub_file_print(tmp_fileno,nothingstring,0,0,1);");
+    emit(Fragment::Main, "sub_file_print(tmp_fileno,nothingstring,0,0,1);");
   } else {
     compilewriteitems(w, comma + 1);
   }
-  emit(12, "skip" + w.serial + ":");
-  emit(12, "vxs_cleanup(vxs_tmp_base,0);");
-  emit(12, "tab_spc_cr_size=1;");
+  emit(Fragment::Main, "skip" + w.serial + ":");
+  emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
+  emit(Fragment::Main, "tab_spc_cr_size=1;");
   appendlinelayout(w.layout);
 }

@@ -3,7 +3,7 @@
 //
 // The main pass hands each statement over as a BlockStatement: its elements, the
 // statement number and line, and whether checking is on. A compiler writes the
-// statement's C++ text to file 12 (declarations to file 13) at once and leaves in
+// statement's C++ text to the Main fragment (declarations to Data) at once and leaves in
 // the record what the main pass does next: the layout text to append, whether the
 // statement label "S_n:;" was written (the event check then jumps back to it),
 // whether an event check ends the statement at all, whether IF ... THEN opened

@@ -7,8 +7,8 @@
 
 namespace blocks {
 
-inline void statementline(const std::string &text) { compilerfileprint(12, text); }
-inline void declarationline(const std::string &text) { compilerfileprint(13, text); }
+inline void statementline(const std::string &text) { emit(Fragment::Main, text); }
+inline void declarationline(const std::string &text) { emit(Fragment::Data, text); }
 inline std::string number(int64 n) { return integer64text(n); }
 
 // "S_" + the statement's number + ":;", unless checking is off.

@@ -1,11 +1,11 @@
 // ON ERROR GOTO, RESUME and RESTORE.
 //
 // ON ERROR GOTO label numbers its handler k and adds "if (error_goto_line==k)" to
-// the error dispatch (file 14), which the runtime runs in a nested call of the main
+// the error dispatch (the Errors fragment), which the runtime runs in a nested call of the main
 // module. RESUME and RESUME NEXT return from that call. RESUME label in the main
 // module returns too, with error_resume_label set to a number of its own: the
 // runtime then unwinds to the program thread's root and enters the main module
-// once more, whose RUN-line dispatch (file 21) jumps to the label. So a program
+// once more, whose RUN-line dispatch (RunLine) jumps to the label. So a program
 // that keeps failing and resuming at a label runs in bounded stack.
 #include "compiler/main/blocks/blocksinternal.h"
 
@@ -22,7 +22,7 @@ void compileonerror(BlockStatement &s) {
   addlayout(s, labelreference(label, LABELSCOPE_MAIN, "Invalid label"));
   std::string k = integertext(++errorhandlercount);
   statementline("error_goto_line=" + k + ";");
-  compilerfileprint(14, "if (error_goto_line==" + k + "){error_handling=1; goto LABEL_" + label + ";}");
+  emit(Fragment::Errors, "if (error_goto_line==" + k + "){error_handling=1; goto LABEL_" + label + ";}");
 }
 
 void compileresume(BlockStatement &s) {
@@ -50,7 +50,7 @@ void compileresume(BlockStatement &s) {
   std::string k = number(nextserial());
   statementline("if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; "
                 "error_resume_label=" + k + "; return NULL;}");
-  compilerfileprint(21, "if (error_resume_label==" + k + "){error_resume_label=0;goto LABEL_" + label + ";}");
+  emit(Fragment::RunLine, "if (error_resume_label==" + k + "){error_resume_label=0;goto LABEL_" + label + ";}");
 }
 
 void compilerestore(BlockStatement &s) {

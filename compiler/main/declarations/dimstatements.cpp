@@ -26,7 +26,7 @@ struct Modes {
 };
 
 void trace(const std::string &text) {
-  if (compiler.debugmode) compilerfileprint(9, text);
+  if (compiler.debugmode) emit(Fragment::Trace, text);
 }
 
 void appendentry(std::string &list, const std::string &entry) {
@@ -89,21 +89,16 @@ int32 commonarray(const std::string &search, const std::string &typetext, int32 
   return 0;
 }
 
-void emptyfile(const std::string &name) {
-  compilerfileopen(22, name, COMPILERFILE_OUTPUT);
-  compilerfileclose(22);
-}
-
-// Include lines that carry a COMMON array across CHAIN.
+// Include lines that carry a COMMON array across CHAIN, and the array's own files,
+// empty until the end of the pass.
 void writecommonincludes(int32 index) {
-  const std::string folder = mainmodule.tempfolder, q = "\"", n = integertext(index);
-  const char *const names[] = {"chain", "inpchain"};
-  for (const char *name : names) {
-    std::string base = name;
-    compilerfileopen(22, folder + base + ".txt", COMPILERFILE_APPEND);
-    compilerfileprint(22, "#include " + q + base + n + ".txt" + q);
-    compilerfileclose(22);
-    emptyfile(folder + base + n + ".txt");
+  const std::string &folder = mainmodule.tempfolder;
+  for (Fragment f : {Fragment::Chain, Fragment::InputChain}) {
+    openfragment(f, folder + fragmentname(f), COMPILERFILE_APPEND);
+    emit(f, "#include \"" + fragmentname(f, index) + "\"");
+    closefragment(f);
+    openfragment(f, folder + fragmentname(f, index), COMPILERFILE_OUTPUT);
+    closefragment(f);
   }
 }
 

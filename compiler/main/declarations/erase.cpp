@@ -9,7 +9,7 @@
 
 namespace {
 
-void out(const std::string &text) { compilerfileprint(12, text); }
+void out(const std::string &text) { emit(Fragment::Main, text); }
 
 std::string num(int64 n) { return integertext((int32)n); }
 

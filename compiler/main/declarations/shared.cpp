@@ -11,25 +11,24 @@
 
 namespace {
 
-void reopen(int32 fileno, const std::string &name) {
-  compilerfileclose(fileno);
-  compilerfileopen(fileno, mainmodule.tempfolder + name, COMPILERFILE_APPEND);
+void reopen(Fragment f, const std::string &name) {
+  closefragment(f);
+  openfragment(f, mainmodule.tempfolder + name, COMPILERFILE_APPEND);
 }
 
 // The lookup and any declaration it needs happen at main level.
 struct AtMainLevel {
   AtMainLevel() : subname(compiler.currentsubname) {
     compiler.currentsubname.clear();
-    compiler.declarefile = 18;
-    reopen(13, "maindata.txt");
-    reopen(19, "mainfree.txt");
+    compiler.declarefile = Fragment::Global;
+    reopen(Fragment::Data, fragmentname(Fragment::Data));
+    reopen(Fragment::Free, fragmentname(Fragment::Free));
   }
   ~AtMainLevel() {
     compiler.currentsubname = subname;
-    compiler.declarefile = 13;
-    std::string n = integertext(compiler.currentsubnumber);
-    reopen(13, "data" + n + ".txt");
-    reopen(19, "free" + n + ".txt");
+    compiler.declarefile = Fragment::Data;
+      reopen(Fragment::Data, fragmentname(Fragment::Data, compiler.currentsubnumber));
+    reopen(Fragment::Free, fragmentname(Fragment::Free, compiler.currentsubnumber));
   }
   std::string subname;
 };
@@ -44,7 +43,7 @@ int32 findshared(const std::string &search, bool isarray, bool withas, int32 typ
     int32 t = isarray ? e.arrayelementtype : e.vartype;
     if (t) {
       if (c.debugmode)
-        compilerfileprint(9, "SHARED:comparing:" + integertext(t & ~LOCATIONFLAGS) + "," + integertext(type) + "," +
+        emit(Fragment::Trace, "SHARED:comparing:" + integertext(t & ~LOCATIONFLAGS) + "," + integertext(type) + "," +
                                  integertext(e.bytesize) + "," + integertext(size));
       if (!withas || ((t & ~LOCATIONFLAGS) == type && e.bytesize == size)) return c.currentrecordindex;
     }

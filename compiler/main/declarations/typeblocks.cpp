@@ -60,7 +60,7 @@ void prepasstypeline(const PrepassStatement &s) {
     mainmodule.typeblockstate = 0;
     // Whole bytes: a type that ends in bit elements still gets room for them.
     int64 bytes = ((int64)c.udtbits[x] + 7) / 8;
-    compilerfileprint(18, "char *g_tmp_udt_" + bas::rtrim(c.udtname[x]) + "=(char*)malloc(" +
+    emit(Fragment::Global, "char *g_tmp_udt_" + bas::rtrim(c.udtname[x]) + "=(char*)malloc(" +
                               integertext((int32)bytes) + ");");
     return;
   }

@@ -2,8 +2,8 @@
 // own and the built-in statements, with the passing of their arguments.
 //
 // A statement travels as two element lists (upper case and as written) of the
-// same element count. The call's C++ line goes to file 12, temporaries to file 13
-// and the declaration file; the statement's layout for the editor is returned.
+// same element count. The call's C++ line goes to the Main fragment, temporaries
+// to Data and the declaration file; the statement's layout for the editor is returned.
 #pragma once
 #include <string>
 #include "runtime/core/types.h"

@@ -16,9 +16,9 @@ namespace {
 
 std::string returntext;
 
-void reopen(int32 file, const std::string &name) {
-    compilerfileclose(file);
-    compilerfileopen(file, mainmodule.tempfolder + name, COMPILERFILE_OUTPUT);
+void reopen(Fragment f, int32 routine) {
+    closefragment(f);
+    openfragment(f, mainmodule.tempfolder + fragmentname(f, routine), COMPILERFILE_OUTPUT);
 }
 
 // Splits the elements between the header's brackets at the commas of depth 0.
@@ -101,13 +101,13 @@ bool compileroutineheader(std::string upper, std::string cased, int32 count, std
     c.currentsubnumber++;
     returntext.clear();
     std::string n = integertext(c.currentsubnumber);
-    reopen(13, "data" + n + ".txt");
-    reopen(19, "free" + n + ".txt");
-    reopen(15, "ret" + n + ".txt");
+    reopen(Fragment::Data, c.currentsubnumber);
+    reopen(Fragment::Free, c.currentsubnumber);
+    reopen(Fragment::Return, c.currentsubnumber);
     for (const char *line : {"if (next_return_point){", "next_return_point--;", "switch(return_point[next_return_point]){",
                              "case 0:", "error(3);", "break;"})
-        compilerfileprint(15, line);
-    c.declarefile = 13;
+        emit(Fragment::Return, line);
+    c.declarefile = Fragment::Data;
 
     std::string cname = runtimenamepart(bas::rtrim(c.calltargetid.runtimename));
     std::string head;
@@ -123,7 +123,7 @@ bool compileroutineheader(std::string upper, std::string cased, int32 count, std
         std::string scalar;
         dim2(rname, rsuffix, 0, scalar);
         c.functionresultdeclaration = 0;
-        reopen(19, "free" + n + ".txt");
+        reopen(Fragment::Free, c.currentsubnumber);
         int32 typ = c.currentrecord.vartype + ISVARREF;
         std::string ref = integertext(c.currentrecordindex);
         if (c.calltargetid.returntype & ISSTRING) {
@@ -230,10 +230,10 @@ bool compileroutineheader(std::string upper, std::string cased, int32 count, std
                       o + "=" + rn + ";", "if (" + o + "->cmem_descriptor){", rn + "=vxs_new_cmem(" + o + "->len,0);",
                       "}else{", rn + "=vxs_new(" + o + "->len,0);", "}",
                       "memcpy(" + rn + "->chr," + o + "->chr," + o + "->len);", "}"})
-                    compilerfileprint(13, line);
+                    emit(Fragment::Data, line);
                 for (const std::string &line : std::vector<std::string>{"if(" + o + "){", "if(" + o + "->fixed)vxs_set(" + o + "," + rn + ");",
                                                 "vxs_free(" + rn + ");", "}"})
-                    compilerfileprint(19, line);
+                    emit(Fragment::Free, line);
             }
         }
         if (p + 1 < params.size()) layout += join + ",";
@@ -242,14 +242,14 @@ bool compileroutineheader(std::string upper, std::string cased, int32 count, std
     c.paramindex = 0;
     if (count > 2) layout += join + ")";
     if (staticroutine) layout += blank + "STATIC";
-    compilerfileprint(17, head + ");");
-    compilerfileprint(12, head + "){");
+    emit(Fragment::Prototypes, head + ");");
+    emit(Fragment::Main, head + "){");
     for (const std::string &line :
          {std::string("vxs *tvxs;"), std::string("ptrszint tmp_long;"), std::string("int32 tmp_fileno;"),
           std::string("uint32 vxs_tmp_base=vxs_tmp_list_nexti;"),
           std::string("uint8 *tmp_mem_static_pointer=mem_static_pointer;"), std::string("uint32 tmp_cmem_sp=cmem_sp;"),
           "#include \"data" + n + ".txt\"", std::string("if (new_error) goto exit_subfunc;")})
-        compilerfileprint(12, line);
+        emit(Fragment::Main, line);
     c.staticdeclaration = staticroutine ? 2 : 0;
     return true;
 }
@@ -267,14 +267,14 @@ bool compileroutineend(const std::string &upper, int32 count, std::string &layou
     c.staticarraycount = 0;
     c.staticdeclaration = 0;
     std::string n = integertext(c.currentsubnumber);
-    compilerfileprint(12, "exit_subfunc:;");
-    compilerfileprint(12, "#include \"free" + n + ".txt\"");
-    compilerfileprint(12, "if ((tmp_mem_static_pointer>=mem_static)&&(tmp_mem_static_pointer<=mem_static_limit)) "
+    emit(Fragment::Main, "exit_subfunc:;");
+    emit(Fragment::Main, "#include \"free" + n + ".txt\"");
+    emit(Fragment::Main, "if ((tmp_mem_static_pointer>=mem_static)&&(tmp_mem_static_pointer<=mem_static_limit)) "
                           "mem_static_pointer=tmp_mem_static_pointer; else mem_static_pointer=mem_static;");
-    compilerfileprint(12, "cmem_sp=tmp_cmem_sp;");
-    if (!returntext.empty()) compilerfileprint(12, returntext);
-    compilerfileprint(12, "}");
-    for (const char *line : {"}", "}", "error(3);"}) compilerfileprint(15, line);
+    emit(Fragment::Main, "cmem_sp=tmp_cmem_sp;");
+    if (!returntext.empty()) emit(Fragment::Main, returntext);
+    emit(Fragment::Main, "}");
+    for (const char *line : {"}", "}", "error(3);"}) emit(Fragment::Return, line);
     c.currentsubname.clear();
     for (int32 i = 1; i <= c.idcount; i++)
         if (c.idtable[i].sharedflag == 2) c.idtable[i].sharedflag = 0;

@@ -41,7 +41,7 @@ std::string wholearray(const std::string &a) {
 
 } // namespace
 
-void proceduretrace(const std::string &line) { compilerfileprint(9, line); }
+void proceduretrace(const std::string &line) { emit(Fragment::Trace, line); }
 
 bool subargument(SubCall &call, int32 i, bool leftout, SubLayout &layout, std::string &text) {
     CompilerState &c = compiler;

@@ -182,8 +182,8 @@ std::string compilesubcall(int32 routine, const std::string &upper, const std::s
     layout.tokens(m.separgslayout[argcount + 1], false);
     if (maskflag) call.text += "," + integertext(mask);
     call.text += ");";
-    compilerfileprint(12, call.text);
-    if (c.stringtempflag) compilerfileprint(12, m.cleanupcalltext + "0);");
+    emit(Fragment::Main, call.text);
+    if (c.stringtempflag) emit(Fragment::Main, m.cleanupcalltext + "0);");
 
     std::string &l = layout.layout;
     if (!l.empty() && (l.compare(l.size() - blank.size(), blank.size(), blank) == 0 ||

@@ -299,12 +299,12 @@ TEST(SeparateArguments, DebugReport) {
   startwithbuiltins();
   std::string path = std::string(ZELV_BUILD_DIR) + "/separatearguments_debug.txt";
   compiler.debugmode = 1;
-  ASSERT_TRUE(compilerfileopen(9, path, COMPILERFILE_OUTPUT));
+  ASSERT_TRUE(openfragment(Fragment::Trace, path, COMPILERFILE_OUTPUT));
   resetid();
   compiler.currentrecord.arglayout = "?{TO}?";
   compiler.currentrecord.argcount = 2;
   match("1 TO 2");
-  compilerfileclose(9);
+  closefragment(Fragment::Trace);
   compiler.debugmode = 0;
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;

@@ -292,7 +292,7 @@ TEST(ArrayAlloc, BoundsLayoutAndSplitting) {
 TEST(ArrayAlloc, DebugTraceCountsTheDimensions) {
   startdecl("trace");
   compiler.debugmode = 1;
-  compilerfileopen(9, compiler.tempfolder + "debug.txt", COMPILERFILE_OUTPUT);
+  openfragment(Fragment::Trace, compiler.tempfolder + "debug.txt", COMPILERFILE_OUTPUT);
   dim("a", "LONG", 0, "2 , 3");
   compiler.debugmode = 0;
   std::string trace = closeandread("debug.txt");
@@ -307,7 +307,7 @@ TEST(ArrayAlloc, NestedDeclarationInABoundLeavesTheOuterStateAlone) {
   enterroutine(2, "SUB_FOO");
   compiler.staticdeclaration = 1;   // STATIC A(B(1)) AS LONG
   dim("a", "LONG", 0, "b ( 1 )");
-  EXPECT_EQ(compiler.declarefile, 13);
+  EXPECT_EQ(compiler.declarefile, Fragment::Data);
   EXPECT_EQ(declstate.routedtomain, 0);
   compiler.staticdeclaration = 0;
   compiler.redimmode = 1;

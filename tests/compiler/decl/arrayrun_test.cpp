@@ -12,10 +12,10 @@ namespace {
 // Wraps the statement code that one declaration writes to file 12 into a function.
 void statement(const std::string &function, int32 redimmode, const std::string &name, const std::string &type,
                const std::string &bounds) {
-  compilerfileprint(12, "static void " + function + "(){");
+  emit(Fragment::Main, "static void " + function + "(){");
   compiler.redimmode = int16(redimmode);
   dim(name, type, 0, bounds);
-  compilerfileprint(12, "}");
+  emit(Fragment::Main, "}");
 }
 
 // What the program checks, between the generated declarations and statements.

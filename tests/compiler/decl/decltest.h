@@ -42,7 +42,7 @@ inline void startdecl(const std::string &folder) {
 inline void enterroutine(int32 n, const std::string &name) {
   compiler.currentsubnumber = n;
   compiler.currentsubname = name;
-  compiler.declarefile = 13;
+  compiler.declarefile = Fragment::Data;
   for (int32 f : {13, 19}) {
     compilerfileclose(f);
     compilerfileopen(f, compiler.tempfolder + generatedname(f, n), COMPILERFILE_OUTPUT);

@@ -260,7 +260,7 @@ TEST(Dim2, StaticDeclarationsGoToTheMainFilesAndBack) {
   enterroutine(2, "SUB_FOO");
   compiler.staticdeclaration = 1;
   dim("Y", "DOUBLE");
-  EXPECT_EQ(compiler.declarefile, 13);
+  EXPECT_EQ(compiler.declarefile, Fragment::Data);
   EXPECT_EQ(declstate.routedtomain, 0);
   compiler.staticdeclaration = 0;
   dim("Z", "INTEGER");

@@ -14,7 +14,7 @@ TEST(GeneratedDeclarations, CompileAgainstTheRuntimeHeaders) {
   compiler.udtbytealigned = {0, 1};
   const char *types[] = {"_BYTE", "_UNSIGNED INTEGER", "LONG", "_INTEGER64", "_UNSIGNED _OFFSET", "SINGLE",
                          "DOUBLE", "_FLOAT", "STRING", "STRING * 12", "_BIT * 7", "_UNSIGNED _BIT * 40", "REC"};
-  compilerfileprint(12, "void main_statements(){");
+  emit(Fragment::Main, "void main_statements(){");
   int n = 0;
   for (const char *t : types) {
     std::string v = "m" + std::to_string(n++);
@@ -26,12 +26,12 @@ TEST(GeneratedDeclarations, CompileAgainstTheRuntimeHeaders) {
     compiler.redimmode = 0;
     dim(v + "s", t, 0, "3");
   }
-  compilerfileprint(12, "}");
-  compilerfileclose(13);
-  compilerfileclose(19);
+  emit(Fragment::Main, "}");
+  closefragment(Fragment::Data);
+  closefragment(Fragment::Free);
   enterroutine(1, "SUB_FOO");
-  compilerfileclose(12);
-  compilerfileopen(12, compiler.tempfolder + "sub1.txt", COMPILERFILE_OUTPUT);
+  closefragment(Fragment::Main);
+  openfragment(Fragment::Main, compiler.tempfolder + "sub1.txt", COMPILERFILE_OUTPUT);
   n = 0;
   for (const char *t : types) {
     std::string v = "r" + std::to_string(n++);

@@ -47,8 +47,8 @@ void declaretargets() {
 
 // The lines that one store writes to file 12.
 std::string storelines(const std::string &ref, int32 type, const std::string &source, int32 form) {
-  compilerfileclose(12);
-  compilerfileopen(12, compiler.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
+  closefragment(Fragment::Main);
+  openfragment(Fragment::Main, compiler.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
   exprstate.operationorderlevel = 0;
   compiler.compileerrorflag = 0;
   storereference(ref, type, form == 0 ? elements(source) : source, form);
@@ -162,8 +162,8 @@ TEST(StoreReference, WholeUserTypeValues) {
   }
   // A whole user-type target of an assignment goes through evaluate to the copy.
   std::string list = elements("r = q");
-  compilerfileclose(12);
-  compilerfileopen(12, compiler.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
+  closefragment(Fragment::Main);
+  openfragment(Fragment::Main, compiler.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
   exprstate.operationorderlevel = 0;
   compiler.compileerrorflag = 0;
   compileassignment(list, elementcount(list));
@@ -179,8 +179,8 @@ TEST(Assignment, FormsLayoutAndErrors) {
   startdecl("assign");
   declaretargets();
   auto assign = [](const std::string &statement) {
-    compilerfileclose(12);
-    compilerfileopen(12, compiler.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
+    closefragment(Fragment::Main);
+    openfragment(Fragment::Main, compiler.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
     exprstate.operationorderlevel = 0;
     std::string list = elements(statement);
     compileassignment(list, elementcount(list));

@@ -153,7 +153,7 @@ TEST_F(ArgConvert, ConventionalMemoryParameters) {
         CapturedFiles files;
         compiler.currentsubnumber = 1;
         compiler.currentsubname = "FUNC_W";
-        compiler.declarefile = 13;
+        compiler.declarefile = Fragment::Data;
         compile("longref ( 7 )");
         EXPECT_EQ(files.text(13), "int32 *PASS=NULL;\nif(PASS==NULL){\ncmem_sp-=4;\nPASS=(int32*)(dblock+cmem_sp);\n"
                                   "if (cmem_sp<vxs_cmem_sp) error(257);\n}\n");

@@ -83,12 +83,12 @@ TEST_F(CallFrames, DebugTrace) {
     setseparators(1);
     compiler.debugmode = 1;
     std::string path = std::string(ZELV_BUILD_DIR) + "/calls_debug_trace.txt";
-    ASSERT_TRUE(compilerfileopen(9, path, COMPILERFILE_OUTPUT));
+    ASSERT_TRUE(openfragment(Fragment::Trace, path, COMPILERFILE_OUTPUT));
     userfunction("FARR", {TYPELONG + ISARRAYREF});
     compile("left$ ( t , 2 )");
     compile("farr ( a ( ) )");
     compile("_mk$ ( long , l )");
-    compilerfileclose(9);
+    closefragment(Fragment::Trace);
     compiler.debugmode = 0;
     std::ifstream in(path, std::ios::binary);
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -9,13 +9,13 @@ TEST(DebugTrace, LinesOfTheExpressionCompiler) {
     setseparators(1);
     compiler.debugmode = 1;
     std::string path = std::string(ZELV_BUILD_DIR) + "/expr_debug_trace.txt";
-    ASSERT_TRUE(compilerfileopen(9, path, COMPILERFILE_OUTPUT));
+    ASSERT_TRUE(openfragment(Fragment::Trace, path, COMPILERFILE_OUTPUT));
     int32 typ;
     evaluateconst(fixoperationorder(elements("1 + 2 * 3")), typ);
     declare("A", TYPEINTEGER);
     exprstate.operationorderlevel = 0;
     evaluate(fixoperationorder(elements("a")), typ);
-    compilerfileclose(9);
+    closefragment(Fragment::Trace);
     compiler.debugmode = 0;
 
     std::ifstream in(path, std::ios::binary);

@@ -78,7 +78,7 @@ TEST_F(InstanceTest, MissingTempFolderGivesTwo) {
   EXPECT_EQ(mainmodule.tempfolderindex, 2);
   EXPECT_EQ(mainmodule.tempfolder, "./internal/temp2/");
   EXPECT_EQ(mainmodule.buildtempfolder, "../temp2/");
-  EXPECT_TRUE(compilerfileisopen(26));
+  EXPECT_TRUE(compilerfileisopen(INSTANCELOCKFILENO));
 }
 
 TEST_F(InstanceTest, FolderTextsPerTag) {
@@ -107,8 +107,8 @@ TEST_F(InstanceTest, MissingShellWritesNothing) {
   write_file("internal/c/vxx4.cpp", "earlier copy\r\n");
   EXPECT_FALSE(writeprivateshell(4));
   EXPECT_EQ(read_file("internal/c/vxx4.cpp"), "earlier copy\r\n");
-  EXPECT_FALSE(compilerfileisopen(1));
-  EXPECT_FALSE(compilerfileisopen(2));
+  EXPECT_FALSE(compilerfileisopen(SOURCEFILENO));
+  EXPECT_FALSE(compilerfileisopen(SHELLCOPYFILENO));
   EXPECT_EQ(new_error, 0);
 }
 
@@ -121,8 +121,8 @@ TEST_F(InstanceTest, CompileResetKeepsTheClaim) {
   compilestart();
   EXPECT_FALSE(compilerfileisopen(5));
   EXPECT_FALSE(compilerfileisopen(100));
-  EXPECT_TRUE(compilerfileisopen(18)) << "global.txt";
-  ASSERT_TRUE(compilerfileisopen(26));
+  EXPECT_TRUE(fragmentisopen(Fragment::Global)) << "global.txt";
+  ASSERT_TRUE(compilerfileisopen(INSTANCELOCKFILENO));
   EXPECT_EQ(file_record_of(26)->open_serial, claim) << "the lock is never let go";
   Claimer other = startclaimer();
   EXPECT_EQ(other.number, 2);

@@ -29,8 +29,8 @@ TEST_F(MainPassTest, GeneratedFilesOfOnePrint) {
     EXPECT_EQ(stat(("internal/temp/" + std::string(name)).c_str(), &st), 0) << name;
   }
   EXPECT_EQ(read_file("internal/temp/data.bin"), "");
-  EXPECT_TRUE(compilerfileisopen(26));
-  EXPECT_FALSE(compilerfileisopen(12));
+  EXPECT_TRUE(compilerfileisopen(INSTANCELOCKFILENO));
+  EXPECT_FALSE(fragmentisopen(Fragment::Main));
   EXPECT_EQ(new_error, 0);
 }
 
@@ -238,7 +238,7 @@ TEST_F(MainPassTest, LabelCheckOfRestoreAndMainModuleReferences) {
   int32 a = add("10", 0, 1);
   mainmodule.labeltable[a].restoreflag = 1;
   EXPECT_TRUE(labelcheck());
-  compilerfileclose(18);
+  closefragment(Fragment::Global);
   std::vector<std::string> global = generated("global.txt");
   ASSERT_FALSE(global.empty());
   EXPECT_EQ(global.back(), "ptrszint data_at_LABEL_10=5;");

@@ -159,9 +159,9 @@ TEST_F(PrepassTest, ConsolePrepassReadsEveryLine) {
   write_file("inc.bi", "i1 = 1\r\ni2 = 2\r\n");
   mainmodule.consolesource = "main.bas";
   compiler.debugmode = 1;
-  compilerfileopen(9, "trace.txt", COMPILERFILE_OUTPUT);
+  openfragment(Fragment::Trace, "trace.txt", COMPILERFILE_OUTPUT);
   consoleprepass();
-  compilerfileclose(9);
+  closefragment(Fragment::Trace);
   compiler.debugmode = 0;
   EXPECT_EQ(compiler.sourceline, 4);
   EXPECT_EQ(compiler.includelevel, 0);

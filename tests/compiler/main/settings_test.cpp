@@ -42,7 +42,7 @@ TEST_F(SettingsTest, SwitchesFromCompleteFileOnly) {
     EXPECT_EQ(mainmodule.updateautoapply, c.want_apply);
     EXPECT_EQ(mainmodule.updatelastday, c.want_day);
     EXPECT_EQ(read_file("internal/temp/options.bin"), bytes) << "reading writes nothing";
-    EXPECT_FALSE(compilerfileisopen(150));
+    EXPECT_FALSE(compilerfileisopen(SCRATCHFILENO));
   }
 }
 
@@ -56,7 +56,7 @@ TEST_F(SettingsTest, MissingFileIsCreatedEmptyAndGivesDefaults) {
 TEST_F(SettingsTest, SettingsFolderMissingIsAnInternalError) {
   ASSERT_EQ(system("rm -rf internal/temp"), 0);
   EXPECT_THROW(readupdateswitches(), InternalCompilerError);
-  EXPECT_FALSE(compilerfileisopen(150));
+  EXPECT_FALSE(compilerfileisopen(SCRATCHFILENO));
   EXPECT_EQ(new_error, 0);
 }
 

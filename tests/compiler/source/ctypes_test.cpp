@@ -62,9 +62,9 @@ TEST(CodeHelpers, ScopePrefixAndCallNames) {
 TEST(CodeHelpers, ByteElementsAndEnd) {
   startcompile();
   std::string dir = std::string(ZELV_BUILD_DIR) + "/c1_test_";
-  ASSERT_TRUE(compilerfileopen(12, dir + "main.txt", COMPILERFILE_OUTPUT));
-  ASSERT_TRUE(compilerfileopen(13, dir + "maindata.txt", COMPILERFILE_OUTPUT));
-  ASSERT_TRUE(compilerfileopen(18, dir + "global.txt", COMPILERFILE_OUTPUT));
+  ASSERT_TRUE(openfragment(Fragment::Main, dir + "main.txt", COMPILERFILE_OUTPUT));
+  ASSERT_TRUE(openfragment(Fragment::Data, dir + "maindata.txt", COMPILERFILE_OUTPUT));
+  ASSERT_TRUE(openfragment(Fragment::Global, dir + "global.txt", COMPILERFILE_OUTPUT));
   compiler.serial = 41;
   emitend();
   EXPECT_EQ(newbyteelement(), "byte_element_42");

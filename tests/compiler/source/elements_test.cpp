@@ -161,10 +161,10 @@ TEST(SourceReader, MissingFileIsNotCreated) {
   EXPECT_FALSE(std::ifstream(path).good());
   // The reader takes a free file number and leaves the others alone.
   std::string other = tempfile("other.txt");
-  ASSERT_TRUE(compilerfileopen(1, other, COMPILERFILE_OUTPUT));
+  ASSERT_TRUE(compilerfileopen(SOURCEFILENO, other, COMPILERFILE_OUTPUT));
   EXPECT_EQ(readlines("Z").front(), "Z");
-  EXPECT_TRUE(compilerfileisopen(1));
-  compilerfileclose(1);
+  EXPECT_TRUE(compilerfileisopen(SOURCEFILENO));
+  compilerfileclose(SOURCEFILENO);
 }
 
 TEST(SourceReader, TextHelpers) {

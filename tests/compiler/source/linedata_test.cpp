@@ -25,14 +25,14 @@ struct DataResult {
 DataResult dataline(const std::string &text, int32 prepass = 0) {
   std::string path = tempfile("data.bin");
   writefile(path, "");
-  compilerfileclose(16);
-  EXPECT_TRUE(compilerfileopen(16, path, COMPILERFILE_BINARY));
+  closefragment(Fragment::DataBytes);
+  EXPECT_TRUE(openfragment(Fragment::DataBytes, path, COMPILERFILE_BINARY));
   compiler.prepassactive = prepass;
   compiler.databytecount = 0;
   DataResult r;
   std::string line = text;
   r.error = compileerrorof([&] { r.list = lineformat(line); });
-  compilerfileclose(16);
+  closefragment(Fragment::DataBytes);
   r.bytes = read_file(path);
   r.count = compiler.databytecount;
   return r;
@@ -153,12 +153,12 @@ TEST(LineFormatContinuation, IncludeFile) {
 TEST(LineFormat, DebugTrace) {
   startcompile();
   std::string path = tempfile("debug.txt");
-  ASSERT_TRUE(compilerfileopen(9, path, COMPILERFILE_OUTPUT));
+  ASSERT_TRUE(openfragment(Fragment::Trace, path, COMPILERFILE_OUTPUT));
   compiler.debugmode = 1;
   std::string line = "a = b";
   lineformat(line);
   compiler.debugmode = 0;
-  compilerfileclose(9);
+  closefragment(Fragment::Trace);
   EXPECT_EQ(read_file(path), "lineformat():return:a\r=\rb\r\n");
 }
 

@@ -12,9 +12,9 @@ namespace {
 std::vector<std::string> compiled(const std::string &source) {
   compilestatement(source);
   std::vector<std::string> lines = linesof("main.txt");
-  compilerfileopen(12, mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
-  compilerfileopen(13, mainmodule.tempfolder + "maindata.txt", COMPILERFILE_APPEND);
-  compilerfileopen(15, mainmodule.tempfolder + "ret0.txt", COMPILERFILE_APPEND);
+  openfragment(Fragment::Main, mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
+  openfragment(Fragment::Data, mainmodule.tempfolder + "maindata.txt", COMPILERFILE_APPEND);
+  openfragment(Fragment::Return, mainmodule.tempfolder + "ret0.txt", COMPILERFILE_APPEND);
   return lines;
 }
 

@@ -28,9 +28,9 @@ inline void startstatements() {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   mainmodule.tempfolder = dir;
-  compilerfileopen(12, dir + "main.txt", COMPILERFILE_OUTPUT);
-  compilerfileopen(13, dir + "maindata.txt", COMPILERFILE_OUTPUT);
-  compilerfileopen(15, dir + "ret0.txt", COMPILERFILE_OUTPUT);
+  openfragment(Fragment::Main, dir + "main.txt", COMPILERFILE_OUTPUT);
+  openfragment(Fragment::Data, dir + "maindata.txt", COMPILERFILE_OUTPUT);
+  openfragment(Fragment::Return, dir + "ret0.txt", COMPILERFILE_OUTPUT);
 }
 
 // Enters routine n: its data and return files become 13 and 15.
@@ -38,10 +38,10 @@ inline void enterroutine(int32 n, const std::string &cname) {
   compiler.currentsubnumber = n;
   compiler.currentsubname = cname;
   std::string num = std::to_string(n);
-  compilerfileclose(13);
-  compilerfileclose(15);
-  compilerfileopen(13, mainmodule.tempfolder + "data" + num + ".txt", COMPILERFILE_OUTPUT);
-  compilerfileopen(15, mainmodule.tempfolder + "ret" + num + ".txt", COMPILERFILE_OUTPUT);
+  closefragment(Fragment::Data);
+  closefragment(Fragment::Return);
+  openfragment(Fragment::Data, mainmodule.tempfolder + "data" + num + ".txt", COMPILERFILE_OUTPUT);
+  openfragment(Fragment::Return, mainmodule.tempfolder + "ret" + num + ".txt", COMPILERFILE_OUTPUT);
 }
 
 // The variables that the tests' statements use, one of each type.

@@ -122,7 +122,7 @@ TEST_F(WriteReadTest, ReadStopsAtTheFirstFailingTarget) {
   EXPECT_EQ(shown(compiler.linelayout), "READ a$, b$");
   EXPECT_EQ(compiler.stringtempflag, 1);
   // A numeric READ after a string READ of the same line still cleans up.
-  compilerfileopen(12, mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
+  openfragment(Fragment::Main, mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
   compilestatement("READ i%");
   std::vector<std::string> lines = linesof("main.txt");   // the store frees them at once
   ASSERT_EQ(lines.size(), 4u);

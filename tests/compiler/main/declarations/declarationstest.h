@@ -21,7 +21,7 @@ class DeclarationTest : public MainTest {
     });
   }
   static std::string globaltext() {
-    compilerfileclose(18);
+    closefragment(Fragment::Global);
     return read_file("internal/temp/global.txt");
   }
   static int32 udtnumber(const std::string &name) {

@@ -33,11 +33,11 @@ class DimTest : public DeclarationTest {
   void insub() {
     compiler.currentsubname = "S";
     compiler.currentsubnumber = 1;
-    compiler.declarefile = 13;
-    compilerfileclose(13);
-    compilerfileclose(19);
-    compilerfileopen(13, "internal/temp/data1.txt", COMPILERFILE_OUTPUT);
-    compilerfileopen(19, "internal/temp/free1.txt", COMPILERFILE_OUTPUT);
+    compiler.declarefile = Fragment::Data;
+    closefragment(Fragment::Data);
+    closefragment(Fragment::Free);
+    openfragment(Fragment::Data, "internal/temp/data1.txt", COMPILERFILE_OUTPUT);
+    openfragment(Fragment::Free, "internal/temp/free1.txt", COMPILERFILE_OUTPUT);
   }
   static const IdEntry *id(const std::string &name, bool array) {
     for (int32 i = compiler.idcount; i >= 1; i--) {
@@ -110,7 +110,7 @@ TEST_F(DimTest, CommonArrays) {
   ASSERT_NE(id("ARR", true), nullptr);
   EXPECT_EQ(id("ARR", true)->arraydims, -1);
   std::string n = std::to_string(next);
-  compilerfileclose(22);
+  closefragment(Fragment::Chain);
   EXPECT_NE(read_file("internal/temp/chain.txt").find("#include \"chain" + n + ".txt\""), std::string::npos);
   EXPECT_NE(read_file("internal/temp/inpchain.txt").find("#include \"inpchain" + n + ".txt\""), std::string::npos);
   struct stat st;
@@ -177,8 +177,8 @@ TEST_F(DimTest, SharedFindsOrDeclaresAtMainLevel) {
   ASSERT_NE(id("Y", false), nullptr);
   EXPECT_EQ(id("Y", false)->ownername, "");
   EXPECT_EQ(compiler.currentsubname, "S");
-  EXPECT_EQ(compiler.declarefile, 13);
-  compilerfileclose(13);
+  EXPECT_EQ(compiler.declarefile, Fragment::Data);
+  closefragment(Fragment::Data);
   EXPECT_EQ(read_file("internal/temp/data1.txt"), "");
   EXPECT_NE(read_file("internal/temp/maindata.txt").find("Y"), std::string::npos);
   // A fixed length that differs is another variable.

@@ -8,7 +8,7 @@ class EraseTest : public DeclarationTest {
  protected:
   void SetUp() override {
     DeclarationTest::SetUp();
-    compilerfileopen(12, "main.txt", COMPILERFILE_OUTPUT);
+    openfragment(Fragment::Main, "main.txt", COMPILERFILE_OUTPUT);
   }
   // An array as the declaration would register it.
   static void array(const std::string &name, const std::string &suffix, int32 type, int16 dims,
@@ -31,9 +31,9 @@ class EraseTest : public DeclarationTest {
     return message;
   }
   static std::string code() {
-    compilerfileclose(12);
+    closefragment(Fragment::Main);
     std::string t = read_file("main.txt");
-    compilerfileopen(12, "main.txt", COMPILERFILE_OUTPUT);
+    openfragment(Fragment::Main, "main.txt", COMPILERFILE_OUTPUT);
     return t;
   }
 };

@@ -1,0 +1,55 @@
+// The generated files of a compile (the fragments that the shell vxx.cpp includes)
+// with the BASIC file number each is written on, and the other files the compiler
+// keeps on fixed numbers.
+#pragma once
+#include <string>
+#include "runtime/core/types.h"
+
+// Some fragments share a number: the statement file (Main) is pointed at clear.txt
+// at the end of a pass and at the CHAIN files while COMMON code is written, so the
+// code that helpers emit to Main lands there.
+enum class Fragment {
+  Main,          // main.txt: the statements of the program and of its routines
+  Clear,         // clear.txt: CLEAR's resetting of the main-level variables
+  Data,          // maindata.txt, dataN.txt: declarations of the main level or routine N
+  Free,          // mainfree.txt, freeN.txt: what the main level or routine N frees
+  Return,        // ret0.txt, retN.txt: the RETURN switch of the main level or routine N
+  Global,        // global.txt: declarations at file level
+  Prototypes,    // regsf.txt: declarations of the routines
+  Errors,        // mainerr.txt: the jumps of ON ERROR GOTO
+  RunLine,       // runline.txt: the jumps of RUN line and RESUME
+  DataBytes,     // data.bin: the DATA bytes
+  Chain,         // chain.txt, chainN.txt: CHAIN's saving of COMMON (array N)
+  InputChain,    // inpchain.txt, inpchainN.txt: CHAIN's restoring of COMMON (array N)
+  OnTimer,       // ontimer.txt: the ON TIMER handler calls
+  OnTimerJump,   // ontimerj.txt: the ON TIMER GOTO jumps
+  OnKey,         // onkey.txt
+  OnKeyJump,     // onkeyj.txt
+  OnStrig,       // onstrig.txt
+  OnStrigJump,   // onstrigj.txt
+  Trace,         // debug.txt: the compiler's trace in debug mode
+};
+
+struct FragmentFile {
+  int32 fileno;          // the BASIC file number it is written on
+  const char *name;      // its file name in the temporary folder
+  const char *numbered;  // the stem of its numbered copies (stem + N + ".txt"), or ""
+};
+const FragmentFile &fragmentfile(Fragment f);
+
+int32 fragmentfileno(Fragment f);
+std::string fragmentname(Fragment f);              // "main.txt"
+std::string fragmentname(Fragment f, int32 n);     // "data3.txt"
+
+// Opens path (a folder and a fragment's name) on the fragment's number.
+bool openfragment(Fragment f, const std::string &path, int32 mode);
+void closefragment(Fragment f);
+bool fragmentisopen(Fragment f);
+// One line of generated text.
+void emit(Fragment f, const std::string &line);
+
+// Files outside the fragments on fixed numbers.
+const int32 SOURCEFILENO = 1;          // the source being checked, the shell being copied
+const int32 SHELLCOPYFILENO = 2;       // the shell's numbered copy vxxN.cpp
+const int32 INSTANCELOCKFILENO = 26;   // temp.bin, held while the instance runs
+const int32 SCRATCHFILENO = 150;       // a file read or written in one go
