@@ -1,0 +1,79 @@
+// The editor inside the compiler's editor road: the real driver and compiler
+// check a program through the editor on a scripted host, in the order of the
+// exchange, put the layouts back and report a compile error on the status rows.
+#include "compiler/main/maintest.h"
+#include "scripted_host.h"
+#include "runtime/runtime.h"
+
+namespace {
+
+std::vector<int> requestcodes;
+
+// The editor as VXMAIN calls it, with each request's code recorded.
+int32 recordingeditor() {
+  requestcodes.push_back(compiler.editorrequest.empty() ? 0 : (unsigned char)compiler.editorrequest[0]);
+  return editorentry();
+}
+
+class EditorRoadThroughTheEditor : public MainTest {
+ protected:
+  ScriptedHost host;
+  void SetUp() override {
+    MainTest::SetUp();
+    static bool started = false;
+    if (!started) screen_init();
+    started = true;
+    pending_width[0] = 80, pending_width[1] = 25, pending_width[2] = 16;
+    vxg_screen(0, 0, 0, 0, 0, 1);
+    new_error = 0;
+    mainpass = MainPass();
+    mainmodule.road = ROAD_EDITOR;
+    requestcodes.clear();
+  }
+  // The system's editor set up with the program; the road runs until the
+  // editor, idle after the check, sees the window closed.
+  void run(const std::vector<std::string> &lines) {
+    Editor &ed = systemeditor();
+    ed = Editor();
+    ed.host = &host;
+    ed.link.ostag = mainmodule.ostag;
+    editorsetup(ed);
+    for (size_t i = 0; i < lines.size(); i++) {
+      std::string t = lines[i];
+      buffersetline(ed, (int32)i + 1, t);
+    }
+    installeditor();
+    compiler.editormain = recordingeditor;
+    EXPECT_THROW(editorroad(), ProgramEnded);
+  }
+  std::string statusrow() {
+    vxg_screen(0, 0, 0, 0, 0, 4 | 8);
+    std::string s;
+    for (int32 c = 2; c <= 79; c++) s += (char)func_screen(22, c, 0, 0);
+    vxg_screen(0, 0, 3, 0, 0, 4 | 8);
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+  }
+};
+
+TEST_F(EditorRoadThroughTheEditor, TwoStatementsChecked) {
+  run({"a=1", "print   a"});
+  EXPECT_EQ(requestcodes, (std::vector<int>{0, 3, 3, 7, 3, 3, 6}));
+  Editor &ed = systemeditor();
+  EXPECT_EQ(statusrow(), "OK");
+  // The layout of the cursor's line waits; the other line takes its layout.
+  EXPECT_EQ(buffergetline(ed, 1), "a=1");
+  EXPECT_EQ(ed.pendinglayoutline, 1);
+  EXPECT_EQ(ed.pendinglayout, "a = 1");
+  EXPECT_EQ(buffergetline(ed, 2), "PRINT a");
+  EXPECT_EQ(ed.editorunsaved, 0);
+}
+
+TEST_F(EditorRoadThroughTheEditor, CompileErrorShowsItsLine) {
+  run({"a = 1", "x =", "b = 2"});
+  ASSERT_GE(requestcodes.size(), 3u);
+  EXPECT_EQ(requestcodes.back(), 8);
+  EXPECT_EQ(statusrow(), "Expected ... = expression on line 2");
+  EXPECT_EQ(systemeditor().shownerrorline, 2);
+}
+
+} // namespace
