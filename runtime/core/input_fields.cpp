@@ -101,16 +101,16 @@ bool float_text_valid(std::string s, int32 kind) {
     while (i < s.size() && s[i] >= '0' && s[i] <= '9') int_digits += s[i++];
   }
   bool any_integer = i > (s[0] == '-' ? 1u : 0u);
-  if (i < s.size() && s[i] == '.') {
-    if (!any_integer) return false;
+  if (i < s.size() && s[i] == '.') {  // ".5" and "-.25" as typed, as well as "0.5"
     point = true;
     i++;
     while (i < s.size() && s[i] >= '0' && s[i] <= '9') frac_digits += s[i++];
   }
+  bool any_digit = any_integer || !frac_digits.empty();
   if (i < s.size()) {
     char c = s[i];
     bool letter = c == 'E' || c == 'e' || ((c == 'D' || c == 'd') && kind != 32);
-    if (!letter || !any_integer) return false;
+    if (!letter || !any_digit) return false;
     if (point && frac_digits.empty()) return false;  // right after the point
     bool significant = !int_digits.empty() || frac_digits.find_first_not_of('0') != std::string::npos;
     if (point && !significant) return false;

@@ -115,7 +115,7 @@ TEST_F(Input, FloatFields) {
   } cases[] = {
       {t_single, "1.5E39", 1500},       {t_double, "1.5E39", 1.5e39}, {t_single, "1.5D3", 1.53f},
       {t_double, "1.5D3", 1500},        {t_single, "5.E3", 5.3f},     {t_single, "5E3", 5000},
-      {t_single, "5.", 5},              {t_single, "-0.25", -0.25},   {t_single, ".5", 5},
+      {t_single, "5.", 5},              {t_single, "-0.25", -0.25},   {t_single, ".5", 0.5},
       {t_single, "0.0E5", 0.05f},           {t_single, "0.05E3", 50},     {t_single, "1E05", 1},
       {t_single, "3.4E38", 3.4e38f},    {t_single, "3.5E38", 3500},
       {t_single, "1.23456789", 1.2345678f},
