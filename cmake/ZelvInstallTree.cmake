@@ -17,8 +17,9 @@ foreach(f ${ZELV_SHELL_FILES})
   list(APPEND ZELV_TREE_OUTPUTS ${ZELV_INTERNAL_C}/${name})
 endforeach()
 
-# The libraries a built program links with, after libzelvrt.a.
-set(ZELV_LINK_LIBS ${SDL_LDFLAGS} -lpthread -ldl)
+# The libraries a built program links with, after libzelvrt.a, and the exported
+# input-method functions (named one by one: the line goes through a shell).
+set(ZELV_LINK_LIBS ${SDL_LDFLAGS} -lpthread -ldl ${ZELV_EXPORTED_LINK_OPTION})
 if(X11_FOUND)
   list(APPEND ZELV_LINK_LIBS -lX11)
   if(X11_XTest_FOUND)

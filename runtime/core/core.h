@@ -1,5 +1,5 @@
 // Runtime core: start-up, threads, events, errors, time, strings, numbers, memory,
-// keyboard and mouse. The public face of runtime/core; each topic has its own header.
+// keyboard, mouse and the input method. The public face of runtime/core; each topic has its own header.
 #pragma once
 #include "runtime/core/types.h"
 #include "runtime/core/errors.h"
@@ -20,5 +20,6 @@
 #include "runtime/core/keyboard.h"
 #include "runtime/core/soft_keys.h"
 #include "runtime/core/mouse.h"
+#include "runtime/core/input_method.h"
 #include "runtime/core/io_ports.h"
 #include "runtime/core/input_statement.h"

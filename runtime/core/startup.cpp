@@ -20,6 +20,7 @@
 #include "runtime/core/neighbours.h"
 #include "runtime/core/keyboard.h"
 #include "runtime/core/mouse.h"
+#include "runtime/core/input_method.h"
 #include "runtime/screen/screen.h"
 #include "runtime/io/io.h"
 #include "runtime/platform/platform.h"
@@ -130,6 +131,9 @@ int32 runtime_main(int32 argc, char **argv) {
   if (TTF_Init() < 0) std::exit(7000);
   std::atexit(TTF_Quit);
   keyboard_init();  // lock and shift keys held at start, empty rings, port 60h 129
+  if (!ime_overlay_create()) std::exit(601);
+  if (InputMethod_Init() != 0) std::exit(602);
+  platform_input_method.init();
   fullscreen_modes_list();
   SDL_EnableKeyRepeat(500, 30);
   key_repeat_on = 1;

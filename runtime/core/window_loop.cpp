@@ -13,6 +13,7 @@
 #include "runtime/screen/screen.h"
 #include "runtime/core/keyboard.h"
 #include "runtime/core/mouse.h"
+#include "runtime/core/input_method.h"
 #include "runtime/platform/platform.h"
 
 static void key_repeat_set(bool on) {
@@ -41,11 +42,12 @@ static bool window_events_take() {
     switch (e.type) {
       case SDL_KEYDOWN:
         device_event(&e);
-        key_translate_down(e.key.keysym.sym, e.key.keysym.unicode);
+        // The key that ends a composition, and every key during one, is not translated.
+        if (ime_key_down_translates()) key_translate_down(e.key.keysym.sym, e.key.keysym.unicode);
         break;
       case SDL_KEYUP:
         device_event(&e);
-        key_translate_up(e.key.keysym.sym);
+        if (ime_key_up_translates()) key_translate_up(e.key.keysym.sym);
         break;
       case SDL_MOUSEMOTION:
         mouse_event_motion(e.motion.x, e.motion.y, e.motion.state, e.motion.xrel, e.motion.yrel);
@@ -95,6 +97,7 @@ static void lock_keys_follow() {
 static bool event_pass() {
   uint8 app = SDL_GetAppState();
   key_repeat_set((app & SDL_APPINPUTFOCUS) && (app & SDL_APPACTIVE));
+  ime_window_pass();
   script_pump();
   lock_keys_follow();
   key_locks_follow_system();

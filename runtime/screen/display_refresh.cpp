@@ -8,6 +8,7 @@
 // display record without a lock; SCREEN and WIDTH hold it while they replace
 // pages (display_hold).
 #include <SDL/SDL.h>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 #include "runtime/screen/screen.h"
@@ -274,6 +275,14 @@ void present() {
       }
     }
   }
+  // The input-method composition stands in the window's top-right corner.
+  if (ime_overlay_state == 1 && ime_overlay) {
+    int32 w = ime_overlay_width;
+    SDL_Rect from, to;
+    from.x = from.y = 0, from.w = (Uint16)std::min(std::max(w, 0), 2048), from.h = 32;
+    to.x = (Sint16)(s->w - from.w), to.y = 0, to.w = to.h = 0;
+    SDL_BlitSurface(ime_overlay, &from, s, &to);
+  }
   SDL_UpdateRect(s, 0, 0, 0, 0);
 }
 
@@ -354,9 +363,11 @@ void display_refresh() {
   else if (im->pixel_bytes == 4) draw_32bit_page(im), show = true;
   else show = draw_paletted_page(im);
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  if (show) {
+  // While the overlay shows, every refresh presents, and the next one redraws what it covered.
+  bool overlay = ime_overlay_state == 1 && ime_overlay;
+  if (show || overlay) {
     present();
-    window_drawn = 1;
+    window_drawn = overlay ? 0 : 1;
   }
   refresh_end();
 }

@@ -247,3 +247,23 @@ TEST_F(RefreshTest, ScreenPageWriterGivesTextLinesOrABitmap) {
   EXPECT_EQ(pixel(2, 2), 0u);
   std::remove(name.c_str());
 }
+
+// While a composition is shown, its drawn part stands in the window's top-right
+// corner, and the next refresh redraws what it covered.
+TEST_F(RefreshTest, InputMethodOverlay) {
+  if (!ime_overlay) ASSERT_TRUE(ime_overlay_create());
+  SDL_FillRect(ime_overlay, nullptr, SDL_MapRGB(ime_overlay->format, 255, 0, 0));
+  ime_overlay_width = 100;
+  ime_overlay_state = 1;
+  refresh();
+  EXPECT_EQ(window_px(639, 0), 0xFF0000u);
+  EXPECT_EQ(window_px(540, 31), 0xFF0000u);
+  EXPECT_EQ(window_px(539, 0), 0u);
+  EXPECT_EQ(window_px(540, 32), 0u);
+  EXPECT_EQ(window_drawn.load(), 0);
+  ime_overlay_state = 2;  // the composition has ended
+  refresh();
+  EXPECT_EQ(window_px(639, 0), 0u);
+  EXPECT_EQ(window_drawn.load(), 1);
+  ime_overlay_state = 0;
+}
