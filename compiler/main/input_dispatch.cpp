@@ -195,12 +195,14 @@ bool compileinputoutput() {
     else compilewrite(mp.cased, mp.count);
     return true;
   }
-  if (a == "PRINT" && mp.count >= 2 && mp.second == "#") {
+  // "?" is PRINT written short.
+  bool print = a == "PRINT" || a == "?";
+  if (print && mp.count >= 2 && mp.second == "#") {
     compilefileprint(mp.upper, mp.cased, mp.count);
     appendlayout(c.layoutpart);
     return true;
   }
-  if (a == "PRINT" || a == "LPRINT") {
+  if (print || a == "LPRINT") {
     compileprint(mp.upper, mp.cased, mp.count);
     appendlayout(c.layoutpart);
     return true;

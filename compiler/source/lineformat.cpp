@@ -74,6 +74,16 @@ void scansymbol(LineScan &s) {
   s.i++;
 }
 
+// Statement keywords that take a file number: reserved, so "PRINT#1" is PRINT
+// and the file-number mark, never a DOUBLE variable named PRINT.
+bool takesfilenumber(const std::string &word) {
+  static const char *const words[] = {"PRINT", "INPUT", "WRITE", "GET",   "PUT",  "CLOSE",
+                                      "FIELD", "LOCK",  "UNLOCK", "SEEK", "WIDTH", "AS"};
+  for (const char *w : words)
+    if (word == w) return true;
+  return false;
+}
+
 // Returns false when the word would be underscores only (then it is a symbol).
 bool scanidentifier(LineScan &s) {
   int64 j = s.i;
@@ -95,6 +105,7 @@ bool scanidentifier(LineScan &s) {
   s.out += s.sep + s.kepttext(s.i, e);
   int64 l = e - s.i + 1;
   s.i = e + 1;
+  if (s.at(s.i) == '#' && s.at(s.i + 1) != '#' && takesfilenumber(word)) return true;
   for (;;) {
     if (l > 40) compileerror("Identifier longer than 40 character limit");
     for (const IdentifierSuffix &suffix : identifiersuffixes) {

@@ -174,6 +174,10 @@ TEST_F(MainPassTest, LayoutOfALine) {
       {"a=1::b=2", "a = 1:: b = 2"},
       {"let  c=3 ' note", "LET c = 3 ' note"},
       {"data 1, \"x y\"", "DATA 1,\"x y\""},
+      {"print#1, 5;a$", "PRINT #1, 5; a$"},
+      {"?#1,5", "PRINT #1, 5"},
+      {"close#1", "CLOSE #1"},
+      {"write#2,a", "WRITE #2, a"},
       {"  d  =  ", "d  ="},   // an error line is sent back as written
   };
   for (const Case &c : cases) {

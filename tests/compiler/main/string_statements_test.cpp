@@ -115,6 +115,10 @@ TEST_F(MainPassTest, PaletteUsing) {
        {"sub_paletteusing(byte_element((uint64)(&(((int16*)(__ARRAY_INTEGER_A[0]))[0])),(2*(__ARRAY_INTEGER_A[2]&1)*"
         "__ARRAY_INTEGER_A[5])-(2*(0)),byte_element_1),16);"}},
       {"DIM a&(20): PALETTE USING a&(10)", {"sub_paletteusing(byte_element((uint64)(&(((int32*)(__ARRAY_LONG_A[0]))[array_check(( 10 )"}},
+      // A bare name finds the array through its DEFtype.
+      {"DEFINT A-Z: DIM a(15): PALETTE USING a",
+       {"sub_paletteusing(byte_element((uint64)(&(((int16*)(__ARRAY_INTEGER_A[0]))[0])),(2*(__ARRAY_INTEGER_A[2]&1)*"
+        "__ARRAY_INTEGER_A[5])-(2*(0)),byte_element_1),16);"}},
       // The array is found past a scalar of the same name.
       {"DIM a&(20): a& = 1: PALETTE USING a&", {"sub_paletteusing(byte_element((uint64)(&(((int32*)(__ARRAY_LONG_A[0]))[0]))"}},
   });

@@ -73,6 +73,13 @@ TEST(LineFormat, Lines) {
       {"Print X: rem note", L({"Print", "X", ":", "'"}), "", "REM note  "},
       {"REMARK = 1", L({"REMARK", "=", "1"})},
       {"?a;b,", L({"?", "a", ";", "b", ","})},
+      // A file-number statement word takes no "#" suffix: the "#" is the mark.
+      {"PRINT#1, x#", L({"PRINT", "#", "1", ",", "x#"})},
+      {"line input#2,a$", L({"line", "input", "#", "2", ",", "a$"})},
+      {"Close#1:get#1,,r:lock#1", L({"Close", "#", "1", ":", "get", "#", "1", ",", ",", "r", ":", "lock", "#", "1"})},
+      {"OPEN f$ FOR OUTPUT AS#3", L({"OPEN", "f$", "FOR", "OUTPUT", "AS", "#", "3"})},
+      {"?#1,x", L({"?", "#", "1", ",", "x"})},
+      {"PRINTS#1 PRINT## z", L({"PRINTS#", "1", "PRINT##", "z"})},
       {std::string(40, 'q'), L({std::string(40, 'q')})},
       {std::string(41, 'q'), "", "Identifier longer than 40 character limit"},
       {std::string(38, 'q') + ".5", L({std::string(38, 'q'), ".", "5"})},
