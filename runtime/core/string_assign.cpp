@@ -4,6 +4,7 @@
 #include "runtime/core/string_ops.h"
 #include "runtime/core/dos_memory.h"
 #include "runtime/core/fatal.h"
+#include "runtime/core/errors.h"
 #include <cstring>
 
 static vxs_list &list_of(vxs *s) { return s->cmem_resident ? vxs_cmem_list : vxs_main_list; }
@@ -143,7 +144,11 @@ static vxs *append_in_place(vxs *a, vxs *b) {
 vxs *vxs_add(vxs *a, vxs *b) {
   if (!b->len) return a;
   if (!a->len) return b;
-  if (static_cast<uint64>(a->len) + b->len > UINT32_MAX) runtime_fatal(257);  // no 4 GB strings
+  if (static_cast<uint64>(a->len) + b->len > vxs_max_length) {
+    error(14);  // out of string space: LEN could not describe the result
+    if (b->tmp && b != a) vxs_free(b);
+    return a;
+  }
   if (vxs *r = append_in_place(a, b)) return r;
   uint32 alen = a->len, blen = b->len;
   vxs *t = vxs_new(alen + blen, 1);  // may move a's and b's bytes; read chr after

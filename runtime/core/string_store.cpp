@@ -197,6 +197,10 @@ void vxs_main_heap_compact(uint64 request) {
 
 vxs *vxs_new(uint32 size, int32 tmp) {
   store_ready();
+  if (size > vxs_max_length) {
+    error(14);
+    size = 0;
+  }
   vxs_heap &h = vxs_main_heap;
   if (h.top + size + 32 > h.size) vxs_main_heap_compact(static_cast<uint64>(size) + 32);
   vxs *s = descriptor_take();

@@ -6,6 +6,9 @@
 struct field_binding;  // a FIELD tie to a file's record buffer (runtime/io)
 
 // Every BASIC string. Generated code reads and writes these fields by name.
+// The longest string LEN can describe; a longer result is error 14.
+const uint32 vxs_max_length = 0x7FFFFFFF;
+
 struct vxs {
   uint8 *chr;                      // first byte; no terminator
   uint32 len;

@@ -7,6 +7,7 @@
 #include "runtime/io/file_table.h"
 #include "runtime/io/number_parse.h"
 #include "runtime/core/errors.h"
+#include "runtime/core/string_store.h"
 
 int32 file_input_char(int32 index) {
   uint8 c;
@@ -171,6 +172,11 @@ bool file_line_input_bytes(int32 file_number, std::string *text) {
     return true;
   }
   while (c >= 0 && c != 13 && c != 10) {
+    if (text->size() >= vxs_max_length) {  // longer than a string can be
+      text->clear();
+      error(14);
+      return false;
+    }
     text->push_back((char)c);
     c = file_input_char(index);
   }

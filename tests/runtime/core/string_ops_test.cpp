@@ -105,15 +105,14 @@ TEST_F(StringOps, Concatenation) {
   EXPECT_EQ(text(vxs_add(vxs_add(lit("x"), a), a)), "xabab");
 }
 
-TEST(StringOpsFatal, ConcatenationBeyondFourGigabytesEndsTheProcess) {
-  EXPECT_EXIT(
-      {
-        strings_init();
-        static uint8 byte = 'x';
-        vxs *huge = vxs_new_fixed(&byte, 0xFFFFFFF0u, 1);  // only its length is read
-        vxs_add(huge, lit("0123456789abcdef0123456789abcdef"));
-      },
-      ::testing::ExitedWithCode(1), "Critical Error #1\nOut of memory");
+// A result longer than LEN can describe is error 14; the first operand comes back.
+TEST_F(StringOps, ConcatenationBeyondTheLongestStringIsError14) {
+  static uint8 byte = 'x';
+  vxs *big = vxs_new_fixed(&byte, vxs_max_length - 31, 1);  // only its length is read
+  EXPECT_EQ(vxs_add(big, lit("0123456789abcdef0123456789abcdef")), big);
+  EXPECT_EQ(new_error, 14);
+  EXPECT_EQ(big->len, vxs_max_length - 31);
+  new_error = 0;
 }
 
 TEST_F(StringOps, MidStatement) {

@@ -1,0 +1,11 @@
+' A string longer than LEN can describe is error 14, never a negative length
+ON ERROR GOTO trap
+s$ = SPACE$(2 ^ 30)
+t$ = s$ + s$ + "abcdef"
+PRINT "after:"; LEN(t$)
+PRINT LEN(s$); LEN(s$ + "ab")
+s$ = ""
+END
+trap:
+PRINT "error"; ERR
+RESUME NEXT
