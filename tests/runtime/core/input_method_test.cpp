@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <SDL/SDL.h>
 #include <dlfcn.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "runtime/core/core.h"
@@ -222,6 +223,56 @@ TEST_F(InputMethod, WindowPassTypesResults) {
     EXPECT_EQ(ime_overlay_state.load(), r.after) << r.state << r.down;
   }
   ime_overlay_state = 0;
+}
+
+// The overlay font is loaded once, when a composition first needs it; without one
+// compositions are taken from the queue but not drawn.
+TEST_F(InputMethod, WindowPassDrawsCompositions) {
+  if (!ime_overlay) {
+    ASSERT_TRUE(ime_overlay_create());
+  }
+  const char *saved[ime_font_path_count];
+  std::copy(ime_font_paths, ime_font_paths + ime_font_path_count, saved);
+  for (const char *&p : ime_font_paths) p = "/nonexistent/font.ttf";
+  ime_font = nullptr, ime_font_failed = 0;
+  ime_overlay_width = 0;
+  ime_overlay_state = 1;
+  InputMethod_PostEvent(1, w(u("ka")), 2, 0, 0);
+  ime_window_pass();
+  EXPECT_EQ(ime_font_failed, 1);
+  EXPECT_EQ(ime_overlay_width.load(), 0);
+  EXPECT_EQ(InputMethod_GetEventNumber(), 0);
+
+  std::copy(saved, saved + ime_font_path_count, ime_font_paths);
+  ime_font_paths[0] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  ime_font_failed = 0;
+  InputMethod_PostEvent(1, w(u("ka")), 2, 0, 0);
+  ime_window_pass();
+  std::copy(saved, saved + ime_font_path_count, ime_font_paths);
+  ASSERT_TRUE(ime_font);
+  EXPECT_GT(ime_overlay_width.load(), 0);
+  Uint8 r, g, b;
+  SDL_GetRGB(((Uint32 *)ime_overlay->pixels)[2047], ime_overlay->format, &r, &g, &b);
+  EXPECT_EQ(r + g + b, 3 * 255);  // cleared to white before drawing
+  ime_overlay_state = 0;
+}
+
+TEST_F(InputMethod, EventFilter) {
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_a;
+  key.key.keysym.unicode = 'a';
+  EXPECT_EQ(ime_event_filter(&key), 1);  // the layer is not enabled
+  ime_enabled = 1;
+  EXPECT_EQ(ime_event_filter(&key), 0);
+  key.key.keysym.unicode = 13;
+  EXPECT_EQ(ime_event_filter(&key), 1);  // not printable
+  key.type = SDL_KEYUP;
+  key.key.keysym.unicode = 'b';
+  EXPECT_EQ(ime_event_filter(&key), 1);
+  ASSERT_EQ(InputMethod_GetEventNumber(), 1);
+  EXPECT_EQ(InputMethod_GetCurrentMessage(), 4);
+  EXPECT_EQ(InputMethod_GetCurrentChar(), (uint32)'a');
 }
 
 const char exported_program_source[] = R"CPP(

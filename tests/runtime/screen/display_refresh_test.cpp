@@ -251,7 +251,9 @@ TEST_F(RefreshTest, ScreenPageWriterGivesTextLinesOrABitmap) {
 // While a composition is shown, its drawn part stands in the window's top-right
 // corner, and the next refresh redraws what it covered.
 TEST_F(RefreshTest, InputMethodOverlay) {
-  if (!ime_overlay) ASSERT_TRUE(ime_overlay_create());
+  if (!ime_overlay) {
+    ASSERT_TRUE(ime_overlay_create());
+  }
   SDL_FillRect(ime_overlay, nullptr, SDL_MapRGB(ime_overlay->format, 255, 0, 0));
   ime_overlay_width = 100;
   ime_overlay_state = 1;
