@@ -26,6 +26,12 @@ void linkin(Editor &ed) {
   l.instancesuffix = m.instancesuffix;
   std::memcpy(l.strippedchar, m.strippedchar, sizeof l.strippedchar);
   std::memcpy(l.unprintablechar, m.unprintablechar, sizeof l.unprintablechar);
+  // The code pages never change once made.
+  if (l.codepagename[1].empty())
+    for (int i = 1; i <= 27; i++) {
+      l.codepagename[i] = m.codepagename[i];
+      l.codepagetable[i] = m.codepagedata[i];
+    }
 }
 
 void linkout(const Editor &ed) {
@@ -39,6 +45,11 @@ void linkout(const Editor &ed) {
 }
 
 } // namespace
+
+EditorLink::EditorLink() {
+  for (int c = 0; c < 256; c++)
+    isnamechar[c] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ? -1 : 0;
+}
 
 Editor &systemeditor() {
   static RuntimeHost host;

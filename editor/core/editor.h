@@ -112,6 +112,11 @@ struct EditorLink {
   std::string instancesuffix;
   int16 strippedchar[256] = {};
   int16 unprintablechar[256] = {};
+  int32 isnamechar[256] = {};    // -1 for digits, letters and "_"
+  std::string tabcharacter = "\t";
+  // Code pages 1 to 27: names and 256 code points of 8 hexadecimal digits each.
+  std::string codepagename[28], codepagetable[28];
+  EditorLink();
 };
 
 // Request codes (first character of editorrequest).

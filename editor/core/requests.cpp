@@ -146,8 +146,11 @@ bool handlerequest(Editor &ed, int32 &result) {
       ed.checkrunning = 0;
       call.checkpassed = 1;
       if (ed.runrequested) {
+        // Straight to the run step; when it builds nothing the loop follows.
         ed.runrequested = 0;
         if (runstep(ed, result)) return true;
+        ed.shownerrorline = 0;
+        return false;
       }
       break;
     case REQUEST_BUILT:

@@ -76,4 +76,20 @@ TEST_F(EditorRoadThroughTheEditor, CompileErrorShowsItsLine) {
   EXPECT_EQ(systemeditor().shownerrorline, 2);
 }
 
+std::vector<std::string> boxes;
+void recordbox(Editor &, const std::string &message) { boxes.push_back(message); }
+
+TEST_F(EditorRoadThroughTheEditor, FailureInsideTheEditorIsShownByTheNextCall) {
+  boxes.clear();
+  auto savedbox = editorokbox;
+  editorokbox = recordbox;
+  host.failinkeyat = 1;   // the first pass of the call that would feed the next line
+  run({"a = 1"});
+  editorokbox = savedbox;
+  EXPECT_EQ(requestcodes, (std::vector<int>{0, 3, 255}));
+  EXPECT_EQ(systemeditor().checkrunning, 1) << "the check stalls until the next edit";
+  EXPECT_EQ(boxes, (std::vector<std::string>{"IDE module error"}));
+  EXPECT_EQ(read_file("internal/temp/ideerror.txt"), " 5 \r\n 0 \r\n");
+}
+
 } // namespace

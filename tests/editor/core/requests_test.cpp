@@ -3,6 +3,8 @@
 // with included and continued lines, the status texts, a new executable name
 // and the box of a run-time error inside the editor.
 #include "scripted_host.h"
+#include <unistd.h>
+#include "runtime/runtime.h"
 
 namespace {
 
@@ -215,6 +217,14 @@ TEST_F(RequestsTest, RunRequestedDuringTheCheckIsHonouredAtItsEnd) {
   EXPECT_EQ(ed.link.editorreply, "untitled(3)");
   EXPECT_EQ(statusrow(0), "Creating executable file...");
   EXPECT_EQ(ed.runrequested, 0);
+  // Already built in run mode 2: only the text, and the editor goes on.
+  ed.runrequested = 1;
+  ed.link.editorbuilt = 1;
+  ed.link.editorrunmode = 2;
+  ASSERT_TRUE(callendsprogram(chr(6)));
+  EXPECT_EQ(statusrow(0), "Already created executable file!");
+  ed.link.editorbuilt = 0;
+  ed.link.editorrunmode = 0;
   // A compile error drops it.
   ed.runrequested = 1;
   ASSERT_TRUE(callendsprogram(chr(8) + "x" + mkl(0)));
@@ -234,11 +244,18 @@ TEST_F(RequestsTest, ErrorInsideTheEditorShowsItsBoxOnce) {
                             {3, "File access error"}, {4, "Path not found"}}) {
     ed.link.editorerrorcode = code;
     ed.link.editorrequest = chr(255);
+    // The failed operation left the editor's own file open.
+    std::string name = "/tmp/zelv_editor_box_" + std::to_string(getpid()) + ".bin";
+    file_open_bytes((const uint8 *)name.data(), (int64)name.size(), OPEN_BINARY, 0, 0, 150, 0, 0);
+    ASSERT_EQ(new_error, 0);
+    ASSERT_EQ(file_number_used(150), 1);
     host.waits = 0;
     EXPECT_THROW(editormain(ed), ProgramEnded);
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), text);
     EXPECT_EQ(ed.link.editorerrorcode, 1);
+    EXPECT_NE(file_number_used(150), 1) << "file 150 is closed after every box";
+    unlink(name.c_str());
   }
   ed.link.editorerrorcode = 0;
   boxes.clear();

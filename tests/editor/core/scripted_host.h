@@ -17,6 +17,8 @@ class ScriptedHost : public RuntimeHost {
   int32 waits = 0;                // idle waits so far
   int32 closeafterwaits = 3;      // a window close once the keys are used up and this many waits passed
   std::string lasttitle;
+  int32 failinkeyat = 0;          // the INKEY$ call (counted from 1) that raises error 5; 0 none
+  int32 inkeys = 0;
 
   std::string inkey() override;
   int32 inp60() override { return 0; }

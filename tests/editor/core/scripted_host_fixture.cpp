@@ -4,6 +4,7 @@
 #include "compiler/main/main.h"
 
 std::string ScriptedHost::inkey() {
+  if (++inkeys == failinkeyat) editorerror(5);
   if (keys.empty()) return "";
   std::string k = keys.front();
   keys.pop_front();
