@@ -330,7 +330,7 @@ void sub_chain(vxs *name) {
   start(folder);
   start(own);
   // Start 3: the system's compiler beside this program builds the target from its source.
-  std::string source = folder + os_path(names.source.c_str());
+  std::string source = case_blind_name(folder + os_path(names.source.c_str()));
   struct stat st;
   if (stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     program_command compile{own + "zelv", {"-c", source}};

@@ -23,6 +23,7 @@ program_command program_command_split(const std::string &text, const std::string
   }
   c.path = os_path(folder.c_str()) + exe;
   if (c.path.find('/') == std::string::npos) c.path = "./" + c.path;
+  c.path = case_blind_name(c.path);
   if (space != std::string::npos) {
     std::string rest = text.substr(space);
     size_t i = 0;

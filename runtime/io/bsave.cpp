@@ -69,7 +69,7 @@ void file_bload_bytes(const uint8 *name, int64 name_length, int32 offset, int32 
     }
     offset &= 0xFFFF;
   }
-  std::string path = os_path(name, name_length);
+  std::string path = case_blind_name(os_path(name, name_length));
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     error(53);

@@ -50,6 +50,8 @@ void file_open_bytes(const uint8 *name, int64 name_length, int32 mode, int32 acc
   if (lock == 4) deny = FILE_ACCESS_WRITE;
 
   std::string path = os_path(name, name_length);
+  // OUTPUT and APPEND name the file they make; the others read a file that may exist.
+  if (mode != OPEN_OUTPUT && mode != OPEN_APPEND) path = case_blind_name(path);
   int32 index = file_open_os(path.c_str(), want, deny, kind);
   if (index < 0) {
     error(file_error_open(index));

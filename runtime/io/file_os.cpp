@@ -42,21 +42,6 @@ static std::vector<std::vector<locked_range>> own_locks;
 static void read_ahead_drop(int32 index);
 static void read_ahead_drop_file(int fd);
 
-char *fix_path_separators(char *text) {
-  for (char *p = text; *p; p++)
-    if (*p == '\\') *p = '/';
-  return text;
-}
-
-std::string os_path(const uint8 *bytes, int64 length) {
-  std::string s(length > 0 ? (const char *)bytes : "", length > 0 ? (size_t)length : 0);
-  for (char &c : s)
-    if (c == '\\') c = '/';
-  return s;
-}
-
-std::string os_path(const char *text) { return os_path((const uint8 *)text, (int64)strlen(text)); }
-
 static int lock_call(int fd, int cmd, short type, int64 start, int64 length) {
   struct flock fl;
   memset(&fl, 0, sizeof fl);

@@ -14,6 +14,12 @@ char *fix_path_separators(char *text);
 // A name for the operating system: the bytes copied, terminated, separators fixed.
 std::string os_path(const uint8 *bytes, int64 length);
 std::string os_path(const char *text);
+// A name that must already exist (an $INCLUDE, a file opened for reading, BLOAD,
+// the program of CHAIN or RUN, an image, font or sound): the path as written when
+// it exists, else the one entry of its folder that its last part names when ASCII
+// case is ignored; as written when none or several entries match. Takes an
+// operating-system path (separators fixed).
+std::string case_blind_name(const std::string &path);
 
 // Opens a disk file (or recognises a COM name) and returns a record index or a code.
 int32 file_open_os(const char *name, int32 access, int32 deny, int32 kind);

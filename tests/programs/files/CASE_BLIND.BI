@@ -1,0 +1,1 @@
+greeting$ = "included from CASE_BLIND.BI"
