@@ -51,3 +51,7 @@ void paint_fill_tile(float x, float y, vxs *tile, uint32 border, vxs *background
 // CIRCLE: bits 1 STEP, 2 colour, 4 start, 8 end, 16 aspect.
 void sub_circle(double x, double y, double radius, uint32 colour, double start, double end, double aspect,
                 int32 passed);
+
+// DRAW and its number reader (which reads the command string being run).
+void sub_draw(vxs *commands);
+double draw_read_number();
