@@ -8,6 +8,8 @@
 void dest_pixel_write(int32 x, int32 y, uint32 colour);
 void pixel_write_clipped(int32 x, int32 y, uint32 colour);
 uint32 source_pixel_read(int32 x, int32 y);
+// A 32-bit colour over a 32-bit pixel d by its alpha (the blend tables).
+uint32 pixel_blend(uint32 d, uint32 colour);
 struct image_record;
 void image_pixel_write(image_record *im, int32 x, int32 y, uint32 colour);  // rule on any image
 
@@ -63,3 +65,8 @@ struct byte_element_struct;
 void sub_graphics_get(float x1, float y1, float x2, float y2, byte_element_struct *array, uint32 colour,
                       int32 passed);
 void sub_graphics_put(float x, float y, byte_element_struct *array, int32 action, uint32 colour, int32 passed);
+
+// _PUTIMAGE: bits 1 and 4 the destination's points, 8 the source handle, 32 the
+// destination handle, 64 and 256 the source's points.
+void sub__putimage(double dx1, double dy1, double dx2, double dy2, int32 source, int32 destination, double sx1,
+                   double sy1, double sx2, double sy2, int32 passed);

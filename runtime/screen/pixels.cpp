@@ -4,6 +4,21 @@
 #include <cstdlib>
 #include "runtime/screen/screen.h"
 
+uint32 pixel_blend(uint32 d, uint32 colour) {
+  uint32 a = colour >> 24;
+  if (a == 0) return d;
+  if (a == 255) return colour;
+  if (a == 127 || a == 128) {
+    uint32 rgb = ((d & 0xFEFEFE) + (colour & 0xFEFEFE)) >> 1;
+    return rgb | (uint32)blend_alpha_table[a * 256 + (d >> 24)] << 24;
+  }
+  const uint8 *row = blend_color_table + (a << 16);
+  uint32 b = row[(colour & 255) << 8 | (d & 255)];
+  uint32 g = row[(colour >> 8 & 255) << 8 | (d >> 8 & 255)];
+  uint32 r = row[(colour >> 16 & 255) << 8 | (d >> 16 & 255)];
+  return (uint32)blend_alpha_table[(d >> 24) * 256 + a] << 24 | r << 16 | g << 8 | b;
+}
+
 // Colour rule: paletted pixels keep the bits of the depth; 32-bit pixels blend
 // by alpha through the blend tables unless blending is off.
 void image_pixel_write(image_record *im, int32 x, int32 y, uint32 colour) {
@@ -14,27 +29,7 @@ void image_pixel_write(image_record *im, int32 x, int32 y, uint32 colour) {
   }
   if (im->pixel_bytes != 4) return;  // text cells are not pixels
   uint32 *p = (uint32 *)im->image_data + at;
-  if (im->blend_off) {
-    *p = colour;
-    return;
-  }
-  uint32 a = colour >> 24;
-  if (a == 0) return;
-  if (a == 255) {
-    *p = colour;
-    return;
-  }
-  uint32 d = *p;
-  if (a == 127 || a == 128) {
-    uint32 rgb = ((d & 0xFEFEFE) + (colour & 0xFEFEFE)) >> 1;
-    *p = rgb | (uint32)blend_alpha_table[a * 256 + (d >> 24)] << 24;
-    return;
-  }
-  const uint8 *row = blend_color_table + (a << 16);
-  uint32 b = row[(colour & 255) << 8 | (d & 255)];
-  uint32 g = row[(colour >> 8 & 255) << 8 | (d >> 8 & 255)];
-  uint32 r = row[(colour >> 16 & 255) << 8 | (d >> 16 & 255)];
-  *p = (uint32)blend_alpha_table[(d >> 24) * 256 + a] << 24 | r << 16 | g << 8 | b;
+  *p = im->blend_off ? colour : pixel_blend(*p, colour);
 }
 
 void dest_pixel_write(int32 x, int32 y, uint32 colour) { image_pixel_write(dest_image.rec, x, y, colour); }
