@@ -1,6 +1,7 @@
 #!/bin/bash
 # Compiles one BASIC program with zelv -c and runs it headless; compares its final
-# text screen with NAME.out and the files it writes with NAME.FILE.expect. A
+# text screen with NAME.out, chosen pixels of its final graphics screen with
+# NAME.pixels and the files it writes with NAME.FILE.expect. A
 # NAME.script beside the program is its input (ZELV_SCRIPT). NAME.needs lists
 # companion programs (paths beside NAME.bas) that RUN "file" or CHAIN start; they
 # are compiled first and placed beside the program.
@@ -35,6 +36,23 @@ if [ -f "$expected.script" ]; then export ZELV_SCRIPT="$expected.script"; fi
 ZELV_SCREEN="$work/screen.txt" "./$name" 2>"$work/run.err" | cat >/dev/null
 status=0
 if [ -f "$expected.out" ] && ! diff -u "$expected.out" "$work/screen.txt"; then status=1; fi
+# NAME.pixels: lines "X Y RRGGBB" that the final graphics screen (a BMP) must show.
+if [ -f "$expected.pixels" ]; then
+  bmp=$work/screen.txt
+  le32() { od -An -tu4 -j "$1" -N 4 "$bmp" | tr -d ' '; }
+  if [ "$(head -c 2 "$bmp")" != "BM" ]; then
+    echo "the final screen is no BMP"; status=1
+  else
+    offset=$(le32 10) width=$(le32 18) height=$(le32 22)
+    row=$(( (width * 3 + 3) / 4 * 4 ))
+    while read -r x y rgb; do
+      case $x in ''|'#'*) continue ;; esac
+      at=$(( offset + (height - 1 - y) * row + x * 3 ))
+      got=$(od -An -tx1 -j "$at" -N 3 "$bmp" | awk '{print toupper($3 $2 $1)}')
+      if [ "$got" != "${rgb^^}" ]; then echo "pixel ($x, $y): expected $rgb, got $got"; status=1; fi
+    done <"$expected.pixels"
+  fi
+fi
 for f in "$expected".*.expect; do
   [ -e "$f" ] || continue
   written=${f#"$expected".}
