@@ -49,6 +49,8 @@ int32 scrollthumb(int32 s, int32 n, int32 position, int32 maximum) {
   if (m == 1) return s + n / 4;
   if (p == 1) return s + 1;
   if (p == m) return s + n - 2;
+  // Quotient and product each rounded to single precision: in double precision
+  // some positions land one cell further.
   volatile float q = (float)(p - 1) / (float)(m - 1);
   volatile float product = q * (float)(n - 4);
   return s + 2 + (int32)std::floor(product);
