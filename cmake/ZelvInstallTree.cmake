@@ -33,15 +33,35 @@ list(REMOVE_DUPLICATES ZELV_LINK_LIBS)
 string(REPLACE ";" " " ZELV_LINK_LIBS_TEXT "${ZELV_LINK_LIBS}")
 file(WRITE ${ZELV_INTERNAL_C}/link_libs.txt "${ZELV_LINK_LIBS_TEXT}\n")
 
-add_custom_target(zelv_install_tree ALL DEPENDS ${ZELV_TREE_OUTPUTS} zelvrt zelv)
-
 # The build templates of a user's program (one line each): the build line, which
 # ends in "-o " for the output path, and the DATA object commands. The line names
-# -lSDL_image, behind which the build inserts the DATA object.
+# -lSDL_image, behind which the build inserts the DATA object. Built programs are
+# optimised (program_build.sh lowers the level for a very large program); the link
+# uses mold, or gold, when the machine has it.
+set(ZELV_PROGRAM_CXXFLAGS "-std=c++17 -w -O2" CACHE STRING "Compiler flags of built programs")
+find_program(ZELV_MOLD mold)
+find_program(ZELV_GOLD ld.gold)
+if(ZELV_MOLD)
+  set(ZELV_PROGRAM_LINKER "-fuse-ld=mold")
+elseif(ZELV_GOLD)
+  set(ZELV_PROGRAM_LINKER "-fuse-ld=gold")
+else()
+  set(ZELV_PROGRAM_LINKER "")
+endif()
 set(ZELV_PROGRAM_LIBS ${ZELV_LINK_LIBS})
 list(REMOVE_ITEM ZELV_PROGRAM_LIBS -lSDL_image)
 string(REPLACE ";" " " ZELV_PROGRAM_LIBS_TEXT "${ZELV_PROGRAM_LIBS}")
 file(WRITE ${ZELV_INTERNAL_C}/makeline_lnx.txt
-     "g++ -std=c++17 -w -O0 -I. vxx.cpp libzelvrt.a -lSDL_image ${ZELV_PROGRAM_LIBS_TEXT} -o \n")
+     "sh program_build.sh g++ ${ZELV_PROGRAM_CXXFLAGS} ${ZELV_PROGRAM_LINKER} -I. vxx.cpp libzelvrt.a -lSDL_image ${ZELV_PROGRAM_LIBS_TEXT} -o \n")
 file(WRITE ${ZELV_INTERNAL_C}/makedat_lnx64.txt "objcopy -Ibinary -Oelf64-x86-64 -Bi386:x86-64\n")
 file(WRITE ${ZELV_INTERNAL_C}/makedat_lnx32.txt "objcopy -Ibinary -Oelf32-i386 -Bi386\n")
+
+# The shell's first include, precompiled with the build line's compiler and flags.
+# A build line with other flags (a debug build) finds it unfit and reads the header.
+separate_arguments(ZELV_PROGRAM_CXXFLAGS_LIST UNIX_COMMAND "${ZELV_PROGRAM_CXXFLAGS}")
+add_custom_command(OUTPUT ${ZELV_INTERNAL_C}/runtime/program.h.gch
+  COMMAND g++ ${ZELV_PROGRAM_CXXFLAGS_LIST} -I. -x c++-header runtime/program.h -o runtime/program.h.gch
+  WORKING_DIRECTORY ${ZELV_INTERNAL_C}
+  DEPENDS ${ZELV_TREE_OUTPUTS}
+  COMMENT "Precompiling the header of built programs")
+add_custom_target(zelv_install_tree ALL DEPENDS ${ZELV_TREE_OUTPUTS} ${ZELV_INTERNAL_C}/runtime/program.h.gch zelvrt zelv)

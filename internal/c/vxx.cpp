@@ -5,10 +5,7 @@
 // CHAIN, and the main module's frame with its ON ERROR and event re-entry.
 // Each fragment is named on a line of its own (instances 2 and up rewrite the
 // folder once per line).
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include "runtime/runtime.h"
+#include "runtime/program.h"
 
 // The type flag that generated INPUT statements name for their string variables.
 constexpr uint32 ISSTRING = input_type_string;

@@ -1,0 +1,178 @@
+#!/bin/bash
+# Speed of built programs and of the build, side by side with hand-written C++:
+#   - nested loops (integer and floating arithmetic) vs the same loops in C++ -O2
+#   - a string-building loop and PRINT # to a file vs their C++ counterparts
+#   - zelv -c of a 10-line and of a 5,000-line program, split into the compiler's
+#     own time and the toolchain's, vs g++ of a hand-written 10-line SDL program
+#   - start-up to exit of a program that only runs SYSTEM
+# Short runs are repeated and their median shown. Targets: loops at most 1.5 x C++,
+# 10-line build at most 0.45 s, 5,000-line build at most 10 s, start-up at most 0.1 s.
+# Pass the installation folder as the argument (default build/zelv).
+set -e
+root="$(cd "$(dirname "$0")/../../.." && pwd)"
+install="$(cd "${1:-$root/build/zelv}" && pwd)"
+work=$(mktemp -d /tmp/zelv_bench_speed_XXXXXX)
+trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=/dev/null LC_ALL=C
+
+now() { date +%s.%N; }
+since() { awk -v a="$(now)" -v b="$1" 'BEGIN{printf "%.3f", a-b}'; }
+# Median wall time of running "$@" N times (N the first argument).
+median() {
+  local n=$1 t=() s
+  shift
+  for _ in $(seq "$n"); do
+    s=$(now)
+    "$@" >/dev/null 2>&1 || true
+    t+=("$(since "$s")")
+  done
+  printf '%s\n' "${t[@]}" | sort -n | sed -n "$(((n + 1) / 2))p"
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN{printf "%.2f", (b > 0) ? a / b : 0}'; }
+
+# --- programs: BASIC and the same work in C++ ---
+cat > "$work/loops.bas" <<'BAS'
+FOR i& = 1 TO 10000
+  FOR j& = 1 TO 5000
+    s& = (s& + i& * j&) AND 65535
+  NEXT j&
+  j& = 0
+  DO WHILE j& < 5000
+    j& = j& + 1
+    f# = f# + j& * 0.5
+  LOOP
+NEXT i&
+PRINT s&; f#
+SYSTEM
+BAS
+cat > "$work/loops.cpp" <<'CPP'
+#include <cstdio>
+int main() {
+  int s = 0;
+  double f = 0;
+  for (int i = 1; i <= 10000; i++) {
+    for (int j = 1; j <= 5000; j++) s = (int)(((long long)s + (long long)i * j) & 65535);
+    int j = 0;
+    while (j < 5000) {
+      j = j + 1;
+      f = f + j * 0.5;
+    }
+  }
+  std::printf("%d %.17g\n", s, f);
+}
+CPP
+cat > "$work/strings.bas" <<'BAS'
+FOR i& = 1 TO 3000000
+  a$ = a$ + CHR$(65 + i& MOD 26)
+  IF LEN(a$) >= 1000 THEN n& = n& + ASC(a$, 500): a$ = ""
+NEXT i&
+PRINT n&
+SYSTEM
+BAS
+cat > "$work/strings.cpp" <<'CPP'
+#include <cstdio>
+#include <string>
+int main() {
+  std::string a;
+  long n = 0;
+  for (long i = 1; i <= 3000000; i++) {
+    a += (char)(65 + i % 26);
+    if (a.size() >= 1000) n += (unsigned char)a[499], a.clear();
+  }
+  std::printf("%ld\n", n);
+}
+CPP
+cat > "$work/printfile.bas" <<'BAS'
+OPEN "printfile.txt" FOR OUTPUT AS #1
+FOR i& = 1 TO 1000000
+  PRINT #1, "line"; i&
+NEXT i&
+CLOSE #1
+SYSTEM
+BAS
+cat > "$work/printfile.cpp" <<'CPP'
+#include <cstdio>
+int main() {
+  FILE *f = std::fopen("printfile_cpp.txt", "wb");
+  for (int i = 1; i <= 1000000; i++) std::fprintf(f, "line %d \r\n", i);
+  std::fclose(f);
+}
+CPP
+cat > "$work/floor.cpp" <<'CPP'
+#include <SDL/SDL.h>
+#include <cstdio>
+int main(int, char **) {
+  if (SDL_Init(SDL_INIT_VIDEO) < 0) return 1;
+  SDL_Surface *s = SDL_SetVideoMode(640, 400, 32, SDL_SWSURFACE);
+  for (int i = 1; i <= 9; i++) std::printf("line %d %d\n", i, i * 2);
+  if (s) SDL_Flip(s);
+  SDL_Quit();
+  return 0;
+}
+CPP
+{
+  for i in $(seq 1 9); do echo "PRINT \"line $i\"; $i * 2"; done
+  echo "SYSTEM"
+} > "$work/small.bas"
+{
+  for i in $(seq 1 1666); do
+    echo "PRINT \"row $i\"; $i + 1"
+    echo "GOSUB 9000"
+    echo "PRINT LEFT\$(\"abcdef\", 3); LEN(\"x$i\")"
+  done
+  echo "SYSTEM"
+  echo "9000 RETURN"
+} > "$work/large.bas"
+echo "SYSTEM" > "$work/empty.bas"
+
+# zelv -c of a program; the executable moves into the work folder.
+build() {
+  (cd "$install" && ./zelv -c "$work/$1.bas" >/dev/null 2>&1) || {
+    echo "zelv -c $1.bas failed; see $install/internal/temp/build.log"; exit 1; }
+  mv "$install/$1" "$work/$1"
+}
+for p in loops strings printfile empty; do build "$p"; done
+for p in loops strings printfile; do g++ -O2 -o "$work/${p}_cpp" "$work/$p.cpp"; done
+
+echo "== built programs (wall time; C++ built with g++ -O2)"
+row() { printf '%-34s BASIC %7.3f s   C++ %7.3f s   ratio %6.2f\n' "$1" "$2" "$3" "$(ratio "$2" "$3")"; }
+run_in_work() { (cd "$work" && "./$1"); }
+b=$(median 3 run_in_work loops); c=$(median 3 run_in_work loops_cpp)
+row "nested loops (10^8 passes)" "$b" "$c"
+(cd "$work" && ZELV_SCREEN="$work/loops.screen" ./loops >/dev/null 2>&1)
+echo "  results: BASIC $(head -1 "$work/loops.screen" | tr -s ' ')   C++ $("$work/loops_cpp")"
+b=$(median 3 run_in_work strings); c=$(median 3 run_in_work strings_cpp)
+row "string building (3*10^6 appends)" "$b" "$c"
+b=$(median 3 run_in_work printfile); c=$(median 3 run_in_work printfile_cpp)
+row "PRINT # to a file (10^6 lines)" "$b" "$c"
+cmp -s "$work/printfile.txt" "$work/printfile_cpp.txt" || echo "  (the two files differ)"
+
+echo "== builds (wall time)"
+# The compiler's own time: an installation copy whose build line does nothing.
+mkdir -p "$work/dry/internal"
+cp "$install/zelv" "$work/dry/"
+cp -r "$install/internal/c" "$work/dry/internal/"
+mkdir -p "$work/dry/internal/temp"
+echo "true vxx.cpp -lSDL_image -o " > "$work/dry/internal/c/makeline_lnx.txt"
+dry() { (cd "$work/dry" && ./zelv -c "$work/$1.bas"); }
+full() { (cd "$install" && ./zelv -c "$work/$1.bas"); }
+toolchain() { (cd "$install/internal/c" && eval "$1"); }
+for p in small large; do
+  n=3
+  [ "$p" = large ] && n=1
+  lines=$(wc -l < "$work/$p.bas")
+  total=$(median $n full "$p")
+  line=$(grep '^\$ ' "$install/internal/temp/build.log" | tail -1 | cut -c3-)
+  rm -f "$install/$p"
+  compiler=$(median $n dry "$p")
+  tools=$(median $n toolchain "$line")
+  rm -f "$install/$p" "$install/$p.build1"
+  printf '%-34s zelv -c %6.2f s  (compiler %5.2f s, toolchain %5.2f s)\n' \
+    "$p program, $lines lines" "$total" "$compiler" "$tools"
+done
+floor=$(median 3 g++ -O2 -o "$work/floor" "$work/floor.cpp" -lSDL)
+printf '%-34s g++     %6.2f s\n' "hand-written 10-line SDL program" "$floor"
+echo "  build line: $(cat "$install/internal/c/makeline_lnx.txt")"
+
+echo "== start-up"
+printf '%-34s %6.3f s (median of 9)\n' "empty program (SYSTEM) to exit" "$(median 9 run_in_work empty)"
