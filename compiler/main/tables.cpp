@@ -1,6 +1,7 @@
 // The compiler tables: their creation at start-up and the checked ways to add
 // entries. Fixed tables never overrun: a full one is an internal error.
 #include "compiler/main/tables.h"
+#include <string>
 #include "compiler/main/internalerror.h"
 #include "compiler/main/mainstate.h"
 #include "compiler/source/source.h"
@@ -123,6 +124,8 @@ int32 newlabel() {
 }
 
 int32 enterblock() {
+  if (mainmodule.blocklevel + 1 > MAXBLOCKS)
+    compileerror("Too many nested blocks (at most " + std::to_string(MAXBLOCKS) + ")");
   checkindex(mainmodule.blocklevel + 1, 1, MAXBLOCKS, PLACE_BLOCKSTACK);
   return ++mainmodule.blocklevel;
 }

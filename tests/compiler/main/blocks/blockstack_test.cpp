@@ -57,7 +57,9 @@ TEST_F(BlocksTest, LoopAndNextMismatches) {
 TEST_F(BlocksTest, AThousandBlocksAndNoMore) {
   for (int32 n = 0; n < MAXBLOCKS; n++) statement("DO");
   EXPECT_EQ(mainmodule.blocklevel, MAXBLOCKS);
-  EXPECT_THROW(statement("DO"), InternalCompilerError);
+  // One more is the user's program, not the compiler, at fault.
+  for (const char *opener : {"DO", "IF i THEN", "FOR i = 1 TO 2", "WHILE i", "SELECT CASE i"})
+    EXPECT_EQ(errorof(opener), "Too many nested blocks (at most 1000)") << opener;
 }
 
 } // namespace
