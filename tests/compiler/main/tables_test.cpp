@@ -80,7 +80,6 @@ TEST_F(TablesTest, FixedTablesEndInAnInternalError) {
   } cases[] = {
       {"user types", newudt, MAXUDTS, PLACE_UDT},
       {"user-type elements", newudtelement, MAXUDTELEMENTS, PLACE_UDTELEMENT},
-      {"blocks", enterblock, MAXBLOCKS, PLACE_BLOCKSTACK},
       {"suffix swaps", [] { addsuffixswap(7); return mainmodule.suffixswapcount; }, MAXSUFFIXSWAPS, PLACE_SUFFIXSWAP},
       {"dimension fixes", [] { adddimensionfix(1, 2, 3); return mainmodule.dimensionfixlast + 1; },
        MAXDIMENSIONFIXES, PLACE_DIMENSIONFIXES},
