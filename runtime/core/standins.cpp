@@ -9,8 +9,6 @@
 
 #define WEAK __attribute__((weak))
 
-// Sound (runtime/io): nothing to close until sound exists.
-WEAK void sound_close_all() {}
 // The system's own main program has no variables, handlers or COMMON records.
 WEAK void sub_clear(int32 value, int32 passed) {}
 WEAK void chain_common_save(int32 file_number) {}

@@ -3,11 +3,9 @@
 
 #define WEAK __attribute__((weak))
 
-// Sound and devices, until they exist. File writes go straight to the system, so
+// Devices, until they exist. File writes go straight to the system, so
 // there is nothing to flush yet.
 #include "runtime/core/neighbours.h"
-WEAK void tone_queue_serve() {}
-WEAK void sound_play_limit_check() {}
 WEAK void device_event(const SDL_Event *event) {}
 WEAK int32 device_count() { return 0; }
 WEAK int32 func__devices() { return 0; }
