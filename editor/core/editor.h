@@ -179,6 +179,10 @@ struct Editor {
   int16 menucount = 0;
   int16 overwritemode = 0;
 
+  // The mouse as pollmouse last read it: the pointer's text cell, the left
+  // button (1 held) and the wheel movement of that poll.
+  int32 mousex = 0, mousey = 0, mousebutton = 0, mousewheel = 0;
+
   // The background check.
   int32 checkrunning = 0, checkline = 0;
   std::string checktext;
@@ -216,6 +220,10 @@ int32 drawhscrollbar(Editor &ed, int32 x, int32 y, int32 w, int32 position, int3
 // The thumb cell of a bar of length n starting at s (no drawing).
 int32 scrollthumb(int32 s, int32 n, int32 position, int32 maximum);
 void showmousecursor(Editor &ed);
+// Reads queued mouse messages into the editor's mouse values, up to the first
+// that moves the pointer while the button is held, changes the button or turns
+// the wheel; the values stay as they were when none is waiting.
+void pollmouse(Editor &ed);
 void drawtextwindow(Editor &ed);
 // The editor's screen on page 3 (menu bar, program frame, status frame, status
 // line, bars) with the view and cursor at line 1, column 1, then the text window.
@@ -265,9 +273,11 @@ extern void (*editorexitcommand)(Editor &ed);
 void editorsetup(Editor &ed);
 void buildmenutable(Editor &ed);
 void buildmenubarline(Editor &ed);
+// altletterscan: for each letter code 65 to 90 the scan code of its key.
+void buildaltletterscan(Editor &ed);
 
-// The "OK" box that the dialogs provide (okbox); until they install theirs, the
-// message is shown on the first status row.
+// The box of an error message (the dialogs' okbox, then the editor's screen
+// restored); tests may replace it.
 extern void (*editorokbox)(Editor &ed, const std::string &message);
 
 // ---------------------------------------------------------------------------

@@ -90,3 +90,19 @@ void drawshadowframe(Editor &ed, int32 x, int32 y, int32 w, int32 h) {
 }
 
 void showmousecursor(Editor &ed) { ed.host->mouseshow(); }
+
+void pollmouse(Editor &ed) {
+  EditorHost &h = *ed.host;
+  ed.mousewheel = 0;
+  while (h.mouseinput()) {
+    int32 x = roundhalfeven(h.mousex()), y = roundhalfeven(h.mousey());
+    int32 button = h.mousebutton(1) ? 1 : 0;
+    int32 wheel = h.mousewheel();
+    bool stop = (button && (x != ed.mousex || y != ed.mousey)) || button != ed.mousebutton || wheel != 0;
+    ed.mousex = x;
+    ed.mousey = y;
+    ed.mousebutton = button;
+    ed.mousewheel += wheel;
+    if (stop) break;
+  }
+}

@@ -1,6 +1,7 @@
 // The menu table: every menu's title and entries in display order. An entry's
 // text carries its own markup ("#" before the access letter, "-" for a line,
-// two spaces before a shortcut hint) and is also the command's identity.
+// two spaces before a shortcut hint) and is also the command's identity; and
+// the scan codes of the letter keys that Alt letters are read from.
 #include "editor/core/editor.h"
 
 namespace {
@@ -62,4 +63,12 @@ void buildmenubarline(Editor &ed) {
   for (int32 m = 1; m <= ed.menucount; m++) line += ed.menutable[m][0] + "  ";
   if ((int32)line.size() < ed.editorwidth) line.resize((size_t)ed.editorwidth, ' ');
   ed.menubarline = line;
+}
+
+void buildaltletterscan(Editor &ed) {
+  // The letter keys by keyboard row: Q to P, A to L, Z to M.
+  const char *rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+  const int16 first[] = {16, 30, 44};
+  for (int r = 0; r < 3; r++)
+    for (int k = 0; rows[r][k]; k++) ed.altletterscan[(unsigned char)rows[r][k]] = (int16)(first[r] + k);
 }

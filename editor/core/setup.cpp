@@ -26,6 +26,7 @@ void editorsetup(Editor &ed) {
   ed.undolimit = 100;
   ed.host->width(ed.editorwidth, ed.editorheight);
   buildmenutable(ed);
+  buildaltletterscan(ed);
   ed.editorpathseparator = ed.link.ostag == "WIN" ? "\\" : "/";
   showmousecursor(ed);
   ed.startdirectory = currentfolder();

@@ -9,6 +9,8 @@
 
 // Thrown where the program would end (SYSTEM).
 struct ProgramEnded {};
+// Thrown by a wait once the keys are used up and idlelimit waits passed.
+struct WaitedTooLong {};
 
 class ScriptedHost : public RuntimeHost {
  public:
@@ -19,17 +21,29 @@ class ScriptedHost : public RuntimeHost {
   std::string lasttitle;
   int32 failinkeyat = 0;          // the INKEY$ call (counted from 1) that raises error 5; 0 none
   int32 inkeys = 0;
+  int32 idlelimit = 0;            // > 0: throw WaitedTooLong after this many waits without keys
+  int32 idlewaits = 0;
+  double timerstep = 0;           // added to the clock on every TIMER read
+  int32 flags = 0;                // the keyboard-flags byte (8: Alt held)
+  // Queued mouse messages; one is handed out once INKEY$ has been called
+  // `after` times. The pointer is a text cell.
+  struct MouseMessage {
+    float x, y;
+    int32 button, wheel, after;
+  };
+  std::deque<MouseMessage> mouse;
+  MouseMessage pointer{1, 1, 0, 0, 0};
 
   std::string inkey() override;
   int32 inp60() override { return 0; }
-  int32 keyboardflags() override { return 0; }
+  int32 keyboardflags() override { return flags; }
   int32 keydown(int32) override { return 0; }
-  int32 mouseinput() override { return 0; }
-  float mousex() override { return 1; }
-  float mousey() override { return 1; }
-  int32 mousebutton(int32) override { return 0; }
-  int32 mousewheel() override { return 0; }
-  double timer() override { return clock; }
+  int32 mouseinput() override;
+  float mousex() override { return pointer.x; }
+  float mousey() override { return pointer.y; }
+  int32 mousebutton(int32) override { return pointer.button; }
+  int32 mousewheel() override { return pointer.wheel; }
+  double timer() override { return clock += timerstep; }
   void limit(double fps) override;
   int32 exitrequests() override;
   void title(const std::string &text) override { lasttitle = text; }

@@ -8,12 +8,21 @@ std::string ScriptedHost::inkey() {
   if (keys.empty()) return "";
   std::string k = keys.front();
   keys.pop_front();
+  idlewaits = 0;
   return k;
 }
 
 void ScriptedHost::limit(double fps) {
   waits++;
+  if (keys.empty() && idlelimit > 0 && ++idlewaits > idlelimit) throw WaitedTooLong();
   clock += 1.0 / fps;
+}
+
+int32 ScriptedHost::mouseinput() {
+  if (mouse.empty() || inkeys < mouse.front().after) return 0;
+  pointer = mouse.front();
+  mouse.pop_front();
+  return -1;
 }
 
 int32 ScriptedHost::exitrequests() { return keys.empty() && waits >= closeafterwaits ? 1 : 0; }
