@@ -3,16 +3,11 @@
 // feed of the background check and the status texts that report it.
 #include "editor/core/editor.h"
 #include "compiler/source/source.h"
+#include "editor/dialogs/dialogs.h"
 
 namespace {
 
 int32 code(const std::string &request) { return request.empty() ? -1 : (unsigned char)request[0]; }
-
-// The okbox until the dialogs install theirs: the message on the status rows.
-void statusokbox(Editor &ed, const std::string &message) {
-  showstatustext(ed, message);
-  ed.host->pcopy(3, 0);
-}
 
 // A CHR$(12) request: the executable takes a new name.
 int32 announcenewname(Editor &ed) {
@@ -70,7 +65,7 @@ std::string strtext(int32 n) { return (n >= 0 ? " " : "") + std::to_string(n); }
 
 } // namespace
 
-void (*editorokbox)(Editor &ed, const std::string &message) = statusokbox;
+void (*editorokbox)(Editor &ed, const std::string &message) = editorerrorbox;
 
 std::string executabletext(const Editor &ed) { return ed.link.ostag == "LNX" ? "executable file" : ".EXE file"; }
 

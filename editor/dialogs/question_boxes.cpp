@@ -1,0 +1,70 @@
+// The question boxes over the editor's screen: a message and a row of Yes, No
+// (and Cancel) buttons answered by their letters, Enter, Tab or a press.
+#include "editor/dialogs/dialogs.h"
+
+namespace {
+
+// What differs between the boxes; escape is the answer to Esc ("" ignores it).
+struct Question {
+  int32 width;
+  const char *message;
+  int32 column;        // message column after the panel's left border
+  const std::string *buttons;
+  const char *letters, *escape;
+};
+
+std::string ask(Editor &ed, const Question &q, const std::string &title = "", const std::string &text = "") {
+  Dialog d(ed);
+  d.boxform = true;
+  d.boxletters = q.letters;
+  d.open();
+  const std::string message = q.message ? q.message : text;
+  int32 width = q.width;
+  if (!q.message) {
+    width = (int32)text.size() + 2;
+    if (width < (int32)title.size() + 4) width = (int32)title.size() + 4;
+  }
+  centerpanel(ed, d.panel, width, 4, title);
+  DialogControl &row = d.controls[1];
+  row.kind = CONTROL_BUTTONS;
+  row.cy = 4;
+  row.text = dialogtextadd(*q.buttons);
+  row.defaultbutton = 1;
+  d.owndrawing = [&](Dialog &dd) {
+    ed.host->color(0, 7);
+    printat(ed, dd.panel.y + 2, dd.panel.x + q.column, message);
+  };
+  std::string answer;
+  d.exittest = [&](Dialog &dd) {
+    if (*q.escape && dd.key == "\x1b") {
+      answer = q.escape;
+      return true;
+    }
+    if (dd.info == 0) return false;
+    answer = dd.info == 1 ? "Y" : dd.info == 3 ? "C" : "N";
+    return true;
+  };
+  d.run();
+  return answer;
+}
+
+const std::string YESNO = std::string("#Yes\0#No", 8);
+const std::string YESNOCANCEL = std::string("#Yes\0#No\0#Cancel", 16);
+
+} // namespace
+
+std::string savenowbox(Editor &ed) {
+  return ask(ed, {40, "Program is not saved. Save it now?", 4, &YESNOCANCEL, "YNC", "C"});
+}
+
+std::string overwritebox(Editor &ed) {
+  return ask(ed, {35, "File already exists. Overwrite?", 3, &YESNO, "YN", "N"});
+}
+
+std::string recoverbox(Editor &ed) {
+  return ask(ed, {43, "Recover program from auto-saved backup?", 3, &YESNO, "YN", ""});
+}
+
+std::string yesnobox(Editor &ed, const std::string &title, const std::string &text) {
+  return ask(ed, {0, nullptr, 2, &YESNO, "YN", "N"}, title, text);
+}

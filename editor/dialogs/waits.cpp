@@ -1,0 +1,21 @@
+// Short waits: two changes of TIMER, the mouse button's release and the Alt
+// key's release.
+#include "editor/dialogs/dialogs.h"
+
+void shortdelay(Editor &ed) {
+  for (int k = 0; k < 2; k++) {
+    float t = (float)ed.host->timer();
+    while ((float)ed.host->timer() == t) {
+    }
+  }
+}
+
+void waitmouserelease(Editor &ed) {
+  do pollmouse(ed);
+  while (ed.mousebutton);
+}
+
+void waitaltrelease(Editor &ed) {
+  while (ed.host->keyboardflags() & 8) {
+  }
+}
