@@ -60,11 +60,11 @@ bool findsub(const std::string &name) {
   }
 }
 
-void compiletrap(MainPass &mp, const TrapKind &k) {
+void compiletrap(Statement &s, const TrapKind &k) {
   CompilerState &c = compiler;
   const std::string &blank = c.elementseparator, &join = c.joinseparator;
-  int32 n = mp.count;
-  if (n < 3 || elementat(mp.upper, 3) != "(") compileerror("Expected (");
+  int32 n = s.count;
+  if (n < 3 || elementat(s.upper, 3) != "(") compileerror("Expected (");
   std::string layout = "ON" + blank + k.word + join + "(" + join;
   if (n == 3) compileerror("Expected ...");
 
@@ -73,7 +73,7 @@ void compiletrap(MainPass &mp, const TrapKind &k) {
   bool comma = false;
   int32 close = 0;
   for (int32 i = 4, depth = 0; i <= n; i++) {
-    std::string e = elementat(mp.cased, i);
+    std::string e = elementat(s.cased, i);
     if (e == "(") depth++;
     if (e == ")") depth--;
     if (depth == -1) {
@@ -117,13 +117,13 @@ void compiletrap(MainPass &mp, const TrapKind &k) {
 
   int32 i = close + 1;
   if (i > n) compileerror("Expected GOSUB/sub-name");
-  std::string word = elementat(mp.upper, i++);
+  std::string word = elementat(s.upper, i++);
   std::string number = integertext(++(eventtrapcounters.*k.counter));
   text += number + ",";
 
   if (word == "GOSUB") {
     if (i > n) compileerror("Expected linenumber/label");
-    std::string label = elementat(mp.cased, i);
+    std::string label = elementat(s.cased, i);
     out(text + "0);");
     std::string shown = labelreference(label, LABELSCOPE_MAIN, "Invalid label");
     layout += "GOSUB" + blank + shown;
@@ -153,7 +153,7 @@ void compiletrap(MainPass &mp, const TrapKind &k) {
       compileerror("Only SUB arguments of integer-type allowed");
     call += "(" + ctypename(t, "") + "*)&i64);";
     layout += blank;
-    out(text + argument(elementrange(mp.cased, i, n), 64, layout) + ");");
+    out(text + argument(elementrange(s.cased, i, n), 64, layout) + ");");
   }
   emit(k.casefile, "case " + number + ":");
   emit(k.casefile, call);
@@ -162,15 +162,15 @@ void compiletrap(MainPass &mp, const TrapKind &k) {
 }
 
 // KEY ON, KEY OFF, KEY LIST and KEY n, text; false for another KEY statement.
-bool compilesoftkey(MainPass &mp) {
+bool compilesoftkey(Statement &s) {
   CompilerState &c = compiler;
   const std::string &blank = c.elementseparator, &join = c.joinseparator;
-  int32 n = mp.count;
+  int32 n = s.count;
   if (n == 1) compileerror("Expected KEY ...");
   static const struct { const char *word, *call; } bar[] = {
       {"OFF", "key_off();"}, {"ON", "key_on();"}, {"LIST", "key_list();"}};
   for (const auto &b : bar) {
-    if (mp.second != b.word) continue;
+    if (s.word(2) != b.word) continue;
     if (n > 2) compileerror(std::string("Expected KEY ") + b.word + " only");
     out(b.call);
     appendlayout("KEY" + blank + b.word);
@@ -178,7 +178,7 @@ bool compilesoftkey(MainPass &mp) {
   }
   int32 comma = 0;
   for (int32 i = 2, depth = 0; i <= n; i++) {
-    std::string e = elementat(mp.cased, i);
+    std::string e = elementat(s.cased, i);
     if (e == "(") depth++;
     if (e == ")") depth--;
     if (e == "," && depth == 0) {
@@ -188,9 +188,9 @@ bool compilesoftkey(MainPass &mp) {
   }
   if (!comma) return false;
   std::string layout = "KEY" + blank;
-  std::string key = argument(elementrange(mp.cased, 2, comma - 1), 32, layout);
+  std::string key = argument(elementrange(s.cased, 2, comma - 1), 32, layout);
   layout += join + "," + blank;
-  std::string text = argument(elementrange(mp.cased, comma + 1, n), ISSTRING, layout);
+  std::string text = argument(elementrange(s.cased, comma + 1, n), ISSTRING, layout);
   out("key_assign(" + key + "," + text + ");");
   appendlayout(layout);
   return true;
@@ -200,16 +200,13 @@ bool compilesoftkey(MainPass &mp) {
 
 void reseteventtraps() { eventtrapcounters = EventTrapCounters(); }
 
-bool compileeventtrap() {
-  MainPass &mp = mainpass;
-  if (mp.first == "ON" && mp.count >= 2) {
-    for (const TrapKind &k : trapkinds) {
-      if (mp.second != k.word) continue;
-      compiletrap(mp, k);
-      return true;
-    }
-    return false;
+bool compileontrap(Statement &s) {
+  for (const TrapKind &k : trapkinds) {
+    if (s.word(2) != k.word) continue;
+    compiletrap(s, k);
+    return true;
   }
-  if (mp.first == "KEY") return compilesoftkey(mp);
   return false;
 }
+
+bool compilekeystatement(Statement &s) { return compilesoftkey(s); }

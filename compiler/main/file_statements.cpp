@@ -15,14 +15,14 @@ int32 level(const std::string &e, int32 l) { return e == "(" ? l + 1 : e == ")" 
 
 const char *const fieldmessage = "Expected FIELD #filenumber, characters AS variable$, ...";
 
-void compilefield(MainPass &mp) {
+void compilefield(Statement &s) {
   CompilerState &c = compiler;
   const std::string &sep = c.elementseparator;
-  int32 n = mp.count;
+  int32 n = s.count;
   // The file number runs up to the first "," at bracket level 0.
   int32 comma = 0;
   for (int32 i = 2, l = 0; i <= n; i++) {
-    std::string e = elementat(mp.upper, i);
+    std::string e = elementat(s.upper, i);
     if (e == "," && l == 0) {
       comma = i;
       break;
@@ -32,12 +32,12 @@ void compilefield(MainPass &mp) {
   if (!comma || comma == 2) compileerror(fieldmessage);
   int32 from = 2;
   std::string layout = "FIELD" + sep;
-  if (elementat(mp.upper, 2) == "#") {
+  if (elementat(s.upper, 2) == "#") {
     if (comma == 3) compileerror(fieldmessage);
     from = 3;
     layout += "#" + c.joinseparator;
   }
-  std::string number = fixoperationorder(elementrange(mp.cased, from, comma - 1));
+  std::string number = fixoperationorder(elementrange(s.cased, from, comma - 1));
   layout += c.layoutpart + c.joinseparator + "," + sep;
   out("field_new(" + evaluatetotyp(number, 32) + ");");
   int32 i = comma + 1;
@@ -46,7 +46,7 @@ void compilefield(MainPass &mp) {
     // The width: the elements up to "AS" at bracket level 0.
     int32 as = 0;
     for (int32 j = i, l = 0; j <= n; j++) {
-      std::string e = elementat(mp.upper, j);
+      std::string e = elementat(s.upper, j);
       if (e == "AS" && l == 0) {
         as = j;
         break;
@@ -54,7 +54,7 @@ void compilefield(MainPass &mp) {
       l = level(e, l);
     }
     if (!as || as == i) compileerror(fieldmessage);
-    std::string width = fixoperationorder(elementrange(mp.cased, i, as - 1));
+    std::string width = fixoperationorder(elementrange(s.cased, i, as - 1));
     layout += c.layoutpart + sep + "AS" + sep;
     width = evaluatetotyp(width, 32);
     i = as + 1;
@@ -62,7 +62,7 @@ void compilefield(MainPass &mp) {
     // The variable: up to a "," at bracket level 0 or the last element.
     int32 end = 0, next = 0, l = 0;
     for (int32 j = i; j <= n; j++) {
-      std::string e = elementat(mp.upper, j);
+      std::string e = elementat(s.upper, j);
       if (e == "," && l == 0) {
         end = j - 1;
         next = j;
@@ -76,7 +76,7 @@ void compilefield(MainPass &mp) {
     }
     if (end < i) compileerror(fieldmessage);
     int32 t = 0;
-    std::string variable = fixoperationorder(elementrange(mp.cased, i, end));
+    std::string variable = fixoperationorder(elementrange(s.cased, i, end));
     layout += c.layoutpart;
     std::string ref = evaluate(variable, t);
     if (!(t & ISSTRING)) compileerror(fieldmessage);
@@ -93,11 +93,11 @@ void compilefield(MainPass &mp) {
 
 // OPEN: a "," at bracket level 0 before FOR or AS makes the comma form, which is
 // the second registration of OPEN; the classic form is left to the statement call.
-bool compileopen(MainPass &mp) {
+bool compileopen(Statement &s) {
   CompilerState &c = compiler;
   bool commaform = false;
-  for (int32 i = 2, l = 0; i <= mp.count; i++) {
-    std::string e = elementat(mp.upper, i);
+  for (int32 i = 2, l = 0; i <= s.count; i++) {
+    std::string e = elementat(s.upper, i);
     if (l == 0 && (e == "FOR" || e == "AS")) break;
     if (l == 0 && e == ",") {
       commaform = true;
@@ -106,30 +106,30 @@ bool compileopen(MainPass &mp) {
     l = level(e, l);
   }
   if (!commaform) return false;
-  preparecall(mp.upper, mp.cased, mp.count);
-  std::string next = mp.count >= 2 ? elementat(mp.upper, 2) : "";
+  preparecall(s.upper, s.cased, s.count);
+  std::string next = s.count >= 2 ? elementat(s.upper, 2) : "";
   c.findidnextword = next;
   if (!findid("OPEN")) return false;
   c.findidrepeat = 1;
   c.findidnextword = next;
   if (!findid("OPEN")) return false;
-  appendlayout(compilesubcall(c.currentrecordindex, mp.upper, mp.cased, mp.count));
+  appendlayout(compilesubcall(c.currentrecordindex, s.upper, s.cased, s.count));
   return true;
 }
 
-void compileclose(MainPass &mp) {
+void compileclose(Statement &s) {
   CompilerState &c = compiler;
   const std::string &sep = c.elementseparator;
-  int32 n = mp.count;
-  if (mp.first == "RESET" && n > 1) compileerror("Syntax error");
-  std::string layout = mp.first;
+  int32 n = s.count;
+  if (s.word(1) == "RESET" && n > 1) compileerror("Syntax error");
+  std::string layout = s.word(1);
   if (n == 1) {
     out("sub_close(NULL,0);");
     appendlayout(layout);
     return;
   }
   layout += sep;
-  int32 s = 0, l = 0;
+  int32 state = 0, l = 0;
   std::string number;
   auto closeone = [&](bool last) {
     std::string e = fixoperationorder(number);
@@ -137,41 +137,39 @@ void compileclose(MainPass &mp) {
     if (!last) layout += c.joinseparator + "," + sep;
     out("sub_close(" + evaluatetotyp(e, 64) + ",1);");
     number.clear();
-    s = 0;
+    state = 0;
   };
   for (int32 i = 2; i <= n; i++) {
-    std::string e = elementat(mp.upper, i);
+    std::string e = elementat(s.upper, i);
     if (e == "#" && l == 0) {
-      if (s != 0) compileerror("Unexpected #");
-      s = 1;
+      if (state != 0) compileerror("Unexpected #");
+      state = 1;
       layout += "#" + c.joinseparator;
     } else if (e == "," && l == 0) {
-      if (s != 2) compileerror("Expected expression before ,");
+      if (state != 2) compileerror("Expected expression before ,");
       closeone(false);
     } else {
       l = level(e, l);
-      std::string cased = elementat(mp.cased, i);
+      std::string cased = elementat(s.cased, i);
       number = number.empty() ? cased : number + sep + cased;
-      s = 2;
+      state = 2;
     }
   }
-  if (s == 2) closeone(true);
+  if (state == 2) closeone(true);
   else layout.pop_back();
   appendlayout(layout);
 }
 
 } // namespace
 
-bool compilefilestatement() {
-  MainPass &mp = mainpass;
-  if (mp.first == "FIELD") {
-    compilefield(mp);
-    return true;
-  }
-  if (mp.first == "OPEN") return compileopen(mp);
-  if (mp.first == "CLOSE" || mp.first == "RESET") {
-    compileclose(mp);
-    return true;
-  }
-  return false;
+bool compilefieldstatement(Statement &s) {
+  compilefield(s);
+  return true;
+}
+
+bool compileopenstatement(Statement &s) { return compileopen(s); }
+
+bool compileclosestatement(Statement &s) {
+  compileclose(s);
+  return true;
 }

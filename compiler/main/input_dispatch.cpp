@@ -35,18 +35,18 @@ std::string variableref(const std::string &list, int32 &typ, const char *message
   return ref;
 }
 
-void fileinput(MainPass &mp, bool lineflag) {
+void fileinput(Statement &s, bool lineflag) {
   CompilerState &c = compiler;
   MainModule &m = mainmodule;
   const std::string &sep = c.elementseparator;
   std::string layout = std::string(lineflag ? "LINE" + sep : "") + "INPUT" + sep + "#";
   std::string u = integer64text(nextserial());
-  int32 n = mp.count;
+  int32 n = s.count;
   if (n == 2) compileerror("Expected # ... , ...");
-  int32 comma = nextcomma(mp.upper, 3, n);
+  int32 comma = nextcomma(s.upper, 3, n);
   if (comma == 3) compileerror("Expected # ... , ...");
   int32 last = comma ? comma - 1 : n;
-  std::string number = fixoperationorder(elementrange(mp.cased, 3, last));
+  std::string number = fixoperationorder(elementrange(s.cased, 3, last));
   layout += c.joinseparator + c.layoutpart;
   out("tmp_fileno=" + evaluatetotyp(number, 64) + ";");
   out("if (new_error) goto skip" + u + ";");
@@ -57,12 +57,12 @@ void fileinput(MainPass &mp, bool lineflag) {
   bool first = true;
   while (i <= n) {
     if (!first && lineflag) compileerror("Too many variables");
-    int32 next = nextcomma(mp.upper, i, n);
+    int32 next = nextcomma(s.upper, i, n);
     int32 end = next ? next - 1 : n;
     if (end < i) compileerror("Expected , ...");
     int32 t = 0;
     std::string variablelayout;
-    std::string ref = variableref(elementrange(mp.cased, i, end), t, "Expected variable-name", variablelayout);
+    std::string ref = variableref(elementrange(s.cased, i, end), t, "Expected variable-name", variablelayout);
     layout += c.joinseparator + "," + sep + variablelayout;
     if (t & ISSTRING) {
       int32 vt = t;
@@ -97,24 +97,24 @@ void fileinput(MainPass &mp, bool lineflag) {
   appendlayout(layout);
 }
 
-void keyboardinput(MainPass &mp, bool lineflag) {
+void keyboardinput(Statement &s, bool lineflag) {
   CompilerState &c = compiler;
   MainModule &m = mainmodule;
   const std::string &sep = c.elementseparator;
   const std::string q = "\"";
   std::string layout = std::string(lineflag ? "LINE" + sep : "") + "INPUT";
-  int32 n = mp.count, i = 2, newline = 1, k = 0, commastate = 0;
-  if (elementat(mp.upper, 2) == ";") {
+  int32 n = s.count, i = 2, newline = 1, k = 0, commastate = 0;
+  if (elementat(s.upper, 2) == ";") {
     newline = 0;
     i = 3;
     layout += sep + ";";
   }
-  std::string e = elementat(mp.cased, i);
+  std::string e = elementat(s.cased, i);
   if (!e.empty() && e[0] == '"') {
     fixoperationorder(e);
     layout += sep + c.layoutpart;
     out("vxs_print(vxs_new_txt_len(" + e + "),0);");
-    std::string after = elementat(mp.upper, ++i);
+    std::string after = elementat(s.upper, ++i);
     layout += c.joinseparator + after;
     if (after == ";") {
       if (!lineflag) out("vxs_print(vxs_new_txt(" + q + "? " + q + "),0);");
@@ -127,15 +127,15 @@ void keyboardinput(MainPass &mp, bool lineflag) {
   }
   while (i <= n) {
     if (commastate == 1) {
-      if (elementat(mp.upper, i) != ",") compileerror("INPUT STATEMENT: SYNTAX ERROR! (COMMA EXPECTED)");
+      if (elementat(s.upper, i) != ",") compileerror("INPUT STATEMENT: SYNTAX ERROR! (COMMA EXPECTED)");
       i++;
     } else {
-      int32 next = nextcomma(mp.upper, i, n);
+      int32 next = nextcomma(s.upper, i, n);
       int32 end = next ? next - 1 : n;
       if (end < i) compileerror("Expected variable");
       int32 t = 0;
       std::string variablelayout;
-      std::string ref = variableref(elementrange(mp.cased, i, end), t, "Expected variable", variablelayout);
+      std::string ref = variableref(elementrange(s.cased, i, end), t, "Expected variable", variablelayout);
       layout += sep + variablelayout;
       if (end < n) layout += c.joinseparator + ",";
       if (t & ISSTRING) {
@@ -168,44 +168,41 @@ void keyboardinput(MainPass &mp, bool lineflag) {
 
 } // namespace
 
-bool compileinputoutput() {
-  CompilerState &c = compiler;
-  MainPass &mp = mainpass;
-  const std::string &a = mp.first;
-  if (a == "READ") {
-    compileread(mp.cased, mp.count);
-    return true;
-  }
-  bool lineflag = false;
-  if (mp.count >= 2 && a == "LINE" && mp.second == "INPUT") {
-    lineflag = true;
-    removeelements(mp.cased, 1, 1, 0);
-    mp.upper = ucaseunquoted(mp.cased);
-    mp.count--;
-    mp.first = "INPUT";
-    mp.second = elementat(mp.upper, 2);
-  }
-  if (mp.first == "INPUT") {
-    if (mp.count >= 2 && mp.second == "#") fileinput(mp, lineflag);
-    else keyboardinput(mp, lineflag);
-    return true;
-  }
-  if (a == "WRITE") {
-    if (mp.count >= 2 && mp.second == "#") compilefilewrite(mp.cased, mp.count);
-    else compilewrite(mp.cased, mp.count);
-    return true;
-  }
-  // "?" is PRINT written short.
-  bool print = a == "PRINT" || a == "?";
-  if (print && mp.count >= 2 && mp.second == "#") {
-    compilefileprint(mp.upper, mp.cased, mp.count);
-    appendlayout(c.layoutpart);
-    return true;
-  }
-  if (print || a == "LPRINT") {
-    compileprint(mp.upper, mp.cased, mp.count);
-    appendlayout(c.layoutpart);
-    return true;
-  }
-  return false;
+bool compilereadstatement(Statement &s) {
+  compileread(s.cased, s.count);
+  return true;
+}
+
+namespace {
+
+bool input(Statement &s, bool lineflag) {
+  if (s.count >= 2 && s.word(2) == "#") fileinput(s, lineflag);
+  else keyboardinput(s, lineflag);
+  return true;
+}
+
+} // namespace
+
+bool compileinputstatement(Statement &s) { return input(s, false); }
+
+// LINE INPUT compiles as INPUT with the line flag.
+bool compilelineinput(Statement &s) {
+  removeelements(s.cased, 1, 1, 0);
+  s.upper = ucaseunquoted(s.cased);
+  s.count--;
+  return input(s, true);
+}
+
+bool compilewritestatement(Statement &s) {
+  if (s.count >= 2 && s.word(2) == "#") compilefilewrite(s.cased, s.count);
+  else compilewrite(s.cased, s.count);
+  return true;
+}
+
+// PRINT, its short form "?", and LPRINT.
+bool compileprintstatement(Statement &s) {
+  if (s.word(1) != "LPRINT" && s.count >= 2 && s.word(2) == "#") compilefileprint(s.upper, s.cased, s.count);
+  else compileprint(s.upper, s.cased, s.count);
+  appendlayout(compiler.layoutpart);
+  return true;
 }

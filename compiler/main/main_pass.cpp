@@ -332,23 +332,28 @@ void compilestatement() {
   mp.count = elementcount(mp.cased);
   if (mp.count == 0) return;
   joindottednames(mp);
-  mp.first = elementat(mp.upper, 1);
-  mp.second = elementat(mp.upper, 2);
-  mp.third = elementat(mp.upper, 3);
-  if (mp.count == 1 && mp.first == "'") {
+  Statement s;
+  s.upper = mp.upper;
+  s.cased = mp.cased;
+  s.count = mp.count;
+  std::string first = s.word(1);
+  if (s.count == 1 && first == "'") {
     c.partlayoutset = 1;
     return;
   }
   // Statements that are not framed.
-  if (mp.first == "DATA" && mp.count <= 2) {
-    compiledata();
+  if (first == "DATA" && s.count <= 2) {
+    compiledata(s);
     return;
   }
-  if (compiledeclarationstatement()) return;
-  mp.statementnumber++;
-  if (compileblockstatement()) return;  // ended by the statement itself
+  if (compiledeclarationstatement(s)) return;
+  s.statementnumber = ++mp.statementnumber;
+  s.checkingoff = mp.checkingoff;
+  s.lineif = first == "ELSE" ? mp.openlineifs > 0 : mp.implicitendif;
+  s.afterthen = mp.ifthenopened;
+  if (compileblockstatement(s)) return;  // ended by the statement itself
   if (!mp.checkingoff) out("do{");
-  if (!compileframedstatement() && !compileinputoutput() && !compileprocedurecall()) compilelet();
+  if (!compileframedstatement(s)) compilelet(s);
   statementending();
 }
 

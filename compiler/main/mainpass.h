@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "runtime/core/types.h"
+#include "compiler/statements/statement.h"
 
 // A further pass is asked for at most this many times in one compile; beyond it
 // the compile ends with an internal compiler error.
@@ -50,7 +51,6 @@ struct MainPass {
   // The statement being compiled.
   std::string upper, cased;
   int32 count = 0;
-  std::string first, second, third;
   int32 statementlabelset = 0;
   int32 statementnumber = 0;
 
@@ -94,23 +94,45 @@ bool collectstatement();
 void markcaseelse();                  // CASE ELSE of lineelements becomes CASE C-EL
 void compilestatement();              // statement start, dispatch, ending
 void statementending();               // the event check that ends a statement
-// The statement lists of the dispatch: true when the statement was taken.
-bool compiledeclarationstatement();   // not framed: TYPE, CONST, SUB, DEFtype ...
-bool compileblockstatement();         // FOR, DO, IF ... with their statement labels
-bool compileframedstatement();        // the others, after "do{"
+
+// The families of the statement table (statement_dispatch.cpp), in the order they
+// are tried: Declaration is never framed, Block writes its own statement label,
+// DeclarationCode to Call are compiled inside the event-check frame.
+enum class StatementFamily {
+  Declaration, Block, DeclarationCode, Flow, File, String, ProgramControl, EventTrap, InputOutput, Call
+};
+// The first row of the table in families from..to that takes the statement; its
+// family, or nullptr when none does.
+const StatementFamily *takestatement(Statement &s, StatementFamily from, StatementFamily to);
+bool compilefamily(StatementFamily family, Statement &s);
+// The three steps of the dispatch, each with the results applied: true when the
+// statement was taken.
+bool compiledeclarationstatement(Statement &s);   // not framed: TYPE, CONST, SUB, DEFtype ...
+bool compileblockstatement(Statement &s);         // FOR, DO, IF ... with their statement labels
+bool compileframedstatement(Statement &s);        // the others, after "do{"
 // An open block at the end of the pass (or at a routine's header or end).
 void openblockreport();
-void compiledata();                   // DATA (bytes already written)
-void compilelet();                    // assignment with or without LET
-// PRINT, WRITE, READ and the INPUT forms; true when the statement was one.
-bool compileinputoutput();
-// FIELD, OPEN, CLOSE and RESET; true when the statement was one of them.
-bool compilefilestatement();
-// ASC, MID$, LSET, RSET, SWAP and PALETTE USING; true when the statement was one.
-bool compilestringstatement();
-// ON TIMER, ON KEY, ON STRIG and the soft-key statements KEY ON, OFF, LIST and
-// KEY n, text; true when the statement was one of them.
-bool compileeventtrap();
+void compiledata(Statement &s);       // DATA (bytes already written)
+void compilelet(Statement &s);        // assignment with or without LET
+
+// Rows of the statement table.
+bool compilereadstatement(Statement &s);
+bool compileinputstatement(Statement &s);
+bool compilelineinput(Statement &s);
+bool compilewritestatement(Statement &s);
+bool compileprintstatement(Statement &s);   // PRINT (and "?"), PRINT # and LPRINT
+bool compilefieldstatement(Statement &s);
+bool compileopenstatement(Statement &s);
+bool compileclosestatement(Statement &s);   // CLOSE and RESET
+bool compileascstatement(Statement &s);
+bool compilemidstatement(Statement &s);
+bool compilelsetrsetstatement(Statement &s);
+bool compileswapstatement(Statement &s);
+bool compilepaletteusingstatement(Statement &s);
+// ON TIMER, ON KEY and ON STRIG (false for another ON statement), and the
+// soft-key statements KEY ON, OFF, LIST and KEY n, text (false for another KEY).
+bool compileontrap(Statement &s);
+bool compilekeystatement(Statement &s);
 // The handler numbers of the trap kinds so far; 0 at every compile start.
 struct EventTrapCounters {
   int32 timerhandlercount = 0, keyhandlercount = 0, strighandlercount = 0;

@@ -58,57 +58,61 @@ bool startsnumber(const std::string &element) {
   return !element.empty() && (std::isdigit((unsigned char)element[0]) || element[0] == '.');
 }
 
-void compilereturn(MainPass &mp) {
+} // namespace
+
+bool compilereturnstatement(Statement &s) {
   CompilerState &c = compiler;
-  if (mp.count == 1) {
+  if (s.count == 1) {
     emit(Fragment::Main, "#include \"ret" + integertext(c.currentsubnumber) + ".txt\"");
     appendlayout("RETURN");
-    return;
+    return true;
   }
   if (c.currentsubnumber != 0) compileerror("RETURN linelabel/linenumber invalid within a SUB/FUNCTION");
-  if (mp.count > 2) compileerror("Expected linelabel/linenumber after RETURN");
-  compilereturnlabel(elementat(mp.cased, 2));
+  if (s.count > 2) compileerror("Expected linelabel/linenumber after RETURN");
+  compilereturnlabel(elementat(s.cased, 2));
   appendlayout("RETURN" + sep() + c.layoutpart);
+  return true;
 }
 
-void compilerun(MainPass &mp) {
+bool compilerun(Statement &s) {
   CompilerState &c = compiler;
   bool inroutine = c.currentsubnumber != 0;
-  if (mp.count == 1) {
+  if (s.count == 1) {
     emit(Fragment::Main, "sub_run_init();");
     emit(Fragment::Main, "sub_clear(NULL,NULL);");
     emit(Fragment::Main, inroutine ? "VXMAIN(NULL);" : "goto S_0;");
     appendlayout("RUN");
-    return;
+    return true;
   }
-  std::string argument = elementrange(mp.cased, 2, mp.count);
-  if (mp.count == 2 && elementat(mp.cased, 2)[0] != '"') {
-    std::string label = mainmodulelabel(elementat(mp.cased, 2));
+  std::string argument = elementrange(s.cased, 2, s.count);
+  if (s.count == 2 && elementat(s.cased, 2)[0] != '"') {
+    std::string label = mainmodulelabel(elementat(s.cased, 2));
     appendlayout("RUN" + sep() + c.layoutpart);
     emit(Fragment::Main, "sub_run_init();");
     emit(Fragment::Main, "sub_clear(NULL,NULL);");
     if (!inroutine) {
       emit(Fragment::Main, "goto LABEL_" + label + ";");
-      return;
+      return true;
     }
     std::string k = integertext(runlinenumber++);
     emit(Fragment::RunLine, "if (run_from_line==" + k + "){run_from_line=0;goto LABEL_" + label + ";}");
     emit(Fragment::Main, "run_from_line=" + k + ";");
     emit(Fragment::Main, "VXMAIN(NULL);");
-    return;
+    return true;
   }
   std::string e = fixoperationorder(argument);
   std::string shown = c.layoutpart;
   std::string text = evaluatetotyp(e, ISSTRING);
   emit(Fragment::Main, "sub_run(" + text + ");");
   appendlayout("RUN" + sep() + shown);
+  return true;
 }
 
-void compilestop(MainPass &mp) {
+bool compilestop(Statement &s) {
   CompilerState &c = compiler;
-  if (mp.count > 1) {
+  if (s.count > 1) {
     // The value is compiled only for its errors.
-    std::string e = fixoperationorder(elementrange(mp.cased, 2, mp.count));
+    std::string e = fixoperationorder(elementrange(s.cased, 2, s.count));
     std::string shown = c.layoutpart;
     evaluatetotyp(e, 64);
     appendlayout("STOP" + sep() + shown);
@@ -117,65 +121,56 @@ void compilestop(MainPass &mp) {
   }
   emit(Fragment::Main, "close_program=1;");
   emit(Fragment::Main, "end();");
+  return true;
 }
 
-} // namespace
 
 void resetprogramcontrol() { runlinenumber = 1; }
 
-bool compileprogramcontrol() {
-  MainPass &mp = mainpass;
-  CompilerState &c = compiler;
-  if (mp.count == 2 && mp.first == "GOTO") {
-    emit(Fragment::Main, jumpto(elementat(mp.cased, 2)));
-    appendlayout("GOTO" + sep() + c.layoutpart);
-    return true;
+bool compilegoto(Statement &s) {
+  emit(Fragment::Main, jumpto(elementat(s.cased, 2)));
+  appendlayout("GOTO" + sep() + compiler.layoutpart);
+  return true;
+}
+
+bool compilelinenumberjump(Statement &s) {
+  if (!s.afterthen || !startsnumber(s.word(1))) return false;
+  emit(Fragment::Main, jumpto(elementat(s.cased, 1)));
+  appendlayout(compiler.layoutpart);
+  return true;
+}
+
+bool compilegosubstatement(Statement &s) {
+  compilegosub(s.cased);
+  return true;
+}
+
+bool compileongotostatement(Statement &s) {
+  for (const char *trap : {"ERROR", "TIMER", "KEY", "STRIG"}) {
+    if (s.word(2) == trap) return false;
   }
-  if (mp.ifthenopened && mp.count == 1 && startsnumber(mp.first)) {
-    emit(Fragment::Main, jumpto(elementat(mp.cased, 1)));
-    appendlayout(c.layoutpart);
-    return true;
-  }
-  if (mp.count == 2 && mp.first == "GOSUB") {
-    compilegosub(mp.cased);
-    return true;
-  }
-  if (mp.first == "RETURN") {
-    compilereturn(mp);
-    return true;
-  }
-  if (mp.first == "ON" && mp.second != "ERROR" && mp.second != "TIMER" && mp.second != "KEY" &&
-      mp.second != "STRIG") {
-    compileongoto(mp.upper, mp.cased, mp.count);
-    return true;
-  }
-  if (mp.first == "RUN") {
-    compilerun(mp);
-    return true;
-  }
-  if (mp.count == 1 && mp.first == "END") {
-    emitend();
-    appendlayout("END");
-    return true;
-  }
-  if (mp.count == 1 && mp.first == "SYSTEM") {
-    emit(Fragment::Main, "close_program=1;");
-    emit(Fragment::Main, "end();");
-    appendlayout("SYSTEM");
-    return true;
-  }
-  if (mp.first == "STOP") {
-    compilestop(mp);
-    return true;
-  }
-  if (mp.first == "CLEAR") {
-    if (c.currentsubnumber != 0) compileerror("CLEAR cannot be used inside a SUB/FUNCTION");
-    // Plain CLEAR; its other forms belong to the built-in statement call.
-    if (mp.count == 1) {
-      emit(Fragment::Main, "sub_clear(0,0);");
-      appendlayout("CLEAR");
-      return true;
-    }
-  }
-  return false;
+  compileongoto(s.upper, s.cased, s.count);
+  return true;
+}
+
+bool compileend(Statement &s) {
+  emitend();
+  appendlayout("END");
+  return true;
+}
+
+bool compilesystem(Statement &s) {
+  emit(Fragment::Main, "close_program=1;");
+  emit(Fragment::Main, "end();");
+  appendlayout("SYSTEM");
+  return true;
+}
+
+// Plain CLEAR; its other forms belong to the built-in statement call.
+bool compileclear(Statement &s) {
+  if (compiler.currentsubnumber != 0) compileerror("CLEAR cannot be used inside a SUB/FUNCTION");
+  if (s.count != 1) return false;
+  emit(Fragment::Main, "sub_clear(0,0);");
+  appendlayout("CLEAR");
+  return true;
 }

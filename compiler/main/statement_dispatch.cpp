@@ -1,7 +1,9 @@
-// Where a statement goes after the statement start: the declarations that are
-// never framed, the block statements with their statement labels, and the framed
-// statements compiled inline by the main module. Each list grows as the
-// statements it names are built; what none takes is an assignment.
+// The statement table: which compiler takes a statement, by its first word(s) and
+// element count, in the order the rows are tried. A statement none takes is an
+// assignment. The families say where a statement stands: declarations are never
+// framed, block statements write their own statement labels, and the rest are
+// compiled inside the "do{ ... }while" frame of the event check.
+#include <climits>
 #include "compiler/main/blocks/blocks.h"
 #include "compiler/main/declarations/declarations.h"
 #include "compiler/main/m2neighbours.h"
@@ -13,19 +15,132 @@
 
 namespace {
 
-// The statement in hand as the block statements take it.
-BlockStatement blockstatement(const MainPass &mp) {
-  BlockStatement s;
-  s.upper = mp.upper;
-  s.cased = mp.cased;
-  s.count = mp.count;
-  s.statementnumber = mp.statementnumber;
-  s.checkingoff = mp.checkingoff;
-  s.lineif = mp.first == "ELSE" ? mp.openlineifs > 0 : mp.implicitendif;
-  return s;
+constexpr StatementFamily Block = StatementFamily::Block;
+constexpr StatementFamily Call = StatementFamily::Call;
+constexpr StatementFamily Declaration = StatementFamily::Declaration;
+constexpr StatementFamily DeclarationCode = StatementFamily::DeclarationCode;
+constexpr StatementFamily EventTrap = StatementFamily::EventTrap;
+constexpr StatementFamily File = StatementFamily::File;
+constexpr StatementFamily Flow = StatementFamily::Flow;
+constexpr StatementFamily InputOutput = StatementFamily::InputOutput;
+constexpr StatementFamily ProgramControl = StatementFamily::ProgramControl;
+constexpr StatementFamily String = StatementFamily::String;
+
+struct StatementForm {
+  StatementFamily family;
+  const char *first;    // the first word; nullptr for any
+  const char *second;   // the second word; nullptr for any
+  int32 mincount, maxcount;
+  StatementCompiler compile;
+};
+
+const int32 ANY = INT_MAX;
+
+// A compiler that takes every statement its row admits.
+template <void (*F)(Statement &)> bool always(Statement &s) {
+  F(s);
+  return true;
 }
 
-void applyblockresults(MainPass &mp, const BlockStatement &s) {
+// A flow statement: framed, so it ends with an event check.
+template <void (*F)(Statement &)> bool framed(Statement &s) {
+  F(s);
+  s.eventcheck = 1;
+  return true;
+}
+
+// The declarations' own form: element lists in, layout out.
+template <bool (*F)(const std::string &, const std::string &, std::string &)> bool lists(Statement &s) {
+  return F(s.upper, s.cased, s.layout);
+}
+bool routineheader(Statement &s) { return compileroutineheader(s.upper, s.cased, s.count, s.layout); }
+bool routineend(Statement &s) { return compileroutineend(s.upper, s.count, s.layout); }
+
+bool onerrorgoto(Statement &s) {
+  if (s.word(3) != "GOTO") return false;
+  return framed<compileonerror>(s);
+}
+
+const StatementForm statementtable[] = {
+    // Not framed: inside DECLARE LIBRARY or TYPE every line is theirs.
+    {Declaration, nullptr, nullptr, 1, ANY, lists<mainpasslibraryline>},
+    {Declaration, nullptr, nullptr, 1, ANY, lists<mainpasstypeblock>},
+    {Declaration, nullptr, nullptr, 1, ANY, routineheader},
+    {Declaration, nullptr, nullptr, 1, ANY, routineend},
+    {Declaration, nullptr, nullptr, 1, ANY, lists<mainpassconst>},
+    {Declaration, nullptr, nullptr, 1, ANY, lists<mainpassdeftype>},
+
+    {Block, "IF", nullptr, 3, ANY, always<compileif>},
+    {Block, "ELSEIF", nullptr, 3, ANY, always<compileelseif>},
+    {Block, "ELSE", nullptr, 1, 1, always<compileelse>},
+    {Block, "END", "IF", 2, 2, always<compileendif>},
+    {Block, "FOR", nullptr, 1, ANY, always<compilefor>},
+    {Block, "NEXT", nullptr, 1, ANY, always<compilenext>},
+    {Block, "DO", nullptr, 1, ANY, always<compiledo>},
+    {Block, "LOOP", nullptr, 1, ANY, always<compileloop>},
+    {Block, "WHILE", nullptr, 1, ANY, always<compilewhile>},
+    {Block, "WEND", nullptr, 1, 1, always<compilewend>},
+    {Block, "SELECT", nullptr, 1, ANY, always<compileselectcase>},
+    {Block, "CASE", nullptr, 1, ANY, always<compilecase>},
+    {Block, "END", "SELECT", 2, 2, always<compileendselect>},
+
+    {DeclarationCode, nullptr, nullptr, 1, ANY, lists<mainpassdim>},
+    {DeclarationCode, nullptr, nullptr, 1, ANY, lists<mainpassshared>},
+    {DeclarationCode, nullptr, nullptr, 1, ANY, lists<mainpasserase>},
+    {DeclarationCode, nullptr, nullptr, 1, ANY, lists<mainpassoptionbase>},
+
+    {Flow, "EXIT", "DO", 2, 2, framed<compileexit>},
+    {Flow, "EXIT", "FOR", 2, 2, framed<compileexit>},
+    {Flow, "EXIT", "WHILE", 2, 2, framed<compileexit>},
+    {Flow, "EXIT", "SUB", 2, 2, framed<compileexit>},
+    {Flow, "EXIT", "FUNCTION", 2, 2, framed<compileexit>},
+    {Flow, "ON", "ERROR", 4, 4, onerrorgoto},
+    {Flow, "RESUME", nullptr, 1, ANY, framed<compileresume>},
+    {Flow, "RESTORE", nullptr, 1, ANY, framed<compilerestore>},
+
+    {File, "FIELD", nullptr, 1, ANY, compilefieldstatement},
+    {File, "OPEN", nullptr, 1, ANY, compileopenstatement},
+    {File, "CLOSE", nullptr, 1, ANY, compileclosestatement},
+    {File, "RESET", nullptr, 1, ANY, compileclosestatement},
+
+    {String, "ASC", nullptr, 1, ANY, compileascstatement},
+    {String, "MID$", nullptr, 1, ANY, compilemidstatement},
+    {String, "LSET", nullptr, 1, ANY, compilelsetrsetstatement},
+    {String, "RSET", nullptr, 1, ANY, compilelsetrsetstatement},
+    {String, "SWAP", nullptr, 1, ANY, compileswapstatement},
+    {String, "PALETTE", "USING", 2, ANY, compilepaletteusingstatement},
+
+    {ProgramControl, "GOTO", nullptr, 2, 2, compilegoto},
+    {ProgramControl, nullptr, nullptr, 1, 1, compilelinenumberjump},
+    {ProgramControl, "GOSUB", nullptr, 2, 2, compilegosubstatement},
+    {ProgramControl, "RETURN", nullptr, 1, ANY, compilereturnstatement},
+    {ProgramControl, "ON", nullptr, 1, ANY, compileongotostatement},
+    {ProgramControl, "RUN", nullptr, 1, ANY, compilerun},
+    {ProgramControl, "END", nullptr, 1, 1, compileend},
+    {ProgramControl, "SYSTEM", nullptr, 1, 1, compilesystem},
+    {ProgramControl, "STOP", nullptr, 1, ANY, compilestop},
+    {ProgramControl, "CLEAR", nullptr, 1, ANY, compileclear},
+
+    {EventTrap, "ON", nullptr, 2, ANY, compileontrap},
+    {EventTrap, "KEY", nullptr, 1, ANY, compilekeystatement},
+
+    {InputOutput, "READ", nullptr, 1, ANY, compilereadstatement},
+    {InputOutput, "LINE", "INPUT", 2, ANY, compilelineinput},
+    {InputOutput, "INPUT", nullptr, 1, ANY, compileinputstatement},
+    {InputOutput, "WRITE", nullptr, 1, ANY, compilewritestatement},
+    {InputOutput, "PRINT", nullptr, 1, ANY, compileprintstatement},
+    {InputOutput, "?", nullptr, 1, ANY, compileprintstatement},
+    {InputOutput, "LPRINT", nullptr, 1, ANY, compileprintstatement},
+
+    {Call, nullptr, nullptr, 0, ANY, compileprocedurecall},
+};
+
+bool admits(const StatementForm &f, const Statement &s, const std::string &first, const std::string &second) {
+  return (!f.first || first == f.first) && (!f.second || second == f.second) && s.count >= f.mincount &&
+         s.count <= f.maxcount;
+}
+
+void applyblockresults(MainPass &mp, const Statement &s) {
   if (!s.layout.empty()) appendlayout(s.layout);
   else compiler.partlayoutset = 1;
   if (s.indentdown) mp.lineindentlevel--;
@@ -34,43 +149,40 @@ void applyblockresults(MainPass &mp, const BlockStatement &s) {
 
 } // namespace
 
-bool compiledeclarationstatement() {
-  MainPass &mp = mainpass;
-  std::string layout;
-  bool taken = mainpasslibraryline(mp.upper, mp.cased, layout) || mainpasstypeblock(mp.upper, mp.cased, layout) ||
-               compileroutineheader(mp.upper, mp.cased, mp.count, layout) ||
-               compileroutineend(mp.upper, mp.count, layout) || mainpassconst(mp.upper, mp.cased, layout) || mainpassdeftype(mp.upper, mp.cased, layout);
-  if (taken) {
-    appendlayout(layout);
+const StatementFamily *takestatement(Statement &s, StatementFamily from, StatementFamily to) {
+  std::string first = s.word(1), second = s.word(2);
+  for (const StatementForm &f : statementtable) {
+    if (f.family < from || f.family > to || !admits(f, s, first, second)) continue;
+    if (f.compile(s)) return &f.family;
+  }
+  return nullptr;
+}
+
+bool compilefamily(StatementFamily family, Statement &s) { return takestatement(s, family, family) != nullptr; }
+
+bool compiledeclarationstatement(Statement &s) {
+  if (takestatement(s, Declaration, Declaration)) {
+    appendlayout(s.layout);
     return true;
   }
   checkstatementposition(compiler.mainmoduleclosed);
   return false;
 }
 
-bool compileblockstatement() {
+bool compileblockstatement(Statement &s) {
   MainPass &mp = mainpass;
-  BlockStatement s = blockstatement(mp);
-  if (!compileblock(s)) return false;
-  if (mp.first == "END" && mp.implicitendif) mp.implicitendif = 0;
+  if (!takestatement(s, Block, Block)) return false;
+  if (s.word(1) == "END" && mp.implicitendif) mp.implicitendif = 0;
   applyblockresults(mp, s);
   if (s.eventcheck) statementending();
   if (s.ifthen) mp.ifthenopened = 1;
   return true;
 }
 
-bool compileframedstatement() {
-  MainPass &mp = mainpass;
-  std::string layout;
-  if (compiledeclarationcode(mp.upper, mp.cased, layout)) {
-    appendlayout(layout);
-    return true;
-  }
-  BlockStatement s = blockstatement(mp);
-  if (compileflow(s)) {
-    applyblockresults(mp, s);
-    return true;
-  }
-  if (compilefilestatement() || compilestringstatement()) return true;
-  return compileprogramcontrol() || compileeventtrap();
+bool compileframedstatement(Statement &s) {
+  const StatementFamily *family = takestatement(s, DeclarationCode, Call);
+  if (!family) return false;
+  if (*family == DeclarationCode) appendlayout(s.layout);
+  if (*family == Flow) applyblockresults(mainpass, s);
+  return true;
 }

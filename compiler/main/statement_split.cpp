@@ -134,12 +134,11 @@ bool collectstatement() {
   return true;
 }
 
-void compiledata() {
+void compiledata(Statement &s) {
   CompilerState &c = compiler;
-  MainPass &mp = mainpass;
   std::string layout = "DATA";
-  if (mp.count == 2) {
-    std::string hex = elementat(mp.cased, 2);
+  if (s.count == 2) {
+    std::string hex = elementat(s.cased, 2);
     auto digit = [](char ch) { return ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : ch - '0'; };
     std::string bytes;
     for (size_t k = 0; k < (hex.size() - 1) / 2; k++)
@@ -149,22 +148,21 @@ void compiledata() {
   appendlayout(layout);
 }
 
-void compilelet() {
+void compilelet(Statement &s) {
   CompilerState &c = compiler;
-  MainPass &mp = mainpass;
   const std::string &sep = c.elementseparator;
-  if (mp.count > 0 && mp.first == "LET") {
-    if (mp.count == 1) compileerror("Syntax error");
-    removeelements(mp.cased, 1, 1, 0);
-    mp.upper = ucaseunquoted(mp.cased);
-    mp.count--;
+  if (s.count > 0 && s.word(1) == "LET") {
+    if (s.count == 1) compileerror("Syntax error");
+    removeelements(s.cased, 1, 1, 0);
+    s.upper = ucaseunquoted(s.cased);
+    s.count--;
     appendlayout("LET");
-  } else if (mp.count <= 2 || mp.upper.find(sep + "=" + sep) == std::string::npos) {
+  } else if (s.count <= 2 || s.upper.find(sep + "=" + sep) == std::string::npos) {
     size_t tail = sep.size() + 1;
-    if (mp.upper.size() >= tail && mp.upper.compare(mp.upper.size() - tail, tail, sep + "=") == 0)
+    if (s.upper.size() >= tail && s.upper.compare(s.upper.size() - tail, tail, sep + "=") == 0)
       compileerror("Expected ... = expression");
     compileerror("Syntax error");
   }
-  compileassignment(mp.cased, mp.count);
+  compileassignment(s.cased, s.count);
   appendlayout(c.layoutpart);
 }

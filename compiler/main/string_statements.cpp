@@ -32,18 +32,18 @@ std::string stringvariable(const std::string &fixed, const char *message) {
   return evaluatetotyp(fixed, ISSTRING);
 }
 
-void compileasc(MainPass &mp) {
+void compileasc(Statement &s) {
   CompilerState &c = compiler;
   const std::string &sep = c.elementseparator, &join = c.joinseparator;
-  int32 n = mp.count;
-  if (elementat(mp.upper, 2) != "(") compileerror("Expected ( after ASC");
+  int32 n = s.count;
+  if (elementat(s.upper, 2) != "(") compileerror("Expected ( after ASC");
   int32 part = 1, l = 0;
   std::string text[4], variable, position;
   for (int32 i = 3; i <= n; i++) {
-    std::string e = elementat(mp.upper, i);
+    std::string e = elementat(s.upper, i);
     l = level(e, l);
     if (l == -1 && (part == 1 || part == 2)) {
-      if (elementat(mp.upper, i + 1) != "=") compileerror("Expected =");
+      if (elementat(s.upper, i + 1) != "=") compileerror("Expected =");
       variable = text[1];
       position = part == 1 ? "1" : text[2];
       part = 3;
@@ -54,7 +54,7 @@ void compileasc(MainPass &mp) {
       part = 2;
       continue;
     }
-    add(text[part], elementat(mp.cased, i));
+    add(text[part], elementat(s.cased, i));
   }
   if (part != 3 || text[3].empty() || variable.empty() || position.empty())
     compileerror("Expected ASC ( ... , ... ) = ...");
@@ -83,19 +83,19 @@ void compileasc(MainPass &mp) {
   appendlayout(layout);
 }
 
-void compilemid(MainPass &mp) {
+void compilemid(Statement &s) {
   CompilerState &c = compiler;
   const std::string &sep = c.elementseparator, &join = c.joinseparator;
-  int32 n = mp.count;
-  if (elementat(mp.upper, 2) != "(") compileerror("Expected ( after MID$");
+  int32 n = s.count;
+  if (elementat(s.upper, 2) != "(") compileerror("Expected ( after MID$");
   int32 part = 1, l = 0;
   std::string text[5];
   bool lengthgiven = false;
   for (int32 i = 3; i <= n; i++) {
-    std::string e = elementat(mp.upper, i);
+    std::string e = elementat(s.upper, i);
     l = level(e, l);
     if (l == -1 && (part == 2 || part == 3)) {
-      if (elementat(mp.upper, i + 1) != "=") compileerror("Expected = after )");
+      if (elementat(s.upper, i + 1) != "=") compileerror("Expected = after )");
       if (part == 3) {
         if (text[3].empty()) compileerror("Omit , before ) if omitting length in MID$ statement");
         lengthgiven = true;
@@ -108,7 +108,7 @@ void compilemid(MainPass &mp) {
       part++;
       continue;
     }
-    add(text[part], elementat(mp.cased, i));
+    add(text[part], elementat(s.cased, i));
   }
   if (part != 4 || text[4].empty()) compileerror("Expected MID$(...)=...");
   if (text[1].empty() || text[2].empty()) compileerror("Syntax error");
@@ -133,31 +133,31 @@ void compilemid(MainPass &mp) {
   appendlayout(layout);
 }
 
-void compilelsetrset(MainPass &mp) {
+void compilelsetrset(Statement &s) {
   CompilerState &c = compiler;
   const std::string &sep = c.elementseparator;
-  int32 n = mp.count;
-  if (n == 1) compileerror("Expected " + mp.first + " ...");
+  int32 n = s.count;
+  if (n == 1) compileerror("Expected " + s.word(1) + " ...");
   int32 part = 1, l = 0;
   std::string text[3];
   for (int32 i = 2; i <= n; i++) {
-    std::string e = elementat(mp.upper, i);
+    std::string e = elementat(s.upper, i);
     l = level(e, l);
     if (e == "=" && l == 0 && part == 1) {
       part = 2;
       continue;
     }
-    add(text[part], elementat(mp.cased, i));
+    add(text[part], elementat(s.cased, i));
   }
   if (part != 2 || text[1].empty() || text[2].empty()) compileerror("Expected LSET/RSET stringvariable=string");
   std::string fixed = fixoperationorder(text[1]);
-  std::string layout = mp.first + sep + c.layoutpart + sep + "=";
+  std::string layout = s.word(1) + sep + c.layoutpart + sep + "=";
   std::string destination =
       stringvariable(fixed, "LSET/RSET expects a string variable/array-element as its first argument");
   std::string source = fixoperationorder(text[2]);
   layout += sep + c.layoutpart;
   source = evaluatetotyp(source, ISSTRING);
-  out((mp.first == "LSET" ? "sub_lset(" : "sub_rset(") + destination + "," + source + ");");
+  out((s.word(1) == "LSET" ? "sub_lset(" : "sub_rset(") + destination + "," + source + ");");
   cleanup();
   appendlayout(layout);
 }
@@ -198,23 +198,23 @@ std::string udtaddress(const UdtReference &u) {
   return "(((char*)" + scopeprefix() + base + ")+(" + u.offset + "))";
 }
 
-void compileswap(MainPass &mp) {
+void compileswap(Statement &s) {
   CompilerState &c = compiler;
   const std::string &sep = c.elementseparator, &join = c.joinseparator;
-  int32 n = mp.count;
+  int32 n = s.count;
   const char *syntax = "Expected SWAP ... , ...";
   if (n < 4) compileerror(syntax);
   int32 part = 1, l = 0;
   std::string text[3];
   for (int32 i = 2; i <= n; i++) {
-    std::string e = elementat(mp.upper, i);
+    std::string e = elementat(s.upper, i);
     l = level(e, l);
     if (e == "," && l == 0) {
       if (part == 2) compileerror(syntax);
       part = 2;
       continue;
     }
-    add(text[part], elementat(mp.cased, i));
+    add(text[part], elementat(s.cased, i));
   }
   if (text[1].empty() || text[2].empty()) compileerror(syntax);
   int32 t1 = 0, t2 = 0;
@@ -273,14 +273,14 @@ void compileswap(MainPass &mp) {
   cleanup();
 }
 
-void compilepaletteusing(MainPass &mp) {
+void compilepaletteusing(Statement &s) {
   CompilerState &c = compiler;
   const std::string &sep = c.elementseparator;
-  int32 n = mp.count;
+  int32 n = s.count;
   std::string layout = "PALETTE" + sep + "USING" + sep;
   const char *expected = "Expected PALETTE USING array-name";
   if (n < 3) compileerror(expected);
-  std::string name = elementat(mp.cased, 3);
+  std::string name = elementat(s.cased, 3);
   if (!findarrayid(name)) compileerror(expected);
   int32 t = c.currentrecord.arrayelementtype;
   int32 bits = t & 511;
@@ -290,9 +290,9 @@ void compilepaletteusing(MainPass &mp) {
   if (n == 3) {
     expression = name + sep + "(" + sep + ")";
   } else {
-    if (elementat(mp.upper, 4) != "(" || elementat(mp.upper, n) != ")")
+    if (elementat(s.upper, 4) != "(" || elementat(s.upper, n) != ")")
       compileerror("Expected PALETTE USING array-name(...)");
-    expression = elementrange(mp.cased, 3, n);
+    expression = elementrange(s.cased, 3, n);
   }
   std::string fixed = fixoperationorder(expression);
   layout += c.layoutpart;
@@ -303,14 +303,27 @@ void compilepaletteusing(MainPass &mp) {
 
 } // namespace
 
-bool compilestringstatement() {
-  MainPass &mp = mainpass;
-  const std::string &a = mp.first;
-  if (a == "ASC") compileasc(mp);
-  else if (a == "MID$") compilemid(mp);
-  else if (a == "LSET" || a == "RSET") compilelsetrset(mp);
-  else if (a == "SWAP") compileswap(mp);
-  else if (a == "PALETTE" && mp.count >= 2 && mp.second == "USING") compilepaletteusing(mp);
-  else return false;
+bool compileascstatement(Statement &s) {
+  compileasc(s);
+  return true;
+}
+
+bool compilemidstatement(Statement &s) {
+  compilemid(s);
+  return true;
+}
+
+bool compilelsetrsetstatement(Statement &s) {
+  compilelsetrset(s);
+  return true;
+}
+
+bool compileswapstatement(Statement &s) {
+  compileswap(s);
+  return true;
+}
+
+bool compilepaletteusingstatement(Statement &s) {
+  compilepaletteusing(s);
   return true;
 }

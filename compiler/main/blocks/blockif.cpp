@@ -10,7 +10,7 @@ using namespace blocks;
 namespace {
 
 // The IF condition in words 2 to count - 1; a string is no condition.
-std::string ifcondition(BlockStatement &s) {
+std::string ifcondition(Statement &s) {
   int32 typ = 0;
   std::string layout;
   std::string c = compilecondition(part(s, 2, s.count - 1), typ, layout);
@@ -28,7 +28,7 @@ int32 openif(const std::string &message) {
 
 } // namespace
 
-void compileif(BlockStatement &s) {
+void compileif(Statement &s) {
   MainModule &m = mainmodule;
   statementlabel(s);
   std::string last = word(s, s.count);
@@ -48,7 +48,7 @@ void compileif(BlockStatement &s) {
   s.eventcheck = 1;
 }
 
-void compileelseif(BlockStatement &s) {
+void compileelseif(Statement &s) {
   MainModule &m = mainmodule;
   statementlabel(s);
   int32 level = openif("ELSEIF without IF");
@@ -65,7 +65,7 @@ void compileelseif(BlockStatement &s) {
   s.eventcheck = 1;
 }
 
-void compileelse(BlockStatement &s) {
+void compileelse(Statement &s) {
   MainModule &m = mainmodule;
   int32 level = openif("ELSE without IF");
   if (m.blockelse[level] == 2) compileerror("IF-THEN already contains an ELSE statement");
@@ -75,7 +75,7 @@ void compileelse(BlockStatement &s) {
   addlayout(s, "ELSE");
 }
 
-void compileendif(BlockStatement &s) {
+void compileendif(Statement &s) {
   MainModule &m = mainmodule;
   if (m.blocklevel == 0 || m.blocktype[m.blocklevel] != BLOCK_IF) compileerror("END IF without IF");
   if (!s.lineif) addlayout(s, "END" + compiler.elementseparator + "IF");

@@ -1,7 +1,7 @@
 // Block and flow statements: the block stack, block IF, FOR ... NEXT, DO ... LOOP,
 // WHILE ... WEND, EXIT, SELECT CASE, ON ERROR GOTO, RESUME and RESTORE.
 //
-// The main pass hands each statement over as a BlockStatement: its elements, the
+// The main pass hands each statement over as a Statement: its elements, the
 // statement number and line, and whether checking is on. A compiler writes the
 // statement's C++ text to the Main fragment (declarations to Data) at once and leaves in
 // the record what the main pass does next: the layout text to append, whether the
@@ -12,49 +12,30 @@
 #pragma once
 #include <string>
 #include "runtime/core/types.h"
+#include "compiler/statements/statement.h"
 
-struct BlockStatement {
-  // Given by the main pass.
-  std::string upper;          // the statement's elements in upper case (string literals kept)
-  std::string cased;          // the same elements as written
-  int32 count = 0;            // number of elements
-  int32 statementnumber = 0;  // this statement's number (names its "S_" label)
-  int32 checkingoff = 0;      // $CHECKING:OFF: no statement label is written
-  int32 lineif = 0;           // a piece of a single-line IF: the ELSE and the added END IF
-  // Results.
-  std::string layout;         // layout text for linelayout ("" with nothing to show)
-  int32 labelwritten = 0;     // "S_" + statementnumber + ":;" was written
-  int32 eventcheck = 0;       // the statement ends with an event check
-  int32 ifthen = 0;           // IF ... THEN: a bare line number may follow as a GOTO
-  int32 indentdown = 0;       // the line's start indentation is lowered by one
-};
-
-// Block statements, tried before the main pass writes "do{": IF, ELSEIF, ELSE,
-// END IF, FOR, NEXT, DO, LOOP, WHILE, WEND, SELECT CASE, CASE, END SELECT.
-// False when the statement is none of them (nothing is written).
-bool compileblock(BlockStatement &s);
-// Framed flow statements, tried after "do{": EXIT, ON ERROR GOTO, RESUME and
-// RESTORE. False when the statement is none of them.
-bool compileflow(BlockStatement &s);
-
+// Block statements (IF, ELSEIF, ELSE, END IF, FOR, NEXT, DO, LOOP, WHILE, WEND,
+// SELECT CASE, CASE, END SELECT), tried before the main pass writes "do{", and
+// flow statements (EXIT, ON ERROR GOTO, RESUME, RESTORE), tried after it: rows of
+// the statement table, whose element-count and word checks come first.
 // One compiler per statement, each given a statement it recognises.
-void compileif(BlockStatement &s);
-void compileelseif(BlockStatement &s);
-void compileelse(BlockStatement &s);
-void compileendif(BlockStatement &s);
-void compilefor(BlockStatement &s);
-void compilenext(BlockStatement &s);
-void compiledo(BlockStatement &s);
-void compileloop(BlockStatement &s);
-void compilewhile(BlockStatement &s);
-void compilewend(BlockStatement &s);
-void compileexit(BlockStatement &s);        // EXIT DO, FOR, WHILE, SUB or FUNCTION
-void compileselectcase(BlockStatement &s);
-void compilecase(BlockStatement &s);        // CASE ELSE arrives as CASE C-EL
-void compileendselect(BlockStatement &s);
-void compileonerror(BlockStatement &s);     // ON ERROR GOTO label (four elements)
-void compileresume(BlockStatement &s);
-void compilerestore(BlockStatement &s);
+void compileif(Statement &s);
+void compileelseif(Statement &s);
+void compileelse(Statement &s);
+void compileendif(Statement &s);
+void compilefor(Statement &s);
+void compilenext(Statement &s);
+void compiledo(Statement &s);
+void compileloop(Statement &s);
+void compilewhile(Statement &s);
+void compilewend(Statement &s);
+void compileexit(Statement &s);        // EXIT DO, FOR, WHILE, SUB or FUNCTION
+void compileselectcase(Statement &s);
+void compilecase(Statement &s);        // CASE ELSE arrives as CASE C-EL
+void compileendselect(Statement &s);
+void compileonerror(Statement &s);     // ON ERROR GOTO label (four elements)
+void compileresume(Statement &s);
+void compilerestore(Statement &s);
 
 // Block kinds (blocktype).
 enum : int16 {

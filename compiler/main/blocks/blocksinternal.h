@@ -12,16 +12,16 @@ inline void declarationline(const std::string &text) { emit(Fragment::Data, text
 inline std::string number(int64 n) { return integer64text(n); }
 
 // "S_" + the statement's number + ":;", unless checking is off.
-void statementlabel(BlockStatement &s);
+void statementlabel(Statement &s);
 // Joins text to the layout with one element separator between.
-void addlayout(BlockStatement &s, const std::string &text);
+void addlayout(Statement &s, const std::string &text);
 // A comma joined to what precedes it.
-void addcomma(BlockStatement &s);
+void addcomma(Statement &s);
 
 // The element list of words first to last of the statement as written.
-inline std::string part(const BlockStatement &s, int32 first, int32 last) {
+inline std::string part(const Statement &s, int32 first, int32 last) {
   return elementrange(s.cased, first, last);
 }
-inline std::string word(const BlockStatement &s, int32 i) { return elementat(s.upper, i); }
+inline std::string word(const Statement &s, int32 i) { return elementat(s.upper, i); }
 
 } // namespace blocks

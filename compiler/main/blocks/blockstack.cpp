@@ -12,19 +12,19 @@ int32 errorhandlercount = 0;
 
 namespace blocks {
 
-void statementlabel(BlockStatement &s) {
+void statementlabel(Statement &s) {
   if (s.checkingoff) return;
   statementline("S_" + integertext(s.statementnumber) + ":;");
   s.labelwritten = 1;
 }
 
-void addlayout(BlockStatement &s, const std::string &text) {
+void addlayout(Statement &s, const std::string &text) {
   if (text.empty()) return;
   if (!s.layout.empty()) s.layout += compiler.elementseparator;
   s.layout += text;
 }
 
-void addcomma(BlockStatement &s) { s.layout += compiler.joinseparator + ","; }
+void addcomma(Statement &s) { s.layout += compiler.joinseparator + ","; }
 
 } // namespace blocks
 
@@ -87,41 +87,4 @@ std::string labelreference(std::string &label, int32 rule, const std::string &me
   l.labelscope = rule == LABELSCOPE_MAIN ? 0 : -1;
   l.restoreflag = rule == LABELSCOPE_ANY;
   return shown;
-}
-
-bool compileblock(BlockStatement &s) {
-  std::string w1 = word(s, 1), w2 = word(s, 2);
-  if (w1 == "IF" && s.count >= 3) compileif(s);
-  else if (w1 == "ELSEIF" && s.count >= 3) compileelseif(s);
-  else if (w1 == "ELSE" && s.count == 1) compileelse(s);
-  else if (w1 == "END" && w2 == "IF" && s.count == 2) compileendif(s);
-  else if (w1 == "FOR") compilefor(s);
-  else if (w1 == "NEXT") compilenext(s);
-  else if (w1 == "DO") compiledo(s);
-  else if (w1 == "LOOP") compileloop(s);
-  else if (w1 == "WHILE") compilewhile(s);
-  else if (w1 == "WEND" && s.count == 1) compilewend(s);
-  else if (w1 == "SELECT") compileselectcase(s);
-  else if (w1 == "CASE") compilecase(s);
-  else if (w1 == "END" && w2 == "SELECT" && s.count == 2) compileendselect(s);
-  else return false;
-  return true;
-}
-
-bool compileflow(BlockStatement &s) {
-  std::string w1 = word(s, 1), w2 = word(s, 2);
-  if (w1 == "EXIT" && s.count == 2 &&
-      (w2 == "DO" || w2 == "FOR" || w2 == "WHILE" || w2 == "SUB" || w2 == "FUNCTION")) {
-    compileexit(s);
-  } else if (w1 == "ON" && w2 == "ERROR" && word(s, 3) == "GOTO" && s.count == 4) {
-    compileonerror(s);
-  } else if (w1 == "RESUME") {
-    compileresume(s);
-  } else if (w1 == "RESTORE") {
-    compilerestore(s);
-  } else {
-    return false;
-  }
-  s.eventcheck = 1;
-  return true;
 }

@@ -11,7 +11,7 @@
 
 using namespace blocks;
 
-void compileonerror(BlockStatement &s) {
+void compileonerror(Statement &s) {
   addlayout(s, "ON" + compiler.elementseparator + "ERROR" + compiler.elementseparator + "GOTO");
   std::string label = elementat(s.cased, 4);
   if (label == "0") {
@@ -25,7 +25,7 @@ void compileonerror(BlockStatement &s) {
   emit(Fragment::Errors, "if (error_goto_line==" + k + "){error_handling=1; goto LABEL_" + label + ";}");
 }
 
-void compileresume(BlockStatement &s) {
+void compileresume(Statement &s) {
   addlayout(s, "RESUME");
   if (s.count > 2) compileerror("Too many parameters");
   std::string w = word(s, 2);
@@ -53,7 +53,7 @@ void compileresume(BlockStatement &s) {
   emit(Fragment::RunLine, "if (error_resume_label==" + k + "){error_resume_label=0;goto LABEL_" + label + ";}");
 }
 
-void compilerestore(BlockStatement &s) {
+void compilerestore(Statement &s) {
   addlayout(s, "RESTORE");
   if (s.count == 1) {
     statementline("data_offset=0;");

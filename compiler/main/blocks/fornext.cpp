@@ -51,7 +51,7 @@ void closefor(int32 level) {
 
 } // namespace
 
-void compilefor(BlockStatement &s) {
+void compilefor(Statement &s) {
   MainModule &m = mainmodule;
   statementlabel(s);
   addlayout(s, "FOR");
@@ -141,7 +141,7 @@ void compilefor(BlockStatement &s) {
   s.eventcheck = 1;
 }
 
-void compilenext(BlockStatement &s) {
+void compilenext(Statement &s) {
   MainModule &m = mainmodule;
   addlayout(s, "NEXT");
   if (s.count == 1) {

@@ -9,7 +9,7 @@ namespace {
 
 // A numeric condition of words first to the end; a string one is refused with
 // the statement's own message.
-std::string numericcondition(BlockStatement &s, int32 first, const std::string &refusal) {
+std::string numericcondition(Statement &s, int32 first, const std::string &refusal) {
   int32 typ = 0;
   std::string layout;
   std::string c = compilecondition(part(s, first, s.count), typ, layout);
@@ -28,7 +28,7 @@ int32 pushloop(int16 kind) {
 
 } // namespace
 
-void compilewhile(BlockStatement &s) {
+void compilewhile(Statement &s) {
   statementlabel(s);
   int32 level = pushloop(BLOCK_WHILE);
   mainmodule.blocknumber[level] = (int32)nextserial();
@@ -39,7 +39,7 @@ void compilewhile(BlockStatement &s) {
   s.eventcheck = 1;
 }
 
-void compilewend(BlockStatement &s) {
+void compilewend(Statement &s) {
   MainModule &m = mainmodule;
   if (m.blocklevel == 0 || m.blocktype[m.blocklevel] != BLOCK_WHILE) compileerror("WEND without WHILE");
   statementline("}");
@@ -48,7 +48,7 @@ void compilewend(BlockStatement &s) {
   addlayout(s, "WEND");
 }
 
-void compiledo(BlockStatement &s) {
+void compiledo(Statement &s) {
   statementlabel(s);
   int32 level = pushloop(BLOCK_DO);
   addlayout(s, "DO");
@@ -67,7 +67,7 @@ void compiledo(BlockStatement &s) {
   s.eventcheck = 1;
 }
 
-void compileloop(BlockStatement &s) {
+void compileloop(Statement &s) {
   MainModule &m = mainmodule;
   addlayout(s, "LOOP");
   int16 kind = m.blocklevel ? m.blocktype[m.blocklevel] : 0;
@@ -89,7 +89,7 @@ void compileloop(BlockStatement &s) {
   m.blocklevel--;
 }
 
-void compileexit(BlockStatement &s) {
+void compileexit(Statement &s) {
   std::string w = word(s, 2);
   addlayout(s, "EXIT");
   addlayout(s, w);

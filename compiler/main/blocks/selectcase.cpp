@@ -59,7 +59,7 @@ std::string stringcompare(const std::string &relation) {
 }
 
 // The test of one CASE item, words first to last of the statement.
-std::string itemtest(BlockStatement &s, int32 first, int32 last, const std::string &selector, int32 cls) {
+std::string itemtest(Statement &s, int32 first, int32 last, const std::string &selector, int32 cls) {
   if (last < first) compileerror("Expected expression");
   int32 depth = 0, to = 0;
   for (int32 i = first; i <= last; i++) {
@@ -128,7 +128,7 @@ bool selecttop() {
 
 } // namespace
 
-void compileselectcase(BlockStatement &s) {
+void compileselectcase(Statement &s) {
   MainModule &m = mainmodule;
   statementlabel(s);
   if (s.count < 2 || word(s, 2) != "CASE") compileerror("Expected CASE");
@@ -166,7 +166,7 @@ void compileselectcase(BlockStatement &s) {
   s.eventcheck = 1;
 }
 
-void compilecase(BlockStatement &s) {
+void compilecase(Statement &s) {
   MainModule &m = mainmodule;
   addlayout(s, "CASE");
   if (m.blocklevel && m.blocktype[m.blocklevel] == BLOCK_CASEELSE) compileerror("Expected END SELECT");
@@ -212,7 +212,7 @@ void compilecase(BlockStatement &s) {
   s.eventcheck = 1;
 }
 
-void compileendselect(BlockStatement &s) {
+void compileendselect(Statement &s) {
   MainModule &m = mainmodule;
   int16 kind = m.blocklevel ? m.blocktype[m.blocklevel] : 0;
   if (kind == BLOCK_CASE) closecase();

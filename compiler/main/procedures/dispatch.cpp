@@ -2,11 +2,10 @@
 #include "compiler/main/procedures/procedures.h"
 #include "compiler/main/mainpass.h"
 
-bool compileprocedurecall() {
-    MainPass &mp = mainpass;
-    preparecall(mp.upper, mp.cased, mp.count);
-    int32 routine = subcallrecord(mp.upper, mp.cased, mp.count);
+bool compileprocedurecall(Statement &s) {
+    preparecall(s.upper, s.cased, s.count);
+    int32 routine = subcallrecord(s.upper, s.cased, s.count);
     if (!routine) return false;
-    appendlayout(compilesubcall(routine, mp.upper, mp.cased, mp.count));
+    appendlayout(compilesubcall(routine, s.upper, s.cased, s.count));
     return true;
 }

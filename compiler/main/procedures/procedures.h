@@ -7,6 +7,7 @@
 #pragma once
 #include <string>
 #include "runtime/core/types.h"
+#include "compiler/statements/statement.h"
 
 struct ProcedureState {
   // How the statement named its SUB: 0 without CALL, 1 CALL name(arguments),
@@ -34,7 +35,7 @@ int32 subcallrecord(const std::string &upper, const std::string &cased, int32 co
 std::string compilesubcall(int32 routine, const std::string &upper, const std::string &cased, int32 count);
 
 // The main pass's statement in hand as a call; false when it is none.
-bool compileprocedurecall();
+bool compileprocedurecall(Statement &s);
 
 // A SUB or FUNCTION header outside DECLARE LIBRARY blocks: the C++ function's head
 // and prologue; the routine's own files take over. DECLARE SUB and DECLARE

@@ -19,23 +19,23 @@ TEST_F(BlocksTest, IfElseIfElseEndIf) {
 }
 
 TEST_F(BlocksTest, IfResults) {
-  BlockStatement t = statement("IF i THEN");
+  Statement t = statement("IF i THEN");
   EXPECT_TRUE(t.ifthen && t.eventcheck && t.labelwritten);
-  BlockStatement g = statement("IF i GOTO");
+  Statement g = statement("IF i GOTO");
   EXPECT_FALSE(g.ifthen);
   EXPECT_EQ(shown(g.layout), "IF i");
-  BlockStatement ei = statement("ELSEIF j THEN");
+  Statement ei = statement("ELSEIF j THEN");
   EXPECT_TRUE(ei.indentdown && ei.eventcheck && ei.labelwritten);
-  BlockStatement e = statement("ELSE");
+  Statement e = statement("ELSE");
   EXPECT_TRUE(e.indentdown);
   EXPECT_FALSE(e.eventcheck || e.labelwritten);
 }
 
 TEST_F(BlocksTest, SingleLineIfPieces) {
   statement("IF i THEN");
-  BlockStatement e = statement("ELSE", 1);
+  Statement e = statement("ELSE", 1);
   EXPECT_EQ(e.indentdown, 0);
-  BlockStatement end = statement("END IF", 1);
+  Statement end = statement("END IF", 1);
   EXPECT_EQ(end.layout, "");
   EXPECT_EQ(mainmodule.blocklevel, 0);
 }

@@ -48,8 +48,8 @@ class BlocksTest : public ::testing::Test {
 
   // One statement as written in BASIC ("CASE ELSE" as the main pass hands it
   // over); block statements first, then the framed ones. Returns the record.
-  BlockStatement statement(const std::string &text, int32 lineif = 0) {
-    BlockStatement s;
+  Statement statement(const std::string &text, int32 lineif = 0) {
+    Statement s;
     compiler.compileerrorflag = 0;
     std::string source = text;
     std::string list = lineformat(source);
@@ -61,7 +61,7 @@ class BlocksTest : public ::testing::Test {
     s.lineif = lineif;
     compiler.stringtempflag = 0;
     exprstate.operationorderlevel = 0;
-    if (!compileblock(s) && !compileflow(s)) ADD_FAILURE() << "not taken: " << text << " as " << notation(list);
+    if (!compilefamily(StatementFamily::Block, s) && !compilefamily(StatementFamily::Flow, s)) ADD_FAILURE() << "not taken: " << text << " as " << notation(list);
     return s;
   }
   // Statements on successive lines; each returns its layout as shown.

@@ -99,14 +99,14 @@ TEST_F(BlocksTest, ExitLeavesTheNearestLoopOfItsKind) {
 }
 
 TEST_F(BlocksTest, LabelsAndEventChecks) {
-  BlockStatement f = statement("FOR i = 1 TO 2");
+  Statement f = statement("FOR i = 1 TO 2");
   EXPECT_TRUE(f.labelwritten && f.eventcheck);
-  BlockStatement n = statement("NEXT");
+  Statement n = statement("NEXT");
   EXPECT_FALSE(n.labelwritten || n.eventcheck);
-  BlockStatement d = statement("DO");
-  BlockStatement l = statement("LOOP WHILE i");
+  Statement d = statement("DO");
+  Statement l = statement("LOOP WHILE i");
   EXPECT_TRUE(d.labelwritten && l.labelwritten && l.eventcheck);
-  BlockStatement e = statement("RESTORE");
+  Statement e = statement("RESTORE");
   EXPECT_TRUE(!e.labelwritten && e.eventcheck);
   // Two openers on one line get their own numbers and labels.
   statement("FOR i = 1 TO 2");
@@ -115,7 +115,7 @@ TEST_F(BlocksTest, LabelsAndEventChecks) {
   EXPECT_NE(t.find("S_6:;"), std::string::npos);
   EXPECT_NE(t.find("S_7:;"), std::string::npos);
   // With checking off no label is written and the loop text is the same.
-  BlockStatement s;
+  Statement s;
   s.cased = s.upper = elements("WHILE i");
   s.count = 2;
   s.statementnumber = 50;

@@ -62,11 +62,11 @@ TEST_F(BlocksTest, SelectCaseStringTemporary) {
 TEST_F(BlocksTest, CaseBranchesAndIndentation) {
   declare("arr", 0, TYPELONG - ISPOINTER, 2);
   line("SELECT CASE i");
-  BlockStatement first = statement("CASE 1");
+  Statement first = statement("CASE 1");
   EXPECT_FALSE(first.indentdown);
-  BlockStatement second = statement("CASE arr(1, 2), 3");
+  Statement second = statement("CASE arr(1, 2), 3");
   EXPECT_TRUE(second.indentdown && second.labelwritten && second.eventcheck);
-  BlockStatement other = statement("CASE ELSE");
+  Statement other = statement("CASE ELSE");
   EXPECT_TRUE(other.indentdown);
   EXPECT_FALSE(other.eventcheck || other.labelwritten);
   EXPECT_EQ(mainmodule.blocktype[mainmodule.blocklevel], BLOCK_CASEELSE);

@@ -1,0 +1,29 @@
+// The statement record that the main pass hands to every statement compiler, and
+// the one signature of a statement compiler.
+#pragma once
+#include <string>
+#include "runtime/core/types.h"
+#include "compiler/source/elements.h"
+
+struct Statement {
+  // Given by the main pass.
+  std::string upper;          // the statement's elements in upper case (string literals kept)
+  std::string cased;          // the same elements as written
+  int32 count = 0;            // number of elements
+  int32 statementnumber = 0;  // this statement's number (names its "S_" label)
+  int32 checkingoff = 0;      // $CHECKING:OFF: no statement label is written
+  int32 lineif = 0;           // a piece of a single-line IF: the ELSE and the added END IF
+  int32 afterthen = 0;        // the statement follows IF ... THEN on its line
+  // Results.
+  std::string layout;         // layout text for linelayout ("" with nothing to show)
+  int32 labelwritten = 0;     // "S_" + statementnumber + ":;" was written
+  int32 eventcheck = 0;       // the statement ends with an event check
+  int32 ifthen = 0;           // IF ... THEN: a bare line number may follow as a GOTO
+  int32 indentdown = 0;       // the line's start indentation is lowered by one
+
+  std::string word(int32 i) const { return elementat(upper, i); }   // "" past the end
+};
+
+// Compiles the statement when it is of the compiler's kind; false when it is not
+// (nothing is written). Compile errors leave through compileerror's exception.
+using StatementCompiler = bool (*)(Statement &s);
