@@ -185,6 +185,26 @@ bool file_line_input_bytes(int32 file_number, std::string *text) {
   return true;
 }
 
+// INPUT$ from a COM port open FOR BINARY: a port has no size, so the bytes that
+// arrive within its time-out are taken a piece at a time.
+static bool port_input_count(int32 index, int32 count, std::string *text) {
+  int64 done = 0;
+  while (done < count) {
+    int64 piece = count - done < 65536 ? count - done : 65536;
+    text->resize((size_t)(done + piece));
+    int32 code = file_read(index, -1, &(*text)[(size_t)done], piece);
+    done += (int64)file_read_count();
+    text->resize((size_t)done);
+    if (code == FILE_END) break;
+    if (code) {
+      text->clear();
+      error(file_error_standard(code));
+      return false;
+    }
+  }
+  return true;
+}
+
 bool file_input_count_bytes(int32 count, int32 file_number, std::string *text) {
   text->clear();
   if (new_error) return false;
@@ -208,6 +228,7 @@ bool file_input_count_bytes(int32 count, int32 file_number, std::string *text) {
     return false;
   }
   if (count == 0) return true;
+  if (r.file_mode == OPEN_BINARY && r.serial_port) return port_input_count(index, count, text);
   // Never allocate more than the file can still fill.
   int64 size = file_size(index);
   int64 left = size > r.position ? size - r.position : 0;

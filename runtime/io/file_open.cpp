@@ -2,6 +2,7 @@
 // modes, call the file layer and turn its codes into BASIC errors.
 #include "runtime/io/file_open.h"
 #include "runtime/io/file_os.h"
+#include "runtime/io/com_port.h"
 #include "runtime/io/file_table.h"
 #include "runtime/io/connections.h"
 #include "runtime/core/errors.h"
@@ -188,6 +189,7 @@ int64 func_loc(int32 file_number) {
   int32 index = file_index_or_error(file_number);
   if (index < 0) return 0;
   file_record &r = file_table[index];
+  if (r.serial_port) return com_waiting(index);
   if (r.file_mode == OPEN_RANDOM) return r.position / r.record_length + 1;
   if (r.file_mode == OPEN_BINARY) return r.position;
   if (r.position == 0) return 1;

@@ -15,7 +15,10 @@
 //
 // Files open FOR INPUT are read a byte at a time; file_read_byte serves those
 // bytes from a read-ahead buffer per record (see below).
+//
+// COM ports are opened and moved by com_port.cpp; these calls hand them over.
 #include "runtime/io/file_os.h"
+#include "runtime/io/com_port.h"
 #include "runtime/io/file_open.h"
 #include "runtime/io/file_table.h"
 #include <cerrno>
@@ -120,21 +123,6 @@ static int32 io_errno_code(int e) {
   return (e == EACCES || e == EPERM || e == EAGAIN) ? FILE_DENIED : FILE_FAULT;
 }
 
-// Recognises "COMn:" names. Serial ports are not available here, so a COM name
-// opens nothing: 1 a port name, -1 a COM name with a bad port, 0 an ordinary path.
-static int com_name(const char *name) {
-  if (strncasecmp(name, "COM", 3) != 0) return 0;
-  const char *p = name + 3;
-  if (*p == '0') return 0;
-  int port = 0, digits = 0;
-  for (; *p && *p != ':'; p++) {
-    if (*p < '0' || *p > '9') return 0;
-    if (++digits <= 4) port = port * 10 + (*p - '0');
-  }
-  if (*p != ':') return 0;
-  return (digits == 0 || digits > 3 || port > 255) ? -1 : 1;
-}
-
 // One attempt: returns a descriptor or a negative layer code.
 static int open_attempt(const char *name, bool read, bool write, bool deny_read, bool deny_write,
                         int32 kind) {
@@ -175,10 +163,14 @@ int32 file_open_os(const char *name, int32 access, int32 deny, int32 kind) {
   r.deny_read = (deny & FILE_ACCESS_READ) ? 1 : 0;
   r.deny_write = (deny & FILE_ACCESS_WRITE) ? 1 : 0;
   r.position = 0;
-  int com = com_name(name);
-  if (com) {
+  if (com_options_parse(name, &r) < 0) {
     file_record_discard(index);
-    return com < 0 ? FILE_BAD_COM_NAME : FILE_DEVICE;
+    return FILE_BAD_COM_NAME;
+  }
+  if (r.serial_port) {
+    int32 opened = com_port_open(index);
+    if (opened < 0) file_record_discard(index);
+    return opened;
   }
   int fd = open_attempt(name, r.can_read, r.can_write, r.deny_read, r.deny_write, kind);
   if (fd < 0 && kind == OPEN_READ_WRITE_FALLBACK) {
@@ -206,6 +198,7 @@ int32 file_open_os(const char *name, int32 access, int32 deny, int32 kind) {
 void file_os_close(int32 index) {
   if (index < 0 || index >= file_table_count || file_handles[index] < 0) return;
   read_ahead_drop(index);
+  com_port_close(index);
   close(file_handles[index]);
   file_handles[index] = -1;
   if ((size_t)index < own_locks.size()) own_locks[(size_t)index].clear();
@@ -257,6 +250,7 @@ int32 file_write(int32 index, int64 position, const void *bytes, int64 count) {
   if (code) return code;
   if (count == 0) return 0;
   file_record &r = file_table[index];
+  if (r.serial_port) return com_write(index, bytes, count);
   int fd = file_handles[index];
   if (transfer_locked(fd, r.position, count)) return FILE_DENIED;
   read_ahead_drop_file(fd);
@@ -285,6 +279,7 @@ int32 file_read(int32 index, int64 position, void *buffer, int64 count) {
     r.read_past_end = 0;
     return 0;
   }
+  if (r.serial_port) return com_read(index, buffer, count, &last_read_count);
   int fd = file_handles[index];
   if (transfer_locked(fd, r.position, count)) return FILE_DENIED;
   uint8 *p = (uint8 *)buffer;
@@ -402,7 +397,7 @@ void file_os_changed(int fd) { read_ahead_drop_file(fd); }
 int32 file_read_byte(int32 index, uint8 *byte) {
   if (!file_record_valid(index)) return FILE_BAD_RECORD;
   file_record &r = file_table[index];
-  if (r.file_mode != OPEN_INPUT || !r.can_read) return file_read(index, -1, byte, 1);
+  if (r.file_mode != OPEN_INPUT || !r.can_read || r.serial_port) return file_read(index, -1, byte, 1);
   bool held = (size_t)index < read_aheads.size() && read_aheads[(size_t)index].serial == r.open_serial;
   if (held) {
     read_ahead &b = read_aheads[(size_t)index];
@@ -420,6 +415,7 @@ int32 file_read_byte(int32 index, uint8 *byte) {
 
 int32 file_at_end(int32 index) {
   if (!file_record_valid(index)) return FILE_BAD_RECORD;
+  if (file_table[index].serial_port) return file_table[index].read_past_end;  // a port has no end
   int64 size = file_size(index);
   return file_table[index].position >= size ? 1 : 0;
 }
