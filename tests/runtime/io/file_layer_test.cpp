@@ -58,6 +58,7 @@ TEST_F(FileLayerTest, ShortReadFillsWithZeros) {
 
 TEST_F(FileLayerTest, LayerCodesForNames) {
   mkdir("sub", 0777);
+  setenv("ZELV_COM1", "nofolder/port", 1);  // a port that is not there
   struct Case { const char *name; int32 kind; int32 code; } cases[] = {
       {"nothere", OPEN_EXISTING_ONLY, FILE_NOT_FOUND},
       {"nofolder/x", OPEN_EXISTING_ONLY, FILE_PATH_NOT_FOUND},
@@ -71,6 +72,7 @@ TEST_F(FileLayerTest, LayerCodesForNames) {
     int32 access = c.kind == OPEN_EXISTING_ONLY ? FILE_ACCESS_READ : FILE_ACCESS_READ | FILE_ACCESS_WRITE;
     EXPECT_EQ(file_open_os(c.name, access, 0, c.kind), c.code) << c.name;
   }
+  unsetenv("ZELV_COM1");
   // Names that only look like COM ports are ordinary files.
   for (const char *name : {"COM1", "COM01:", "COMX:"}) {
     int32 index = file_open_os(name, FILE_ACCESS_WRITE, 0, OPEN_OR_CREATE);
