@@ -39,6 +39,7 @@ static bool window_events_take() {
   SDL_Event e;
   bool quit = false;
   while (SDL_PollEvent(&e)) {
+    if (message_box_event(&e)) continue;
     switch (e.type) {
       case SDL_KEYDOWN:
         device_event(&e);

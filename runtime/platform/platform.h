@@ -55,8 +55,10 @@ extern void (*screen_write_hook)(const char *file);
 void screen_write(const char *file);  // through the hook, when one is set
 
 // --- ZELV_SCRIPT ---
-// Opens the script named by ZELV_SCRIPT (start-up, before the threads).
+// Opens the script named by ZELV_SCRIPT (start-up, before the threads); the
+// thread that calls it is the window thread.
 void script_open();
+bool on_window_thread();
 bool script_active();     // a script was given
 bool script_exhausted();  // every line has been served
 // Window thread, once per event pass: pushes the script's due input into SDL's

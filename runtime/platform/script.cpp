@@ -358,6 +358,8 @@ void serve_actions() {
 
 }  // namespace
 
+bool on_window_thread() { return std::this_thread::get_id() == window_thread; }
+
 void script_open() {
   window_thread = std::this_thread::get_id();
   const char *name = std::getenv("ZELV_SCRIPT");

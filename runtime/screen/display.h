@@ -8,6 +8,7 @@
 #include "runtime/core/thread_flags.h"
 
 struct SDL_Surface;
+union SDL_Event;
 struct image_record;
 struct vxs;
 
@@ -51,6 +52,14 @@ void sub__screenmove(int32 x, int32 y, int32 mask);  // mask 1 _MIDDLE, 2 x and 
 void sub__icon(int32 image);
 extern SDL_Surface *icon_surface;  // the window icon, made at the first _ICON
 void sub__title(vxs *text);
+
+// The message box drawn in the window (the platform's message_box_window_hook):
+// while it shows, every refresh presents it over the page, and the window thread
+// hands it the keys and mouse buttons.
+int32 window_message_box(const char *text, const char *caption, int32 kind);
+bool message_box_showing();
+void message_box_draw(SDL_Surface *s);     // in the refresh, over the page
+bool message_box_event(const SDL_Event *e);  // window thread: true when the box took it
 
 // ZELV_SCREEN: the display page to file ("-" standard output), a text page as
 // UTF-8 lines with trailing blanks trimmed, a graphics page as a BMP file.

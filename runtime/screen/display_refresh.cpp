@@ -283,6 +283,7 @@ void present() {
     to.x = (Sint16)(s->w - from.w), to.y = 0, to.w = to.h = 0;
     SDL_BlitSurface(ime_overlay, &from, s, &to);
   }
+  if (message_box_showing()) message_box_draw(s);
   SDL_UpdateRect(s, 0, 0, 0, 0);
 }
 
@@ -364,7 +365,7 @@ void display_refresh() {
   else show = draw_paletted_page(im);
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   // While the overlay shows, every refresh presents, and the next one redraws what it covered.
-  bool overlay = ime_overlay_state == 1 && ime_overlay;
+  bool overlay = (ime_overlay_state == 1 && ime_overlay) || message_box_showing();
   if (show || overlay) {
     present();
     window_drawn = overlay ? 0 : 1;

@@ -9,6 +9,7 @@ void screen_init() {
   palettes_init();
   image_table_init();
   screen_write_hook = screen_page_write;
+  message_box_window_hook = window_message_box;
 }
 
 void display_hold_take() {

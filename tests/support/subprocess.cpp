@@ -67,7 +67,8 @@ std::string program_build_in(const std::string &dist, const std::string &name, c
 }
 
 program_run program_start(const std::string &path, const std::vector<std::string> &args,
-                          const std::vector<std::string> &env, double timeout) {
+                          const std::vector<std::string> &env, double timeout,
+                          const std::function<void()> &during) {
   program_run run;
   static int serial = 0;
   std::string base = programs_dir() + "/run" + std::to_string(getpid()) + "_" + std::to_string(serial++);
@@ -98,6 +99,7 @@ program_run program_start(const std::string &path, const std::vector<std::string
     execve(path.c_str(), argv.data(), envp.data());
     _exit(127);
   }
+  if (during) during();
   int status = 0;
   for (;;) {
     pid_t done = waitpid(pid, &status, WNOHANG);

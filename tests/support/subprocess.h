@@ -2,6 +2,7 @@
 // a C++ source that defines VXMAIN, compiled with g++ against internal/c's
 // headers, libzelvrt.a and link_libs.txt, then run with arguments and environment.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@ std::string program_build_in(const std::string &dist, const std::string &name, c
 
 // Runs path with args; env entries "NAME=VALUE" are added to SDL_VIDEODRIVER=dummy
 // and SDL_AUDIODRIVER=dummy (which they may replace). Killed after timeout seconds.
+// during, when given, runs once while the program runs (to drive its window).
 program_run program_start(const std::string &path, const std::vector<std::string> &args,
-                          const std::vector<std::string> &env = {}, double timeout = 20);
+                          const std::vector<std::string> &env = {}, double timeout = 20,
+                          const std::function<void()> &during = {});
 
 // Writes text to a fresh file under the build folder; returns its path.
 std::string test_file(const std::string &name, const std::string &text);

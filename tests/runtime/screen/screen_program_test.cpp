@@ -1,8 +1,10 @@
 // Whole programs built against the installation, run headless with ZELV_SCREEN
-// (text lines, a SCREEN 13 bitmap, a snap of the script), and once in a real
-// window under Xvfb, where a screenshot must hold the printed glyph.
+// (text lines, a SCREEN 13 bitmap, a snap of the script), and in a real window
+// under Xvfb, where a screenshot must hold the printed glyph, and the message box
+// of an unhandled error must show and take a key or a click.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <algorithm>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -53,6 +55,14 @@ void *VXMAIN(void *) {
     say("before the key");
     sub_sleep(10, 1);
     say("after the key");
+    system_statement();
+  }
+  if (mode == "box") {
+    say("before the box");
+    error(5);
+    handle_pending_error();
+    std::printf("continued\n");
+    std::fflush(stdout);
     system_statement();
   }
   if (mode == "window") {
@@ -267,3 +277,117 @@ TEST(ScreenProgram, WindowUnderXvfbShowsTheGlyphWhereTheRefreshPutIt) {
   EXPECT_GT(ink, 10);
   EXPECT_EQ(image.rgb(wx + 8, wy), 0u);  // the next cell is blank: black
 }
+
+// --- the message box in the window, answered through the X server ---
+#if __has_include(<X11/extensions/XTest.h>)
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+// Where a screenshot shows the box: its caption bar and its unselected button.
+struct box_seen {
+  int bar_x = -1, bar_y = -1, other_x = -1, other_y = -1, other_w = 0, other_h = 0;
+};
+
+bool find_box(const xwd_image &image, box_seen &seen) {
+  seen = box_seen();
+  int ox1 = -1, oy1 = -1;
+  for (uint32_t y = 0; y < image.height && y < 480; y++)
+    for (uint32_t x = 0; x < image.width && x < 700; x++) {
+      uint32_t c = image.rgb(x, y);
+      if (c == 0x000080 && seen.bar_x < 0) seen.bar_x = (int)x, seen.bar_y = (int)y;
+      if (c == 0x808080) {
+        if (seen.other_x < 0 || (int)x < seen.other_x) seen.other_x = (int)x;
+        if (seen.other_y < 0) seen.other_y = (int)y;
+        ox1 = std::max(ox1, (int)x), oy1 = std::max(oy1, (int)y);
+      }
+    }
+  seen.other_w = ox1 - seen.other_x + 1, seen.other_h = oy1 - seen.other_y + 1;
+  return seen.bar_x >= 0 && seen.other_x >= 0;
+}
+
+// The caption's first letter, white on the bar, one pixel in from the bar's corner.
+void expect_caption_letter(const xwd_image &image, const box_seen &seen, unsigned char letter) {
+  int x0 = seen.bar_x - 1 + 6, y0 = seen.bar_y - 1 + 4;
+  for (int gy = 0; gy < 16; gy++)
+    for (int gx = 0; gx < 8; gx++) {
+      bool on = font16_rows[letter * 16 + gy] >> (7 - gx) & 1;
+      ASSERT_EQ(image.rgb(x0 + gx, y0 + gy), on ? 0xFFFFFFu : 0x000080u) << gx << "," << gy;
+    }
+}
+
+}  // namespace
+
+TEST(ScreenProgram, UnhandledErrorBoxInTheWindowTakesAKeyOrAClick) {
+  xvfb_server x;
+  if (!x.start()) GTEST_SKIP() << "Xvfb cannot start here";
+  std::string name = ":" + std::to_string(x.display);
+  Display *dpy = XOpenDisplay(name.c_str());
+  ASSERT_NE(dpy, nullptr);
+  enum { KEY_Y, TAB_RETURN, CLICK_OTHER };
+  struct Case {
+    const char *label;
+    int action;
+    int code;
+    bool continued;
+    const char *answer;
+  } cases[] = {
+      {"key y", KEY_Y, 0, true, "[Yes]"},
+      {"tab, return", TAB_RETURN, 1, false, "[No]"},
+      {"click on No", CLICK_OTHER, 1, false, "[No]"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string shot = test_file(std::string("box_shot_") + std::to_string(c.action) + ".xwd", "");
+    bool shown = false;
+    xwd_image image;
+    box_seen seen;
+    auto drive = [&] {
+      // Shoot until the box shows (the window opens and draws it first).
+      for (int i = 0; i < 50 && !shown; i++) {
+        usleep(100000);
+        std::string cmd = "xwd -root -silent -display " + name + " -out '" + shot + "'";
+        shown = std::system(cmd.c_str()) == 0 && image.load(shot) && find_box(image, seen);
+      }
+      if (!shown) return;
+      auto key = [&](KeySym k) {
+        KeyCode code = XKeysymToKeycode(dpy, k);
+        XTestFakeKeyEvent(dpy, code, True, 0);
+        XTestFakeKeyEvent(dpy, code, False, 30);
+        XFlush(dpy);
+        usleep(100000);
+      };
+      int cx = seen.other_x + seen.other_w / 2, cy = seen.other_y + seen.other_h / 2;
+      XTestFakeMotionEvent(dpy, -1, cx, cy, 0);
+      XFlush(dpy);
+      usleep(100000);
+      if (c.action == KEY_Y) key(XK_y);
+      if (c.action == TAB_RETURN) key(XK_Tab), key(XK_Return);
+      if (c.action == CLICK_OTHER) {
+        XTestFakeButtonEvent(dpy, 1, True, 0);
+        XTestFakeButtonEvent(dpy, 1, False, 30);
+        XFlush(dpy);
+      }
+    };
+    program_run run = program_start(screen_program(), {},
+                                    {"ZELV_TEST_MODE=box", "SDL_VIDEODRIVER=x11", "DISPLAY=" + name,
+                                     "ASAN_OPTIONS=detect_leaks=0"},
+                                    20, drive);
+    ASSERT_TRUE(shown) << run.out << run.err;
+    // The screenshot stays beside the test's files as a PNG where netpbm is installed.
+    if (access("/usr/bin/xwdtopnm", X_OK) == 0 && access("/usr/bin/pnmtopng", X_OK) == 0)
+      std::system(("xwdtopnm '" + shot + "' 2>/dev/null | pnmtopng > '" + shot + ".png'").c_str());
+    expect_caption_letter(image, seen, 'U');
+    EXPECT_EQ(seen.other_w, 72);  // the No button's frame
+    EXPECT_EQ(seen.other_h, 24);
+    EXPECT_EQ(run.code, c.code) << run.err;
+    EXPECT_EQ(run.out.find("continued") != std::string::npos, c.continued) << run.out;
+    EXPECT_NE(run.err.find("Unhandled Error #5\nLine:0\nIllegal function call\nContinue?\n"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(c.answer), std::string::npos) << run.err;
+  }
+  XCloseDisplay(dpy);
+}
+#endif
