@@ -8,7 +8,7 @@ limit=160000
 for arg in "$@"; do
   case "$arg" in
     vxx*.cpp)
-      main=$(sed -n 's|^#include "\(.*main\.txt\)"$|\1|p' "$arg" | head -n 1)
+      main=$(sed -n 's|^#include "\(.*main\.txt\)".*|\1|p' "$arg" | head -n 1)
       size=$(wc -c < "$main" 2>/dev/null || echo 0)
       [ "$size" -gt "$limit" ] && set -- "$@" -O0
       break

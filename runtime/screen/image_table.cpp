@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <atomic>
+#include <mutex>
 #include "runtime/screen/screen.h"
 #include "runtime/core/fatal.h"
 
@@ -10,7 +11,7 @@
 static std::atomic<image_record *> image_blocks[IMAGE_MAX_BLOCKS];
 int32 image_capacity = 0;
 int32 image_next_index = 0;
-std::mutex image_table_mutex;
+static std::mutex image_table_mutex;
 static uint32 *image_free_stack = nullptr;
 static int32 image_free_count = 0;
 static int32 image_free_capacity = 0;

@@ -1,7 +1,6 @@
 // Image records, the image and page tables, the destination/source/display
 // references, palettes, blend tables, and the image and colour functions.
 #pragma once
-#include <mutex>
 #include "runtime/core/types.h"
 
 // One screen page or image. A text image holds 16-bit cells (low byte the
@@ -49,12 +48,11 @@ enum : uint32 { IMAGE_OWNS_PALETTE = 1, IMAGE_IS_PAGE = 2, IMAGE_OWNS_DATA = 4 }
 // The table keeps its records in blocks of IMAGE_BLOCK that never move, so a
 // record's address stays valid while the program thread adds images and the
 // window thread reads the display record. Growth and release hold
-// image_table_mutex.
+// the table's mutex (image_table.cpp).
 const int32 IMAGE_BLOCK = 4096;
 const int32 IMAGE_MAX_BLOCKS = 1024;
 extern int32 image_capacity;
 extern int32 image_next_index;
-extern std::mutex image_table_mutex;
 image_record *image_at(int32 index);  // record of a table index below image_capacity
 
 // Largest screen page number that page_ensure will make.

@@ -1,6 +1,7 @@
 // The LPRINT page: LPRINT prints on a 640 x 960 mode 13 image that is sent to
 // the printer when full, at a form feed, 10 s after the last output, and at the end.
 #include <SDL/SDL.h>
+#include <mutex>
 #include "runtime/screen/screen.h"
 #include "runtime/core/core.h"
 
@@ -11,7 +12,7 @@ std::atomic<int32> lprint_busy{0};
 double lprint_last_time = 0;
 int32 lprint_column = 1;
 int32 lprint_width = 80;
-std::mutex lprint_mutex;
+static std::mutex lprint_mutex;
 
 // Clears the page without touching the destination, so the window thread may call it.
 void lprint_page_clear() {

@@ -2,7 +2,6 @@
 // comma zones, TAB and SPC, and the LPRINT page.
 #pragma once
 #include <atomic>
-#include <mutex>
 #include "runtime/core/types.h"
 
 struct vxs;
@@ -23,7 +22,7 @@ vxs *func_spc(int32 n);
 int32 text_columns(const image_record *im);
 
 // The LPRINT page: a 640 x 960 mode 13 image of 60 rows of 80 characters.
-// lprint_mutex is held while the program thread prints on it and while the
+// Its mutex (lprint.cpp) is held while the program thread prints on it and while the
 // window thread prints or clears it.
 extern int32 lprint_image;
 extern std::atomic<int32> lprint_active;
@@ -32,7 +31,6 @@ extern std::atomic<int32> lprint_busy;
 extern double lprint_last_time;
 extern int32 lprint_column;
 extern int32 lprint_width;
-extern std::mutex lprint_mutex;
 void vxs_lprint(vxs *s, int32 newline);
 void lprint_makefit(vxs *s);
 int32 func_lpos(int32 n);

@@ -65,20 +65,27 @@ TEST(InstallTree, CopiedInstallationBuildsWithThePrecompiledHeader) {
 }
 
 // The build line's runner adds -O0 only when the shell's main module is above its
-// limit (160000 bytes); the shell named may be an instance's own copy.
+// limit (160000 bytes); the shell named may be an instance's own copy, with its
+// lines ended by CR LF.
 TEST(InstallTree, ProgramBuildLowersTheLevelOnlyForALargeMainModule) {
   struct {
-    const char *shell;
+    const char *shell, *eol;
     size_t size;
     bool lowered;
-  } cases[] = {{"vxx.cpp", 160000, false}, {"vxx.cpp", 160001, true}, {"vxx3.cpp", 160001, true}};
+  } cases[] = {
+      {"vxx.cpp", "\n", 160000, false},
+      {"vxx.cpp", "\n", 160001, true},
+      {"vxx3.cpp", "\r\n", 160001, true},
+      {"vxx3.cpp", "\r\n", 10, false},
+  };
   for (const auto &k : cases) {
     SCOPED_TRACE(std::string(k.shell) + " " + std::to_string(k.size));
     char tmpl[] = "/tmp/zelv_program_build_XXXXXX";
     std::string dir = mkdtemp(tmpl);
     mkdir((dir + "/c").c_str(), 0755);
     mkdir((dir + "/temp3").c_str(), 0755);
-    std::ofstream(dir + "/c/" + k.shell) << "#include \"../temp3/global.txt\"\n#include \"../temp3/main.txt\"\n";
+    std::ofstream(dir + "/c/" + k.shell) << "#include \"../temp3/global.txt\"" << k.eol
+                                         << "#include \"../temp3/main.txt\"" << k.eol;
     std::ofstream(dir + "/temp3/main.txt") << std::string(k.size, 'x');
     std::string cmd = "cd '" + dir + "/c' && sh '" + ZELV_DIST_DIR + "/internal/c/program_build.sh' echo -O2 " +
                       k.shell + " -o out >'" + dir + "/args'";
