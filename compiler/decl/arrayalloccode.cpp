@@ -166,6 +166,7 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
     allconstant = 1;
     int32 di = 4 * a.dimensions, dimension = 1;
     std::string lowertext, uppertext;
+    bool sawto = false;
     depth = 0;
     for (int32 i = 1; i <= n; i++) {
       std::string e = elementat(elements, i);
@@ -175,7 +176,8 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
         if (last) uppertext += sep + e;
         uppertext = mid(uppertext, 2);
         if (!lowertext.empty()) lowertext = mid(lowertext, 2);
-        bool withto = !lowertext.empty();
+        bool withto = sawto;
+        if (withto && lowertext.empty()) compileerror("Expected expression");
         if (!withto) lowertext = integertext(c.lowerbounddefault);
         Bound lower = compilebound(lowertext);
         if (withto) boundslayout += lower.layout + sep + "TO" + sep;
@@ -193,9 +195,12 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
         dimension++;
         lowertext.clear();
         uppertext.clear();
+        sawto = false;
       } else {
         if (e == ")") depth--;
         if (ucase(e) == "TO" && depth == 0) {
+          if (sawto) compileerror("Syntax error");  // one TO to a dimension
+          sawto = true;
           lowertext = uppertext;
           uppertext.clear();
         } else {

@@ -39,6 +39,8 @@ void compileassignment(const std::string &list, int32 count) {
   }
   if (!found) ref = evaluate(target, typ);
   if (!(typ & ISVARREF)) compileerror("Expected variable =");
+  // "a() = 1": a whole array is no place to store one value.
+  if (i == 4 && elementat(list, 2) == "(" && elementat(list, 3) == ")") compileerror("Array index missing");
   storereference(ref, typ, elementrange(list, i + 1, count), 0);
   c.layoutpart = layout + c.layoutpart;
 }

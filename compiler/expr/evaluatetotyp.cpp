@@ -122,9 +122,10 @@ std::string memoryofitem(const std::string &ref, int32 typ, int32 request) {
 } // namespace
 
 std::string evaluatetotyp(const std::string &list, int32 request) {
+    // An empty slot (DIM z(, 3), LOOP UNTIL with nothing after it) has no value.
+    if (list.empty()) compileerror("Expected expression");
     int32 typ = 0;
     std::string text = evaluate(list, typ);
-    if (list.empty()) return text;
     if ((typ & ISOFFSETTYPE) && request >= 0 && !(request & ISOFFSETTYPE))
         compileerror("Cannot convert _OFFSET type to other types");
     if (request == -4 || request == -5 || request == -6 || request == -2)

@@ -75,6 +75,7 @@ void compileprintusing(PrintStatement &p, int32 first) {
       last = true;
     }
     lastsep = sep;
+    if (item.empty()) compileerror("Expected expression");  // two separators in a row
     std::string list = fixoperationorder(item);
     p.layout += es + compiler.layoutpart;
     if (!last) p.layout += js + sep;

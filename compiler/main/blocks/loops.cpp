@@ -57,6 +57,7 @@ void compiledo(Statement &s) {
   } else {
     std::string w = word(s, 2);
     if (w != "WHILE" && w != "UNTIL") compileerror("DO ERROR! Expected WHILE or UNTIL after DO.");
+    if (s.count < 3) compileerror("DO ERROR! Expected expression after " + w + ".");
     addlayout(s, w);
     std::string c = numericcondition(s, 3, "DO ERROR! Cannot accept a STRING type.");
     if (w == "WHILE") statementline("while((" + c + ")||new_error){");
@@ -79,6 +80,7 @@ void compileloop(Statement &s) {
     if (kind != BLOCK_DO) compileerror("PROGRAM FLOW ERROR!");
     std::string w = word(s, 2);
     if (w != "WHILE" && w != "UNTIL") compileerror("LOOP ERROR! Expected WHILE or UNTIL after LOOP.");
+    if (s.count < 3) compileerror("LOOP ERROR! Expected expression after " + w + ".");
     addlayout(s, w);
     std::string c = numericcondition(s, 3, "LOOP ERROR! Cannot accept a STRING type.");
     if (w == "WHILE") statementline("}while((" + c + ")&&(!new_error));");

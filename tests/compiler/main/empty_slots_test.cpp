@@ -1,0 +1,36 @@
+// Statements with a slot left empty between separators, or a word doubled, get a
+// compile error at their line instead of C++ that does not build.
+#include "tests/compiler/main/maintest.h"
+
+namespace {
+
+TEST_F(ConsoleCompileTest, EmptySlotsAreCompileErrors) {
+  const struct {
+    const char *program, *message;
+  } cases[] = {
+      {"DIM z(, 3)", "Expected expression"},
+      {"DIM a(1 TO , 3)", "Expected expression"},
+      {"DIM z(3, , 1)", "Expected expression"},
+      {"REDIM z(, 2)", "Expected expression"},
+      {"DIM y(TO 5)", "Expected expression"},
+      {"DIM y(TO TO 5)", "Syntax error"},
+      {"KEY 1,", "Expected expression"},
+      {"KEY , \"x\"", "Expected expression"},
+      {"DO: LOOP UNTIL", "LOOP ERROR! Expected expression after UNTIL."},
+      {"DO: LOOP WHILE", "LOOP ERROR! Expected expression after WHILE."},
+      {"DO WHILE: LOOP", "DO ERROR! Expected expression after WHILE."},
+      {"DO UNTIL: LOOP", "DO ERROR! Expected expression after UNTIL."},
+      {"PRINT USING \"#\"; , 1", "Expected expression"},
+      {"PRINT USING \"#\"; 1;; 2", "Expected expression"},
+      {"a() = 1", "Array index missing"},
+  };
+  for (const auto &k : cases) {
+    EXPECT_EQ(compile("x = 1\r\n" + std::string(k.program) + "\r\n"), k.message) << k.program;
+    EXPECT_EQ(compiler.sourceline, 2) << k.program;
+  }
+  // The full forms still compile.
+  for (const char *fine : {"DIM y(1 TO 5, 2 TO 3)", "DO: LOOP UNTIL x", "PRINT USING \"#\"; 1; 2", "KEY 1, \"x\""})
+    EXPECT_EQ(compile(std::string(fine) + "\r\n"), "") << fine;
+}
+
+}  // namespace
