@@ -176,8 +176,7 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
         if (last) uppertext += sep + e;
         uppertext = mid(uppertext, 2);
         if (!lowertext.empty()) lowertext = mid(lowertext, 2);
-        bool withto = sawto;
-        if (withto && lowertext.empty()) compileerror("Expected expression");
+        bool withto = !lowertext.empty();  // "TO 10" alone takes the default lower bound
         if (!withto) lowertext = integertext(c.lowerbounddefault);
         Bound lower = compilebound(lowertext);
         if (withto) boundslayout += lower.layout + sep + "TO" + sep;

@@ -12,7 +12,6 @@ TEST_F(ConsoleCompileTest, EmptySlotsAreCompileErrors) {
       {"DIM a(1 TO , 3)", "Expected expression"},
       {"DIM z(3, , 1)", "Expected expression"},
       {"REDIM z(, 2)", "Expected expression"},
-      {"DIM y(TO 5)", "Expected expression"},
       {"DIM y(TO TO 5)", "Syntax error"},
       {"KEY 1,", "Expected expression"},
       {"KEY , \"x\"", "Expected expression"},
@@ -29,7 +28,7 @@ TEST_F(ConsoleCompileTest, EmptySlotsAreCompileErrors) {
     EXPECT_EQ(compiler.sourceline, 2) << k.program;
   }
   // The full forms still compile.
-  for (const char *fine : {"DIM y(1 TO 5, 2 TO 3)", "DO: LOOP UNTIL x", "PRINT USING \"#\"; 1; 2", "KEY 1, \"x\""})
+  for (const char *fine : {"DIM y(1 TO 5, 2 TO 3)", "DIM w(TO 5)", "DO: LOOP UNTIL x", "PRINT USING \"#\"; 1; 2", "KEY 1, \"x\""})
     EXPECT_EQ(compile(std::string(fine) + "\r\n"), "") << fine;
 }
 
