@@ -207,7 +207,7 @@ uint32 func__sndopen(vxs *file, vxs *requirements, int32 passed) {
     error(5);
     return 0;
   }
-  name = os_path(name.c_str());
+  name = case_blind_name(os_path(name.c_str()));
   return (bits & CAP_SOUND) ? open_sync(name, bits) : open_stream(name, bits);
 }
 

@@ -1,6 +1,9 @@
 // Sound handles against the fake mixer: requirement lists, numbering, copies,
 // closing and the limit of 256 records.
 #include "sound_fixture.h"
+#include <sys/stat.h>
+#include <fstream>
+#include "tests/support/temp_path.h"
 
 TEST_F(SoundTest, RequirementListsGiveCapabilitiesOrErrors) {
   fake.files["s.wav"] = 88200;
@@ -145,4 +148,15 @@ TEST_F(SoundTest, CloseAllStopsAndFreesEverything) {
     sub__sndplay(h);
     EXPECT_EQ(take_error(), 5) << h;
   }
+}
+
+TEST_F(SoundTest, AFileNameWrittenInAnotherCaseFindsTheOneMatch) {
+  std::string dir = test_temp_path("sounds");
+  mkdir(dir.c_str(), 0777);
+  for (const char *f : {"BEEP.WAV", "Two.wav", "TWO.WAV"}) std::ofstream(dir + "/" + f) << "x";
+  for (const char *f : {"/BEEP.WAV", "/Two.wav", "/TWO.WAV"}) fake.files[dir + f] = 100;
+  EXPECT_NE(open(dir + "/beep.wav", "SYNC"), 0u);
+  // Two entries differ only in case: the name stays as written and is not found.
+  EXPECT_EQ(open(dir + "/two.wav", "SYNC"), 0u);
+  EXPECT_NE(open(dir + "/TWO.WAV", "SYNC"), 0u);
 }
