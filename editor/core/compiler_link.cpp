@@ -24,6 +24,7 @@ void linkin(Editor &ed) {
   l.versiontext = m.versiontext;
   l.tempfolder = m.tempfolder;
   l.instancesuffix = m.instancesuffix;
+  if (!ed.editorsetupdone) l.updatelastday = m.updatelastday;
   std::memcpy(l.strippedchar, m.strippedchar, sizeof l.strippedchar);
   std::memcpy(l.unprintablechar, m.unprintablechar, sizeof l.unprintablechar);
   // The code pages never change once made.

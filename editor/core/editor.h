@@ -5,6 +5,7 @@
 #pragma once
 #include <exception>
 #include <string>
+#include <vector>
 #include "runtime/core/types.h"
 
 // ---------------------------------------------------------------------------
@@ -30,6 +31,9 @@ struct EditorHost {
   virtual void viewprint(int32 top, int32 bottom) = 0;
   virtual void mouseshow() = 0;
   virtual void title(const std::string &text) = 0;
+  virtual int32 loadfont(const std::string &file, int32 rowheight) = 0;   // _LOADFONT(..., "MONOSPACE")
+  virtual void font(int32 handle) = 0;                      // _FONT handle
+  virtual void mapunicode(int32 code, int32 codepoint) = 0; // _MAPUNICODE codepoint TO code
 
   // Input, time and the window.
   virtual std::string inkey() = 0;              // INKEY$
@@ -76,6 +80,9 @@ class RuntimeHost : public EditorHost {
   void viewprint(int32 top, int32 bottom) override;
   void mouseshow() override;
   void title(const std::string &text) override;
+  int32 loadfont(const std::string &file, int32 rowheight) override;
+  void font(int32 handle) override;
+  void mapunicode(int32 code, int32 codepoint) override;
   std::string inkey() override;
   int32 inp60() override;
   int32 keyboardflags() override;
@@ -110,6 +117,7 @@ struct EditorLink {
   std::string versiontext;
   std::string tempfolder;
   std::string instancesuffix;
+  int32 updatelastday = 0;       // day + 32 x month + 416 x year of the last update check
   int16 strippedchar[256] = {};
   int16 unprintablechar[256] = {};
   int32 isnamechar[256] = {};    // -1 for digits, letters and "_"
@@ -138,6 +146,7 @@ struct EditorCall {
   int32 errorboxshown = 0;
   int32 inputseen = 0;
   std::string passkey;
+  int32 mousedown = 0, mousewasdown = 0;
 };
 
 // Menus 1 to 10, items 0 (the title) to 20.
@@ -156,6 +165,7 @@ struct Editor {
   std::string fontfile;
   int32 fontrowheight = 0, fonthandle = 0;
   int32 codepage = 0, undolimit = 0;
+  int32 updatecheck = 0, updateoncedaily = 0, updateautoapply = 0;
 
   // The program and its file.
   std::string programtext;
@@ -178,6 +188,14 @@ struct Editor {
   int32 menuitemcount[MENUS + 1] = {};
   int16 menucount = 0;
   int16 overwritemode = 0;
+  int32 keystate[256] = {};       // -1 while the key with that raw scan code is down
+  // The key map: per rule its scan codes (one character each), the character
+  // it gives and its armed flag; index 0 unused.
+  std::vector<std::string> keymapkeys{""};
+  std::vector<uint8> keymapcode{0}, keymapfired{0};
+  int32 keymapcount = 0;
+  int32 keyflags = 0;             // keyboard flags after fixaltgr
+  int32 altlettersshown = 0, altalone = 0;
 
   // The mouse as pollmouse last read it: the pointer's text cell, the left
   // button (1 held) and the wheel movement of that poll.
@@ -193,6 +211,11 @@ struct Editor {
   // place change checktext but not this, so the line that includes them is laid
   // out from its own text.
   std::string checklinetext;
+
+  // Undo ring and autosave.
+  int32 undocurrent = 0, undofirst = 0, undomerge = 0, undostep = 0;
+  int32 autosaved = 0, undorun = 0, undolastkey = 0;
+  int32 undochecked = 0;          // the ring's chain was checked in this run
 
   int32 editorsetupdone = 0;
   EditorCall call;
@@ -262,7 +285,7 @@ std::string editorerrortext(int32 code);
 int32 editorloop(Editor &ed);
 // The redraw of a pass end: title row, cursor shape, status rows, text window.
 void redrawpass(Editor &ed);
-// The change handler: clears textchanged and starts a new check (result 2).
+// The change handler: records the state in the undo ring and starts a new check (result 2).
 int32 recordchange(Editor &ed);
 // The run step for editorrunmode; true with result 9 when the call returns.
 bool runstep(Editor &ed, int32 &result);
@@ -271,6 +294,65 @@ extern void (*editorexitcommand)(Editor &ed);
 
 // The first call's settings, buffer and screen; the menu table.
 void editorsetup(Editor &ed);
+// The last steps of the first call: the recovery offer, then the program named
+// by a CHR$(1) request unless work was recovered.
+void editorfirstload(Editor &ed);
+void readkeymap(Editor &ed);
+void readoptions(Editor &ed);
+// WIDTH and the font; a size or font that cannot be had falls back.
+void applyscreensize(Editor &ed);
+void applycodepage(Editor &ed);
+constexpr const char *OPTIONSFILE = ".\\internal\\temp\\options.bin";
+constexpr const char *DEFAULTFONTFILE = "c:\\windows\\fonts\\lucon.ttf";
+
+// The editor's own files, always as file number 150, one operation at a time.
+// A failure raises EditorRuntimeError with the runtime's error code.
+enum EditorFileMode : int32 { EDITORFILE_BINARY = 2, EDITORFILE_INPUT = 3, EDITORFILE_OUTPUT = 4 };
+constexpr int32 EDITORFILE = 150;
+void editorfileopen(const std::string &name, int32 mode);
+void editorfileclose();
+int64 editorfilelength();
+bool editorfileeof();
+std::string editorfilelineinput();
+void editorfileget(int64 position, void *buffer, int32 count);   // past the end reads zeros
+void editorfileput(int64 position, const void *buffer, int32 count);
+int32 editorfilegetlong(int64 position);                         // 32-bit little-endian
+void editorfileputlong(int64 position, int32 value);
+void editorfilekill(const std::string &name);
+
+// Undo ring ("undo.bin") and the autosave marker ("autosave.bin") in tempfolder.
+std::string undofilename(const Editor &ed);
+std::string autosavefilename(const Editor &ed);
+void writeundorecord(Editor &ed);
+void editorundo(Editor &ed);
+void editorredo(Editor &ed);
+// Reads the record at position p into the editor; false (nothing changed) when
+// the record is damaged.
+bool restoreundorecord(Editor &ed, int32 p);
+void recoverautosave(Editor &ed);
+// The question boxes of the undo ring and the recovery; tests may replace them.
+extern std::string (*editorrecoverbox)(Editor &ed);
+extern std::string (*editoryesnobox)(Editor &ed, const std::string &title, const std::string &text);
+extern std::string (*editorsavenowbox)(Editor &ed);
+extern void (*editorsaveprogramfile)(Editor &ed, const std::string &path);
+// The undo merge rule for a typed key (its character code) or Backspace (8).
+void undomergekey(Editor &ed, int32 key);
+
+// Loading the program named on the command line.
+void loadstartprogram(Editor &ed, const std::string &request);
+
+// The editor loop's key handling. fixaltgr clears Ctrl and Alt when both are
+// set; a key handler returns true when it ended the pass.
+void fixaltgr(int32 &flags);
+int32 commandkeydown(Editor &ed);
+void readrawkeys(Editor &ed);
+void applykeymap(Editor &ed);
+// The handlers of a pass with input after the run keys, in order; E3 and the
+// menus add theirs here.
+using EditorKeyHandler = bool (*)(Editor &ed);
+extern std::vector<EditorKeyHandler> editorkeyhandlers;
+// The menu bar entered by an Alt tap (stand-in until the menus exist).
+extern void (*editormenubar)(Editor &ed);
 void buildmenutable(Editor &ed);
 void buildmenubarline(Editor &ed);
 // altletterscan: for each letter code 65 to 90 the scan code of its key.

@@ -2,11 +2,17 @@
 // passes until a result is ready: a new check after a change, the next line of
 // the check on a quiet pass, or a build and run.
 #include "editor/core/editor.h"
+#include "editor/dialogs/dialogs.h"
 
 namespace {
 
-// Until the File menu exists, closing the window ends the program.
-void endonclose(Editor &ed) { ed.host->endprogram(); }
+// Until the File menu exists, closing the window ends the program the way its
+// Exit command does: the autosave marker is emptied first.
+void endonclose(Editor &ed) {
+  editorfileopen(autosavefilename(ed), EDITORFILE_OUTPUT);
+  editorfileclose();
+  ed.host->endprogram();
+}
 
 // The program's name for a build: without its ".bas", or "untitled" and the
 // instance's suffix.
@@ -39,12 +45,6 @@ void redrawpass(Editor &ed) {
   h.pcopy(3, 0);
 }
 
-int32 recordchange(Editor &ed) {
-  ed.textchanged = 0;
-  ed.editorunsaved = ed.editorunsaved == -1 ? 0 : 1;
-  return startcheck(ed);
-}
-
 bool runstep(Editor &ed, int32 &result) {
   if (ed.call.checkfailed) return false;
   if (!ed.call.checkpassed) {
@@ -69,27 +69,172 @@ bool runstep(Editor &ed, int32 &result) {
   return true;
 }
 
+void fixaltgr(int32 &flags) {
+  if ((flags & 12) == 12) flags &= 243;
+}
+
+int32 commandkeydown(Editor &ed) {
+  if (!ed.link.macosx) return 0;
+  return ed.host->keydown(100309) || ed.host->keydown(100310) ? 1 : 0;
+}
+
+void readrawkeys(Editor &ed) {
+  for (int i = 0; i < 10; i++) {
+    int32 b = ed.host->inp60() & 255;
+    if (b & 128) ed.keystate[b ^ 128] = 0;
+    else ed.keystate[b] = -1;
+  }
+}
+
+void applykeymap(Editor &ed) {
+  for (int32 k = 1; k <= ed.keymapcount; k++) {
+    const std::string &keys = ed.keymapkeys[(size_t)k];
+    if (keys.empty()) continue;
+    bool allheld = true;
+    for (char c : keys)
+      if (!ed.keystate[(uint8)c]) allheld = false;
+    if (!allheld) {
+      ed.keymapfired[(size_t)k] = 1;
+      continue;
+    }
+    if (ed.keymapfired[(size_t)k]) {
+      ed.keymapfired[(size_t)k] = 0;
+      ed.call.passkey = std::string(1, (char)ed.keymapcode[(size_t)k]);
+      ed.call.inputseen = 1;
+    }
+    return;
+  }
+}
+
+namespace {
+
+// The first letters of the menu titles, bright while Alt is held.
+void showaltletters(Editor &ed) {
+  EditorHost &h = *ed.host;
+  h.showcursor(false);
+  h.color(15, 7);
+  int32 column = 4;
+  for (int32 m = 1; m <= ed.menucount; m++) {
+    const std::string &title = ed.menutable[m][0];
+    printat(ed, 1, column, title.substr(0, 1));
+    column += (int32)title.size() + 2;
+  }
+}
+
+// The Alt handling of a pass; true when the pass ends here.
+bool althandling(Editor &ed) {
+  EditorCall &call = ed.call;
+  EditorHost &h = *ed.host;
+  if (ed.keyflags & 8) {
+    if (ed.altlettersshown) return false;
+    ed.altlettersshown = 1;
+    showaltletters(ed);
+    ed.altalone = 1;
+    if (!call.inputseen) {
+      call.skipredraw = 0;
+      return true;
+    }
+    return false;
+  }
+  if (!ed.altlettersshown) return false;
+  ed.altlettersshown = 0;
+  h.showcursor(false);
+  h.color(0, 7);
+  printat(ed, 1, 1, ed.menubarline);
+  if (ed.altalone && !call.inputseen && !(h.keyboardflags() & 12)) {
+    h.cursorshape(8, 8);
+    call.skipredraw = 0;
+    ed.altalone = 0;
+    editormenubar(ed);
+  } else {
+    call.inputseen = 1;
+  }
+  return false;
+}
+
+// The run keys: true when the pass ends in the run step.
+bool runkey(Editor &ed, int32 &result, bool &returns) {
+  const std::string &k = ed.call.passkey;
+  if (k.size() != 2 || k[0] != '\0') return false;
+  switch ((uint8)k[1]) {
+    case 63: case 88: ed.link.editorrunmode = 0; break;
+    case 98: ed.link.editorrunmode = 1; break;
+    case 133: ed.link.editorrunmode = 2; break;
+    default: return false;
+  }
+  returns = runstep(ed, result);
+  return true;
+}
+
+// Ctrl+Z and Ctrl+Y (Command+Z and Command+Y on the Mac build).
+bool undokeys(Editor &ed) {
+  const std::string &k = ed.call.passkey;
+  if (k.size() != 1) return false;
+  bool ctrl = (ed.keyflags & 4) != 0, command = commandkeydown(ed) != 0;
+  char upper = (char)(k[0] >= 'a' && k[0] <= 'z' ? k[0] - 32 : k[0]);
+  if ((k[0] == 26 && ctrl) || (command && upper == 'Z')) {
+    editorundo(ed);
+    return true;
+  }
+  if ((k[0] == 25 && ctrl) || (command && upper == 'Y')) {
+    editorredo(ed);
+    return true;
+  }
+  return false;
+}
+
+void nomenubar(Editor &) {}
+
+} // namespace
+
+std::vector<EditorKeyHandler> editorkeyhandlers{undokeys};
+void (*editormenubar)(Editor &ed) = nomenubar;
+
 int32 editorloop(Editor &ed) {
   EditorCall &call = ed.call;
   EditorHost &h = *ed.host;
   for (;;) {
     // The pass end.
+    dialogtextreset();
     if (!call.skipredraw) redrawpass(ed);
     if (ed.textchanged) return recordchange(ed);
     call.inputseen = 0;
     // Passes until one has input.
-    for (;;) {
+    bool passended = false;
+    while (!passended) {
       if (applypendinglayout(ed)) call.inputseen = 1;
       if (h.exitrequests() & 1) {
         editorexitcommand(ed);
         call.inputseen = 1;
       }
+      call.mousewasdown = call.mousedown;
+      pollmouse(ed);
+      call.mousedown = ed.mousebutton;
+      if (ed.mousebutton || ed.mousewheel) call.inputseen = 1;
       call.passkey = h.inkey();
       if (!call.passkey.empty()) call.inputseen = 1;
-      if (call.inputseen) break;
-      if (ed.checkrunning && call.feedpending) return feednextline(ed);
-      h.limit(16);
+      readrawkeys(ed);
+      applykeymap(ed);
+      ed.keyflags = h.keyboardflags();
+      fixaltgr(ed.keyflags);
+      if (althandling(ed)) break;
+      if (!call.inputseen) {
+        if (ed.checkrunning && call.feedpending) return feednextline(ed);
+        h.limit(16);
+        continue;
+      }
+      if (ed.undorun > 0) ed.undorun--;
+      call.skipredraw = 0;
+      int32 result = 0;
+      bool returns = false;
+      if (runkey(ed, result, returns)) {
+        if (returns) return result;
+        break;
+      }
+      ed.altalone = 0;
+      for (EditorKeyHandler handler : editorkeyhandlers)
+        if (handler(ed)) break;
+      passended = true;
     }
-    call.skipredraw = 0;
   }
 }

@@ -130,7 +130,10 @@ bool handlerequest(Editor &ed, int32 &result) {
     result = continuationline(ed);
     return true;
   }
-  if (!ed.editorsetupdone) editorsetup(ed);
+  if (!ed.editorsetupdone) {
+    editorsetup(ed);
+    editorfirstload(ed);
+  }
   switch (c) {
     case REQUEST_LINEDONE:
       applylinelayout(ed);

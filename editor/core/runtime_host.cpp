@@ -131,3 +131,13 @@ void RuntimeHost::endprogram() {
   close_program = 1;
   end();
 }
+int32 RuntimeHost::loadfont(const std::string &file, int32 rowheight) {
+  vxs *f = text(file), *o = text("MONOSPACE");
+  int32 handle = func__loadfont(f, rowheight, o, 1);
+  vxs_free(f);
+  vxs_free(o);
+  checked();
+  return handle;
+}
+void RuntimeHost::font(int32 handle) { sub__font(handle, 0, 0); checked(); }
+void RuntimeHost::mapunicode(int32 code, int32 codepoint) { sub__mapunicode(codepoint, code); checked(); }

@@ -1,5 +1,6 @@
-// The editor's first call: the settings at their defaults, the menus, the empty
-// program and the editor's screen.
+// The editor's first call: safe defaults, then the key map, the settings, the
+// screen size, font and code page, the menus, the empty program and the
+// editor's screen; then the recovery offer and the program named at start.
 #include "editor/core/editor.h"
 #include <unistd.h>
 
@@ -10,29 +11,58 @@ std::string currentfolder() {
   return getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
 }
 
-} // namespace
-
-void editorsetup(Editor &ed) {
-  ed.editorsetupdone = 1;
+void defaultoptions(Editor &ed) {
   ed.editorwidth = 80;
   ed.editorheight = 25;
   ed.autospacing = 1;
   ed.autoindent = 1;
   ed.indentsize = 4;
   ed.customfont = 0;
-  ed.fontfile = "c:\\windows\\fonts\\lucon.ttf";
+  ed.fontfile = DEFAULTFONTFILE;
   ed.fontrowheight = 21;
+  ed.updatecheck = ed.updateoncedaily = ed.updateautoapply = 1;
   ed.codepage = 0;
   ed.undolimit = 100;
-  ed.host->width(ed.editorwidth, ed.editorheight);
-  buildmenutable(ed);
-  buildaltletterscan(ed);
-  ed.editorpathseparator = ed.link.ostag == "WIN" ? "\\" : "/";
-  showmousecursor(ed);
-  ed.startdirectory = currentfolder();
-  ed.programpath = ed.startdirectory;
+}
+
+// Runs one settings step; a failure leaves the defaults and is kept for later.
+template <class F> void settingsstep(Editor &ed, F step, int32 &failure) {
+  try {
+    step();
+  } catch (const EditorRuntimeError &e) {
+    ed.host->closefile(EDITORFILE);
+    if (!failure) failure = e.err;
+  }
+}
+
+} // namespace
+
+void editorsetup(Editor &ed) {
+  ed.editorsetupdone = 1;
+  // Defaults first, so that a bad settings file still leaves a working editor.
+  defaultoptions(ed);
   bufferreset(ed);
   ed.editorunsaved = -1;
   ed.textchanged = 1;
+  int32 failure = 0;
+  settingsstep(ed, [&] { readkeymap(ed); }, failure);
+  settingsstep(ed, [&] { readoptions(ed); }, failure);
+  if (failure) defaultoptions(ed);
+  applyscreensize(ed);
+  settingsstep(ed, [&] { applycodepage(ed); }, failure);
+  buildmenutable(ed);
+  ed.editorpathseparator = ed.link.ostag == "WIN" ? "\\" : "/";
+  showmousecursor(ed);
+  buildaltletterscan(ed);
+  ed.startdirectory = currentfolder();
+  ed.programpath = ed.startdirectory;
   setupscreen(ed);
+  // The failure is reported by the next call, with the editor ready.
+  if (failure) editorerror(failure);
+}
+
+void editorfirstload(Editor &ed) {
+  recoverautosave(ed);
+  const std::string &request = ed.call.request;
+  if (ed.editorunsaved != 1 && !request.empty() && request[0] == (char)REQUEST_LOAD) loadstartprogram(ed, request);
 }

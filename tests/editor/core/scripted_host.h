@@ -51,6 +51,11 @@ class ScriptedHost : public RuntimeHost {
   [[noreturn]] void endprogram() override { throw ProgramEnded(); }
 };
 
+// Enters this process's scratch installation folder (with internal/temp) and
+// removes the editor's files from it: keymap.txt, options.bin, undo.bin and
+// autosave.bin.
+void enterscratchinstallation();
+
 // A fresh runtime text screen and an editor on the scripted host, set up as the
 // first call leaves it (80 x 25, page 3 active, page 0 visible).
 class EditorTest : public ::testing::Test {

@@ -2,6 +2,33 @@
 #include "scripted_host.h"
 #include "runtime/runtime.h"
 #include "compiler/main/main.h"
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+// One scratch installation folder per test process, removed at its end.
+std::string scratchfolder;
+void removescratch() {
+  std::error_code e;
+  std::filesystem::remove_all(scratchfolder, e);
+}
+
+} // namespace
+
+void enterscratchinstallation() {
+  if (scratchfolder.empty()) {
+    char name[] = "/tmp/zelv-editor-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    scratchfolder = name;
+    std::filesystem::create_directories(scratchfolder + "/internal/temp");
+    std::atexit(removescratch);
+  }
+  ASSERT_EQ(chdir(scratchfolder.c_str()), 0);
+  for (const char *f : {"keymap.txt", "internal/temp/options.bin", "internal/temp/undo.bin", "internal/temp/autosave.bin"})
+    std::filesystem::remove(f);
+}
 
 std::string ScriptedHost::inkey() {
   if (++inkeys == failinkeyat) editorerror(5);
@@ -40,8 +67,10 @@ void EditorTest::SetUp() {
   pending_width[0] = 80, pending_width[1] = 25, pending_width[2] = 16;
   vxg_screen(0, 0, 0, 0, 0, 1);
   new_error = 0;
+  enterscratchinstallation();
   ed.host = &host;
   ed.link.ostag = "LNX";
+  ed.link.tempfolder = "./internal/temp/";
   // The start-up tables as the compiler's main module makes them.
   for (int c : {10, 13, 26}) ed.link.strippedchar[c] = 1;
   for (int c : {7, 9, 10, 11, 12, 13, 26, 28, 29, 30, 31}) ed.link.unprintablechar[c] = 1;

@@ -1,0 +1,95 @@
+// Loading the program named on the command line: the name completed with
+// ".bas", its folder made absolute, the file read through the compiler's source
+// reader and every line cleaned (tabs to stops of 4, line-end and end-of-file
+// characters removed) into the buffer in one pass.
+#include "editor/core/editor.h"
+#include "compiler/source/source.h"
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace {
+
+// The folder of name as an absolute path, leaving the bare file name in name.
+// No change of the current folder is needed: the path is resolved directly.
+std::string absolutefolder(Editor &ed, std::string &name) {
+  char separator = ed.editorpathseparator.empty() ? '/' : ed.editorpathseparator[0];
+  size_t cut = name.rfind(separator);
+  std::string folder;
+  if (cut == std::string::npos) {
+    folder = ed.startdirectory;
+  } else {
+    folder = name.substr(0, cut);
+    name = name.substr(cut + 1);
+    if (folder.empty()) folder = std::string(1, separator);
+    else if (folder[0] == '.') folder = ed.startdirectory + separator + folder;
+    else if (folder[0] != separator) folder = ed.startdirectory + separator + folder;
+  }
+  ed.link.editorerrorcode = 4;
+  struct stat st;
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) editorerror(76);
+  ed.link.editorerrorcode = 1;
+  char resolved[PATH_MAX];
+  if (!realpath(folder.c_str(), resolved)) editorerror(76);
+  return resolved;
+}
+
+std::string cleanloadedline(const Editor &ed, std::string text) {
+  for (size_t x; (x = text.find('\t')) != std::string::npos;) text.replace(x, 4 - x % 4, 4 - x % 4, ' ');
+  std::string kept;
+  kept.reserve(text.size());
+  for (char c : text)
+    if (!ed.link.strippedchar[(uint8)c]) kept += c;
+  return kept;
+}
+
+void appendrecord(std::string &buffer, const std::string &text) {
+  uint32 l = (uint32)text.size();
+  char n[4] = {(char)l, (char)(l >> 8), (char)(l >> 16), (char)(l >> 24)};
+  buffer.append(n, 4);
+  buffer += text;
+  buffer.append(n, 4);
+}
+
+} // namespace
+
+void loadstartprogram(Editor &ed, const std::string &request) {
+  std::string name = request.substr(1);
+  if (name.size() < 4 || bas::lcase(name.substr(name.size() - 4)) != ".bas") name += ".bas";
+  std::string folder = absolutefolder(ed, name);
+  std::string path = folder + ed.editorpathseparator + name;
+  ed.link.editorerrorcode = 2;
+  editorfileopen(path, EDITORFILE_INPUT);
+  editorfileclose();
+  ed.link.editorerrorcode = 3;
+  ed.programpath = folder;
+  if (!loadsourcefile(path)) editorerror(75);
+  const std::string &bytes = compiler.sourcebuffer;
+  std::string buffer;
+  size_t lines = 1;
+  for (char c : bytes)
+    if (c == '\n' || c == '\r') lines++;
+  buffer.reserve(bytes.size() + 8 * lines);
+  int32 n = 0;
+  for (;;) {
+    std::string text = nextsourceline();
+    if (!text.empty() && text[0] == '\r') break;
+    appendrecord(buffer, text.empty() ? text : cleanloadedline(ed, text));
+    n++;
+  }
+  compiler.sourcebuffer.clear();
+  compiler.sourcebuffer.shrink_to_fit();
+  compiler.sourcepos = 1;
+  if (n == 0) {
+    bufferreset(ed);
+  } else {
+    buffer.shrink_to_fit();
+    ed.programtext = std::move(buffer);
+    ed.linecount = n;
+    ed.bufferline = 1;
+    ed.bufferpos = 1;
+  }
+  ed.link.editorerrorcode = 1;
+  ed.programname = name;
+  ed.host->title(ed.programname + " - ZELV");
+}

@@ -1,0 +1,159 @@
+// The settings of the first call: the key map from "keymap.txt", the settings
+// record "options.bin" (completed when short, its values kept within range), the
+// screen size and font, and the code page of the upper 128 characters.
+#include "editor/core/editor.h"
+#include <cmath>
+#include <cstdlib>
+#include "runtime/runtime.h"
+
+namespace {
+
+const char *const KEYMAPFILE = "keymap.txt";
+
+// A key-map number: VAL of the text, rounded, kept within 32 bits, low 8 bits.
+uint8 keymapnumber(const std::string &text) {
+  vxs *s = vxs_new_txt_len(text.data(), (uint32)text.size());
+  long double v = func_val(s);
+  vxs_free(s);
+  if (!(v == v)) v = 0;
+  v = std::nearbyint((double)v);
+  if (v > 2147483647.0L) v = 2147483647.0L;
+  if (v < -2147483648.0L) v = -2147483648.0L;
+  return (uint8)((int64)v & 255);
+}
+
+int32 getint16(int64 position) {
+  uint8 b[2] = {};
+  editorfileget(position, b, 2);
+  return (int32)(int16)((uint16)b[0] | (uint16)b[1] << 8);
+}
+
+void putint16(int64 position, int32 value) {
+  uint8 b[2] = {(uint8)value, (uint8)(value >> 8)};
+  editorfileput(position, b, 2);
+}
+
+int32 within(int32 v, int32 low, int32 high, int32 fallback) { return v < low || v > high ? fallback : v; }
+
+} // namespace
+
+void readkeymap(Editor &ed) {
+  ed.keymapkeys.assign(1, std::string());
+  ed.keymapcode.assign(1, 0);
+  ed.keymapfired.assign(1, 0);
+  ed.keymapcount = 0;
+  editorfileopen(KEYMAPFILE, EDITORFILE_BINARY);
+  if (editorfilelength() == 0) {
+    editorfileclose();
+    editorfilekill(KEYMAPFILE);
+    return;
+  }
+  editorfileclose();
+  editorfileopen(KEYMAPFILE, EDITORFILE_INPUT);
+  int32 n = 0;
+  while (!editorfileeof()) {
+    std::string line = editorfilelineinput();
+    if (line.empty()) continue;
+    n++;
+    ed.keymapkeys.push_back(std::string());
+    ed.keymapcode.push_back(0);
+    ed.keymapfired.push_back(0);
+    std::string v;
+    for (size_t i = 0; i < line.size(); i++) {
+      char c = line[i];
+      if (c != ',' && c != '=') {
+        v += c;
+        continue;
+      }
+      ed.keymapkeys[n] += (char)keymapnumber(v);
+      v.clear();
+      if (c == '=') {
+        ed.keymapcode[n] = keymapnumber(line.substr(i + 1));
+        break;
+      }
+    }
+  }
+  editorfileclose();
+  ed.keymapcount = n;
+}
+
+void readoptions(Editor &ed) {
+  editorfileopen(OPTIONSFILE, EDITORFILE_BINARY);
+  if (editorfilelength() < 1048) {
+    editorfileclose();
+    editorfileopen(OPTIONSFILE, EDITORFILE_OUTPUT);
+    editorfileclose();
+    editorfileopen(OPTIONSFILE, EDITORFILE_BINARY);
+    std::string record;
+    auto add16 = [&](int32 v) { record += (char)(uint8)v, record += (char)(uint8)(v >> 8); };
+    for (int32 v : {1, 1, 4, 80, 25, 0}) add16(v);
+    std::string font = DEFAULTFONTFILE;
+    font.resize(1024, ' ');
+    record += font;
+    for (int32 v : {21, 1, 1, 1}) add16(v);
+    editorfileput(1, record.data(), (int32)record.size());
+    editorfileputlong(1045, ed.link.updatelastday);
+    editorfileclose();
+    editorfileopen(OPTIONSFILE, EDITORFILE_BINARY);
+  }
+  if (editorfilelength() < 1050) putint16(1049, 0);
+  if (editorfilelength() < 1054) editorfileputlong(1051, 100);
+  ed.autospacing = getint16(1) ? 1 : 0;
+  ed.autoindent = getint16(3) ? 1 : 0;
+  ed.indentsize = within(getint16(5), 0, 64, 4);
+  ed.editorwidth = within(getint16(7), 80, 1000, 80);
+  ed.editorheight = within(getint16(9), 25, 1000, 25);
+  ed.customfont = getint16(11) ? 1 : 0;
+  std::string font(1024, ' ');
+  editorfileget(13, &font[0], 1024);
+  size_t end = font.find_last_not_of(' ');
+  ed.fontfile = end == std::string::npos ? std::string() : font.substr(0, end + 1);
+  ed.fontrowheight = within(getint16(1037), 8, 100, 21);
+  ed.updatecheck = within(getint16(1039), 0, 1, 1);
+  ed.updateoncedaily = within(getint16(1041), 0, 1, 1);
+  ed.updateautoapply = within(getint16(1043), 0, 1, 1);
+  ed.link.updatelastday = editorfilegetlong(1045);
+  ed.codepage = within(getint16(1049), 0, 27, 0);
+  ed.undolimit = within(editorfilegetlong(1051), 10, 2000, 100);
+  editorfileclose();
+}
+
+void applyscreensize(Editor &ed) {
+  EditorHost &h = *ed.host;
+  try {
+    h.width(ed.editorwidth, ed.editorheight);
+  } catch (const EditorRuntimeError &) {
+    // A screen too large to be made: the standard size instead.
+    ed.editorwidth = 80;
+    ed.editorheight = 25;
+    h.width(80, 25);
+  }
+  h.font(16);
+  if (!ed.customfont) return;
+  int32 handle = -1;
+  try {
+    handle = h.loadfont(ed.fontfile, ed.fontrowheight);
+    if (handle > 0) h.font(handle);
+  } catch (const EditorRuntimeError &) {
+    handle = -1;
+  }
+  if (handle <= 0) {
+    ed.customfont = 0;
+    ed.fontfile = DEFAULTFONTFILE;
+    ed.fontrowheight = 21;
+    h.font(16);
+    return;
+  }
+  ed.fonthandle = handle;
+}
+
+void applycodepage(Editor &ed) {
+  if (ed.codepage < 1 || ed.codepage > 27) return;
+  const std::string &table = ed.link.codepagetable[ed.codepage];
+  for (int32 c = 128; c <= 255; c++) {
+    uint32 u = 0;
+    if (table.size() >= (size_t)(c * 8 + 8)) u = (uint32)std::strtoul(table.substr((size_t)c * 8, 8).c_str(), nullptr, 16);
+    if (u == 0) u = 9744;
+    ed.host->mapunicode(c, (int32)u);
+  }
+}
