@@ -27,6 +27,9 @@ extern DeclState declstate;
 // ("" for a scalar, "?" when the dimension count is open; a remembered count may be
 // appended). Leaves the declaration's layout in compiler.layoutpart; returns 1.
 int32 dim2(std::string &declname, const std::string &typetext, int32 suffixmode, std::string &elements);
+// The scalar variable that a bare name means (findscalarid), declared through dim2
+// when missing; 0 when the name cannot be a variable.
+int32 findvariable(const std::string &name);
 
 // Descriptor declaration, set-up, release and statement code of the array cname with
 // the bounds list elements and elementsize bytes per element (-b for b packed bits,

@@ -49,7 +49,7 @@ bool compilestart() {
   c.lowerbounddefault = 0;
   declarations = DeclarationState();
   c.chaincodeflag = 0;
-  m.labelcount = 0;
+  labeltable.count = 0;
   m.blocklevel = 0;
   c.linelayout.clear();
   c.linelayoutvalid = 0;

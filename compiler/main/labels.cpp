@@ -36,7 +36,7 @@ int32 definelabel(const std::string &c) {
   MainModule &m = mainmodule;
   int32 flags = 0, ref = 0, taken = 0;
   for (int32 r = HashLookup(c, HASHFLAG_LABEL, flags, ref); r; r = HashLookupNext(flags, ref)) {
-    LabelEntry &e = m.labeltable[ref];
+    LabelEntry &e = labeltable.entries[ref];
     if (e.labelscope == cs.currentsubnumber || e.labelscope == -1) {
       e.labelscope = cs.currentsubnumber;
       if (e.labelstate == 1) compileerror("Duplicate label");
@@ -49,10 +49,10 @@ int32 definelabel(const std::string &c) {
   if (!taken) {
     taken = newlabel();
     HashInsert(c, HASHFLAG_LABEL, taken);
-    m.labeltable[taken].labeltext = cs.layoutpart;
-    m.labeltable[taken].labelscope = cs.currentsubnumber;
+    labeltable.entries[taken].labeltext = cs.layoutpart;
+    labeltable.entries[taken].labelscope = cs.currentsubnumber;
   }
-  LabelEntry &e = m.labeltable[taken];
+  LabelEntry &e = labeltable.entries[taken];
   e.labelstate = 1;
   e.dataoffset = mainpass.linedataoffset;
   return taken;
@@ -115,13 +115,13 @@ bool labelcheck() {
   CompilerState &c = compiler;
   MainModule &m = mainmodule;
   trace("Beginning label check...");
-  for (int32 j = 1; j <= m.labelcount; j++) {
-    LabelEntry &e = m.labeltable[j];
+  for (int32 j = 1; j <= labeltable.count; j++) {
+    LabelEntry &e = labeltable.entries[j];
     if (e.refsubnumber != 0) {
       std::string form = cform(e);
       int32 flags = 0, ref = 0;
       for (int32 r = HashLookup(form, HASHFLAG_LABEL, flags, ref); r; r = HashLookupNext(flags, ref)) {
-        if (m.labeltable[ref].labelscope == e.refsubnumber) {
+        if (labeltable.entries[ref].labelscope == e.refsubnumber) {
           c.sourceline = e.firstuseline;
           compileerror("Common label within a SUB/FUNCTION");
         }

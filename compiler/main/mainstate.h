@@ -15,17 +15,6 @@ constexpr int32 MAXSUFFIXSWAPS = 10000;  // SHARED suffix swaps in one routine
 constexpr int32 MAXARGUMENTS = 100;      // arguments of one routine
 constexpr int32 MAXDIMENSIONFIXES = 1001;  // entries 0 to 1000
 
-// One label or line number (labels and line numbers, the label checks).
-struct LabelEntry {
-  uint8 labelstate = 0;    // 0 referenced only, 1 defined
-  std::string labeltext;   // display text as first written
-  int32 labelscope = 0;    // routine number, 0 main module, -1 not known
-  int64 dataoffset = 0;
-  uint8 restoreflag = 0;
-  int32 firstuseline = 0;
-  int32 refsubnumber = 0;
-};
-
 // The two roads that the command line chooses.
 enum : int32 { ROAD_EDITOR = 0, ROAD_CONSOLE = 1 };
 
@@ -80,9 +69,6 @@ struct MainModule {
   std::string codepagedata[28];
 
   // Compiler tables.
-  std::vector<LabelEntry> labeltable;  // 1 to capacity
-  int32 labelcount = 0;
-  LabelEntry blanklabel;
   std::vector<int32> suffixswaplist;   // 1 to 10,000
   int32 suffixswapcount = 0;
   std::vector<std::string> includefile;   // 0 to 100; includelinenumber lives in `compiler`

@@ -24,36 +24,6 @@ std::string jumpto(std::string label) {
   return "goto LABEL_" + label + ";";
 }
 
-// The main-module rule: a RUN target of the main module, referenced from any routine.
-std::string mainmodulelabel(std::string label) {
-  CompilerState &c = compiler;
-  MainModule &m = mainmodule;
-  if (!checklabelname(label)) compileerror("Invalid label!");
-  std::string shown = c.layoutpart;
-  int32 flags = 0, ref = 0;
-  for (int32 r = HashLookup(label, HASHFLAG_LABEL, flags, ref); r; r = HashLookupNext(flags, ref)) {
-    LabelEntry &e = m.labeltable[ref];
-    if (e.labelscope == 0 || e.labelscope == -1) {
-      e.labelscope = 0;
-      e.refsubnumber = c.currentsubnumber;
-      e.firstuseline = c.sourceline;
-      c.layoutpart = bas::rtrim(e.labeltext);
-      return label;
-    }
-    if (r != 2) break;
-  }
-  int32 i = newlabel();
-  HashInsert(label, HASHFLAG_LABEL, i);
-  LabelEntry &e = m.labeltable[i];
-  e.labelstate = 0;
-  e.labeltext = shown;
-  e.firstuseline = c.sourceline;
-  e.labelscope = 0;
-  e.refsubnumber = c.currentsubnumber;
-  c.layoutpart = shown;
-  return label;
-}
-
 bool startsnumber(const std::string &element) {
   return !element.empty() && (std::isdigit((unsigned char)element[0]) || element[0] == '.');
 }
@@ -86,7 +56,8 @@ bool compilerun(Statement &s) {
   }
   std::string argument = elementrange(s.cased, 2, s.count);
   if (s.count == 2 && elementat(s.cased, 2)[0] != '"') {
-    std::string label = mainmodulelabel(elementat(s.cased, 2));
+    std::string label = elementat(s.cased, 2);
+    c.layoutpart = labelreference(label, LABELSCOPE_MAIN, "Invalid label!");
     appendlayout("RUN" + sep() + c.layoutpart);
     emit(Fragment::Main, "sub_run_init();");
     emit(Fragment::Main, "sub_clear(NULL,NULL);");

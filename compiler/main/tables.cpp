@@ -5,6 +5,7 @@
 #include "compiler/main/internalerror.h"
 #include "compiler/main/mainstate.h"
 #include "compiler/source/source.h"
+#include "compiler/statements/statements.h"
 
 MainModule mainmodule;
 
@@ -35,8 +36,7 @@ void createcompilertables() {
   MainModule &m = mainmodule;
   // The name hash at its first sizes; later compiles clear it in place.
   HashReset();
-  m.labeltable.assign(101, LabelEntry());
-  m.labelcount = 0;
+  createlabeltable();
   m.suffixswaplist.assign(MAXSUFFIXSWAPS + 1, 0);
   m.suffixswapcount = 0;
   m.includefile.assign(MAXINCLUDELEVEL + 1, "");
@@ -113,14 +113,6 @@ int32 newconstant() {
   int32 i = mainmodule.constantlast + 1;
   if (i > constantcapacity()) sizeconstants(constantcapacity() * 2);
   return mainmodule.constantlast = i;
-}
-
-int32 newlabel() {
-  MainModule &m = mainmodule;
-  int32 i = m.labelcount + 1;
-  if ((size_t)i >= m.labeltable.size()) m.labeltable.resize((m.labeltable.size() - 1) * 2 + 1);
-  m.labeltable[i] = m.blanklabel;
-  return m.labelcount = i;
 }
 
 int32 enterblock() {

@@ -17,7 +17,6 @@ void createbitmasks();
 int32 newudt();                  // udtcount + 1, at most MAXUDTS
 int32 newudtelement();           // the element count over all types + 1
 int32 newconstant();             // constants double their capacity when full
-int32 newlabel();                // labels double their capacity when full
 int32 enterblock();              // blocklevel + 1, at most MAXBLOCKS
 void addsuffixswap(int32 id);
 void adddimensionfix(int32 routine, int32 position, int32 count);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include "compiler/source/basicstr.h"
 #include "compiler/source/compileerror.h"
-#include "compiler/decl/decl.h"
 #include "compiler/source/compilerstate.h"
 #include "compiler/source/files.h"
 #include "compiler/source/lexical.h"
@@ -260,7 +259,8 @@ void debugline(const std::string &text) {
 
 } // namespace
 
-int32 findvariable(const std::string &name) {
+int32 findscalarid(const std::string &name, std::string &missing) {
+  missing.clear();
   debugline("func findvariable:in:" + name);
   if (name.empty() || compiler.identchartable[(unsigned char)name[0]] == 0) return 0;
   std::string base = name, suffix;
@@ -278,12 +278,8 @@ int32 findvariable(const std::string &name) {
     chosen = base + defaultsuffixof(base);
     if (findscalar(chosen)) return 1;
   }
-  std::string n = chosen;
-  std::string typ = splitsymbol(n);
-  std::string scalar;
-  dim2(n, typ, 1, scalar);
-  debugline("CREATING VARIABLE:" + n);
-  return 1;
+  missing = chosen;
+  return 0;
 }
 
 int32 findarrayid(const std::string &name) {

@@ -51,8 +51,11 @@ void registerid();           // appends currentrecord, checks and hashes its nam
 // Newest visible identifier that accepts the written name (and findidnextword);
 // 0 none (currentrecordindex -1), 1 found, 2 found and an older one may follow.
 int32 findid(const std::string &name);
-// The scalar variable that a bare name means, declared through dim2 when missing.
-int32 findvariable(const std::string &name);
+// The scalar variable that a written name means: the name as written, then, when
+// it has no suffix, with the default suffix of its first letter. 1 with
+// currentrecord filled; 0 when none has it, with missing set to the name to
+// declare ("" when the name cannot be a variable).
+int32 findscalarid(const std::string &name, std::string &missing);
 // The array that a written name means: the name as written, then, when it has no
 // suffix, with the default suffix of its first letter (DEFINT and the like).
 // The idtable index with currentrecord filled, 0 when no array has the name.

@@ -1,7 +1,7 @@
 // Label names: the test of a line number or name label with its C++ form and
-// display form, and the reference that finds or makes a label's record.
+// display form, and the references that find or make a label's record under the
+// scope rules.
 #include "compiler/statements/statementsinternal.h"
-#include "compiler/main/main.h"
 
 namespace {
 
@@ -117,11 +117,10 @@ int32 checklabelname(std::string &label) {
 }
 
 int32 referencelabel(const std::string &labelform) {
-  MainModule &m = mainmodule;
   int32 flags = 0, ref = 0;
   int32 r = HashLookup(labelform, HASHFLAG_LABEL, flags, ref);
   while (r) {
-    LabelEntry &e = m.labeltable[ref];
+    LabelEntry &e = labeltable.entries[ref];
     if (e.labelscope == compiler.currentsubnumber || e.labelscope == -1) {
       if (e.labelscope == -1) e.labelscope = compiler.currentsubnumber;
       compiler.layoutpart = bas::rtrim(e.labeltext);
@@ -132,10 +131,53 @@ int32 referencelabel(const std::string &labelform) {
   }
   int32 i = newlabel();
   HashInsert(labelform, HASHFLAG_LABEL, i);
-  LabelEntry &e = m.labeltable[i];
+  LabelEntry &e = labeltable.entries[i];
   e.labelstate = 0;
   e.labeltext = compiler.layoutpart;
   e.labelscope = compiler.currentsubnumber;
   e.firstuseline = compiler.sourceline;
   return i;
+}
+
+// The main module's and RESTORE's scope rules: whether an existing entry is taken.
+namespace {
+
+bool takeslabel(LabelEntry &l, int32 rule) {
+  if (rule == LABELSCOPE_MAIN) {
+    if (l.labelscope != 0 && l.labelscope != -1) return false;
+    l.labelscope = 0;
+    l.refsubnumber = compiler.currentsubnumber;
+    l.firstuseline = compiler.sourceline;
+  } else {
+    l.restoreflag = 1;
+    if (l.firstuseline == 0) l.firstuseline = compiler.sourceline;
+  }
+  return true;
+}
+
+} // namespace
+
+std::string labelreference(std::string &label, int32 rule, const std::string &message) {
+  if (!checklabelname(label)) compileerror(message);
+  if (rule == LABELSCOPE_ROUTINE) {
+    referencelabel(label);
+    return compiler.layoutpart;
+  }
+  std::string shown = compiler.layoutpart;
+  int32 flags = 0, ref = 0;
+  for (int32 found = HashLookup(label, HASHFLAG_LABEL, flags, ref); found; found = HashLookupNext(flags, ref)) {
+    LabelEntry &l = labeltable.entries[ref];
+    if (takeslabel(l, rule)) return bas::rtrim(l.labeltext);
+    if (found == 1) break;
+  }
+  int32 i = newlabel();
+  HashInsert(label, HASHFLAG_LABEL, i);
+  LabelEntry &l = labeltable.entries[i];
+  l.labelstate = 0;
+  l.labeltext = shown;
+  l.firstuseline = compiler.sourceline;
+  l.refsubnumber = compiler.currentsubnumber;
+  l.labelscope = rule == LABELSCOPE_MAIN ? 0 : -1;
+  l.restoreflag = rule == LABELSCOPE_ANY;
+  return shown;
 }

@@ -12,7 +12,7 @@
 #pragma once
 #include <string>
 #include "runtime/core/types.h"
-#include "compiler/statements/statement.h"
+#include "compiler/statements/statements.h"
 
 // Block statements (IF, ELSEIF, ELSE, END IF, FOR, NEXT, DO, LOOP, WHILE, WEND,
 // SELECT CASE, CASE, END SELECT), tried before the main pass writes "do{", and
@@ -53,12 +53,6 @@ std::string compilevalue(const std::string &list, int32 &typ, std::string &layou
 // the statement made some, so that they are freed while it is tested.
 std::string compilecondition(const std::string &list, int32 &typ, std::string &layout);
 
-// A label named by a statement: checks and rewrites label into its C++ form, finds
-// or adds its labels-table entry under the scope rule (the routine being compiled,
-// the main module, or any scope as RESTORE takes it), and returns the label's
-// display text; message is the error of an invalid label.
-enum : int32 { LABELSCOPE_ROUTINE = 0, LABELSCOPE_MAIN = 1, LABELSCOPE_ANY = 2 };
-std::string labelreference(std::string &label, int32 rule, const std::string &message);
 
 // The number of ON ERROR GOTO label statements of the main pass (0 at its start).
 extern int32 errorhandlercount;

@@ -232,7 +232,7 @@ TEST_F(MainPassTest, LabelCheckOfRestoreAndMainModuleReferences) {
   auto add = [](const std::string &name, int32 scope, int32 state) {
     int32 i = newlabel();
     HashInsert(name, HASHFLAG_LABEL, i);
-    LabelEntry &e = mainmodule.labeltable[i];
+    LabelEntry &e = labeltable.entries[i];
     e.labeltext = name;
     e.labelscope = scope;
     e.labelstate = (uint8)state;
@@ -240,7 +240,7 @@ TEST_F(MainPassTest, LabelCheckOfRestoreAndMainModuleReferences) {
     return i;
   };
   int32 a = add("10", 0, 1);
-  mainmodule.labeltable[a].restoreflag = 1;
+  labeltable.entries[a].restoreflag = 1;
   EXPECT_TRUE(labelcheck());
   closefragment(Fragment::Global);
   std::vector<std::string> global = generated("global.txt");
@@ -248,18 +248,18 @@ TEST_F(MainPassTest, LabelCheckOfRestoreAndMainModuleReferences) {
   EXPECT_EQ(global.back(), "ptrszint data_at_LABEL_10=5;");
 
   add("10", 1, 1);
-  mainmodule.labeltable[a].firstuseline = 4;
+  labeltable.entries[a].firstuseline = 4;
   EXPECT_EQ(compileerrorof([] { labelcheck(); }), "Ambiguous DATA label");
   EXPECT_EQ(compiler.sourceline, 4);
-  mainmodule.labeltable[a].restoreflag = 0;
-  mainmodule.labeltable[a].refsubnumber = 1;   // a RUN 10 made inside routine 1
+  labeltable.entries[a].restoreflag = 0;
+  labeltable.entries[a].refsubnumber = 1;   // a RUN 10 made inside routine 1
   EXPECT_EQ(compileerrorof([] { labelcheck(); }), "Common label within a SUB/FUNCTION");
 
   // A name compiled as a SUB call and never defined as a label asks for one
   // further pass, then is an error.
-  mainmodule.labelcount = 0;
+  labeltable.count = 0;
   int32 b = add("MYSUB", 0, 0);
-  mainmodule.labeltable[b].firstuseline = 9;
+  labeltable.entries[b].firstuseline = 9;
   compiler.ambiguouslabels = "\rMYSUB\r";
   compiler.resolvedlabels = "\r";
   EXPECT_FALSE(labelcheck());

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include "compilestart.h"
+#include "compiler/decl/decl.h"   // findvariable
 #include "tests/support/file_text.h"
 
 namespace {

@@ -119,8 +119,8 @@ TEST(Gosub, FirstGosubOfAProgram) {
   EXPECT_EQ(shown(compiler.linelayout), "GOSUB 100");
   EXPECT_EQ(compiler.partlayoutset, 1);
   EXPECT_EQ(compiler.returnpointcounter, 2);
-  ASSERT_EQ(mainmodule.labelcount, 1);
-  const LabelEntry &e = mainmodule.labeltable[1];
+  ASSERT_EQ(labeltable.count, 1);
+  const LabelEntry &e = labeltable.entries[1];
   EXPECT_EQ(e.labelstate, 0);
   EXPECT_EQ(e.labeltext, "100");
   EXPECT_EQ(e.labelscope, 0);
@@ -135,14 +135,14 @@ TEST(Gosub, InsideARoutineTheCasesGoToItsDispatcher) {
   compilegosub(statement("GOSUB 100"));
   EXPECT_EQ(linesof("main.txt"), gosub100);
   EXPECT_EQ(linesof("ret3.txt"), (std::vector<std::string>{"case 1:", "goto RETURN_1;", "break;"}));
-  EXPECT_EQ(mainmodule.labeltable[1].labelscope, 3);
+  EXPECT_EQ(labeltable.entries[1].labelscope, 3);
 }
 
 TEST(Gosub, LabelRecordsAreSharedPerRoutine) {
   startstatements();
   compilegosub(statement("GOSUB Retry"));
   compilegosub(statement("GOSUB RETRY"));
-  EXPECT_EQ(mainmodule.labelcount, 1);
+  EXPECT_EQ(labeltable.count, 1);
   // The line shows the label as first written.
   EXPECT_EQ(shown(compiler.linelayout), "GOSUB Retry GOSUB Retry");
   std::vector<std::string> ret = linesof("ret0.txt");
@@ -152,15 +152,15 @@ TEST(Gosub, LabelRecordsAreSharedPerRoutine) {
   startstatements();
   int32 i = newlabel();
   HashInsert("DATA1", HASHFLAG_LABEL, i);
-  mainmodule.labeltable[i].labelscope = -1;
-  mainmodule.labeltable[i].labeltext = "Data1";
+  labeltable.entries[i].labelscope = -1;
+  labeltable.entries[i].labeltext = "Data1";
   compilegosub(statement("GOSUB data1"));
-  EXPECT_EQ(mainmodule.labeltable[i].labelscope, 0);
+  EXPECT_EQ(labeltable.entries[i].labelscope, 0);
   EXPECT_EQ(shown(compiler.linelayout), "GOSUB Data1");
   enterroutine(2, "SUB_X");
   compilegosub(statement("GOSUB data1"));
-  EXPECT_EQ(mainmodule.labelcount, 2);
-  EXPECT_EQ(mainmodule.labeltable[2].labelscope, 2);
+  EXPECT_EQ(labeltable.count, 2);
+  EXPECT_EQ(labeltable.entries[2].labelscope, 2);
 }
 
 TEST(Gosub, DottedAndDecimalLabels) {
@@ -180,7 +180,7 @@ TEST(Gosub, InvalidLabelWritesNothing) {
     EXPECT_EQ(compileerrorof([&] { compilegosub(listof({"GOSUB", label})); }), "Invalid label");
   }
   EXPECT_EQ(compiler.returnpointcounter, 1);
-  EXPECT_EQ(mainmodule.labelcount, 0);
+  EXPECT_EQ(labeltable.count, 0);
   EXPECT_TRUE(linesof("main.txt").empty());
 }
 
@@ -281,7 +281,7 @@ TEST_F(OnTest, Errors) {
 
 TEST_F(OnTest, BracketedSelectorAndRepeatedLabels) {
   compilestatement("ON (i% + 1) * 2 GOSUB 10, 10");
-  EXPECT_EQ(mainmodule.labelcount, 1);
+  EXPECT_EQ(labeltable.count, 1);
   EXPECT_EQ(compiler.returnpointcounter, 3);
   compilestatement("ON i% GOTO 10");
   std::vector<std::string> data = linesof("maindata.txt");

@@ -21,8 +21,8 @@ inline void startstatements() {
   startexpr();
   argumentmatch = ArgumentMatch();
   registerbuiltins();
-  mainmodule.labeltable.assign(101, LabelEntry());
-  mainmodule.labelcount = 0;
+  labeltable.entries.assign(101, LabelEntry());
+  labeltable.count = 0;
   compilerfilecloseall();
   std::string dir = test_temp_path("gen") + "/";
   std::filesystem::remove_all(dir);
