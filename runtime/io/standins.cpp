@@ -11,6 +11,5 @@ WEAK int32 device_count() { return 0; }
 WEAK int32 func__devices() { return 0; }
 WEAK void files_flush_all() {}
 
-// Tones of PRINT's CHR$(7) and the printing of the LPRINT page.
-WEAK void tone_queue_add(double frequency, double duration, uint8 wait) {}
+// The printing of the LPRINT page.
 WEAK void sub__printimage(int32 image) {}

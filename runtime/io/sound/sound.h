@@ -36,6 +36,13 @@ void sub__sndraw(double left, double right, int32 passed);
 double func__sndrawlen();
 int32 func__sndrate();
 
+// Tones and music: SOUND, BEEP, the bell of PRINT and PLAY.
+void tone_queue_add(double frequency, double duration, uint8 wait);
+void sub_sound(double frequency, double duration);
+void sub_beep();
+void sub_play(vxs *commands);
+int32 func_play(int32 n);
+
 // The window loop's steps: the tone queue and the stream's play limit.
 void tone_queue_serve();
 void sound_play_limit_check();

@@ -32,6 +32,7 @@ static void forget_everything() {
     if (music_record.stream) mixer_in_use->music_free(music_record.stream);
   }
   sndraw_reset();
+  play_notes_forget();
   memset(sound_table, 0, sizeof sound_table);
   memset(&music_record, 0, sizeof music_record);
   next_sound_handle = 2;

@@ -73,5 +73,6 @@ void tone_queue_append(uint32 handle, bool wait);
 void tone_queue_empty();
 void tone_queue_reset();
 
-// The raw stream forgets its ring (a new mixer).
+// A new mixer: the raw stream forgets its ring, PLAY(n) its notes.
 void sndraw_reset();
+void play_notes_forget();

@@ -9,6 +9,11 @@
 #include "runtime/runtime.h"
 #include "runtime/io/sound/sound_state.h"
 
+// A chunk keeps a copy of the runtime's samples for the tests to read.
+struct fake_chunk : mixer_chunk {
+  std::string samples;
+};
+
 struct fake_mixer : sound_mixer {
   std::vector<std::string> log;
   std::map<std::string, uint32> files;  // loadable names and their sizes in bytes
@@ -21,8 +26,9 @@ struct fake_mixer : sound_mixer {
   void note(const std::string &s) { log.push_back(s); }
   bool open() override { return true; }
   mixer_chunk *chunk_raw(uint8 *samples, uint32 bytes) override {
-    auto *c = new mixer_chunk;
+    auto *c = new fake_chunk;
     c->bytes = bytes;
+    c->samples.assign((const char *)samples, bytes);
     chunks_live++;
     return c;
   }
