@@ -9,7 +9,6 @@
 #include "runtime/core/errors.h"
 #include "runtime/core/val_convert.h"
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,14 +20,11 @@ static bool net_started = false;
 void net_init() {
   if (net_started) return;
   net_started = true;
-  SDLNet_Init();
+  SDLNet_Init();  // also ignores SIGPIPE, so a send to a peer that has gone comes back short
   if (const char *limit = getenv("ZELV_TCP_MESSAGE_LIMIT")) {
     unsigned long long v = strtoull(limit, nullptr, 10);
     if (v > 0 && v <= ((uint64)1 << 30)) tcp_message_limit = v;
   }
-  // A send to a peer that has gone must come back short, not end the process.
-  struct sigaction old;
-  if (sigaction(SIGPIPE, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) signal(SIGPIPE, SIG_IGN);
 }
 
 static int32 handle_pool_new() {
