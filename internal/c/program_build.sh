@@ -3,13 +3,24 @@
 # command. The optimiser's time grows faster than the size of one function, so a
 # program whose generated main module (the main.txt that the shell includes) is
 # above `limit` bytes, about 300 lines of BASIC, is built at -O0 instead: it then
-# builds in seconds rather than minutes.
+# builds in seconds rather than minutes. Only shell built-ins and one wc run here,
+# since this is on the path of every build.
 limit=160000
 for arg in "$@"; do
   case "$arg" in
     vxx*.cpp)
-      main=$(sed -n 's|^#include "\(.*main\.txt\)".*|\1|p' "$arg" | head -n 1)
-      size=$(wc -c < "$main" 2>/dev/null || echo 0)
+      main=
+      while IFS= read -r line; do
+        case "$line" in
+          '#include "'*'main.txt"'*)
+            main=${line#*\"}
+            main=${main%%\"*}
+            break
+            ;;
+        esac
+      done < "$arg"
+      size=0
+      [ -n "$main" ] && [ -f "$main" ] && size=$(wc -c < "$main")
       [ "$size" -gt "$limit" ] && set -- "$@" -O0
       break
       ;;
