@@ -171,6 +171,23 @@ bool endofwholeline(MainPass &mp, std::string &includedline) {
   return false;
 }
 
+// Brackets nested deeper than this are refused: the expression passes and the C++
+// toolchain need memory and time that grow fast with the depth.
+constexpr int32 MAXBRACKETDEPTH = 256;
+
+void checkbracketdepth(const std::string &elements) {
+  const std::string &sep = compiler.elementseparator;
+  int32 depth = 0;
+  for (size_t p = 0; p <= elements.size();) {
+    size_t q = elements.find(sep, p);
+    if (q == std::string::npos) q = elements.size();
+    if (q == p + 1 && elements[p] == '(' && ++depth > MAXBRACKETDEPTH)
+      compileerror("Too many nested brackets (at most " + std::to_string(MAXBRACKETDEPTH) + ")");
+    if (q == p + 1 && elements[p] == ')') depth--;
+    p = q + sep.size();
+  }
+}
+
 // One line from its text to the end of its last statement.
 void compileline(MainPass &mp, const std::string &line) {
   CompilerState &c = compiler;
@@ -216,6 +233,7 @@ void compileline(MainPass &mp, const std::string &line) {
   std::string text = mp.mainpassline;
   mp.lineelements = lineformat(text);
   if (mp.lineelements.empty()) return;
+  checkbracketdepth(mp.lineelements);
   markcaseelse();
   mp.linecount = elementcount(mp.lineelements);
   if (!definelabels()) return;

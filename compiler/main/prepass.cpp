@@ -52,8 +52,9 @@ std::vector<PrepassStatement> prepassstatements(std::string upper, std::string c
   }
   const std::string &sep = compiler.elementseparator;
   std::string su, sc;
+  ElementIndex upperindex, casedindex;
   for (int32 i = start; i <= n + 1; i++) {
-    std::string e = i <= n ? elementat(upper, i) : "";
+    std::string e = i <= n ? upperindex.at(upper, i) : "";
     if (e == ":" || e == "ELSE" || e == "THEN" || e.empty()) {
       if (!su.empty()) out.push_back(makestatement(su, sc));
       su.clear();
@@ -61,7 +62,7 @@ std::vector<PrepassStatement> prepassstatements(std::string upper, std::string c
       continue;
     }
     su += (su.empty() ? "" : sep) + e;
-    sc += (sc.empty() ? "" : sep) + elementat(cased, i);
+    sc += (sc.empty() ? "" : sep) + casedindex.at(cased, i);
   }
   return out;
 }

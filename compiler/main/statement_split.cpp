@@ -16,6 +16,9 @@ void joinlayout(const std::string &text) {
 
 void add(std::string &s, const std::string &e) { s += (s.empty() ? "" : compiler.elementseparator) + e; }
 
+ElementIndex casedindex, upperindex;
+std::string lastsplitline;  // lineelements when lineelementsuc and linecount were last made
+
 void dropfirst(MainPass &mp) {
   removeelements(mp.lineelements, 1, 1, 0);
   mp.lineelementsuc = ucaseunquoted(mp.lineelements);
@@ -58,8 +61,11 @@ bool collectstatement() {
   if (mp.continueat > 0) {
     start = mp.continueat;
     mp.continueat = 0;
-    mp.linecount = elementcount(mp.lineelements);
-    mp.lineelementsuc = ucaseunquoted(mp.lineelements);
+    if (mp.lineelements != lastsplitline) {
+      mp.linecount = elementcount(mp.lineelements);
+      mp.lineelementsuc = ucaseunquoted(mp.lineelements);
+      lastsplitline = mp.lineelements;
+    }
   } else {
     // Leading colons of the line.
     while (!mp.lineelementsuc.empty() && mp.lineelementsuc[0] == ':') {
@@ -72,7 +78,7 @@ bool collectstatement() {
   int32 n = mp.linecount;
   std::string s;
   for (int32 i = start; i <= n; i++) {
-    std::string e = elementat(mp.lineelementsuc, i);
+    std::string e = upperindex.at(mp.lineelementsuc, i);
     if (e == ":") {
       if (i == start) {
         c.partlayoutset = 1;
@@ -110,7 +116,7 @@ bool collectstatement() {
           mp.openlineelses--;
           mp.continueat = i;
         } else {
-          s = elementat(mp.lineelements, i);
+          s = casedindex.at(mp.lineelements, i);
           mp.continueat = i + 1;
           mp.openlineelses++;
         }
@@ -120,7 +126,7 @@ bool collectstatement() {
       mp.cased = s;
       return true;
     }
-    add(s, elementat(mp.lineelements, i));
+    add(s, casedindex.at(mp.lineelements, i));
   }
   if (mp.openlineifs > 0) {
     mp.openlineifs--;

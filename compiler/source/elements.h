@@ -1,6 +1,7 @@
 // Element lists: the tokens of a source line joined by compiler.elementseparator.
 #pragma once
 #include <string>
+#include <vector>
 #include "runtime/core/types.h"
 
 int32 elementcount(const std::string &list);
@@ -11,3 +12,16 @@ std::string elementrange(const std::string &list, int32 i1, int32 i2);
 void insertelement(std::string &list, int32 i, const std::string &element);   // after element i
 void removeelements(std::string &list, int32 first, int32 last, int32 blank);
 int32 argumentcount(const std::string &list);
+
+// elementat over one list many times, in constant time per element: the element
+// starts are found again only when the list given differs from the last one, so a
+// line of many statements is walked in linear time.
+class ElementIndex {
+ public:
+  std::string at(const std::string &list, int32 i);
+
+ private:
+  std::string indexed;
+  std::vector<size_t> starts;  // element i begins at starts[i - 1]; the end + 1 at the back
+  bool ready = false;
+};

@@ -1,5 +1,6 @@
-// Statements with a slot left empty between separators, or a word doubled, get a
-// compile error at their line instead of C++ that does not build.
+// Lines a hostile or careless writer makes: a slot left empty between separators,
+// a word doubled, brackets nested too deep, a line of very many statements. Each
+// gets a compile error at its line, or compiles, never C++ that does not build.
 #include "tests/compiler/main/maintest.h"
 
 namespace {
@@ -30,6 +31,26 @@ TEST_F(ConsoleCompileTest, EmptySlotsAreCompileErrors) {
   // The full forms still compile.
   for (const char *fine : {"DIM y(1 TO 5, 2 TO 3)", "DIM w(TO 5)", "DO: LOOP UNTIL x", "PRINT USING \"#\"; 1; 2", "KEY 1, \"x\""})
     EXPECT_EQ(compile(std::string(fine) + "\r\n"), "") << fine;
+}
+
+std::string repeat(const std::string &s, int n) {
+  std::string r;
+  for (int i = 0; i < n; i++) r += s;
+  return r;
+}
+
+TEST_F(ConsoleCompileTest, BracketsNestedTooDeepAreRefused) {
+  const std::string limit = "Too many nested brackets (at most 256)";
+  EXPECT_EQ(compile("x = " + repeat("(", 256) + "1" + repeat(")", 256) + "\r\n"), "");
+  EXPECT_EQ(compile("y = 1\r\nx = " + repeat("(", 257) + "1" + repeat(")", 257) + "\r\n"), limit);
+  EXPECT_EQ(compiler.sourceline, 2);
+  EXPECT_EQ(compile("x = " + repeat("(", 4000) + "1" + repeat(")", 4000) + "\r\n"), limit);
+  EXPECT_EQ(compile("PRINT " + repeat("ABS(", 1000) + "1" + repeat(")", 1000) + "\r\n"), limit);
+}
+
+// Forty thousand statements on one line compile (bench/ has the timing).
+TEST_F(ConsoleCompileTest, ALineOfManyStatementsCompiles) {
+  EXPECT_EQ(compile("x = 1" + repeat(": ", 40000) + ": x = x + 1: PRINT x\r\n"), "");
 }
 
 }  // namespace
