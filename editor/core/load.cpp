@@ -35,7 +35,7 @@ std::string absolutefolder(Editor &ed, std::string &name) {
 }
 
 std::string cleanloadedline(const Editor &ed, std::string text) {
-  for (size_t x; (x = text.find('\t')) != std::string::npos;) text.replace(x, 4 - x % 4, 4 - x % 4, ' ');
+  for (size_t x; (x = text.find('\t')) != std::string::npos;) text.replace(x, 1, 4 - x % 4, ' ');
   std::string kept;
   kept.reserve(text.size());
   for (char c : text)
