@@ -35,7 +35,15 @@ class ScriptedHost : public RuntimeHost {
   MouseMessage pointer{1, 1, 0, 0, 0};
 
   std::string inkey() override;
-  int32 inp60() override { return 0; }
+  // Per pass (each INKEY$ takes the next): the raw scan-code bytes that
+  // INP(&H60) then hands out, the last one again when they are used up, and
+  // the keyboard-flags byte from then on.
+  std::deque<std::vector<int32>> rawpasses;
+  std::deque<int32> flagpasses;
+  std::vector<int32> raw;
+  size_t rawread = 0;
+  int32 lastraw = 0;
+  int32 inp60() override;
   int32 keyboardflags() override { return flags; }
   int32 keydown(int32) override { return 0; }
   int32 mouseinput() override;

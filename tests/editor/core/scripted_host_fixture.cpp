@@ -30,8 +30,22 @@ void enterscratchinstallation() {
     std::filesystem::remove(f);
 }
 
+int32 ScriptedHost::inp60() {
+  if (rawread < raw.size()) lastraw = raw[rawread++];
+  return lastraw;
+}
+
 std::string ScriptedHost::inkey() {
   if (++inkeys == failinkeyat) editorerror(5);
+  if (!rawpasses.empty()) {
+    raw = rawpasses.front();
+    rawpasses.pop_front();
+    rawread = 0;
+  }
+  if (!flagpasses.empty()) {
+    flags = flagpasses.front();
+    flagpasses.pop_front();
+  }
   if (keys.empty()) return "";
   std::string k = keys.front();
   keys.pop_front();
@@ -52,7 +66,9 @@ int32 ScriptedHost::mouseinput() {
   return -1;
 }
 
-int32 ScriptedHost::exitrequests() { return keys.empty() && waits >= closeafterwaits ? 1 : 0; }
+int32 ScriptedHost::exitrequests() {
+  return keys.empty() && rawpasses.empty() && flagpasses.empty() && waits >= closeafterwaits ? 1 : 0;
+}
 
 void EditorTest::SetUp() {
   static bool started = false;
