@@ -1,7 +1,10 @@
-// A headless run of zelv without "-c": the editor starts, the background check of
-// the empty program passes, and the window close that a headless run gets
-// while the editor waits for input ends it.
+// Headless runs of zelv without "-c": the editor starts, the background check
+// passes, F5 builds and runs a named program, and the window close that a
+// headless run gets while the editor waits for input ends it.
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
 #include "support/subprocess.h"
 
 TEST(EditorRun, HeadlessStartChecksAndEnds) {
@@ -12,4 +15,32 @@ TEST(EditorRun, HeadlessStartChecksAndEnds) {
   EXPECT_NE(r.out.find(" Status "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\xe2\x94\x82OK"), std::string::npos) << "the check's result on the first status row\n" << r.out;
   EXPECT_NE(r.out.find("1:1"), std::string::npos) << r.out;
+}
+
+// zelv with a program named: the editor loads it, a typed line and F5 build and
+// run it, and the window close after the script ends the editor.
+TEST(EditorRun, NamedProgramBuildsAndRunsOnF5) {
+  namespace fs = std::filesystem;
+  fs::path folder = fs::temp_directory_path() / ("zelv-f5-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const std::string name = "editorf5run" + std::to_string(getpid());
+  fs::path ran = folder / "ran.txt";
+  {
+    std::ofstream bas(folder / (name + ".bas"), std::ios::binary);
+    bas << "OPEN \"" << ran.string() << "\" FOR OUTPUT AS #1\r\nPRINT #1, \"ran\"\r\nCLOSE #1\r\n";
+    std::ofstream script(folder / "s.txt");
+    script << "wait 500\ntype REM typed\nkey return\nkey f5\n";
+  }
+  program_run r = program_start(ZELV_DIST_DIR "/zelv", {(folder / name).string()},
+                                {"ZELV_SCREEN=-", "ZELV_SCRIPT=" + (folder / "s.txt").string()}, 120);
+  fs::path exe = fs::path(ZELV_DIST_DIR) / name;
+  bool built = fs::exists(exe);
+  std::ifstream in(ran);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  fs::remove(exe);
+  fs::remove_all(folder);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find(" " + name + ".bas "), std::string::npos) << "the title row names the program\n" << r.out;
+  EXPECT_TRUE(built) << r.out;
+  EXPECT_EQ(text, "ran\r\n") << "the built program ran";
 }
