@@ -347,11 +347,13 @@ void fixaltgr(int32 &flags);
 int32 commandkeydown(Editor &ed);
 void readrawkeys(Editor &ed);
 void applykeymap(Editor &ed);
-// The handlers of a pass with input after the run keys, in order; E3 and the
-// menus add theirs here.
+// The handlers of a pass with input after the run keys, in order: the mouse
+// step, the shortcut keys, the editing keys. Each returns true when it handled
+// the pass; the pass end follows either way.
 using EditorKeyHandler = bool (*)(Editor &ed);
 extern std::vector<EditorKeyHandler> editorkeyhandlers;
-// The menu bar entered by an Alt tap (stand-in until the menus exist).
+// The menu bar entered by an Alt tap (does nothing until the menus exist); the
+// pass end follows it.
 extern void (*editormenubar)(Editor &ed);
 void buildmenutable(Editor &ed);
 void buildmenubarline(Editor &ed);

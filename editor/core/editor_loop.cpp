@@ -146,6 +146,7 @@ bool althandling(Editor &ed) {
     call.skipredraw = 0;
     ed.altalone = 0;
     editormenubar(ed);
+    return true;
   } else {
     call.inputseen = 1;
   }
