@@ -34,6 +34,8 @@ int32 editormain(Editor &ed) {
 
 void redrawpass(Editor &ed) {
   EditorHost &h = *ed.host;
+  // Every dialog opened from here on starts with an empty text pool.
+  dialogtextreset();
   h.showcursor(false);
   drawtitlerow(ed);
   if (ed.overwritemode) h.cursorshape(0, 31);

@@ -103,6 +103,13 @@ TEST_F(MessageBoxTest, EditorErrorBoxRestoresTheEditorsScreen) {
   EXPECT_EQ(dialogtextcount(), 0);
   EXPECT_EQ(shown(12, 33, 49), rowtext(12, 33, 49)) << "page 3 back on display";
   EXPECT_EQ(ed.link.editorerrorcode, 1);
+  // The drawing step after a request empties the pool whatever a failed dialog left.
+  for (int32 k = 0; k < 900; k++) dialogtextadd("left over");
+  ed.link.editorerrorcode = 0;
+  ed.link.editorrequest = std::string(1, (char)6);
+  host.waits = 0;
+  EXPECT_THROW(editormain(ed), ProgramEnded);
+  EXPECT_EQ(dialogtextcount(), 0);
 }
 
 TEST_F(MessageBoxTest, MessageBoxWithTitle) {
