@@ -6,19 +6,17 @@
 #include <unistd.h>
 #include "builtinstest.h"
 #include "runtime/runtime.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 class GetPutRecords : public ::testing::Test {
 protected:
-  std::string olddir, dir;
+  ScratchFolder scratch;
+  std::string dir;
   void SetUp() override {
-    char buf[4096];
-    olddir = getcwd(buf, sizeof buf) ? buf : ".";
-    char tmpl[] = "/tmp/zelv_builtins_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_TRUE(scratch.enter("builtins"));
+    dir = scratch.path();
     strings_init();
     new_error = 0;
     startwithbuiltins();
@@ -27,9 +25,7 @@ protected:
     new_error = 0;
     sub_close(0, 0);
     new_error = 0;
-    if (chdir(olddir.c_str()) != 0) return;
-    std::string cmd = "rm -rf '" + dir + "'";
-    if (system(cmd.c_str()) != 0) ADD_FAILURE() << "cleanup";
+    if (!scratch.leave()) ADD_FAILURE() << "cleanup";
   }
 
   // Matches a statement against the record that its first word finds.

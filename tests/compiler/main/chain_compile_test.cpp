@@ -8,15 +8,13 @@
 #include <sstream>
 #include <string>
 #include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 TEST(ChainCompile, MissingTargetIsCompiledFromItsSource) {
-  char tmpl[] = "/tmp/zelv_chain_compile_XXXXXX";
-  std::string install = mkdtemp(tmpl);
-  std::string setup = "mkdir -p '" + install + "/internal/temp' && cp '" + ZELV_DIST_DIR + "/zelv' '" + install +
-                      "/' && cp -rs '" + ZELV_DIST_DIR + "/internal/c' '" + install + "/internal/c'";
-  ASSERT_EQ(std::system(setup.c_str()), 0);
+  std::string install = make_test_install("chain_compile", true);
+  ASSERT_FALSE(install.empty());
   std::ofstream(install + "/first.bas") << "COMMON SHARED x$\nx$ = \"from first\"\nCHAIN \"chainee.bas\"\n";
   std::ofstream(install + "/chainee.bas")
       << "COMMON SHARED x$\nOPEN \"got.txt\" FOR OUTPUT AS #1\nPRINT #1, x$\nCLOSE #1\n";
@@ -30,8 +28,7 @@ TEST(ChainCompile, MissingTargetIsCompiledFromItsSource) {
   ASSERT_EQ(std::system(run.c_str()), 0);
   EXPECT_EQ(stat((install + "/chainee").c_str(), &st), 0);
   EXPECT_EQ(read_file(install + "/got.txt"), "from first\r\n");
-  std::string cleanup = "rm -rf '" + install + "'";
-  EXPECT_EQ(std::system(cleanup.c_str()), 0);
+  EXPECT_TRUE(remove_folder(install));
 }
 
 } // namespace

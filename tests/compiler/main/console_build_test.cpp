@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -22,15 +23,11 @@ class ConsoleBuild : public ::testing::Test {
  protected:
   std::string install;
   void SetUp() override {
-    char tmpl[] = "/tmp/zelv_console_build_XXXXXX";
-    install = mkdtemp(tmpl);
-    std::string cmd = "mkdir -p '" + install + "/internal/temp' && cp '" + ZELV_DIST_DIR + "/zelv' '" + install +
-                      "/' && cp -rs '" + ZELV_DIST_DIR + "/internal/c' '" + install + "/internal/c'";
-    ASSERT_EQ(system(cmd.c_str()), 0);
+    install = make_test_install("console_build", true);
+    ASSERT_FALSE(install.empty());
   }
   void TearDown() override {
-    std::string cmd = "rm -rf '" + install + "'";
-    if (system(cmd.c_str()) != 0) ADD_FAILURE() << "cleanup";
+    if (!remove_folder(install)) ADD_FAILURE() << "cleanup";
   }
   // The shell command that runs zelv -c on a program and keeps its screen.
   std::string compilecommand(const std::string &name) {

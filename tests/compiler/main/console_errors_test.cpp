@@ -6,17 +6,11 @@
 #include <string>
 #include <unistd.h>
 #include "tests/support/subprocess.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
-std::string makeinstall() {
-  char tmpl[] = "/tmp/zelv_console_XXXXXX";
-  std::string install = mkdtemp(tmpl);
-  std::string cmd = "mkdir -p '" + install + "/internal/c' '" + install + "/internal/temp' && cp '" +
-                    ZELV_DIST_DIR + "/zelv' '" + install + "/'";
-  if (std::system(cmd.c_str()) != 0) return "";
-  return install;
-}
+std::string makeinstall() { return make_test_install("console", false); }
 
 // The text page without its blank lines.
 std::vector<std::string> shownlines(const std::string &page) {
@@ -56,7 +50,7 @@ TEST(ConsoleErrors, MessageFragmentAndLineThenExitCodeOne) {
     EXPECT_EQ(lines[0], "ZELV COMPILER V0.942");
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 4), c.lines) << run.out;
     EXPECT_EQ(lines.back(), "Press any key to continue");
-    std::system(("rm -rf '" + install + "'").c_str());
+    remove_folder(install);
   }
 }
 
@@ -66,5 +60,5 @@ TEST(ConsoleErrors, MissingSourceEndsWithExitCodeOne) {
   program_run run = program_start(install + "/zelv", {"-c", "nothing"}, {"ZELV_SCREEN=-"}, 20);
   EXPECT_EQ(run.code, 1);
   EXPECT_NE(run.out.find("CANNOT LOCATE SOURCE FILE:nothing.bas"), std::string::npos) << run.out;
-  std::system(("rm -rf '" + install + "'").c_str());
+  remove_folder(install);
 }

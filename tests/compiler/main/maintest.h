@@ -13,16 +13,15 @@
 #include "compiler/source/source.h"
 #include "compiler/source/compilestart.h"
 #include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
 
 class MainTest : public ::testing::Test {
  protected:
-  std::string old_dir, dir;
+  ScratchFolder scratch;
+  std::string dir;
   void SetUp() override {
-    char buf[4096];
-    old_dir = getcwd(buf, sizeof buf) ? buf : ".";
-    char tmpl[] = "/tmp/zelv_main_XXXXXX";
-    dir = mkdtemp(tmpl);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_TRUE(scratch.enter("main"));
+    dir = scratch.path();
     mkdir("internal", 0777);
     mkdir("internal/c", 0777);
     mkdir("internal/temp", 0777);
@@ -41,9 +40,7 @@ class MainTest : public ::testing::Test {
   void TearDown() override {
     compilerfilecloseall();
     new_error = 0;
-    if (chdir(old_dir.c_str()) != 0) return;
-    std::string cmd = "rm -rf '" + dir + "'";
-    if (system(cmd.c_str()) != 0) ADD_FAILURE() << "cleanup";
+    if (!scratch.leave()) ADD_FAILURE() << "cleanup";
   }
   static void write_file(const std::string &name, const std::string &bytes) {
     std::ofstream(name, std::ios::binary) << bytes;

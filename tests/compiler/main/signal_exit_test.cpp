@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 #include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -38,15 +39,11 @@ class SignalExit : public ::testing::Test {
  protected:
   std::string install;
   void SetUp() override {
-    char tmpl[] = "/tmp/zelv_signal_exit_XXXXXX";
-    install = mkdtemp(tmpl);
-    std::string cmd = "mkdir -p '" + install + "/internal/temp' && cp '" + ZELV_DIST_DIR + "/zelv' '" + install +
-                      "/' && cp -rs '" + ZELV_DIST_DIR + "/internal/c' '" + install + "/internal/c'";
-    ASSERT_EQ(system(cmd.c_str()), 0);
+    install = make_test_install("signal_exit", true);
+    ASSERT_FALSE(install.empty());
   }
   void TearDown() override {
-    std::string cmd = "rm -rf '" + install + "'";
-    if (system(cmd.c_str()) != 0) ADD_FAILURE() << "cleanup";
+    if (!remove_folder(install)) ADD_FAILURE() << "cleanup";
   }
   bool compile(const std::string &name, const std::string &text) {
     std::ofstream(install + "/" + name + ".bas") << text;

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 #include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -35,14 +36,7 @@ pid_t startzelv(const std::string &install, const std::string &script, const cha
 }
 
 // A fresh installation: the zelv executable, internal/c and internal/temp.
-std::string makeinstall() {
-  char tmpl[] = "/tmp/zelv_instances_XXXXXX";
-  std::string install = mkdtemp(tmpl);
-  std::string cmd = "mkdir -p '" + install + "/internal/c' '" + install + "/internal/temp' && cp '" +
-                    ZELV_DIST_DIR + "/zelv' '" + install + "/'";
-  if (std::system(cmd.c_str()) != 0) return "";
-  return install;
-}
+std::string makeinstall() { return make_test_install("instances", false); }
 
 int32_t waitexit(pid_t p) {
   int status = 0;
@@ -86,7 +80,7 @@ TEST(ZelvProcess, InstancesClaimTempThenTemp2ThenTemp3) {
     kill(p, SIGKILL);
     waitpid(p, nullptr, 0);
   }
-  std::system(("rm -rf '" + install + "'").c_str());
+  remove_folder(install);
 }
 
 // The console road reads the source name from the prompt or the command line and
@@ -113,7 +107,7 @@ TEST(ZelvProcess, ConsoleSourceFromPromptOrCommandLine) {
     pid_t p = startzelv(install, install + "/script.txt", c.file);
     EXPECT_GE(waitexit(p), 0);
     EXPECT_EQ(exists(install + "/internal/temp/global.txt"), c.compiled);
-    std::system(("rm -rf '" + install + "'").c_str());
+    remove_folder(install);
   }
 }
 
@@ -127,5 +121,5 @@ TEST(ZelvProcess, NoInternalFolderEndsAfterTheLastNumber) {
   pid_t p = startzelv(install, install + "/script.txt", "prog");
   EXPECT_GE(waitexit(p), 0);
   EXPECT_FALSE(exists(install + "/internal"));
-  std::system(("rm -rf '" + install + "'").c_str());
+  remove_folder(install);
 }

@@ -9,16 +9,15 @@
 #include <unistd.h>
 #include "runtime/runtime.h"
 #include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
 
 class IoTest : public ::testing::Test {
  protected:
-  std::string old_dir, dir;
+  ScratchFolder scratch;
+  std::string dir;
   void SetUp() override {
-    char buf[4096];
-    old_dir = getcwd(buf, sizeof buf) ? buf : ".";
-    char tmpl[] = "/tmp/zelv_io_XXXXXX";
-    dir = mkdtemp(tmpl);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_TRUE(scratch.enter("io"));
+    dir = scratch.path();
     strings_init();
     new_error = 0;
   }
@@ -26,9 +25,7 @@ class IoTest : public ::testing::Test {
     new_error = 0;
     sub_close(0, 0);
     new_error = 0;
-    if (chdir(old_dir.c_str()) != 0) return;
-    std::string cmd = "rm -rf '" + dir + "'";
-    if (system(cmd.c_str()) != 0) ADD_FAILURE() << "cleanup";
+    if (!scratch.leave()) ADD_FAILURE() << "cleanup";
   }
   // OPEN name FOR mode [ACCESS a] [LOCK l] AS #n [LEN = len]; returns the error raised.
   int32 open(const std::string &name, int32 mode, int32 n, int32 access = 0, int32 lock = 0,

@@ -1,0 +1,21 @@
+// Fresh folders under /tmp for tests: a working folder that a test case enters, and
+// a copy of the installation that runs zelv as its own process.
+#pragma once
+#include <string>
+
+// /tmp/zelv_<name>_XXXXXX, made and entered; leave() goes back and removes it.
+class ScratchFolder {
+ public:
+  bool enter(const std::string &name);   // false when it cannot be made or entered
+  bool leave();                          // false when the folder could not be removed
+  const std::string &path() const { return dir_; }
+
+ private:
+  std::string old_, dir_;
+};
+
+// A fresh folder with zelv and an empty internal/temp; internal/c holds links to the
+// built runtime files when withruntime is set and is empty otherwise. "" on failure.
+std::string make_test_install(const std::string &name, bool withruntime);
+// Removes a folder and what it holds; false on failure.
+bool remove_folder(const std::string &path);
