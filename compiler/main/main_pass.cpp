@@ -246,12 +246,6 @@ void compileline(MainPass &mp, const std::string &line) {
 
 } // namespace
 
-void appendlayout(const std::string &text) {
-  CompilerState &c = compiler;
-  c.partlayoutset = 1;
-  c.linelayout = c.linelayout.empty() ? text : c.linelayout + c.elementseparator + text;
-}
-
 void mainpassstart() {
   CompilerState &c = compiler;
   MainModule &m = mainmodule;

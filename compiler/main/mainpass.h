@@ -139,7 +139,6 @@ struct EventTrapCounters {
 };
 extern EventTrapCounters eventtrapcounters;
 void reseteventtraps();
-void appendlayout(const std::string &text);   // joins text to linelayout
 
 // The message of a compile error (compileerrorflag's, else the one given) with
 // the include context; clears the flag and the line's layout.

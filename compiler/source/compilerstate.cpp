@@ -38,3 +38,9 @@ void compileerror(const std::string &message) {
   compiler.compileerrormessage = message;
   throw CompileError();
 }
+
+void appendlayout(const std::string &text) {
+  CompilerState &c = compiler;
+  c.partlayoutset = 1;
+  c.linelayout = c.linelayout.empty() ? text : c.linelayout + c.elementseparator + text;
+}

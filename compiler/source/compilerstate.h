@@ -153,3 +153,7 @@ extern CompilerState compiler;
 // Chooses the three separators: CHR$(13), CHR$(10), CHR$(26), or in debug mode
 // CHR$(250), CHR$(249), CHR$(179).
 void setseparators(int32 debug);
+
+// Joins a statement's layout text to linelayout (one element separator between)
+// and marks the statement's layout as set.
+void appendlayout(const std::string &text);

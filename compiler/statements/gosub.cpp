@@ -20,7 +20,7 @@ void compilegosub(const std::string &list) {
   std::string label = elementrange(list, 2, elementcount(list));
   if (!checklabelname(label)) compileerror("Invalid label");
   referencelabel(label);
-  appendlinelayout("GOSUB" + compiler.elementseparator + compiler.layoutpart);
+  appendlayout("GOSUB" + compiler.elementseparator + compiler.layoutpart);
   emitgosubcall(label);
 }
 

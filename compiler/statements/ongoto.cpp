@@ -76,5 +76,5 @@ void compileongoto(const std::string &ucaselist, const std::string &list, int32 
   }
   emit(Fragment::Main, "if (" + var + "<0) error(5);");
   if (gosub) emit(Fragment::Main, var + "_skip:;");
-  appendlinelayout(layout);
+  appendlayout(layout);
 }

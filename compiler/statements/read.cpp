@@ -56,5 +56,5 @@ void compileread(const std::string &list, int32 n) {
   }
   emit(Fragment::Main, "skip" + serial + ":;");
   if (compiler.stringtempflag) emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
-  appendlinelayout(layout);
+  appendlayout(layout);
 }

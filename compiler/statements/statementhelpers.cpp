@@ -2,16 +2,6 @@
 #include "compiler/statements/statementsinternal.h"
 #include "compiler/expr/expr.h"
 
-
-void appendlinelayout(const std::string &layout) {
-  compiler.partlayoutset = 1;
-  if (compiler.linelayout.empty()) {
-    compiler.linelayout = layout;
-  } else {
-    compiler.linelayout += compiler.elementseparator + layout;
-  }
-}
-
 std::string serialtext() { return std::to_string(nextserial()); }
 
 int32 filenumberend(const std::string &list, int32 n, std::string &filenumber) {

@@ -4,9 +4,6 @@
 #include <string>
 #include "compiler/statements/statements.h"
 
-// One line of a generated file (CR LF ended).
-// The statement's layout joined to the line's layout; marks it as given.
-void appendlinelayout(const std::string &layout);
 // The statement's serial number as decimal text.
 std::string serialtext();
 // The file number of PRINT # and WRITE #: elements 3 up to the first comma at

@@ -78,7 +78,7 @@ void compilewrite(const std::string &list, int32 n) {
   }
   emit(Fragment::Main, "skip" + w.serial + ":");
   emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
-  appendlinelayout(w.layout);
+  appendlayout(w.layout);
 }
 
 void compilefilewrite(const std::string &list, int32 n) {
@@ -104,5 +104,5 @@ void compilefilewrite(const std::string &list, int32 n) {
   emit(Fragment::Main, "skip" + w.serial + ":");
   emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
   emit(Fragment::Main, "tab_spc_cr_size=1;");
-  appendlinelayout(w.layout);
+  appendlayout(w.layout);
 }
