@@ -59,6 +59,11 @@ file(WRITE ${ZELV_INTERNAL_C}/makedat_lnx32.txt "objcopy -Ibinary -Oelf32-i386 -
 # The shell's first include, precompiled with the build line's compiler and flags.
 # A build line with other flags (a debug build) finds it unfit and reads the header.
 separate_arguments(ZELV_PROGRAM_CXXFLAGS_LIST UNIX_COMMAND "${ZELV_PROGRAM_CXXFLAGS}")
+# A sanitized installation's build line ends in the sanitizer flags; the header
+# must be made with them too, or the compiler finds it unfit.
+if(ZELV_SANITIZE)
+  list(APPEND ZELV_PROGRAM_CXXFLAGS_LIST -fsanitize=address,undefined)
+endif()
 add_custom_command(OUTPUT ${ZELV_INTERNAL_C}/runtime/program.h.gch
   COMMAND g++ ${ZELV_PROGRAM_CXXFLAGS_LIST} -I. -x c++-header runtime/program.h -o runtime/program.h.gch
   WORKING_DIRECTORY ${ZELV_INTERNAL_C}
