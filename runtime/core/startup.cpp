@@ -62,7 +62,7 @@ static void fullscreen_modes_list() {
   fullscreen_mode_count = n;
 }
 
-static void argb32_format_capture() {
+void argb32_format_capture() {
   SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
   if (!s) return;
   argb32_format = new SDL_PixelFormat(*s->format);

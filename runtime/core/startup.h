@@ -26,7 +26,8 @@ struct fullscreen_mode_rect {
 extern fullscreen_mode_rect *fullscreen_modes;
 extern int32 fullscreen_mode_count;
 extern int32 fullscreen_any_size;  // 1: any size is offered
-extern SDL_PixelFormat *argb32_format;
+extern SDL_PixelFormat *argb32_format;  // 0xAARRGGBB pixels, taken at start-up
+void argb32_format_capture();
 // SCREEN 10's nine attribute values as 0xRRGGBB in the two blink phases.
 extern const uint32 screen10_levels[2][9];
 

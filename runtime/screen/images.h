@@ -115,6 +115,12 @@ uint32 func__palettecolor(int32 index, int32 handle, int32 passed);
 void sub__palettecolor(int32 index, uint32 colour, int32 handle, int32 passed);
 void sub__copypalette(int32 source, int32 destination, int32 mask);
 
+// _LOADIMAGE(file[, mode]); image_load_file takes mode 32, 256 or -1 (like the
+// destination) and returns a table index or 0.
+struct vxs;
+int32 func__loadimage(vxs *file, int32 mode, int32 passed);
+int32 image_load_file(const char *path, int32 mode);
+
 // Colour values and components.
 uint32 func__rgb(int32 red, int32 green, int32 blue, int32 handle, int32 passed);
 uint32 func__rgba(int32 red, int32 green, int32 blue, int32 alpha, int32 handle, int32 passed);
