@@ -190,3 +190,30 @@ TEST_F(SettingsTest, UnreadableSettingsStillLeaveABufferAndAScreen) {
 }
 
 } // namespace
+
+namespace {
+
+// A host whose screen cannot be made larger than 80 x 25.
+class SmallScreenHost : public ScriptedHost {
+ public:
+  void width(int32 columns, int32 rows) override {
+    if (columns > 80 || rows > 25) editorerror(7);
+    ScriptedHost::width(columns, rows);
+  }
+};
+
+TEST_F(SettingsTest, ScreenThatCannotBeMadeFallsBackToTheStandardSize) {
+  SmallScreenHost small;
+  Editor fresh;
+  fresh.host = &small;
+  fresh.link.tempfolder = "./internal/temp/";
+  writebytes(OPTIONS, optionsrecord(1054, {1, 1, 4, 1000, 1000, 0}));
+  editorsetup(fresh);
+  EXPECT_EQ(fresh.editorwidth, 80);
+  EXPECT_EQ(fresh.editorheight, 25);
+  EXPECT_EQ(readbytes(OPTIONS).substr(6, 4), int16s({1000, 1000})) << "the stored size stays";
+  EXPECT_EQ(rowtext(25, 1, 1), " ");
+  EXPECT_EQ(rowtext(21, 36, 43), " Status ");
+}
+
+} // namespace

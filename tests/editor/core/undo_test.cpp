@@ -287,3 +287,22 @@ TEST_F(UndoTest, RecoveryOfferedByAOneByteMarker) {
 }
 
 } // namespace
+
+namespace {
+
+// The recovery question is the dialogs' box, answered by its letter.
+TEST_F(EditorTest, RecoveryAsksThroughTheRecoverBox) {
+  std::string t = "from the box";
+  buffersetline(ed, 1, t);
+  recordchange(ed);
+  Editor fresh;
+  fresh.host = &host;
+  fresh.link.tempfolder = "./internal/temp/";
+  editorsetup(fresh);
+  host.keys = {"y"};
+  recoverautosave(fresh);
+  EXPECT_EQ(buffergetline(fresh, 1), "from the box");
+  EXPECT_EQ(fresh.editorunsaved, 1);
+}
+
+} // namespace
