@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include "compiler/main/console.h"
+#include "compiler/main/libraries/libraries.h"
 #include "compiler/main/mainpass.h"
 #include "compiler/main/mainstate.h"
 #include "compiler/main/startup.h"
@@ -97,6 +98,7 @@ void endofcompile() { closefilesbutlock(); }
 
 bool buildexecutable() {
   endofcompile();
+  librarysymbollookup();
   runcppbuild();
   return buildstate.buildfailed == 0;
 }

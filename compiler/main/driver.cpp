@@ -4,6 +4,7 @@
 #include "compiler/main/console.h"
 #include "compiler/main/declarations/declarations.h"
 #include "compiler/main/internalerror.h"
+#include "compiler/main/libraries/libraries.h"
 #include "compiler/main/mainpass.h"
 #include "compiler/main/mainstate.h"
 #include "compiler/main/neighbours.h"
@@ -43,6 +44,7 @@ bool compilestart() {
   HashInsertReservedWords();
   m.symbollookupcount = 0;
   m.libraryblockstate = 0;
+  resetlibraries();
   c.staticdeclaration = c.shareddeclaration = 0;
   c.staticarraylist.clear();
   c.staticarraycount = 0;

@@ -6,6 +6,7 @@
 #include <climits>
 #include "compiler/main/blocks/blocks.h"
 #include "compiler/main/declarations/declarations.h"
+#include "compiler/main/libraries/libraries.h"
 #include "compiler/main/m2neighbours.h"
 #include "compiler/main/mainpass.h"
 #include "compiler/main/neighbours.h"
@@ -65,6 +66,7 @@ const StatementForm statementtable[] = {
     // Not framed: inside DECLARE LIBRARY or TYPE every line is theirs.
     {Declaration, nullptr, nullptr, 1, ANY, lists<mainpasslibraryline>},
     {Declaration, nullptr, nullptr, 1, ANY, lists<mainpasstypeblock>},
+    {Declaration, nullptr, nullptr, 1, ANY, compiledeclarelibrary},
     {Declaration, nullptr, nullptr, 1, ANY, routineheader},
     {Declaration, nullptr, nullptr, 1, ANY, routineend},
     {Declaration, nullptr, nullptr, 1, ANY, lists<mainpassconst>},

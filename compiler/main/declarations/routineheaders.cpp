@@ -4,6 +4,7 @@
 // one, find it. Both passes also track DECLARE LIBRARY blocks.
 #include <vector>
 #include "compiler/main/declarations/declarations.h"
+#include "compiler/main/libraries/libraries.h"
 #include "compiler/main/mainstate.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/main/prepass.h"
@@ -228,5 +229,6 @@ bool mainpasslibraryline(const std::string &upper, const std::string &cased, std
   }
   m.libraryblockstate = 2;
   if (first != "SUB" && first != "FUNCTION") compileerror("Expected SUB/FUNCTION definition or END DECLARE");
-  return false;
+  compilelibraryroutine(upper, cased, layout);
+  return true;
 }

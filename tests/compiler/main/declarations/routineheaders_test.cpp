@@ -95,8 +95,10 @@ TEST_F(HeaderTest, MainPassLibraryBlock) {
   auto s = statement("end declare");
   EXPECT_FALSE(mainpasslibraryline(s.first, s.second, layout));
   mainmodule.libraryblockstate = 1;
+  // The block's SUB and FUNCTION lines are bound here; q was never registered.
   auto sub = statement("SUB q");
-  EXPECT_FALSE(mainpasslibraryline(sub.first, sub.second, layout));
+  EXPECT_EQ(compileerrorof([&] { mainpasslibraryline(sub.first, sub.second, layout); }),
+            "Unregistered SUB/FUNCTION encountered");
   EXPECT_EQ(mainmodule.libraryblockstate, 2);
   auto bad = statement("PRINT");
   EXPECT_EQ(compileerrorof([&] { mainpasslibraryline(bad.first, bad.second, layout); }),

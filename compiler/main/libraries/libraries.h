@@ -1,0 +1,36 @@
+// DECLARE LIBRARY blocks of the compiler main module: the opening statement with
+// the search for each library's files, the C++ binding of the block's SUB and
+// FUNCTION declarations, and the symbol lookup with nm before the build.
+#pragma once
+#include <string>
+#include "runtime/core/types.h"
+
+struct Statement;
+
+struct LibraryState {
+  // Flags of the open block (dynamicblock lives in `declarations`).
+  int32 loadedlibrary = 0;      // DYNAMIC: the program loads the library at run time
+  int32 customtypeblock = 0;
+  int32 staticlibrary = 0;      // STATIC: no shared objects are searched
+  int32 namedlibrary = 0;
+  int32 libraryheaderfound = 0;
+  // The last library name processed.
+  std::string libraryspec, libraryversion, librarypath, librarypathc, libraryname;
+  std::string libraryfile, libraryfilec, libraryheader;
+  std::string dllhandlename;    // handle of the last DYNAMIC library
+};
+extern LibraryState libraries;
+
+// Empties the block state and the build's link inputs (each compile start).
+void resetlibraries();
+
+// DECLARE [DYNAMIC | CUSTOMTYPE | STATIC] LIBRARY ["name"[, "name" ...]]. Any other
+// statement outside a block clears the DYNAMIC mark and is declined.
+bool compiledeclarelibrary(Statement &s);
+
+// A SUB or FUNCTION line inside a library block: its prototype and binding.
+void compilelibraryroutine(const std::string &upper, const std::string &cased, std::string &layout);
+
+// After the last pass: lists each recorded library's symbols with nm and completes
+// global.txt and the externtype files; failures are compile errors.
+void librarysymbollookup();

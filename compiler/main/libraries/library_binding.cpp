@@ -1,0 +1,246 @@
+// The C++ binding of a library block: the handle and load code of a DYNAMIC
+// library, the #include of a found header, and each declared SUB and FUNCTION as a
+// prototype (plain and STATIC), a function type with a pointer set to the symbol's
+// address (CUSTOMTYPE) or a pointer type filled by the loader (DYNAMIC), with the
+// symbol-lookup entries the lookup completes after the pass.
+#include <vector>
+#include "compiler/main/declarations/declarations.h"
+#include "compiler/main/libraries/libraries.h"
+#include "compiler/main/mainstate.h"
+#include "compiler/source/source.h"
+
+namespace {
+
+bool windows() { return mainmodule.ostag == "WIN"; }
+
+// Lines for the main module's declarations, which run at the program's start.
+void maindeclarations(const std::vector<std::string> &lines) {
+  if (compiler.currentsubnumber == 0) {
+    for (const std::string &l : lines) emit(Fragment::Data, l);
+    return;
+  }
+  int32 f = compilerfreefile();
+  compilerfileopen(f, mainmodule.tempfolder + "maindata.txt", COMPILERFILE_APPEND);
+  for (const std::string &l : lines) compilerfileprint(f, l);
+  compilerfileclose(f);
+}
+
+void switchprototypes(const std::string &name, int32 mode) {
+  closefragment(Fragment::Prototypes);
+  openfragment(Fragment::Prototypes, mainmodule.tempfolder + name, mode);
+}
+
+void addsymbollookup(const std::string &symbol, int32 kind) {
+  MainModule &m = mainmodule;
+  int32 k = ++m.symbollookupcount;
+  if (k >= (int32)m.symbollookupname.size()) {
+    m.symbollookuplibrary.resize(k + 101);
+    m.symbollookupname.resize(k + 101);
+    m.symbollookupkind.resize(k + 101);
+  }
+  m.symbollookuplibrary[k] = libraries.libraryfile;
+  m.symbollookupname[k] = symbol;
+  m.symbollookupkind[k] = kind;
+}
+
+// The parameter texts between the brackets, split at commas of depth 0.
+std::vector<std::string> parameterlists(const std::string &cased, int32 count) {
+  std::vector<std::string> out;
+  if (count <= 4) return out;
+  int32 depth = 0, start = 4;
+  for (int32 i = 4; i <= count - 1; i++) {
+    std::string e = elementat(cased, i);
+    if (e == "(") depth++;
+    else if (e == ")") depth--;
+    if (depth != 0 || (e != "," && i != count - 1)) continue;
+    int32 end = e == "," ? i - 1 : i;
+    if (e == "," && i == count - 1) compileerror("Expected , ... )");
+    if (end < start) compileerror("Expected ... ,");
+    out.push_back(elementrange(cased, start, end));
+    start = i + 1;
+  }
+  return out;
+}
+
+// One parameter's C type for the prototype; adds its layout.
+std::string parametertype(const std::string &param, bool firstparam, std::string &layout) {
+  CompilerState &c = compiler;
+  const std::string &blank = c.elementseparator, &join = c.joinseparator;
+  int32 words = elementcount(param);
+  int32 w = 1;
+  bool byval = false;
+  if (bas::ucase(elementat(param, 1)) == "BYVAL") {
+    byval = true;
+    layout += (firstparam ? join : blank) + "BYVAL";
+    firstparam = false;
+    w = 2;
+  }
+  std::string pname = elementat(param, w);
+  std::string shown = pname;
+  std::string psuffix = splitsymbol(pname);
+  if (!isvalidname(pname)) compileerror("Invalid name");
+  layout += (firstparam ? join : blank) + shown;
+  std::string typetext;
+  int32 state = 0;   // 0 start, 1 inside brackets, 2 after brackets, 3 type words
+  for (w++; w <= words; w++) {
+    std::string word = elementat(param, w), u = bas::ucase(word);
+    if (state == 3) typetext += (typetext.empty() ? "" : " ") + u;
+    else if (u == "(" && state == 0) state = 1;
+    else if (u == ")" && state == 1) state = 2;
+    else if (state == 1) continue;
+    else if (u == "AS" && (state == 0 || state == 2)) state = 3;
+    else compileerror("Syntax error");
+  }
+  if (state == 1) compileerror("Syntax error");
+  if (state != 0) compileerror("Arrays cannot be passed to a library");
+  if (state == 3) {
+    if (!psuffix.empty() || typetext.empty()) compileerror("Syntax error");
+  } else {
+    typetext = !psuffix.empty() ? psuffix : mainmodule.defaulttypename[defaultletterentry(pname)];
+  }
+  int32 code = typenamecode(typetext);
+  if (code == 0) compileerror("Undefined type");
+  if (state == 3) {
+    layout += blank + "AS" + blank + ((code & ISUDTTYPE) ? bas::rtrim(c.udtdisplayname[code & 511]) : typetext);
+  }
+  if (code & ISUDTTYPE) return "void*";
+  std::string t = ctypename(code, "");
+  if (t == "vxs") {
+    if (byval) compileerror("STRINGs cannot be passed using BYVAL");
+    return "char*";
+  }
+  return byval ? t : t + "*";
+}
+
+} // namespace
+
+void writelibraryhandle() {
+  LibraryState &l = libraries;
+  if (!l.loadedlibrary || !l.namedlibrary) return;
+  l.dllhandlename = l.libraryname;
+  for (char &ch : l.dllhandlename) {
+    if (!((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'))) ch = '_';
+  }
+  std::string h = l.dllhandlename, q = "\"";
+  if (windows()) {
+    emit(Fragment::Prototypes, "HINSTANCE DLL_" + h + "=NULL;");
+    maindeclarations({"if (!DLL_" + h + "){", "DLL_" + h + "=LoadLibrary(" + q + l.libraryfilec + q + ");",
+                      "if (!DLL_" + h + ") error(259);", "}"});
+  } else {
+    emit(Fragment::Prototypes, "#include <dlfcn.h>");
+    emit(Fragment::Prototypes, "void *DLL_" + h + "=NULL;");
+    maindeclarations({"if (!DLL_" + h + "){", "DLL_" + h + "=dlopen(" + q + l.libraryfilec + q + ",RTLD_LAZY);",
+                      "if (!DLL_" + h + ") error(259);", "}"});
+  }
+}
+
+void writelibraryheader() {
+  const std::string &h = libraries.libraryheader;
+  if (h.empty()) return;
+  if (windows()) emit(Fragment::Prototypes, "#include \"..\\\\..\\\\" + h + "\"");
+  else if (h[0] == '/') emit(Fragment::Prototypes, "#include \"" + h + "\"");
+  else emit(Fragment::Prototypes, "#include \"../../" + h + "\"");
+}
+
+void compilelibraryroutine(const std::string &upperin, const std::string &casedin, std::string &layout) {
+  CompilerState &c = compiler;
+  LibraryState &l = libraries;
+  const std::string &blank = c.elementseparator, &join = c.joinseparator;
+  std::string upper = upperin, cased = casedin;
+  joindottedelements(upper, cased);
+  int32 count = elementcount(upper);
+  std::string keyword = elementat(upper, 1);
+  int16 kind = keyword == "FUNCTION" ? 1 : 2;
+  if (count == 1) compileerror("Expected name after SUB/FUNCTION");
+  std::string name = elementat(cased, 2);
+  std::string suffix = splitsymbol(name);
+  if (kind == 2 && !suffix.empty()) compileerror("Type symbols after a SUB name are invalid");
+  int32 r = findid(elementat(cased, 2));
+  while (r && c.currentrecord.routinekind != kind) {
+    if (r != 2) {
+      r = 0;
+      break;
+    }
+    c.findidrepeat = 1;
+    r = findid(elementat(cased, 2));
+  }
+  if (!r) compileerror("Unregistered SUB/FUNCTION encountered");
+  IdEntry routine = c.currentrecord;
+  layout = keyword + blank + name + suffix;
+  std::string symbol = bas::rtrim(routine.displayname);
+  if (count >= 3 && elementat(upper, 3) == "ALIAS") {
+    if (count < 4) compileerror("Expected ALIAS name-in-library");
+    std::string a = elementat(cased, 4);
+    if (!a.empty() && a[0] == '"') {
+      size_t q = a.find('"', 1);
+      if (q == std::string::npos) compileerror("Expected \"");
+      a = a.substr(1, q - 1);
+      layout += blank + "ALIAS" + blank + "\"" + a + "\"";
+    } else {
+      layout += blank + "ALIAS" + blank + a;
+    }
+    for (size_t p; (p = a.find(c.dotcode)) != std::string::npos;) a.replace(p, c.dotcode.size(), ".");
+    symbol = a;
+    removeelements(upper, 3, 4, 0);
+    removeelements(cased, 3, 4, 0);
+    count -= 2;
+  }
+  if (elementat(upper, count) == "STATIC") compileerror("STATIC cannot be used in a library declaration");
+
+  bool plain = !l.customtypeblock && !l.loadedlibrary && !declarations.dynamicblock;
+  bool ignored = !l.namedlibrary && !declarations.dynamicblock;
+  if (ignored) switchprototypes("regsf_ignore.txt", COMPILERFILE_OUTPUT);
+  if (l.namedlibrary && plain) {
+    std::string k = integertext(mainmodule.symbollookupcount + 1);
+    emit(Fragment::Prototypes, "#include \"externtype" + k + ".txt\"");
+    int32 f = compilerfreefile();
+    compilerfileopen(f, mainmodule.tempfolder + "externtype" + k + ".txt", COMPILERFILE_OUTPUT);
+    compilerfileclose(f);
+  }
+
+  std::string cname = runtimenamepart(bas::rtrim(routine.runtimename));
+  std::string t = "void";
+  if (kind == 1) {
+    t = ctypename(routine.returntype, "");
+    if (t == "vxs") t = "vxs*";
+    if (routine.returntype & ISSTRING) t = "char*";
+  }
+  std::string head;
+  if (l.loadedlibrary) head = "typedef " + t + (windows() ? " (CALLBACK* DLLCALL_" : " (*DLLCALL_") + cname + ")(";
+  else if (l.customtypeblock) head = "typedef " + t + " CUSTOMCALL_" + cname + "(";
+  else head = t + " " + cname + "(";
+
+  if (count > 2) {
+    if (elementat(upper, 3) != "(") compileerror("Expected (");
+    if (elementat(upper, count) != ")") compileerror("Expected )");
+    layout += blank + "(";
+  }
+  std::vector<std::string> params = parameterlists(cased, count);
+  for (size_t p = 0; p < params.size(); p++) {
+    if (p > 0) head += ",";
+    head += parametertype(params[p], p == 0, layout);
+    if (p + 1 < params.size()) layout += join + ",";
+  }
+  if (count > 2) layout += join + ")";
+  emit(Fragment::Prototypes, head + ");");
+
+  if (l.customtypeblock) {
+    emit(Fragment::Prototypes, "CUSTOMCALL_" + cname + " *" + cname + "=NULL;");
+    maindeclarations({cname + "=(CUSTOMCALL_" + cname + "*)&" + symbol + ";"});
+    if (!l.libraryheaderfound && l.namedlibrary) addsymbollookup(symbol, 1);
+  }
+  if (l.loadedlibrary && l.namedlibrary) {
+    emit(Fragment::Prototypes, "DLLCALL_" + cname + " " + cname + "=NULL;");
+    std::string q = "\"", h = l.dllhandlename;
+    if (windows())
+      maindeclarations({"if (!" + cname + "){",
+                        cname + "=(DLLCALL_" + cname + ")GetProcAddress(DLL_" + h + "," + q + symbol + q + ");",
+                        "if (!" + cname + ") error(260);", "}"});
+    else
+      maindeclarations({"if (!" + cname + "){",
+                        cname + "=(DLLCALL_" + cname + ")dlsym(DLL_" + h + "," + q + symbol + q + ");",
+                        "if (dlerror()) error(260);", "}"});
+  }
+  if (l.namedlibrary && plain) addsymbollookup(symbol, 2);
+  if (ignored) switchprototypes("regsf.txt", COMPILERFILE_APPEND);
+}
