@@ -38,7 +38,7 @@ file(WRITE ${ZELV_INTERNAL_C}/link_libs.txt "${ZELV_LINK_LIBS_TEXT}\n")
 # -lSDL_image, behind which the build inserts the DATA object. Built programs are
 # optimised (program_build.sh lowers the level for a very large program); the link
 # uses mold, or gold, when the machine has it.
-set(ZELV_PROGRAM_CXXFLAGS "-std=c++17 -w -O2" CACHE STRING "Compiler flags of built programs")
+set(ZELV_PROGRAM_CXXFLAGS "-std=c++17 -w -O2 -fwrapv" CACHE STRING "Compiler flags of built programs")
 find_program(ZELV_MOLD mold)
 find_program(ZELV_GOLD ld.gold)
 if(ZELV_MOLD)

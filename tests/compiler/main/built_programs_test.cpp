@@ -1,5 +1,6 @@
-// How built programs and zelv -c end when a signal or an unhandled error ends them:
-// the exit code a script sees, the files flushed, and no partial build left behind.
+// Built programs as a caller sees them: how they and zelv -c end when a signal or
+// an unhandled error ends them (the exit code, the files flushed, no partial build
+// left behind), and integer arithmetic that wraps without undefined behaviour.
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -35,7 +36,7 @@ int processes_in(const std::string &folder) {
   return n;
 }
 
-class SignalExit : public ::testing::Test {
+class BuiltProgram : public ::testing::Test {
  protected:
   std::string install;
   void SetUp() override {
@@ -85,14 +86,14 @@ class SignalExit : public ::testing::Test {
   }
 };
 
-TEST_F(SignalExit, UnhandledErrorEndsWithOne) {
+TEST_F(BuiltProgram, UnhandledErrorEndsWithOne) {
   ASSERT_TRUE(compile("missing", "OPEN \"no such file\" FOR INPUT AS #1\nPRINT \"on\"\n"));
   EXPECT_EQ(finish(start("./missing")), 1);
 }
 
 // Each signal ends the program with 128 + its number, wherever the program waits,
 // and what it wrote before is in its file.
-TEST_F(SignalExit, SignalsEndWithTheirCodeAndFlushTheFiles) {
+TEST_F(BuiltProgram, SignalsEndWithTheirCodeAndFlushTheFiles) {
   std::ofstream(install + "/wait.script") << "wait 30000\n";
   const std::string head = "OPEN \"out.txt\" FOR OUTPUT AS #1\nPRINT #1, \"before\"\nOPEN \"ready\" FOR OUTPUT AS #3: CLOSE #3\n";
   const struct {
@@ -118,7 +119,7 @@ TEST_F(SignalExit, SignalsEndWithTheirCodeAndFlushTheFiles) {
 }
 
 // SIGTERM during the C++ build stops the toolchain and removes its partial output.
-TEST_F(SignalExit, ZelvStopsTheBuildOnSigterm) {
+TEST_F(BuiltProgram, ZelvStopsTheBuildOnSigterm) {
   std::string big;
   for (int i = 0; i < 3000; i++) big += "a" + std::to_string(i) + " = " + std::to_string(i) + " * 2: PRINT a" + std::to_string(i) + "\n";
   std::ofstream(install + "/slow.bas") << big;
@@ -131,6 +132,19 @@ TEST_F(SignalExit, ZelvStopsTheBuildOnSigterm) {
   EXPECT_FALSE(exists(install + "/slow.build1"));
   EXPECT_FALSE(exists(install + "/slow"));
   EXPECT_EQ(processes_in(install), 0);  // nothing of the toolchain runs on
+}
+
+// Overflowing integer arithmetic wraps; in the sanitized installation the build line
+// checks for undefined behaviour, which would be reported on standard error.
+TEST_F(BuiltProgram, OverflowingIntegerArithmeticWraps) {
+  ASSERT_TRUE(compile("wrap", "DIM a AS _INTEGER64, b AS _INTEGER64\na = 9223372036854775807\nb = a + 1\n"
+                              "c& = 2147483647: d& = c& + 1: f& = c& * c&\ng&& = a * 3\n"
+                              "OPEN \"out.txt\" FOR OUTPUT AS #1\nPRINT #1, b; d&; f&; g&&; -a - 2\nCLOSE #1\n"));
+  std::string cmd = "cd '" + install + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./wrap 2>wrap.err";
+  EXPECT_EQ(system(cmd.c_str()), 0);
+  EXPECT_EQ(read_file(install + "/out.txt"),
+            "-9223372036854775808 -2147483648  1  9223372036854775805  9223372036854775807 \r\n");
+  EXPECT_EQ(read_file(install + "/wrap.err").find("runtime error"), std::string::npos) << read_file(install + "/wrap.err");
 }
 
 }  // namespace
