@@ -149,3 +149,16 @@ void editorerrorbox(Editor &ed, const std::string &message);
 void shortdelay(Editor &ed);         // until TIMER has changed twice
 void waitmouserelease(Editor &ed);
 void waitaltrelease(Editor &ed);
+
+// ---------------------------------------------------------------------------
+// Host paths. Entry lists join bare names with CHR$(0); ".." stands first in a
+// folder list except at "/". Files ending in ".bas" come before those ending
+// in ".BAS", each group in the folder's own order. absolutedirectory leaves
+// the bare name in name and never changes the current folder; a folder that
+// cannot be resolved raises error 76 with editorerrorcode 4.
+std::string navigatepath(const std::string &ostag, const std::string &folder, const std::string &entry);
+std::string splitpath(const std::string &ostag, std::string &path);   // path keeps the name part
+std::string currentdirectory();
+std::string absolutedirectory(Editor &ed, const std::string &base, std::string &name);
+std::string listbasfiles(const std::string &folder);
+std::string listsubdirectories(const std::string &folder);
