@@ -64,9 +64,19 @@ separate_arguments(ZELV_PROGRAM_CXXFLAGS_LIST UNIX_COMMAND "${ZELV_PROGRAM_CXXFL
 if(ZELV_SANITIZE)
   list(APPEND ZELV_PROGRAM_CXXFLAGS_LIST -fsanitize=address,undefined)
 endif()
+# The flags are kept in a stamp rewritten only when they change, so new flags
+# make the header again and an unchanged configuration does not.
+set(ZELV_PCH_STAMP ${CMAKE_BINARY_DIR}/program_pch_flags.txt)
+set(ZELV_PCH_OLD "")
+if(EXISTS ${ZELV_PCH_STAMP})
+  file(READ ${ZELV_PCH_STAMP} ZELV_PCH_OLD)
+endif()
+if(NOT ZELV_PCH_OLD STREQUAL "${ZELV_PROGRAM_CXXFLAGS_LIST}\n")
+  file(WRITE ${ZELV_PCH_STAMP} "${ZELV_PROGRAM_CXXFLAGS_LIST}\n")
+endif()
 add_custom_command(OUTPUT ${ZELV_INTERNAL_C}/runtime/program.h.gch
   COMMAND g++ ${ZELV_PROGRAM_CXXFLAGS_LIST} -I. -x c++-header runtime/program.h -o runtime/program.h.gch
   WORKING_DIRECTORY ${ZELV_INTERNAL_C}
-  DEPENDS ${ZELV_TREE_OUTPUTS}
+  DEPENDS ${ZELV_TREE_OUTPUTS} ${ZELV_PCH_STAMP}
   COMMENT "Precompiling the header of built programs")
 add_custom_target(zelv_install_tree ALL DEPENDS ${ZELV_TREE_OUTPUTS} ${ZELV_INTERNAL_C}/runtime/program.h.gch zelvrt zelv)
