@@ -70,3 +70,7 @@ void sub_graphics_put(float x, float y, byte_element_struct *array, int32 action
 // destination handle, 64 and 256 the source's points.
 void sub__putimage(double dx1, double dy1, double dx2, double dy2, int32 source, int32 destination, double sx1,
                    double sy1, double sx2, double sy2, int32 passed);
+
+// _MAPTRIANGLE: mask bits 1 _SEAMLESS, 2 the source handle, 4 the destination handle.
+void sub__maptriangle(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, int32 source, int32 dx1,
+                      int32 dy1, int32 dx2, int32 dy2, int32 dx3, int32 dy3, int32 destination, int32 mask);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 #include "runtime/screen/screen.h"
+#include "runtime/screen/pixel_ops.h"
 #include "runtime/core/core.h"
 
 namespace {
@@ -26,16 +27,8 @@ void map_double(const image_record *im, double x, double y, int64 &px, int64 &py
   if (im->coordinate_mode == 1) px += im->viewport_origin_x, py += im->viewport_origin_y;
 }
 
-// The pixel operations, one per pair of formats; each is a loop of its own.
-struct op_index {
-  void operator()(uint8 &d, uint8 s) const { d = s; }
-};
-struct op_index_clear {
-  uint8 clear;
-  void operator()(uint8 &d, uint8 s) const {
-    if (s != clear) d = s;
-  }
-};
+// The pixel operations from a paletted source onto a 32-bit destination; the
+// same-format ones are shared (pixel_ops.h). Each is a loop of its own.
 struct op_palette {
   const uint32 *palette;
   void operator()(uint32 &d, uint8 s) const { d = palette[s]; }
@@ -46,12 +39,6 @@ struct op_palette_clear {
   void operator()(uint32 &d, uint8 s) const {
     if (s != clear) d = palette[s];
   }
-};
-struct op_copy32 {
-  void operator()(uint32 &d, uint32 s) const { d = s; }
-};
-struct op_blend32 {
-  void operator()(uint32 &d, uint32 s) const { d = pixel_blend(d, s); }
 };
 
 template <class S, class D>

@@ -119,7 +119,6 @@ std::string png8(const std::string &name, const std::vector<std::vector<uint8>> 
 int32 load(const std::string &path, int32 mode = 0, int32 passed = 0) {
   return func__loadimage(str(path), mode, passed);
 }
-image_record *rec(int32 handle) { return image_at(-handle); }
 
 const rgba RED{255, 0, 0, 255}, GREEN{0, 255, 0, 255}, BLUE{0, 0, 255, 255}, WHITE{255, 255, 255, 255},
     GREY{170, 170, 170, 255}, DARK{85, 85, 85, 255}, NONE{0, 0, 0, 0};

@@ -9,18 +9,6 @@ using PutImageTest = ScreenTest;
 
 const int32 D1 = 1, D2 = 4, SRC = 8, DST = 32, S1 = 64, S2 = 256;
 
-// A new image (its handle) whose pixels are f(x, y), stored as they are.
-int32 image(int32 w, int32 h, int32 mode, std::function<uint32(int, int)> f) {
-  int32 handle = func__newimage(w, h, mode, 1);
-  image_record *im = image_at(-handle);
-  for (int32 y = 0; y < h; y++)
-    for (int32 x = 0; x < w; x++) {
-      if (im->pixel_bytes == 1) im->image_data[y * w + x] = (uint8)f(x, y);
-      else ((uint32 *)im->image_data)[y * w + x] = f(x, y);
-    }
-  return handle;
-}
-image_record *rec(int32 handle) { return image_at(-handle); }
 uint8 at8(int32 handle, int x, int y) { return rec(handle)->image_data[y * rec(handle)->image_width + x]; }
 uint32 at32(int32 handle, int x, int y) { return ((uint32 *)rec(handle)->image_data)[y * rec(handle)->image_width + x]; }
 

@@ -2,6 +2,7 @@
 // helpers that take the pending error and read pixels and cells.
 #pragma once
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,19 @@ class ScreenTest : public ::testing::Test {
     return v;
   }
 };
+
+// A new image (its handle) whose pixels are f(x, y), stored as they are, and its record.
+inline int32 image(int32 w, int32 h, int32 mode, std::function<uint32(int, int)> f) {
+  int32 handle = func__newimage(w, h, mode, 1);
+  image_record *im = image_at(-handle);
+  for (int32 y = 0; y < h; y++)
+    for (int32 x = 0; x < w; x++) {
+      if (im->pixel_bytes == 1) im->image_data[y * w + x] = (uint8)f(x, y);
+      else ((uint32 *)im->image_data)[y * w + x] = f(x, y);
+    }
+  return handle;
+}
+inline image_record *rec(int32 handle) { return image_at(-handle); }
 
 // Printing helpers.
 inline vxs *str(const std::string &t) { return vxs_new_txt_len(t.data(), (uint32)t.size()); }
