@@ -22,4 +22,5 @@
 #include "runtime/core/mouse.h"
 #include "runtime/core/input_method.h"
 #include "runtime/core/io_ports.h"
+#include "runtime/core/x86.h"
 #include "runtime/core/input_statement.h"

@@ -20,6 +20,7 @@
 #include "runtime/core/neighbours.h"
 #include "runtime/core/keyboard.h"
 #include "runtime/core/mouse.h"
+#include "runtime/core/x86.h"
 #include "runtime/core/input_method.h"
 #include "runtime/screen/screen.h"
 #include "runtime/io/io.h"
@@ -140,6 +141,7 @@ int32 runtime_main(int32 argc, char **argv) {
   SDL_EnableUNICODE(1);
   SDL_WM_SetCaption("Untitled", "Untitled");
   mouse_init();
+  x86_init();  // the register file and its tables
   argb32_format_capture();
   vxg_screen(0, 0, 0, 0, 0, 1);
   script_open();

@@ -114,6 +114,26 @@ void *VXMAIN(void *) {
     uint32 bios = cmem[0x46C] | cmem[0x46D] << 8 | cmem[0x46E] << 16;
     uint32 now = (uint32)(time_of_day_ms() * 0.0182) & 0xFFFFFF;
     std::printf("bios ticks %s\n", now - bios <= 2 ? "current" : "stale");
+  } else if (mode == "x86" || mode == "x86end") {
+    // The arguments are the routine's bytes in hexadecimal, run at 2000:0000, or
+    // placed to end at the last byte of the emulated memory.
+    int32 at = 0;
+    uint16 start = 0;
+    if (mode == "x86end") {
+      sub_defseg(0xFFFF, 1);
+      at = start = (uint16)(cmem + cmem_size - defseg_pointer - (command_line_text.size() + 1) / 3);
+    } else {
+      sub_defseg(0x2000, 1);
+    }
+    for (const char *p = command_line_text.c_str(); *p;) {
+      char *next;
+      long byte = std::strtol(p, &next, 16);
+      if (next == p) break;
+      defseg_pointer[at++] = (uint8)byte;
+      p = next;
+    }
+    call_absolute(0, start);
+    std::printf("returned\n");
   } else if (mode == "end") {
     std::printf("before END\n");
     std::fflush(stdout);
