@@ -334,12 +334,18 @@ void recoverautosave(Editor &ed);
 extern std::string (*editorrecoverbox)(Editor &ed);
 extern std::string (*editoryesnobox)(Editor &ed, const std::string &title, const std::string &text);
 extern std::string (*editorsavenowbox)(Editor &ed);
+// Writes every line with CR LF to path (through a file beside it renamed over
+// it, so a failure leaves the old file whole) and clears editorunsaved.
+void saveprogramfile(Editor &ed, const std::string &path);
 extern void (*editorsaveprogramfile)(Editor &ed, const std::string &path);
 // The undo merge rule for a typed key (its character code) or Backspace (8).
 void undomergekey(Editor &ed, int32 key);
 
 // Loading the program named on the command line.
 void loadstartprogram(Editor &ed, const std::string &request);
+// Reads folder + separator + name whole, then makes it the program with its
+// name, folder and caption; a failure leaves the program as it was.
+void loadprogramfile(Editor &ed, const std::string &folder, const std::string &name);
 
 // The editor loop's key handling. fixaltgr clears Ctrl and Alt when both are
 // set; a key handler returns true when it ended the pass.

@@ -57,12 +57,15 @@ void loadstartprogram(Editor &ed, const std::string &request) {
   std::string name = request.substr(1);
   if (name.size() < 4 || bas::lcase(name.substr(name.size() - 4)) != ".bas") name += ".bas";
   std::string folder = absolutefolder(ed, name);
+  loadprogramfile(ed, folder, name);
+}
+
+void loadprogramfile(Editor &ed, const std::string &folder, const std::string &name) {
   std::string path = folder + ed.editorpathseparator + name;
   ed.link.editorerrorcode = 2;
   editorfileopen(path, EDITORFILE_INPUT);
   editorfileclose();
   ed.link.editorerrorcode = 3;
-  ed.programpath = folder;
   if (!loadsourcefile(path)) editorerror(75);
   const std::string &bytes = compiler.sourcebuffer;
   std::string buffer;
@@ -91,5 +94,6 @@ void loadstartprogram(Editor &ed, const std::string &request) {
   }
   ed.link.editorerrorcode = 1;
   ed.programname = name;
+  ed.programpath = folder;
   ed.host->title(ed.programname + " - ZELV");
 }

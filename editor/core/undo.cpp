@@ -127,17 +127,6 @@ bool soundtext(const std::string &text, int32 linecount, int32 bufferline, int32
   return line - 1 == linecount && cursorfound;
 }
 
-void savestandin(Editor &ed, const std::string &path) {
-  // Written beside the target and renamed over it, so a failed write loses nothing.
-  std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    for (int32 n = 1; n <= ed.linecount; n++) out << buffergetline(ed, n) << "\r\n";
-    if (!out) editorerror(70);
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) editorerror(70);
-  ed.editorunsaved = 0;
-}
 
 std::string askrecover(Editor &ed) {
   std::string a = recoverbox(ed);
@@ -164,7 +153,26 @@ std::string asksavenow(Editor &ed) {
 std::string (*editorrecoverbox)(Editor &ed) = askrecover;
 std::string (*editoryesnobox)(Editor &ed, const std::string &title, const std::string &text) = askyesno;
 std::string (*editorsavenowbox)(Editor &ed) = asksavenow;
-void (*editorsaveprogramfile)(Editor &ed, const std::string &path) = savestandin;
+void (*editorsaveprogramfile)(Editor &ed, const std::string &path) = saveprogramfile;
+
+void saveprogramfile(Editor &ed, const std::string &path) {
+  // Written beside the target and renamed over it, so a failed write loses nothing.
+  std::string temporary = path + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    for (int32 n = 1; n <= ed.linecount; n++) out << buffergetline(ed, n) << "\r\n";
+    out.close();
+    if (!out) {
+      std::remove(temporary.c_str());
+      editorerror(70);
+    }
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    editorerror(70);
+  }
+  ed.editorunsaved = 0;
+}
 
 std::string undofilename(const Editor &ed) { return ed.link.tempfolder + "undo.bin"; }
 std::string autosavefilename(const Editor &ed) { return ed.link.tempfolder + "autosave.bin"; }

@@ -162,3 +162,16 @@ std::string currentdirectory();
 std::string absolutedirectory(Editor &ed, const std::string &base, std::string &name);
 std::string listbasfiles(const std::string &folder);
 std::string listsubdirectories(const std::string &folder);
+
+// ---------------------------------------------------------------------------
+// File dialogs. opendialog returns "C" when cancelled, "" after a program was
+// loaded; saveasdialog returns "C" when cancelled (or the overwrite question
+// answered "N"), "" after the program was saved under the chosen name.
+std::string opendialog(Editor &ed);
+std::string saveasdialog(Editor &ed, const std::string &proposed);
+// Their shared parts: the "Path: " line under the name box; a typed name that
+// is "." or ".." or ends with the separator moves folder there (true); ".bas"
+// appended unless the name ends with it in any case.
+void drawfolderline(Editor &ed, const DialogPanel &panel, const std::string &folder);
+bool typedfolder(Editor &ed, std::string &folder, std::string name);
+void completebasname(std::string &name);

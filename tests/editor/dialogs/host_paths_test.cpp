@@ -10,11 +10,6 @@
 
 namespace {
 
-std::string entries(const std::vector<std::string> &names) {
-  std::string s;
-  for (size_t i = 0; i < names.size(); i++) s += (i ? std::string(1, '\0') : "") + names[i];
-  return s;
-}
 
 TEST(HostPaths, NavigateAndSplit) {
   struct Case { const char *tag, *folder, *entry, *result; } nav[] = {

@@ -1,0 +1,72 @@
+// The Open dialog: a folder's program files and sub-folders, moving through
+// folders, and loading the chosen or typed file as the program.
+#include "editor/dialogs/dialogs.h"
+
+std::string opendialog(Editor &ed) {
+  Dialog d(ed);
+  d.open();
+  std::string folder = ed.programpath;
+  int32 h = ed.editorheight;
+  centerpanel(ed, d.panel, 70, h - 7, "Open");
+  DialogControl &name = d.controls[1], &files = d.controls[2], &paths = d.controls[3], &row = d.controls[4];
+  name.kind = CONTROL_TEXT;
+  name.cy = 2;
+  name.label = dialogtextadd("File #Name");
+  name.text = dialogtextadd("");
+  files.kind = CONTROL_LIST;
+  files.cy = 5, files.cw = 32, files.ch = h - 14;
+  files.label = dialogtextadd("#Files");
+  files.text = dialogtextadd(listbasfiles(folder));
+  paths.kind = CONTROL_LIST;
+  paths.cx = 37, paths.cy = 5, paths.cw = 31, paths.ch = h - 14;
+  paths.label = dialogtextadd("#Paths");
+  paths.text = dialogtextadd(listsubdirectories(folder));
+  row.kind = CONTROL_BUTTONS;
+  row.cy = h - 7;
+  row.text = dialogtextadd(std::string("OK\0#Cancel", 10));
+  row.defaultbutton = 1;
+
+  auto relist = [&] {
+    dialogtext(files.text) = listbasfiles(folder);
+    dialogtext(paths.text) = listsubdirectories(folder);
+  };
+  d.owndrawing = [&](Dialog &dd) { drawfolderline(ed, dd.panel, folder); };
+  std::string result;
+  d.exittest = [&](Dialog &dd) {
+    if (dd.key == "\x1b" || (dd.focus == 5 && dd.info != 0)) {
+      result = "C";
+      return true;
+    }
+    const std::string &chosen = dialogtext(files.searchtext);
+    if (!chosen.empty()) {
+      dialogtext(name.text) = chosen;
+      name.scroll = (int32)chosen.size();
+    }
+    if (dd.focus == 3 && (dd.key == "\r" || dd.info == 1)) {
+      folder = navigatepath(ed.link.ostag, folder, dialogtext(paths.searchtext));
+      relist();
+      files.selected = -1;
+      paths.selected = dd.info == 1 ? -1 : 1;
+      return false;
+    }
+    if (!(dd.key == "\r" || (dd.focus == 2 && dd.info == 1) || (dd.focus == 4 && dd.info != 0))) return false;
+    std::string typed = dialogtext(name.text);
+    if (typedfolder(ed, folder, typed)) {
+      dialogtext(name.text).clear();
+      name.scroll = 0;
+      relist();
+      files.selected = paths.selected = -1;
+      return false;
+    }
+    completebasname(typed);
+    folder = absolutedirectory(ed, folder, typed);
+    // The program is replaced only once the whole file was read.
+    loadprogramfile(ed, folder, typed);
+    ed.viewx = ed.viewy = ed.cursorx = ed.cursory = 1;
+    ed.selecting = 0;
+    result = "";
+    return true;
+  };
+  d.run();
+  return result;
+}

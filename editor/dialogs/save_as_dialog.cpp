@@ -1,0 +1,70 @@
+// The Save As dialog: a folder chosen from its sub-folders and a typed name,
+// the overwrite question for a file with content, then the save, after which
+// the file is the editor's program.
+#include "editor/dialogs/dialogs.h"
+
+std::string saveasdialog(Editor &ed, const std::string &proposed) {
+  Dialog d(ed);
+  d.open();
+  std::string folder = ed.programpath;
+  int32 h = ed.editorheight;
+  centerpanel(ed, d.panel, 48, h - 7, "Save As");
+  DialogControl &name = d.controls[1], &paths = d.controls[2], &row = d.controls[3];
+  name.kind = CONTROL_TEXT;
+  name.cy = 2;
+  name.label = dialogtextadd("File #Name");
+  name.text = dialogtextadd(proposed);
+  name.scroll = (int32)proposed.size();
+  paths.kind = CONTROL_LIST;
+  paths.cy = 5, paths.cw = 44, paths.ch = h - 14;
+  paths.label = dialogtextadd("#Paths");
+  paths.text = dialogtextadd(listsubdirectories(folder));
+  row.kind = CONTROL_BUTTONS;
+  row.cy = h - 7;
+  row.text = dialogtextadd(std::string("OK\0#Cancel", 10));
+  row.defaultbutton = 1;
+
+  d.owndrawing = [&](Dialog &dd) { drawfolderline(ed, dd.panel, folder); };
+  bool cancelled = false;
+  std::string typed;
+  d.exittest = [&](Dialog &dd) {
+    if (dd.key == "\x1b" || (dd.focus == 4 && dd.info != 0)) {
+      cancelled = true;
+      return true;
+    }
+    if (dd.focus == 2 && (dd.key == "\r" || dd.info == 1)) {
+      folder = navigatepath(ed.link.ostag, folder, dialogtext(paths.searchtext));
+      dialogtext(paths.text) = listsubdirectories(folder);
+      paths.selected = dd.info == 1 ? -1 : 1;
+      return false;
+    }
+    if (!(dd.key == "\r" || (dd.focus == 3 && dd.info != 0))) return false;
+    typed = dialogtext(name.text);
+    if (typedfolder(ed, folder, typed)) {
+      dialogtext(name.text).clear();
+      name.scroll = 0;
+      dialogtext(paths.text) = listsubdirectories(folder);
+      paths.selected = -1;
+      return false;
+    }
+    return true;
+  };
+  d.run();
+  if (cancelled) return "C";
+
+  completebasname(typed);
+  folder = absolutedirectory(ed, folder, typed);
+  std::string path = folder + ed.editorpathseparator + typed;
+  ed.link.editorerrorcode = 3;
+  editorfileopen(path, EDITORFILE_BINARY);
+  int64 length = editorfilelength();
+  editorfileclose();
+  ed.link.editorerrorcode = 1;
+  if (length != 0 && overwritebox(ed) == "N") return "C";
+  // The name and folder are taken over only once the file is written.
+  saveprogramfile(ed, path);
+  ed.programname = typed;
+  ed.host->title(ed.programname + " - ZELV");
+  ed.programpath = folder;
+  return "";
+}

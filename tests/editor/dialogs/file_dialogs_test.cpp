@@ -1,0 +1,174 @@
+// The Open and Save As dialogs on a scratch tree: typed names, folders typed
+// or chosen, the loaded lines, the saved bytes, the overwrite question and
+// failures that leave the program and the files as they were.
+#include <sys/stat.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include "dialog_test.h"
+
+namespace {
+
+using namespace keys;
+
+class FileDialogTest : public DialogTest {
+ protected:
+  std::string dir;
+  void SetUp() override {
+    DialogTest::SetUp();
+    dir = ed.startdirectory + "/work";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/it's $(echo x) a");
+    ed.programpath = dir;
+  }
+  void write(const std::string &name, const std::string &bytes) { std::ofstream(dir + "/" + name, std::ios::binary) << bytes; }
+  std::string read(const std::string &name) {
+    std::ifstream in(dir + "/" + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::vector<std::string> lines() {
+    std::vector<std::string> v;
+    for (int32 n = 1; n <= ed.linecount; n++) v.push_back(buffergetline(ed, n));
+    return v;
+  }
+  static std::vector<std::string> typing(const std::string &text, std::vector<std::string> after = {}) {
+    std::vector<std::string> k;
+    for (char c : text) k.push_back(std::string(1, c));
+    k.insert(k.end(), after.begin(), after.end());
+    return k;
+  }
+  int32 errorof(const std::function<void()> &f) {
+    try {
+      f();
+    } catch (const EditorRuntimeError &e) {
+      return e.err;
+    }
+    return 0;
+  }
+};
+
+TEST_F(FileDialogTest, OpenLoadsATypedName) {
+  write("prog.bas", "\tX\r\nab\tX");
+  ed.cursory = 5, ed.viewy = 3, ed.selecting = 1;
+  script(typing("prog", {ENTER}));
+  EXPECT_EQ(opendialog(ed), "");
+  EXPECT_EQ(lines(), (std::vector<std::string>{"    X", "ab  X"}));
+  EXPECT_EQ(host.lasttitle, "prog.bas - ZELV");
+  EXPECT_EQ(ed.programname, "prog.bas");
+  EXPECT_EQ(ed.programpath, dir);
+  EXPECT_EQ(ed.cursory + ed.viewy + ed.cursorx + ed.viewx, 4);
+  EXPECT_EQ(ed.selecting, 0);
+  EXPECT_EQ(ed.link.editorerrorcode, 1);
+}
+
+TEST_F(FileDialogTest, OpenMovesThroughTypedFoldersWithOddNames) {
+  std::string odd = dir + "/it's $(echo x) a";
+  std::ofstream(odd + "/q.bas") << "PRINT 1\r\n";
+  // Into the folder, up with "..", back in, then load from it.
+  // Each typed folder ends with Enter.
+  std::vector<std::string> k;
+  // A folder part without a leading "." is taken from the start folder.
+  for (const std::string &step : {std::string("./it's $(echo x) a/"), std::string(".."), std::string("work/it's $(echo x) a/")})
+    for (const std::string &s : typing(step, {ENTER})) k.push_back(s);
+  for (const std::string &s : typing("q", {ENTER})) k.push_back(s);
+  script(k);
+  EXPECT_EQ(errorof([&] { EXPECT_EQ(opendialog(ed), ""); }), 0) << ed.link.editorerrorcode;
+  EXPECT_EQ(ed.programpath, odd);
+  EXPECT_EQ(ed.programname, "q.bas");
+  EXPECT_EQ(lines(), (std::vector<std::string>{"PRINT 1"}));
+}
+
+TEST_F(FileDialogTest, OpenCopiesTheChosenFileName) {
+  write("only.bas", "x");
+  script({TAB, DOWN, ENTER});
+  EXPECT_EQ(opendialog(ed), "");
+  EXPECT_EQ(ed.programname, "only.bas");
+}
+
+TEST_F(FileDialogTest, OpenCancelAndFailureLeaveTheProgram) {
+  setlines({"keep"});
+  ed.programname = "old.bas";
+  for (auto &k : std::vector<std::vector<std::string>>{{ESC}, {alt('C')}, {TAB, TAB, TAB, TAB, ENTER}}) {
+    dialogtextreset();
+    host.flags = k.size() == 1 && k[0].size() == 2 ? 8 : 0;   // Alt held for Alt+C
+    script(k);
+    EXPECT_EQ(opendialog(ed), "C");
+  }
+  host.flags = 0;
+  struct Case { std::string typed; int32 code; } fails[] = {{"missing", 2}, {"nowhere/x", 4}};
+  for (auto &c : fails) {
+    dialogtextreset();
+    script(typing(c.typed, {ENTER}));
+    EXPECT_NE(errorof([&] { opendialog(ed); }), 0) << c.typed;
+    EXPECT_EQ(ed.link.editorerrorcode, c.code) << c.typed;
+    ed.link.editorerrorcode = 1;
+  }
+  EXPECT_EQ(lines(), (std::vector<std::string>{"keep"}));
+  EXPECT_EQ(ed.programname, "old.bas");
+  EXPECT_EQ(ed.programpath, dir);
+}
+
+TEST_F(FileDialogTest, SaveAsWritesOneCrLfPerLine) {
+  setlines({"a", "", "b", ""});
+  ed.editorunsaved = 1;
+  script(typing("t", {ENTER}));
+  EXPECT_EQ(saveasdialog(ed, ""), "");
+  EXPECT_EQ(read("t.bas"), "a\r\n\r\nb\r\n\r\n");
+  EXPECT_EQ(ed.programname, "t.bas");
+  EXPECT_EQ(ed.programpath, dir);
+  EXPECT_EQ(host.lasttitle, "t.bas - ZELV");
+  EXPECT_EQ(ed.editorunsaved, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/t.bas.tmp"));
+
+  // The proposed name is taken as it stands; a name in a typed folder saves there.
+  setlines({""});
+  struct Case { std::string proposed, typed, file, bytes; } cases[] = {
+      {"Keep.BAS", "", "Keep.BAS", "\r\n"},
+      {"", "notes.txt", "notes.txt.bas", "\r\n"},
+      {"", "./it's $(echo x) a/in", "it's $(echo x) a/in.bas", "\r\n"},
+  };
+  for (auto &c : cases) {
+    dialogtextreset();
+    script(typing(c.typed, {ENTER}));
+    EXPECT_EQ(errorof([&] { EXPECT_EQ(saveasdialog(ed, c.proposed), "") << c.file; }), 0) << ed.link.editorerrorcode << c.file;
+    EXPECT_EQ(read(c.file), c.bytes) << c.file;
+  }
+  EXPECT_EQ(ed.programpath, dir + "/it's $(echo x) a");
+}
+
+TEST_F(FileDialogTest, SaveAsAsksBeforeReplacingAFileWithContent) {
+  setlines({"new"});
+  struct Case { std::string before, answer, result, after; } cases[] = {
+      {"old", "n", "C", "old"},
+      {"old", "y", "", "new\r\n"},
+      {"", "", "", "new\r\n"},   // an empty file is replaced without a question
+  };
+  for (auto &c : cases) {
+    dialogtextreset();
+    write("t.bas", c.before);
+    ed.programname = "was.bas";
+    std::vector<std::string> k{ENTER};
+    if (!c.answer.empty()) k.push_back(c.answer);
+    script(k);
+    EXPECT_EQ(saveasdialog(ed, "t"), c.result) << c.answer;
+    EXPECT_EQ(read("t.bas"), c.after) << c.answer;
+    EXPECT_EQ(ed.programname, c.result == "C" ? "was.bas" : "t.bas");
+  }
+}
+
+TEST_F(FileDialogTest, AFailedSaveKeepsTheOldFileAndTheName) {
+  setlines({"new"});
+  write("t.bas", "old");
+  // The file beside the target cannot be made.
+  std::filesystem::create_directories(dir + "/t.bas.tmp");
+  ed.programname = "was.bas";
+  script({ENTER, "y"});
+  EXPECT_NE(errorof([&] { saveasdialog(ed, "t.bas"); }), 0);
+  EXPECT_EQ(read("t.bas"), "old");
+  EXPECT_EQ(ed.programname, "was.bas");
+  EXPECT_NE(host.lasttitle, "t.bas - ZELV");
+}
+
+} // namespace
