@@ -50,13 +50,6 @@ template <void (*F)(Statement &)> bool framed(Statement &s) {
   return true;
 }
 
-// The declarations' own form: element lists in, layout out.
-template <bool (*F)(const std::string &, const std::string &, std::string &)> bool lists(Statement &s) {
-  return F(s.upper, s.cased, s.layout);
-}
-bool routineheader(Statement &s) { return compileroutineheader(s.upper, s.cased, s.count, s.layout); }
-bool routineend(Statement &s) { return compileroutineend(s.upper, s.count, s.layout); }
-
 bool onerrorgoto(Statement &s) {
   if (s.word(3) != "GOTO") return false;
   return framed<compileonerror>(s);
@@ -64,13 +57,13 @@ bool onerrorgoto(Statement &s) {
 
 const StatementForm statementtable[] = {
     // Not framed: inside DECLARE LIBRARY or TYPE every line is theirs.
-    {Declaration, nullptr, nullptr, 1, ANY, lists<mainpasslibraryline>},
-    {Declaration, nullptr, nullptr, 1, ANY, lists<mainpasstypeblock>},
+    {Declaration, nullptr, nullptr, 1, ANY, mainpasslibraryline},
+    {Declaration, nullptr, nullptr, 1, ANY, mainpasstypeblock},
     {Declaration, nullptr, nullptr, 1, ANY, compiledeclarelibrary},
-    {Declaration, nullptr, nullptr, 1, ANY, routineheader},
-    {Declaration, nullptr, nullptr, 1, ANY, routineend},
-    {Declaration, nullptr, nullptr, 1, ANY, lists<mainpassconst>},
-    {Declaration, nullptr, nullptr, 1, ANY, lists<mainpassdeftype>},
+    {Declaration, nullptr, nullptr, 1, ANY, compileroutineheader},
+    {Declaration, nullptr, nullptr, 1, ANY, compileroutineend},
+    {Declaration, nullptr, nullptr, 1, ANY, mainpassconst},
+    {Declaration, nullptr, nullptr, 1, ANY, mainpassdeftype},
 
     {Block, "IF", nullptr, 3, ANY, always<compileif>},
     {Block, "ELSEIF", nullptr, 3, ANY, always<compileelseif>},
@@ -86,10 +79,10 @@ const StatementForm statementtable[] = {
     {Block, "CASE", nullptr, 1, ANY, always<compilecase>},
     {Block, "END", "SELECT", 2, 2, always<compileendselect>},
 
-    {DeclarationCode, nullptr, nullptr, 1, ANY, lists<mainpassdim>},
-    {DeclarationCode, nullptr, nullptr, 1, ANY, lists<mainpassshared>},
-    {DeclarationCode, nullptr, nullptr, 1, ANY, lists<mainpasserase>},
-    {DeclarationCode, nullptr, nullptr, 1, ANY, lists<mainpassoptionbase>},
+    {DeclarationCode, nullptr, nullptr, 1, ANY, mainpassdim},
+    {DeclarationCode, nullptr, nullptr, 1, ANY, mainpassshared},
+    {DeclarationCode, nullptr, nullptr, 1, ANY, mainpasserase},
+    {DeclarationCode, nullptr, nullptr, 1, ANY, mainpassoptionbase},
 
     {Flow, "EXIT", "DO", 2, 2, framed<compileexit>},
     {Flow, "EXIT", "FOR", 2, 2, framed<compileexit>},
@@ -155,6 +148,7 @@ const StatementFamily *takestatement(Statement &s, StatementFamily from, Stateme
   std::string first = s.word(1), second = s.word(2);
   for (const StatementForm &f : statementtable) {
     if (f.family < from || f.family > to || !admits(f, s, first, second)) continue;
+    s.layout.clear();   // a row that declines leaves no layout to the next
     if (f.compile(s)) return &f.family;
   }
   return nullptr;

@@ -126,7 +126,9 @@ void prepassconst(const PrepassStatement &s) {
   }
 }
 
-bool mainpassconst(const std::string &upper0, const std::string &cased0, std::string &layout) {
+bool mainpassconst(Statement &st) {
+  const std::string &upper0 = st.upper, &cased0 = st.cased;
+  std::string &layout = st.layout;
   CompilerState &cs = compiler;
   if (elementat(upper0, 1) != "CONST") return false;
   std::string upper = upper0, cased = cased0;

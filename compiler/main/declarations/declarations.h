@@ -8,6 +8,7 @@
 #pragma once
 #include <string>
 #include "runtime/core/types.h"
+#include "compiler/statements/statement.h"
 
 struct PrepassStatement;
 
@@ -35,22 +36,20 @@ int32 defaultletterentry(const std::string &name);
 // the default types; returns the layout text (the main pass's).
 std::string deftypestatement(std::string upper, std::string cased);
 
-// Main pass, in the order the main pass offers statements to them.
-bool mainpasslibraryline(const std::string &upper, const std::string &cased, std::string &layout);
-bool mainpasstypeblock(const std::string &upper, const std::string &cased, std::string &layout);
-bool mainpassconst(const std::string &upper, const std::string &cased, std::string &layout);
-bool mainpassdeftype(const std::string &upper, const std::string &cased, std::string &layout);
+// Main pass: rows of the statement table, each leaving its layout in the record.
+bool mainpasslibraryline(Statement &s);
+bool mainpasstypeblock(Statement &s);
+bool mainpassconst(Statement &s);
+bool mainpassdeftype(Statement &s);
 // DIM, REDIM [_PRESERVE], STATIC and COMMON, each variable declared by dim2.
-bool mainpassdim(const std::string &upper, const std::string &cased, std::string &layout);
+bool mainpassdim(Statement &s);
 // SHARED inside a SUB or FUNCTION.
-bool mainpassshared(const std::string &upper, const std::string &cased, std::string &layout);
+bool mainpassshared(Statement &s);
 // OPTION BASE 0 or 1.
-bool mainpassoptionbase(const std::string &upper, const std::string &cased, std::string &layout);
-// The declaration statements that write code, in the order they are tried.
-bool compiledeclarationcode(const std::string &upper, const std::string &cased, std::string &layout);
+bool mainpassoptionbase(Statement &s);
 
 // ERASE of each array named.
-bool mainpasserase(const std::string &upper, const std::string &cased, std::string &layout);
+bool mainpasserase(Statement &s);
 // The erase code of the array in compiler.currentrecord, to the statement file.
 void writeerasecode();
 

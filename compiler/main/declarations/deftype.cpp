@@ -97,7 +97,9 @@ void prepassdeftype(const PrepassStatement &s) {
   declarations.deftypefromprepass = 0;
 }
 
-bool mainpassdeftype(const std::string &upper, const std::string &cased, std::string &layout) {
+bool mainpassdeftype(Statement &st) {
+  const std::string &upper = st.upper, &cased = st.cased;
+  std::string &layout = st.layout;
   if (elementcount(upper) < 2 || !isdeftypeword(elementat(upper, 1))) return false;
   layout = deftypestatement(upper, cased);
   return true;

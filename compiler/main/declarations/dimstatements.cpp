@@ -104,7 +104,9 @@ void writecommonincludes(int32 index) {
 
 } // namespace
 
-bool mainpassdim(const std::string &upper, const std::string &cased, std::string &layout) {
+bool mainpassdim(Statement &st) {
+  const std::string &upper = st.upper, &cased = st.cased;
+  std::string &layout = st.layout;
   CompilerState &c = compiler;
   DeclarationState &d = declarations;
   const std::string &sep = c.elementseparator, &join = c.joinseparator;

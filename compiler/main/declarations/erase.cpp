@@ -66,7 +66,9 @@ void writeerasecode() {
   out("}");
 }
 
-bool mainpasserase(const std::string &upper, const std::string &cased, std::string &layout) {
+bool mainpasserase(Statement &st) {
+  const std::string &upper = st.upper, &cased = st.cased;
+  std::string &layout = st.layout;
   CompilerState &c = compiler;
   int32 n = elementcount(upper);
   if (n < 2 || elementat(upper, 1) != "ERASE") return false;
@@ -88,7 +90,9 @@ bool mainpasserase(const std::string &upper, const std::string &cased, std::stri
   return true;
 }
 
-bool mainpassoptionbase(const std::string &upper, const std::string &, std::string &layout) {
+bool mainpassoptionbase(Statement &st) {
+  const std::string &upper = st.upper;
+  std::string &layout = st.layout;
   if (elementat(upper, 1) != "OPTION") return false;
   std::string digit = elementat(upper, 3);
   if (elementcount(upper) != 3 || elementat(upper, 2) != "BASE" || (digit != "0" && digit != "1"))
@@ -97,9 +101,4 @@ bool mainpassoptionbase(const std::string &upper, const std::string &, std::stri
   const std::string &sep = compiler.elementseparator;
   layout = "OPTION" + sep + "BASE" + sep + digit;
   return true;
-}
-
-bool compiledeclarationcode(const std::string &upper, const std::string &cased, std::string &layout) {
-  return mainpassdim(upper, cased, layout) || mainpassshared(upper, cased, layout) ||
-         mainpasserase(upper, cased, layout) || mainpassoptionbase(upper, cased, layout);
 }

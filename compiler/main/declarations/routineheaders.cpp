@@ -217,7 +217,9 @@ void prepasslibraryline(const PrepassStatement &s) {
   registerheader(s);
 }
 
-bool mainpasslibraryline(const std::string &upper, const std::string &cased, std::string &layout) {
+bool mainpasslibraryline(Statement &st) {
+  const std::string &upper = st.upper, &cased = st.cased;
+  std::string &layout = st.layout;
   MainModule &m = mainmodule;
   if (!m.libraryblockstate) return false;
   std::string first = elementat(upper, 1);

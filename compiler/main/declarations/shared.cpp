@@ -56,7 +56,9 @@ int32 findshared(const std::string &search, bool isarray, bool withas, int32 typ
 
 } // namespace
 
-bool mainpassshared(const std::string &upper, const std::string &cased, std::string &layout) {
+bool mainpassshared(Statement &st) {
+  const std::string &upper = st.upper, &cased = st.cased;
+  std::string &layout = st.layout;
   CompilerState &c = compiler;
   const std::string &sep = c.elementseparator, &join = c.joinseparator;
   int32 n = elementcount(upper);

@@ -110,7 +110,9 @@ void prepasstypeline(const PrepassStatement &s) {
   else c.udtelementnext[e - 1] = e;
 }
 
-bool mainpasstypeblock(const std::string &upper, const std::string &cased, std::string &layout) {
+bool mainpasstypeblock(Statement &st) {
+  const std::string &upper = st.upper, &cased = st.cased;
+  std::string &layout = st.layout;
   MainModule &m = mainmodule;
   const std::string &sep = compiler.elementseparator;
   int32 n = elementcount(upper);

@@ -40,6 +40,6 @@ bool compileprocedurecall(Statement &s);
 // A SUB or FUNCTION header outside DECLARE LIBRARY blocks: the C++ function's head
 // and prologue; the routine's own files take over. DECLARE SUB and DECLARE
 // FUNCTION lines are laid out only. False for another statement.
-bool compileroutineheader(std::string upper, std::string cased, int32 count, std::string &layout);
+bool compileroutineheader(Statement &s);
 // END SUB and END FUNCTION: the epilogue. False for another statement.
-bool compileroutineend(const std::string &upper, int32 count, std::string &layout);
+bool compileroutineend(Statement &s);

@@ -66,7 +66,10 @@ std::string declarelayout(const std::string &upper, const std::string &cased, in
 
 } // namespace
 
-bool compileroutineheader(std::string upper, std::string cased, int32 count, std::string &layout) {
+bool compileroutineheader(Statement &st) {
+    std::string upper = st.upper, cased = st.cased;
+    int32 count = st.count;
+    std::string &layout = st.layout;
     CompilerState &c = compiler;
     MainModule &m = mainmodule;
     const std::string &blank = c.elementseparator, &join = c.joinseparator;
@@ -254,7 +257,10 @@ bool compileroutineheader(std::string upper, std::string cased, int32 count, std
     return true;
 }
 
-bool compileroutineend(const std::string &upper, int32 count, std::string &layout) {
+bool compileroutineend(Statement &st) {
+    const std::string &upper = st.upper;
+    int32 count = st.count;
+    std::string &layout = st.layout;
     CompilerState &c = compiler;
     MainModule &m = mainmodule;
     if (count != 2 || elementat(upper, 1) != "END") return false;

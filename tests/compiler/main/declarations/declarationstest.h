@@ -4,6 +4,18 @@
 #include <vector>
 #include "../maintest.h"
 
+// The declaration statements that write code (the table's DeclarationCode rows);
+// layout receives the layout text.
+inline bool declarationcode(const std::string &upper, const std::string &cased, std::string &layout) {
+  Statement s;
+  s.upper = upper;
+  s.cased = cased;
+  s.count = elementcount(upper);
+  bool taken = compilefamily(StatementFamily::DeclarationCode, s);
+  layout = s.layout;
+  return taken;
+}
+
 class DeclarationTest : public MainTest {
  protected:
   void SetUp() override {

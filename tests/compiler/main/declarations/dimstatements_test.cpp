@@ -21,7 +21,7 @@ class DimTest : public DeclarationTest {
     layout.clear();
     std::string l;
     std::string m = compileerrorof([&] {
-      bool taken = compiledeclarationcode(s.first, s.second, l);
+      bool taken = declarationcode(s.first, s.second, l);
       EXPECT_TRUE(taken) << line;
     });
     layout.clear();

@@ -1,5 +1,6 @@
 // ERASE: the descriptor code for each kind of array, the default-suffix search,
 // the layout and the messages.
+#include "tests/support/statement_record.h"
 #include "declarationstest.h"
 
 namespace {
@@ -26,7 +27,7 @@ class EraseTest : public DeclarationTest {
   std::string erase(const std::string &line, std::string *layout = nullptr) {
     auto s = statement(line);
     std::string l;
-    std::string message = compileerrorof([&] { EXPECT_TRUE(mainpasserase(s.first, s.second, l)); });
+    std::string message = compileerrorof([&] { EXPECT_TRUE(compileas(mainpasserase, s.first, s.second, l)); });
     if (layout) *layout = blanks(l);
     return message;
   }
@@ -105,7 +106,7 @@ TEST_F(EraseTest, DefaultSuffixAndMessages) {
   EXPECT_EQ(erase("ERASE x,"), "Expected , ...");
   auto s = statement("ERASE");
   std::string l;
-  EXPECT_FALSE(mainpasserase(s.first, s.second, l));
+  EXPECT_FALSE(compileas(mainpasserase, s.first, s.second, l));
 }
 
 TEST_F(EraseTest, OptionBase) {
@@ -113,7 +114,7 @@ TEST_F(EraseTest, OptionBase) {
   auto run = [&](const std::string &line) {
     auto s = statement(line);
     std::string l;
-    std::string m = compileerrorof([&] { EXPECT_TRUE(compiledeclarationcode(s.first, s.second, l)) << line; });
+    std::string m = compileerrorof([&] { EXPECT_TRUE(declarationcode(s.first, s.second, l)) << line; });
     layout = blanks(l);
     return m;
   };

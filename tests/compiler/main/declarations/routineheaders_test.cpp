@@ -1,5 +1,6 @@
 // SUB, FUNCTION and library routine headers: the records they register, the
 // library blocks, routine numbering and every message.
+#include "tests/support/statement_record.h"
 #include "declarationstest.h"
 
 using HeaderTest = DeclarationTest;
@@ -93,19 +94,19 @@ TEST_F(HeaderTest, Messages) {
 TEST_F(HeaderTest, MainPassLibraryBlock) {
   std::string layout;
   auto s = statement("end declare");
-  EXPECT_FALSE(mainpasslibraryline(s.first, s.second, layout));
+  EXPECT_FALSE(compileas(mainpasslibraryline, s.first, s.second, layout));
   mainmodule.libraryblockstate = 1;
   // The block's SUB and FUNCTION lines are bound here; q was never registered.
   auto sub = statement("SUB q");
-  EXPECT_EQ(compileerrorof([&] { mainpasslibraryline(sub.first, sub.second, layout); }),
+  EXPECT_EQ(compileerrorof([&] { compileas(mainpasslibraryline, sub.first, sub.second, layout); }),
             "Unregistered SUB/FUNCTION encountered");
   EXPECT_EQ(mainmodule.libraryblockstate, 2);
   auto bad = statement("PRINT");
-  EXPECT_EQ(compileerrorof([&] { mainpasslibraryline(bad.first, bad.second, layout); }),
+  EXPECT_EQ(compileerrorof([&] { compileas(mainpasslibraryline, bad.first, bad.second, layout); }),
             "Expected SUB/FUNCTION definition or END DECLARE");
   auto badend = statement("END IF");
-  EXPECT_EQ(compileerrorof([&] { mainpasslibraryline(badend.first, badend.second, layout); }), "Expected END DECLARE");
-  ASSERT_TRUE(mainpasslibraryline(s.first, s.second, layout));
+  EXPECT_EQ(compileerrorof([&] { compileas(mainpasslibraryline, badend.first, badend.second, layout); }), "Expected END DECLARE");
+  ASSERT_TRUE(compileas(mainpasslibraryline, s.first, s.second, layout));
   EXPECT_EQ(blanks(layout), "END DECLARE");
   EXPECT_EQ(mainmodule.libraryblockstate, 0);
 }

@@ -1,5 +1,6 @@
 // TYPE blocks: element layout bit by bit, the scratch record in global.txt, the
 // name clashes and every message of both passes.
+#include "tests/support/statement_record.h"
 #include "declarationstest.h"
 
 using TypeBlockTest = DeclarationTest;
@@ -83,7 +84,7 @@ TEST_F(TypeBlockTest, MainPassLayoutAndMessages) {
   auto run = [&](const std::string &line) {
     auto s = statement(line);
     layout.clear();
-    return compileerrorof([&] { EXPECT_TRUE(mainpasstypeblock(s.first, s.second, layout)) << line; });
+    return compileerrorof([&] { EXPECT_TRUE(compileas(mainpasstypeblock, s.first, s.second, layout)) << line; });
   };
   compiler.sourceline = 7;
   EXPECT_EQ(run("type Shape"), "");
@@ -103,5 +104,5 @@ TEST_F(TypeBlockTest, MainPassLayoutAndMessages) {
   EXPECT_EQ(mainmodule.typeblockstate, 0);
   EXPECT_EQ(run("type a b"), "Expected TYPE type-name");
   auto s = statement("PRINT 1");
-  EXPECT_FALSE(mainpasstypeblock(s.first, s.second, layout));
+  EXPECT_FALSE(compileas(mainpasstypeblock, s.first, s.second, layout));
 }

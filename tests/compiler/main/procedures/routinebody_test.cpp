@@ -1,6 +1,7 @@
 // SUB and FUNCTION bodies: the head in the prototype file and the code file, the
 // prologue, the routine's own data, free and return files, the epilogue.
 #include <sys/stat.h>
+#include "tests/support/statement_record.h"
 #include "proctest.h"
 #include "compiler/main/mainpass.h"
 
@@ -29,8 +30,7 @@ public:
     }
     std::string header(const std::string &text) {
         std::string upper = bas::ucase(elements(text)), cased = elements(text), layout;
-        int32 count = elementcount(upper);
-        EXPECT_TRUE(compileroutineheader(upper, cased, count, layout)) << text;
+        EXPECT_TRUE(compileas(compileroutineheader, upper, cased, layout)) << text;
         return shown(layout);
     }
     std::string headererror(const std::string &text) {
@@ -39,7 +39,7 @@ public:
     }
     std::string end(const std::string &text) {
         std::string layout;
-        EXPECT_TRUE(compileroutineend(bas::ucase(elements(text)), elementcount(elements(text)), layout)) << text;
+        EXPECT_TRUE(compileas(compileroutineend, bas::ucase(elements(text)), elements(text), layout)) << text;
         return shown(layout);
     }
 };
