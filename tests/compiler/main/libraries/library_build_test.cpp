@@ -35,12 +35,15 @@ class LibraryBuild : public ::testing::Test {
     int status = system(("cd '" + install + "' && " + command).c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  // A static library lib<name>.a of one source file.
-  void staticlibrary(const std::string &name, const std::string &source, const std::string &ext = "c") {
-    write("fixture." + ext, source);
-    ASSERT_EQ(run("g++ -x " + std::string(ext == "c" ? "c" : "c++") + " -c fixture." + ext +
-                  " -o fixture.o && ar rcs 'lib" + name + ".a' fixture.o"),
-              0);
+  // A library lib<name>.a or lib<name>.so of one C or C++ source; name is put
+  // between apostrophes by the caller's own quoting below.
+  void library(const std::string &file, const std::string &source, bool cplusplus = false) {
+    write("fixture.c", source);
+    std::string lang = cplusplus ? "c++" : "c";
+    bool shared = file.size() > 3 && file.substr(file.size() - 3) == ".so";
+    std::string make = shared ? "g++ -shared -fPIC -x " + lang + " fixture.c -o \"" + file + "\""
+                              : "g++ -x " + lang + " -c fixture.c -o fixture.o && ar rcs \"" + file + "\" fixture.o";
+    ASSERT_EQ(run(make), 0);
   }
   // Compiles prog.bas; the compiler's screen.
   std::string compile(const std::string &program) {
@@ -56,7 +59,7 @@ class LibraryBuild : public ::testing::Test {
 };
 
 TEST_F(LibraryBuild, StaticLibraryByValueAndByReference) {
-  staticlibrary("foo", csource);
+  library("libfoo.a", csource);
   std::string screen = compile(
       "DECLARE LIBRARY \"foo\"\n"
       "  FUNCTION addone& (BYVAL x&)\n"
@@ -69,6 +72,87 @@ TEST_F(LibraryBuild, StaticLibraryByValueAndByReference) {
       "SYSTEM\n");
   std::string out = runprogram();
   EXPECT_EQ(out.substr(0, 12), " 42\nXbc 7\n\n\n") << screen << out;
+}
+
+// The program that calls both routines of a library named name, in a block of kind.
+std::string callingprogram(const std::string &kind, const std::string &name) {
+  return "DECLARE " + kind + "LIBRARY \"" + name + "\"\n"
+         "  FUNCTION addone& (BYVAL x&)\n"
+         "  SUB change (s$, n%)\n"
+         "END DECLARE\n"
+         "PRINT addone&(41)\n"
+         "a$ = \"abc\": n% = 6\n"
+         "change a$, n%\n"
+         "PRINT a$; n%\n"
+         "SYSTEM\n";
+}
+
+TEST_F(LibraryBuild, EveryKindOfLibraryRuns) {
+  struct Case {
+    const char *file;      // the library file made
+    bool cplusplus;
+    const char *header;    // foo.h's text, "" for none
+    const char *kind;      // "" or "DYNAMIC " or "STATIC "
+    const char *name;      // the name in the DECLARE statement
+  } cases[] = {
+      {"libfoo.so", false, "", "DYNAMIC ", "foo"},          // loaded at run time
+      {"libfoo.so", false, "", "", "foo"},                  // linked, found through its rpath
+      {"libfoo.a", true, "int addone(int x);\nvoid change(char *s, short *n);\n", "", "foo"},
+      {"libit's a lib.a", false, "", "", "it's a lib"},    // quoting holds for the build and nm
+      {"libit's a lib.so", false, "", "DYNAMIC ", "it's a lib"},
+      {"sub dir/libfoo.a", false, "", "STATIC ", "sub dir/foo"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.file + std::string(" ") + c.kind);
+    TearDown();
+    SetUp();
+    if (std::string(c.file).find('/') != std::string::npos) run("mkdir 'sub dir'");
+    library(c.file, std::string(c.cplusplus ? "" : "") + csource, c.cplusplus);
+    if (*c.header) write("foo.h", c.header);
+    std::string screen = compile(callingprogram(c.kind, c.name));
+    std::string out = runprogram();
+    EXPECT_EQ(out.substr(0, 10), " 42\nXbc 7\n") << screen << out;
+  }
+}
+
+TEST_F(LibraryBuild, CompileErrors) {
+  struct Case {
+    const char *file;   // the library file made, "" for none
+    const char *source;
+    bool cplusplus;
+    const char *program;
+    const char *message;
+  } cases[] = {
+      {"", "", false, "DECLARE LIBRARY \"nosuch\"\nEND DECLARE\n", "LIBRARY not found"},
+      {"", "", false, "DECLARE DYNAMIC LIBRARY \"nosuch\"\nEND DECLARE\n", "DYNAMIC LIBRARY not found"},
+      {"libfoo.a", "int addone(int x) { return x + 1; }\ndouble addone(double x) { return x + 1; }\n", true,
+       "DECLARE LIBRARY \"foo\"\nFUNCTION addone& (BYVAL x&)\nEND DECLARE\nPRINT addone&(41)\n",
+       "Unable to resolve multiple instances of sub/function 'addone' in 'libfoo.a'"},
+      {"libfoo.a", "int addonex(int x) { return x + 1; }\nint add(int x) { return x; }\n", false,
+       "DECLARE LIBRARY \"foo\"\nFUNCTION addone& (BYVAL x&)\nEND DECLARE\nPRINT addone&(41)\n",
+       "Could not find sub/function 'addone' in 'libfoo.a'"},
+      {"libfoo.so", "int addone(int x) { return x + 1; }\n", false,
+       "DECLARE DYNAMIC LIBRARY \"foo\", \"foo\"\nEND DECLARE\n",
+       "Cannot specify multiple DYNAMIC LIBRARY names in a single DECLARE statement"},
+      {"", "", false, "DECLARE DYNAMIC LIBRARY \"\"\nEND DECLARE\n", "Expected DECLARE DYNAMIC LIBRARY \"...\""},
+      {"", "", false, "DECLARE DYNAMIC LIBRARY\nEND DECLARE\n", "Expected DECLARE DYNAMIC LIBRARY \"...\""},
+      {"", "", false, "DECLARE CUSTOMTYPE LIBRARY \"\"\nEND DECLARE\n", "Expected DECLARE CUSTOMTYPE LIBRARY \"...\""},
+      {"libfoo.a", "int addone(int x) { return x + 1; }\n", false, "DECLARE LIBRARY \"foo\",\nEND DECLARE\n",
+       "Expected , ..."},
+      {"libfoo.a", "int addone(int x) { return x + 1; }\n", false,
+       "DECLARE LIBRARY \"foo\"\nSUB change (a$())\nEND DECLARE\n", "Arrays cannot be passed to a library"},
+      {"libfoo.a", "int addone(int x) { return x + 1; }\n", false,
+       "DECLARE LIBRARY \"foo\"\nSUB change (BYVAL a$)\nEND DECLARE\n", "STRINGs cannot be passed using BYVAL"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.program);
+    TearDown();
+    SetUp();
+    if (*c.file) library(c.file, c.source, c.cplusplus);
+    std::string screen = compile(c.program);
+    EXPECT_NE(screen.find(std::string("\n") + c.message + "\n"), std::string::npos) << screen;
+    EXPECT_NE(run("test -e prog"), 0);
+  }
 }
 
 } // namespace
