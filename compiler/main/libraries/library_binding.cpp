@@ -81,18 +81,19 @@ std::string parametertype(const std::string &param, bool firstparam, std::string
   if (!isvalidname(pname)) compileerror("Invalid name");
   layout += (firstparam ? join : blank) + shown;
   std::string typetext;
+  bool array = false;
   int32 state = 0;   // 0 start, 1 inside brackets, 2 after brackets, 3 type words
   for (w++; w <= words; w++) {
     std::string word = elementat(param, w), u = bas::ucase(word);
     if (state == 3) typetext += (typetext.empty() ? "" : " ") + u;
-    else if (u == "(" && state == 0) state = 1;
+    else if (u == "(" && state == 0) state = 1, array = true;
     else if (u == ")" && state == 1) state = 2;
     else if (state == 1) continue;
     else if (u == "AS" && (state == 0 || state == 2)) state = 3;
     else compileerror("Syntax error");
   }
   if (state == 1) compileerror("Syntax error");
-  if (state != 0) compileerror("Arrays cannot be passed to a library");
+  if (array) compileerror("Arrays cannot be passed to a library");
   if (state == 3) {
     if (!psuffix.empty() || typetext.empty()) compileerror("Syntax error");
   } else {
