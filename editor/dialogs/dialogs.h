@@ -175,3 +175,7 @@ std::string saveasdialog(Editor &ed, const std::string &proposed);
 void drawfolderline(Editor &ed, const DialogPanel &panel, const std::string &folder);
 bool typedfolder(Editor &ed, std::string &folder, std::string name);
 void completebasname(std::string &name);
+
+// The Language dialog: on OK the chosen code page maps codes 128 to 255 and is
+// stored in the settings file; always 0.
+int32 languagedialog(Editor &ed);

@@ -1,0 +1,49 @@
+// The Language dialog: the code page for character codes 128 to 255, applied
+// to the character table at once and kept in the settings file.
+#include "editor/dialogs/dialogs.h"
+#include <cctype>
+
+int32 languagedialog(Editor &ed) {
+  Dialog d(ed);
+  d.open();
+  int32 w = ed.editorwidth, h = ed.editorheight;
+  std::string names;
+  for (int32 i = 1; i <= 27; i++) names += (i > 1 ? std::string(1, '\0') : "") + ed.link.codepagename[i];
+  for (char &c : names) c = (char)std::toupper((unsigned char)c);
+  centerpanel(ed, d.panel, w - 8, h - 6, "Language");
+  DialogControl &list = d.controls[1], &row = d.controls[2];
+  list.kind = CONTROL_LIST;
+  list.label = dialogtextadd("Code Pages");
+  list.cy = 2, list.cw = w - 12, list.ch = h - 10;
+  list.text = dialogtextadd(names);
+  list.selected = ed.codepage ? ed.codepage : 1;
+  row.kind = CONTROL_BUTTONS;
+  row.cy = h - 6;
+  row.text = dialogtextadd(std::string("#OK\0#Cancel", 11));
+  row.defaultbutton = 1;
+
+  d.owndrawing = [&](Dialog &dd) {
+    ed.host->color(0, 7);
+    printat(ed, dd.panel.y + 1, dd.panel.x + 2, "Code-page for ASCII-UNICODE mapping: (Default: CP437)");
+  };
+  bool ok = false;
+  d.exittest = [&](Dialog &dd) {
+    if (dd.key == "\x1b" || (dd.info != 0 && dd.focus == 3)) return true;
+    ok = dd.key == "\r" || (dd.info != 0 && dd.focus == 2) || (dd.info == 1 && dd.focus == 1);
+    return ok;
+  };
+  d.run();
+  if (!ok) return 0;
+
+  int32 k = list.selected < 0 ? -list.selected : list.selected;
+  int32 before = ed.codepage;
+  ed.codepage = k;
+  applycodepage(ed);
+  ed.codepage = before;
+  uint8 bytes[2] = {(uint8)k, (uint8)(k >> 8)};
+  editorfileopen(OPTIONSFILE, EDITORFILE_BINARY);
+  editorfileput(1049, bytes, 2);
+  ed.codepage = k;
+  editorfileclose();
+  return 0;
+}
