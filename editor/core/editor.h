@@ -230,6 +230,8 @@ std::string buffergetline(Editor &ed, int32 n);            // n = -1: the cursor
 void buffersetline(Editor &ed, int32 n, std::string &text);    // right-trims text in place
 void bufferinsertline(Editor &ed, int32 &n, std::string &text);  // n = -1 becomes bufferline
 void bufferdeleteline(Editor &ed, int32 n);
+// Inserts the lines (right-trimmed in place) before line n in one splice.
+void bufferinsertlines(Editor &ed, int32 n, std::vector<std::string> &lines);
 std::string cleanline(const Editor &ed, const std::string &text);
 
 // ---------------------------------------------------------------------------
@@ -361,6 +363,28 @@ extern std::vector<EditorKeyHandler> editorkeyhandlers;
 // The menu bar entered by an Alt tap (does nothing until the menus exist); the
 // pass end follows it.
 extern void (*editormenubar)(Editor &ed);
+// The editing keys: the chain of cursor, clipboard and text keys for the pass
+// key; always ends the pass.
+bool editingkeys(Editor &ed);
+// Shift held (keyboard flags bits 1 and 2).
+int32 shiftdown(const Editor &ed);
+// Before a cursor move: starts the selection at the cursor with Shift, ends it without.
+void shiftselect(Editor &ed);
+// The selection's lines and columns: top, bottom, left and right.
+struct SelectionExtent { int32 top, bottom, left, right; };
+SelectionExtent selectionextent(const Editor &ed);
+// Deletes the selected text and puts the cursor at its start; textchanged is
+// left to the caller.
+void deleteselection(Editor &ed);
+// The clipboard paths: the selected text as the clipboard holds it, copy (a
+// cut when the pass key is a cut key), cut and paste.
+std::string selectiontext(Editor &ed);
+void copyselection(Editor &ed);
+void cutselection(Editor &ed);
+void pasteclipboard(Editor &ed);
+// Clipboard access; tests may replace them.
+extern void (*editorclipboardset)(const std::string &text);
+extern std::string (*editorclipboardget)();
 void buildmenutable(Editor &ed);
 void buildmenubarline(Editor &ed);
 // altletterscan: for each letter code 65 to 90 the scan code of its key.

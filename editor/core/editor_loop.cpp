@@ -190,7 +190,7 @@ void nomenubar(Editor &) {}
 
 } // namespace
 
-std::vector<EditorKeyHandler> editorkeyhandlers{undokeys};
+std::vector<EditorKeyHandler> editorkeyhandlers{undokeys, editingkeys};
 void (*editormenubar)(Editor &ed) = nomenubar;
 
 int32 editorloop(Editor &ed) {

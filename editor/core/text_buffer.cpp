@@ -127,3 +127,28 @@ std::string cleanline(const Editor &ed, const std::string &text) {
     if (!ed.link.strippedchar[(unsigned char)c]) out += c;
   return out;
 }
+
+void bufferinsertlines(Editor &ed, int32 n, std::vector<std::string> &lines) {
+  if (n < 1) editorerror(5);
+  if (lines.empty()) return;
+  std::string records;
+  size_t total = 0;
+  for (std::string &t : lines) {
+    t = bas::rtrim(t);
+    total += t.size() + RECORDEXTRA;
+  }
+  records.reserve(total);
+  for (const std::string &t : lines) records += record(t);
+  if (n > ed.linecount) {
+    // Past the end: the empty lines up to n are made, then n itself is replaced.
+    bufferseekline(ed, n);
+    int32 old = currentlength(ed);
+    ed.programtext.replace((size_t)ed.bufferpos - 1, (size_t)old + RECORDEXTRA, records);
+    ed.linecount += (int32)lines.size() - 1;
+    return;
+  }
+  bufferseekline(ed, n);
+  currentlength(ed);
+  ed.programtext.insert((size_t)ed.bufferpos - 1, records);
+  ed.linecount += (int32)lines.size();
+}

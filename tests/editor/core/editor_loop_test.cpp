@@ -172,7 +172,8 @@ TEST_F(EditorLoopTest, RunKeyWhileCheckingWaitsForTheCheck) {
 }
 
 TEST_F(EditorLoopTest, CtrlZAndCtrlYStepThroughTheRing) {
-  editorkeyhandlers = savedhandlers;
+  // The undo keys alone: without Ctrl the editing keys would type the code.
+  editorkeyhandlers = {savedhandlers.front()};
   recordchange(ed);
   std::string t = "changed";
   buffersetline(ed, 1, t);

@@ -30,7 +30,8 @@ TEST(EditorRun, NamedProgramBuildsAndRunsOnF5) {
     std::ofstream bas(folder / (name + ".bas"), std::ios::binary);
     bas << "OPEN \"" << ran.string() << "\" FOR OUTPUT AS #1\r\nPRINT #1, \"ran\"\r\nCLOSE #1\r\n";
     std::ofstream script(folder / "s.txt");
-    script << "wait 500\ntype REM typed\nkey return\nkey f5\n";
+    // The typed line goes in before CLOSE and must reach the built program.
+    script << "wait 500\nkey down\nkey down\ntype PRINT #1, \"typed\"\nkey return\nkey f5\n";
   }
   program_run r = program_start(ZELV_DIST_DIR "/zelv", {(folder / name).string()},
                                 {"ZELV_SCREEN=-", "ZELV_SCRIPT=" + (folder / "s.txt").string()}, 120);
@@ -43,5 +44,5 @@ TEST(EditorRun, NamedProgramBuildsAndRunsOnF5) {
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find(" " + name + ".bas "), std::string::npos) << "the title row names the program\n" << r.out;
   EXPECT_TRUE(built) << r.out;
-  EXPECT_EQ(text, "ran\r\n") << "the built program ran";
+  EXPECT_EQ(text, "ran\r\ntyped\r\n") << "the built program ran with the typed line";
 }
