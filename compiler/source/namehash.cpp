@@ -132,21 +132,26 @@ void HashInsert(const std::string &name, int32 flags, int32 reference) {
   h.HashNames[i] = bas::rtrim(bas::ucase(name.substr(0, HASHNAMEWIDTH)));
 }
 
-int32 HashLookup(const std::string &name, int32 searchflags, int32 &resultflags, int32 &resultreference) {
+namespace {
+
+// The first match on the name's chain, oldest first or (reverse) newest first; 2
+// when entries follow in that direction, which HashLookupNext then walks.
+int32 lookup(const std::string &name, int32 searchflags, int32 reverse, int32 &resultflags, int32 &resultreference) {
   NameHash &h = namehash;
   if (h.HashListSize == 0) return 0;
-  int32 i = h.HashTable[HashCode(name)];
-  if (!i) return 0;
+  int32 head = h.HashTable[HashCode(name)];
+  if (!head) return 0;
   std::string n;
   if (!searchname(name, n)) return 0;
-  for (; i; i = h.HashList[i].NextLink) {
+  auto following = [&](int32 i) { return reverse ? h.HashList[i].PrevLink : h.HashList[i].NextLink; };
+  for (int32 i = reverse ? h.HashList[head].LastItem : head; i; i = following(i)) {
     if (!matches(i, searchflags, n)) continue;
     resultflags = h.HashList[i].Flags;
     resultreference = h.HashList[i].Reference;
     h.HashLastFound = i;
-    if (h.HashList[i].NextLink) {
-      h.HashSearchNext = h.HashList[i].NextLink;
-      h.HashSearchReverse = 0;
+    if (following(i)) {
+      h.HashSearchNext = following(i);
+      h.HashSearchReverse = reverse;
       h.HashSearchFlags = searchflags;
       h.HashSearchName = n;
       return 2;
@@ -156,28 +161,14 @@ int32 HashLookup(const std::string &name, int32 searchflags, int32 &resultflags,
   return 0;
 }
 
+} // namespace
+
+int32 HashLookup(const std::string &name, int32 searchflags, int32 &resultflags, int32 &resultreference) {
+  return lookup(name, searchflags, 0, resultflags, resultreference);
+}
+
 int32 HashLookupNewest(const std::string &name, int32 searchflags, int32 &resultflags, int32 &resultreference) {
-  NameHash &h = namehash;
-  if (h.HashListSize == 0) return 0;
-  int32 head = h.HashTable[HashCode(name)];
-  if (!head) return 0;
-  std::string n;
-  if (!searchname(name, n)) return 0;
-  for (int32 i = h.HashList[head].LastItem; i; i = h.HashList[i].PrevLink) {
-    if (!matches(i, searchflags, n)) continue;
-    resultflags = h.HashList[i].Flags;
-    resultreference = h.HashList[i].Reference;
-    h.HashLastFound = i;
-    if (h.HashList[i].PrevLink) {
-      h.HashSearchNext = h.HashList[i].PrevLink;
-      h.HashSearchReverse = 1;
-      h.HashSearchFlags = searchflags;
-      h.HashSearchName = n;
-      return 2;
-    }
-    return 1;
-  }
-  return 0;
+  return lookup(name, searchflags, 1, resultflags, resultreference);
 }
 
 int32 HashLookupNext(int32 &resultflags, int32 &resultreference) {
