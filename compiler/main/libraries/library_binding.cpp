@@ -238,7 +238,8 @@ void compilelibraryroutine(const std::string &upperin, const std::string &casedi
                         cname + "=(DLLCALL_" + cname + ")GetProcAddress(DLL_" + h + "," + q + symbol + q + ");",
                         "if (!" + cname + ") error(260);", "}"});
     else
-      maindeclarations({"if (!" + cname + "){",
+      // dlerror is cleared first: an earlier failure of the runtime's own loading would stay in it.
+      maindeclarations({"if (!" + cname + "){", "dlerror();",
                         cname + "=(DLLCALL_" + cname + ")dlsym(DLL_" + h + "," + q + symbol + q + ");",
                         "if (dlerror()) error(260);", "}"});
   }

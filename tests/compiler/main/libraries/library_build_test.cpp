@@ -115,6 +115,26 @@ TEST_F(LibraryBuild, EveryKindOfLibraryRuns) {
   }
 }
 
+// A DYNAMIC library that is gone, or lacks the routine, stops the program at its start.
+TEST_F(LibraryBuild, DynamicLibraryMissingAtRunTime) {
+  struct Case {
+    const char *symbol;   // the routine the rebuilt library holds
+    const char *message;
+  } cases[] = {
+      {"", "Cannot find dynamic library file"},
+      {"int other(int x) { return x; }\n", "Sub/Function does not exist in dynamic library"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.message);
+    library("libfoo.so", csource);
+    std::string screen = compile(callingprogram("DYNAMIC ", "foo"));
+    ASSERT_EQ(run("rm libfoo.so"), 0);
+    if (*c.symbol) library("libfoo.so", c.symbol);
+    EXPECT_EQ(run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./prog >prog.err 2>&1"), 1) << screen;
+    EXPECT_NE(read_file(install + "/prog.err").find(c.message), std::string::npos);
+  }
+}
+
 TEST_F(LibraryBuild, CompileErrors) {
   struct Case {
     const char *file;   // the library file made, "" for none

@@ -67,7 +67,7 @@ TEST_F(LibrarySearch, BindingOfEachKind) {
        "#include <dlfcn.h>|void *DLL_my_lib_2=NULL;|typedef char* (*DLLCALL_FUNC_ADDONE)(int32);|"
        "DLLCALL_FUNC_ADDONE FUNC_ADDONE=NULL;|",
        "if (!DLL_my_lib_2){|DLL_my_lib_2=dlopen(\"./libmy lib-2.so\",RTLD_LAZY);|if (!DLL_my_lib_2) error(259);|}|"
-       "if (!FUNC_ADDONE){|FUNC_ADDONE=(DLLCALL_FUNC_ADDONE)dlsym(DLL_my_lib_2,\"add_one\");|"
+       "if (!FUNC_ADDONE){|dlerror();|FUNC_ADDONE=(DLLCALL_FUNC_ADDONE)dlsym(DLL_my_lib_2,\"add_one\");|"
        "if (dlerror()) error(260);|}|",
        0},
       // A header of the name: included, no lookup; the pointer takes the symbol's address.
