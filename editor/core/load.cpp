@@ -3,36 +3,10 @@
 // reader and every line cleaned (tabs to stops of 4, line-end and end-of-file
 // characters removed) into the buffer in one pass.
 #include "editor/core/editor.h"
+#include "editor/dialogs/dialogs.h"
 #include "compiler/source/source.h"
-#include <climits>
-#include <cstdlib>
-#include <sys/stat.h>
 
 namespace {
-
-// The folder of name as an absolute path, leaving the bare file name in name.
-// No change of the current folder is needed: the path is resolved directly.
-std::string absolutefolder(Editor &ed, std::string &name) {
-  char separator = ed.editorpathseparator.empty() ? '/' : ed.editorpathseparator[0];
-  size_t cut = name.rfind(separator);
-  std::string folder;
-  if (cut == std::string::npos) {
-    folder = ed.startdirectory;
-  } else {
-    folder = name.substr(0, cut);
-    name = name.substr(cut + 1);
-    if (folder.empty()) folder = std::string(1, separator);
-    else if (folder[0] == '.') folder = ed.startdirectory + separator + folder;
-    else if (folder[0] != separator) folder = ed.startdirectory + separator + folder;
-  }
-  ed.link.editorerrorcode = 4;
-  struct stat st;
-  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) editorerror(76);
-  ed.link.editorerrorcode = 1;
-  char resolved[PATH_MAX];
-  if (!realpath(folder.c_str(), resolved)) editorerror(76);
-  return resolved;
-}
 
 std::string cleanloadedline(const Editor &ed, std::string text) {
   for (size_t x; (x = text.find('\t')) != std::string::npos;) text.replace(x, 1, 4 - x % 4, ' ');
@@ -56,7 +30,7 @@ void appendrecord(std::string &buffer, const std::string &text) {
 void loadstartprogram(Editor &ed, const std::string &request) {
   std::string name = request.substr(1);
   if (name.size() < 4 || bas::lcase(name.substr(name.size() - 4)) != ".bas") name += ".bas";
-  std::string folder = absolutefolder(ed, name);
+  std::string folder = absolutedirectory(ed, ed.startdirectory, name);
   loadprogramfile(ed, folder, name);
 }
 

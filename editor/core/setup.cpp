@@ -2,14 +2,9 @@
 // screen size, font and code page, the menus, the empty program and the
 // editor's screen; then the recovery offer and the program named at start.
 #include "editor/core/editor.h"
-#include <unistd.h>
+#include "editor/dialogs/dialogs.h"
 
 namespace {
-
-std::string currentfolder() {
-  char buf[4096];
-  return getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
-}
 
 void defaultoptions(Editor &ed) {
   ed.editorwidth = 80;
@@ -54,7 +49,7 @@ void editorsetup(Editor &ed) {
   ed.editorpathseparator = ed.link.ostag == "WIN" ? "\\" : "/";
   showmousecursor(ed);
   buildaltletterscan(ed);
-  ed.startdirectory = currentfolder();
+  ed.startdirectory = currentdirectory();
   ed.programpath = ed.startdirectory;
   setupscreen(ed);
   // The failure is reported by the next call, with the editor ready.

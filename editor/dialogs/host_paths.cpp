@@ -62,8 +62,7 @@ std::string splitpath(const std::string &ostag, std::string &path) {
 
 std::string currentdirectory() {
   char buf[PATH_MAX];
-  if (!getcwd(buf, sizeof buf)) editorerror(76);
-  return buf;
+  return getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
 }
 
 std::string absolutedirectory(Editor &ed, const std::string &base, std::string &name) {
