@@ -180,6 +180,10 @@ struct Editor {
   int32 cursorx = 0, cursory = 0, viewx = 0, viewy = 0;
   int32 selecting = 0, selectx = 0, selecty = 0;
 
+  // Search settings, kept for the whole run (not saved).
+  std::string findtext, changetext;
+  int16 matchcase = 0, wholeword = 0;
+
   // Keyboard and menus.
   int16 altletterscan[256] = {};
   int32 showaccessletters = 0;

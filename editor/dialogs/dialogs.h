@@ -151,6 +151,37 @@ void waitmouserelease(Editor &ed);
 void waitaltrelease(Editor &ed);
 
 // ---------------------------------------------------------------------------
+// Search over the program with the editor's search settings.
+// The columns of a one-line selection (a space for each past the line's end), or "".
+std::string selectedtext(Editor &ed);
+bool wordchar(char c);   // an ASCII letter or digit
+// The first position at or after from where s occurs in t; with whole set,
+// the first whose neighbours are no word characters; 0 when none.
+int32 findinline(const std::string &t, const std::string &s, int32 from, bool whole);
+// From the cursor to the end, then from line 1 back to the cursor; a match
+// becomes the selection with the cursor on its first character. False when none.
+bool searchfromcursor(Editor &ed);
+void findnext(Editor &ed);   // the search, or "Match not found"
+// Replaces every occurrence (no overlap, inserted text not searched again);
+// true when a line changed. An empty find text changes nothing.
+bool changeall(Editor &ed);
+
+// ---------------------------------------------------------------------------
+// Dialogs of the Search and View menus and the change loop.
+std::string finddialog(Editor &ed);      // "C" or ""
+std::string changedialog(Editor &ed);    // "C", "V" or "" after Change All
+std::string changeconfirm(Editor &ed);   // "Y", "N" or "C"
+void changeverify(Editor &ed);           // Find and Verify from the cursor
+void newsubdialog(Editor &ed, const std::string &kind);   // kind "SUB" or "FUNCTION"
+std::string subsdialog(Editor &ed);      // "C" or ""
+// The SUBs list: items joined by CHR$(0) and the line of each item.
+struct SubsList {
+  std::string text;
+  std::vector<int32> lines;
+};
+SubsList subslist(Editor &ed);
+
+// ---------------------------------------------------------------------------
 // Host paths. Entry lists join bare names with CHR$(0); ".." stands first in a
 // folder list except at "/". Files ending in ".bas" come before those ending
 // in ".BAS", each group in the folder's own order. absolutedirectory leaves
