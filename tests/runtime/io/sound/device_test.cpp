@@ -1,8 +1,10 @@
 // Sound handles on SDL_mixer with the dummy audio device: a WAV file that the
 // test writes opens, plays in real time, stops and closes.
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <thread>
 #include "sound_fixture.h"
 #include "runtime/core/thread_flags.h"
@@ -37,7 +39,8 @@ uint64 plays_for(uint32 handle) {
 
 class DeviceTest : public SoundTest {
  protected:
-  std::string wav = "/tmp/zelv_sound_device_test.wav";
+  // One file per process: CTest runs each test of the fixture as a process of its own.
+  std::string wav = "/tmp/zelv_sound_device_test_" + std::to_string(getpid()) + ".wav";
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     strings_init();
