@@ -87,6 +87,22 @@ TEST_F(FileDialogTest, OpenCopiesTheChosenFileName) {
   EXPECT_EQ(ed.programname, "only.bas");
 }
 
+TEST_F(FileDialogTest, TheFolderListLeadsUpWithDotDot) {
+  // ".." is the Paths list's first entry; Enter on it moves to the parent.
+  std::ofstream(ed.startdirectory + "/top.bas") << "up\r\n";
+  script({TAB, TAB, DOWN, ENTER, SHIFTTAB, SHIFTTAB, "t", "o", "p", ENTER});
+  EXPECT_EQ(opendialog(ed), "");
+  EXPECT_EQ(ed.programpath, ed.startdirectory);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"up"}));
+
+  ed.programpath = dir;
+  dialogtextreset();
+  script({TAB, DOWN, ENTER, SHIFTTAB, "s", ENTER});
+  EXPECT_EQ(saveasdialog(ed, ""), "");
+  EXPECT_EQ(ed.programpath, ed.startdirectory);
+  EXPECT_TRUE(std::filesystem::exists(ed.startdirectory + "/s.bas"));
+}
+
 TEST_F(FileDialogTest, OpenCancelAndFailureLeaveTheProgram) {
   setlines({"keep"});
   ed.programname = "old.bas";
