@@ -210,3 +210,11 @@ void completebasname(std::string &name);
 // The Language dialog: on OK the chosen code page maps codes 128 to 255 and is
 // stored in the settings file; always 0.
 int32 languagedialog(Editor &ed);
+
+// ---------------------------------------------------------------------------
+// Option dialogs. A number field keeps at most longest characters of digits
+// with no leading zero but a single "0"; a non-digit cuts the text before it,
+// or empties it. Its value is that of its leading digits.
+void numberfieldcheck(std::string &text, size_t longest, bool emptyonnondigit);
+int32 numberfieldvalue(const std::string &text);
+int32 gotolinedialog(Editor &ed);      // moves cursory when accepted; 0

@@ -1,0 +1,29 @@
+// The checks that keep a dialog's number field to digits: a length limit, a
+// single "0" for a leading zero, and a non-digit either cutting the text or
+// emptying it.
+#include "editor/dialogs/dialogs.h"
+
+void numberfieldcheck(std::string &text, size_t longest, bool emptyonnondigit) {
+  if (text.size() > longest) text.resize(longest);
+  for (size_t i = 0; i < text.size(); i++) {
+    if (i == 1 && text[0] == '0') {
+      text = "0";
+      return;
+    }
+    if (text[i] < '0' || text[i] > '9') {
+      if (emptyonnondigit) text.clear();
+      else text.resize(i);
+      return;
+    }
+  }
+}
+
+int32 numberfieldvalue(const std::string &text) {
+  int64 v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') break;
+    v = v * 10 + (c - '0');
+    if (v > 2147483647) return 2147483647;
+  }
+  return (int32)v;
+}
