@@ -162,6 +162,9 @@ void deleteselection(Editor &ed) {
       bufferdeleteline(ed, n);
     }
   }
+  // With the last lines gone the buffer's cursor stands past the end, where
+  // only a walk back is defined; it steps back onto a line.
+  if (ed.bufferline > ed.linecount) bufferseekline(ed, ed.linecount);
   ed.cursorx = s.top < s.bottom || skip ? 1 : s.left;
   ed.cursory = s.top;
   ed.selecting = 0;
