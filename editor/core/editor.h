@@ -204,6 +204,9 @@ struct Editor {
   // The mouse as pollmouse last read it: the pointer's text cell, the left
   // button (1 held) and the wheel movement of that poll.
   int32 mousex = 0, mousey = 0, mousebutton = 0, mousewheel = 0;
+  // What the held button drags: 0 nothing, 1 a selection, 2 the vertical
+  // thumb, 3 the horizontal thumb.
+  int32 mousedrag = 0;
 
   // The background check.
   int32 checkrunning = 0, checkline = 0;
@@ -367,6 +370,13 @@ extern std::vector<EditorKeyHandler> editorkeyhandlers;
 // The menu bar entered by an Alt tap (does nothing until the menus exist); the
 // pass end follows it.
 extern void (*editormenubar)(Editor &ed);
+// The mouse step of a pass: menu titles and Alt letters, the cursor and a
+// dragged selection in the text window, the scroll bars' arrows, tracks and
+// thumbs. Ends the pass only when it leaves for the menus.
+bool mousestep(Editor &ed);
+// A menu's drop-down opened by a click on its title or Alt with its letter
+// (does nothing until the menus exist); the pass end follows it.
+extern void (*editormenuopen)(Editor &ed, int32 menu);
 // The editing keys: the chain of cursor, clipboard and text keys for the pass
 // key; always ends the pass.
 bool editingkeys(Editor &ed);

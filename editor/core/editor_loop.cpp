@@ -190,7 +190,7 @@ void nomenubar(Editor &) {}
 
 } // namespace
 
-std::vector<EditorKeyHandler> editorkeyhandlers{undokeys, editingkeys};
+std::vector<EditorKeyHandler> editorkeyhandlers{mousestep, undokeys, editingkeys};
 void (*editormenubar)(Editor &ed) = nomenubar;
 
 int32 editorloop(Editor &ed) {
@@ -213,6 +213,7 @@ int32 editorloop(Editor &ed) {
       call.mousewasdown = call.mousedown;
       pollmouse(ed);
       call.mousedown = ed.mousebutton;
+      if (!call.mousedown) ed.mousedrag = 0;
       if (ed.mousebutton || ed.mousewheel) call.inputseen = 1;
       call.passkey = h.inkey();
       if (!call.passkey.empty()) call.inputseen = 1;

@@ -172,8 +172,10 @@ TEST_F(EditorLoopTest, RunKeyWhileCheckingWaitsForTheCheck) {
 }
 
 TEST_F(EditorLoopTest, CtrlZAndCtrlYStepThroughTheRing) {
-  // The undo keys alone: without Ctrl the editing keys would type the code.
-  editorkeyhandlers = {savedhandlers.front()};
+  // Without the editing keys, which would type the code when Ctrl is not held.
+  editorkeyhandlers.clear();
+  for (EditorKeyHandler handler : savedhandlers)
+    if (handler != editingkeys) editorkeyhandlers.push_back(handler);
   recordchange(ed);
   std::string t = "changed";
   buffersetline(ed, 1, t);
