@@ -3,6 +3,9 @@
 // failures that leave the program and the files as they were.
 #include <sys/stat.h>
 #include <filesystem>
+#include <iterator>
+#include <csignal>
+#include <sys/resource.h>
 #include <fstream>
 #include <sstream>
 #include "dialog_test.h"
@@ -177,14 +180,36 @@ TEST_F(FileDialogTest, SaveAsAsksBeforeReplacingAFileWithContent) {
 TEST_F(FileDialogTest, AFailedSaveKeepsTheOldFileAndTheName) {
   setlines({"new"});
   write("t.bas", "old");
-  // The file beside the target cannot be made.
-  std::filesystem::create_directories(dir + "/t.bas.tmp");
+  // The write stops after two bytes (a full disk; root is not stopped by permissions).
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit was;
+  getrlimit(RLIMIT_FSIZE, &was);
+  rlimit tiny = was;
+  tiny.rlim_cur = 2;
+  setrlimit(RLIMIT_FSIZE, &tiny);
   ed.programname = "was.bas";
   script({ENTER, "y"});
-  EXPECT_NE(errorof([&] { saveasdialog(ed, "t.bas"); }), 0);
+  int32 code = errorof([&] { saveasdialog(ed, "t.bas"); });
+  setrlimit(RLIMIT_FSIZE, &was);
+  EXPECT_NE(code, 0);
   EXPECT_EQ(read("t.bas"), "old");
   EXPECT_EQ(ed.programname, "was.bas");
   EXPECT_NE(host.lasttitle, "t.bas - ZELV");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);  // t.bas and the fixture's folder
+}
+
+// The file written beside the target is a new one: a file of the user's that has the
+// name an earlier save might have used is left alone, and the target keeps its mode.
+TEST_F(FileDialogTest, SavingLeavesOtherFilesAndThePermissionsAlone) {
+  setlines({"new"});
+  write("t.bas", "old");
+  write("t.bas.tmp", "mine");
+  std::filesystem::permissions(dir + "/t.bas", std::filesystem::perms(0640));
+  saveprogramfile(ed, dir + "/t.bas");
+  EXPECT_EQ(read("t.bas"), "new\r\n");
+  EXPECT_EQ(read("t.bas.tmp"), "mine");
+  EXPECT_EQ((int)std::filesystem::status(dir + "/t.bas").permissions() & 0777, 0640);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 3);  // and the fixture's folder
 }
 
 } // namespace
