@@ -218,3 +218,9 @@ int32 languagedialog(Editor &ed);
 void numberfieldcheck(std::string &text, size_t longest, bool emptyonnondigit);
 int32 numberfieldvalue(const std::string &text);
 int32 gotolinedialog(Editor &ed);      // moves cursory when accepted; 0
+// Writes bytes at a position of the settings file, creating it when missing and
+// touching no other byte; optionint16 gives a 16-bit little-endian value.
+void writeoptionbytes(int64 position, const std::string &bytes);
+std::string optionint16(int32 value);
+int32 backupundodialog(Editor &ed);    // 1 when the undo limit was stored
+int32 codelayoutdialog(Editor &ed);    // 1 when the program must be laid out again

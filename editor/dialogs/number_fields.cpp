@@ -1,4 +1,5 @@
-// The checks that keep a dialog's number field to digits: a length limit, a
+// The option dialogs' shared parts: their settings written at fixed places of
+// the settings file, and the checks that keep a number field to digits: a length limit, a
 // single "0" for a leading zero, and a non-digit either cutting the text or
 // emptying it.
 #include "editor/dialogs/dialogs.h"
@@ -27,3 +28,16 @@ int32 numberfieldvalue(const std::string &text) {
   }
   return (int32)v;
 }
+
+void writeoptionbytes(int64 position, const std::string &bytes) {
+  editorfileopen(OPTIONSFILE, EDITORFILE_BINARY);
+  try {
+    editorfileput(position, bytes.data(), (int32)bytes.size());
+  } catch (...) {
+    editorfileclose();
+    throw;
+  }
+  editorfileclose();
+}
+
+std::string optionint16(int32 value) { return std::string{(char)(uint8)value, (char)(uint8)(value >> 8)}; }

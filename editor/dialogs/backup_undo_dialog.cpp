@@ -1,0 +1,51 @@
+// The Backup/Undo dialog: the undo ring's size limit, 10 to 2000 megabytes; a
+// lower limit empties the ring.
+#include "editor/dialogs/dialogs.h"
+
+int32 backupundodialog(Editor &ed) {
+  Dialog d(ed);
+  d.open();
+  centerpanel(ed, d.panel, 50, 5, "Backup/Undo");
+  DialogControl &limit = d.controls[1], &row = d.controls[2];
+  std::string text = std::to_string(ed.undolimit);
+  limit.kind = CONTROL_TEXT;
+  limit.cy = 2;
+  limit.label = dialogtextadd("#Undo buffer limit (10-2000MB)");
+  limit.text = dialogtextadd(text);
+  limit.scroll = (int32)text.size();
+  row.kind = CONTROL_BUTTONS;
+  row.cy = 5;
+  row.text = dialogtextadd(std::string("OK\0#Cancel", 10));
+  row.defaultbutton = 1;
+
+  d.passcheck = [&](Dialog &dd) {
+    std::string &t = dialogtext(limit.text);
+    numberfieldcheck(t, 4, false);
+    if (dd.focus == 1) return;
+    int32 v = numberfieldvalue(t);
+    if (v < 10) t = "10";
+    if (v > 2000) t = "2000";
+  };
+  bool accepted = false;
+  d.exittest = [&](Dialog &dd) {
+    if (dd.key == "\x1b" || (dd.focus == 3 && dd.info != 0)) return true;
+    if (dd.key == "\r" || (dd.focus == 2 && dd.info != 0)) return accepted = true;
+    return false;
+  };
+  d.run();
+  if (!accepted) return 0;
+  int32 v = numberfieldvalue(dialogtext(limit.text));
+  if (v < 10) v = 10;
+  if (v > 2000) v = 2000;
+  // The setting is stored first, so a failed write changes nothing here.
+  std::string bytes = optionint16(v) + optionint16(v >> 16);
+  writeoptionbytes(1051, bytes);
+  if (v < ed.undolimit) {
+    editorfileopen(undofilename(ed), EDITORFILE_OUTPUT);
+    editorfileclose();
+    ed.undofirst = 0;
+    ed.undocurrent = 0;
+  }
+  ed.undolimit = v;
+  return 1;
+}

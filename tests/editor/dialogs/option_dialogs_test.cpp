@@ -1,0 +1,179 @@
+// The option dialogs: what each number field keeps of what is typed, and what
+// accepting stores (only the dialog's own bytes of the settings file) and
+// changes in the editor, against Cancel changing nothing.
+#include <fstream>
+#include <sstream>
+#include "dialog_test.h"
+
+namespace {
+
+using namespace keys;
+
+class OptionDialogTest : public DialogTest {
+ protected:
+  std::string options;
+  void SetUp() override {
+    DialogTest::SetUp();
+    for (int i = 0; i < 1100; i++) options += (char)(i * 7 + 3);
+    std::ofstream("internal/temp/options.bin", std::ios::binary) << options;
+    setlines(std::vector<std::string>(40, "x"));
+    ed.undolimit = 100;
+    ed.autospacing = 1, ed.autoindent = 1, ed.indentsize = 4;
+  }
+  static std::string read(const std::string &name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string stored() { return read("internal/temp/options.bin"); }
+  // The settings file as it should be with bytes put at a 1-based position.
+  std::string with(int64 position, const std::string &bytes) {
+    std::string s = options;
+    s.replace((size_t)position - 1, bytes.size(), bytes);
+    return s;
+  }
+};
+
+std::string repeat(int n, const std::string &k) {
+  std::string s;
+  for (int i = 0; i < n; i++) s += k;
+  return s;
+}
+
+std::vector<std::string> split(std::vector<std::string> parts) {
+  std::vector<std::string> k;
+  for (const std::string &p : parts) {
+    if (p.size() > 1 && p[0] != '\0') {
+      for (char c : p) k.push_back(std::string(1, c));
+    } else {
+      k.push_back(p);
+    }
+  }
+  return k;
+}
+
+TEST_F(OptionDialogTest, NumberFieldsKeepOnlyWhatTheirRulesAllow) {
+  // Go To Line and Backup cut at the first non-digit, Code Layout empties the
+  // field; a leading zero leaves "0"; the lengths are 8, 4 and 2; the lowest
+  // value is put in once the focus leaves the field.
+  struct Case {
+    const char *dialog;
+    std::vector<std::string> keys;
+    std::string field;
+  } cases[] = {
+      {"goto", {"123456789"}, "12345678"},
+      {"goto", {"12a3"}, "123"},
+      {"goto", {"07", TAB}, "1"},
+      {"backup", {}, "100"},
+      {"backup", {"56"}, "1005"},
+      {"backup", {"x9"}, "1009"},
+      {"backup", {BACKSPACE, BACKSPACE, BACKSPACE, "05"}, "0"},
+      {"backup", {BACKSPACE, BACKSPACE, BACKSPACE, "05", TAB}, "10"},
+      {"backup", {BACKSPACE, BACKSPACE, BACKSPACE, TAB}, "10"},
+      {"backup", {BACKSPACE, BACKSPACE, BACKSPACE, "9999", TAB}, "2000"},
+      {"backup", {BACKSPACE, BACKSPACE, BACKSPACE, "2001"}, "2001"},   // in range only once the focus leaves
+      {"layout", {TAB, TAB}, "4"},
+      {"layout", {TAB, TAB, BACKSPACE, "123"}, "12"},
+      {"layout", {TAB, TAB, BACKSPACE, "07"}, "0"},
+      {"layout", {TAB, TAB, BACKSPACE, "70"}, "64"},
+      {"layout", {TAB, TAB, BACKSPACE, "65"}, "64"},
+      {"layout", {TAB, TAB, BACKSPACE, "64"}, "64"},
+      {"layout", {TAB, TAB, BACKSPACE, "0"}, "0"},
+      {"layout", {TAB, TAB, "x"}, ""},
+      {"layout", {TAB, TAB, BACKSPACE, "1x"}, ""},
+      {"layout", {TAB, TAB, BACKSPACE, TAB}, ""},
+  };
+  for (const Case &c : cases) {
+    dialogtextreset();
+    std::vector<std::string> k = split(c.keys);
+    k.push_back(ESC);   // Esc changes no text: the pool keeps what the last check left
+    script(k);
+    std::string d = c.dialog;
+    int32 field = 0;
+    if (d == "goto") gotolinedialog(ed), field = 3;
+    if (d == "backup") backupundodialog(ed), field = 3;
+    if (d == "layout") codelayoutdialog(ed), field = 5;
+    EXPECT_EQ(dialogtext(field), c.field) << d << " after " << k.size() << " keys";
+  }
+  EXPECT_EQ(stored(), options) << "Esc writes nothing";
+}
+
+TEST_F(OptionDialogTest, BackupUndoStoresTheLimit) {
+  struct Case {
+    std::vector<std::string> keys;
+    int32 result, limit;
+    bool emptied;
+  } cases[] = {
+      {{BACKSPACE, BACKSPACE, BACKSPACE, "5", ENTER}, 1, 10, true},
+      {{BACKSPACE, BACKSPACE, BACKSPACE, ENTER}, 1, 10, true},
+      {{BACKSPACE, BACKSPACE, BACKSPACE, "9999", ENTER}, 1, 2000, false},
+      {{ENTER}, 1, 100, false},   // the same value is written again
+      {{TAB, ENTER}, 1, 100, false},
+      {{BACKSPACE, "5", TAB, TAB, ENTER}, 0, 100, false},   // Enter on Cancel
+      {{BACKSPACE, "5", ESC}, 0, 100, false},
+  };
+  std::string undo = undofilename(ed);
+  for (const Case &c : cases) {
+    dialogtextreset();
+    std::ofstream("internal/temp/options.bin", std::ios::binary) << options;
+    std::ofstream(undo, std::ios::binary) << "ring";
+    ed.undolimit = 100, ed.undofirst = 5, ed.undocurrent = 9;
+    script(split(c.keys));
+    EXPECT_EQ(backupundodialog(ed), c.result);
+    EXPECT_EQ(ed.undolimit, c.limit);
+    int32 v = c.limit;
+    std::string bytes{(char)v, (char)(v >> 8), 0, 0};
+    EXPECT_EQ(stored(), c.result ? with(1051, bytes) : options);
+    EXPECT_EQ(read(undo), c.emptied ? "" : "ring");
+    EXPECT_EQ(ed.undofirst + ed.undocurrent, c.emptied ? 0 : 14);
+  }
+}
+
+TEST_F(OptionDialogTest, CodeLayoutStoresItsThreeFields) {
+  struct Case {
+    std::vector<std::string> keys;
+    int32 spacing, indent, size;   // as the globals are afterwards
+    int32 result;
+    bool saved = true;
+  } cases[] = {
+      {{ENTER}, 1, 1, 4, 0},                         // nothing changed, still written
+      {{SPACE, ENTER}, 0, 1, 4, 1},                  // auto spacing only
+      {{TAB, SPACE, ENTER}, 1, 0, 4, 1},             // auto indent only
+      {{TAB, TAB, BACKSPACE, "8", ENTER}, 1, 1, 8, 1},
+      {{TAB, SPACE, TAB, BACKSPACE, "8", ENTER}, 1, 0, 8, 1},   // indent off and size changed together
+      {{TAB, TAB, BACKSPACE, ENTER}, 1, 1, 4, 0},    // empty: 4
+      {{TAB, TAB, TAB, ENTER}, 1, 1, 4, 0},          // Enter on OK
+      {{SPACE, TAB, SPACE, ESC}, 1, 1, 4, 0, false},
+      {{SPACE, TAB, TAB, TAB, TAB, ENTER}, 1, 1, 4, 0, false},   // Enter on Cancel
+  };
+  for (const Case &c : cases) {
+    dialogtextreset();
+    std::ofstream("internal/temp/options.bin", std::ios::binary) << options;
+    ed.autospacing = 1, ed.autoindent = 1, ed.indentsize = 4;
+    script(split(c.keys));
+    EXPECT_EQ(codelayoutdialog(ed), c.result);
+    EXPECT_EQ(ed.autospacing, c.spacing);
+    EXPECT_EQ(ed.autoindent, c.indent);
+    EXPECT_EQ(ed.indentsize, c.size);
+    std::string fields{(char)c.spacing, 0, (char)c.indent, 0, (char)c.size, 0};
+    EXPECT_EQ(stored(), c.saved ? with(1, fields) : options);
+  }
+}
+
+TEST_F(OptionDialogTest, CodeLayoutWritesOnlyTheFirstSixBytes) {
+  // A size change with auto indent off is stored but asks for no new layout;
+  // a check box holding 2 is stored as 1 and counts as a change.
+  ed.autospacing = 2, ed.autoindent = 0, ed.indentsize = 4;
+  script(split({TAB, TAB, BACKSPACE, "12", ENTER}));
+  EXPECT_EQ(codelayoutdialog(ed), 1);
+  EXPECT_EQ(stored(), with(1, std::string{1, 0, 0, 0, 12, 0}));
+  dialogtextreset();
+  ed.autospacing = 1;
+  script(split({TAB, TAB, BACKSPACE, BACKSPACE, "3", ENTER}));
+  EXPECT_EQ(codelayoutdialog(ed), 0);
+  EXPECT_EQ(ed.indentsize, 3);
+  EXPECT_EQ(stored(), with(1, std::string{1, 0, 0, 0, 3, 0}));
+}
+
+} // namespace
