@@ -3,12 +3,8 @@
 
 #define WEAK __attribute__((weak))
 
-// Devices, until they exist. File writes go straight to the system, so
-// there is nothing to flush yet.
+// File writes go straight to the system, so there is nothing to flush yet.
 #include "runtime/core/neighbours.h"
-WEAK void device_event(const SDL_Event *event) {}
-WEAK int32 device_count() { return 0; }
-WEAK int32 func__devices() { return 0; }
 WEAK void files_flush_all() {}
 
 // The printing of the LPRINT page.
