@@ -377,6 +377,14 @@ bool mousestep(Editor &ed);
 // A menu's drop-down opened by a click on its title or Alt with its letter
 // (does nothing until the menus exist); the pass end follows it.
 extern void (*editormenuopen)(Editor &ed, int32 menu);
+// The shortcut keys: Ctrl+A, F3, F2, Ctrl+Z and Ctrl+Y (Command on the Mac build).
+bool shortcutkeys(Editor &ed);
+void selectall(Editor &ed);
+// Finds the next match of the find text, or opens the Find command without one.
+void repeatfind(Editor &ed);
+// The Search menu's Find and the View menu's SUBs commands; tests may replace them.
+extern void (*editorfindcommand)(Editor &ed);
+extern void (*editorsubscommand)(Editor &ed);
 // The editing keys: the chain of cursor, clipboard and text keys for the pass
 // key; always ends the pass.
 bool editingkeys(Editor &ed);

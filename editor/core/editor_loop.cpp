@@ -169,28 +169,11 @@ bool runkey(Editor &ed, int32 &result, bool &returns) {
   return true;
 }
 
-// Ctrl+Z and Ctrl+Y (Command+Z and Command+Y on the Mac build).
-bool undokeys(Editor &ed) {
-  const std::string &k = ed.call.passkey;
-  if (k.size() != 1) return false;
-  bool ctrl = (ed.keyflags & 4) != 0, command = commandkeydown(ed) != 0;
-  char upper = (char)(k[0] >= 'a' && k[0] <= 'z' ? k[0] - 32 : k[0]);
-  if ((k[0] == 26 && ctrl) || (command && upper == 'Z')) {
-    editorundo(ed);
-    return true;
-  }
-  if ((k[0] == 25 && ctrl) || (command && upper == 'Y')) {
-    editorredo(ed);
-    return true;
-  }
-  return false;
-}
-
 void nomenubar(Editor &) {}
 
 } // namespace
 
-std::vector<EditorKeyHandler> editorkeyhandlers{mousestep, undokeys, editingkeys};
+std::vector<EditorKeyHandler> editorkeyhandlers{mousestep, shortcutkeys, editingkeys};
 void (*editormenubar)(Editor &ed) = nomenubar;
 
 int32 editorloop(Editor &ed) {
