@@ -1,7 +1,7 @@
 // The CALL statement: CALL name(arguments) and CALL name become the statement-style
 // call "name arguments"; INTERRUPT and INTERRUPTX without CALL are short forms of
-// CALL INTERRUPT. CALL ABSOLUTE and CALL INTERRUPT need the emulated x86 machine,
-// which the runtime does not offer yet, so they are refused with a message.
+// CALL INTERRUPT. CALL ABSOLUTE and CALL INTERRUPT stay as they are for
+// compilemachinecall.
 #include "compiler/main/procedures/procedures.h"
 #include "compiler/source/source.h"
 
@@ -44,8 +44,7 @@ void preparecall(std::string &upper, std::string &cased, int32 &count) {
     }
     if (count <= 4 || elementat(upper, 3) != "(" || elementat(upper, count) != ")")
         compileerror("Expected CALL sub-name (...)");
-    if (name == "ABSOLUTE") compileerror("CALL ABSOLUTE is not available yet");
-    if (name == "INTERRUPT" || name == "INTERRUPTX") compileerror("CALL " + name + " is not available yet");
+    if (name == "ABSOLUTE" || name == "INTERRUPT" || name == "INTERRUPTX") return;
     keepelements(upper, elementat(upper, 2), 4, count - 1);
     keepelements(cased, elementat(cased, 2), 4, count - 1);
     count -= 3;

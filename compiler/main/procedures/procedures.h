@@ -22,9 +22,13 @@ extern ProcedureState procedurestate;
 
 // The CALL forms. Rewrites INTERRUPT ... into CALL INTERRUPT(...) and CALL name(...)
 // into the statement "name ..." for subcallrecord; CALL ABSOLUTE and CALL INTERRUPT
-// are refused as not available yet. Every statement passes here first; a statement
+// are left for compilemachinecall. Every statement passes here first; a statement
 // that does not begin with CALL is left as it is.
 void preparecall(std::string &upper, std::string &cased, int32 &count);
+
+// CALL ABSOLUTE(arguments, address) and CALL INTERRUPT(X)(number, in, out) after
+// preparecall: the calls of the emulated machine. False for another statement.
+bool compilemachinecall(Statement &s);
 
 // The idtable index of the SUB that the statement calls, or 0 when the statement
 // is no call (an assignment, or no SUB of that name). After CALL a missing SUB

@@ -46,8 +46,17 @@ public:
         int32 count = elementcount(upper);
         std::string layout;
         preparecall(upper, cased, count);
-        int32 r = subcallrecord(upper, cased, count);
-        if (r) layout = shown(compilesubcall(r, upper, cased, count));
+        Statement s;
+        s.upper = upper;
+        s.cased = cased;
+        s.count = count;
+        compiler.linelayout.clear();
+        if (compilemachinecall(s)) {
+            layout = shown(compiler.linelayout);
+        } else {
+            int32 r = subcallrecord(upper, cased, count);
+            if (r) layout = shown(compilesubcall(r, upper, cased, count));
+        }
         call = files.text(12, raw);
         temporaries = files.text(13, raw);
         declarations = files.text(18, raw);

@@ -78,9 +78,9 @@ TEST_F(SubCallForms, Errors) {
         {"call nosuchsub ( 1 )", "Expected CALL sub-name [(...)]"},
         {"call s2 ( )", "Expected CALL sub-name (...)"},
         {"call s2 1 , 2", "Expected CALL sub-name (...)"},
-        {"call absolute ( a , off )", "CALL ABSOLUTE is not available yet"},
-        {"call interrupt ( 33 , r , r )", "CALL INTERRUPT is not available yet"},
-        {"interruptx 33 , r , r", "CALL INTERRUPTX is not available yet"},
+        {"call absolute ( , l )", "Expected expression before , or )"},
+        {"call interrupt ( 33 , l )", "Expected CALL INTERRUPT (interrupt-no, inregs, outregs)"},
+        {"interruptx 33 , l , l , l", "Expected CALL INTERRUPT (interrupt-no, inregs, outregs)"},
         {"tron", "Command not implemented"},
         {"noargs 1", "SUB does not require any arguments"},
         {"cls 1 , 2 , 3", "Syntax error"},
@@ -92,6 +92,34 @@ TEST_F(SubCallForms, Errors) {
         {"get # 1 , , 5", "Expected variable name/array element"},
     };
     for (auto &k : cases) EXPECT_EQ(statementerror(k.first), k.second) << k.first;
+}
+
+// The emulated machine's calls: the argument offsets of CALL ABSOLUTE (a value
+// through a conventional-memory temporary) and the register records of INTERRUPT.
+TEST_F(SubCallForms, MachineCalls) {
+    const std::string conv = "(uint16)(((uint8*)&(*PASS=";
+    expectcalls({
+        {"call absolute ( l )", "call_absolute(0,*__LONG_L);\n", "CALL ABSOLUTE(L)"},
+        // A variable passes its own offset; a value that of its temporary.
+        {"call absolute ( l , 5 , s , l + 1 )",
+         "call_absolute_offsets[0]=[CONVENTIONAL_MEMORY_REQUIRED];\ncall_absolute_offsets[1]=" + conv +
+             " 5 ))-((uint8*)dblock));\ncall_absolute_offsets[2]=[CONVENTIONAL_MEMORY_REQUIRED];\n"
+             "call_absolute(3,((int64)(*__LONG_L))+((int64)( 1 )));\n",
+         "CALL ABSOLUTE(L, 5, S, L + 1)"},
+        {"call interrupt ( 51 , l , s )",
+         "call_interrupt( 51 ,byte_element((uint64)__LONG_L,4,byte_element_2),byte_element((uint64)__SINGLE_S,4,byte_element_3));\n",
+         "CALL interrupt(51, L, S)"},
+        // Without CALL the layout keeps the short form.
+        {"interruptx 51 , l , l",
+         "call_interruptx( 51 ,byte_element((uint64)__LONG_L,4,byte_element_4),byte_element((uint64)__LONG_L,4,byte_element_5));\n",
+         "interruptx 51, L, L"},
+    });
+    // Each value's temporary is declared once and taken on first use only.
+    std::string calltext;
+    statement("call absolute ( 5 , l )", calltext);
+    EXPECT_EQ(declarations, "int64 *PASS=NULL;\n");
+    EXPECT_EQ(temporaries,
+              "if(PASS==NULL){\ncmem_sp-=8;\nPASS=(int64*)(dblock+cmem_sp);\nif (cmem_sp<vxs_cmem_sp) error(257);\n}\n");
 }
 
 // An array parameter learns its dimension count from the first call; another count

@@ -1,0 +1,27 @@
+' A machine-code routine in a string, run with CALL ABSOLUTE: it adds its first
+' two arguments into the third through a table of byte values at segment &H3000.
+DEFINT A-Z
+DEF SEG = &H3000
+FOR k& = 0 TO 65535: POKE k&, k& AND 255: NEXT
+DEF SEG
+DIM code AS STRING * 40
+h$ = "8BEC8B5E088B1F8B76068B34B800308EC0B400268A008B7E048905CB"
+FOR i = 1 TO LEN(h$) \ 2
+  MID$(code, i, 1) = CHR$(VAL("&H" + MID$(h$, i * 2 - 1, 2)))
+NEXT
+a = 200: b = 55: c = -1
+DEF SEG = VARSEG(code)
+CALL ABSOLUTE(a, b, c, VARPTR(code))
+PRINT a; "+"; b; "="; c
+' A value goes through a temporary; running twice reuses it.
+FOR n = 1 TO 2
+  CALL ABSOLUTE(a, n * 10, c, VARPTR(code))
+  PRINT a; "+"; n * 10; "="; c
+NEXT
+DEF SEG
+' A routine of one far return changes nothing.
+ret$ = CHR$(&HCB)
+DEF SEG = VARSEG(ret$)
+CALL ABSOLUTE(SADD(ret$))
+DEF SEG
+PRINT "done"
