@@ -128,20 +128,25 @@ void maketemporary(CallFrame &f, CallArgument &a, int32 pt) {
         a.text = "&(" + v + "=" + a.text + ")";
         return;
     }
-    std::string bytes = integertext(((pt & 511) + 7) / 8);
-    emit(c.declarefile, t + " *" + v + "=NULL;");
-    emit(Fragment::Data, "if(" + v + "==NULL){");
-    emit(Fragment::Data, "cmem_sp-=" + bytes + ";");
-    emit(Fragment::Data, v + "=(" + t + "*)(dblock+cmem_sp);");
-    emit(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);");
-    emit(Fragment::Data, "}");
-    // Inside a routine the temporary is taken anew by every call: give it back when
-    // the routine returns, so repeated calls never exhaust the stack.
-    if (c.currentsubnumber != 0) emit(Fragment::Free, "if(" + v + ") cmem_sp+=" + bytes + ";");
+    cmemtemporary(v, t, ((pt & 511) + 7) / 8);
     a.text = "&(*" + v + "=" + a.text + ")";
 }
 
 } // namespace
+
+void cmemtemporary(const std::string &name, const std::string &ctype, int32 bytes) {
+    CompilerState &c = compiler;
+    std::string size = integertext(bytes);
+    emit(c.declarefile, ctype + " *" + name + "=NULL;");
+    emit(Fragment::Data, "if(" + name + "==NULL){");
+    emit(Fragment::Data, "cmem_sp-=" + size + ";");
+    emit(Fragment::Data, name + "=(" + ctype + "*)(dblock+cmem_sp);");
+    emit(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);");
+    emit(Fragment::Data, "}");
+    // Inside a routine the temporary is taken anew by every call: give it back when
+    // the routine returns, so repeated calls never exhaust the stack.
+    if (c.currentsubnumber != 0) emit(Fragment::Free, "if(" + name + ") cmem_sp+=" + size + ";");
+}
 
 void convertargument(CallFrame &f, CallArgument &a) {
     CompilerState &c = compiler;

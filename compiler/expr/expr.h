@@ -43,6 +43,9 @@ std::string evaluate(const std::string &list, int32 &typ);
 std::string referencevalue(const std::string &ref, int32 &typ, int32 method);
 // The expression shaped for a type code or for the memory requests -2, -4, -5, -6.
 std::string evaluatetotyp(const std::string &list, int32 request);
+// A temporary of the C type in conventional memory, declared once as a NULL
+// pointer and taken from cmem_sp on first use (given back when a routine returns).
+void cmemtemporary(const std::string &name, const std::string &ctype, int32 bytes);
 // C++ text of the byte size of a whole variable or array (-1: currentrecord).
 std::string variablesizecode(int32 index);
 // Value text and type code of a CONST expression.

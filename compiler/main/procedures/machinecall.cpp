@@ -54,11 +54,11 @@ void compileinterrupt(const Statement &s, const std::string &name) {
 // A value passed to CALL ABSOLUTE: a temporary in conventional memory, taken on
 // first use and reused afterwards; returns the text of its offset.
 std::string absolutetemporary(const std::string &e, int32 typ) {
-    CompilerState &c = compiler;
-    std::string ctype = "int64", size = "8", value;
+    std::string ctype = "int64", value;
+    int32 size = 8;
     if ((typ & ISFLOAT) && (typ & TYPESIZEMASK) == 32) {
         ctype = "float";
-        size = "4";
+        size = 4;
         value = evaluatetotyp(e, TYPESINGLE - ISPOINTER);
     } else if (typ & ISFLOAT) {
         ctype = "double";
@@ -67,12 +67,7 @@ std::string absolutetemporary(const std::string &e, int32 typ) {
         value = evaluatetotyp(e, TYPEINTEGER64 - ISPOINTER);
     }
     std::string p = "pass" + std::to_string(nextserial());
-    emit(c.declarefile, ctype + " *" + p + "=NULL;");
-    emit(Fragment::Data, "if(" + p + "==NULL){");
-    emit(Fragment::Data, "cmem_sp-=" + size + ";");
-    emit(Fragment::Data, p + "=(" + ctype + "*)(dblock+cmem_sp);");
-    emit(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);");
-    emit(Fragment::Data, "}");
+    cmemtemporary(p, ctype, size);
     return "(uint16)(((uint8*)&(*" + p + "=" + value + "))-((uint8*)dblock))";
 }
 

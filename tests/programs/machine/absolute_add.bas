@@ -4,7 +4,7 @@ DEFINT A-Z
 DEF SEG = &H3000
 FOR k& = 0 TO 65535: POKE k&, k& AND 255: NEXT
 DEF SEG
-DIM code AS STRING * 40
+DIM SHARED code AS STRING * 40, total
 h$ = "8BEC8B5E088B1F8B76068B34B800308EC0B400268A008B7E048905CB"
 FOR i = 1 TO LEN(h$) \ 2
   MID$(code, i, 1) = CHR$(VAL("&H" + MID$(h$, i * 2 - 1, 2)))
@@ -24,4 +24,13 @@ ret$ = CHR$(&HCB)
 DEF SEG = VARSEG(ret$)
 CALL ABSOLUTE(SADD(ret$))
 DEF SEG
+' A value's temporary inside a SUB is given back when the SUB returns.
+FOR n& = 1 TO 20000: bump: NEXT
+PRINT "bumped"; total
 PRINT "done"
+
+SUB bump
+  DEF SEG = VARSEG(code)
+  CALL ABSOLUTE(total, 1, total, VARPTR(code))
+  DEF SEG
+END SUB
