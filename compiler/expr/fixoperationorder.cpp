@@ -191,6 +191,13 @@ void groupbypriority(Elements &el, bool endgrouping) {
                 if (p > highest) highest = p;
             }
         }
+        // NOT takes no left operand: a value just before it is a missing operator.
+        for (size_t i = 1, d = 0; i < el.size(); i++) {
+            if (isopen(el[i - 1])) d++;
+            else if (isclose(el[i - 1])) d--;
+            if (d == 0 && bas::ucase(el[i]) == "NOT" && !isopen(el[i - 1]) && operatorpriority(el[i - 1]) == 0)
+                compileerror("Syntax error");
+        }
         if (highest == 0 || lowest == highest) return;
         bool notfirst = false;
         if (lowest == 6) {
