@@ -224,3 +224,4 @@ void writeoptionbytes(int64 position, const std::string &bytes);
 std::string optionint16(int32 value);
 int32 backupundodialog(Editor &ed);    // 1 when the undo limit was stored
 int32 codelayoutdialog(Editor &ed);    // 1 when the program must be laid out again
+int32 updatedialog(Editor &ed);        // the update options; 0

@@ -177,3 +177,36 @@ TEST_F(OptionDialogTest, CodeLayoutWritesOnlyTheFirstSixBytes) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace keys;
+
+TEST_F(OptionDialogTest, UpdateStoresItsThreeFields) {
+  struct Case {
+    std::vector<std::string> keys;
+    int32 check, daily, apply;   // as the globals are afterwards
+    bool saved;
+  } cases[] = {
+      {{ENTER}, 1, 0, 1, true},                     // unchanged, still written; 2 stored as 1
+      {{SPACE, ENTER}, 0, 0, 1, true},              // the others stay as shown
+      {{SPACE, TAB, SPACE, TAB, SPACE, ENTER}, 0, 1, 0, true},
+      {{TAB, TAB, TAB, ENTER}, 1, 0, 1, true},      // Enter on OK
+      {{SPACE, TAB, SPACE, ESC}, 2, 0, 1, false},
+      {{SPACE, TAB, TAB, TAB, TAB, ENTER}, 2, 0, 1, false},   // Enter on Cancel
+  };
+  for (const Case &c : cases) {
+    dialogtextreset();
+    std::ofstream("internal/temp/options.bin", std::ios::binary) << options;
+    ed.updatecheck = 2, ed.updateoncedaily = 0, ed.updateautoapply = 1;
+    script(c.keys);
+    EXPECT_EQ(updatedialog(ed), 0);
+    EXPECT_EQ(ed.updatecheck, c.check);
+    EXPECT_EQ(ed.updateoncedaily, c.daily);
+    EXPECT_EQ(ed.updateautoapply, c.apply);
+    std::string fields{(char)c.check, 0, (char)c.daily, 0, (char)c.apply, 0};
+    EXPECT_EQ(stored(), c.saved ? with(1039, fields) : options) << c.keys.size() << " keys";
+  }
+}
+
+} // namespace
