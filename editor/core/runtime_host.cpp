@@ -18,6 +18,7 @@ void checked() {
   editorerror(err);
 }
 
+// A read-only view of s's bytes, valid only while s lives.
 vxs *text(const std::string &s) { return vxs_new_txt_len(s.data(), (uint32)s.size()); }
 
 std::string taken(vxs *s) {
@@ -132,7 +133,8 @@ void RuntimeHost::endprogram() {
   end();
 }
 int32 RuntimeHost::loadfont(const std::string &file, int32 rowheight) {
-  vxs *f = text(file), *o = text("MONOSPACE");
+  // text() views its argument's bytes: the options come from a literal, which lives on.
+  vxs *f = text(file), *o = vxs_new_txt("MONOSPACE");
   int32 handle = func__loadfont(f, rowheight, o, 1);
   vxs_free(f);
   vxs_free(o);
