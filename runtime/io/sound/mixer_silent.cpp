@@ -13,15 +13,15 @@ namespace {
 
 // A WAV file's length in device-format bytes; its samples are never needed.
 uint32 wav_device_bytes(const std::string &path) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8 *data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) return 0;
+  if (!SDL_LoadWAV(path.c_str(), &wav, &data, &length)) return 0;
   SDL_FreeWAV(data);
-  uint32 sample_bytes = (spec.format & 0xFF) / 8;
-  if (!sample_bytes || !spec.channels || !spec.freq) return 0;
-  uint64 frames = length / (sample_bytes * spec.channels);
-  uint64 bytes = frames * SOUND_RATE / spec.freq * SOUND_FRAME_BYTES;
+  uint32 sample_bytes = (wav.format & 0xFF) / 8;
+  if (!sample_bytes || !wav.channels || !wav.freq) return 0;
+  uint64 frames = length / (sample_bytes * wav.channels);
+  uint64 bytes = frames * SOUND_RATE / wav.freq * SOUND_FRAME_BYTES;
   return bytes ? (uint32)bytes : (uint32)SOUND_FRAME_BYTES;
 }
 

@@ -1,6 +1,7 @@
 // The scripted host and the editor test set-up.
 #include "scripted_host.h"
 #include "runtime/runtime.h"
+#include "tests/support/fresh_screen.h"
 #include "compiler/main/main.h"
 #include <cstdlib>
 #include <filesystem>
@@ -71,18 +72,7 @@ int32 ScriptedHost::exitrequests() {
 }
 
 void EditorTest::SetUp() {
-  static bool started = false;
-  if (!started) {
-    strings_init();
-    screen_init();
-    started = true;
-  } else {
-    image_free_all();
-  }
-  new_error = 0;
-  pending_width[0] = 80, pending_width[1] = 25, pending_width[2] = 16;
-  vxg_screen(0, 0, 0, 0, 0, 1);
-  new_error = 0;
+  fresh_text_screen();
   enterscratchinstallation();
   ed.host = &host;
   ed.link.ostag = "LNX";

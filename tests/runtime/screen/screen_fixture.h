@@ -7,24 +7,14 @@
 #include <utility>
 #include <vector>
 #include "runtime/runtime.h"
+#include "tests/support/fresh_screen.h"
 
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static bool started = false;
-    if (!started) {
-      strings_init();
-      screen_init();
-      started = true;
-    } else {
-      image_free_all();
-    }
-    new_error = 0;
     // A fresh 80 x 25 start-up screen, whatever the previous test left.
-    pending_width[0] = 80, pending_width[1] = 25, pending_width[2] = 16;
-    vxg_screen(0, 0, 0, 0, 0, 1);
+    fresh_text_screen();
     locate_auto_width = 1;
-    new_error = 0;
   }
   // The pending error number, cleared.
   int32 take_error() {
