@@ -9,7 +9,6 @@
 #include "compiler/main/mainstate.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/main/prepass.h"
-#include "compiler/main/program_control.h"
 #include "compiler/main/startup.h"
 #include "compiler/source/source.h"
 #include "runtime/core/thread_flags.h"

@@ -14,7 +14,6 @@
 #include "compiler/main/neighbours.h"
 #include "compiler/main/prepass.h"
 #include "compiler/main/procedures/procedures.h"
-#include "compiler/main/program_control.h"
 #include "compiler/main/startup.h"
 #include "compiler/main/tables.h"
 #include "compiler/main/mainpass.h"

@@ -116,11 +116,6 @@ void compiledata(Statement &s);       // DATA (bytes already written)
 void compilelet(Statement &s);        // assignment with or without LET
 
 // Rows of the statement table.
-bool compilereadstatement(Statement &s);
-bool compileinputstatement(Statement &s);
-bool compilelineinput(Statement &s);
-bool compilewritestatement(Statement &s);
-bool compileprintstatement(Statement &s);   // PRINT (and "?"), PRINT # and LPRINT
 bool compilefieldstatement(Statement &s);
 bool compileopenstatement(Statement &s);
 bool compileclosestatement(Statement &s);   // CLOSE and RESET

@@ -11,7 +11,6 @@
 #include "compiler/main/mainpass.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/main/procedures/procedures.h"
-#include "compiler/main/program_control.h"
 #include "compiler/source/source.h"
 
 namespace {
@@ -107,9 +106,9 @@ const StatementForm statementtable[] = {
 
     {ProgramControl, "GOTO", nullptr, 2, 2, compilegoto},
     {ProgramControl, nullptr, nullptr, 1, 1, compilelinenumberjump},
-    {ProgramControl, "GOSUB", nullptr, 2, 2, compilegosubstatement},
-    {ProgramControl, "RETURN", nullptr, 1, ANY, compilereturnstatement},
-    {ProgramControl, "ON", nullptr, 1, ANY, compileongotostatement},
+    {ProgramControl, "GOSUB", nullptr, 2, 2, compilegosub},
+    {ProgramControl, "RETURN", nullptr, 1, ANY, compilereturn},
+    {ProgramControl, "ON", nullptr, 1, ANY, compileongoto},
     {ProgramControl, "RUN", nullptr, 1, ANY, compilerun},
     {ProgramControl, "END", nullptr, 1, 1, compileend},
     {ProgramControl, "SYSTEM", nullptr, 1, 1, compilesystem},
@@ -119,13 +118,13 @@ const StatementForm statementtable[] = {
     {EventTrap, "ON", nullptr, 2, ANY, compileontrap},
     {EventTrap, "KEY", nullptr, 1, ANY, compilekeystatement},
 
-    {InputOutput, "READ", nullptr, 1, ANY, compilereadstatement},
+    {InputOutput, "READ", nullptr, 1, ANY, compileread},
     {InputOutput, "LINE", "INPUT", 2, ANY, compilelineinput},
-    {InputOutput, "INPUT", nullptr, 1, ANY, compileinputstatement},
-    {InputOutput, "WRITE", nullptr, 1, ANY, compilewritestatement},
-    {InputOutput, "PRINT", nullptr, 1, ANY, compileprintstatement},
-    {InputOutput, "?", nullptr, 1, ANY, compileprintstatement},
-    {InputOutput, "LPRINT", nullptr, 1, ANY, compileprintstatement},
+    {InputOutput, "INPUT", nullptr, 1, ANY, compileinput},
+    {InputOutput, "WRITE", nullptr, 1, ANY, compilewrite},
+    {InputOutput, "PRINT", nullptr, 1, ANY, compileprint},
+    {InputOutput, "?", nullptr, 1, ANY, compileprint},
+    {InputOutput, "LPRINT", nullptr, 1, ANY, compileprint},
 
     {Call, nullptr, nullptr, 0, ANY, compileprocedurecall},
 };

@@ -1,6 +1,6 @@
-// GOSUB and the jump of RETURN label: numbered return points pushed on the
-// runtime's GOSUB stack, with one case per call site in the routine's return
-// dispatcher (the Return fragment).
+// GOSUB and RETURN: numbered return points pushed on the runtime's GOSUB stack,
+// with one case per call site in the routine's return dispatcher (the Return
+// fragment); RETURN label jumps to the label instead.
 #include "compiler/statements/statementsinternal.h"
 
 void emitgosubcall(const std::string &labelform) {
@@ -15,17 +15,26 @@ void emitgosubcall(const std::string &labelform) {
   compiler.returnpointcounter++;
 }
 
-void compilegosub(const std::string &list) {
+bool compilegosub(Statement &s) {
   // A dotted name label comes as name parts and "." elements.
-  std::string label = elementrange(list, 2, elementcount(list));
+  std::string label = elementrange(s.cased, 2, s.count);
   if (!checklabelname(label)) compileerror("Invalid label");
   referencelabel(label);
   appendlayout("GOSUB" + compiler.elementseparator + compiler.layoutpart);
   emitgosubcall(label);
+  return true;
 }
 
-void compilereturnlabel(const std::string &label) {
-  std::string form = label;
+bool compilereturn(Statement &s) {
+  CompilerState &c = compiler;
+  if (s.count == 1) {
+    emit(Fragment::Main, "#include \"ret" + integertext(c.currentsubnumber) + ".txt\"");
+    appendlayout("RETURN");
+    return true;
+  }
+  if (c.currentsubnumber != 0) compileerror("RETURN linelabel/linenumber invalid within a SUB/FUNCTION");
+  if (s.count > 2) compileerror("Expected linelabel/linenumber after RETURN");
+  std::string form = elementat(s.cased, 2);
   if (!checklabelname(form)) compileerror("Invalid label!");
   referencelabel(form);
   // An empty stack raises error 3 and stays empty.
@@ -33,4 +42,6 @@ void compilereturnlabel(const std::string &label) {
   emit(Fragment::Main, "next_return_point--;");
   emit(Fragment::Main, "goto LABEL_" + form + ";");
   emit(Fragment::Main, "}");
+  appendlayout("RETURN" + c.elementseparator + c.layoutpart);
+  return true;
 }

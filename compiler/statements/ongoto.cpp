@@ -18,7 +18,13 @@ std::string selectortext(const std::string &text, int32 typ) {
 
 } // namespace
 
-void compileongoto(const std::string &ucaselist, const std::string &list, int32 n) {
+bool compileongoto(Statement &st) {
+  // ON ERROR and the event traps have rows of their own.
+  for (const char *trap : {"ERROR", "TIMER", "KEY", "STRIG"}) {
+    if (st.word(2) == trap) return false;
+  }
+  const std::string &ucaselist = st.upper, &list = st.cased;
+  int32 n = st.count;
   const std::string &es = compiler.elementseparator;
   const std::string expected = "Expected ON expression GOTO/GOSUB label,label,...";
   if (n < 4) compileerror(expected);
@@ -77,4 +83,5 @@ void compileongoto(const std::string &ucaselist, const std::string &list, int32 
   emit(Fragment::Main, "if (" + var + "<0) error(5);");
   if (gosub) emit(Fragment::Main, var + "_skip:;");
   appendlayout(layout);
+  return true;
 }

@@ -98,9 +98,7 @@ int32 walkprintitems(PrintStatement &p, int32 first) {
   return 0;
 }
 
-} // namespace
-
-void compileprint(const std::string &ucaselist, const std::string &list, int32 n) {
+void compileprintitems(const std::string &ucaselist, const std::string &list, int32 n) {
   PrintStatement p;
   p.ucaselist = ucaselist;
   p.list = list;
@@ -151,4 +149,13 @@ void compilefileprint(const std::string &ucaselist, const std::string &list, int
   emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
   emit(Fragment::Main, "tab_spc_cr_size=1;");
   compiler.layoutpart = p.layout;
+}
+
+} // namespace
+
+bool compileprint(Statement &s) {
+  if (s.word(1) != "LPRINT" && s.count >= 2 && s.word(2) == "#") compilefileprint(s.upper, s.cased, s.count);
+  else compileprintitems(s.upper, s.cased, s.count);
+  appendlayout(compiler.layoutpart);
+  return true;
 }

@@ -21,7 +21,9 @@ std::string readvaluetext(int32 typ) {
 
 } // namespace
 
-void compileread(const std::string &list, int32 n) {
+bool compileread(Statement &s) {
+  const std::string &list = s.cased;
+  int32 n = s.count;
   const std::string &es = compiler.elementseparator;
   std::string layout = "READ";
   if (n == 1) compileerror("Expected variable");
@@ -57,4 +59,5 @@ void compileread(const std::string &list, int32 n) {
   emit(Fragment::Main, "skip" + serial + ":;");
   if (compiler.stringtempflag) emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
   appendlayout(layout);
+  return true;
 }

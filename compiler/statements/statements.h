@@ -1,13 +1,11 @@
 // Statement compilers: PRINT, LPRINT and PRINT # with their USING forms, WRITE and
-// WRITE #, READ, the label table with label names and references, GOSUB with its
-// return points, and ON ... GOTO/GOSUB.
+// WRITE #, READ, INPUT and LINE INPUT, the label table with label names and references, GOSUB and RETURN
+// with their return points, ON ... GOTO/GOSUB, GOTO, RUN, END, SYSTEM, STOP, CLEAR.
 // The public face of compiler/statements.
 //
-// Each compiler gets one statement as element lists (the upper-cased list where it
-// takes one, the list as typed, the element count), writes its C++ lines to the Main
-// fragment, its declarations to Data and GOSUB return cases to Return, and leaves the
-// statement's layout text in compiler.layoutpart (PRINT, PRINT #) or appends it to
-// compiler.linelayout itself (the others). Compile errors leave through
+// Each compiler gets one statement record, writes its C++ lines to the Main
+// fragment, its declarations to Data and GOSUB return cases to Return, and appends
+// the statement's layout text to compiler.linelayout. Compile errors leave through
 // compileerror's exception.
 #pragma once
 #include <string>
@@ -15,15 +13,25 @@
 #include "compiler/source/source.h"
 #include "compiler/statements/statement.h"
 
-// PRINT and LPRINT (upper-cased list, typed list, count).
-void compileprint(const std::string &ucaselist, const std::string &list, int32 n);
-// PRINT # (upper-cased list, typed list, count).
-void compilefileprint(const std::string &ucaselist, const std::string &list, int32 n);
-// WRITE and WRITE # (typed list, count).
-void compilewrite(const std::string &list, int32 n);
-void compilefilewrite(const std::string &list, int32 n);
-// READ (typed list, count).
-void compileread(const std::string &list, int32 n);
+// The statement compilers of this folder, rows of the main pass's statement table.
+bool compileprint(Statement &s);   // PRINT (and "?"), PRINT # and LPRINT
+bool compilewrite(Statement &s);   // WRITE and WRITE #
+bool compileread(Statement &s);
+bool compileinput(Statement &s);       // INPUT and INPUT #
+bool compilelineinput(Statement &s);   // LINE INPUT and LINE INPUT #
+bool compilegosub(Statement &s);
+bool compilereturn(Statement &s);  // RETURN and, in the main module, RETURN label
+bool compileongoto(Statement &s);  // ON n GOTO/GOSUB; false for ON ERROR and the traps
+bool compilegoto(Statement &s);
+bool compilelinenumberjump(Statement &s);   // a bare line number after IF ... THEN
+bool compilerun(Statement &s);
+bool compileend(Statement &s);
+bool compilesystem(Statement &s);
+bool compilestop(Statement &s);
+bool compileclear(Statement &s);   // plain CLEAR; the error inside a routine
+// RUN-line targets inside routines; 1 at the start of every pass.
+extern int32 runlinenumber;
+void resetprogramcontrol();
 
 // 1 when label (one element, or name parts and "." elements) is a line number or a
 // name label: label becomes its C++ form and layoutpart its display form. 0 when
@@ -58,11 +66,3 @@ int32 referencelabel(const std::string &labelform);
 // display text; message is the error of an invalid label.
 enum : int32 { LABELSCOPE_ROUTINE = 0, LABELSCOPE_MAIN = 1, LABELSCOPE_ANY = 2 };
 std::string labelreference(std::string &label, int32 rule, const std::string &message);
-
-// GOSUB label (the statement as typed: two elements).
-void compilegosub(const std::string &list);
-// ON expression GOTO/GOSUB label, ... (upper-cased list, typed list, count).
-void compileongoto(const std::string &ucaselist, const std::string &list, int32 n);
-// The jump of RETURN label (the label element as typed), main module only: an
-// empty GOSUB stack raises error 3 and leaves the stack as it is.
-void compilereturnlabel(const std::string &label);

@@ -63,9 +63,7 @@ void compilewriteitems(WriteStatement &w, int32 first) {
   if (!item.empty()) compilewriteitem(w, item, true);
 }
 
-} // namespace
-
-void compilewrite(const std::string &list, int32 n) {
+void compilescreenwrite(const std::string &list, int32 n) {
   WriteStatement w;
   w.list = list;
   w.n = n;
@@ -105,4 +103,12 @@ void compilefilewrite(const std::string &list, int32 n) {
   emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
   emit(Fragment::Main, "tab_spc_cr_size=1;");
   appendlayout(w.layout);
+}
+
+} // namespace
+
+bool compilewrite(Statement &s) {
+  if (s.count >= 2 && s.word(2) == "#") compilefilewrite(s.cased, s.count);
+  else compilescreenwrite(s.cased, s.count);
+  return true;
 }

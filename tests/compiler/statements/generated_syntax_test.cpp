@@ -35,7 +35,7 @@ TEST(GeneratedStatements, CompileAgainstTheRuntimeHeaders) {
     SCOPED_TRACE(s);
     EXPECT_EQ(compileerrorof([&] { compilestatement(s); }), "");
   }
-  compilereturnlabel("200");
+  compilestatement("RETURN 200");
 
   std::string path = test_temp_path("statements_syntax_check.cpp");
   FILE *out = fopen(path.c_str(), "w");

@@ -115,7 +115,7 @@ const std::vector<std::string> gosub100 = {"return_point[next_return_point++]=1;
 TEST(Gosub, FirstGosubOfAProgram) {
   startstatements();
   compiler.sourceline = 7;
-  compilegosub(statement("GOSUB 100"));
+  compilewith(compilegosub, statement("GOSUB 100"));
   EXPECT_EQ(shown(compiler.linelayout), "GOSUB 100");
   EXPECT_EQ(compiler.partlayoutset, 1);
   EXPECT_EQ(compiler.returnpointcounter, 2);
@@ -132,7 +132,7 @@ TEST(Gosub, FirstGosubOfAProgram) {
 TEST(Gosub, InsideARoutineTheCasesGoToItsDispatcher) {
   startstatements();
   enterroutine(3, "SUB_FOO");
-  compilegosub(statement("GOSUB 100"));
+  compilewith(compilegosub, statement("GOSUB 100"));
   EXPECT_EQ(linesof("main.txt"), gosub100);
   EXPECT_EQ(linesof("ret3.txt"), (std::vector<std::string>{"case 1:", "goto RETURN_1;", "break;"}));
   EXPECT_EQ(labeltable.entries[1].labelscope, 3);
@@ -140,8 +140,8 @@ TEST(Gosub, InsideARoutineTheCasesGoToItsDispatcher) {
 
 TEST(Gosub, LabelRecordsAreSharedPerRoutine) {
   startstatements();
-  compilegosub(statement("GOSUB Retry"));
-  compilegosub(statement("GOSUB RETRY"));
+  compilewith(compilegosub, statement("GOSUB Retry"));
+  compilewith(compilegosub, statement("GOSUB RETRY"));
   EXPECT_EQ(labeltable.count, 1);
   // The line shows the label as first written.
   EXPECT_EQ(shown(compiler.linelayout), "GOSUB Retry GOSUB Retry");
@@ -154,19 +154,19 @@ TEST(Gosub, LabelRecordsAreSharedPerRoutine) {
   HashInsert("DATA1", HASHFLAG_LABEL, i);
   labeltable.entries[i].labelscope = -1;
   labeltable.entries[i].labeltext = "Data1";
-  compilegosub(statement("GOSUB data1"));
+  compilewith(compilegosub, statement("GOSUB data1"));
   EXPECT_EQ(labeltable.entries[i].labelscope, 0);
   EXPECT_EQ(shown(compiler.linelayout), "GOSUB Data1");
   enterroutine(2, "SUB_X");
-  compilegosub(statement("GOSUB data1"));
+  compilewith(compilegosub, statement("GOSUB data1"));
   EXPECT_EQ(labeltable.count, 2);
   EXPECT_EQ(labeltable.entries[2].labelscope, 2);
 }
 
 TEST(Gosub, DottedAndDecimalLabels) {
   startstatements();
-  compilegosub(statement("GOSUB 10.5"));
-  compilegosub(statement("GOSUB my.label"));
+  compilewith(compilegosub, statement("GOSUB 10.5"));
+  compilewith(compilegosub, statement("GOSUB my.label"));
   std::vector<std::string> lines = linesof("main.txt");
   EXPECT_EQ(lines.at(2), "goto LABEL_10p5;");
   EXPECT_EQ(lines.at(6), "goto LABEL_MY__ASCII_CHR_046__LABEL;");
@@ -177,7 +177,7 @@ TEST(Gosub, InvalidLabelWritesNothing) {
   startstatements();
   for (const char *label : {"PRINT", "40$", "CLS", "a-b"}) {
     SCOPED_TRACE(label);
-    EXPECT_EQ(compileerrorof([&] { compilegosub(listof({"GOSUB", label})); }), "Invalid label");
+    EXPECT_EQ(compileerrorof([&] { compilewith(compilegosub, listof({"GOSUB", label})); }), "Invalid label");
   }
   EXPECT_EQ(compiler.returnpointcounter, 1);
   EXPECT_EQ(labeltable.count, 0);
@@ -186,10 +186,10 @@ TEST(Gosub, InvalidLabelWritesNothing) {
 
 TEST(Gosub, ReturnToALabelLeavesAnEmptyStackAlone) {
   startstatements();
-  compilereturnlabel("100");
+  compilestatement("RETURN 100");
   EXPECT_EQ(linesof("main.txt"), (std::vector<std::string>{"if (!next_return_point){error(3);}else{",
                                                             "next_return_point--;", "goto LABEL_100;", "}"}));
-  EXPECT_EQ(compileerrorof([] { compilereturnlabel("PRINT"); }), "Invalid label!");
+  EXPECT_EQ(compileerrorof([] { compilestatement("RETURN PRINT"); }), "Invalid label!");
 }
 
 class OnTest : public ::testing::Test {

@@ -46,7 +46,7 @@ TEST(StatementProgram, MendedStatementsRun) {
   body += "*__INTEGER_I=0;\n";
   body += block(compiled("GOSUB 200"));
   body += report + "\"gosub\", *__INTEGER_I, next_return_point, 0, (int)new_error); new_error=0;\n";
-  compilereturnlabel("200");
+  compilestatement("RETURN 200");
   body += block(linesof("main.txt"));
   body += report + "\"return\", next_return_point, 0, 0, (int)new_error); new_error=0;\n";
   body += "goto done;\nLABEL_100:;\nprintf(\"wrapped\\n\");\ngoto done;\n";

@@ -1,5 +1,5 @@
 // Test helpers for the statement compilers: a compile start with the built-ins
-// registered and the generated files 12, 13 and 15 open in a folder of the test's
+// registered and the Main, Data and Return fragments open in a folder of the test's
 // own, statements written in a notation with blanks between the elements, and the
 // lines that each file received.
 #pragma once
@@ -104,22 +104,33 @@ inline bool functioncallsmissing() {
 #define NEEDS_FUNCTION_CALLS() \
   if (functioncallsmissing()) GTEST_SKIP() << "function calls not built yet"
 
-// Compiles one line of source as the main pass dispatches it to the statement
-// compilers; the line's layout starts empty.
+// The statement record of an element list, as the main pass makes it.
+inline Statement recordof(const std::string &list) {
+  Statement s;
+  s.cased = list;
+  s.upper = ucaseunquoted(list);
+  s.count = elementcount(list);
+  return s;
+}
+// Compiles an element list with the given statement compiler.
+inline void compilewith(StatementCompiler compile, const std::string &list) {
+  Statement s = recordof(list);
+  compile(s);
+}
+
+// Compiles one line of source with the statement compiler of its first word; the
+// line's layout starts empty.
 inline void compilestatement(const std::string &source) {
   exprstate.operationorderlevel = 0;
   compiler.linelayout.clear();
-  std::string list = statement(source), u = ucaseunquoted(list);
-  int32 n = elementcount(list);
-  std::string first = elementat(u, 1);
-  bool hash = n >= 2 && elementat(u, 2) == "#";
-  if (first == "PRINT" && hash) return compilefileprint(u, list, n);
-  if (first == "PRINT" || first == "LPRINT") return compileprint(u, list, n);
-  if (first == "WRITE" && hash) return compilefilewrite(list, n);
-  if (first == "WRITE") return compilewrite(list, n);
-  if (first == "READ") return compileread(list, n);
-  if (first == "GOSUB") return compilegosub(list);
-  compileongoto(u, list, n);
+  Statement s = recordof(statement(source));
+  std::string first = s.word(1);
+  if (first == "PRINT" || first == "LPRINT") compileprint(s);
+  else if (first == "WRITE") compilewrite(s);
+  else if (first == "READ") compileread(s);
+  else if (first == "GOSUB") compilegosub(s);
+  else if (first == "RETURN") compilereturn(s);
+  else compileongoto(s);
 }
 
 // The lines of several parts, one after the other.

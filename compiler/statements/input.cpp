@@ -1,12 +1,7 @@
-// Statements that read data, and the routing of the printing statements: READ,
-// INPUT and LINE INPUT from the keyboard, INPUT # and LINE INPUT # from a file,
-// PRINT, LPRINT, PRINT #, WRITE and WRITE # (their compilers are the statement
-// compilers').
+// INPUT and LINE INPUT from the keyboard, INPUT # and LINE INPUT # from a file.
+#include "compiler/statements/statementsinternal.h"
+#include "compiler/statements/neighbours.h"
 #include "compiler/expr/expr.h"
-#include "compiler/main/m2neighbours.h"
-#include "compiler/main/mainpass.h"
-#include "compiler/main/mainstate.h"
-#include "compiler/source/source.h"
 
 namespace {
 
@@ -37,7 +32,6 @@ std::string variableref(const std::string &list, int32 &typ, const char *message
 
 void fileinput(Statement &s, bool lineflag) {
   CompilerState &c = compiler;
-  MainModule &m = mainmodule;
   const std::string &sep = c.elementseparator;
   std::string layout = std::string(lineflag ? "LINE" + sep : "") + "INPUT" + sep + "#";
   std::string u = integer64text(nextserial());
@@ -93,13 +87,12 @@ void fileinput(Statement &s, bool lineflag) {
   }
   out("skip" + u + ":");
   out("revert_input_check();");
-  if (c.stringtempflag) out(m.cleanupcalltext + "0);");
+  if (c.stringtempflag) out("vxs_cleanup(vxs_tmp_base,0);");
   appendlayout(layout);
 }
 
 void keyboardinput(Statement &s, bool lineflag) {
   CompilerState &c = compiler;
-  MainModule &m = mainmodule;
   const std::string &sep = c.elementseparator;
   const std::string q = "\"";
   std::string layout = std::string(lineflag ? "LINE" + sep : "") + "INPUT";
@@ -162,18 +155,9 @@ void keyboardinput(Statement &s, bool lineflag) {
   if (lineflag && k > 1) compileerror("Too many variables");
   out("vxs_input(" + integertext(k) + "," + integertext(newline) + ");");
   out("if (stop_program) end();");
-  out(m.cleanupcalltext + "0);");
+  out("vxs_cleanup(vxs_tmp_base,0);");
   appendlayout(layout);
 }
-
-} // namespace
-
-bool compilereadstatement(Statement &s) {
-  compileread(s.cased, s.count);
-  return true;
-}
-
-namespace {
 
 bool input(Statement &s, bool lineflag) {
   if (s.count >= 2 && s.word(2) == "#") fileinput(s, lineflag);
@@ -183,7 +167,7 @@ bool input(Statement &s, bool lineflag) {
 
 } // namespace
 
-bool compileinputstatement(Statement &s) { return input(s, false); }
+bool compileinput(Statement &s) { return input(s, false); }
 
 // LINE INPUT compiles as INPUT with the line flag.
 bool compilelineinput(Statement &s) {
@@ -191,18 +175,4 @@ bool compilelineinput(Statement &s) {
   s.upper = ucaseunquoted(s.cased);
   s.count--;
   return input(s, true);
-}
-
-bool compilewritestatement(Statement &s) {
-  if (s.count >= 2 && s.word(2) == "#") compilefilewrite(s.cased, s.count);
-  else compilewrite(s.cased, s.count);
-  return true;
-}
-
-// PRINT, its short form "?", and LPRINT.
-bool compileprintstatement(Statement &s) {
-  if (s.word(1) != "LPRINT" && s.count >= 2 && s.word(2) == "#") compilefileprint(s.upper, s.cased, s.count);
-  else compileprint(s.upper, s.cased, s.count);
-  appendlayout(compiler.layoutpart);
-  return true;
 }

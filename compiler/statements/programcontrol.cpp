@@ -1,14 +1,8 @@
 // The statements that jump or end the program: GOTO (and the bare line number
-// after IF ... THEN), GOSUB, RETURN, ON ... GOTO/GOSUB, RUN, END, SYSTEM, STOP,
-// and the place check of CLEAR.
+// after IF ... THEN), RUN, END, SYSTEM, STOP and the place check of CLEAR.
 #include <cctype>
+#include "compiler/statements/statementsinternal.h"
 #include "compiler/expr/expr.h"
-#include "compiler/main/mainpass.h"
-#include "compiler/main/mainstate.h"
-#include "compiler/main/tables.h"
-#include "compiler/main/program_control.h"
-#include "compiler/source/source.h"
-#include "compiler/statements/statements.h"
 
 int32 runlinenumber = 1;
 
@@ -29,20 +23,6 @@ bool startsnumber(const std::string &element) {
 }
 
 } // namespace
-
-bool compilereturnstatement(Statement &s) {
-  CompilerState &c = compiler;
-  if (s.count == 1) {
-    emit(Fragment::Main, "#include \"ret" + integertext(c.currentsubnumber) + ".txt\"");
-    appendlayout("RETURN");
-    return true;
-  }
-  if (c.currentsubnumber != 0) compileerror("RETURN linelabel/linenumber invalid within a SUB/FUNCTION");
-  if (s.count > 2) compileerror("Expected linelabel/linenumber after RETURN");
-  compilereturnlabel(elementat(s.cased, 2));
-  appendlayout("RETURN" + sep() + c.layoutpart);
-  return true;
-}
 
 bool compilerun(Statement &s) {
   CompilerState &c = compiler;
@@ -95,7 +75,6 @@ bool compilestop(Statement &s) {
   return true;
 }
 
-
 void resetprogramcontrol() { runlinenumber = 1; }
 
 bool compilegoto(Statement &s) {
@@ -108,19 +87,6 @@ bool compilelinenumberjump(Statement &s) {
   if (!s.afterthen || !startsnumber(s.word(1))) return false;
   emit(Fragment::Main, jumpto(elementat(s.cased, 1)));
   appendlayout(compiler.layoutpart);
-  return true;
-}
-
-bool compilegosubstatement(Statement &s) {
-  compilegosub(s.cased);
-  return true;
-}
-
-bool compileongotostatement(Statement &s) {
-  for (const char *trap : {"ERROR", "TIMER", "KEY", "STRIG"}) {
-    if (s.word(2) == trap) return false;
-  }
-  compileongoto(s.upper, s.cased, s.count);
   return true;
 }
 
