@@ -39,6 +39,7 @@ program_command program_command_split(const std::string &text, const std::string
 }
 
 static pid_t program_spawn(const program_command &command) {
+  files_flush_all();  // the program may read what this one wrote
   struct stat st;
   if (stat(command.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(command.path.c_str(), X_OK) != 0)
     return -1;

@@ -46,6 +46,7 @@ void file_bsave_bytes(const uint8 *name, int64 name_length, int32 offset, int32 
     return;
   }
   std::string path = os_path(name, name_length);
+  files_flush_all();  // held writes to the file land before it is emptied
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     error(64);

@@ -114,19 +114,28 @@ void file_open_gwbasic_bytes(const uint8 *mode, int64 mode_length, int32 file_nu
   file_open_bytes(name, name_length, m, 0, 0, file_number, passed ? record_length : 0, passed ? 1 : 0);
 }
 
+// Closes the record; a write still held that fails is reported once the file is closed.
+static int32 close_reporting(int32 index, int32 failed) {
+  int32 code = file_os_flush(index);
+  file_record_close(index);
+  return failed ? failed : code;
+}
+
 void sub_close(int32 file_number, int32 passed) {
   if (new_error) return;
+  int32 failed = 0;
   if (passed) {
     if (file_number < 0) {
       connection_close(file_number);
       return;
     }
-    if (file_number_used(file_number) == 1) file_record_close(file_number_map[file_number]);
-    return;
+    if (file_number_used(file_number) == 1) failed = close_reporting(file_number_map[file_number], 0);
+  } else {
+    connection_close_all();
+    for (int32 n = 1; n <= file_number_top; n++)
+      if (file_number_map[n] != -1) failed = close_reporting(file_number_map[n], failed);
   }
-  connection_close_all();
-  for (int32 n = 1; n <= file_number_top; n++)
-    if (file_number_map[n] != -1) file_record_close(file_number_map[n]);
+  if (failed) error(file_error_standard(failed));
 }
 
 int32 func_freefile() { return file_number_lowest_free(); }

@@ -14,7 +14,8 @@
 // slot 0, write-only openers take a free slot of their own.
 //
 // Files open FOR INPUT are read a byte at a time; file_read_byte serves those
-// bytes from a read-ahead buffer per record (see below).
+// bytes from a read-ahead buffer per record, and files open FOR OUTPUT gather
+// their small writes in a write-behind buffer per record (see below).
 //
 // COM ports are opened and moved by com_port.cpp; these calls hand them over.
 #include "runtime/io/file_os.h"
@@ -44,6 +45,28 @@ static std::vector<std::vector<locked_range>> own_locks;
 
 static void read_ahead_drop(int32 index);
 static void read_ahead_drop_file(int fd);
+static void write_behind_write_file(int32 index);
+static int32 write_behind_report(int32 index);
+static void write_behind_forget(int32 index);
+static bool write_behind_take(int32 index, const void *bytes, int64 count, int32 *code);
+
+// What each record's descriptor names, taken when it opens, so that the buffers of
+// one file are found without a system call.
+struct file_identity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool regular = false;  // a plain file (not a device, FIFO or COM port)
+};
+static std::vector<file_identity> identities;
+
+static file_identity identity_of(int32 index) {
+  return index >= 0 && (size_t)index < identities.size() ? identities[(size_t)index] : file_identity();
+}
+
+static bool same_file(int32 a, int32 b) {
+  file_identity x = identity_of(a), y = identity_of(b);
+  return x.regular && y.regular && x.device == y.device && x.inode == y.inode;
+}
 
 static int lock_call(int fd, int cmd, short type, int64 start, int64 length) {
   struct flock fl;
@@ -155,8 +178,11 @@ static int open_attempt(const char *name, bool read, bool write, bool deny_read,
 }
 
 int32 file_open_os(const char *name, int32 access, int32 deny, int32 kind) {
+  files_flush_all();  // an open may empty the file, or read what was written
   int32 index = file_record_new();
   if (index < 0) return FILE_FAULT;
+  if ((size_t)index < identities.size()) identities[(size_t)index] = file_identity();
+  write_behind_forget(index);
   file_record &r = file_table[index];
   r.can_read = (access & FILE_ACCESS_READ) ? 1 : 0;
   r.can_write = (access & FILE_ACCESS_WRITE) ? 1 : 0;
@@ -192,12 +218,17 @@ int32 file_open_os(const char *name, int32 access, int32 deny, int32 kind) {
   }
   file_handles[index] = fd;
   r.file_in_use = 1;
+  if ((size_t)index >= identities.size()) identities.resize((size_t)index + 1);
+  struct stat st;
+  if (fstat(fd, &st) == 0) identities[(size_t)index] = {st.st_dev, st.st_ino, S_ISREG(st.st_mode)};
   return index;
 }
 
 void file_os_close(int32 index) {
   if (index < 0 || index >= file_table_count || file_handles[index] < 0) return;
   read_ahead_drop(index);
+  write_behind_forget(index);
+  if ((size_t)index < identities.size()) identities[(size_t)index] = file_identity();
   com_port_close(index);
   close(file_handles[index]);
   file_handles[index] = -1;
@@ -207,6 +238,7 @@ void file_os_close(int32 index) {
 int32 file_seek(int32 index, int64 position) {
   if (!file_record_valid(index)) return FILE_BAD_RECORD;
   if (position < 0) return FILE_NEGATIVE;
+  if (int32 code = write_behind_report(index)) return code;
   read_ahead_drop(index);
   file_table[index].position = position;
   return 0;
@@ -219,6 +251,7 @@ int64 file_position(int32 index) {
 
 int64 file_size(int32 index) {
   if (!file_record_valid(index)) return FILE_BAD_RECORD;
+  write_behind_write_file(index);
   struct stat st;
   if (fstat(file_handles[index], &st) != 0) return FILE_NO_ACCESS;
   return st.st_size;
@@ -236,6 +269,8 @@ static int32 transfer_start(int32 index, int64 position, int64 count, bool write
   file_record &r = file_table[index];
   if (!(write ? r.can_write : r.can_read)) return FILE_NO_ACCESS;
   if (count < 0) return FILE_NEGATIVE;
+  write_behind_write_file(index);
+  if (int32 code = write_behind_report(index)) return code;
   read_ahead_drop(index);
   if (position != -1) {
     int32 code = file_seek(index, position);
@@ -245,8 +280,27 @@ static int32 transfer_start(int32 index, int64 position, int64 count, bool write
   return 0;
 }
 
+// Writes count bytes at *position, moving it past what was written.
+static int32 write_at(int fd, int64 *position, const uint8 *p, int64 count) {
+  while (count > 0) {
+    size_t piece = count > 0x7FFFF000 ? 0x7FFFF000 : (size_t)count;
+    ssize_t n = pwrite(fd, p, piece, *position);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno == ENOSPC || errno == EFBIG ? FILE_SHORT_WRITE : io_errno_code(errno);
+    }
+    *position += n;
+    p += n;
+    count -= n;
+    if (n == 0) return FILE_SHORT_WRITE;
+  }
+  return 0;
+}
+
 int32 file_write(int32 index, int64 position, const void *bytes, int64 count) {
-  int32 code = transfer_start(index, position, count, true);
+  int32 code = 0;
+  if (position == -1 && write_behind_take(index, bytes, count, &code)) return code;
+  code = transfer_start(index, position, count, true);
   if (code) return code;
   if (count == 0) return 0;
   file_record &r = file_table[index];
@@ -254,20 +308,7 @@ int32 file_write(int32 index, int64 position, const void *bytes, int64 count) {
   int fd = file_handles[index];
   if (transfer_locked(fd, r.position, count)) return FILE_DENIED;
   read_ahead_drop_file(fd);
-  const uint8 *p = (const uint8 *)bytes;
-  while (count > 0) {
-    size_t piece = count > 0x7FFFF000 ? 0x7FFFF000 : (size_t)count;
-    ssize_t n = pwrite(fd, p, piece, r.position);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno == ENOSPC || errno == EFBIG ? FILE_SHORT_WRITE : io_errno_code(errno);
-    }
-    r.position += n;
-    p += n;
-    count -= n;
-    if (n == 0) return FILE_SHORT_WRITE;
-  }
-  return 0;
+  return write_at(fd, &r.position, (const uint8 *)bytes, count);
 }
 
 int32 file_read(int32 index, int64 position, void *buffer, int64 count) {
@@ -369,6 +410,7 @@ static int64 unlocked_end(int fd, int64 position, int64 end) {
 // Fills the record's buffer from its position; false when nothing was kept.
 static bool read_ahead_fill(int32 index) {
   read_ahead_drop(index);
+  write_behind_write_file(index);
   file_record &r = file_table[index];
   int fd = file_handles[index];
   if ((size_t)index >= read_aheads.size()) read_aheads.resize((size_t)index + 1);
@@ -435,6 +477,7 @@ static int32 lock_range(int32 index, int64 first, int64 last, bool unlock) {
   int64 end = (last == -1 || last >= lock_area_end) ? lock_area_end : last + 1;
   int fd = file_handles[index];
   file_record &r = file_table[index];
+  write_behind_write_file(index);  // what was written before the lock reaches the file first
   if ((size_t)index >= own_locks.size()) own_locks.resize((size_t)index + 1);
   std::vector<locked_range> &mine = own_locks[(size_t)index];
   if (unlock) {
@@ -455,6 +498,116 @@ static int32 lock_range(int32 index, int64 first, int64 last, bool unlock) {
   read_ahead_drop_file(fd);  // buffers of other openers may hold the range now locked
   mine.push_back({first, end});
   return 0;
+}
+
+// Write-behind of files open FOR OUTPUT (and APPEND). PRINT #, WRITE # and PRINT
+// USING # write small pieces at the position; the record of a plain file gathers
+// them and writes them as one piece when the buffer is full and before anything
+// else meets the file: a seek, read, size or lock of it, a write of another record
+// to it, its close, any open, a SHELL or program start, BSAVE and BLOAD, a name
+// looked up for a loader, and the program's end (files_flush_all). The position
+// moves with each piece as for a direct write, so LOC answers as without the
+// buffer. At most one record holds bytes of a file, and no read-ahead of that file
+// is kept while it does. Other openers' byte locks are asked for once over the
+// whole buffer when it starts, and again when it is written. A write that fails
+// leaves the position where the bytes stopped and its code with the record, for
+// its next write, seek or close to report.
+static const int64 write_behind_size = 65536;
+
+struct write_behind {
+  uint64 serial = 0;  // open_serial of the opening it holds bytes for; 0 none
+  int64 start = 0;    // position of the first byte held
+  int32 failed = 0;   // layer code of a write not yet reported
+  std::vector<uint8> bytes;
+};
+static std::vector<write_behind> write_behinds;
+static int32 write_behinds_held = 0;
+
+static void write_behind_write(int32 index) {
+  if ((size_t)index >= write_behinds.size() || !write_behinds[(size_t)index].serial) return;
+  write_behind &w = write_behinds[(size_t)index];
+  uint64 serial = w.serial;
+  w.serial = 0;
+  write_behinds_held--;
+  // The record may be closing already (no longer in use), but keeps its descriptor.
+  if (index >= file_table_count || file_handles[index] < 0 || file_table[index].open_serial != serial) {
+    w.bytes.clear();
+    return;
+  }
+  file_record &r = file_table[index];
+  int fd = file_handles[index];
+  int64 at = w.start;
+  int32 code = transfer_locked(fd, at, (int64)w.bytes.size()) ? FILE_DENIED : 0;
+  if (!code) {
+    read_ahead_drop_file(fd);
+    code = write_at(fd, &at, w.bytes.data(), (int64)w.bytes.size());
+  }
+  w.bytes.clear();
+  if (code) {
+    r.position = at;
+    if (!w.failed) w.failed = code;
+  }
+}
+
+static int32 write_behind_report(int32 index) {
+  if ((size_t)index >= write_behinds.size()) return 0;
+  write_behind_write(index);
+  int32 code = write_behinds[(size_t)index].failed;
+  write_behinds[(size_t)index].failed = 0;
+  return code;
+}
+
+// Writes the bytes held for the record's file, by whichever record holds them.
+static void write_behind_write_file(int32 index) {
+  if (!write_behinds_held) return;
+  for (size_t i = 0; i < write_behinds.size(); i++)
+    if (write_behinds[i].serial && ((int32)i == index || same_file((int32)i, index))) write_behind_write((int32)i);
+}
+
+static void write_behind_forget(int32 index) {
+  if ((size_t)index >= write_behinds.size()) return;
+  write_behind_write(index);
+  write_behinds[(size_t)index].failed = 0;
+  std::vector<uint8>().swap(write_behinds[(size_t)index].bytes);
+}
+
+// Takes a write at the position into the record's buffer; false when the write
+// goes to the file directly. A failure of writing what was held comes back in code.
+static bool write_behind_take(int32 index, const void *bytes, int64 count, int32 *code) {
+  if (!file_record_valid(index) || count <= 0 || count > write_behind_size) return false;
+  file_record &r = file_table[index];
+  if (r.file_mode != OPEN_OUTPUT || !r.can_write || r.serial_port || !identity_of(index).regular) return false;
+  if ((size_t)index >= write_behinds.size()) write_behinds.resize((size_t)index + 1);
+  write_behind &w = write_behinds[(size_t)index];
+  if (w.serial && (w.start + (int64)w.bytes.size() != r.position ||
+                   (int64)w.bytes.size() + count > write_behind_size))
+    write_behind_write(index);
+  if (w.failed) {
+    *code = w.failed;
+    w.failed = 0;
+    return true;
+  }
+  if (!w.serial) {
+    int fd = file_handles[index];
+    if (r.position > INT64_MAX - write_behind_size) return false;
+    if (transfer_locked(fd, r.position, write_behind_size)) return false;
+    write_behind_write_file(index);
+    read_ahead_drop_file(fd);
+    w.serial = r.open_serial;
+    w.start = r.position;
+    w.bytes.reserve((size_t)write_behind_size);
+    write_behinds_held++;
+  }
+  const uint8 *p = (const uint8 *)bytes;
+  w.bytes.insert(w.bytes.end(), p, p + count);
+  r.position += count;
+  return true;
+}
+
+int32 file_os_flush(int32 index) { return write_behind_report(index); }
+
+void files_flush_all() {
+  for (size_t i = 0; write_behinds_held && i < write_behinds.size(); i++) write_behind_write((int32)i);
 }
 
 int32 file_lock_range(int32 index, int64 first, int64 last) { return lock_range(index, first, last, false); }

@@ -40,5 +40,11 @@ int32 file_read_byte(int32 index, uint8 *byte);
 void file_os_changed(int fd);
 int32 file_at_end(int32 index);
 int32 file_past_end(int32 index);
+// Writes what the record's write-behind holds; the code of a write that failed
+// since the last report (CLOSE reports it).
+int32 file_os_flush(int32 index);
+// Writes every write-behind: before another program runs, a fatal exit, or
+// anything that meets files outside the record layer.
+void files_flush_all();
 int32 file_lock_range(int32 index, int64 first, int64 last);
 int32 file_unlock_range(int32 index, int64 first, int64 last);

@@ -61,6 +61,7 @@ static int32 wait_for(pid_t pid) {
 }
 
 int32 shell_run(const std::string &command, int32 how) {
+  files_flush_all();  // the command may read what the program wrote
   if (how == SHELL_DONTWAIT) {
     // The outer shell starts the command in the background and ends at once, so
     // the command is never left a zombie of this process.

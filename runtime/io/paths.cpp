@@ -33,6 +33,7 @@ static bool same_ignoring_case(const char *a, const std::string &b) {
 }
 
 std::string case_blind_name(const std::string &path) {
+  files_flush_all();  // the caller opens the file next, perhaps outside the record layer
   struct stat st;
   if (path.empty() || lstat(path.c_str(), &st) == 0) return path;
   size_t slash = path.rfind('/');
