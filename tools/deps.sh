@@ -2,7 +2,7 @@
 # Installs the Debian packages that building and testing ZELV needs.
 set -e
 PKGS="build-essential cmake pkg-config libgtest-dev libgmock-dev
-  libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-net1.2-dev libsdl-ttf2.0-dev
+  libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-net1.2-dev libsdl-ttf2.0-dev libsodium-dev
   libx11-dev libxtst-dev fonts-dejavu-core console-data python3 xvfb x11-apps mold netpbm"
 missing=""
 for p in $PKGS; do

@@ -51,3 +51,63 @@ int64 bytechecksum(const std::string &bytes);
 // opening or reading raised (taken back, sum 0). As OPEN does in this mode, a
 // missing file in an existing folder is created empty and gives 0.
 int32 filechecksum(const std::string &name, int64 &sum);
+
+// ---------------------------------------------------------------------------
+// Settings of the update server, the downloads and the publisher's key. The
+// installation's file ".\internal\update\settings.txt" may name host=, port= and
+// publisherkey= (one a line); readupdatesettings takes what it names over the
+// values here. Without a valid publisher key no update list is accepted.
+struct UpdateSettings {
+  std::string host = "update.zelv.invalid";   // the update server
+  int32 port = 80;
+  std::string publisherkey;                   // Ed25519 public key, 64 hexadecimal digits
+  double reconnectseconds = 5;                // silence before a download reconnects
+  double hintseconds = 20;                    // silence before the Esc hint
+  uint64 bodylimit = 256ull << 20;            // the largest body a download takes
+  double setupwaitseconds = 3;                // the setup script's wait before it copies
+};
+extern UpdateSettings updatesettings;
+void readupdatesettings();
+// The address of the update list: the host, "/update2.txt".
+std::string updatelistaddress();
+
+// ---------------------------------------------------------------------------
+// HTTP downloads. An address is a host, "/" and a path, without scheme or port.
+// The blocking download: -1 when the body arrived whole (then downloadbody holds
+// it, and so does file when it is not ""), 0 when no connection was made, the
+// body was refused (larger than the limit) or Esc was pressed after the hint.
+int32 downloadfile(const std::string &address, const std::string &file);
+extern std::string downloadbody;
+
+// The background download in its single slot, index 1.
+struct DownloadSlot {
+  int32 state = 0;    // 0 free, 1 receiving, 2 complete
+  int32 handle = 0;   // the connection while receiving; 0 once it is closed
+};
+extern DownloadSlot downloadslots[2];
+extern std::string downloadslottext[2];   // received so far; the body once complete
+extern int32 downloadslotcount;
+// Connects and sends the request: the slot (1), or 0 when no connection was made.
+// A second download while the slot is taken ends the program with "Too many
+// active downloads!".
+int32 startdownload(const std::string &address);
+// Takes what has arrived on every receiving slot; completes a slot once its body
+// is whole. Never waits.
+void polldownloads();
+// A caller's time-out: closes the slot's connection, frees the slot and sets the
+// caller's slot number to 0.
+void giveupdownload(int32 &slot);
+// The slot of the update-list download that the editor and the console road wait
+// for (0 none) and the TIMER value at its start.
+extern int32 updateslot;
+extern float updatestarttime;
+
+// The text before the last backslash of path; "" when it holds none.
+std::string pathdirectory(const std::string &path);
+
+// The parts of a response: true once the header has ended and holds a
+// Content-Length (its name matched ignoring case, its value decimal digits);
+// bodystart is the 0-based position after the empty line.
+bool responseheader(const std::string &received, uint64 &contentlength, size_t &bodystart);
+// The request for an address: GET path HTTP/1.1, the Host line and an empty line.
+std::string requesttext(const std::string &address);

@@ -9,3 +9,10 @@ std::string read_file(const std::string &path) {
   s << in.rdbuf();
   return s.str();
 }
+
+bool write_file(const std::string &path, const std::string &bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), (std::streamsize)bytes.size());
+  out.close();
+  return !out.fail();
+}
