@@ -33,6 +33,7 @@ struct EditorHost {
   virtual void title(const std::string &text) = 0;
   virtual int32 loadfont(const std::string &file, int32 rowheight) = 0;   // _LOADFONT(..., "MONOSPACE")
   virtual void font(int32 handle) = 0;                      // _FONT handle
+  virtual void freefont(int32 handle) = 0;                  // _FREEFONT handle
   virtual void mapunicode(int32 code, int32 codepoint) = 0; // _MAPUNICODE codepoint TO code
 
   // Input, time and the window.
@@ -82,6 +83,7 @@ class RuntimeHost : public EditorHost {
   void title(const std::string &text) override;
   int32 loadfont(const std::string &file, int32 rowheight) override;
   void font(int32 handle) override;
+  void freefont(int32 handle) override;
   void mapunicode(int32 code, int32 codepoint) override;
   std::string inkey() override;
   int32 inp60() override;

@@ -142,4 +142,5 @@ int32 RuntimeHost::loadfont(const std::string &file, int32 rowheight) {
   return handle;
 }
 void RuntimeHost::font(int32 handle) { sub__font(handle, 0, 0); checked(); }
+void RuntimeHost::freefont(int32 handle) { sub__freefont(handle); checked(); }
 void RuntimeHost::mapunicode(int32 code, int32 codepoint) { sub__mapunicode(codepoint, code); checked(); }

@@ -90,6 +90,12 @@ struct ButtonLayout {
 };
 ButtonLayout buttonlayout(const std::string &text, int32 width);
 
+// Filling records: a text box (the cursor after its text), a check box, and a
+// button row of CHR$(0)-joined labels with the first one the default.
+void settextbox(DialogControl &c, int32 cx, int32 cy, const std::string &label, const std::string &text);
+void setcheckbox(DialogControl &c, int32 cx, int32 cy, const std::string &label, int32 selected);
+void setbuttonrow(DialogControl &c, int32 cy, const std::string &buttons);
+
 // ---------------------------------------------------------------------------
 // The dialog loop. A dialog sets its panel and controls, its hooks and its
 // form, then runs the loop until its exit test gives true.
@@ -214,8 +220,9 @@ int32 languagedialog(Editor &ed);
 // ---------------------------------------------------------------------------
 // Option dialogs. A number field keeps at most longest characters of digits
 // with no leading zero but a single "0"; a non-digit cuts the text before it,
-// or empties it. Its value is that of its leading digits.
-void numberfieldcheck(std::string &text, size_t longest, bool emptyonnondigit);
+// or empties it. With digitfirst a non-digit second character empties the
+// text even after a "0". Its value is that of its leading digits.
+void numberfieldcheck(std::string &text, size_t longest, bool emptyonnondigit, bool digitfirst = false);
 int32 numberfieldvalue(const std::string &text);
 int32 gotolinedialog(Editor &ed);      // moves cursory when accepted; 0
 // Writes bytes at a position of the settings file, creating it when missing and
@@ -225,3 +232,9 @@ std::string optionint16(int32 value);
 int32 backupundodialog(Editor &ed);    // 1 when the undo limit was stored
 int32 codelayoutdialog(Editor &ed);    // 1 when the program must be laid out again
 int32 updatedialog(Editor &ed);        // the update options; 0
+// The window size and the font; 1 when the window size changed, which the
+// caller then applies. A custom font is loaded and selected before it returns;
+// one that cannot be loaded leaves the built-in font and stores
+// DISPLAYFALLBACKFONT at row height 21.
+int32 displaydialog(Editor &ed);
+constexpr const char *DISPLAYFALLBACKFONT = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";

@@ -4,16 +4,18 @@
 // emptying it.
 #include "editor/dialogs/dialogs.h"
 
-void numberfieldcheck(std::string &text, size_t longest, bool emptyonnondigit) {
+void numberfieldcheck(std::string &text, size_t longest, bool emptyonnondigit, bool digitfirst) {
   if (text.size() > longest) text.resize(longest);
   for (size_t i = 0; i < text.size(); i++) {
-    if (i == 1 && text[0] == '0') {
-      text = "0";
-      return;
-    }
-    if (text[i] < '0' || text[i] > '9') {
+    bool nondigit = text[i] < '0' || text[i] > '9';
+    bool zero = i == 1 && text[0] == '0';
+    if (nondigit && (digitfirst || !zero)) {
       if (emptyonnondigit) text.clear();
       else text.resize(i);
+      return;
+    }
+    if (zero) {
+      text = "0";
       return;
     }
   }

@@ -1,62 +1,17 @@
 // The option dialogs: what each number field keeps of what is typed, and what
 // accepting stores (only the dialog's own bytes of the settings file) and
 // changes in the editor, against Cancel changing nothing.
-#include <fstream>
-#include <sstream>
-#include "dialog_test.h"
+#include "option_dialog_test.h"
 
 namespace {
 
 using namespace keys;
 
-class OptionDialogTest : public DialogTest {
- protected:
-  std::string options;
-  void SetUp() override {
-    DialogTest::SetUp();
-    for (int i = 0; i < 1100; i++) options += (char)(i * 7 + 3);
-    std::ofstream("internal/temp/options.bin", std::ios::binary) << options;
-    setlines(std::vector<std::string>(40, "x"));
-    ed.undolimit = 100;
-    ed.autospacing = 1, ed.autoindent = 1, ed.indentsize = 4;
-  }
-  static std::string read(const std::string &name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  std::string stored() { return read("internal/temp/options.bin"); }
-  // The settings file as it should be with bytes put at a 1-based position.
-  std::string with(int64 position, const std::string &bytes) {
-    std::string s = options;
-    s.replace((size_t)position - 1, bytes.size(), bytes);
-    return s;
-  }
-};
-
-std::string repeat(int n, const std::string &k) {
-  std::string s;
-  for (int i = 0; i < n; i++) s += k;
-  return s;
-}
-
-std::vector<std::string> split(std::vector<std::string> parts) {
-  std::vector<std::string> k;
-  for (const std::string &p : parts) {
-    if (p.size() > 1 && p[0] != '\0') {
-      for (char c : p) k.push_back(std::string(1, c));
-    } else {
-      k.push_back(p);
-    }
-  }
-  return k;
-}
-
 TEST_F(OptionDialogTest, NumberFieldsKeepOnlyWhatTheirRulesAllow) {
-  // Go To Line and Backup cut at the first non-digit, Code Layout empties the
-  // field; a leading zero leaves "0"; the lengths are 8, 4 and 2; the lowest
-  // value is put in once the focus leaves the field.
+  // Go To Line and Backup cut at the first non-digit, Code Layout and Display
+  // empty the field; a leading zero leaves "0", except that in Display a
+  // non-digit after it empties the field; the lengths are 8, 4, 2 and 3, 3, 2;
+  // the lowest value is put in once the focus leaves the field.
   struct Case {
     const char *dialog;
     std::vector<std::string> keys;
@@ -83,6 +38,25 @@ TEST_F(OptionDialogTest, NumberFieldsKeepOnlyWhatTheirRulesAllow) {
       {"layout", {TAB, TAB, "x"}, ""},
       {"layout", {TAB, TAB, BACKSPACE, "1x"}, ""},
       {"layout", {TAB, TAB, BACKSPACE, TAB}, ""},
+      {"layout", {TAB, TAB, BACKSPACE, "0x"}, "0"},
+      {"width", {}, "80"},
+      {"width", {BACKSPACE, BACKSPACE, "1200"}, "120"},
+      {"width", {"x"}, ""},
+      {"width", {BACKSPACE, "1x"}, ""},
+      {"width", {BACKSPACE, BACKSPACE, "05"}, "0"},
+      {"width", {BACKSPACE, BACKSPACE, "0x"}, ""},
+      {"width", {BACKSPACE, "8"}, "88"},
+      {"width", {BACKSPACE}, "8"},   // below 80 only once the focus leaves
+      {"width", {BACKSPACE, BACKSPACE, "79", TAB}, "80"},
+      {"width", {BACKSPACE, BACKSPACE, "0", TAB}, "80"},
+      {"width", {BACKSPACE, BACKSPACE, SHIFTTAB}, "80"},
+      {"width", {BACKSPACE, BACKSPACE, "999", TAB}, "999"},
+      {"height", {TAB, BACKSPACE, BACKSPACE, "24", TAB}, "25"},
+      {"height", {TAB, BACKSPACE, BACKSPACE, "24"}, "24"},
+      {"height", {TAB, "00"}, "250"},
+      {"row height", {TAB, TAB, TAB, TAB, BACKSPACE, BACKSPACE, "9", TAB}, "16"},
+      {"row height", {TAB, TAB, TAB, TAB, "5"}, "21"},
+      {"row height", {TAB, TAB, TAB, TAB, BACKSPACE, BACKSPACE, "09"}, "0"},
   };
   for (const Case &c : cases) {
     dialogtextreset();
@@ -94,6 +68,9 @@ TEST_F(OptionDialogTest, NumberFieldsKeepOnlyWhatTheirRulesAllow) {
     if (d == "goto") gotolinedialog(ed), field = 3;
     if (d == "backup") backupundodialog(ed), field = 3;
     if (d == "layout") codelayoutdialog(ed), field = 5;
+    if (d == "width") displaydialog(ed), field = 3;
+    if (d == "height") displaydialog(ed), field = 5;
+    if (d == "row height") displaydialog(ed), field = 10;
     EXPECT_EQ(dialogtext(field), c.field) << d << " after " << k.size() << " keys";
   }
   EXPECT_EQ(stored(), options) << "Esc writes nothing";

@@ -1,0 +1,112 @@
+// The Display dialog: the window's size in text cells and its font, the
+// built-in one or a fixed-width TrueType file at a row height, stored at bytes
+// 7 to 1038 of the settings file.
+#include "editor/dialogs/dialogs.h"
+
+namespace {
+
+// A number field's value on OK: an empty field counts as 0, then the limits.
+int32 fieldvalue(const DialogControl &c, int32 lowest, int32 highest) {
+  int32 v = numberfieldvalue(dialogtext(c.text));
+  return v < lowest ? lowest : v > highest ? highest : v;
+}
+
+} // namespace
+
+int32 displaydialog(Editor &ed) {
+  EditorHost &h = *ed.host;
+  Dialog d(ed);
+  d.open();
+  centerpanel(ed, d.panel, 60, 16, "Display");
+  DialogControl *c = d.controls;
+  settextbox(c[1], 16, 2, "#Width", std::to_string(ed.editorwidth));
+  settextbox(c[2], 15, 5, "#Height", std::to_string(ed.editorheight));
+  setcheckbox(c[3], 0, 8, "Custom #Font:", ed.customfont);
+  settextbox(c[4], 10, 10, "File #Name", ed.fontfile);
+  settextbox(c[5], 10, 13, "#Row Height (Pixels)", std::to_string(ed.fontrowheight));
+  setbuttonrow(c[6], 16, std::string("OK\0#Cancel", 10));
+
+  d.owndrawing = [&](Dialog &dd) {
+    h.color(0, 7);
+    printat(ed, dd.panel.y + 2, dd.panel.x + 2, "Window Size -");
+    h.color(0, 7);
+    printat(ed, dd.panel.y + 9, dd.panel.x + 29, " Monospace TTF Font ");
+  };
+  // The number fields' focus numbers are their record numbers.
+  auto numberfield = [&](Dialog &dd, int32 record, size_t longest, int32 smallest) {
+    std::string &t = dialogtext(c[record].text);
+    numberfieldcheck(t, longest, true, true);
+    if (dd.focus != record && numberfieldvalue(t) < smallest) t = std::to_string(smallest);
+  };
+  d.passcheck = [&](Dialog &dd) {
+    numberfield(dd, 1, 3, 80);
+    numberfield(dd, 2, 3, 25);
+    std::string &name = dialogtext(c[4].text);
+    if (name.size() > 1024) name.resize(1024);
+    numberfield(dd, 5, 2, 16);
+  };
+  bool accepted = false;
+  d.exittest = [&](Dialog &dd) {
+    if (dd.key == "\x1b" || (dd.focus == 7 && dd.info != 0)) return true;
+    if (dd.key == "\r" || (dd.focus == 6 && dd.info != 0)) return accepted = true;
+    return false;
+  };
+  d.run();
+  if (!accepted) return 0;
+
+  // The font: a new one is loaded and shown, or the built-in one shown; the
+  // old custom font stays loaded until the settings are stored.
+  DialogControl &custom = c[3];
+  std::string &name = dialogtext(c[4].text);
+  int32 rowheight = fieldvalue(c[5], 16, 99);
+  bool changed = rowheight != ed.fontrowheight, switchedoff = false;
+  if (custom.selected != ed.customfont) {
+    if (custom.selected == 0) switchedoff = true;
+    else changed = true;
+  }
+  if (name != ed.fontfile) changed = true;
+  bool reload = custom.selected == 1 && changed;
+  int32 loaded = 0;
+  if (reload) {
+    loaded = h.loadfont(name, rowheight);
+    if (loaded > 0) {
+      try {
+        h.font(loaded);
+      } catch (const EditorRuntimeError &) {
+        h.freefont(loaded);
+        loaded = -1;
+      }
+    }
+    if (loaded <= 0) {
+      custom.selected = 0;
+      name = DISPLAYFALLBACKFONT;
+      dialogtext(c[5].text) = "21";
+    }
+  }
+  if (switchedoff || (reload && loaded <= 0)) h.font(16);
+
+  int32 width = fieldvalue(c[1], 80, 999), height = fieldvalue(c[2], 25, 999);
+  int32 customfont = custom.selected ? 1 : 0;
+  std::string fontfile = name.substr(0, 1024), padded = fontfile;
+  padded.resize(1024, ' ');
+  rowheight = fieldvalue(c[5], 16, 99);
+  try {
+    writeoptionbytes(7, optionint16(width) + optionint16(height) + optionint16(customfont) + padded +
+                            optionint16(rowheight));
+  } catch (...) {
+    // A failed write leaves the editor's font and settings as they were.
+    if (switchedoff || reload) h.font(ed.customfont ? ed.fonthandle : 16);
+    if (loaded > 0) h.freefont(loaded);
+    throw;
+  }
+  int32 result = width != ed.editorwidth || height != ed.editorheight ? 1 : 0;
+  int32 oldcustom = ed.customfont, oldhandle = ed.fonthandle;
+  ed.editorwidth = width;
+  ed.editorheight = height;
+  ed.customfont = customfont;
+  ed.fontfile = fontfile;
+  ed.fontrowheight = rowheight;
+  if (reload) ed.fonthandle = loaded > 0 ? loaded : -1;
+  if (oldcustom && (switchedoff || reload)) h.freefont(oldhandle);
+  return result;
+}
