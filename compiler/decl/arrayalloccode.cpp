@@ -2,10 +2,7 @@
 // a static array (allocated once by the scope's data code) and a dynamic one
 // (unallocated until its DIM or REDIM statement runs), the descriptor's declaration,
 // set-up and release code.
-//
-// The descriptor holds 4 pointer-size words, then 4 per dimension, the last BASIC
-// dimension first: lower bound, element count, multiplier, one unused word. The
-// first BASIC dimension has the multiplier 1, so its index varies fastest.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include "compiler/decl/declinternal.h"
@@ -13,8 +10,6 @@
 using namespace bas;
 
 namespace {
-
-std::string word(const std::string &cname, int32 i) { return cname + "[" + integertext(i) + "]"; }
 
 // One bound through fixoperationorder and evaluatetotyp; a declaration that the bound
 // makes on the way leaves the outer declaration's state as it was.
@@ -41,37 +36,37 @@ std::string basicnumber(int64 n) { return (n >= 0 ? " " : "") + std::to_string(n
 void staticallocation(const ArrayCode &a, int32 cmemarray) {
   const std::string &n = a.cname, &total = a.totaltext;
   if (cmemarray && !a.stringarray) {
-    emit(Fragment::Data, n + "[0]=(ptrszint)cmem_static_pointer;");
+    emit(Fragment::Data, arraydata(n) + "=(ptrszint)cmem_static_pointer;");
     emit(Fragment::Data, "if ((cmem_static_pointer+=((" + total + ")+15)&-16)>cmem_dynamic_base) error(257);");
     emit(Fragment::Data, "if ((" + total + ")>65536) error(257);");
-    emit(Fragment::Data, "memset((void*)(" + n + "[0]),0," + total + ");");
-    emit(Fragment::Data, n + "[2]=1+2+4;");
+    emit(Fragment::Data, "memset((void*)(" + arraydata(n) + "),0," + total + ");");
+    emit(Fragment::Data, arrayflags(n) + "=" + arrayflag(ad::ALLOCATED) + "+" + arrayflag(ad::STATIC) + "+" + arrayflag(ad::CMEM) + ";");
     return;
   }
-  emit(Fragment::Data, n + "[0]=(ptrszint)mem_static_malloc(" + total + ");");
+  emit(Fragment::Data, arraydata(n) + "=(ptrszint)mem_static_malloc(" + total + ");");
   if (a.stringarray) {
     emit(Fragment::Data, "tmp_long=" + a.counttext + ";");
     emit(Fragment::Data, "while(tmp_long--){");
-    emit(Fragment::Data, "((uint64*)(" + n + "[0]))[tmp_long]=(uint64)" + (cmemarray ? "vxs_new_cmem(0,0);" : "vxs_new(0,0);"));
+    emit(Fragment::Data, "((uint64*)(" + arraydata(n) + "))[tmp_long]=(uint64)" + (cmemarray ? "vxs_new_cmem(0,0);" : "vxs_new(0,0);"));
     emit(Fragment::Data, "}");
   } else {
-    emit(Fragment::Data, "memset((void*)(" + n + "[0]),0," + total + ");");
+    emit(Fragment::Data, "memset((void*)(" + arraydata(n) + "),0," + total + ");");
   }
-  emit(Fragment::Data, n + "[2]=1+2;");
+  emit(Fragment::Data, arrayflags(n) + "=" + arrayflag(ad::ALLOCATED) + "+" + arrayflag(ad::STATIC) + ";");
 }
 
 void releasecode(const ArrayCode &a) {
   const std::string &n = a.cname;
-  emit(Fragment::Free, "if (" + n + "[2]&1){");
+  emit(Fragment::Free, "if (" + arrayflagtest(n, ad::ALLOCATED) + "){");
   if (a.stringarray) {
     emit(Fragment::Free, "tmp_long=" + a.counttext + ";");
-    emit(Fragment::Free, "while(tmp_long--) vxs_free((vxs*)((uint64*)(" + n + "[0]))[tmp_long]);");
-    emit(Fragment::Free, "free((void*)(" + n + "[0]));");
+    emit(Fragment::Free, "while(tmp_long--) vxs_free((vxs*)((uint64*)(" + arraydata(n) + "))[tmp_long]);");
+    emit(Fragment::Free, "free((void*)(" + arraydata(n) + "));");
   } else {
-    emit(Fragment::Free, "if (" + n + "[2]&4){");
-    emit(Fragment::Free, "cmem_dynamic_free((uint8*)(" + n + "[0]));");
+    emit(Fragment::Free, "if (" + arrayflagtest(n, ad::CMEM) + "){");
+    emit(Fragment::Free, "cmem_dynamic_free((uint8*)(" + arraydata(n) + "));");
     emit(Fragment::Free, "}else{");
-    emit(Fragment::Free, "free((void*)(" + n + "[0]));");
+    emit(Fragment::Free, "free((void*)(" + arraydata(n) + "));");
     emit(Fragment::Free, "}");
   }
   emit(Fragment::Free, "}");
@@ -80,30 +75,27 @@ void releasecode(const ArrayCode &a) {
 } // namespace
 
 std::string unallocatedstate(const ArrayCode &a, const std::string &flags) {
-  std::string s = a.cname + "[2]" + flags + ";";
-  for (int32 k = 1; k <= a.dimensions; k++) {
-    s += crlf + word(a.cname, 4 * k) + "=2147483647;";
-    s += crlf + word(a.cname, 4 * k + 1) + "=0;";
-    s += crlf + word(a.cname, 4 * k + 2) + "=0;";
-  }
-  s += crlf + a.cname + (a.stringarray ? "[0]=(ptrszint)&nothingstring;" : "[0]=(ptrszint)nothingvalue;");
+  std::string s = arrayflags(a.cname) + flags + ";";
+  if (a.dimensions > 0) s += crlf + unallocatedbounds(a.cname, a.dimensions);
+  s += crlf + arraydata(a.cname) + (a.stringarray ? "=(ptrszint)&nothingstring;" : "=(ptrszint)nothingvalue;");
   return s;
 }
 
 std::string countfailtest(const ArrayCode &a) {
   std::string s;
-  for (int32 k = 1; k <= a.dimensions; k++) s += (k > 1 ? "||" : "") + word(a.cname, 4 * k + 1) + "<1";
+  for (int32 g = 1; g <= a.dimensions; g++) s += (g > 1 ? "||" : "") + arraygroupword(a.cname, g, ad::COUNT) + "<1";
   return s;
 }
 
 std::string sizeoverflowtest(const ArrayCode &a, int32 limit32) {
   std::string size = integertext(a.packedbits ? a.packedbits : a.elementbytes);
-  std::string s = "__builtin_mul_overflow(" + word(a.cname, 5) + ",(ptrszint)" + size + ",&tmp_long)";
-  for (int32 k = 2; k <= a.dimensions; k++)
-    s += "||__builtin_mul_overflow(tmp_long," + word(a.cname, 4 * k + 1) + ",&tmp_long)";
+  std::string s = "__builtin_mul_overflow(" + arraygroupword(a.cname, 1, ad::COUNT) + ",(ptrszint)" + size +
+                  ",&tmp_long)";
+  for (int32 g = 2; g <= a.dimensions; g++)
+    s += "||__builtin_mul_overflow(tmp_long," + arraygroupword(a.cname, g, ad::COUNT) + ",&tmp_long)";
   std::string bytes = a.packedbits ? "(tmp_long/8+1)" : "tmp_long";
   if (limit32 == SIZELIMIT_ALWAYS) s += "||" + bytes + ">4294967295";
-  if (limit32 == SIZELIMIT_CMEM) s += "||((" + word(a.cname, 2) + "&4)&&" + bytes + ">4294967295)";
+  if (limit32 == SIZELIMIT_CMEM) s += "||((" + arrayflagtest(a.cname, ad::CMEM) + ")&&" + bytes + ">4294967295)";
   return s;
 }
 
@@ -164,7 +156,7 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
     // The bounds, first dimension first, into the blocks from the highest down.
     boundslayout = "(" + c.joinseparator;
     allconstant = 1;
-    int32 di = 4 * a.dimensions, dimension = 1;
+    int32 g = a.dimensions;
     std::string lowertext, uppertext;
     bool sawto = false;
     depth = 0;
@@ -181,17 +173,18 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
         Bound lower = compilebound(lowertext);
         if (withto) boundslayout += lower.layout + sep + "TO" + sep;
         if (!lower.constant) allconstant = 0;
-        a.boundscode += word(cname, di) + "=" + lower.text + ";" + crlf;
+        std::string lbound = arraygroupword(cname, g, ad::LBOUND), count = arraygroupword(cname, g, ad::COUNT);
+        std::string multiplier = arraygroupword(cname, g, ad::MULTIPLIER);
+        a.boundscode += lbound + "=" + lower.text + ";" + crlf;
         Bound upper = compilebound(uppertext);
         boundslayout += upper.layout + c.joinseparator + (last ? ")" : "," + sep);
         if (!upper.constant) allconstant = 0;
-        di++;
-        a.boundscode += word(cname, di) + "=(" + upper.text + ")-" + word(cname, di - 1) + "+1;" + crlf;
-        di++;
-        if (dimension == 1) a.boundscode += word(cname, di) + "=1;" + crlf;
-        else a.boundscode += word(cname, di) + "=" + word(cname, di + 4) + "*" + word(cname, di + 3) + ";" + crlf;
-        di -= 6;
-        dimension++;
+        a.boundscode += count + "=(" + upper.text + ")-" + lbound + "+1;" + crlf;
+        // The multiplier of the group after this one times its count.
+        if (g == a.dimensions) a.boundscode += multiplier + "=1;" + crlf;
+        else a.boundscode += multiplier + "=" + arraygroupword(cname, g + 1, ad::MULTIPLIER) + "*" +
+                             arraygroupword(cname, g + 1, ad::COUNT) + ";" + crlf;
+        g--;
         lowertext.clear();
         uppertext.clear();
         sawto = false;
@@ -230,10 +223,9 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
   if (existing == 0) {
     emit(c.declarefile, "ptrszint *" + cname + "=NULL;");
     emit(Fragment::Data, "if (!" + cname + "){");
-    emit(Fragment::Data, cname + "=(ptrszint*)mem_static_malloc(" + integertext(4 * (a.dimensions + 1)) + "*ptrsz);");
+    emit(Fragment::Data, cname + "=(ptrszint*)mem_static_malloc(" + integertext(ad::words(a.dimensions)) + "*ptrsz);");
   }
-  a.counttext = word(cname, 5);
-  for (int32 k = 2; k <= a.dimensions; k++) a.counttext += "*" + word(cname, 4 * k + 1);
+  a.counttext = arrayelementcount(cname, std::max(a.dimensions, 1));
   a.totaltext = a.counttext + "*" + a.sizetext;
 
   std::string statementcode;
@@ -243,7 +235,7 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
     // allocated ends the program.
     emit(Fragment::Data, a.boundscode);
     emit(Fragment::Data, "if (" + countfailtest(a) + "){");
-    emit(Fragment::Data, unallocatedstate(a, cmemarray ? "=4" : "=0"));
+    emit(Fragment::Data, unallocatedstate(a, "=" + arrayflag(cmemarray ? ad::CMEM : 0)));
     emit(Fragment::Data, "error(9);");
     emit(Fragment::Data, "}else{");
     emit(Fragment::Data, "if (" + sizeoverflowtest(a, SIZELIMIT_ALWAYS) + ") error(257);");
@@ -255,7 +247,7 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
     if (undefinedbounds == 0) statementcode = arraystatementcode(a, suppresscode ? 0 : c.redimmode);
     if (existing == 0) {
       releasecode(a);
-      emit(Fragment::Data, unallocatedstate(a, cmemarray ? "=4" : "=0"));
+      emit(Fragment::Data, unallocatedstate(a, "=" + arrayflag(cmemarray ? ad::CMEM : 0)));
       // An array that a routine uses without declaring it is allocated by the
       // routine's data code on every call.
       if (suppresscode && !statementcode.empty()) emit(Fragment::Data, statementcode);

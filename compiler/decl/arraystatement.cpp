@@ -13,20 +13,20 @@ struct Pieces {
   void add(const std::string &piece) { text += crlf + piece; }
 };
 
-std::string data(const ArrayCode &a) { return "((uint8*)(" + a.cname + "[0]))"; }
+std::string data(const ArrayCode &a) { return "((uint8*)(" + arraydata(a.cname) + "))"; }
 
 // Frees the data block of the old allocation of count elements (their strings first).
 void freedata(Pieces &p, const ArrayCode &a, const std::string &count) {
   const std::string &n = a.cname;
   if (a.stringarray) {
     p.add("tmp_long=" + count + ";");
-    p.add("while(tmp_long--) vxs_free((vxs*)((uint64*)(" + n + "[0]))[tmp_long]);");
-    p.add("free((void*)(" + n + "[0]));");
+    p.add("while(tmp_long--) vxs_free((vxs*)((uint64*)(" + arraydata(n) + "))[tmp_long]);");
+    p.add("free((void*)(" + arraydata(n) + "));");
   } else {
-    p.add("if (" + n + "[2]&4){");
-    p.add("cmem_dynamic_free((uint8*)(" + n + "[0]));");
+    p.add("if (" + arrayflagtest(n, ad::CMEM) + "){");
+    p.add("cmem_dynamic_free((uint8*)(" + arraydata(n) + "));");
     p.add("}else{");
-    p.add("free((void*)(" + n + "[0]));");
+    p.add("free((void*)(" + arraydata(n) + "));");
     p.add("}");
   }
 }
@@ -51,7 +51,7 @@ void zerotail(Pieces &p, const ArrayCode &a) {
 
 void stringallocation(Pieces &p, const ArrayCode &a, int32 redimmode) {
   const std::string &n = a.cname;
-  std::string slots = "((uint64*)(" + n + "[0]))";
+  std::string slots = "((uint64*)(" + arraydata(n) + "))";
   if (redimmode == 2) {
     p.add("if (preserved_elements){");
     p.add("static ptrszint tmp_long2;");
@@ -60,11 +60,11 @@ void stringallocation(Pieces &p, const ArrayCode &a, int32 redimmode) {
     p.add("for(tmp_long2=tmp_long;tmp_long2<preserved_elements;tmp_long2++) vxs_free((vxs*)" + slots +
           "[tmp_long2]);");
     p.add("}");
-    p.add(n + "[0]=(ptrszint)realloc((void*)(" + n + "[0]),tmp_long*" + a.sizetext + ");");
-    p.add("if (!" + n + "[0]) error(257);");
+    p.add(arraydata(n) + "=(ptrszint)realloc((void*)(" + arraydata(n) + "),tmp_long*" + a.sizetext + ");");
+    p.add("if (!" + arraydata(n) + ") error(257);");
     p.add("if (preserved_elements<tmp_long){");
     p.add("for(tmp_long2=preserved_elements;tmp_long2<tmp_long;tmp_long2++){");
-    p.add("if (" + n + "[2]&4){");
+    p.add("if (" + arrayflagtest(n, ad::CMEM) + "){");
     p.add(slots + "[tmp_long2]=(uint64)vxs_new_cmem(0,0);");
     p.add("}else{");
     p.add(slots + "[tmp_long2]=(uint64)vxs_new(0,0);");
@@ -73,11 +73,11 @@ void stringallocation(Pieces &p, const ArrayCode &a, int32 redimmode) {
     p.add("}");
     p.add("}else{");
   }
-  p.add(n + "[0]=(ptrszint)malloc(" + a.totaltext + ");");
-  p.add("if (!" + n + "[0]) error(257);");
-  p.add(n + "[2]|=1;");
+  p.add(arraydata(n) + "=(ptrszint)malloc(" + a.totaltext + ");");
+  p.add("if (!" + arraydata(n) + ") error(257);");
+  p.add(arrayflags(n) + "|=" + arrayflag(ad::ALLOCATED) + ";");
   p.add("tmp_long=" + a.counttext + ";");
-  p.add("if (" + n + "[2]&4){");
+  p.add("if (" + arrayflagtest(n, ad::CMEM) + "){");
   p.add("while(tmp_long--) " + slots + "[tmp_long]=(uint64)vxs_new_cmem(0,0);");
   p.add("}else{");
   p.add("while(tmp_long--) " + slots + "[tmp_long]=(uint64)vxs_new(0,0);");
@@ -87,35 +87,35 @@ void stringallocation(Pieces &p, const ArrayCode &a, int32 redimmode) {
 
 void dataallocation(Pieces &p, const ArrayCode &a, int32 redimmode) {
   const std::string &n = a.cname, &s = a.sizetext;
-  p.add("if (" + n + "[2]&4){");
+  p.add("if (" + arrayflagtest(n, ad::CMEM) + "){");
   if (redimmode == 2) {
     p.add("if (preserved_elements){");
-    p.add("memcpy(redim_preserve_cmem_buffer,(void*)(" + n + "[0]),preserved_elements*" + s + ");");
-    p.add("cmem_dynamic_free((uint8*)(" + n + "[0]));");
+    p.add("memcpy(redim_preserve_cmem_buffer,(void*)(" + arraydata(n) + "),preserved_elements*" + s + ");");
+    p.add("cmem_dynamic_free((uint8*)(" + arraydata(n) + "));");
     p.add("tmp_long=" + a.counttext + ";");
-    p.add(n + "[0]=(ptrszint)cmem_dynamic_malloc(tmp_long*" + s + ");");
-    p.add("memcpy((void*)(" + n + "[0]),redim_preserve_cmem_buffer,preserved_elements<=tmp_long?preserved_elements*" +
+    p.add(arraydata(n) + "=(ptrszint)cmem_dynamic_malloc(tmp_long*" + s + ");");
+    p.add("memcpy((void*)(" + arraydata(n) + "),redim_preserve_cmem_buffer,preserved_elements<=tmp_long?preserved_elements*" +
           s + ":tmp_long*" + s + ");");
     zerotail(p, a);
     p.add("}else{");
   }
-  p.add(n + "[0]=(ptrszint)cmem_dynamic_malloc(" + a.totaltext + ");");
-  p.add("memset((void*)(" + n + "[0]),0," + a.totaltext + ");");
+  p.add(arraydata(n) + "=(ptrszint)cmem_dynamic_malloc(" + a.totaltext + ");");
+  p.add("memset((void*)(" + arraydata(n) + "),0," + a.totaltext + ");");
   if (redimmode == 2) p.add("}");
   p.add("}else{");
   if (redimmode == 2) {
     p.add("if (preserved_elements){");
     p.add("tmp_long=" + a.counttext + ";");
-    p.add(n + "[0]=(ptrszint)realloc((void*)(" + n + "[0]),tmp_long*" + s + ");");
-    p.add("if (!" + n + "[0]) error(257);");
+    p.add(arraydata(n) + "=(ptrszint)realloc((void*)(" + arraydata(n) + "),tmp_long*" + s + ");");
+    p.add("if (!" + arraydata(n) + ") error(257);");
     zerotail(p, a);
     p.add("}else{");
   }
-  p.add(n + "[0]=(ptrszint)calloc(" + a.totaltext + ",1);");
-  p.add("if (!" + n + "[0]) error(257);");
+  p.add(arraydata(n) + "=(ptrszint)calloc(" + a.totaltext + ",1);");
+  p.add("if (!" + arraydata(n) + ") error(257);");
   if (redimmode == 2) p.add("}");
   p.add("}");
-  p.add(n + "[2]|=1;");
+  p.add(arrayflags(n) + "|=" + arrayflag(ad::ALLOCATED) + ";");
 }
 
 } // namespace
@@ -123,17 +123,17 @@ void dataallocation(Pieces &p, const ArrayCode &a, int32 redimmode) {
 std::string arraystatementcode(const ArrayCode &a, int32 redimmode) {
   const std::string &n = a.cname;
   Pieces p;
-  p.add("if (" + n + "[2]&2){");
+  p.add("if (" + arrayflagtest(n, ad::STATIC) + "){");
   p.add("error(10);");
   p.add("}else{");
   if (redimmode == 0) {
-    p.add("if (" + n + "[2]&1){");
+    p.add("if (" + arrayflagtest(n, ad::ALLOCATED) + "){");
     p.add("error(10);");
     p.add("}else{");
   }
   if (redimmode != 0) {
     if (redimmode == 2) p.add("static ptrszint preserved_elements;");
-    p.add("if (" + n + "[2]&1){");
+    p.add("if (" + arrayflagtest(n, ad::ALLOCATED) + "){");
     if (redimmode == 2) p.add("preserved_elements=" + a.counttext + ";");
     else freedata(p, a, a.counttext);
     p.add("}");
@@ -148,7 +148,7 @@ std::string arraystatementcode(const ArrayCode &a, int32 redimmode) {
     freedata(p, a, "preserved_elements");
     p.add("}");
   }
-  p.add(unallocatedstate(a, "&=4"));
+  p.add(unallocatedstate(a, "&=" + arrayflag(ad::CMEM)));
   p.add("error(9);");
   p.add("}else{");
   p.add("if (" + sizeoverflowtest(a, a.stringarray ? SIZELIMIT_NONE : SIZELIMIT_CMEM) + ") error(257);");

@@ -9,6 +9,7 @@
 // dispatch to Return. Compile errors leave through compileerror's exception.
 #pragma once
 #include <string>
+#include "runtime/core/core.h"
 #include "compiler/source/source.h"
 
 // State of the declaration layer that lives between calls.
@@ -30,6 +31,22 @@ int32 dim2(std::string &declname, const std::string &typetext, int32 suffixmode,
 // The scalar variable that a bare name means (findscalarid), declared through dim2
 // when missing; 0 when the name cannot be a variable.
 int32 findvariable(const std::string &name);
+
+// The C++ text of words of the array descriptor cname (its layout is the runtime's
+// arraydescriptor): the elements' address, the flag word, a field of group g
+// (arraydescriptor::groupword), and the test of a flag bit ("cname[2]&4").
+namespace ad = arraydescriptor;
+std::string arraydata(const std::string &cname);
+std::string arrayflags(const std::string &cname);
+std::string arraygroupword(const std::string &cname, int32 g, int32 field);
+std::string arrayflagtest(const std::string &cname, int32 flag);
+std::string arrayflag(int32 flag);   // decimal text
+// The element count of an array with the given dimension count: the product of
+// its groups' counts.
+std::string arrayelementcount(const std::string &cname, int32 dimensions);
+// The lines (CR LF between them) that mark every group unallocated: the lower
+// bound 2147483647, count and multiplier 0.
+std::string unallocatedbounds(const std::string &cname, int32 dimensions);
 
 // Descriptor declaration, set-up, release and statement code of the array cname with
 // the bounds list elements and elementsize bytes per element (-b for b packed bits,

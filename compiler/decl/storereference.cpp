@@ -52,7 +52,7 @@ std::string scalartag(int32 t) {
 
 std::string udtname(const IdEntry &r) {
   std::string n = "UDT_" + rtrim(r.lookupname);
-  return r.vartype == 0 ? "ARRAY_" + n + "[0]" : n;
+  return r.vartype == 0 ? arraydata("ARRAY_" + n) : n;
 }
 
 void udtstore(const std::string &rest, int32 reftype, const Source &src) {
@@ -107,7 +107,7 @@ void arraystore(const std::string &index, int32 reftype, const Source &src) {
   std::string indexline = "tmp_long=" + index + ";";
   if ((t & ISSTRING) && (t & ISFIXEDLENGTH)) {
     std::string l = integertext(r.bytesize);
-    std::string fix = "vxs_new_fixed(&((uint8*)(" + n + "[0]))[tmp_long*" + l + "]," + l + ",1)";
+    std::string fix = "vxs_new_fixed(&((uint8*)(" + arraydata(n) + "))[tmp_long*" + l + "]," + l + ",1)";
     emit(Fragment::Main, indexline);
     emit(Fragment::Main, "if (!new_error) vxs_set(" + fix + "," + src.value(t) + ");");
     c.stringtempflag = 1;
@@ -115,12 +115,12 @@ void arraystore(const std::string &index, int32 reftype, const Source &src) {
   }
   if (t & ISSTRING) {
     emit(Fragment::Main, indexline);
-    emit(Fragment::Main, "if (!new_error) vxs_set( ((vxs*)(((uint64*)(" + n + "[0]))[tmp_long]))," + src.value(t) + ");");
+    emit(Fragment::Main, "if (!new_error) vxs_set( ((vxs*)(((uint64*)(" + arraydata(n) + "))[tmp_long]))," + src.value(t) + ");");
     c.stringtempflag = 1;
     return;
   }
   if (t & ISBITALIGNED) {
-    std::string sb = "setbits(" + integertext(t & TYPESIZEMASK) + ",(uint8*)(" + n + "[0]),tmp_long,";
+    std::string sb = "setbits(" + integertext(t & TYPESIZEMASK) + ",(uint8*)(" + arraydata(n) + "),tmp_long,";
     emit(Fragment::Main, indexline);
     emit(Fragment::Main, "if (!new_error) " + sb + src.value(t) + ");");
     return;
@@ -128,7 +128,7 @@ void arraystore(const std::string &index, int32 reftype, const Source &src) {
   std::string ct = ctypename(t & ~ISARRAYREF, "");
   if (ct.empty()) compileerror("Cannot find C type to return array data");
   emit(Fragment::Main, indexline);
-  emit(Fragment::Main, "if (!new_error) ((" + ct + "*)(" + n + "[0]))[tmp_long]=" + src.value(t) + ";");
+  emit(Fragment::Main, "if (!new_error) ((" + ct + "*)(" + arraydata(n) + "))[tmp_long]=" + src.value(t) + ";");
 }
 
 void scalarstore(const Source &src) {

@@ -80,7 +80,7 @@ bool passnumericreference(CallFrame &f, CallArgument &a, int32 pt) {
     if (a.type & ISUDTTYPE) {
         getid(referenceid(ref));
         std::string name = bas::rtrim(c.currentrecord.lookupname);
-        std::string storage = scopeprefix() + (element ? "ARRAY_UDT_" + name + "[0]" : "UDT_" + name);
+        std::string storage = scopeprefix() + (element ? arraydata("ARRAY_UDT_" + name) : "UDT_" + name);
         a.text = "(void*)( ((char*)(" + storage + ")) + (" + referencepart(ref, 3) + ") )";
         if (udtplain) a.text = pointercast(pt) + a.text;
     } else {

@@ -50,10 +50,10 @@ std::string arrayelementref(const std::string &indexes, int32 &typ) {
         if (end > start)
             index = evaluatetotyp(joinelements(Elements(el.begin() + start, el.begin() + end)), 64);
         if (index.empty()) compileerror("Array index missing");
-        int32 g = 4 * (dims - k + 1);
-        position += "array_check((" + index + ")-" + name + "[" + integertext(g) + "]," + name + "[" +
-                    integertext(g + 1) + "])";
-        if (k > 1) position += "*" + name + "[" + integertext(g + 2) + "]";
+        int32 g = ad::groupof(k, dims);
+        position += "array_check((" + index + ")-" + arraygroupword(name, g, ad::LBOUND) + "," +
+                    arraygroupword(name, g, ad::COUNT) + ")";
+        if (k > 1) position += "*" + arraygroupword(name, g, ad::MULTIPLIER);
         position += "+";
         start = i + 1;
         k++;

@@ -26,7 +26,7 @@ UdtRef splitudt(const std::string &ref) {
 
 std::string udtbase() {
     std::string base = "UDT_" + bas::rtrim(compiler.currentrecord.lookupname);
-    if (compiler.currentrecord.arrayelementtype != 0) base = "ARRAY_" + base + "[0]";
+    if (compiler.currentrecord.arrayelementtype != 0) base = arraydata("ARRAY_" + base);
     return base;
 }
 

@@ -126,7 +126,7 @@ std::string varseg(CallFrame &f, CallArgument &a) {
     std::string storage = storageof(a);
     if (t & ISARRAYREF) {
         if ((t & ISSTRING) && !(t & ISFIXEDLENGTH) && !(t & ISUDTTYPE)) return "80";
-        return "( ( ((ptrszint)(" + storage + "[0])) - ((ptrszint)(&cmem[0])) ) /16)";
+        return "( ( ((ptrszint)(" + arraydata(storage) + ")) - ((ptrszint)(&cmem[0])) ) /16)";
     }
     lookup(a);
     if (isparameter() && !(t & ISSTRING)) {

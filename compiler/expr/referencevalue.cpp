@@ -66,7 +66,7 @@ std::string referencevalue(const std::string &ref, int32 &typ, int32 method) {
             p = tail.find(compiler.referenceseparator[0], p + 1);
             offset = tail.substr(p + 1);
         }
-        std::string base = isarray ? "ARRAY_UDT_" + name + "[0]" : "UDT_" + name;
+        std::string base = isarray ? arraydata("ARRAY_UDT_" + name) : "UDT_" + name;
         if (element == 0) compileerror("User defined types in expressions are invalid");
         if (typ & ISBITALIGNED)
             compileerror("Cannot resolve bit-length variables inside user defined types yet");
@@ -88,19 +88,19 @@ std::string referencevalue(const std::string &ref, int32 &typ, int32 method) {
         if ((typ & ISSTRING) && (typ & ISFIXEDLENGTH)) {
             compiler.stringtempflag = 1;
             std::string len = num(r.bytesize);
-            return "vxs_new_fixed(&((uint8*)(" + arrayname + "[0]))[(" + tail + ")*" + len + "]," +
+            return "vxs_new_fixed(&((uint8*)(" + arraydata(arrayname) + "))[(" + tail + ")*" + len + "]," +
                    len + ",1)";
         }
         if (typ & ISSTRING) {
             compiler.stringtempflag = 1;
-            return "((vxs*)(((uint64*)(" + arrayname + "[0]))[" + tail + "]))";
+            return "((vxs*)(((uint64*)(" + arraydata(arrayname) + "))[" + tail + "]))";
         }
         if (typ & ISBITALIGNED)
             return std::string((typ & ISUNSIGNED) ? "getubits" : "getbits") + "(" + num(bits) +
-                   ",(uint8*)(" + arrayname + "[0])," + tail + ")";
+                   ",(uint8*)(" + arraydata(arrayname) + ")," + tail + ")";
         std::string ct = arrayctype(typ);
         if (ct.empty()) compileerror("Cannot find C type to return array data");
-        return "((" + ct + "*)(" + arrayname + "[0]))[" + tail + "]";
+        return "((" + ct + "*)(" + arraydata(arrayname) + "))[" + tail + "]";
     }
 
     if (r.vartype == 0) return "";

@@ -18,9 +18,9 @@ std::string variablesizecode(int32 index) {
     }
     if (r.arrayelementtype != 0) {
         std::string desc = bas::rtrim(r.runtimename);
-        std::string e = std::to_string(elementbytes) + "*(" + desc + "[2]&1)";
+        std::string e = std::to_string(elementbytes) + "*(" + arrayflagtest(desc, ad::ALLOCATED) + ")";
         int dims = r.arraydims == -1 ? 1 : r.arraydims;
-        for (int k = 1; k <= dims; k++) e += "*" + desc + "[" + std::to_string(4 * k + 1) + "]";
+        if (dims > 0) e += "*" + arrayelementcount(desc, dims);
         return "(" + e + ")";
     }
     return std::to_string(elementbytes);

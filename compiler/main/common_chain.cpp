@@ -164,7 +164,7 @@ void knownrestore(CommonArray &a) {
     out("while(bytei<bytes){");
     out("if (!chain_get(FF,&int64val,8)) return;");
     out("if (!chain_check_size(FF,int64val,-1)) return;");
-    out("tvxs=((vxs*)(((uint64*)(" + a.cname + "[0]))[bytei]));");
+    out("tvxs=((vxs*)(((uint64*)(" + arraydata(a.cname) + "))[bytei]));");
     out("vxs_set(tvxs,vxs_new(int64val>>3,1));");
     out("if (!chain_get(FF,(void*)tvxs->chr,int64val>>3)) return;");
     out("bytei++;");
@@ -178,7 +178,7 @@ void knownrestore(CommonArray &a) {
 void knownsave(const CommonArray &a) {
   out("int32val=2;");
   out(put("&int32val", 4));
-  out("if (" + a.cname + "[2]&1){");
+  out("if (" + arrayflagtest(a.cname, ad::ALLOCATED) + "){");
   out("int32val=" + integertext(a.kind) + ";");
   out(put("&int32val", 4));
   if (a.kind == 3) {
@@ -206,7 +206,7 @@ void knownsave(const CommonArray &a) {
     }
     out("bytei=0;");
     out("while(bytei<bytes){");
-    out("tvxs=((vxs*)(((uint64*)(" + a.cname + "[0]))[bytei]));");
+    out("tvxs=((vxs*)(((uint64*)(" + arraydata(a.cname) + "))[bytei]));");
     out("int64val=tvxs->len; int64val<<=3;");
     out("sub_put(FF,NULL,byte_element((uint64)&int64val,8," + be() + "),0);");
     out("sub_put(FF,NULL,byte_element((uint64)tvxs->chr,tvxs->len," + be() + "),0);");

@@ -7,6 +7,7 @@
 #include "compiler/expr/expr.h"
 #include "compiler/main/mainpass.h"
 #include "compiler/main/mainstate.h"
+#include "compiler/main/neighbours.h"
 #include "compiler/source/source.h"
 
 namespace {
@@ -194,7 +195,7 @@ std::string udtaddress(const UdtReference &u) {
   getid(u.id);
   const IdEntry &r = compiler.currentrecord;
   std::string base = "UDT_" + bas::rtrim(r.lookupname);
-  if (r.vartype == 0) base = "ARRAY_" + base + "[0]";
+  if (r.vartype == 0) base = arraydata("ARRAY_" + base);
   return "(((char*)" + scopeprefix() + base + ")+(" + u.offset + "))";
 }
 

@@ -9,6 +9,7 @@
 #include "runtime/core/program_run.h"
 #include "runtime/core/timing.h"
 #include "runtime/core/dos_memory.h"
+#include "runtime/core/array_descriptor.h"
 #include "runtime/core/string_store.h"
 #include "runtime/core/string_ops.h"
 #include "runtime/core/intdivide.h"

@@ -2,6 +2,7 @@
 // conventional-memory block allocator, DEF SEG/PEEK/POKE, the static-memory bump
 // allocator of generated code, the GOSUB stack and the array bound checks.
 #include "runtime/core/dos_memory.h"
+#include "runtime/core/array_descriptor.h"
 #include "runtime/core/errors.h"
 #include "runtime/core/fatal.h"
 #include <cstdlib>
@@ -200,22 +201,23 @@ ptrszint array_check(uptrszint index, uptrszint limit) {
 }
 
 static bool bound_group(ptrszint *array, int32 dimension, int32 dimensions, ptrszint **group) {
-  if (dimension < 1 || dimension > dimensions || !(array[2] & 1)) {
+  namespace ad = arraydescriptor;
+  if (dimension < 1 || dimension > dimensions || !(array[ad::FLAGS] & ad::ALLOCATED)) {
     error(9);
     return false;
   }
-  *group = array + 4 + 4 * (dimensions - dimension);
+  *group = array + ad::groupword(ad::groupof(dimension, dimensions), 0);
   return true;
 }
 
 int32 func_lbound(ptrszint *array, int32 dimension, int32 dimensions) {
   ptrszint *g;
   if (!bound_group(array, dimension, dimensions, &g)) return 0;
-  return static_cast<int32>(g[0]);
+  return static_cast<int32>(g[arraydescriptor::LBOUND]);
 }
 
 int32 func_ubound(ptrszint *array, int32 dimension, int32 dimensions) {
   ptrszint *g;
   if (!bound_group(array, dimension, dimensions, &g)) return 0;
-  return static_cast<int32>(g[0] + g[1] - 1);
+  return static_cast<int32>(g[arraydescriptor::LBOUND] + g[arraydescriptor::COUNT] - 1);
 }

@@ -5,6 +5,7 @@
 // OPTION BASE sets the lower bound of the declarations after it.
 #include "compiler/main/declarations/declarations.h"
 #include "compiler/main/mainstate.h"
+#include "compiler/main/neighbours.h"
 #include "compiler/source/source.h"
 
 namespace {
@@ -27,41 +28,36 @@ void writeerasecode() {
   if (t & ISBITALIGNED) bytes = num(t & TYPESIZEMASK) + "/8+1";
   // Whole bytes: a type that ends in bit elements keeps them inside the block.
   if (t & ISUDTTYPE) bytes = num(((int64)c.udtbits[t & TYPESIZEMASK] + 7) / 8);
-  std::string count;
-  for (int32 i = 1; i <= d; i++) count += (i > 1 ? "*" : "") + a + "[" + num(4 * i + 1) + "]";
+  std::string count = arrayelementcount(a, d);
   bool strings = (t & ISSTRING) && !(t & ISFIXEDLENGTH);
 
-  out("if (" + a + "[2]&1){");
-  out("if (" + a + "[2]&2){");
+  out("if (" + arrayflagtest(a, ad::ALLOCATED) + "){");
+  out("if (" + arrayflagtest(a, ad::STATIC) + "){");
   if (strings) {
     out("tmp_long=" + count + ";");
     out("while(tmp_long--){");
-    out("((vxs*)(((uint64*)(" + a + "[0]))[tmp_long]))->len=0;");
+    out("((vxs*)(((uint64*)(" + arraydata(a) + "))[tmp_long]))->len=0;");
     out("}");
   } else {
-    out("memset((void*)(" + a + "[0]),0," + count + "*" + bytes + ");");
+    out("memset((void*)(" + arraydata(a) + "),0," + count + "*" + bytes + ");");
   }
   out("}else{");
   if (strings) {
     out("tmp_long=" + count + ";");
     out("while(tmp_long--){");
-    out("vxs_free((vxs*)(((uint64*)(" + a + "[0]))[tmp_long]));");
+    out("vxs_free((vxs*)(((uint64*)(" + arraydata(a) + "))[tmp_long]));");
     out("}");
-    out("free((void*)(" + a + "[0]));");
+    out("free((void*)(" + arraydata(a) + "));");
   } else {
-    out("if (" + a + "[2]&4){");
-    out("cmem_dynamic_free((uint8*)(" + a + "[0]));");
+    out("if (" + arrayflagtest(a, ad::CMEM) + "){");
+    out("cmem_dynamic_free((uint8*)(" + arraydata(a) + "));");
     out("}else{");
-    out("free((void*)(" + a + "[0]));");
+    out("free((void*)(" + arraydata(a) + "));");
     out("}");
   }
-  out(a + "[2]^=1;");
-  for (int32 i = 1; i <= d; i++) {
-    out(a + "[" + num(4 * i) + "]=2147483647;");
-    out(a + "[" + num(4 * i + 1) + "]=0;");
-    out(a + "[" + num(4 * i + 2) + "]=0;");
-  }
-  out(a + (strings ? "[0]=(ptrszint)&nothingstring;" : "[0]=(ptrszint)nothingvalue;"));
+  out(arrayflags(a) + "^=" + arrayflag(ad::ALLOCATED) + ";");
+  if (d > 0) out(unallocatedbounds(a, d));
+  out(arraydata(a) + (strings ? "=(ptrszint)&nothingstring;" : "=(ptrszint)nothingvalue;"));
   out("}");
   out("}");
 }
