@@ -99,6 +99,7 @@ void endofcompile() { closefilesbutlock(); }
 bool buildexecutable() {
   endofcompile();
   librarysymbollookup();
+  cacheloopvariables(mainmodule.tempfolder);
   runcppbuild();
   return buildstate.buildfailed == 0;
 }

@@ -52,6 +52,9 @@ struct BuildState {
 };
 extern BuildState buildstate;
 
+// Rewrites the FOR loops of the generated main.txt in the folder that may work on
+// local copies of their variables (see loop_registers.cpp).
+void cacheloopvariables(const std::string &tempfolder);
 // End of the compile: every file closed, the instance's claim held again.
 void endofcompile();
 // Builds outputname + exeextension in the installation folder (the current folder)

@@ -5,7 +5,8 @@
 #   - zelv -c of a 10-line and of a 5,000-line program, split into the compiler's
 #     own time and the toolchain's, vs g++ of a hand-written 10-line SDL program
 #   - start-up to exit of a program that only runs SYSTEM
-# Short runs are repeated and their median shown. Targets: loops at most 1.5 x C++,
+# Short runs are repeated and their median shown; the BASIC times include the
+# start-up (last line), which the loops are long enough to make small. Targets: loops at most 1.5 x C++,
 # 10-line build at most 0.45 s, 5,000-line build at most 10 s, start-up at most 0.1 s.
 # Pass the installation folder as the argument (default build/zelv).
 set -e
@@ -32,7 +33,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN{printf "%.2f", (b > 0) ? a / b : 0}'; }
 
 # --- programs: BASIC and the same work in C++ ---
 cat > "$work/loops.bas" <<'BAS'
-FOR i& = 1 TO 10000
+FOR i& = 1 TO 50000
   FOR j& = 1 TO 5000
     s& = (s& + i& * j&) AND 65535
   NEXT j&
@@ -50,7 +51,7 @@ cat > "$work/loops.cpp" <<'CPP'
 int main() {
   int s = 0;
   double f = 0;
-  for (int i = 1; i <= 10000; i++) {
+  for (int i = 1; i <= 50000; i++) {
     for (int j = 1; j <= 5000; j++) s = (int)(((long long)s + (long long)i * j) & 65535);
     int j = 0;
     while (j < 5000) {
@@ -138,7 +139,7 @@ echo "== built programs (wall time; C++ built with g++ -O2)"
 row() { printf '%-34s BASIC %7.3f s   C++ %7.3f s   ratio %6.2f\n' "$1" "$2" "$3" "$(ratio "$2" "$3")"; }
 run_in_work() { (cd "$work" && "./$1"); }
 b=$(median 3 run_in_work loops); c=$(median 3 run_in_work loops_cpp)
-row "nested loops (10^8 passes)" "$b" "$c"
+row "nested loops (5*10^8 passes)" "$b" "$c"
 (cd "$work" && ZELV_SCREEN="$work/loops.screen" ./loops >/dev/null 2>&1)
 echo "  results: BASIC $(head -1 "$work/loops.screen" | tr -s ' ')   C++ $("$work/loops_cpp")"
 b=$(median 3 run_in_work strings); c=$(median 3 run_in_work strings_cpp)

@@ -1,0 +1,352 @@
+// Loop variables in registers: a pass over the generated main.txt before the C++
+// build. The generated code keeps every numeric variable of the main module behind
+// a global pointer and every FOR loop's limits in statics, so the C++ compiler
+// must read and write them through memory at each statement, since the event
+// check (evnt) that ends a statement can run any part of the program. A FOR loop
+// whose body calls nothing but evnt and a few helpers that never reach the
+// program's variables (rounding, integer division, array bounds, error) instead
+// works on local copies: they are loaded where the loop starts, written back
+// around each evnt call and where the loop ends. The loop must be entered only at
+// its start and left only through its end or an evnt call, every pointer it reads
+// through must be one of those variables, and no goto outside it may name a label
+// inside it; other loops are left as they are. The results are the same in every
+// case: whatever runs inside evnt (ON ERROR and event handlers, which enter the
+// main module again) sees the variables written back, and what it changes is read
+// again.
+#include "compiler/main/cpp_build.h"
+#include <cctype>
+#include <cstdio>
+#include <dirent.h>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool readwhole(const std::string &path, std::string &text) {
+  FILE *f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  text.clear();
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+  std::fclose(f);
+  return true;
+}
+
+bool writewhole(const std::string &path, const std::string &text) {
+  FILE *f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+bool isnumerictype(const std::string &t) {
+  static const std::set<std::string> types = {"int8", "uint8", "int16", "uint16", "int32", "uint32", "int64",
+                                              "uint64", "float", "double", "long double"};
+  return types.count(t) != 0;
+}
+
+// Calls that never reach a variable of the program nor run any of its code.
+bool harmlesscall(const std::string &name) {
+  static const std::set<std::string> calls = {
+      "if", "while", "switch", "evnt", "error", "func_idiv", "func_mod", "func_abs", "func_sgn", "floor",
+      "ceil", "sqrt", "sin", "cos", "tan", "atan", "exp", "log", "fabs", "pow", "array_check",
+      "vxr_float_to_long", "vxr_double_to_long"};
+  return calls.count(name) != 0;
+}
+
+struct Token {
+  enum Kind { NAME, NUMBER, TEXT, PUNCT } kind;
+  size_t begin, end;
+};
+
+bool namechar(char c) { return std::isalnum((unsigned char)c) || c == '_'; }
+
+// Tokens of C++ text.
+std::vector<Token> tokenize(const std::string &s) {
+  std::vector<Token> out;
+  size_t i = 0, n = s.size();
+  while (i < n) {
+    char c = s[i];
+    if (std::isspace((unsigned char)c)) {
+      i++;
+    } else if (std::isalpha((unsigned char)c) || c == '_') {
+      size_t b = i;
+      while (i < n && namechar(s[i])) i++;
+      out.push_back({Token::NAME, b, i});
+    } else if (std::isdigit((unsigned char)c) || (c == '.' && i + 1 < n && std::isdigit((unsigned char)s[i + 1]))) {
+      size_t b = i;
+      while (i < n && (namechar(s[i]) || s[i] == '.' ||
+                       ((s[i] == '+' || s[i] == '-') && (s[i - 1] == 'E' || s[i - 1] == 'e'))))
+        i++;
+      out.push_back({Token::NUMBER, b, i});
+    } else if (c == '"' || c == '\'') {
+      size_t b = i++;
+      while (i < n && s[i] != c) i += s[i] == '\\' ? 2 : 1;
+      i = i < n ? i + 1 : n;
+      out.push_back({Token::TEXT, b, i});
+    } else {
+      out.push_back({Token::PUNCT, i, i + 1});
+      i++;
+    }
+  }
+  return out;
+}
+
+struct Pass {
+  std::string text;                           // main.txt
+  std::vector<Token> tokens;
+  std::map<std::string, std::string> pointers;  // global numeric variable -> type
+  std::map<std::string, std::string> statics;   // FOR loop static -> type
+  std::map<std::string, int> gotocount;         // goto targets in every generated file
+
+  std::string word(size_t t) const { return text.substr(tokens[t].begin, tokens[t].end - tokens[t].begin); }
+  bool punct(size_t t, char c) const {
+    return t < tokens.size() && tokens[t].kind == Token::PUNCT && text[tokens[t].begin] == c;
+  }
+  // A '*' that reads through a pointer rather than multiplying.
+  bool isderef(size_t t) const {
+    if (!punct(t, '*')) return false;
+    if (t == 0) return true;
+    const Token &p = tokens[t - 1];
+    if (p.kind == Token::NAME || p.kind == Token::NUMBER || p.kind == Token::TEXT) return false;
+    char c = text[p.begin];
+    return c != ')' && c != ']';
+  }
+};
+
+void declarations(const std::string &text, Pass &p) {
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t star = line.find(" *__");
+    if (star != std::string::npos && line.size() > 6 && line.compare(line.size() - 6, 6, "=NULL;") == 0) {
+      std::string type = line.substr(0, star), name = line.substr(star + 2, line.size() - 6 - star - 2);
+      bool plain = !name.empty();
+      for (char c : name) plain = plain && namechar(c);
+      if (plain && isnumerictype(type)) p.pointers[name] = type;
+      continue;
+    }
+    if (line.compare(0, 7, "static ") == 0 && line.back() == ';') {
+      size_t space = line.rfind(' ');
+      std::string type = line.substr(7, space - 7), name = line.substr(space + 1, line.size() - space - 2);
+      if (name.compare(0, 8, "fornext_") == 0 && isnumerictype(type)) p.statics[name] = type;
+    }
+  }
+}
+
+void countgotos(const std::string &text, std::map<std::string, int> &count) {
+  size_t at = 0;
+  while ((at = text.find("goto", at)) != std::string::npos) {
+    bool start = at == 0 || !namechar(text[at - 1]);
+    at += 4;
+    if (!start || at >= text.size() || namechar(text[at])) continue;
+    size_t b = at;
+    while (b < text.size() && text[b] == ' ') b++;
+    size_t e = b;
+    while (e < text.size() && namechar(text[e])) e++;
+    if (e > b) count[text.substr(b, e - b)]++;
+  }
+}
+
+// The tokens [first, last) of a FOR loop, from its first statement to its exit label.
+struct Region {
+  size_t first, last;
+  std::set<std::string> used;  // variables and statics it works on
+};
+
+// Whether the loop may work on local copies; fills the names it uses.
+bool suitable(const Pass &p, Region &r) {
+  std::set<std::string> labels;
+  std::map<std::string, int> inside;
+  int depth = 0;
+  size_t line_evnt = std::string::npos;  // token of the last evnt call on this line
+  for (size_t t = r.first; t < r.last; t++) {
+    const Token &k = p.tokens[t];
+    if (k.kind == Token::TEXT) return false;
+    if (k.kind == Token::PUNCT) {
+      char c = p.text[k.begin];
+      if (c == '{') depth++;
+      if (c == '}') depth--;
+      if (c == '*' && p.isderef(t)) {
+        if (t + 1 >= r.last || p.tokens[t + 1].kind != Token::NAME || !p.pointers.count(p.word(t + 1))) return false;
+      }
+      if (c == '&' && t > r.first && !(p.tokens[t - 1].kind == Token::NAME || p.tokens[t - 1].kind == Token::NUMBER ||
+                                        p.punct(t - 1, ')') || p.punct(t - 1, ']') || p.punct(t - 1, '&')))
+        return false;  // an address taken
+      continue;
+    }
+    if (k.kind != Token::NAME) continue;
+    std::string w = p.word(t);
+    if (p.pointers.count(w)) {
+      if (t == r.first || !p.isderef(t - 1)) return false;
+      r.used.insert(w);
+      continue;
+    }
+    if (p.statics.count(w)) {
+      r.used.insert(w);
+      continue;
+    }
+    if (w == "return") return false;
+    if (w == "break" && depth == 0) return false;
+    if (w == "evnt") line_evnt = t;
+    if (w == "goto") {
+      if (t + 1 >= r.last || p.tokens[t + 1].kind != Token::NAME) return false;
+      std::string target = p.word(t + 1);
+      inside[target]++;
+      bool after_evnt = line_evnt != std::string::npos &&
+                        p.text.find('\n', p.tokens[line_evnt].begin) > p.tokens[t].begin;
+      if (!after_evnt) inside[target] += 1000000;  // must be a label of the loop
+      t++;
+      continue;
+    }
+    if (p.punct(t + 1, '(') && !harmlesscall(w)) return false;
+    if (p.punct(t + 1, ':') && !p.punct(t + 2, ':') && (t == r.first || p.text[p.tokens[t].begin - 1] == '\n'))
+      labels.insert(w);
+  }
+  if (depth != 0) return false;
+  for (const auto &g : inside) {
+    bool local = labels.count(g.first) != 0;
+    if (g.second >= 1000000 && !local) return false;  // leaves the loop
+    auto all = p.gotocount.find(g.first);
+    int outside = (all == p.gotocount.end() ? 0 : all->second) - g.second % 1000000;
+    if (local && outside > 0) return false;  // entered from outside
+  }
+  for (const std::string &l : labels) {
+    auto all = p.gotocount.find(l);
+    int here = inside.count(l) ? inside.at(l) % 1000000 : 0;
+    if (all != p.gotocount.end() && all->second > here) return false;
+  }
+  return !r.used.empty();
+}
+
+std::string localname(const std::string &name) { return "vr_" + name; }
+
+std::string home(const Pass &p, const std::string &name) {
+  return p.pointers.count(name) ? "*" + name : name;
+}
+
+std::string typeof_(const Pass &p, const std::string &name) {
+  auto i = p.pointers.find(name);
+  return i != p.pointers.end() ? i->second : p.statics.at(name);
+}
+
+std::string spill(const Pass &p, const Region &r) {
+  std::string s;
+  for (const std::string &n : r.used) s += home(p, n) + "=" + localname(n) + ";";
+  return s;
+}
+
+std::string reload(const Pass &p, const Region &r) {
+  std::string s;
+  for (const std::string &n : r.used) s += localname(n) + "=" + home(p, n) + ";";
+  return s;
+}
+
+// The loop's text with local copies.
+std::string rewrite(const Pass &p, const Region &r) {
+  // The write-back and the reload as macros, so that each evnt call adds one word.
+  std::string number = std::to_string(r.first);
+  std::string out = "#define VR_SPILL" + number + " " + spill(p, r) + "\n#define VR_RELOAD" + number + " " +
+                    reload(p, r) + "\n{";
+  for (const std::string &n : r.used) out += typeof_(p, n) + " " + localname(n) + "=" + home(p, n) + ";";
+  out += "\n";
+  size_t from = p.tokens[r.first].begin;
+  for (size_t t = r.first; t < r.last; t++) {
+    const Token &k = p.tokens[t];
+    if (p.isderef(t) && t + 1 < r.last && p.pointers.count(p.word(t + 1))) {
+      out += p.text.substr(from, k.begin - from) + localname(p.word(t + 1));
+      from = p.tokens[t + 1].end;
+      t++;
+      continue;
+    }
+    if (k.kind != Token::NAME) continue;
+    std::string w = p.word(t);
+    if (p.statics.count(w)) {
+      out += p.text.substr(from, k.begin - from) + localname(w);
+      from = k.end;
+    } else if (w == "evnt" && t + 4 < r.last && p.punct(t + 1, '(') && p.punct(t + 3, ')') && p.punct(t + 4, ';')) {
+      out += p.text.substr(from, k.begin - from) + "{VR_SPILL" + number + " " +
+             p.text.substr(k.begin, p.tokens[t + 4].end - k.begin) + "VR_RELOAD" + number + "}";
+      from = p.tokens[t + 4].end;
+      t += 4;
+    }
+  }
+  size_t end = p.tokens[r.last - 1].end;
+  out += p.text.substr(from, end - from);
+  out += "VR_SPILL" + number + "}";
+  return out;
+}
+
+// The end of a FOR loop whose first statement is at token t: the token after its
+// exit label, or 0.
+size_t loopend(const Pass &p, size_t t) {
+  size_t n = p.tokens.size();
+  // "while ( 1 ) {" within the statement's first lines.
+  size_t w = t;
+  for (; w + 4 < n && w < t + 200; w++)
+    if (p.tokens[w].kind == Token::NAME && p.word(w) == "while" && p.punct(w + 1, '(') && p.word(w + 2) == "1" &&
+        p.punct(w + 3, ')') && p.punct(w + 4, '{'))
+      break;
+  if (w + 4 >= n || w >= t + 200) return 0;
+  int depth = 0;
+  for (size_t i = w + 4; i < n; i++) {
+    if (p.punct(i, '{')) depth++;
+    if (p.punct(i, '}') && --depth == 0) {
+      if (i + 3 < n && p.tokens[i + 1].kind == Token::NAME && p.word(i + 1).compare(0, 13, "fornext_exit_") == 0 &&
+          p.punct(i + 2, ':') && p.punct(i + 3, ';'))
+        return i + 4;
+      return 0;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+void cacheloopvariables(const std::string &tempfolder) {
+  Pass p;
+  std::string mainpath = tempfolder + "main.txt";
+  if (!readwhole(mainpath, p.text) || p.text.find("fornext_value") == std::string::npos) return;
+  std::string other;
+  if (DIR *d = opendir(tempfolder.c_str())) {
+    while (struct dirent *e = readdir(d)) {
+      std::string name = e->d_name;
+      if (name.size() < 5 || name.compare(name.size() - 4, 4, ".txt") != 0 || name == "main.txt") continue;
+      std::string text;
+      if (!readwhole(tempfolder + name, text)) continue;
+      declarations(text, p);
+      countgotos(text, p.gotocount);
+    }
+    closedir(d);
+  }
+  declarations(p.text, p);
+  countgotos(p.text, p.gotocount);
+  if (p.pointers.empty() && p.statics.empty()) return;
+  p.tokens = tokenize(p.text);
+  std::string out;
+  size_t copied = 0;
+  bool changed = false;
+  for (size_t t = 0; t < p.tokens.size(); t++) {
+    const Token &k = p.tokens[t];
+    if (k.kind != Token::NAME || !p.punct(t + 1, '=') || p.word(t).compare(0, 13, "fornext_value") != 0) continue;
+    if (k.begin > 0 && p.text[k.begin - 1] != '\n') continue;
+    size_t end = loopend(p, t);
+    if (!end) continue;
+    Region r{t, end, {}};
+    if (!suitable(p, r)) continue;
+    out += p.text.substr(copied, k.begin - copied) + rewrite(p, r);
+    copied = p.tokens[end - 1].end;
+    t = end - 1;
+    changed = true;
+  }
+  if (!changed) return;
+  out += p.text.substr(copied);
+  writewhole(mainpath, out);
+}
