@@ -1,5 +1,6 @@
 // Runtime files and operating-system services: the file table and its Linux layer,
-// OPEN, CLOSE and the file queries, sound and input devices. The public face of runtime/io.
+// OPEN, CLOSE and the file queries, sound, input devices, printing and the desktop.
+// The public face of runtime/io.
 #pragma once
 #include "runtime/io/file_table.h"
 #include "runtime/io/file_os.h"
@@ -11,3 +12,4 @@
 #include "runtime/io/connections.h"
 #include "runtime/io/sound/sound.h"
 #include "runtime/io/devices.h"
+#include "runtime/io/printing.h"

@@ -3,6 +3,7 @@
 // test seam (ZELV_SCRIPT input, ZELV_SCREEN output). Public face of runtime/platform.
 #pragma once
 #include <string>
+#include <vector>
 #include "runtime/core/types.h"
 
 // --- clipboard ---
@@ -86,3 +87,22 @@ bool window_outer_rect(window_rect *r);   // the frame's outer rectangle on the 
 bool window_client_rect(window_rect *r);  // the drawing area on the desktop
 bool window_desktop_size(int32 *w, int32 *h);
 bool window_move(int32 x, int32 y);       // the outer top-left corner to (x, y)
+
+// --- the desktop ---
+// The whole desktop and simulated input through X11 and XTest when a display is
+// present; each answers false when that is not available.
+// The desktop's pixels as 0xFFRRGGBB, rows from the top.
+bool desktop_capture(std::vector<uint32> &pixels, int32 *width, int32 *height);
+bool desktop_click(int32 x, int32 y);  // a left click at desktop pixel (x, y)
+// One key press and release, with Shift and Ctrl held around it.
+struct desktop_key {
+  int32 key;   // a character 32..126 (its own key), or a DESKTOP_KEY_* name
+  bool shift;  // printable characters add Shift where the keyboard needs it
+  bool ctrl;
+};
+enum : int32 {
+  DESKTOP_KEY_BACKSPACE = 0x100, DESKTOP_KEY_TAB, DESKTOP_KEY_ENTER, DESKTOP_KEY_HOME, DESKTOP_KEY_UP,
+  DESKTOP_KEY_PAGE_UP, DESKTOP_KEY_LEFT, DESKTOP_KEY_RIGHT, DESKTOP_KEY_END, DESKTOP_KEY_DOWN,
+  DESKTOP_KEY_PAGE_DOWN, DESKTOP_KEY_INSERT, DESKTOP_KEY_DELETE
+};
+bool desktop_type(const std::vector<desktop_key> &keys);  // into the focused window

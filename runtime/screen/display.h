@@ -4,6 +4,7 @@
 // writer of the headless seam.
 #pragma once
 #include <atomic>
+#include <string>
 #include "runtime/core/types.h"
 #include "runtime/core/thread_flags.h"
 
@@ -64,3 +65,5 @@ bool message_box_event(const SDL_Event *e);  // window thread: true when the box
 // ZELV_SCREEN: the display page to file ("-" standard output), a text page as
 // UTF-8 lines with trailing blanks trimmed, a graphics page as a BMP file.
 void screen_page_write(const char *file);
+// A graphics record as a 24-bit BMP file, rows from the bottom.
+std::string graphics_page_bmp(const image_record *im);

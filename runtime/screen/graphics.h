@@ -70,6 +70,9 @@ void sub_graphics_put(float x, float y, byte_element_struct *array, int32 action
 // destination handle, 64 and 256 the source's points.
 void sub__putimage(double dx1, double dy1, double dx2, double dy2, int32 source, int32 destination, double sx1,
                    double sy1, double sx2, double sy2, int32 passed);
+// The whole of a graphics record onto the whole of another, as _PUTIMAGE without
+// corners does; neither needs to be in the image table.
+void image_put_whole(const image_record *src, image_record *dst);
 
 // _MAPTRIANGLE: mask bits 1 _SEAMLESS, 2 the source handle, 4 the destination handle.
 void sub__maptriangle(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, int32 source, int32 dx1,

@@ -52,6 +52,12 @@ void vxs_lprint(vxs *s, int32 newline) {
   lprint_active = 0;
 }
 
+// The page goes out from its own record, never through the image table, so the
+// window thread may print it while the program thread makes images.
+void lprint_page_print() {
+  if (lprint_image < 0) page_print(image_at(-lprint_image));
+}
+
 void lprint_makefit(vxs *s) {}
 
 int32 func_lpos(int32 n) {
@@ -71,7 +77,7 @@ void lprint_window_check(double timer_now) {
   double age = timer_now - lprint_last_time;
   if (age < 0) age += 86400;  // past midnight
   if (lprint_page_dirty && age >= 10) {
-    sub__printimage(lprint_image);
+    lprint_page_print();
     lprint_page_clear();
     lprint_page_dirty = 0;
   }
@@ -81,7 +87,7 @@ void lprint_window_check(double timer_now) {
 void lprint_shutdown() {
   std::lock_guard<std::mutex> lock(lprint_mutex);
   if (lprint_page_dirty) {
-    sub__printimage(lprint_image);
+    lprint_page_print();
     lprint_page_dirty = 0;
   }
 }

@@ -56,7 +56,7 @@ void page_newline() {
   im->cursor_column = 1;
   if (im->cursor_row <= im->print_bottom_row) return;
   if (lprint_active) {
-    sub__printimage(lprint_image);
+    lprint_page_print();
     lprint_page_clear();
     lprint_page_dirty = 0;
     return;
@@ -184,7 +184,7 @@ struct print_walk {
         return true;
       case 12:
         if (lprint_active) {
-          sub__printimage(lprint_image);
+          lprint_page_print();
           lprint_page_dirty = 0;
         }
         sub_cls(0, 0, 0);

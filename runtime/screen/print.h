@@ -33,6 +33,7 @@ extern int32 lprint_column;
 extern int32 lprint_width;
 void vxs_lprint(vxs *s, int32 newline);
 void lprint_makefit(vxs *s);
+void lprint_page_print();  // hands the page to the printer (either thread, page mutex held)
 int32 func_lpos(int32 n);
 // Window thread: prints a page whose last output is 10 s old (timer_now is TIMER).
 void lprint_window_check(double timer_now);
@@ -41,7 +42,7 @@ void lprint_shutdown();
 
 // Neighbours that text output calls.
 void tone_queue_add(double frequency, double duration, uint8 wait);
-void sub__printimage(int32 image);
+void page_print(const image_record *page);
 void sub_cls(int32 method, uint32 colour, int32 mask);
 void vxg_sub_view_print(int32 top, int32 bottom, int32 mask);
 

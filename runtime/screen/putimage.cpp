@@ -171,6 +171,47 @@ void by_formats(const image_record *src, image_record *dst, Run run) {
   }
 }
 
+// Copies or stretches source rectangle s onto destination rectangle d, mirrored
+// where exactly one of them runs backwards on an axis.
+void put_rects(const image_record *src, image_record *dst, rect d, rect s, bool same, bool mirror, bool clip) {
+  int64 sw = src->image_width, sh = src->image_height, dw = dst->image_width, dh = dst->image_height;
+  bool mx = false, my = false;
+  if (mirror) {
+    mx = (d.x2 < d.x1 && s.x1 < s.x2) || (s.x2 < s.x1 && d.x1 < d.x2);
+    my = (d.y2 < d.y1 && s.y1 < s.y2) || (s.y2 < s.y1 && d.y1 < d.y2);
+    if (d.x2 < d.x1) std::swap(d.x1, d.x2);
+    if (d.y2 < d.y1) std::swap(d.y1, d.y2);
+    if (s.x2 < s.x1) std::swap(s.x1, s.x2);
+    if (s.y2 < s.y1) std::swap(s.y1, s.y2);
+  }
+
+  if (same) {
+    if (clip && !clip_same(d, s, mx, my, dw, dh, sw, sh)) return;
+    by_formats(src, dst, [&](auto *sp, auto *dp, auto op, bool block) {
+      using S = std::remove_pointer_t<decltype(sp)>;
+      using D = std::remove_pointer_t<decltype(dp)>;
+      copy_same(copy_job<S, D>{src, dst, s, d, mx, my}, op, block);
+    });
+    return;
+  }
+
+  stretch_axis x, y;
+  x.start(d.x1, d.x2, s.x1, s.x2);
+  y.start(d.y1, d.y2, s.y1, s.y2);
+  x.clip_low(d.x1, mx);
+  y.clip_low(d.y1, my);
+  x.clip_high(d.x2, mx, dw);
+  y.clip_high(d.y2, my, dh);
+  x.clip_source(d.x1, d.x2, mx, sw);
+  y.clip_source(d.y1, d.y2, my, sh);
+  if (d.x2 < d.x1 || d.y2 < d.y1) return;
+  by_formats(src, dst, [&](auto *sp, auto *dp, auto op, bool) {
+    using S = std::remove_pointer_t<decltype(sp)>;
+    using D = std::remove_pointer_t<decltype(dp)>;
+    copy_stretched(copy_job<S, D>{src, dst, s, d, mx, my}, op, x.a, x.step, y.a, y.step);
+  });
+}
+
 }  // namespace
 
 void sub__putimage(double dx1, double dy1, double dx2, double dy2, int32 source, int32 destination, double sx1,
@@ -218,40 +259,11 @@ void sub__putimage(double dx1, double dy1, double dx2, double dy2, int32 source,
     clip = !same;
   }
 
-  // Exactly one rectangle running backwards on an axis mirrors that axis.
-  bool mx = false, my = false;
-  if (mirror) {
-    mx = (d.x2 < d.x1 && s.x1 < s.x2) || (s.x2 < s.x1 && d.x1 < d.x2);
-    my = (d.y2 < d.y1 && s.y1 < s.y2) || (s.y2 < s.y1 && d.y1 < d.y2);
-    if (d.x2 < d.x1) std::swap(d.x1, d.x2);
-    if (d.y2 < d.y1) std::swap(d.y1, d.y2);
-    if (s.x2 < s.x1) std::swap(s.x1, s.x2);
-    if (s.y2 < s.y1) std::swap(s.y1, s.y2);
-  }
+  put_rects(src, dst, d, s, same, mirror, clip);
+}
 
-  if (same) {
-    if (clip && !clip_same(d, s, mx, my, dw, dh, sw, sh)) return;
-    by_formats(src, dst, [&](auto *sp, auto *dp, auto op, bool block) {
-      using S = std::remove_pointer_t<decltype(sp)>;
-      using D = std::remove_pointer_t<decltype(dp)>;
-      copy_same(copy_job<S, D>{src, dst, s, d, mx, my}, op, block);
-    });
-    return;
-  }
-
-  stretch_axis x, y;
-  x.start(d.x1, d.x2, s.x1, s.x2);
-  y.start(d.y1, d.y2, s.y1, s.y2);
-  x.clip_low(d.x1, mx);
-  y.clip_low(d.y1, my);
-  x.clip_high(d.x2, mx, dw);
-  y.clip_high(d.y2, my, dh);
-  x.clip_source(d.x1, d.x2, mx, sw);
-  y.clip_source(d.y1, d.y2, my, sh);
-  if (d.x2 < d.x1 || d.y2 < d.y1) return;
-  by_formats(src, dst, [&](auto *sp, auto *dp, auto op, bool) {
-    using S = std::remove_pointer_t<decltype(sp)>;
-    using D = std::remove_pointer_t<decltype(dp)>;
-    copy_stretched(copy_job<S, D>{src, dst, s, d, mx, my}, op, x.a, x.step, y.a, y.step);
-  });
+void image_put_whole(const image_record *src, image_record *dst) {
+  rect s{0, 0, src->image_width - 1, src->image_height - 1}, d{0, 0, dst->image_width - 1, dst->image_height - 1};
+  bool same = src->image_width == dst->image_width && src->image_height == dst->image_height;
+  put_rects(src, dst, d, s, same, true, !same);
 }

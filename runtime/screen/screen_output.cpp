@@ -44,8 +44,10 @@ std::string text_page_lines(const image_record *im) {
   return out;
 }
 
-void put16(std::string &s, uint32 v) { s += (char)v, s += (char)(v >> 8); }
-void put32(std::string &s, uint32 v) { put16(s, v & 0xFFFF), put16(s, v >> 16); }
+}  // namespace
+
+static void put16(std::string &s, uint32 v) { s += (char)v, s += (char)(v >> 8); }
+static void put32(std::string &s, uint32 v) { put16(s, v & 0xFFFF), put16(s, v >> 16); }
 
 std::string graphics_page_bmp(const image_record *im) {
   int32 w = im->image_width, h = im->image_height;
@@ -80,7 +82,6 @@ std::string graphics_page_bmp(const image_record *im) {
   return s;
 }
 
-}  // namespace
 
 void screen_page_write(const char *file) {
   if (!file || !*file) return;

@@ -4,7 +4,9 @@
 # NAME.pixels and the files it writes with NAME.FILE.expect. A
 # NAME.script beside the program is its input (ZELV_SCRIPT). NAME.needs lists
 # companion programs (paths beside NAME.bas) that RUN "file" or CHAIN start; they
-# are compiled first and placed beside the program.
+# are compiled first and placed beside the program. A NAME.display beside it runs
+# the program in a real window on an Xvfb server of its own (exit 77, a skip,
+# where Xvfb cannot start).
 # Arguments: the installation folder, the program, a scratch folder.
 set -u
 install=$1 source=$2 work=$3
@@ -31,9 +33,26 @@ if [ -f "$expected.needs" ]; then
 fi
 cd "$work"
 if [ -f "$expected.script" ]; then export ZELV_SCRIPT="$expected.script"; fi
+runner=()
+if [ -f "$expected.display" ]; then
+  command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
+  # Xvfb picks a free display and writes its number once it takes connections.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null' EXIT
+  for _ in $(seq 100); do grep -q . "$work/display" 2>/dev/null && break; sleep 0.1; done
+  grep -q . "$work/display" || { echo "Xvfb cannot start here: skipped"; exit 77; }
+  export SDL_VIDEODRIVER=x11 DISPLAY=":$(head -n 1 "$work/display")" ASAN_OPTIONS=detect_leaks=0
+  runner=(timeout 60)
+fi
 # Through a pipe, so that the run ends only when every program it started (RUN
-# "file", CHAIN) has ended too: each holds the pipe's writing end.
-ZELV_SCREEN="$work/screen.txt" "./$name" 2>"$work/run.err" | cat >/dev/null
+# "file", CHAIN) has ended too: each holds the pipe's writing end. A busy X server
+# may refuse the first connection (exit code 100): the run is tried again.
+for _ in 1 2 3; do
+  ZELV_SCREEN="$work/screen.txt" "${runner[@]}" "./$name" 2>"$work/run.err" | cat >/dev/null
+  [ "${PIPESTATUS[0]}" = 100 ] && [ -f "$expected.display" ] || break
+  sleep 0.3
+done
 status=0
 if [ -f "$expected.out" ] && ! diff -u "$expected.out" "$work/screen.txt"; then status=1; fi
 # NAME.pixels: lines "X Y RRGGBB" that the final graphics screen (a BMP) must show.
