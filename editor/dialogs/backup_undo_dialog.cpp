@@ -7,16 +7,8 @@ int32 backupundodialog(Editor &ed) {
   d.open();
   centerpanel(ed, d.panel, 50, 5, "Backup/Undo");
   DialogControl &limit = d.controls[1], &row = d.controls[2];
-  std::string text = std::to_string(ed.undolimit);
-  limit.kind = CONTROL_TEXT;
-  limit.cy = 2;
-  limit.label = dialogtextadd("#Undo buffer limit (10-2000MB)");
-  limit.text = dialogtextadd(text);
-  limit.scroll = (int32)text.size();
-  row.kind = CONTROL_BUTTONS;
-  row.cy = 5;
-  row.text = dialogtextadd(std::string("OK\0#Cancel", 10));
-  row.defaultbutton = 1;
+  settextbox(limit, 0, 2, "#Undo buffer limit (10-2000MB)", std::to_string(ed.undolimit));
+  setbuttonrow(row, 5, OKCANCEL);
 
   d.passcheck = [&](Dialog &dd) {
     std::string &t = dialogtext(limit.text);
@@ -26,14 +18,7 @@ int32 backupundodialog(Editor &ed) {
     if (v < 10) t = "10";
     if (v > 2000) t = "2000";
   };
-  bool accepted = false;
-  d.exittest = [&](Dialog &dd) {
-    if (dd.key == "\x1b" || (dd.focus == 3 && dd.info != 0)) return true;
-    if (dd.key == "\r" || (dd.focus == 2 && dd.info != 0)) return accepted = true;
-    return false;
-  };
-  d.run();
-  if (!accepted) return 0;
+  if (!d.runokcancel(2)) return 0;
   int32 v = numberfieldvalue(dialogtext(limit.text));
   if (v < 10) v = 10;
   if (v > 2000) v = 2000;

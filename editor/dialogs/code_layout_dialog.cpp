@@ -7,38 +7,17 @@ int32 codelayoutdialog(Editor &ed) {
   d.open();
   centerpanel(ed, d.panel, 60, 7, "Code Layout");
   DialogControl &spacing = d.controls[1], &indent = d.controls[2], &size = d.controls[3], &row = d.controls[4];
-  spacing.kind = CONTROL_CHECK;
-  spacing.cy = 2;
-  spacing.label = dialogtextadd("#Auto Spacing & Upper/Lowercase Formatting");
-  spacing.selected = ed.autospacing;
-  indent.kind = CONTROL_CHECK;
-  indent.cy = 4;
-  indent.label = dialogtextadd("Auto #Indent -");
-  indent.selected = ed.autoindent;
-  std::string text = std::to_string(ed.indentsize);
-  size.kind = CONTROL_TEXT;
-  size.cx = 20, size.cy = 4;
-  size.label = dialogtextadd("#Spacing");
-  size.text = dialogtextadd(text);
-  size.scroll = (int32)text.size();
-  row.kind = CONTROL_BUTTONS;
-  row.cy = 7;
-  row.text = dialogtextadd(std::string("OK\0#Cancel", 10));
-  row.defaultbutton = 1;
+  setcheckbox(spacing, 0, 2, "#Auto Spacing & Upper/Lowercase Formatting", ed.autospacing);
+  setcheckbox(indent, 0, 4, "Auto #Indent -", ed.autoindent);
+  settextbox(size, 20, 4, "#Spacing", std::to_string(ed.indentsize));
+  setbuttonrow(row, 7, OKCANCEL);
 
   d.passcheck = [&](Dialog &) {
     std::string &t = dialogtext(size.text);
     numberfieldcheck(t, 2, true);
     if (!t.empty() && numberfieldvalue(t) > 64) t = "64";
   };
-  bool accepted = false;
-  d.exittest = [&](Dialog &dd) {
-    if (dd.key == "\x1b" || (dd.focus == 5 && dd.info != 0)) return true;
-    if (dd.key == "\r" || (dd.focus == 4 && dd.info != 0)) return accepted = true;
-    return false;
-  };
-  d.run();
-  if (!accepted) return 0;
+  if (!d.runokcancel(4)) return 0;
   int32 newspacing = spacing.selected ? 1 : 0, newindent = indent.selected ? 1 : 0;
   const std::string &t = dialogtext(size.text);
   int32 newsize = t.empty() ? 4 : numberfieldvalue(t);

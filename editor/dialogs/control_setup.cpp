@@ -1,6 +1,6 @@
 // Filling a dialog's records: a text box with its label and text and the
-// cursor after the text, a check box with its label and state, and a button
-// row whose first button is the default.
+// cursor after the text, a list, a check box with its label and state, and a
+// button row whose first button is the default.
 #include "editor/dialogs/dialogs.h"
 
 void settextbox(DialogControl &c, int32 cx, int32 cy, const std::string &label, const std::string &text) {
@@ -9,6 +9,14 @@ void settextbox(DialogControl &c, int32 cx, int32 cy, const std::string &label, 
   c.label = dialogtextadd(label);
   c.text = dialogtextadd(text);
   c.scroll = (int32)text.size();
+}
+
+void setlistbox(DialogControl &c, int32 cx, int32 cy, int32 cw, int32 ch, const std::string &label,
+                const std::string &items) {
+  c.kind = CONTROL_LIST;
+  c.cx = cx, c.cy = cy, c.cw = cw, c.ch = ch;
+  c.label = dialogtextadd(label);
+  c.text = dialogtextadd(items);
 }
 
 void setcheckbox(DialogControl &c, int32 cx, int32 cy, const std::string &label, int32 selected) {

@@ -107,3 +107,15 @@ void Dialog::run() {
     mousereleased = 0;
   }
 }
+
+bool Dialog::runokcancel(int32 okstop) {
+  bool accepted = false;
+  exittest = [&](Dialog &d) {
+    if (d.key == "\x1b" || (d.focus == okstop + 1 && d.info != 0)) return true;
+    if (d.key == "\r" || (d.focus == okstop && d.info != 0)) return accepted = true;
+    return false;
+  };
+  run();
+  exittest = nullptr;
+  return accepted;
+}

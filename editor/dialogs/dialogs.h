@@ -90,11 +90,15 @@ struct ButtonLayout {
 };
 ButtonLayout buttonlayout(const std::string &text, int32 width);
 
-// Filling records: a text box (the cursor after its text), a check box, and a
-// button row of CHR$(0)-joined labels with the first one the default.
+// Filling records: a text box (the cursor after its text), a list of
+// CHR$(0)-joined items, a check box, and a button row of CHR$(0)-joined labels
+// with the first one the default.
 void settextbox(DialogControl &c, int32 cx, int32 cy, const std::string &label, const std::string &text);
+void setlistbox(DialogControl &c, int32 cx, int32 cy, int32 cw, int32 ch, const std::string &label,
+                const std::string &items);
 void setcheckbox(DialogControl &c, int32 cx, int32 cy, const std::string &label, int32 selected);
 void setbuttonrow(DialogControl &c, int32 cy, const std::string &buttons);
+inline const std::string OKCANCEL = std::string("OK\0#Cancel", 10);
 
 // ---------------------------------------------------------------------------
 // The dialog loop. A dialog sets its panel and controls, its hooks and its
@@ -127,6 +131,10 @@ struct Dialog {
   void open();
   // Copies the panel into every record and runs the passes until the exit test holds.
   void run();
+  // Runs with the exit test of an OK and Cancel row whose OK button is focus
+  // stop okstop: Esc or Cancel pressed (Enter on it included) gives false,
+  // Enter elsewhere or OK pressed true.
+  bool runokcancel(int32 okstop);
   // One redraw on page 1, shown on page 0 with the cursor.
   void redraw();
   // Waits for an event and hands it to the controls.

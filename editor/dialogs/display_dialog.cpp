@@ -24,7 +24,7 @@ int32 displaydialog(Editor &ed) {
   setcheckbox(c[3], 0, 8, "Custom #Font:", ed.customfont);
   settextbox(c[4], 10, 10, "File #Name", ed.fontfile);
   settextbox(c[5], 10, 13, "#Row Height (Pixels)", std::to_string(ed.fontrowheight));
-  setbuttonrow(c[6], 16, std::string("OK\0#Cancel", 10));
+  setbuttonrow(c[6], 16, OKCANCEL);
 
   d.owndrawing = [&](Dialog &dd) {
     h.color(0, 7);
@@ -45,14 +45,7 @@ int32 displaydialog(Editor &ed) {
     if (name.size() > 1024) name.resize(1024);
     numberfield(dd, 5, 2, 16);
   };
-  bool accepted = false;
-  d.exittest = [&](Dialog &dd) {
-    if (dd.key == "\x1b" || (dd.focus == 7 && dd.info != 0)) return true;
-    if (dd.key == "\r" || (dd.focus == 6 && dd.info != 0)) return accepted = true;
-    return false;
-  };
-  d.run();
-  if (!accepted) return 0;
+  if (!d.runokcancel(6)) return 0;
 
   // The font: a new one is loaded and shown, or the built-in one shown; the
   // old custom font stays loaded until the settings are stored.

@@ -12,15 +12,9 @@ int32 languagedialog(Editor &ed) {
   for (char &c : names) c = (char)std::toupper((unsigned char)c);
   centerpanel(ed, d.panel, w - 8, h - 6, "Language");
   DialogControl &list = d.controls[1], &row = d.controls[2];
-  list.kind = CONTROL_LIST;
-  list.label = dialogtextadd("Code Pages");
-  list.cy = 2, list.cw = w - 12, list.ch = h - 10;
-  list.text = dialogtextadd(names);
+  setlistbox(list, 0, 2, w - 12, h - 10, "Code Pages", names);
   list.selected = ed.codepage ? ed.codepage : 1;
-  row.kind = CONTROL_BUTTONS;
-  row.cy = h - 6;
-  row.text = dialogtextadd(std::string("#OK\0#Cancel", 11));
-  row.defaultbutton = 1;
+  setbuttonrow(row, h - 6, std::string("#OK\0#Cancel", 11));
 
   d.owndrawing = [&](Dialog &dd) {
     ed.host->color(0, 7);

@@ -8,11 +8,7 @@ void okbox(Editor &ed, const std::string &message) {
   d.boxletters = "YN";
   d.open();
   centerpanel(ed, d.panel, (int32)message.size() + 4, 4, "");
-  DialogControl &ok = d.controls[1];
-  ok.kind = CONTROL_BUTTONS;
-  ok.cy = 4;
-  ok.text = dialogtextadd("OK");
-  ok.defaultbutton = 1;
+  setbuttonrow(d.controls[1], 4, "OK");
   d.owndrawing = [&](Dialog &dd) {
     ed.host->color(0, 7);
     printat(ed, dd.panel.y + 2, dd.panel.x + 3, message);
@@ -31,11 +27,7 @@ void messagebox(Editor &ed, const std::string &title, const std::string &text) {
   int32 w = (int32)text.size() + 2;
   if (w < (int32)title.size() + 4) w = (int32)title.size() + 4;
   centerpanel(ed, d.panel, w, 4, title);
-  DialogControl &ok = d.controls[1];
-  ok.kind = CONTROL_BUTTONS;
-  ok.cy = 4;
-  ok.text = dialogtextadd("OK");
-  ok.defaultbutton = 1;
+  setbuttonrow(d.controls[1], 4, "OK");
   d.owndrawing = [&](Dialog &dd) {
     ed.host->color(0, 7);
     printat(ed, dd.panel.y + 2, dd.panel.x + 2, text);

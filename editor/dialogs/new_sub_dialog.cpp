@@ -8,22 +8,9 @@ void newsubdialog(Editor &ed, const std::string &kind) {
   d.open();
   centerpanel(ed, d.panel, 60, 5, "New " + kind);
   DialogControl *c = d.controls;
-  c[1].kind = CONTROL_TEXT;
-  c[1].cy = 2;
-  c[1].label = dialogtextadd("#Name");
-  c[1].text = dialogtextadd(initial);
-  c[1].scroll = (int32)initial.size();
-  c[2].kind = CONTROL_BUTTONS;
-  c[2].cy = 5;
-  c[2].text = dialogtextadd(std::string("OK") + '\0' + "#Cancel");
-  c[2].defaultbutton = 1;
-  bool cancelled = false;
-  d.exittest = [&](Dialog &dd) {
-    cancelled = dd.key == "\x1b" || (dd.info && dd.focus == 3);
-    return cancelled || dd.key == "\r" || (dd.info && dd.focus == 2);
-  };
-  d.run();
-  if (cancelled) return;
+  settextbox(c[1], 0, 2, "#Name", initial);
+  setbuttonrow(c[2], 5, OKCANCEL);
+  if (!d.runokcancel(2)) return;
   int32 n = ed.linecount;
   std::string blank, header = kind + " " + dialogtext(c[1].text), end = "END " + kind;
   buffersetline(ed, n + 1, blank);

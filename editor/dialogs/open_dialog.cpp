@@ -9,22 +9,10 @@ std::string opendialog(Editor &ed) {
   int32 h = ed.editorheight;
   centerpanel(ed, d.panel, 70, h - 7, "Open");
   DialogControl &name = d.controls[1], &files = d.controls[2], &paths = d.controls[3], &row = d.controls[4];
-  name.kind = CONTROL_TEXT;
-  name.cy = 2;
-  name.label = dialogtextadd("File #Name");
-  name.text = dialogtextadd("");
-  files.kind = CONTROL_LIST;
-  files.cy = 5, files.cw = 32, files.ch = h - 14;
-  files.label = dialogtextadd("#Files");
-  files.text = dialogtextadd(listbasfiles(folder));
-  paths.kind = CONTROL_LIST;
-  paths.cx = 37, paths.cy = 5, paths.cw = 31, paths.ch = h - 14;
-  paths.label = dialogtextadd("#Paths");
-  paths.text = dialogtextadd(listsubdirectories(folder));
-  row.kind = CONTROL_BUTTONS;
-  row.cy = h - 7;
-  row.text = dialogtextadd(std::string("OK\0#Cancel", 10));
-  row.defaultbutton = 1;
+  settextbox(name, 0, 2, "File #Name", "");
+  setlistbox(files, 0, 5, 32, h - 14, "#Files", listbasfiles(folder));
+  setlistbox(paths, 37, 5, 31, h - 14, "#Paths", listsubdirectories(folder));
+  setbuttonrow(row, h - 7, OKCANCEL);
 
   auto relist = [&] {
     dialogtext(files.text) = listbasfiles(folder);

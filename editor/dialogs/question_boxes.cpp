@@ -25,11 +25,7 @@ std::string ask(Editor &ed, const Question &q, const std::string &title = "", co
     if (width < (int32)title.size() + 4) width = (int32)title.size() + 4;
   }
   centerpanel(ed, d.panel, width, 4, title);
-  DialogControl &row = d.controls[1];
-  row.kind = CONTROL_BUTTONS;
-  row.cy = 4;
-  row.text = dialogtextadd(*q.buttons);
-  row.defaultbutton = 1;
+  setbuttonrow(d.controls[1], 4, *q.buttons);
   d.owndrawing = [&](Dialog &dd) {
     ed.host->color(0, 7);
     printat(ed, dd.panel.y + 2, dd.panel.x + q.column, message);

@@ -10,19 +10,9 @@ std::string saveasdialog(Editor &ed, const std::string &proposed) {
   int32 h = ed.editorheight;
   centerpanel(ed, d.panel, 48, h - 7, "Save As");
   DialogControl &name = d.controls[1], &paths = d.controls[2], &row = d.controls[3];
-  name.kind = CONTROL_TEXT;
-  name.cy = 2;
-  name.label = dialogtextadd("File #Name");
-  name.text = dialogtextadd(proposed);
-  name.scroll = (int32)proposed.size();
-  paths.kind = CONTROL_LIST;
-  paths.cy = 5, paths.cw = 44, paths.ch = h - 14;
-  paths.label = dialogtextadd("#Paths");
-  paths.text = dialogtextadd(listsubdirectories(folder));
-  row.kind = CONTROL_BUTTONS;
-  row.cy = h - 7;
-  row.text = dialogtextadd(std::string("OK\0#Cancel", 10));
-  row.defaultbutton = 1;
+  settextbox(name, 0, 2, "File #Name", proposed);
+  setlistbox(paths, 0, 5, 44, h - 14, "#Paths", listsubdirectories(folder));
+  setbuttonrow(row, h - 7, OKCANCEL);
 
   d.owndrawing = [&](Dialog &dd) { drawfolderline(ed, dd.panel, folder); };
   bool cancelled = false;

@@ -48,17 +48,9 @@ std::string subsdialog(Editor &ed) {
   d.open();
   centerpanel(ed, d.panel, W - 8, H - 6, "SUBs");
   DialogControl *c = d.controls;
-  c[1].kind = CONTROL_LIST;
-  c[1].label = dialogtextadd("Program Items");
-  c[1].cy = 1;
-  c[1].cw = W - 12;
-  c[1].ch = H - 9;
-  c[1].text = dialogtextadd(list.text);
+  setlistbox(c[1], 0, 1, W - 12, H - 9, "Program Items", list.text);
   c[1].selected = 1;
-  c[2].kind = CONTROL_BUTTONS;
-  c[2].text = dialogtextadd(std::string("#Edit") + '\0' + "#Cancel");
-  c[2].cy = H - 6;
-  c[2].defaultbutton = 1;
+  setbuttonrow(c[2], H - 6, std::string("#Edit") + '\0' + "#Cancel");
   bool cancelled = false;
   d.exittest = [&](Dialog &dd) {
     cancelled = dd.key == "\x1b" || (dd.info && dd.focus == 3);

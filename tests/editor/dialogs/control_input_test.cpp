@@ -87,6 +87,7 @@ const Case cases[] = {
     {"enter on the first button", 3, YESNO, "", 0, 0, ENTER, "", 0, 0, 0, 0, 0, 99, 1, "*", ""},
     {"enter on the second button", 3, YESNO, "", 0, 1, ENTER, "", 0, 0, 0, 0, 0, 99, 2, "*", ""},
     {"enter elsewhere", 3, YESNO, "", 0, -1, ENTER, "", 0, 0, 0, 0, 0, 99, 0, "*", ""},
+    {"space on a focused button", 3, YESNO, "", 0, 0, SPACE, "", 0, 0, 0, 0, 0, 99, 0, "*", ""},
     {"press on <", 3, YESNO, "", 0, 1, "\xff", "", 1, 1, 20, 15, 0, 0, 1, "*", ""},
     {"press on >", 3, YESNO, "", 0, 0, "\xff", "", 1, 1, 40, 15, 0, 1, 2, "*", ""},
     {"press after the row", 3, YESNO, "", 0, 0, "\xff", "", 1, 1, 41, 15, 0, 99, 0, "*", ""},
