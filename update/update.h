@@ -12,6 +12,8 @@
 // error, a crash or an endless loop.
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 #include "runtime/core/types.h"
 
 enum UnpackStatus : int32 {
@@ -111,3 +113,69 @@ std::string pathdirectory(const std::string &path);
 bool responseheader(const std::string &received, uint64 &contentlength, size_t &bodystart);
 // The request for an address: GET path HTTP/1.1, the Host line and an empty line.
 std::string requesttext(const std::string &address);
+
+// ---------------------------------------------------------------------------
+// Signed releases. A release's checksum list ("chksums.z") comes with a signed
+// statement ("chksums.sig"), text lines ended by LF:
+//   ZELV release 1
+//   release N                 the publisher's release number, rising
+//   entry n HEX               SHA-256 of entry n's unpacked bytes, per entry not "0"
+//   signature HEX             Ed25519 over the version, the lines above and chksums.z
+// The signature binds the version's name, so a list cannot be served under
+// another version; a release number below the one last accepted is refused.
+struct ReleaseStatement {
+  uint64 release = 0;
+  std::vector<std::pair<int32, std::string>> entries;   // entry number, 32-byte hash
+  const std::string *hash(int32 entry) const;           // nullptr when not listed
+};
+std::string sha256bytes(const std::string &data);   // 32 bytes
+std::string hextext(const std::string &bytes);      // lower-case digits
+bool hexbytes(const std::string &hex, std::string &bytes);
+// A new key pair: 64-byte secret and 32-byte public key; false when the library fails.
+bool releasekeypair(std::string &secretkey, std::string &publickey);
+// The statement text for the lines above its signature (the "ZELV release 1"
+// line, the release and entry lines), signed with the secret key.
+std::string signrelease(const std::string &secretkey, const std::string &version, const std::string &lines,
+                        const std::string &packedlist);
+// True only when the statement parses strictly and its signature verifies for
+// the version and the packed list against the public key (64 hex digits); then
+// statement holds what it says. Any failure, also of the library, gives false.
+bool verifyrelease(const std::string &publickeyhex, const std::string &version, const std::string &text,
+                   const std::string &packedlist, ReleaseStatement &statement);
+
+// ---------------------------------------------------------------------------
+// Checksum lists: lines ended by CR, LF or CR LF, empty ones skipped, each split
+// at its first comma into name and checksum (a line without one is both).
+struct ChecksumLine {
+  std::string name, sum;
+};
+std::vector<ChecksumLine> checksumlines(const std::string &text);
+// A name that may be used in a file operation or a script line: a relative path
+// with "\" between its parts that stays inside the installation folder.
+bool updatenameok(const std::string &name);
+
+// ---------------------------------------------------------------------------
+// The self-updater. mode: 0 the editor's background check, 1 the editor's
+// Update command, 2 the console road after a build, 3 the console road after a
+// compile error. Modes 0 and 1 talk through the editor's boxes, 2 and 3 through
+// console lines and keys of the editor's host.
+struct Editor;
+struct UpdateCaller {
+  int32 instance = 1;            // tempfolderindex
+  int32 autoapply = 0;           // updateautoapply
+  int32 *buildfailed = nullptr;  // modes 2 and 3
+  std::string executable = "zelv";   // what the setup script starts again (modes 0 and 1)
+};
+// Evaluates the completed update list in slot updateslot and frees the slot;
+// ends the program when it starts the setup script.
+void selfupdate(Editor &ed, int32 mode, const UpdateCaller &caller);
+
+// The setup script: checked whole (every line one of the forms the updater
+// writes, every path inside the installation folder), then applied with file
+// operations, no shell. runsetupscript applies it here and now;
+// startsetupscript hands it to a process of its own that outlives this one.
+// Both give 0, or 53 when the script cannot be read or is refused.
+int32 runsetupscript(const std::string &script);
+int32 startsetupscript(const std::string &script);
+// How the updater starts the script (startsetupscript); tests may replace it.
+extern int32 (*updatestartsetup)(const std::string &script);

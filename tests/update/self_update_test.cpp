@@ -1,0 +1,372 @@
+// The self-updater end to end on loopback: a signed release made by the
+// publisher's tool and served on 127.0.0.1 is checked, fetched, written as the
+// setup script and installed by it; tampered, foreign-signed, badly named and
+// replayed releases install nothing.
+#include <gtest/gtest.h>
+#include <deque>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include "update/update.h"
+#include "editor/core/editor.h"
+#include "loopback_server.h"
+#include "runtime/runtime.h"
+#include "tests/support/file_text.h"
+#include "tests/support/fresh_screen.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/subprocess.h"
+#include "tests/support/temp_path.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string PUBLISHER = std::string(ZELV_BUILD_DIR) + "/zelvpublish";
+
+struct ProgramEnded {};
+struct NoMoreKeys {};
+
+// The console: the runtime's screen, keys from a list, the end of the program thrown.
+struct ConsoleHost : RuntimeHost {
+  std::deque<std::string> keys;
+  std::vector<std::string> lines;
+  std::string inkey() override {
+    if (keys.empty()) throw NoMoreKeys();
+    std::string k = keys.front();
+    keys.pop_front();
+    return k;
+  }
+  void limit(double) override {}
+  void print(const std::string &text, bool newline) override {
+    lines.push_back(text);
+    RuntimeHost::print(text, newline);
+  }
+  [[noreturn]] void endprogram() override { throw ProgramEnded(); }
+};
+
+struct KeyPair {
+  std::string secretfile, publichex;
+};
+
+// One key pair per name and process, made by the publisher's tool.
+const KeyPair &keypair(const std::string &name) {
+  static std::map<std::string, KeyPair> made;
+  auto f = made.find(name);
+  if (f != made.end()) return f->second;
+  std::string dir = std::string(ZELV_BUILD_DIR) + "/test_tmp/publisher_keys";
+  fs::create_directories(dir);
+  KeyPair k{dir + "/" + name + ".secret", ""};
+  std::string pub = dir + "/" + name + ".public";
+  program_run r = program_start(PUBLISHER, {"keys", k.secretfile, pub});
+  EXPECT_EQ(r.code, 0) << r.err;
+  k.publichex = read_file(pub);
+  while (!k.publichex.empty() && k.publichex.back() == '\n') k.publichex.pop_back();
+  return made[name] = k;
+}
+
+std::string sumtext(const std::string &bytes) { return std::to_string(bytechecksum(bytes)); }
+std::string crlf(const std::vector<std::string> &lines) {
+  std::string t;
+  for (const std::string &l : lines) t += l + "\r\n";
+  return t;
+}
+
+const std::string OLDA = "PRINT \"old\"\r\n", NEWA = "PRINT \"new\"\r\n" + std::string(300, 'n');
+const std::string SAME = "unchanged content", NEWB = std::string("\x00\x01\x02 binary \xff", 13) + std::string(2000, 'b');
+
+class SelfUpdate : public ::testing::Test {
+ protected:
+  ScratchFolder scratch;
+  LoopbackServer server;
+  ConsoleHost host;
+  Editor ed;
+  UpdateSettings saved = updatesettings;
+  std::string releasedir;
+  static std::string scriptseen;
+  static int scriptstarts;
+
+  void SetUp() override {
+    ASSERT_TRUE(scratch.enter("selfupdate"));
+    fresh_text_screen();
+    ed.host = &host;
+    fs::create_directories("internal/update");
+    ASSERT_TRUE(server.start());
+    updatesettings.setupwaitseconds = 0;
+    scriptseen.clear();
+    scriptstarts = 0;
+    updatestartsetup = [](const std::string &script) {
+      scriptseen = read_file(script);
+      scriptstarts++;
+      return runsetupscript(script);
+    };
+    // The installation: a.txt as the old release had it, same.txt unchanged since.
+    write_file("a.txt", OLDA);
+    write_file("same.txt", SAME);
+    write_file("internal/update/update.txt", "v1");
+    write_file("internal/update/chksums.txt", crlf({"a.txt," + sumtext(OLDA), "same.txt," + sumtext(SAME)}));
+    // The release: a.txt changed, same.txt as installed, skip.txt ignored, sub\b.bin new.
+    fs::create_directories("release_in/sub");
+    write_file("release_in/a.txt", NEWA);
+    write_file("release_in/same.txt", SAME);
+    write_file("release_in/sub/b.bin", NEWB);
+    releasedir = scratch.path() + "/served";
+  }
+  void TearDown() override {
+    server.stop();
+    updatesettings = saved;
+    updatestartsetup = startsetupscript;
+    downloadslots[1] = DownloadSlot();
+    downloadslottext[1].clear();
+    updateslot = 0;
+    new_error = 0;
+    scratch.leave();
+  }
+
+  // Publishes release_in as version with the named key into the served folder.
+  void publish(const std::string &version, const std::string &key = "publisher", const std::string &number = "100") {
+    program_run r = program_start(PUBLISHER, {"release", keypair(key).secretfile, scratch.path() + "/release_in",
+                                              version, releasedir, "--number", number, "--ignore", "skip.txt"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    serve();
+  }
+  void serve() {
+    server.files.clear();
+    for (auto &e : fs::recursive_directory_iterator(releasedir))
+      if (e.is_regular_file())
+        server.files["/" + fs::relative(e.path(), releasedir).generic_string()] = read_file(e.path().string());
+  }
+  // The installation's settings file names the server and the key.
+  void settings(const std::string &key = "publisher") {
+    write_file("internal/update/settings.txt", "host=127.0.0.1\nport=" + std::to_string(server.port()) +
+                                                    "\npublisherkey=" + keypair(key).publichex + "\n");
+  }
+  // The update list as the background download brings it, then the updater.
+  bool update(int32 mode, int32 autoapply = 1) {
+    readupdatesettings();
+    updateslot = startdownload(updatelistaddress());
+    EXPECT_EQ(updateslot, 1);
+    double start = func_timer(0.001, 1);
+    while (downloadslots[1].state == 1 && func_timer(0.001, 1) - start < 3) {
+      polldownloads();
+      sub__delay(0.01);
+    }
+    EXPECT_EQ(downloadslots[1].state, 2);
+    UpdateCaller caller;
+    caller.autoapply = autoapply;
+    try {
+      selfupdate(ed, mode, caller);
+    } catch (const ProgramEnded &) {
+      return true;
+    }
+    return false;
+  }
+  bool printed(const std::string &line) {
+    return std::find(host.lines.begin(), host.lines.end(), line) != host.lines.end();
+  }
+  void expectnothinginstalled() {
+    EXPECT_EQ(scriptstarts, 0);
+    EXPECT_FALSE(fs::exists("setup.bat"));
+    EXPECT_EQ(read_file("a.txt"), OLDA);
+    EXPECT_FALSE(fs::exists("sub"));
+    EXPECT_EQ(read_file("internal/update/update.txt"), "v1");
+    EXPECT_EQ(read_file("internal/update/chksums.txt"), crlf({"a.txt," + sumtext(OLDA), "same.txt," + sumtext(SAME)}));
+  }
+};
+std::string SelfUpdate::scriptseen;
+int SelfUpdate::scriptstarts = 0;
+
+const std::vector<std::string> ENTRYLINES = {
+    "@ping 127.0.0.1 -n 4 -w 1000 >NUL",
+    "del \".\\a.txt\"",
+    "copy \".\\internal\\update\\downloads\\1.bin\" \".\\a.txt\"",
+    "del \".\\internal\\update\\downloads\\1.bin\"",
+    "md \".\\sub\"",
+    "del \".\\sub\\b.bin\"",
+    "copy \".\\internal\\update\\downloads\\4.bin\" \".\\sub\\b.bin\"",
+    "del \".\\internal\\update\\downloads\\4.bin\"",
+    "copy .\\internal\\update\\chksums.tmp .\\internal\\update\\chksums.txt",
+    "del .\\internal\\update\\chksums.tmp",
+    "copy .\\internal\\update\\update.tmp .\\internal\\update\\update.txt",
+    "del .\\internal\\update\\update.tmp",
+};
+
+TEST_F(SelfUpdate, SignedReleaseInstalls) {
+  publish("v2");
+  settings();
+  ASSERT_TRUE(update(2));
+  std::vector<std::string> lines = ENTRYLINES;
+  lines.push_back("del setup.bat");
+  EXPECT_EQ(scriptseen, crlf(lines));
+  EXPECT_TRUE(printed("Updating ZELV"));
+  EXPECT_TRUE(printed("Getting file:a.txt(1.z)"));
+  EXPECT_TRUE(printed("Getting file:sub\\b.bin(4.z)"));
+  EXPECT_FALSE(printed("Getting file:same.txt(2.z)"));
+  // The requests: the list, its statement and the two changed entries, nothing else.
+  std::vector<std::string> paths;
+  for (const std::string &r : server.requests()) paths.push_back(r.substr(4, r.find(" HTTP") - 4));
+  EXPECT_EQ(paths, (std::vector<std::string>{"/update2.txt", "/v2/chksums.z", "/v2/chksums.sig", "/v2/1.z", "/v2/4.z"}));
+
+  // The script has run: the files, the list and the version are the release's.
+  EXPECT_EQ(read_file("a.txt"), NEWA);
+  EXPECT_EQ(read_file("sub/b.bin"), NEWB);
+  EXPECT_EQ(read_file("same.txt"), SAME);
+  EXPECT_EQ(read_file("internal/update/update.txt"), "v2");
+  EXPECT_EQ(read_file("internal/update/chksums.txt"),
+            crlf({"a.txt," + sumtext(NEWA), "same.txt," + sumtext(SAME), "sub\\b.bin," + sumtext(NEWB)}));
+  EXPECT_FALSE(fs::exists("setup.bat"));
+  EXPECT_FALSE(fs::exists("internal/update/chksums.tmp"));
+  EXPECT_FALSE(fs::exists("internal/update/update.tmp"));
+  EXPECT_TRUE(fs::is_empty("internal/update/downloads"));
+
+  // The same version again: nothing to do.
+  host.lines.clear();
+  EXPECT_FALSE(update(2));
+  EXPECT_TRUE(host.lines.empty());
+}
+
+TEST_F(SelfUpdate, EditorModeRestartsTheSystem) {
+  publish("v2");
+  settings();
+  ed.editorwidth = 80, ed.editorheight = 25;
+  ASSERT_TRUE(update(0));
+  std::vector<std::string> lines = ENTRYLINES;
+  lines.push_back("start zelv");
+  lines.push_back("del setup.bat");
+  EXPECT_EQ(scriptseen, crlf(lines));
+  EXPECT_EQ(read_file("a.txt"), NEWA);
+}
+
+TEST_F(SelfUpdate, TamperedReleasesInstallNothing) {
+  publish("v2");
+  settings();
+  std::map<std::string, std::string> good = server.files;
+  for (const char *file : {"/v2/chksums.z", "/v2/chksums.sig", "/v2/1.z", "/v2/4.z"}) {
+    server.files = good;
+    std::string &bytes = server.files[file];
+    bytes[bytes.size() / 2] ^= 0x20;
+    host.lines.clear();
+    host.keys = {"n"};   // no retry
+    EXPECT_FALSE(update(2)) << file;
+    EXPECT_TRUE(printed("Download Failed!")) << file;
+    EXPECT_TRUE(printed("Retry? (Y/N)")) << file;
+    expectnothinginstalled();
+  }
+
+  // Signed with a key other than the publisher's.
+  publish("v2", "stranger");
+  host.keys = {"n"};
+  EXPECT_FALSE(update(2));
+  EXPECT_TRUE(printed("Download Failed!"));
+  expectnothinginstalled();
+
+  // No key in the settings: nothing is accepted.
+  publish("v2");
+  write_file("internal/update/settings.txt", "host=127.0.0.1\nport=" + std::to_string(server.port()) + "\n");
+  updatesettings.publisherkey.clear();
+  host.keys = {"n"};
+  EXPECT_FALSE(update(2));
+  EXPECT_TRUE(printed("Download Failed!"));
+  expectnothinginstalled();
+}
+
+TEST_F(SelfUpdate, BadNamesFailTheWholeList) {
+  settings();
+  const KeyPair &k = keypair("publisher");
+  std::string secrethex = read_file(k.secretfile), secret;
+  ASSERT_TRUE(hexbytes(secrethex.substr(0, 128), secret));
+  for (const char *bad : {"../x", "/etc/x", "..\\x", "\\etc\\x", "c:x", "a\\\\b", ".\\x", "a\"b"}) {
+    // A good entry first, then the bad one: neither is used.
+    std::string list = crlf({"a.txt," + sumtext(NEWA), std::string(bad) + "," + sumtext(NEWB)});
+    std::string packed = compress(list);
+    std::string lines = "ZELV release 1\nrelease 100\nentry 1 " + hextext(sha256bytes(NEWA)) + "\nentry 2 " +
+                        hextext(sha256bytes(NEWB)) + "\n";
+    server.files = {{"/update2.txt", "v2"},
+                    {"/v2/chksums.z", packed},
+                    {"/v2/chksums.sig", signrelease(secret, "v2", lines, packed)},
+                    {"/v2/1.z", compress(NEWA)},
+                    {"/v2/2.z", compress(NEWB)}};
+    host.lines.clear();
+    host.keys = {"n"};
+    EXPECT_FALSE(update(2)) << bad;
+    EXPECT_TRUE(printed("Download Failed!")) << bad;
+    EXPECT_FALSE(printed("Getting file:a.txt(1.z)")) << bad;
+    expectnothinginstalled();
+  }
+}
+
+TEST_F(SelfUpdate, ReplayedReleasesAreRefused) {
+  // An older release's list and statement served under the new version's name.
+  publish("v1", "publisher", "100");
+  std::map<std::string, std::string> old = server.files;
+  publish("v2", "publisher", "200");
+  server.files["/v2/chksums.z"] = old["/v1/chksums.z"];
+  server.files["/v2/chksums.sig"] = old["/v1/chksums.sig"];
+  settings();
+  host.keys = {"n"};
+  EXPECT_FALSE(update(2));
+  EXPECT_TRUE(printed("Download Failed!"));
+  expectnothinginstalled();
+
+  // An older release under its own name, once a newer one has been accepted.
+  write_file("internal/update/release.txt", "200");
+  write_file("internal/update/update.txt", "v2");
+  server.files = old;
+  host.lines.clear();
+  host.keys = {"n"};
+  EXPECT_FALSE(update(2));
+  EXPECT_TRUE(printed("Download Failed!"));
+  EXPECT_EQ(read_file("a.txt"), OLDA);
+  EXPECT_FALSE(fs::exists("setup.bat"));
+  EXPECT_EQ(read_file("internal/update/update.txt"), "v2");
+}
+
+TEST(SetupScript, RefusesWhatTheUpdaterDoesNotWrite) {
+  ScratchFolder scratch;
+  ASSERT_TRUE(scratch.enter("setupscript"));
+  UpdateSettings saved = updatesettings;
+  updatesettings.setupwaitseconds = 0;
+  write_file("keep.txt", "keep");
+  for (const char *line : {"del \"..\\keep.txt\"", "del \"/etc/passwd\"", "del \".\\a/b\"", "del keep.txt & rm x",
+                           "rd \".\\x\"", "del \".\\x", "copy \".\\a\"", "del \".\\keep.txt\"\n"}) {
+    write_file("setup.bat", std::string("del \".\\keep.txt\"\r\n") + line + "\r\n");
+    EXPECT_EQ(runsetupscript("setup.bat"), 53) << line;
+    EXPECT_EQ(read_file("keep.txt"), "keep") << line;
+  }
+  EXPECT_EQ(runsetupscript("absent.bat"), 53);
+
+  // In a process of its own: it outlives its starter and deletes itself.
+  fs::create_directories("internal/update/downloads");
+  write_file("internal/update/downloads/1.bin", "new");
+  chmod("keep.txt", 0755);
+  write_file("setup.bat", crlf({"@ping 127.0.0.1 -n 4 -w 1000 >NUL", "del \".\\keep.txt\"",
+                                "copy \".\\internal\\update\\downloads\\1.bin\" \".\\keep.txt\"",
+                                "del \".\\internal\\update\\downloads\\1.bin\"", "del setup.bat"}));
+  ASSERT_EQ(startsetupscript("setup.bat"), 0);
+  for (int i = 0; i < 300 && fs::exists("setup.bat"); i++) usleep(10000);
+  while (waitpid(-1, nullptr, WNOHANG) > 0) {}
+  EXPECT_FALSE(fs::exists("setup.bat"));
+  EXPECT_EQ(read_file("keep.txt"), "new");
+  EXPECT_FALSE(fs::exists("internal/update/downloads/1.bin"));
+  struct stat st;
+  ASSERT_EQ(stat("keep.txt", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0755u);   // an executable stays one
+  updatesettings = saved;
+  scratch.leave();
+}
+
+TEST(UpdateNames, Check) {
+  for (const char *ok : {"a.txt", "sub\\b.bin", "internal\\c\\libzelvrt.a", "a b.txt", "..a", "a..b"})
+    EXPECT_TRUE(updatenameok(ok)) << ok;
+  for (const char *bad : {"", "../x", "/etc/x", "\\x", "x\\", "a\\\\b", ".", "..", "a\\.\\b", "a\\..\\b", "c:x",
+                          "a\"b", "a%b", "a*b", "a?b", "a<b", "a>b", "a|b", "a\tb"})
+    EXPECT_FALSE(updatenameok(bad)) << bad;
+  auto lines = checksumlines("a,1\r\n\r\nb,2,3\rc\nd,-4");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1].name, "b");
+  EXPECT_EQ(lines[1].sum, "2,3");
+  EXPECT_EQ(lines[2].name, "c");
+  EXPECT_EQ(lines[2].sum, "c");
+  EXPECT_EQ(lines[3].sum, "-4");
+}
+
+} // namespace

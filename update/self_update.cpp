@@ -1,0 +1,289 @@
+// The self-updater: compares the published version with the installed one,
+// fetches and checks the version's signed checksum list, decides per listed file
+// whether it must be replaced, fetches and checks the replacements into the
+// downloads folder and writes the setup script that installs them once the
+// system has ended. Nothing from the server is used before its check passed.
+#include "update/updater.h"
+#include "runtime/core/core.h"
+#include "runtime/io/io.h"
+#include "runtime/screen/screen.h"
+#include <cstdlib>
+
+namespace {
+
+const std::string RELEASEFILE = std::string(UPDATEFOLDER) + "release.txt";
+
+std::string updatefile(const char *name) { return std::string(UPDATEFOLDER) + name; }
+std::string binfile(int32 entry) { return std::string(DOWNLOADSFOLDER) + "\\" + std::to_string(entry) + ".bin"; }
+
+} // namespace
+
+void selfupdate(Editor &ed, int32 mode, const UpdateCaller &caller) {
+  Updater u(ed, mode, caller);
+  int32 slot = updateslot >= 1 && updateslot <= 1 ? updateslot : 1;
+  u.published = downloadslottext[slot];
+  downloadslottext[slot].clear();
+  downloadslots[slot].state = 0;
+  new_error = 0;
+  readupdatesettings();
+  u.run();
+  new_error = 0;
+}
+
+void Updater::run() {
+  if (!newversion()) {
+    if (mode == 1) message("Update", "No new updates available.");
+    return;
+  }
+  if (!consent()) return;
+  if (editormode()) updatepage();
+  print("Updating ZELV");
+  names.clear();
+  sums.clear();
+  for (const ChecksumLine &l : checksumlines(readwhole(updatefile("chksums.txt")))) {
+    names.push_back(l.name);
+    sums.push_back(l.sum);
+  }
+  if (!fetchlist()) return;
+  pass();
+}
+
+// Steps 2 to 4: only the first instance, with no other instance running, and
+// only for a version other than the installed one.
+bool Updater::newversion() {
+  if (caller.instance != 1) return false;
+  for (int32 n = 2; n <= 4; n++) {
+    std::string folder = ".\\internal\\temp" + std::to_string(n);
+    makefolder(folder);
+    updateerror = 0;
+    openfile(1, folder + "\\temp.bin", OPEN_OUTPUT, 2);
+    if (updateerror) return false;
+    closefile(1);
+  }
+  makefolder(".\\internal\\update");
+  makefolder(DOWNLOADSFOLDER);
+  std::string installed = "UNKNOWN";
+  openfile(1, updatefile("update.txt"), OPEN_BINARY);
+  int64 length = filelength(1);
+  closefile(1);
+  if (length > 0) {
+    openfile(1, updatefile("update.txt"), OPEN_INPUT);
+    std::string line;
+    if (file_line_input_bytes(1, &line)) installed = line;
+    trap();
+    closefile(1);
+  }
+  return installed != published;
+}
+
+bool Updater::consent() {
+  bool ask = mode == 1 || !caller.autoapply;
+  if (editormode()) return !ask || question("Update Available", "Download and apply new update?") == "Y";
+  if (ask) {
+    if (caller.buildfailed) *caller.buildfailed = 0;
+    print("Update available!");
+    print("Download and apply new update? (Y/N)");
+    if (waitkey(true) == "Y") return true;
+    if (mode == 3) endprogram();
+    return false;
+  }
+  if (mode == 3) {
+    int32 row = func_csrlin();
+    try {
+      h.locate(25, 1);
+      h.print("Press any key to continue", false);
+      waitkey(false);
+      h.locate(25, 1);
+      h.print(std::string(25, ' '), false);
+      h.locate(row, 1);
+    } catch (const EditorRuntimeError &) {
+      updateerror = 1;
+    }
+  }
+  return true;
+}
+
+// Step 8: the list and its signed statement, accepted whole or not at all.
+bool Updater::fetchlist() {
+  std::string base = updatesettings.host + "/" + published + "/";
+  for (;;) {
+    std::string text;
+    if (downloadfile(base + "chksums.z", "") == -1) {
+      std::string packed = downloadbody;
+      if (downloadfile(base + "chksums.sig", "") == -1 && acceptlist(packed, downloadbody, text)) {
+        writewhole(updatefile("chksums.tmp"), text);
+        serverlist = checksumlines(text);
+        return true;
+      }
+    }
+    new_error = 0;
+    if (!failuredialogue()) {
+      if (mode == 3) endprogram();
+      return false;
+    }
+  }
+}
+
+// The checks of a fetched list, each failing closed: the signature against the
+// publisher's key before anything is unpacked, the release number against the
+// last one accepted, the unpacking, then every name and every entry's hash.
+bool Updater::acceptlist(const std::string &packed, const std::string &signature, std::string &text) {
+  ReleaseStatement s;
+  if (!verifyrelease(updatesettings.publisherkey, published, signature, packed, s)) return false;
+  std::string recorded = readwhole(RELEASEFILE);
+  uint64 last = recorded.empty() ? 0 : std::strtoull(recorded.c_str(), nullptr, 10);
+  if (s.release < last) return false;
+  if (decompress(packed, text) != UNPACK_OK) return false;
+  int32 entry = 0;
+  for (const ChecksumLine &l : checksumlines(text)) {
+    entry++;
+    if (l.sum == "0") continue;
+    if (!updatenameok(l.name) || !s.hash(entry)) return false;
+  }
+  statement = s;
+  if (s.release > last) writewhole(RELEASEFILE, std::to_string(s.release));
+  return true;
+}
+
+// Steps 9 and 10.
+void Updater::pass() {
+  bool listchanged = false, fetched = false;
+  openfile(10, "setup.bat", OPEN_OUTPUT);
+  putline(10, "@ping 127.0.0.1 -n 4 -w 1000 >NUL");
+  int32 entry = 0;
+  for (const ChecksumLine &line : serverlist) {
+    entry++;
+    const std::string &name = line.name, &sum = line.sum;
+    if (sum == "0") continue;
+    std::string installed = ".\\" + name;
+    size_t i = 0;
+    while (i < names.size() && names[i] != name) i++;
+    bool compare = true;
+    if (i < names.size()) {
+      if (sums[i] == sum) continue;
+      updateerror = 0;
+      openfile(2, installed, OPEN_BINARY);
+      if (updateerror) {
+        sums[i] = "0";
+        listchanged = true;
+      } else if (filelength(2) == 0) {
+        closefile(2);
+        killfile(installed);
+        sums[i] = "0";
+        listchanged = true;
+      } else {
+        closefile(2);
+        std::string now = checksumtext(installed);
+        if (now != sums[i]) {
+          listchanged = true;
+          modifiedwarning(name);
+        }
+        sums[i] = now;
+      }
+    } else {
+      listchanged = true;
+      updateerror = 0;
+      openfile(2, installed, OPEN_BINARY);
+      names.emplace_back();
+      sums.emplace_back();
+      if (!updateerror) {
+        if (filelength(2) == 0) {
+          closefile(2);
+          killfile(installed);
+          compare = false;
+        } else {
+          closefile(2);
+          names[i] = name;
+          sums[i] = checksumtext(installed);
+        }
+      }
+    }
+    if (compare && sums[i] == sum) continue;
+    names[i] = name;
+    sums[i] = sum;
+    if (!fetchentry(name, sum, entry)) {
+      closefile(1);
+      closefile(10);
+      killfile("setup.bat");
+      if (mode == 3) endprogram();
+      return;
+    }
+    fetched = true;
+    scriptlines(entry, name);
+  }
+  finish(fetched, listchanged);
+}
+
+// Steps 9.8 and 9.9: the entry's bytes must have both the list's checksum and the
+// signed statement's SHA-256 before they are written.
+bool Updater::fetchentry(const std::string &name, const std::string &sum, int32 entry) {
+  for (;;) {
+    print("Getting file:" + name + "(" + std::to_string(entry) + ".z)");
+    std::string bytes;
+    if (downloadfile(updatesettings.host + "/" + published + "/" + std::to_string(entry) + ".z", "") == -1 &&
+        decompress(downloadbody, bytes) == UNPACK_OK && std::to_string(bytechecksum(bytes)) == sum &&
+        statement.hash(entry) && sha256bytes(bytes) == *statement.hash(entry)) {
+      writewhole(binfile(entry), bytes);
+      return true;
+    }
+    new_error = 0;
+    if (!failuredialogue()) return false;
+  }
+}
+
+void Updater::scriptlines(int32 entry, const std::string &name) {
+  std::string folder = pathdirectory(name);
+  if (!folder.empty()) putline(10, "md \".\\" + folder + "\"");
+  putline(10, "del \".\\" + name + "\"");
+  putline(10, "copy \"" + binfile(entry) + "\" \".\\" + name + "\"");
+  putline(10, "del \"" + binfile(entry) + "\"");
+}
+
+void Updater::finish(bool fetched, bool listchanged) {
+  std::string u = UPDATEFOLDER;
+  if (fetched) {
+    writelist(updatefile("chksums.tmp"));
+    writewhole(updatefile("update.tmp"), published);
+    putline(10, "copy " + u + "chksums.tmp " + u + "chksums.txt");
+    putline(10, "del " + u + "chksums.tmp");
+    putline(10, "copy " + u + "update.tmp " + u + "update.txt");
+    putline(10, "del " + u + "update.tmp");
+    if (editormode()) putline(10, "start " + caller.executable);
+    putline(10, "del setup.bat");
+    closefile(10);
+    sub_close(0, 0);
+    trap();
+    if (mode == 2 && caller.buildfailed && *caller.buildfailed) {
+      print("C++ COMPILATION FAILED!");
+      try {
+        h.locate(25, 1);
+        h.print("Press any key to continue", false);
+      } catch (const EditorRuntimeError &) {
+        updateerror = 1;
+      }
+      waitkey(false);
+    }
+    // A script that cannot be started installs nothing: the run ends, the lists
+    // and the version as they were.
+    if (updatestartsetup("setup.bat") != 0) {
+      updateerror = 1;
+      return;
+    }
+    endprogram();
+  }
+  closefile(10);
+  killfile("setup.bat");
+  if (listchanged) writelist(updatefile("chksums.txt"));
+  writewhole(updatefile("update.txt"), published);
+  killfile(updatefile("chksums.tmp"));
+  if (editormode()) {
+    try {
+      h.pcopy(3, 0);
+    } catch (const EditorRuntimeError &) {
+      updateerror = 1;
+    }
+    message("Update", "No changes required.");
+  }
+  if (mode == 2) compilationfailed();
+  if (mode == 3) endprogram();
+}
