@@ -48,20 +48,18 @@ struct KeyPair {
   std::string secretfile, publichex;
 };
 
-// One key pair per name and process, made by the publisher's tool.
+// One key pair per name and test case, made by the publisher's tool.
 const KeyPair &keypair(const std::string &name) {
   static std::map<std::string, KeyPair> made;
-  auto f = made.find(name);
+  std::string secret = test_temp_path(name + ".secret"), pub = test_temp_path(name + ".public");
+  auto f = made.find(secret);
   if (f != made.end()) return f->second;
-  std::string dir = std::string(ZELV_BUILD_DIR) + "/test_tmp/publisher_keys";
-  fs::create_directories(dir);
-  KeyPair k{dir + "/" + name + ".secret", ""};
-  std::string pub = dir + "/" + name + ".public";
-  program_run r = program_start(PUBLISHER, {"keys", k.secretfile, pub});
+  KeyPair k{secret, ""};
+  program_run r = program_start(PUBLISHER, {"keys", secret, pub});
   EXPECT_EQ(r.code, 0) << r.err;
   k.publichex = read_file(pub);
   while (!k.publichex.empty() && k.publichex.back() == '\n') k.publichex.pop_back();
-  return made[name] = k;
+  return made[secret] = k;
 }
 
 std::string sumtext(const std::string &bytes) { return std::to_string(bytechecksum(bytes)); }
