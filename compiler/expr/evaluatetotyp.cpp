@@ -1,6 +1,5 @@
 // evaluatetotyp: an expression compiled for a place that wants a given type, or a
-// memory block (-4), a size (-5), an address (-6) or a block to the end of its
-// variable (-2).
+// memory block, a size, an address or a block to the end of its variable.
 #include "compiler/expr/exprinternal.h"
 
 namespace {
@@ -30,7 +29,7 @@ std::string udtbase() {
     return base;
 }
 
-// Request -2 and the whole arrays of -4, -5, -6: from the item to the end of its storage.
+// MEMORY_TOEND, and whole arrays under the other memory requests: from the item to the end of its storage.
 std::string toend(const std::string &ref, int32 typ, int32 request, bool wholeudt) {
     std::string slot = newbyteelement();
     if (typ & ISUDTTYPE) {
@@ -38,18 +37,18 @@ std::string toend(const std::string &ref, int32 typ, int32 request, bool wholeud
         getid(u.id);
         std::string address = "(((char*)" + scopeprefix() + udtbase() + ")+(" + u.offset + "))";
         std::string size = variablesizecode(-1) + "-(" + u.offset + ")";
-        if (wholeudt && request == -5) return size;
-        if (wholeudt && request == -6) return address;
+        if (wholeudt && request == MEMORY_SIZE) return size;
+        if (wholeudt && request == MEMORY_ADDRESS) return address;
         return block(address, size, slot);
     }
     int32 t = typ;
     std::string v = referencevalue(ref, t, 0);
     if ((typ & ISSTRING) && !(typ & ISFIXEDLENGTH) && (typ & ISARRAYREF)) {
-        if (request == -5) return v + "->len";
-        if (request == -6) return v + "->chr";
+        if (request == MEMORY_SIZE) return v + "->len";
+        if (request == MEMORY_ADDRESS) return v + "->chr";
         return block(v + "->chr", v + "->len", slot);
     }
-    if (!(typ & ISARRAYREF)) {   // a scalar: the same block as under -4
+    if (!(typ & ISARRAYREF)) {   // a scalar: the same block as under MEMORY_BLOCK
         int32 bits = typ & 511;
         if (typ & ISSTRING) {
             std::string size = (typ & ISFIXEDLENGTH) ? num(compiler.currentrecord.bytesize) : v + "->len";
@@ -66,15 +65,15 @@ std::string toend(const std::string &ref, int32 typ, int32 request, bool wholeud
     std::string elementsize = fixedstring ? num(r.bytesize) : num((typ & 511) / 8);
     std::string address = fixedstring ? v + "->chr" : "(&(" + v + "))";
     std::string size = total + "-(" + elementsize + "*(" + index + "))";
-    if (request == -5) return size;
-    if (request == -6) return address;
+    if (request == MEMORY_SIZE) return size;
+    if (request == MEMORY_ADDRESS) return address;
     return block(address, size, slot);
 }
 
 std::string memoryofitem(const std::string &ref, int32 typ, int32 request) {
     if (!(typ & ISVARREF)) compileerror("Expected variable name/array element");
     if (typ & ISBITALIGNED) compileerror("Variable/element cannot be BIT aligned");
-    if (request == -2) return toend(ref, typ, request, false);
+    if (request == MEMORY_TOEND) return toend(ref, typ, request, false);
     if (typ & ISUDTTYPE) {
         UdtRef u = splitudt(ref);
         getid(u.id);
@@ -83,8 +82,8 @@ std::string memoryofitem(const std::string &ref, int32 typ, int32 request) {
         std::string slot = newbyteelement();
         int64 size = u.element == 0 ? compiler.udtbits[u.type] / 8 : compiler.udtelementbits[u.element] / 8;
         std::string address = "(((char*)" + scopeprefix() + udtbase() + ")+(" + u.offset + "))";
-        if (request == -5) return num(size);
-        if (request == -6) return address;
+        if (request == MEMORY_SIZE) return num(size);
+        if (request == MEMORY_ADDRESS) return address;
         return block(address, num(size), slot);
     }
     const char sep = compiler.referenceseparator[0];
@@ -114,8 +113,8 @@ std::string memoryofitem(const std::string &ref, int32 typ, int32 request) {
         address = referencevalue(ref, nt, 1);
         size = num(bits / 8);
     }
-    if (request == -5) return size;
-    if (request == -6) return address;
+    if (request == MEMORY_SIZE) return size;
+    if (request == MEMORY_ADDRESS) return address;
     return block(address, size, slot);
 }
 
@@ -128,7 +127,7 @@ std::string evaluatetotyp(const std::string &list, int32 request) {
     std::string text = evaluate(list, typ);
     if ((typ & ISOFFSETTYPE) && request >= 0 && !(request & ISOFFSETTYPE))
         compileerror("Cannot convert _OFFSET type to other types");
-    if (request == -4 || request == -5 || request == -6 || request == -2)
+    if (request == MEMORY_BLOCK || request == MEMORY_SIZE || request == MEMORY_ADDRESS || request == MEMORY_TOEND)
         return memoryofitem(text, typ, request);
 
     if (((typ & ISSTRING) != 0) != ((request & ISSTRING) != 0))

@@ -41,7 +41,16 @@ std::string fixoperationorder(const std::string &list);
 std::string evaluate(const std::string &list, int32 &typ);
 // Value form (method 0) or name form (method 1) of a reference.
 std::string referencevalue(const std::string &ref, int32 &typ, int32 method);
-// The expression shaped for a type code or for the memory requests -2, -4, -5, -6.
+// The memory requests of evaluatetotyp, beside the type codes: a variable's
+// memory block (a byte element), its size in bytes, its address, and the block
+// from an item to the end of its variable or array.
+enum : int32 {
+    MEMORY_TOEND = -2,
+    MEMORY_BLOCK = -4,
+    MEMORY_SIZE = -5,
+    MEMORY_ADDRESS = -6,
+};
+// The expression shaped for a type code or for a memory request.
 std::string evaluatetotyp(const std::string &list, int32 request);
 // A temporary of the C type in conventional memory, declared once as a NULL
 // pointer and taken from cmem_sp on first use (given back when a routine returns).

@@ -107,7 +107,7 @@ std::string numericconversion(CallFrame &f, CallArgument &a) {
 
 std::string lencall(CallFrame &f, CallArgument &a) {
     f.resulttype = LONGVALUE;
-    if (a.type & ISVARREF) return evaluatetotyp(a.elements, -5);
+    if (a.type & ISVARREF) return evaluatetotyp(a.elements, MEMORY_SIZE);
     if (a.type & ISSTRING) return "((int32)(" + a.text + ")->len)";
     compileerror("String expression or variable name required in LEN statement");
 }
@@ -115,7 +115,7 @@ std::string lencall(CallFrame &f, CallArgument &a) {
 std::string offsetcall(CallFrame &f, CallArgument &a) {
     if (!(a.type & ISVARREF)) compileerror("_OFFSET expects the name of a variable/array");
     if ((a.type & ISARRAYREF) && (a.type & ISBITALIGNED)) compileerror("_OFFSET cannot reference _BIT type arrays");
-    std::string address = evaluatetotyp(a.elements, -6);
+    std::string address = evaluatetotyp(a.elements, MEMORY_ADDRESS);
     f.resulttype = TYPEUOFFSET - ISPOINTER;
     return "((uptrszint)(" + address + "))";
 }

@@ -40,7 +40,7 @@ int32 typebits(int32 t, int32 bytesize) {
   return t & 511;
 }
 
-std::string bytereference(const std::string &text) { return evaluatetotyp(fixoperationorder(text), -4); }
+std::string bytereference(const std::string &text) { return evaluatetotyp(fixoperationorder(text), MEMORY_BLOCK); }
 
 // The suffix that names a variable of type t in an element list: none for a user
 // type, "$" and the length for a fixed-length string.

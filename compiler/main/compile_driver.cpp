@@ -15,16 +15,16 @@
 
 namespace {
 
-const std::string request(int code) { return std::string(1, (char)code); }
-
-// The pre-pass of one editor line: CHR$(3), or CHR$(10) with the next line of a
-// file it includes.
+// The pre-pass of one editor line: REQUEST_LINEDONE, or REQUEST_GIVENLINE with the
+// next line of a file it includes.
 void editorprepassline(const std::string &line) {
   MainPass &mp = mainpass;
   prepassprocessline(line);
   std::string included;
-  if (compiler.includelevel > 0 && nextincludeline(included)) mp.pendingrequest = request(10) + included;
-  else mp.pendingrequest = request(3);
+  if (compiler.includelevel > 0 && nextincludeline(included))
+    mp.pendingrequest = editorrequestof(REQUEST_GIVENLINE, included);
+  else
+    mp.pendingrequest = editorrequestof(REQUEST_LINEDONE);
 }
 
 // A further pass on the editor road: the editor feeds the program again.
@@ -34,7 +34,7 @@ void editorfurtherpass() {
   compilestart();
   mp.editorrecompile = 0;
   mp.editorpass = 1;
-  mp.pendingrequest = request(7);
+  mp.pendingrequest = editorrequestof(REQUEST_FEEDAGAIN);
 }
 
 std::string shellquote(const std::string &path) {
@@ -69,10 +69,10 @@ void runprogram() {
   else sub_shell(s, 1);
   vxs_free(s);
   new_error = 0;
-  mp.pendingrequest = request(6);
+  mp.pendingrequest = editorrequestof(REQUEST_CHECKPASSED);
 }
 
-// Result 9: the name, the build, the run.
+// RESULT_BUILD: the name, the build, the run.
 void buildandrun() {
   MainPass &mp = mainpass;
   MainModule &m = mainmodule;
@@ -85,7 +85,7 @@ void buildandrun() {
     }
     m.outputname = name;
     if (name != mp.lastreply) {
-      mp.pendingrequest = request(12) + name;
+      mp.pendingrequest = editorrequestof(REQUEST_NEWNAME, name);
       return;
     }
     mp.editorerrorline = 0;
@@ -96,7 +96,7 @@ void buildandrun() {
     mp.editorbuilt = 1;
   }
   if (mp.editorrunmode == 2) {
-    mp.pendingrequest = request(11);
+    mp.pendingrequest = editorrequestof(REQUEST_BUILT);
     return;
   }
   runprogram();
@@ -107,7 +107,7 @@ bool editorresult(int32 result) {
   CompilerState &c = compiler;
   MainPass &mp = mainpass;
   switch (result) {
-    case 2:
+    case RESULT_NEWCHECK:
       mp.editorerrorline = 0;
       mp.editorpass = 1;
       mp.passes = 0;
@@ -115,7 +115,7 @@ bool editorresult(int32 result) {
       compilestart();
       editorprepassline(mp.lastreply);
       return true;
-    case 4:
+    case RESULT_NEXTLINE:
       if (mp.editorpass == 1) {
         editorprepassline(mp.lastreply);
       } else {
@@ -123,19 +123,19 @@ bool editorresult(int32 result) {
         mainpassprocessline(mp.lastreply);
       }
       return true;
-    case 5:
+    case RESULT_ALLSENT:
       if (mp.editorpass == 1) {
         mp.editorpass = 2;
         c.prepassactive = 0;
         mainpassstart();
       } else if (endofpass()) {
-        mp.pendingrequest = request(6);
+        mp.pendingrequest = editorrequestof(REQUEST_CHECKPASSED);
         mp.editorbuilt = 0;
       } else {
         editorfurtherpass();
       }
       return true;
-    case 9:
+    case RESULT_BUILD:
       buildandrun();
       return true;
   }
@@ -172,7 +172,7 @@ void editorroad() {
     return;
   }
   c.editormode = 1;
-  mp.pendingrequest = m.commandlinefile.empty() ? "" : request(1) + m.commandlinefile;
+  mp.pendingrequest = m.commandlinefile.empty() ? "" : editorrequestof(REQUEST_LOAD, m.commandlinefile);
   for (;;) {
     c.editorrequest = mp.pendingrequest;
     mp.pendingrequest.clear();

@@ -28,7 +28,7 @@ void consolefailure() {
 }
 
 std::string errorrequest(int32 line, const std::string &message) {
-  return std::string(1, (char)8) + message + mkl(line);
+  return editorrequestof(REQUEST_COMPILEERROR, message + mkl(line));
 }
 
 std::string takecompileerror(const std::string &given) {
@@ -79,5 +79,5 @@ void editorruntimeerror(int32 err, int32 place) {
     compilerfileprint(f, printednumber(place));
     compilerfileclose(f);
   }
-  mainpass.pendingrequest = std::string(1, (char)255);
+  mainpass.pendingrequest = editorrequestof(REQUEST_EDITORERROR);
 }

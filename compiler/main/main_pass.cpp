@@ -153,7 +153,7 @@ void finishlayout(MainPass &mp) {
   if (m.libraryblockstate == 2) indent++;
   c.linelayout = std::string(indent > 0 ? indent : 0, ' ') + c.linelayout;
   if (c.linecontinued) c.linelayout.clear();
-  mp.pendingrequest = std::string(1, (char)3);
+  mp.pendingrequest = editorrequestof(REQUEST_LINEDONE);
 }
 
 // The end of a whole line: the next included line when one waits (true, in
@@ -305,7 +305,7 @@ void mainpassstart() {
   c.sourceline = 0;
   m.libraryblockstate = 0;
   out("S_0:;");
-  if (c.editormode) mp.pendingrequest = std::string(1, (char)7);
+  if (c.editormode) mp.pendingrequest = editorrequestof(REQUEST_FEEDAGAIN);
 }
 
 void mainpassprocessline(const std::string &line) {
@@ -314,7 +314,7 @@ void mainpassprocessline(const std::string &line) {
   std::string included;
   if (endofwholeline(mp, included)) {
     if (compiler.editormode) {
-      mp.pendingrequest = std::string(1, (char)10) + included;
+      mp.pendingrequest = editorrequestof(REQUEST_GIVENLINE, included);
     } else {
       // The console road reads the included lines at once.
       do compileline(mp, included);

@@ -297,7 +297,7 @@ void compilepaletteusing(Statement &s) {
   }
   std::string fixed = fixoperationorder(expression);
   layout += c.layoutpart;
-  out("sub_paletteusing(" + evaluatetotyp(fixed, -2) + "," + integertext(bits) + ");");
+  out("sub_paletteusing(" + evaluatetotyp(fixed, MEMORY_TOEND) + "," + integertext(bits) + ");");
   cleanup();
   appendlayout(layout);
 }

@@ -5,6 +5,7 @@
 #include "compiler/source/basicstr.h"
 #include "compiler/source/compileerror.h"
 #include "compiler/source/compilerstate.h"
+#include "compiler/source/editorrequests.h"
 #include "compiler/source/files.h"
 #include "compiler/source/linescan.h"
 #include "compiler/source/sourcereader.h"
@@ -145,7 +146,7 @@ bool fetchcontinuation(LineScan &s, std::string &line) {
   int32 level = compiler.includelevel;
   if (level == 0) {
     if (compiler.editormode) {
-      compiler.editorrequest = std::string(1, (char)100);
+      compiler.editorrequest = editorrequestof(REQUEST_CONTINUATION);
       compiler.editorreply.clear();
       if (compiler.editormain) compiler.editormain();
       compiler.editorerrorcode = 0;

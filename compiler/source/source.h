@@ -6,6 +6,7 @@
 #include "compiler/source/compileerror.h"
 #include "compiler/source/compilerstate.h"
 #include "compiler/source/ctypes.h"
+#include "compiler/source/editorrequests.h"
 #include "compiler/source/elements.h"
 #include "compiler/source/files.h"
 #include "compiler/source/fragments.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "runtime/core/types.h"
+#include "compiler/source/source.h"   // the request codes and results
 
 // ---------------------------------------------------------------------------
 // Host seam. Everything the editor reads of input, time and the screen goes
@@ -129,15 +130,6 @@ struct EditorLink {
   EditorLink();
 };
 
-// Request codes (first character of editorrequest).
-enum : int32 {
-  REQUEST_LOAD = 1, REQUEST_LINEDONE = 3, REQUEST_CHECKPASSED = 6, REQUEST_FEEDAGAIN = 7,
-  REQUEST_COMPILEERROR = 8, REQUEST_GIVENLINE = 10, REQUEST_BUILT = 11, REQUEST_NEWNAME = 12,
-  REQUEST_CONTINUATION = 100, REQUEST_EDITORERROR = 255
-};
-// Results of editormain.
-enum : int32 { RESULT_CONTINUATION = 0, RESULT_NEWCHECK = 2, RESULT_NEXTLINE = 4, RESULT_ALLSENT = 5,
-               RESULT_BUILD = 9 };
 
 // Values that last exactly one call of editormain.
 struct EditorCall {

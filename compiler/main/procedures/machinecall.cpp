@@ -42,7 +42,7 @@ void compileinterrupt(const Statement &s, const std::string &name) {
             text += evaluatetotyp(e, 64);
         } else {
             layout += join + "," + sep + c.layoutpart;
-            text += "," + evaluatetotyp(e, -2);
+            text += "," + evaluatetotyp(e, MEMORY_TOEND);
         }
     }
     if (args.size() != 3) compileerror("Expected CALL INTERRUPT (interrupt-no, inregs, outregs)");

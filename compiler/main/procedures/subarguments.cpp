@@ -57,7 +57,7 @@ bool subargument(SubCall &call, int32 i, bool leftout, SubLayout &layout, std::s
 
     if (t == ARRAYARGUMENT) {
         if (leftout) compileerror("Expected array name");
-        text = evaluatetotyp(prepare(wholearray(a)), -2);
+        text = evaluatetotyp(prepare(wholearray(a)), MEMORY_TOEND);
         return true;
     }
     if (t == VARIABLEARGUMENT) {
@@ -77,7 +77,7 @@ bool subargument(SubCall &call, int32 i, bool leftout, SubLayout &layout, std::s
                 }
             }
         }
-        text = evaluatetotyp(e, -4);
+        text = evaluatetotyp(e, MEMORY_BLOCK);
         return true;
     }
     bool painttile = call.runtimename == "sub_paint" && i == 3;

@@ -94,7 +94,7 @@ TEST_F(MessageBoxTest, TheBoxRedrawsOnceAtOnceWithBrightLetters) {
 TEST_F(MessageBoxTest, EditorErrorBoxRestoresTheEditorsScreen) {
   ed.textchanged = 0;
   ed.link.editorerrorcode = 3;
-  ed.link.editorrequest = std::string(1, (char)255);
+  ed.link.editorrequest = editorrequestof(REQUEST_EDITORERROR);
   script({ENTER});
   host.idlelimit = 0;
   host.closeafterwaits = 0;
@@ -106,7 +106,7 @@ TEST_F(MessageBoxTest, EditorErrorBoxRestoresTheEditorsScreen) {
   // The drawing step after a request empties the pool whatever a failed dialog left.
   for (int32 k = 0; k < 900; k++) dialogtextadd("left over");
   ed.link.editorerrorcode = 0;
-  ed.link.editorrequest = std::string(1, (char)6);
+  ed.link.editorrequest = editorrequestof(REQUEST_CHECKPASSED);
   host.waits = 0;
   EXPECT_THROW(editormain(ed), ProgramEnded);
   EXPECT_EQ(dialogtextcount(), 0);
