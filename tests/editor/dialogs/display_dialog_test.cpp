@@ -62,6 +62,26 @@ class DisplayDialogTest : public OptionDialogTest {
   }
 };
 
+TEST_F(DisplayDialogTest, PanelControlsAndCaptions) {
+  // 80 x 25: the panel's corner at column 10, row 4; the Width and Height
+  // labels end in the same column; the font caption lies on the name box's
+  // top border.
+  script({ESC});
+  EXPECT_EQ(displaydialog(ed), 0);
+  EXPECT_EQ(shown(4, 36, 44), " Display ");
+  EXPECT_EQ(shown(6, 12, 31), "Window Size - Width:");
+  EXPECT_EQ(shown(6, 35, 36), "80");
+  EXPECT_EQ(shown(9, 25, 31), "Height:");
+  EXPECT_EQ(shown(9, 35, 36), "25");
+  EXPECT_EQ(shown(12, 12, 27), "[ ] Custom Font:");
+  EXPECT_EQ(shown(13, 38, 59), "\xc4 Monospace TTF Font \xc4");
+  EXPECT_EQ(shown(14, 20, 29), "File Name:");
+  EXPECT_EQ(shown(17, 20, 39), "Row Height (Pixels):");
+  EXPECT_NE(shown(20, 11, 70).find("< OK >"), std::string::npos);
+  EXPECT_NE(shown(20, 11, 70).find("< Cancel >"), std::string::npos);
+  EXPECT_EQ(shownattr(13, 40), 0x70);
+}
+
 TEST_F(DisplayDialogTest, CustomFontIsStoredAndShownOnEveryPage) {
   script(customfontkeys(MONO, "20"));
   EXPECT_EQ(displaydialog(ed), 0);   // the font alone: no new window size
