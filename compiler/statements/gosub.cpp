@@ -5,8 +5,7 @@
 
 void emitgosubcall(const std::string &labelform) {
   std::string k = integertext(compiler.returnpointcounter);
-  emit(Fragment::Main, "return_point[next_return_point++]=" + k + ";");
-  emit(Fragment::Main, "if (next_return_point>=return_points) more_return_points();");
+  emit(Fragment::Main, "return_point_push(" + k + ");");
   emit(Fragment::Main, "goto LABEL_" + labelform + ";");
   emit(Fragment::Return, "case " + k + ":");
   emit(Fragment::Return, "goto RETURN_" + k + ";");

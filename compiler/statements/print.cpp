@@ -78,13 +78,7 @@ int32 walkprintitems(PrintStatement &p, int32 first) {
       if (!item.empty()) {
         int32 unused = 0;
         std::string text = printitemvalue(p, item, sep, last, unused);
-        emit(Fragment::Main, "tvxs=vxs_new(0,0);");
-        emit(Fragment::Main, "vxs_set(tvxs," + text + ");");
-        // The descriptor goes on the error path too, so a failing item leaks nothing.
-        emit(Fragment::Main, "if (new_error){vxs_free(tvxs); goto skip" + p.serial + ";}");
-        emit(Fragment::Main, p.letter.empty() ? "makefit(tvxs);" : "lprint_makefit(tvxs);");
-        emit(Fragment::Main, "vxs_" + p.letter + "print(tvxs,0);");
-        emit(Fragment::Main, "vxs_free(tvxs);");
+        emit(Fragment::Main, "if (vxs_" + p.letter + "print_item(" + text + ")) goto skip" + p.serial + ";");
       } else {
         layoutloneseparator(p, sep, atstart);
       }

@@ -79,10 +79,7 @@ void chain_common_restore(int32 FF) {
 
 // A GOSUB event handler's RETURN must leave the nested entry even when the
 // handler interrupted a GOSUB of the program: return point 0 returns from it.
-static inline void event_return_point() {
-  return_point[next_return_point++] = 0;
-  if (next_return_point >= return_points) more_return_points();
-}
+static inline void event_return_point() { return_point_push(0); }
 
 // The main module. Entered once by the start-up; entered again (with a null
 // argument) for an ON ERROR handler, for a GOSUB event handler, and by RUN inside

@@ -56,6 +56,11 @@ extern int32 *return_point;
 extern int32 next_return_point;
 extern int32 return_points;
 void more_return_points();
+// Pushes a GOSUB's return point; the stack grows once it is full.
+inline void return_point_push(int32 point) {
+  return_point[next_return_point++] = point;
+  if (next_return_point >= return_points) more_return_points();
+}
 
 // Array subscripts and bounds; descriptors are ptrszint words (data, -, flags, -,
 // then lower bound, count, multiplier, - per dimension, last dimension first).

@@ -15,6 +15,11 @@ extern int32 tab_LPRINT;                // 1 while an LPRINT statement runs
 void vxs_print(vxs *s, int32 newline);
 void page_newline();
 void makefit(vxs *s);
+// One item of a PRINT (LPRINT) statement: the value taken into a descriptor of its
+// own, fitted to the line and printed. Returns 1, printing nothing, when an error
+// is pending after the value was made.
+int32 vxs_print_item(vxs *value);
+int32 vxs_lprint_item(vxs *value);
 void tab();
 vxs *func_tab(int32 n);
 vxs *func_spc(int32 n);

@@ -1,5 +1,5 @@
-// Placing PRINT items: makefit (a new line before an item that would not fit),
-// the comma zones, and the TAB and SPC functions.
+// Placing PRINT items: the print of each item, makefit (a new line before an item
+// that would not fit), the comma zones, and the TAB and SPC functions.
 #include <cstring>
 #include "runtime/screen/screen.h"
 #include "runtime/core/core.h"
@@ -10,6 +10,24 @@ int32 tab_fileno = 0;
 int32 tab_LPRINT = 0;
 
 static bool proportional(const image_record *im) { return !im->is_text && font_width[page_font(im)] == 0; }
+
+// The item in a descriptor of its own, as the statement's other items and the
+// temporaries it came from are freed separately.
+static int32 print_item(vxs *value, void (*fit)(vxs *), void (*print)(vxs *, int32)) {
+  vxs *item = vxs_new(0, 0);
+  vxs_set(item, value);
+  if (new_error) {
+    vxs_free(item);
+    return 1;
+  }
+  fit(item);
+  print(item, 0);
+  vxs_free(item);
+  return 0;
+}
+
+int32 vxs_print_item(vxs *value) { return print_item(value, makefit, vxs_print); }
+int32 vxs_lprint_item(vxs *value) { return print_item(value, lprint_makefit, vxs_lprint); }
 
 void makefit(vxs *s) {
   if (new_error || !dest_image.rec) return;

@@ -108,9 +108,7 @@ TEST(LabelNames, SubsThatMayBeCalledWithoutArguments) {
   EXPECT_EQ(compiler.namelabelmode, 0);
 }
 
-const std::vector<std::string> gosub100 = {"return_point[next_return_point++]=1;",
-                                           "if (next_return_point>=return_points) more_return_points();",
-                                           "goto LABEL_100;", "RETURN_1:;"};
+const std::vector<std::string> gosub100 = {"return_point_push(1);", "goto LABEL_100;", "RETURN_1:;"};
 
 TEST(Gosub, FirstGosubOfAProgram) {
   startstatements();
@@ -168,8 +166,8 @@ TEST(Gosub, DottedAndDecimalLabels) {
   compilewith(compilegosub, statement("GOSUB 10.5"));
   compilewith(compilegosub, statement("GOSUB my.label"));
   std::vector<std::string> lines = linesof("main.txt");
-  EXPECT_EQ(lines.at(2), "goto LABEL_10p5;");
-  EXPECT_EQ(lines.at(6), "goto LABEL_MY__ASCII_CHR_046__LABEL;");
+  EXPECT_EQ(lines.at(1), "goto LABEL_10p5;");
+  EXPECT_EQ(lines.at(4), "goto LABEL_MY__ASCII_CHR_046__LABEL;");
   EXPECT_EQ(shown(compiler.linelayout), "GOSUB 10.5 GOSUB my.label");
 }
 
@@ -207,8 +205,7 @@ protected:
 std::vector<std::string> gosubposition(int v, int k, const std::string &label) {
   std::string ks = std::to_string(k);
   return {"if (ongo_5==" + std::to_string(v) + "){",
-          "return_point[next_return_point++]=" + ks + ";",
-          "if (next_return_point>=return_points) more_return_points();",
+          "return_point_push(" + ks + ");",
           "goto LABEL_" + label + ";",
           "RETURN_" + ks + ":;",
           "goto ongo_5_skip;",

@@ -29,11 +29,9 @@ protected:
   std::string a, b;
 };
 
-// The six lines of one string item on the screen.
+// The line of one string item on the screen.
 std::vector<std::string> item(const std::string &value, const std::string &l = "") {
-  return {"tvxs=vxs_new(0,0);", "vxs_set(tvxs," + value + ");",
-          "if (new_error){vxs_free(tvxs); goto skip<n>;}", l.empty() ? "makefit(tvxs);" : "lprint_makefit(tvxs);",
-          "vxs_" + l + "print(tvxs,0);", "vxs_free(tvxs);"};
+  return {"if (vxs_" + l + "print_item(" + value + ")) goto skip<n>;"};
 }
 
 

@@ -60,10 +60,9 @@ TEST_F(UsingTest, ItemsFormatIntoOneTextPrintedOnce) {
              usingend("sub_file_print(tmp_fileno,tvxs,0,0,0);", "sub_file_print(tmp_fileno,tvxs,0,0,1);"),
              {"tab_spc_cr_size=1;"}}),
        "PRINT #1, USING f$; x!"},
-      // A plain item before USING keeps its lines and jumps to the USING part's skip label.
+      // A plain item before USING keeps its line and jumps to the USING part's skip label.
       {"PRINT a$ ; USING f$ ; a$",
-       join({{"tvxs=vxs_new(0,0);", "vxs_set(tvxs," + a + ");", "if (new_error){vxs_free(tvxs); goto skip<n>;}",
-              "makefit(tvxs);", "vxs_print(tvxs,0);", "vxs_free(tvxs);"},
+       join({{"if (vxs_print_item(" + a + ")) goto skip<n>;"},
              usinghead(f), {"tmp_long=print_using(print_using_format<n>,tmp_long,tvxs," + a + ");", pu},
              usingend("vxs_print(tvxs,0);", "vxs_print(tvxs,1);")}),
        "PRINT a$; USING f$; a$"},
