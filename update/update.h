@@ -169,6 +169,13 @@ struct UpdateCaller {
 // Evaluates the completed update list in slot updateslot and frees the slot;
 // ends the program when it starts the setup script.
 void selfupdate(Editor &ed, int32 mode, const UpdateCaller &caller);
+// The caller's values in the editor's modes 0 and 1.
+UpdateCaller editorupdatecaller(const Editor &ed);
+// The editor loop's update poll of one pass, while updateslot is not 0: advances
+// the download, runs the background check (mode 0) once the list has arrived,
+// gives the download up silently 5 seconds after its start. True when the
+// updater ran (the pass has input).
+bool editorupdatepoll(Editor &ed);
 
 // The setup script: checked whole (every line one of the forms the updater
 // writes, every path inside the installation folder), then applied with file

@@ -3,6 +3,7 @@
 // the check on a quiet pass, or a build and run.
 #include "editor/core/editor.h"
 #include "editor/dialogs/dialogs.h"
+#include "update/update.h"
 
 namespace {
 
@@ -193,6 +194,7 @@ int32 editorloop(Editor &ed) {
         editorexitcommand(ed);
         call.inputseen = 1;
       }
+      if (updateslot && editorupdatepoll(ed)) call.inputseen = 1;
       call.mousewasdown = call.mousedown;
       pollmouse(ed);
       call.mousedown = ed.mousebutton;

@@ -26,15 +26,29 @@ const std::string PUBLISHER = std::string(ZELV_BUILD_DIR) + "/zelvpublish";
 struct ProgramEnded {};
 struct NoMoreKeys {};
 
-// The console: the runtime's screen, keys from a list, the end of the program thrown.
+// The console: the runtime's screen, keys from a list, the end of the program
+// thrown. Each key taken keeps the text of the active page as it was then.
 struct ConsoleHost : RuntimeHost {
   std::deque<std::string> keys;
-  std::vector<std::string> lines;
+  std::vector<std::string> lines, screens;
+  int idle = 0;
   std::string inkey() override {
-    if (keys.empty()) throw NoMoreKeys();
+    if (keys.empty()) {
+      if (++idle > 500) throw NoMoreKeys();
+      return "";
+    }
+    std::string page;
+    for (int32 r = 1; r <= 25; r++)
+      for (int32 c = 1; c <= 80; c++) page += (char)func_screen(r, c, 0, 0);
+    screens.push_back(page);
     std::string k = keys.front();
     keys.pop_front();
     return k;
+  }
+  bool shown(const std::string &text) const {
+    for (const std::string &p : screens)
+      if (p.find(text) != std::string::npos) return true;
+    return false;
   }
   void limit(double) override {}
   void print(const std::string &text, bool newline) override {
@@ -232,6 +246,67 @@ TEST_F(SelfUpdate, EditorModeRestartsTheSystem) {
   lines.push_back("del setup.bat");
   EXPECT_EQ(scriptseen, crlf(lines));
   EXPECT_EQ(read_file("a.txt"), NEWA);
+}
+
+// The editor loop's poll: the background check runs once the list has arrived
+// (no box when there is nothing new); a download that does not complete within 5
+// seconds is given up silently.
+TEST_F(SelfUpdate, EditorPoll) {
+  server.files = {{"/update2.txt", "v1"}};
+  settings();
+  readupdatesettings();
+  updateslot = startdownload(updatelistaddress());
+  updatestarttime = (float)host.timer();
+  bool ran = false;
+  double start = func_timer(0.001, 1);
+  while (!ran && func_timer(0.001, 1) - start < 3) {
+    ran = editorupdatepoll(ed);
+    sub__delay(0.01);
+  }
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(updateslot, 0);
+  EXPECT_EQ(downloadslots[1].state, 0);
+  EXPECT_TRUE(host.screens.empty());
+
+  server.stallconnections = 100;
+  updateslot = startdownload(updatelistaddress());
+  ASSERT_EQ(updateslot, 1);
+  updatestarttime = (float)host.timer();
+  EXPECT_FALSE(editorupdatepoll(ed));
+  EXPECT_EQ(updateslot, 1);
+  updatestarttime = (float)host.timer() - 6;
+  EXPECT_FALSE(editorupdatepoll(ed));
+  EXPECT_EQ(updateslot, 0);
+  EXPECT_EQ(downloadslots[1].state, 0);
+  EXPECT_EQ(downloadslots[1].handle, 0);
+}
+
+// The Update command's boxes: nothing new, the question declined, a failed list
+// not retried. None of them installs anything.
+TEST_F(SelfUpdate, UpdateCommandBoxes) {
+  ed.editorwidth = 80, ed.editorheight = 25;
+  server.files = {{"/update2.txt", "v1"}};
+  settings();
+  host.keys = {"\r"};
+  EXPECT_FALSE(update(1, 1));
+  EXPECT_TRUE(host.keys.empty());
+  EXPECT_TRUE(host.shown("No new updates available."));
+
+  publish("v2");
+  host.screens.clear();
+  host.keys = {"n"};
+  EXPECT_FALSE(update(1, 1));   // asked even when updates apply themselves
+  EXPECT_TRUE(host.keys.empty());
+  EXPECT_TRUE(host.shown("Download and apply new update?"));
+  expectnothinginstalled();
+
+  write_file("internal/update/settings.txt", "publisherkey=" + keypair("stranger").publichex + "\n");
+  host.screens.clear();
+  host.keys = {"y", "n"};
+  EXPECT_FALSE(update(1, 0));
+  EXPECT_TRUE(host.keys.empty());
+  EXPECT_TRUE(host.shown("Retry?"));
+  expectnothinginstalled();
 }
 
 TEST_F(SelfUpdate, TamperedReleasesInstallNothing) {
