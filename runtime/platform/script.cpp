@@ -6,8 +6,9 @@
 // starting with "#" are skipped. Each event pass turns lines into actions and
 // pushes at most a queue's worth of events; "wait" holds the following lines for
 // its time, "box" holds them until a message box has taken the answer (or drops
-// the answer after a few seconds with no box), and "close" holds the window close
-// until the keys before it have been read.
+// the answer after a few seconds with no box), "close" holds the window close
+// until the keys before it have been read, and the modifiers of a "key" line stay
+// down until its key has been read (at most half a second).
 //
 // When the script is used up (or, without a script, when the video driver is
 // "dummy") and the program waits for a key, a window close is delivered once per
@@ -36,7 +37,7 @@ static bool keys_unread(uint64 quiet_ms);
 namespace {
 
 struct script_action {
-  enum kind_t { EVENT, WAIT, BOX, SNAP, TYPE, CLOSE } kind;
+  enum kind_t { EVENT, WAIT, HOLD, BOX, SNAP, TYPE, CLOSE } kind;
   SDL_Event event;
   uint32 ms;
   int32 answer;
@@ -52,6 +53,7 @@ bool wait_started = false;
 uint64 wait_until = 0;
 bool box_posted = false;
 uint64 box_posted_at = 0;
+const uint32 modifier_hold_ms = 500;  // longest hold of a modifier for an unread key
 const uint64 box_wait_limit_ms = 3000;  // a "box" answer no box takes in this time is dropped
 std::atomic<int32> box_offer{-1};  // answer of the box line reached, -1 none
 int32 mouse_x = 0, mouse_y = 0, mouse_buttons = 0;
@@ -190,6 +192,12 @@ void add_key_stroke(const std::string &keyname) {
   }
   add_key(true, sym, mods, key_unicode(sym, mods));
   add_key(false, sym, mods, 0);
+  // A person holds the modifiers until the program has taken the key, so
+  // that it reads them with it; their releases wait for that.
+  if (!held.empty()) {
+    actions.push_back({script_action::HOLD, SDL_Event(), modifier_hold_ms, 0, ""});
+    actions.push_back({script_action::WAIT, SDL_Event(), 50, 0, ""});
+  }
   for (auto i = held.rbegin(); i != held.rend(); ++i) {
     down_mods &= ~modifiers[*i].mod;
     add_key(false, modifiers[*i].sym, down_mods, 0);
@@ -322,6 +330,11 @@ void serve_actions() {
       case script_action::WAIT:
         if (!wait_started) wait_started = true, wait_until = now_ms() + a.ms;
         if (now_ms() < wait_until) return;
+        wait_started = false;
+        break;
+      case script_action::HOLD:
+        if (!wait_started) wait_started = true, wait_until = now_ms() + a.ms;
+        if (now_ms() < wait_until && keys_unread(a.ms)) return;
         wait_started = false;
         break;
       case script_action::BOX:

@@ -66,13 +66,12 @@ std::string program_build_in(const std::string &dist, const std::string &name, c
   return exe;
 }
 
-program_run program_start(const std::string &path, const std::vector<std::string> &args,
-                          const std::vector<std::string> &env, double timeout,
-                          const std::function<void()> &during) {
-  program_run run;
+program_process program_spawn(const std::string &path, const std::vector<std::string> &args,
+                              const std::vector<std::string> &env) {
+  program_process p;
   static int serial = 0;
   std::string base = programs_dir() + "/run" + std::to_string(getpid()) + "_" + std::to_string(serial++);
-  std::string out = base + ".out", err = base + ".err";
+  p.out_file = base + ".out", p.err_file = base + ".err";
   std::vector<std::string> vars = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
   for (char **e = environ; *e; e++) {
     std::string v = *e;
@@ -84,11 +83,11 @@ program_run program_start(const std::string &path, const std::vector<std::string
       if (old.rfind(key, 0) == 0) old.clear();
     vars.push_back(v);
   }
-  double start = now_seconds();
-  pid_t pid = fork();
-  if (pid == 0) {
-    int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  p.start = now_seconds();
+  p.pid = fork();
+  if (p.pid == 0) {
+    int o = open(p.out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int e = open(p.err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(o, 1), dup2(e, 2);
     std::vector<char *> argv = {const_cast<char *>(path.c_str())}, envp;
     for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
@@ -99,24 +98,37 @@ program_run program_start(const std::string &path, const std::vector<std::string
     execve(path.c_str(), argv.data(), envp.data());
     _exit(127);
   }
-  if (during) during();
+  return p;
+}
+
+program_run program_finish(program_process &p, double timeout) {
+  program_run run;
   int status = 0;
   for (;;) {
-    pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) break;
-    if (now_seconds() - start > timeout) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
+    pid_t done = waitpid(p.pid, &status, WNOHANG);
+    if (done == p.pid) break;
+    if (now_seconds() - p.start > timeout) {
+      kill(p.pid, SIGKILL);
+      waitpid(p.pid, &status, 0);
       status = -1;
       break;
     }
     usleep(2000);
   }
-  run.seconds = now_seconds() - start;
+  run.seconds = now_seconds() - p.start;
   run.code = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = read_file(out);
-  run.err = read_file(err);
-  unlink(out.c_str());
-  unlink(err.c_str());
+  run.out = read_file(p.out_file);
+  run.err = read_file(p.err_file);
+  unlink(p.out_file.c_str());
+  unlink(p.err_file.c_str());
+  p.pid = -1;
   return run;
+}
+
+program_run program_start(const std::string &path, const std::vector<std::string> &args,
+                          const std::vector<std::string> &env, double timeout,
+                          const std::function<void()> &during) {
+  program_process p = program_spawn(path, args, env);
+  if (during) during();
+  return program_finish(p, timeout);
 }

@@ -28,5 +28,16 @@ program_run program_start(const std::string &path, const std::vector<std::string
                           const std::vector<std::string> &env = {}, double timeout = 20,
                           const std::function<void()> &during = {});
 
+// The same in two steps, for a test that needs the process while it runs (to
+// signal it): program_spawn starts it, program_finish waits for its end.
+struct program_process {
+  int pid = -1;
+  std::string out_file, err_file;
+  double start = 0;
+};
+program_process program_spawn(const std::string &path, const std::vector<std::string> &args,
+                              const std::vector<std::string> &env = {});
+program_run program_finish(program_process &process, double timeout = 20);
+
 // Writes text to a fresh file under the build folder; returns its path.
 std::string test_file(const std::string &name, const std::string &text);

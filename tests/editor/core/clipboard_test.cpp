@@ -138,6 +138,72 @@ TEST_F(ClipboardTest, CutThenPasteGivesTheTextBack) {
   }
 }
 
+// What the text window highlights is what a copy takes and what a cut removes,
+// in every selection shape: the drawn cells read back as text against the
+// clipboard, and the lines a cut leaves against the lines drawn unhighlighted.
+TEST_F(ClipboardTest, DrawnSelectionIsWhatCopyAndCutTake) {
+  const std::vector<std::string> text{"first", "second line", "", "fourth", "fifth one"};
+  const int32 selected = 1 + 16 * 7;
+  struct Case { const char *name; int32 ax, ay, cx, cy; };
+  const Case cases[] = {
+      {"one line, inside", 2, 2, 6, 2},
+      {"one line, right to left", 6, 2, 2, 2},
+      {"one line, past the end", 4, 1, 9, 1},
+      {"down to column 1: the cursor's line is out", 3, 1, 1, 4},
+      {"down to column 3: whole lines", 3, 1, 3, 4},
+      {"up to column 1: the cursor's line is in", 4, 5, 1, 2},
+      {"anchor in column 1 below the cursor", 1, 5, 5, 3},
+      {"over an empty line", 2, 2, 2, 4},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    setlines(text);
+    select(c.ax, c.ay, c.cx, c.cy);
+    ed.viewx = ed.viewy = 1;
+    drawtextwindow(ed);
+    // The drawn selection as text: highlighted cells of each program line.
+    std::vector<std::string> drawn;
+    std::vector<std::string> unmarked;
+    int32 oneline = -1;
+    for (int32 line = 1; line <= (int32)text.size(); line++) {
+      std::string cells, plain;
+      bool all = true;
+      for (int32 col = 1; col <= 60; col++) {
+        bool on = host.screenattr(2 + line, 1 + col) == selected;
+        char ch = (char)host.screenchar(2 + line, 1 + col);
+        all = all && on;
+        if (on) cells += ch;
+        else plain += ch;
+      }
+      if (cells.empty()) {
+        unmarked.push_back(text[(size_t)line - 1]);
+        continue;
+      }
+      if (all) {
+        drawn.push_back(text[(size_t)line - 1]);
+        continue;
+      }
+      oneline = line;
+      drawn.push_back(cells);
+      while (!plain.empty() && plain.back() == ' ') plain.pop_back();
+      unmarked.push_back(plain);
+    }
+    ASSERT_FALSE(drawn.empty());
+    std::string joined;
+    for (size_t i = 0; i < drawn.size(); i++) joined += (i ? "\r\n" : "") + drawn[i];
+    press("\x03", 4);
+    std::string copy = board;
+    // The selection ending in column 1 below copies a break in place of its line.
+    if (copy.size() >= 2 && copy.compare(copy.size() - 2, 2, "\r\n") == 0 && oneline < 0) copy.resize(copy.size() - 2);
+    EXPECT_EQ(copy, joined);
+    press("\x18", 4);
+    std::vector<std::string> left = lines();
+    EXPECT_EQ(left, unmarked);
+    press("\x16", 4);
+    EXPECT_EQ(lines(), text) << "the cut's text pasted back";
+  }
+}
+
 TEST_F(ClipboardTest, ManyLinesInOneSplice) {
   std::vector<std::string> program;
   std::string paste;

@@ -85,10 +85,31 @@ mouse 110 48
 key q
 )";
 
-std::string run(const std::string &folder) {
+// A program that reads its keys slowly, as a busy one does: the modifiers of a
+// "key" line are still held when it takes the key.
+const char *slow_reader_source = R"(
+#include "runtime/runtime.h"
+#include <cstdio>
+#include <unistd.h>
+
+void *VXMAIN(void *) {
+  uint8 b[2];
+  for (int i = 0; i < 100 && !stop_program; i++) {
+    usleep(100000);
+    if (!inkey_text(b)) continue;
+    std::printf("key %d ctrl %d shift %d\n", b[0], func__keydown(100306), func__keydown(100304));
+    if (b[0] == 'q') break;
+  }
+  std::fflush(stdout);
+  close_program = 1;
+  end();
+}
+)";
+
+std::string run(const std::string &folder, const char *source = program_source, const char *input = script) {
   std::string c = std::string(ZELV_DIST_DIR) + "/internal/c";
-  std::ofstream(folder + "/prog.cpp") << program_source;
-  std::ofstream(folder + "/script.txt") << script;
+  std::ofstream(folder + "/prog.cpp") << source;
+  std::ofstream(folder + "/script.txt") << input;
   std::string libs;
   std::getline(std::ifstream(c + "/link_libs.txt"), libs);
 #ifdef __SANITIZE_ADDRESS__
@@ -127,6 +148,14 @@ TEST(ScriptInput, KeysTextAndMouseThroughWindowEvents) {
   std::string want;
   for (const char *e : expected) want += e;
   EXPECT_EQ(out, want);
+  std::system((std::string("rm -rf ") + folder).c_str());
+}
+
+TEST(ScriptInput, ModifiersStayDownUntilTheKeyIsRead) {
+  char folder[] = "/tmp/zelv_script_modifiers_XXXXXX";
+  ASSERT_TRUE(mkdtemp(folder));
+  std::string out = run(folder, slow_reader_source, "key ctrl+c\nkey shift+a\nkey q\n");
+  EXPECT_EQ(out, "key 3 ctrl -1 shift 0\nkey 65 ctrl 0 shift -1\nkey 113 ctrl 0 shift 0\n");
   std::system((std::string("rm -rf ") + folder).c_str());
 }
 

@@ -15,6 +15,7 @@
 #include <sstream>
 #include "runtime/screen/fonts.h"
 #include "tests/support/subprocess.h"
+#include "tests/support/x_server.h"
 
 static const char screen_program_source[] = R"CPP(
 #include "runtime/runtime.h"
@@ -161,89 +162,6 @@ TEST(ScreenProgram, SnapLinesWriteThePageWhileTheProgramRuns) {
 
 // --- a real window under Xvfb ---
 
-namespace {
-
-struct xvfb_server {
-  pid_t pid = -1;
-  int display = -1;
-  // Xvfb picks a free display itself and writes its number once it accepts
-  // connections (-displayfd).
-  bool start() {
-    if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xwd", X_OK) != 0) return false;
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1), dup2(null, 2);
-      std::string fd = std::to_string(fds[1]);
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-            "-noreset", (char *)nullptr);
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (pid < 0 || number.empty()) {
-      stop();
-      return false;
-    }
-    display = std::atoi(number.c_str());
-    return true;
-  }
-  void stop() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-    pid = -1;
-  }
-  ~xvfb_server() { stop(); }
-};
-
-// An XWD file of a TrueColor screen: the header fields and the pixels.
-struct xwd_image {
-  uint32_t width = 0, height = 0, bytes_per_line = 0, bits_per_pixel = 0, byte_order = 0, pixel_bytes = 0;
-  uint32_t masks[3] = {0, 0, 0};
-  std::string data;
-  size_t pixels_at = 0;
-
-  static uint32_t be32(const std::string &s, size_t at) {
-    return (uint32_t)(uint8_t)s[at] << 24 | (uint32_t)(uint8_t)s[at + 1] << 16 | (uint32_t)(uint8_t)s[at + 2] << 8 |
-           (uint8_t)s[at + 3];
-  }
-  bool load(const std::string &file) {
-    data = file_text(file);
-    if (data.size() < 100) return false;
-    uint32_t header = be32(data, 0);
-    width = be32(data, 16), height = be32(data, 20), byte_order = be32(data, 28);
-    bits_per_pixel = be32(data, 44), bytes_per_line = be32(data, 48);
-    masks[0] = be32(data, 56), masks[1] = be32(data, 60), masks[2] = be32(data, 64);
-    uint32_t colours = be32(data, 76);
-    pixels_at = header + (size_t)colours * 12;
-    pixel_bytes = bits_per_pixel / 8;
-    return (pixel_bytes == 3 || pixel_bytes == 4) && data.size() >= pixels_at + (size_t)bytes_per_line * height;
-  }
-  // 0xRRGGBB of a pixel.
-  uint32_t rgb(uint32_t x, uint32_t y) const {
-    const uint8_t *p = (const uint8_t *)data.data() + pixels_at + (size_t)y * bytes_per_line + x * pixel_bytes;
-    uint32_t v = 0;
-    for (uint32_t i = 0; i < pixel_bytes; i++)
-      v |= (uint32_t)p[i] << (8 * (byte_order == 0 ? i : pixel_bytes - 1 - i));
-    uint32_t out = 0;
-    for (uint32_t mask : masks) {
-      uint32_t shift = 0;
-      while (mask && !(mask >> shift & 1)) shift++;
-      out = out << 8 | ((v & mask) >> shift & 255);
-    }
-    return out;
-  }
-};
-
-}  // namespace
 
 TEST(ScreenProgram, WindowUnderXvfbShowsTheGlyphWhereTheRefreshPutIt) {
   xvfb_server x;
@@ -377,8 +295,7 @@ TEST(ScreenProgram, UnhandledErrorBoxInTheWindowTakesAKeyOrAClick) {
                                     20, drive);
     ASSERT_TRUE(shown) << run.out << run.err;
     // The screenshot stays beside the test's files as a PNG where netpbm is installed.
-    if (access("/usr/bin/xwdtopnm", X_OK) == 0 && access("/usr/bin/pnmtopng", X_OK) == 0)
-      std::system(("xwdtopnm '" + shot + "' 2>/dev/null | pnmtopng > '" + shot + ".png'").c_str());
+    xwd_to_png(shot, shot + ".png");
     expect_caption_letter(image, seen, 'U');
     EXPECT_EQ(seen.other_w, 72);  // the No button's frame
     EXPECT_EQ(seen.other_h, 24);

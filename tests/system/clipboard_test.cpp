@@ -1,0 +1,63 @@
+// The editor's clipboard is the X CLIPBOARD selection: what Ctrl+C copies in
+// zelv another program reads with xclip, and what xclip puts there Ctrl+V
+// pastes, by the one-line and several-line selection rules.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include "system_session.h"
+#include "tests/support/file_text.h"
+
+namespace {
+
+// The clipboard's text as xclip reads it, once it equals want or after 5 s.
+std::string clipboard_when(SystemSession &s, const std::string &want) {
+  std::string got;
+  for (int i = 0; i < 50; i++) {
+    s.x_command("xclip -o -selection clipboard 2>/dev/null", &got);
+    if (got == want) break;
+    usleep(100000);
+  }
+  return got;
+}
+
+}  // namespace
+
+TEST(SystemClipboard, CopyAndPasteGoThroughTheXClipboard) {
+  if (access("/usr/bin/xclip", X_OK) != 0) GTEST_SKIP() << "xclip is not installed (tools/deps.sh)";
+  SystemSession s;
+  if (!s.begin("clipboard")) GTEST_SKIP() << s.why();
+  const std::string copied = s.artefact("copied.txt");
+  s.start({}, "clipboard.script",
+          "wait 1500\n"
+          "type PRINT \"copied\"\n"
+          "key shift+home\nkey ctrl+c\n"
+          "wait 500\nsnap " + copied + "\n"
+          "wait 90000\n",
+          "screen.txt");
+  unsigned long editor = s.wait_windows(1, 20);
+  ASSERT_NE(editor, 0u);
+  ASSERT_TRUE(s.wait_file(copied, 30));
+  EXPECT_EQ(clipboard_when(s, "PRINT \"copied\""), "PRINT \"copied\"") << "one line: the selected columns";
+
+  // Another program's text, with LF line breaks, pasted on a new line 2.
+  ASSERT_EQ(s.x_command("printf 'x = 42\\nPRINT x\\n' | xclip -i -selection clipboard"), 0);
+  s.key(editor, "End");
+  s.key(editor, "Return");
+  s.key(editor, "ctrl+v");
+  // Lines 1 to 3 from column 1 down to column 1: the cursor's line is left out.
+  s.key(editor, "ctrl+Home");
+  s.key(editor, "shift+Down");
+  s.key(editor, "shift+Down");
+  s.key(editor, "ctrl+c");
+  EXPECT_EQ(clipboard_when(s, "PRINT \"copied\"\r\nx = 42\r\n"), "PRINT \"copied\"\r\nx = 42\r\n");
+  usleep(500000);
+  s.shoot(editor, "pasted");
+  s.close_window(editor);
+  program_run run = s.finish(30);
+  EXPECT_EQ(run.code, 0) << run.err;
+  std::vector<std::string> page = page_lines(s.artefact("screen.txt"));
+  ASSERT_GE(page.size(), 25u);
+  EXPECT_EQ(page_row(page, 3), "PRINT \"copied\"");
+  EXPECT_EQ(page_row(page, 4), "x = 42");
+  EXPECT_EQ(page_row(page, 5), "PRINT x");
+  EXPECT_EQ(page_row(page, 6), "");
+}
