@@ -26,14 +26,14 @@ std::string cast(const std::string &ctype, const std::string &text) {
 // Adapts one operand to its mask; t is its type code, changed by a conversion.
 void adapt(std::string &text, int32 &t, int32 mask) {
     if (t & ISSTRING) {
-        if (!(mask & 4)) compileerror("Cannot convert string to number");
+        if (!(mask & OPCLASS_STRING)) compileerror("Cannot convert string to number");
         return;
     }
-    if (mask == 4) compileerror("Cannot convert number to string");
-    if ((t & ISFLOAT) && !(mask & 2)) {
+    if (mask == OPCLASS_STRING) compileerror("Cannot convert number to string");
+    if ((t & ISFLOAT) && !(mask & OPCLASS_FLOAT)) {
         text = "vxr(" + text + ")";
         t = 64;
-    } else if (!(t & ISFLOAT) && !(mask & 1)) {
+    } else if (!(t & ISFLOAT) && !(mask & OPCLASS_INTEGER)) {
         text = "((long double)(" + text + "))";
         t = ISFLOAT + 256;
     }
@@ -66,7 +66,7 @@ int32 applyoperators(Blocks &b) {
             int32 form = operatorcode(o, current, ctext, lc, rc, resc);
             values = 1;
             std::string uo = bas::ucase(o);
-            if (form != 5 && (i == 1 || !b[i - 1].evaluated)) {
+            if (form != OPERATOR_PREFIX && (i == 1 || !b[i - 1].evaluated)) {
                 if (o == "-" && i == 1 && nb == 1)
                     compileerror("Expected variable/value after '" + uo + "'");
                 compileerror("Expected variable/value before '" + uo + "'");
@@ -82,14 +82,14 @@ int32 applyoperators(Blocks &b) {
                 if ((t1 & ISOFFSETTYPE) && !(t1 & ISUNSIGNED)) offsetmode = 1;
             }
             if (offsetmode) {
-                if (lc == 2) lc = 1;
-                if (rc == 2) rc = 1;
-                if (resc == 2) resc = 1;
+                if (lc == OPCLASS_FLOAT) lc = OPCLASS_INTEGER;
+                if (rc == OPCLASS_FLOAT) rc = OPCLASS_INTEGER;
+                if (resc == OPCLASS_FLOAT) resc = OPCLASS_INTEGER;
             }
             std::string left = b[i - 1].text, right = b[i + 1].text;
             adapt(left, t1, lc);
             adapt(right, t2, rc);
-            if (p == 7 && (t1 & ISFLOAT) && (t2 & ISFLOAT)) {
+            if (p == PRIORITY_COMPARISON && (t1 & ISFLOAT) && (t2 & ISFLOAT)) {
                 int32 s = std::min(bitsof(t1), bitsof(t2));
                 if (s == 32 || s == 64) {
                     const char *ct = s == 32 ? "float" : "double";
@@ -113,51 +113,51 @@ int32 applyoperators(Blocks &b) {
             // The integer type integer operands are computed in (comparisons included).
             int32 operandtype = current;
             switch (resc) {
-            case 1: if (current & (ISSTRING | ISFLOAT)) current = 64; break;
-            case 2: if (!(current & ISFLOAT)) current = ISFLOAT + 256; break;
-            case 4: current = ISSTRING; break;
-            case 8: current = 32; break;
+            case OPCLASS_INTEGER: if (current & (ISSTRING | ISFLOAT)) current = 64; break;
+            case OPCLASS_FLOAT: if (!(current & ISFLOAT)) current = ISFLOAT + 256; break;
+            case OPCLASS_STRING: current = ISSTRING; break;
+            case OPCLASS_TRUTH: current = 32; break;
             }
-            if (offsetmode && resc != 8)
+            if (offsetmode && resc != OPCLASS_TRUTH)
                 current = (TYPEOFFSET - ISPOINTER) + (offsetmode == 2 ? ISUNSIGNED : 0);
-            if (form == 2 && ctext == "pow2") {
+            if (form == OPERATOR_CALL && ctext == "pow2") {
                 if (offsetmode) compileerror("Operator '^' cannot be used with an _OFFSET");
                 int32 s = std::max(powersize(t1), powersize(t2));
                 current = ISFLOAT + s;
             }
-            if (form < 1 || form > 5) compileerror("ERROR: Operator could not be applied correctly!");
+            if (form < OPERATOR_INFIX || form > OPERATOR_PREFIX) compileerror("ERROR: Operator could not be applied correctly!");
 
             bool integerdivision = false;
-            if (form != 2) {
-                int32 wide = resc == 8 ? operandtype : current;
+            if (form != OPERATOR_CALL) {
+                int32 wide = resc == OPCLASS_TRUTH ? operandtype : current;
                 if (isinteger(wide)) {
-                    if (offsetmode && resc == 8)
+                    if (offsetmode && resc == OPCLASS_TRUTH)
                         wide = (TYPEOFFSET - ISPOINTER) + (offsetmode == 2 ? ISUNSIGNED : 0);
                     std::string ct = integerctype(wide);
                     auto needscast = [&](int32 t) {
                         return isinteger(t) && !(bitsof(t) == bitsof(wide) &&
                                                  ((t ^ wide) & (ISUNSIGNED | ISOFFSETTYPE)) == 0);
                     };
-                    if (form != 5 && needscast(t1)) left = cast(ct, left);
+                    if (form != OPERATOR_PREFIX && needscast(t1)) left = cast(ct, left);
                     if (needscast(t2)) right = cast(ct, right);
                     integerdivision = ctext == "/ ";
                 }
             }
             std::string text;
             switch (form) {
-            case 5: text = ctext + "(" + right + ")"; break;
-            case 1:
+            case OPERATOR_PREFIX: text = ctext + "(" + right + ")"; break;
+            case OPERATOR_INFIX:
                 if (integerdivision) text = "func_idiv(" + left + "," + right + ")";
                 else if (o == "MOD") text = "func_mod(" + left + "," + right + ")";
                 else text = left + ctext + right;
                 break;
-            case 2: text = ctext + "(" + left + "," + right + ")"; break;
-            case 3: text = "-(" + left + ctext + right + ")"; break;
-            case 4: text = "~(" + left + ")" + ctext + right; break;
+            case OPERATOR_CALL: text = ctext + "(" + left + "," + right + ")"; break;
+            case OPERATOR_COMPARISON: text = "-(" + left + ctext + right + ")"; break;
+            case OPERATOR_IMPLICATION: text = "~(" + left + ")" + ctext + right; break;
             }
             b[i + 1].text = text;
             b[i + 1].type = current;
-            if (form != 5) b[i - 1].text.clear();
+            if (form != OPERATOR_PREFIX) b[i - 1].text.clear();
             blk.text.clear();
             blk.evaluated = 1;
             i++;

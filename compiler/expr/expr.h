@@ -29,7 +29,21 @@ extern ExprState exprstate;
 // The one-character element that stands for a unary minus.
 extern const std::string negationtoken;
 
-// Operator table.
+// Operator table. The forms of an operator's C++ text: left op right, op(left,right),
+// a comparison -(left op right) (BASIC's true is -1), ~(left) op right (IMP), and a
+// prefix op(right). Operand masks and result classes are sums of the classes.
+enum : int32 {
+    OPERATOR_INFIX = 1,
+    OPERATOR_CALL = 2,
+    OPERATOR_COMPARISON = 3,
+    OPERATOR_IMPLICATION = 4,
+    OPERATOR_PREFIX = 5,
+};
+enum : int32 { OPCLASS_INTEGER = 1, OPCLASS_FLOAT = 2, OPCLASS_STRING = 4, OPCLASS_TRUTH = 8 };
+constexpr int32 OPCLASS_NUMBER = OPCLASS_INTEGER + OPCLASS_FLOAT;
+constexpr int32 OPCLASS_ANY = OPCLASS_NUMBER + OPCLASS_STRING;
+// The priorities of NOT and of the relational operators.
+constexpr int32 PRIORITY_NOT = 6, PRIORITY_COMPARISON = 7;
 int32 operatorpriority(const std::string &token);
 int32 operatorcode(const std::string &token, int32 lefttype, std::string &optext,
                    int32 &leftmask, int32 &rightmask, int32 &resultclass);

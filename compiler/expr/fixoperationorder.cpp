@@ -200,7 +200,7 @@ void groupbypriority(Elements &el, bool endgrouping) {
         }
         if (highest == 0 || lowest == highest) return;
         bool notfirst = false;
-        if (lowest == 6) {
+        if (lowest == PRIORITY_NOT) {
             size_t i = 0;
             depth = 0;
             for (; i < el.size(); i++) {

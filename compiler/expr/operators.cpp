@@ -7,8 +7,9 @@ const std::string negationtoken(1, char(241));
 // Priorities from loosest (IMP) to tightest (^); 0 for anything that is no operator.
 int32 operatorpriority(const std::string &token) {
     static const struct { const char *t; int32 p; } table[] = {
-        {"IMP", 1}, {"EQV", 2}, {"XOR", 3}, {"OR", 4}, {"AND", 5}, {"NOT", 6},
-        {"=", 7}, {">", 7}, {"<", 7}, {"<>", 7}, {"<=", 7}, {">=", 7},
+        {"IMP", 1}, {"EQV", 2}, {"XOR", 3}, {"OR", 4}, {"AND", 5}, {"NOT", PRIORITY_NOT},
+        {"=", PRIORITY_COMPARISON}, {">", PRIORITY_COMPARISON}, {"<", PRIORITY_COMPARISON},
+        {"<>", PRIORITY_COMPARISON}, {"<=", PRIORITY_COMPARISON}, {">=", PRIORITY_COMPARISON},
         {"+", 8}, {"-", 8}, {"MOD", 9}, {"\\", 10}, {"*", 11}, {"/", 11},
         {"\xf1", 12}, {"^", 13}};
     if (token.empty() || token.size() > 3) return 0;
@@ -18,49 +19,48 @@ int32 operatorpriority(const std::string &token) {
     return 0;
 }
 
-// Form, operator text, operand masks (1 integer, 2 floating, 4 string) and result
-// class (1 integer, 2 floating, 4 string, 8 truth value) for one operator whose
-// left operand has type lefttype. The token must arrive in upper case.
+// Form, operator text, operand masks and result class for one operator whose left
+// operand has type lefttype. The token must arrive in upper case.
 int32 operatorcode(const std::string &token, int32 lefttype, std::string &optext,
                    int32 &leftmask, int32 &rightmask, int32 &resultclass) {
-    leftmask = 7; rightmask = 7; resultclass = 0;
+    leftmask = OPCLASS_ANY; rightmask = OPCLASS_ANY; resultclass = 0;
     const std::string &t = token;
     if (lefttype & ISSTRING) {
-        leftmask = 4; rightmask = 4; resultclass = 4;
-        if (t == "+") { optext = "vxs_add"; return 2; }
-        resultclass = 8;
+        leftmask = OPCLASS_STRING; rightmask = OPCLASS_STRING; resultclass = OPCLASS_STRING;
+        if (t == "+") { optext = "vxs_add"; return OPERATOR_CALL; }
+        resultclass = OPCLASS_TRUTH;
         static const char *rel[][2] = {{"=", "vxs_equal"}, {"<>", "vxs_notequal"},
             {">", "vxs_greaterthan"}, {"<", "vxs_lessthan"},
             {">=", "vxs_greaterorequal"}, {"<=", "vxs_lessorequal"}};
         for (auto &r : rel)
-            if (t == r[0]) { optext = r[1]; return 2; }
+            if (t == r[0]) { optext = r[1]; return OPERATOR_CALL; }
         if (compiler.debugmode) debugtrace("INVALID STRING OPERATOR!");
     }
-    leftmask = 3; rightmask = 3;
-    if (t == "^") { resultclass = 2; optext = "pow2"; return 2; }
-    if (t == negationtoken) { optext = "-"; return 5; }
+    leftmask = OPCLASS_NUMBER; rightmask = OPCLASS_NUMBER;
+    if (t == "^") { resultclass = OPCLASS_FLOAT; optext = "pow2"; return OPERATOR_CALL; }
+    if (t == negationtoken) { optext = "-"; return OPERATOR_PREFIX; }
     if (t == "/") {
-        optext = "/ "; resultclass = 2;
-        if (lefttype & ISFLOAT) { leftmask = 2; rightmask = 3; }
-        else { leftmask = 3; rightmask = 2; }
-        return 1;
+        optext = "/ "; resultclass = OPCLASS_FLOAT;
+        if (lefttype & ISFLOAT) { leftmask = OPCLASS_FLOAT; rightmask = OPCLASS_NUMBER; }
+        else { leftmask = OPCLASS_NUMBER; rightmask = OPCLASS_FLOAT; }
+        return OPERATOR_INFIX;
     }
-    if (t == "*" || t == "+" || t == "-") { optext = t; return 1; }
-    resultclass = 8;
+    if (t == "*" || t == "+" || t == "-") { optext = t; return OPERATOR_INFIX; }
+    resultclass = OPCLASS_TRUTH;
     static const char *cmp[][2] = {{"=", "=="}, {">", ">"}, {"<", "<"},
                                    {"<>", "!="}, {"<=", "<="}, {">=", ">="}};
     for (auto &c : cmp)
-        if (t == c[0]) { optext = c[1]; return 3; }
-    leftmask = 1; rightmask = 1; resultclass = 1;
-    if (t == "MOD") { optext = "%"; return 1; }
-    if (t == "\\") { optext = "/ "; return 1; }
-    if (t == "IMP") { optext = "|"; return 4; }
-    if (t == "EQV") { optext = "^"; return 4; }
-    if (t == "XOR") { optext = "^"; return 1; }
-    if (t == "OR") { optext = "|"; return 1; }
-    if (t == "AND") { optext = "&"; return 1; }
-    leftmask = 7;
-    if (t == "NOT") { optext = "~"; return 5; }
+        if (t == c[0]) { optext = c[1]; return OPERATOR_COMPARISON; }
+    leftmask = OPCLASS_INTEGER; rightmask = OPCLASS_INTEGER; resultclass = OPCLASS_INTEGER;
+    if (t == "MOD") { optext = "%"; return OPERATOR_INFIX; }
+    if (t == "\\") { optext = "/ "; return OPERATOR_INFIX; }
+    if (t == "IMP") { optext = "|"; return OPERATOR_IMPLICATION; }
+    if (t == "EQV") { optext = "^"; return OPERATOR_IMPLICATION; }
+    if (t == "XOR") { optext = "^"; return OPERATOR_INFIX; }
+    if (t == "OR") { optext = "|"; return OPERATOR_INFIX; }
+    if (t == "AND") { optext = "&"; return OPERATOR_INFIX; }
+    leftmask = OPCLASS_ANY;
+    if (t == "NOT") { optext = "~"; return OPERATOR_PREFIX; }
     if (compiler.debugmode) debugtrace("INVALID NUMBERIC OPERATOR!");
     return 0;
 }
