@@ -76,35 +76,31 @@ template <class T> static bool trap_due(const T &t) {
   return t.handler && t.state == TRAP_ON && t.pending > 0;
 }
 
+// Runs the due traps of one kind, the first due record each time, until none is
+// due; records first to end() - 1 are scanned. The busy flag keeps a handler's own
+// event checks from re-entering the kind.
+template <class T, class End>
+static void run_due_traps(T *traps, int32 first, End end, std::atomic<int32> &busy, int32 kind) {
+  for (bool found = true; found && !busy;) {
+    found = false;
+    int32 records = end();
+    for (int32 i = first; i < records; i++) {
+      T &t = traps[i];
+      if (!trap_due(t)) continue;
+      busy = 1;
+      trap_take(t);
+      event_trap_run(kind, t.handler, t.argument);
+      busy = 0;
+      found = true;
+      break;
+    }
+  }
+}
+
 void dispatch_event_traps() {
   if (error_handling) return;
-  for (bool found = true; found && !strig_trap_busy;) {
-    found = false;
-    int32 records = strig_controllers_marked * 256;
-    for (int32 i = 0; i < records; i++) {
-      strig_trap_record &t = strig_traps[i];
-      if (!trap_due(t)) continue;
-      strig_trap_busy = 1;
-      trap_take(t);
-      event_trap_run(EVENT_TRAP_STRIG, t.handler, t.argument);
-      strig_trap_busy = 0;
-      found = true;
-      break;
-    }
-  }
-  for (bool found = true; found && !key_trap_busy;) {
-    found = false;
-    for (int32 i = 1; i < 32; i++) {
-      key_trap_record &t = key_traps[i];
-      if (!trap_due(t)) continue;
-      key_trap_busy = 1;
-      trap_take(t);
-      event_trap_run(EVENT_TRAP_KEY, t.handler, t.argument);
-      key_trap_busy = 0;
-      found = true;
-      break;
-    }
-  }
+  run_due_traps(strig_traps, 0, [] { return strig_controllers_marked * 256; }, strig_trap_busy, EVENT_TRAP_STRIG);
+  run_due_traps(key_traps, 1, [] { return 32; }, key_trap_busy, EVENT_TRAP_KEY);
   for (int32 i = 0; i < timer_count; i++) {
     timer_record &t = timer_records[i];
     if (!t.used || !t.handler || t.state != TRAP_ON || t.pending != 1) continue;

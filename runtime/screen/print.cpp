@@ -84,6 +84,18 @@ void cursor_row_fill(image_record *im, int32 x1, int32 x2) {
   box_fill_pixels(x1, y1, x2, y2, im->back_color);
 }
 
+bool pixel_stop_advance(image_record *im, int32 step) {
+  int32 x = im->cursor_column - 1, next = (x / step + 1) * step;
+  if (next < im->image_width) {
+    cursor_row_fill(im, x, next - 1);
+    im->cursor_column = (int16)(next + 1);
+    return false;
+  }
+  cursor_row_fill(im, x, im->image_width - 1);
+  page_newline();
+  return true;
+}
+
 namespace {
 // One vxs_print call: the flag, whether the current character is the last, and
 // whether it ended its line.
@@ -149,15 +161,7 @@ struct print_walk {
       } while (c % 8 && !im->newline_pending && wraps < 2);
       return;
     }
-    int32 x = im->cursor_column - 1, next = (x / 64 + 1) * 64;
-    if (next < im->image_width) {
-      cursor_row_fill(im, x, next - 1);
-      im->cursor_column = (int16)(next + 1);
-    } else {
-      cursor_row_fill(im, x, im->image_width - 1);
-      page_newline();
-      line_ended = true;
-    }
+    if (pixel_stop_advance(im, 64)) line_ended = true;
   }
 
   // Acts on a control code; false for a character that is drawn.

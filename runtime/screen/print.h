@@ -54,3 +54,7 @@ void vxg_sub_view_print(int32 top, int32 bottom, int32 mask);
 // Internal to text output.
 void lprint_page_clear();  // the LPRINT page blank (colour 15), cursor at the top
 void cursor_row_fill(image_record *im, int32 x1, int32 x2);
+// Moves the cursor of a proportional-font page to the next multiple of step
+// pixels, filling the gap with the background; past the page's width it fills to
+// the edge and starts a new line (true then).
+bool pixel_stop_advance(image_record *im, int32 step);

@@ -74,14 +74,7 @@ void tab() {
     zone_spaces(im, vxs_print);
     return;
   }
-  int32 x = im->cursor_column - 1, next = (x / 112 + 1) * 112;
-  if (next < im->image_width) {
-    cursor_row_fill(im, x, next - 1);
-    im->cursor_column = (int16)(next + 1);
-  } else {
-    cursor_row_fill(im, x, im->image_width - 1);
-    page_newline();
-  }
+  pixel_stop_advance(im, 112);
 }
 
 // Width in pixels of one space in the destination's proportional font, at least 1.
