@@ -5,10 +5,18 @@ SCREEN _NEWIMAGE(320, 200, 32)
 _SCREENMOVE 100, 50
 CLS , _RGB32(0, 128, 255)
 LINE (10, 10)-(19, 19), _RGB32(255, 0, 0), BF
-_DELAY 0.5
-x = _SCREENX: y = _SCREENY
-d& = _DEST
-img& = _SCREENIMAGE
+' The window may take a while to move and show on a busy machine.
+t# = TIMER
+DO
+  _LIMIT 20
+  x = _SCREENX: y = _SCREENY
+  d& = _DEST
+  img& = _SCREENIMAGE
+  _SOURCE img&
+  shown = POINT(x + 10, y + 10) = _RGB32(255, 0, 0)
+  _SOURCE 0
+  IF NOT shown THEN _FREEIMAGE img&
+LOOP UNTIL shown OR TIMER - t# > 10
 r1$ = "at" + STR$(x) + STR$(y) + ", size" + STR$(_WIDTH(img&)) + STR$(_HEIGHT(img&))
 r1$ = r1$ + ", 32-bit" + STR$(_PIXELSIZE(img&) = 4) + ", same destination" + STR$(_DEST = d&)
 _SOURCE img&

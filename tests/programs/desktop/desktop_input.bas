@@ -3,7 +3,9 @@
 ' Ctrl+A, Enter, Delete; a trailing CHR$(0) sends nothing).
 SCREEN _NEWIMAGE(320, 200, 32)
 _SCREENMOVE 100, 50
-_DELAY 0.5
+t# = TIMER
+DO: _LIMIT 20: LOOP UNTIL _SCREENX = 100 OR TIMER - t# > 10
+_DELAY 0.3
 x = _SCREENX: y = _SCREENY
 _SCREENCLICK x + 30, y + 40
 t# = TIMER
