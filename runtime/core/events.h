@@ -54,8 +54,9 @@ extern std::atomic<int32> timer_thread_running;
 // The statement-retry flag that evnt leaves for the compiled code.
 extern int32 r;
 
-// After a statement, while vxevent is set.
-void evnt(int32 line);
+// After a statement, while vxevent is set. Cold: the compiled statements keep
+// their own path straight and leave the call out of line.
+__attribute__((cold)) void evnt(int32 line);
 void dispatch_event_traps();
 
 // The generated handler dispatch of the program (kind EVENT_TRAP_*, the record's
