@@ -39,6 +39,8 @@ void key_without_character(int32 s) {
     case sym_delete: return key_press_code(0x5300);
   }
   bool ctrl = ctrl_down();
+  // X11 gives Shift+Tab no character; it is the Tab key all the same.
+  if (s == sym_tab) return key_press_char(s);
   if (ctrl && s >= 32 && s <= 96) return key_press_char(s);
   if (ctrl && (s == 8 || s == 9 || s == 13 || s == 27)) return key_press_char(s);
   if (s >= 'a' && s <= 'z') return key_press_char(upper_case() ? s - 32 : s);

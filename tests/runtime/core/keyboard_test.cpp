@@ -127,6 +127,8 @@ TEST_F(Keyboard, WindowEventSequences) {
       {"ctrl+6 reported as 30", {{'d', lctrl, 0}, {'d', '6', 30}}, {100306, '6'}, {x(30)}},
       {"ctrl+[", {{'d', lctrl, 0}, {'d', '[', 27}}, {100306, '['}, {x(27)}},
       {"ctrl+enter", {{'d', lctrl, 0}, {'d', sym_return, 10}}, {100306, 13}, {x(10)}},
+      {"shift+tab without a character", {{'d', lshift, 0}, {'d', sym_tab, 0}},
+       {100304, 9}, {ext(15)}},
       {"up arrow", {{'d', sym_up, 0}}, {0x4800}, {ext(72)}},
       {"ctrl+home", {{'d', lctrl, 0}, {'d', sym_home, 0}}, {100306, 0x4700}, {ext(0x77)}},
       {"character without a key", {{'d', 0, 'q'}}, {'q', -'q'}, {"q"}},
