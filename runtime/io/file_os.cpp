@@ -14,8 +14,9 @@
 // slot 0, write-only openers take a free slot of their own.
 //
 // Files open FOR INPUT are read a byte at a time; file_read_byte serves those
-// bytes from a read-ahead buffer per record, and files open FOR OUTPUT gather
-// their small writes in a write-behind buffer per record (see below).
+// bytes from a read-ahead buffer per record (or, for a FIFO or device, from what
+// was read from it in sequence), and files open FOR OUTPUT gather their small
+// writes in a write-behind buffer per record (see below).
 //
 // COM ports are opened and moved by com_port.cpp; these calls hand them over.
 #include "runtime/io/file_os.h"
@@ -49,6 +50,7 @@ static void write_behind_write_file(int32 index);
 static int32 write_behind_report(int32 index);
 static void write_behind_forget(int32 index);
 static bool write_behind_take(int32 index, const void *bytes, int64 count, int32 *code);
+static void stream_drop(int32 index);
 
 // What each record's descriptor names, taken when it opens, so that the buffers of
 // one file are found without a system call.
@@ -56,6 +58,7 @@ struct file_identity {
   dev_t device = 0;
   ino_t inode = 0;
   bool regular = false;  // a plain file (not a device, FIFO or COM port)
+  bool stream = false;   // a FIFO, socket or character device: read in sequence only
 };
 static std::vector<file_identity> identities;
 
@@ -220,13 +223,16 @@ int32 file_open_os(const char *name, int32 access, int32 deny, int32 kind) {
   r.file_in_use = 1;
   if ((size_t)index >= identities.size()) identities.resize((size_t)index + 1);
   struct stat st;
-  if (fstat(fd, &st) == 0) identities[(size_t)index] = {st.st_dev, st.st_ino, S_ISREG(st.st_mode)};
+  if (fstat(fd, &st) == 0)
+    identities[(size_t)index] = {st.st_dev, st.st_ino, S_ISREG(st.st_mode),
+                                 S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode)};
   return index;
 }
 
 void file_os_close(int32 index) {
   if (index < 0 || index >= file_table_count || file_handles[index] < 0) return;
   read_ahead_drop(index);
+  stream_drop(index);
   write_behind_forget(index);
   if ((size_t)index < identities.size()) identities[(size_t)index] = file_identity();
   com_port_close(index);
@@ -436,10 +442,81 @@ static bool read_ahead_fill(int32 index) {
 
 void file_os_changed(int fd) { read_ahead_drop_file(fd); }
 
+// Input from a file open FOR INPUT that cannot be read at a position (a FIFO, a
+// pipe such as /dev/stdin, a terminal or another device): the record reads on in
+// sequence and keeps what it has read, with a few bytes before the last read, as
+// the input code steps back over a byte it looked ahead at. The position counts
+// the bytes taken, so LOC answers as for a file; a position further on skips what
+// lies between; the end comes when a read answers nothing (the writer closed).
+static const int64 stream_kept = 16;
+
+struct stream_input {
+  uint64 serial = 0;   // open_serial of the opening it holds bytes for; 0 none
+  int64 start = 0;     // position of the first byte held
+  bool ended = false;  // a read answered nothing
+  std::vector<uint8> bytes;
+};
+static std::vector<stream_input> stream_inputs;
+
+static void stream_drop(int32 index) {
+  if (index < 0 || (size_t)index >= stream_inputs.size()) return;
+  stream_inputs[(size_t)index] = stream_input();
+}
+
+// Reads on until the record's position lies in what is held: 0, FILE_END, or the
+// code of a failed read. A position before what is held cannot be read again.
+static int32 stream_reach(int32 index) {
+  file_record &r = file_table[index];
+  if ((size_t)index >= stream_inputs.size()) stream_inputs.resize((size_t)index + 1);
+  stream_input &s = stream_inputs[(size_t)index];
+  if (s.serial != r.open_serial) {
+    s = stream_input();
+    s.serial = r.open_serial;
+  }
+  if (r.position < s.start) return FILE_FAULT;
+  while (r.position >= s.start + (int64)s.bytes.size()) {
+    if (s.ended) return FILE_END;
+    int64 drop = (int64)s.bytes.size() - stream_kept;
+    if (r.position - s.start > (int64)s.bytes.size()) drop = (int64)s.bytes.size();  // skipped over
+    if (drop > 0) {
+      s.bytes.erase(s.bytes.begin(), s.bytes.begin() + (long)drop);
+      s.start += drop;
+    }
+    size_t held = s.bytes.size();
+    s.bytes.resize(held + (size_t)read_ahead_size);
+    ssize_t n;
+    do n = read(file_handles[index], s.bytes.data() + held, (size_t)read_ahead_size);
+    while (n < 0 && errno == EINTR);
+    int e = errno;
+    s.bytes.resize(held + (n > 0 ? (size_t)n : 0));
+    if (n < 0) return io_errno_code(e);
+    if (n == 0) s.ended = true;
+  }
+  return 0;
+}
+
+static int32 stream_read_byte(int32 index, uint8 *byte) {
+  file_record &r = file_table[index];
+  last_read_count = 0;
+  int32 code = stream_reach(index);
+  if (code) {
+    *byte = 0;
+    if (code == FILE_END) r.read_past_end = 1;
+    return code;
+  }
+  const stream_input &s = stream_inputs[(size_t)index];
+  *byte = s.bytes[(size_t)(r.position - s.start)];
+  r.position++;
+  r.read_past_end = 0;
+  last_read_count = 1;
+  return 0;
+}
+
 int32 file_read_byte(int32 index, uint8 *byte) {
   if (!file_record_valid(index)) return FILE_BAD_RECORD;
   file_record &r = file_table[index];
   if (r.file_mode != OPEN_INPUT || !r.can_read || r.serial_port) return file_read(index, -1, byte, 1);
+  if (identity_of(index).stream) return stream_read_byte(index, byte);
   bool held = (size_t)index < read_aheads.size() && read_aheads[(size_t)index].serial == r.open_serial;
   if (held) {
     read_ahead &b = read_aheads[(size_t)index];
@@ -457,7 +534,13 @@ int32 file_read_byte(int32 index, uint8 *byte) {
 
 int32 file_at_end(int32 index) {
   if (!file_record_valid(index)) return FILE_BAD_RECORD;
-  if (file_table[index].serial_port) return file_table[index].read_past_end;  // a port has no end
+  file_record &r = file_table[index];
+  if (r.serial_port) return r.read_past_end;  // a port has no end
+  // Input in sequence ends when the writer has closed and every byte is taken.
+  if (r.file_mode == OPEN_INPUT && r.can_read && identity_of(index).stream) {
+    int32 code = stream_reach(index);
+    return code == FILE_END ? 1 : 0;
+  }
   int64 size = file_size(index);
   return file_table[index].position >= size ? 1 : 0;
 }
