@@ -37,8 +37,6 @@ struct MainModule {
   int32 trappederrorflag = 0;
   int32 updatecheck = 0, updateoncedaily = 0, updateautoapply = 0;
   int32 updatelastday = 0;
-  int32 updateslot = 0;
-  float updatestarttime = 0;
   int32 updateerrorflag = 0;
 
   // Command line and the road it chose.

@@ -1,5 +1,5 @@
-// Entry points of other subsystems that the main module calls, under their own
-// names; compiler/main/standins.cpp holds those that are not built yet.
+// Entry points of other parts of the compiler that the main module calls, under
+// their own names.
 #pragma once
 #include <string>
 #include "runtime/core/types.h"
@@ -8,9 +8,6 @@
 
 struct vxs;
 struct PrepassStatement;
-
-// Downloader: starts the background download of host/path; its slot, 0 on failure.
-int32 startdownload(const std::string &address);
 
 // Declaration scans of the pre-pass, one per kind of statement.
 void prepasslibraryline(const PrepassStatement &s);   // inside DECLARE LIBRARY

@@ -8,12 +8,12 @@
 #include "compiler/main/mainstate.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/source/source.h"
+#include "update/update.h"
 
 namespace {
 
 const char *const optionsfile = ".\\internal\\temp\\options.bin";
 const int64 optionsminimum = 1048;       // shorter files are left to the editor
-const char *const updatehost = "update.zelv.invalid";   // the update server
 
 int32 readint(int32 f, int64 position, int32 bytes) {
   uint8 b[4] = {};
@@ -27,7 +27,8 @@ int32 readint(int32 f, int64 position, int32 bytes) {
 
 void readupdateswitches() {
   MainModule &m = mainmodule;
-  m.updatecheck = m.updateoncedaily = m.updateautoapply = 1;
+  m.updatecheck = m.updateoncedaily = 1;
+  m.updateautoapply = 0;   // updates are applied only when the user asks
   m.updatelastday = 0;
   // A settings file that cannot be opened (its folder is missing) is an internal error.
   if (!compilerfileopen(SCRATCHFILENO, optionsfile, COMPILERFILE_BINARY)) internalerror(76, PLACE_SETTINGS);
@@ -62,6 +63,7 @@ void runupdatecheck() {
   if (m.updateoncedaily && today == m.updatelastday) return;
   m.updatelastday = today;
   storeupdateday(today);
-  m.updateslot = startdownload(std::string(updatehost) + "/update2.txt");
-  m.updatestarttime = (float)timernow();
+  readupdatesettings();
+  updateslot = startdownload(updatelistaddress());
+  updatestarttime = (float)timernow();
 }

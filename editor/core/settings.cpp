@@ -90,7 +90,7 @@ void readoptions(Editor &ed) {
     std::string font = DEFAULTFONTFILE;
     font.resize(1024, ' ');
     record += font;
-    for (int32 v : {21, 1, 1, 1}) add16(v);
+    for (int32 v : {21, 1, 1, 0}) add16(v);   // automatic apply off
     editorfileput(1, record.data(), (int32)record.size());
     editorfileputlong(1045, ed.link.updatelastday);
     editorfileclose();
@@ -111,7 +111,7 @@ void readoptions(Editor &ed) {
   ed.fontrowheight = within(getint16(1037), 8, 100, 21);
   ed.updatecheck = within(getint16(1039), 0, 1, 1);
   ed.updateoncedaily = within(getint16(1041), 0, 1, 1);
-  ed.updateautoapply = within(getint16(1043), 0, 1, 1);
+  ed.updateautoapply = within(getint16(1043), 0, 1, 0);
   ed.link.updatelastday = editorfilegetlong(1045);
   ed.codepage = within(getint16(1049), 0, 27, 0);
   ed.undolimit = within(editorfilegetlong(1051), 10, 2000, 100);

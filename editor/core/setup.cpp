@@ -15,7 +15,8 @@ void defaultoptions(Editor &ed) {
   ed.customfont = 0;
   ed.fontfile = DEFAULTFONTFILE;
   ed.fontrowheight = 21;
-  ed.updatecheck = ed.updateoncedaily = ed.updateautoapply = 1;
+  ed.updatecheck = ed.updateoncedaily = 1;
+  ed.updateautoapply = 0;   // updates are applied only when the user asks
   ed.codepage = 0;
   ed.undolimit = 100;
 }

@@ -29,8 +29,8 @@ TEST_F(SettingsTest, SwitchesFromCompleteFileOnly) {
   } cases[] = {
       {1048, 5, 0, 1, 1234567, 1, 0, 1, 1234567},   // any non-zero value reads as 1
       {1054, 0, 0, 0, 77, 0, 0, 0, 77},
-      {1047, 0, 0, 0, 77, 1, 1, 1, 0},              // short: the defaults
-      {0, 0, 0, 0, 0, 1, 1, 1, 0},
+      {1047, 0, 0, 0, 77, 1, 1, 0, 0},              // short: the defaults, automatic apply off
+      {0, 0, 0, 0, 0, 1, 1, 0, 0},
   };
   for (const Case &c : cases) {
     std::string bytes = options(c.size, c.check, c.daily, c.apply, c.day);

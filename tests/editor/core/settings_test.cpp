@@ -46,7 +46,7 @@ TEST_F(SettingsTest, MissingOptionsGiveTheDefaultRecord) {
   EXPECT_EQ(s.substr(0, 12), int16s({1, 1, 4, 80, 25, 0}));
   EXPECT_EQ(s.substr(12, 26), "c:\\windows\\fonts\\lucon.ttf");
   EXPECT_EQ(s.substr(38, 998), std::string(998, ' '));
-  EXPECT_EQ(s.substr(1036, 8), int16s({21, 1, 1, 1}));
+  EXPECT_EQ(s.substr(1036, 8), int16s({21, 1, 1, 0}));   // automatic apply off
   EXPECT_EQ(s.substr(1048, 6), int16s({0, 100, 0}));
   EXPECT_EQ(ed.editorwidth, 80);
   EXPECT_EQ(ed.editorheight, 25);
