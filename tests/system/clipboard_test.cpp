@@ -51,8 +51,7 @@ TEST(SystemClipboard, CopyAndPasteGoThroughTheXClipboard) {
   EXPECT_EQ(clipboard_when(s, "PRINT \"copied\"\r\nx = 42\r\n"), "PRINT \"copied\"\r\nx = 42\r\n");
   usleep(500000);
   s.shoot(editor, "pasted");
-  s.close_window(editor);
-  program_run run = s.finish(30);
+  program_run run = s.close_zelv(editor);
   EXPECT_EQ(run.code, 0) << run.err;
   std::vector<std::string> page = page_lines(s.artefact("screen.txt"));
   ASSERT_GE(page.size(), 25u);

@@ -29,13 +29,13 @@ TEST(SystemRecovery, KilledWhileUnsavedTheNextStartOffersTheTextBack) {
   s.start({}, "recover.script",
           "wait 2000\nsnap " + question + "\nwait 800\n"
           "key y\n"
-          "wait 2000\nsnap " + recovered + "\nwait 800\n",
+          "wait 2000\nsnap " + recovered + "\nwait 90000\n",
           "screen.txt");
   editor = s.wait_windows(1, 20);
   ASSERT_NE(editor, 0u);
   ASSERT_TRUE(s.shoot_at_snap(editor, question, "question"));
   ASSERT_TRUE(s.shoot_at_snap(editor, recovered, "recovered"));
-  program_run run = s.finish(30);
+  program_run run = s.close_zelv(editor);
   EXPECT_EQ(run.code, 0) << run.err;
 
   std::string asked = read_file(question);

@@ -71,8 +71,7 @@ TEST(SystemRun, TypedProgramIsCheckedBuiltRunAndLeftOnAKey) {
   EXPECT_EQ(s.windows().size(), 1u) << "the program's window is gone";
   usleep(500000);
   s.shoot(editor, "editor-back");
-  s.close_window(editor);
-  program_run run = s.finish(30);
+  program_run run = s.close_zelv(editor);
   EXPECT_EQ(run.code, 0) << run.err;
 
   std::vector<std::string> page = page_lines(typed);
@@ -98,14 +97,14 @@ TEST(SystemRun, SyntaxErrorShowsWhileTypingAndF5DoesNothing) {
           "type PRINT (1\n"
           "wait 2500\nsnap " + typing + "\nwait 600\n"
           "key up\nwait 1500\nsnap " + moved + "\nwait 600\n"
-          "key f5\nwait 4000\nsnap " + f5 + "\nwait 600\n",
+          "key f5\nwait 4000\nsnap " + f5 + "\nwait 90000\n",
           "screen.txt");
   unsigned long editor = s.wait_windows(1, 20);
   ASSERT_NE(editor, 0u);
   ASSERT_TRUE(s.shoot_at_snap(editor, typing, "typing"));
   ASSERT_TRUE(s.shoot_at_snap(editor, f5, "after-f5"));
   size_t windows_after_f5 = s.windows().size();
-  program_run run = s.finish(30);
+  program_run run = s.close_zelv(editor);
   EXPECT_EQ(run.code, 0) << run.err;
 
   EXPECT_EQ(page_row(page_lines(typing), 22), "Missing ) on current line");

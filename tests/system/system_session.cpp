@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -74,6 +75,17 @@ void SystemSession::start(const std::vector<std::string> &args, const std::strin
 }
 
 program_run SystemSession::finish(double timeout) { return program_finish(zelv_, timeout); }
+
+program_run SystemSession::close_zelv(unsigned long window, double timeout) {
+  close_window(window);
+  auto shown = [&] {
+    std::vector<unsigned long> w = windows();
+    return std::find(w.begin(), w.end(), window) != w.end();
+  };
+  for (int i = 0; i < 30 && shown(); i++) pause_ms(100);
+  if (shown()) key(window, "n");
+  return finish(timeout);
+}
 
 std::vector<unsigned long> SystemSession::windows() {
   std::vector<unsigned long> found;

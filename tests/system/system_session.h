@@ -28,6 +28,9 @@ class SystemSession {
              const std::string &screen, std::vector<std::string> env = {});
   // Waits for zelv's end (killed after timeout seconds).
   program_run finish(double timeout = 60);
+  // Ends zelv as a person closes its window: the window manager's close, and
+  // No when the editor asks whether to save the program first; then finish.
+  program_run close_zelv(unsigned long window, double timeout = 30);
   // zelv's process id while it runs.
   int pid() const { return zelv_.pid; }
 
