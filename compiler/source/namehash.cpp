@@ -46,7 +46,7 @@ bool matches(int32 i, int32 flags, const std::string &n) {
 }
 
 void ensurebuckets() {
-  if (namehash.HashTable.empty()) namehash.HashTable.assign(HASHBUCKETS, 0);
+  if (namehash.HashTable.empty()) namehash.HashTable.resize(HASHBUCKETS);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // The name hash: a case-insensitive multimap from names to (Flags, Reference) items,
 // with 16,777,216 bucket heads indexed by a 24-bit code of the name.
 #pragma once
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 #include "runtime/core/types.h"
 
@@ -22,9 +25,28 @@ struct HashItem {
   int32 LastItem = 0;
 };
 
+// Memory from calloc, whose zeros stand for value-initialised elements: the
+// system's zero pages are touched only where a compile writes, so the 64 MB of
+// buckets cost a start-up nothing.
+template <class T> struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <class U> ZeroedAllocator(const ZeroedAllocator<U> &) {}
+  T *allocate(size_t n) {
+    void *p = std::calloc(n, sizeof(T));
+    if (!p) throw std::bad_alloc();
+    return static_cast<T *>(p);
+  }
+  void deallocate(T *p, size_t) { std::free(p); }
+  template <class U> void construct(U *) {}
+  template <class U, class... A> void construct(U *p, A &&...a) { ::new ((void *)p) U(std::forward<A>(a)...); }
+  bool operator==(const ZeroedAllocator &) const { return true; }
+  bool operator!=(const ZeroedAllocator &) const { return false; }
+};
+
 struct NameHash {
   // Bucket heads, allocated once; only the buckets in usedbuckets are cleared at a reset.
-  std::vector<int32> HashTable;
+  std::vector<int32, ZeroedAllocator<int32>> HashTable;
   std::vector<int32> usedbuckets;
   std::vector<HashItem> HashList;      // items from 1
   std::vector<std::string> HashNames;  // upper case, cut to 256 characters, unpadded
