@@ -30,14 +30,9 @@ int32 languagedialog(Editor &ed) {
   if (!ok) return 0;
 
   int32 k = list.selected < 0 ? -list.selected : list.selected;
-  int32 before = ed.codepage;
+  // The choice is stored first, so a failed write changes nothing here.
+  writeoptionbytes(1049, optionint16(k));
   ed.codepage = k;
   applycodepage(ed);
-  ed.codepage = before;
-  uint8 bytes[2] = {(uint8)k, (uint8)(k >> 8)};
-  editorfileopen(OPTIONSFILE, EDITORFILE_BINARY);
-  editorfileput(1049, bytes, 2);
-  ed.codepage = k;
-  editorfileclose();
   return 0;
 }

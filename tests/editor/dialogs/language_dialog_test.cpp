@@ -1,5 +1,5 @@
 // The Language dialog: the list as it opens, what OK maps and stores (only the
-// two bytes of the index), and Cancel or Esc changing nothing.
+// two bytes of the index), and Cancel, Esc or a failed write changing nothing.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -88,6 +88,21 @@ TEST_F(LanguageTest, CancelAndEscChangeNothing) {
   script({ENTER});
   languagedialog(ed);
   EXPECT_EQ(ed.codepage, 4);
+}
+
+TEST_F(LanguageTest, AFailedWriteLeavesTheCodePage) {
+  ed.codepage = 4;
+  applycodepage(ed);
+  std::vector<int32> mapped;
+  for (int c = 128; c <= 255; c++) mapped.push_back(func__mapunicode(c));
+  std::filesystem::remove("internal/temp/options.bin");
+  std::filesystem::create_directory("internal/temp/options.bin");
+  dialogtextreset();
+  script(downs(15, {ENTER}));
+  EXPECT_THROW(languagedialog(ed), EditorRuntimeError);
+  EXPECT_EQ(ed.codepage, 4);
+  for (int c = 128; c <= 255; c++) EXPECT_EQ(func__mapunicode(c), mapped[(size_t)(c - 128)]) << c;
+  std::filesystem::remove("internal/temp/options.bin");
 }
 
 } // namespace
