@@ -25,16 +25,13 @@ void compileassignment(const std::string &list, int32 count) {
   int32 typ = 0;
   bool found = false;
   if (i == 2) {
-    int32 r = findid(target);
-    while (r) {
+    for (int32 i : IdMatches(target)) {
+      (void)i;
       if (c.currentrecord.vartype != 0 && !(c.currentrecord.vartype & ISUDTTYPE)) {
         makeidreference(ref, typ);
         found = true;
         break;
       }
-      if (r != 2) break;
-      c.findidrepeat = 1;
-      r = findid(target);
     }
   }
   if (!found) ref = evaluate(target, typ);

@@ -80,17 +80,13 @@ bool arraypath(DimCall &d, const std::string &tagname, const std::string &suffix
   CompilerState &c = compiler;
   declstate.existingarray = 0;
   if (d.emitcode) {
-    int32 result = findid(suffixedname);
-    while (result) {
+    for (int32 i : IdMatches(suffixedname)) {
       if (c.currentrecord.arrayelementtype != 0) {
         d.layouttext = rtrim(c.currentrecord.displayname);
-        declstate.existingarray = int16(c.currentrecordindex);
+        declstate.existingarray = int16(i);
         d.scopetext = scopeprefix();
         break;
       }
-      if (result != 2) break;
-      c.findidrepeat = 1;
-      result = findid(suffixedname);
     }
   }
   d.cname = d.scopetext + "ARRAY_" + tagname;

@@ -120,7 +120,6 @@ std::string anycast(int32 t) {
 // A value for a numeric by-reference parameter: stored in a temporary whose address
 // is passed.
 void maketemporary(CallFrame &f, CallArgument &a, int32 pt) {
-    CompilerState &c = compiler;
     std::string t = ctypename(pt, "");
     std::string v = "pass" + integer64text(nextserial());
     if (!paramincmem(f, a.param)) {

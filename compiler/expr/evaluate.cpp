@@ -114,9 +114,9 @@ bool resolvename(Blocks &b, const Elements &el, size_t &i) {
     if (!compiler.identchartable[(unsigned char)first(l)] || (first(l) >= '0' && first(l) <= '9'))
         return false;
     std::string search = l;
-    int32 result = findid(search);
-    while (result) {
-        if (compiler.debugmode) debugtrace(std::to_string(result));
+    IdMatches matches(search);
+    for (IdMatches::iterator m = matches.begin(); m != matches.end(); ++m) {
+        if (compiler.debugmode) debugtrace(std::to_string(m.result()));
         IdEntry &r = compiler.currentrecord;
         if (r.vartype & ISUDTTYPE) {
             exprstate.constantexpression = 0;
@@ -165,9 +165,6 @@ bool resolvename(Blocks &b, const Elements &el, size_t &i) {
             if (typ & ISSTRING) compiler.stringtempflag = 1;
             return true;
         }
-        if (result != 2) break;
-        compiler.findidrepeat = 1;
-        result = findid(search);
     }
     return false;
 }

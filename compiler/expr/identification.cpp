@@ -104,12 +104,9 @@ bool Identifier::constant(size_t i) {
     if (!k) return false;
     // A visible identifier that is no array takes precedence over the constant.
     auto shadowed = [&](std::string search) {
-        int32 f = findid(search);
-        while (f) {
+        for (int32 i : IdMatches(search)) {
+            (void)i;
             if (compiler.currentrecord.arrayelementtype == 0) return true;
-            if (f != 2) break;
-            compiler.findidrepeat = 1;
-            f = findid(search);
         }
         return false;
     };
@@ -178,60 +175,51 @@ void Identifier::name(size_t &i) {
     if (next != '(' && prev != '.' && constant(i)) return;
 
     std::string search = el[i];
-    int32 result = findid(search);
-    bool defaulted = false;
-    for (;;) {
-        if (result) {
-            if (compiler.debugmode) debugtrace("found id matching " + el[i]);
-            IdEntry &r = compiler.currentrecord;
-            bool isarray = r.arrayelementtype != 0, isfunc = r.routinekind == 1;
-            if ((next == '(' && (isarray || isfunc)) || (next != '(' && (r.vartype != 0 || isfunc))) {
-                std::string written = el[i];
-                std::string nt = bas::rtrim(r.displayname) + splitsymbol(written);
-                el[i] = bas::ucase(nt);
-                if (next == '(') {
-                    int32 elemtype = r.arrayelementtype;
-                    push(nt);
-                    push("(");
-                    size_t j = i + 2;
-                    int d = 1;
-                    for (; j < n; j++) {
-                        if (el[j] == "(") d++;
-                        if (el[j] == ")" && --d == 0) break;
-                        push("");
-                    }
-                    if (j >= n) compileerror("Missing )");
-                    lay.push_back(")");
-                    i = j;
-                    if ((elemtype & ISUDTTYPE) && i + 1 < n && first(el[i + 1]) == '.')
-                        chain(i, elemtype);
-                    return;
+    // The name as written, then with the default suffix of its first letter.
+    for (int32 attempt = 1; attempt <= 2; attempt++) {
+        if (attempt == 2) {
+            if (hassymbol(search) || defaultsymbolfor(search).empty()) break;
+            search += defaultsymbolfor(search);
+        }
+        for (int32 match : IdMatches(search)) {
+            (void)match;
+        if (compiler.debugmode) debugtrace("found id matching " + el[i]);
+        IdEntry &r = compiler.currentrecord;
+        bool isarray = r.arrayelementtype != 0, isfunc = r.routinekind == 1;
+        if ((next == '(' && (isarray || isfunc)) || (next != '(' && (r.vartype != 0 || isfunc))) {
+            std::string written = el[i];
+            std::string nt = bas::rtrim(r.displayname) + splitsymbol(written);
+            el[i] = bas::ucase(nt);
+            if (next == '(') {
+                int32 elemtype = r.arrayelementtype;
+                push(nt);
+                push("(");
+                size_t j = i + 2;
+                int d = 1;
+                for (; j < n; j++) {
+                    if (el[j] == "(") d++;
+                    if (el[j] == ")" && --d == 0) break;
+                    push("");
                 }
-                if (r.vartype & ISUDTTYPE) {
-                    int32 vt = r.vartype;
-                    push(nt);
-                    if (next == '.') chain(i, vt);
-                    return;
-                }
-                std::string entry = nt;
-                typeword(i, entry);
-                push(entry);
+                if (j >= n) compileerror("Missing )");
+                lay.push_back(")");
+                i = j;
+                if ((elemtype & ISUDTTYPE) && i + 1 < n && first(el[i + 1]) == '.')
+                    chain(i, elemtype);
                 return;
             }
-            if (result == 2) {
-                compiler.findidrepeat = 1;
-                result = findid(search);
-                continue;
+            if (r.vartype & ISUDTTYPE) {
+                int32 vt = r.vartype;
+                push(nt);
+                if (next == '.') chain(i, vt);
+                return;
             }
-            result = 0;
+            std::string entry = nt;
+            typeword(i, entry);
+            push(entry);
+            return;
         }
-        if (!defaulted && !hassymbol(search) && !defaultsymbolfor(search).empty()) {
-            defaulted = true;
-            search += defaultsymbolfor(search);
-            result = findid(search);
-            if (result) continue;
         }
-        break;
     }
     std::string entry = el[i];
     typeword(i, entry);

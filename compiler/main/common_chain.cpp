@@ -277,12 +277,9 @@ bool findcommonarray(const std::string &name, const std::string &typetext, int32
   int32 t = typenamecode(typetext);
   *type = t;
   *lookup = name + ((t & ISUDTTYPE) ? "" : typenamesymbol(typetext));
-  int32 r = findid(*lookup);
-  while (r) {
+  for (int32 i : IdMatches(*lookup)) {
+    (void)i;
     if (c.currentrecord.arrayelementtype) return true;
-    if (r != 2) break;
-    c.findidrepeat = 1;
-    r = findid(*lookup);
   }
   return false;
 }

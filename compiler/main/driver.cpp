@@ -69,8 +69,6 @@ bool compilestart() {
     c.defaultsuffix[i] = "!";
   }
   c.findidnextword.clear();
-  c.findidrepeat = 0;
-  c.findidresult = 0;
   c.currentrecordindex = 0;
   c.idcount = 0;
   c.sourceline = 0;

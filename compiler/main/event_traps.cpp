@@ -50,14 +50,11 @@ std::string argument(const std::string &list, int32 type, std::string &layout) {
 
 // The SUB that a name means, or false (currentrecord then holds it).
 bool findsub(const std::string &name) {
-  CompilerState &c = compiler;
-  for (;;) {
-    c.findidnextword.clear();
-    int32 r = findid(name);
-    if (r && c.currentrecord.routinekind == 2) return true;
-    if (r != 2) return false;
-    c.findidrepeat = 1;
+  for (int32 i : IdMatches(name)) {
+    (void)i;
+    if (compiler.currentrecord.routinekind == 2) return true;
   }
+  return false;
 }
 
 void compiletrap(Statement &s, const TrapKind &k) {

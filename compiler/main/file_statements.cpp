@@ -94,7 +94,6 @@ void compilefield(Statement &s) {
 // OPEN: a "," at bracket level 0 before FOR or AS makes the comma form, which is
 // the second registration of OPEN; the classic form is left to the statement call.
 bool compileopen(Statement &s) {
-  CompilerState &c = compiler;
   bool commaform = false;
   for (int32 i = 2, l = 0; i <= s.count; i++) {
     std::string e = elementat(s.upper, i);
@@ -108,12 +107,11 @@ bool compileopen(Statement &s) {
   if (!commaform) return false;
   preparecall(s.upper, s.cased, s.count);
   std::string next = s.count >= 2 ? elementat(s.upper, 2) : "";
-  c.findidnextword = next;
-  if (!findid("OPEN")) return false;
-  c.findidrepeat = 1;
-  c.findidnextword = next;
-  if (!findid("OPEN")) return false;
-  appendlayout(compilesubcall(c.currentrecordindex, s.upper, s.cased, s.count));
+  // The second OPEN that the name and its next word admit.
+  IdMatches opens("OPEN", next);
+  IdMatches::iterator m = opens.begin();
+  if (!(m != opens.end()) || !(++m != opens.end())) return false;
+  appendlayout(compilesubcall(*m, s.upper, s.cased, s.count));
   return true;
 }
 

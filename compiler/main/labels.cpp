@@ -33,7 +33,6 @@ std::string cform(const LabelEntry &e) {
 
 int32 definelabel(const std::string &c) {
   CompilerState &cs = compiler;
-  MainModule &m = mainmodule;
   int32 flags = 0, ref = 0, taken = 0;
   for (int32 r = HashLookup(c, HASHFLAG_LABEL, flags, ref); r; r = HashLookupNext(flags, ref)) {
     LabelEntry &e = labeltable.entries[ref];
@@ -113,7 +112,6 @@ bool definelabels() {
 
 bool labelcheck() {
   CompilerState &c = compiler;
-  MainModule &m = mainmodule;
   trace("Beginning label check...");
   for (int32 j = 1; j <= labeltable.count; j++) {
     LabelEntry &e = labeltable.entries[j];

@@ -55,14 +55,10 @@ bool beginsname(const std::string &e) {
 // A variable or array of a user type goes by that name.
 bool isudtname(const std::string &name) {
   CompilerState &c = compiler;
-  std::string u = bas::ucase(name);
-  int32 r = findid(u);
-  while (r) {
+  for (int32 i : IdMatches(bas::ucase(name))) {
+    (void)i;
     int32 t = c.currentrecord.arrayelementtype ? c.currentrecord.arrayelementtype : c.currentrecord.vartype;
     if (t & ISUDTTYPE) return true;
-    if (r != 2) break;
-    c.findidrepeat = 1;
-    r = findid(u);
   }
   return false;
 }

@@ -80,8 +80,6 @@ struct CompilerState {
   std::vector<std::string> idcmemargs;
   std::vector<int16> iduseddimensions;
   std::string findidnextword;
-  int16 findidrepeat = 0;
-  int32 findidresult = 0;
 
   // CONST table, numbered from 1 (entry 0 unused).
   std::vector<int32> constantscope{0};

@@ -160,18 +160,18 @@ void registerid() {
   HashInsert(n, hashflags, c.currentrecordindex);
 }
 
-int32 findid(const std::string &name) {
+namespace {
+
+// One step of a name search: the first match (repeat 0) or the next one after a
+// match that left more to follow; findid's result.
+int32 searchid(const std::string &name, const std::string &nextword, bool repeat) {
   CompilerState &c = compiler;
   std::string n = ucase(name);
   if (left(n, 1) == "\"") {
     c.currentrecordindex = -1;
     return 0;
   }
-  std::string w = rtrim(c.findidnextword);
-  c.findidnextword.clear();
-  int16 repeat = c.findidrepeat;
-  c.findidrepeat = 0;
-  if (repeat && c.findidresult != 2) compileerror("FINDID() ERROR: Invalid repeat search requested!");
+  std::string w = rtrim(nextword);
   if (c.compileerrorflag) return 0;
 
   std::string suffix;
@@ -187,7 +187,6 @@ int32 findid(const std::string &name) {
   int32 flags = 0, i = 0;
   int32 r = repeat ? HashLookupNext(flags, i) : HashLookupNewest(n, HASHFLAG_IDENTIFIER, flags, i);
   for (;;) {
-    c.findidresult = r;
     if (r == 0) {
       c.currentrecordindex = -1;
       return 0;
@@ -220,16 +219,31 @@ int32 findid(const std::string &name) {
   }
 }
 
+} // namespace
+
+int32 findid(const std::string &name) {
+  std::string w = compiler.findidnextword;
+  compiler.findidnextword.clear();
+  return searchid(name, w, false);
+}
+
+IdMatches::iterator::iterator(const IdMatches *m, int32 result)
+    : m_(result ? m : nullptr), result_(result), index_(result ? compiler.currentrecordindex : 0) {}
+
+IdMatches::iterator &IdMatches::iterator::operator++() {
+  *this = iterator(m_, result_ == 2 ? searchid(m_->name_, m_->next_, true) : 0);
+  return *this;
+}
+
+IdMatches::iterator IdMatches::begin() const { return iterator(this, searchid(name_, next_, false)); }
+
 namespace {
 
-// findid and its repeats until a scalar variable turns up.
+// The first match of a name that is a scalar variable.
 bool findscalar(const std::string &name) {
-  int32 r = findid(name);
-  while (r) {
+  for (int32 i : IdMatches(name)) {
+    (void)i;
     if (compiler.currentrecord.vartype) return true;
-    if (r != 2) break;
-    compiler.findidrepeat = 1;
-    r = findid(name);
   }
   return false;
 }
@@ -241,14 +255,10 @@ std::string defaultsuffixof(const std::string &base) {
   return k >= 1 && k <= 27 ? compiler.defaultsuffix[k] : std::string("!");
 }
 
-// findid and its repeats until an array turns up.
+// The first match of a name that is an array; its index.
 int32 findarrayas(const std::string &name) {
-  int32 r = findid(name);
-  while (r) {
-    if (compiler.currentrecord.arrayelementtype) return compiler.currentrecordindex;
-    if (r != 2) break;
-    compiler.findidrepeat = 1;
-    r = findid(name);
+  for (int32 i : IdMatches(name)) {
+    if (compiler.currentrecord.arrayelementtype) return i;
   }
   return 0;
 }

@@ -51,6 +51,35 @@ void registerid();           // appends currentrecord, checks and hashes its nam
 // Newest visible identifier that accepts the written name (and findidnextword);
 // 0 none (currentrecordindex -1), 1 found, 2 found and an older one may follow.
 int32 findid(const std::string &name);
+
+// Every visible identifier that accepts a written name, newest first: the idtable
+// indexes, each with currentrecord and currentrecordindex filled as findid fills
+// them. nextword is the word after the name, which a SUB may demand or refuse.
+// The walk goes through the name hash's one cursor, so the loop body looks up no
+// other name before it asks for the next match.
+//   for (int32 i : IdMatches(name)) if (compiler.currentrecord.vartype) ...
+class IdMatches {
+public:
+  explicit IdMatches(const std::string &name, const std::string &nextword = "") : name_(name), next_(nextword) {}
+  class iterator {
+  public:
+    int32 operator*() const { return index_; }
+    int32 result() const { return result_; }   // findid's 1 or 2
+    iterator &operator++();
+    bool operator!=(const iterator &o) const { return index_ != o.index_; }
+
+  private:
+    friend class IdMatches;
+    iterator(const IdMatches *m, int32 result);
+    const IdMatches *m_ = nullptr;
+    int32 result_ = 0, index_ = 0;
+  };
+  iterator begin() const;
+  iterator end() const { return iterator(nullptr, 0); }
+
+private:
+  std::string name_, next_;
+};
 // The scalar variable that a written name means: the name as written, then, when
 // it has no suffix, with the default suffix of its first letter. 1 with
 // currentrecord filled; 0 when none has it, with missing set to the name to

@@ -74,17 +74,13 @@ int32 commonarray(const std::string &search, const std::string &typetext, int32 
     if (t & ISFIXEDLENGTH) size = c.typenamesize;
   }
   const int32 flags = ISFLOAT | ISUNSIGNED | ISSTRING | ISFIXEDLENGTH | ISBITALIGNED | ISUDTTYPE | TYPESIZEMASK;
-  int32 r = findid(search);
-  while (r) {
+  for (int32 i : IdMatches(search)) {
     const IdEntry &e = c.currentrecord;
     if (e.arrayelementtype) {
-      if (method == 1) return c.currentrecordindex;
+      if (method == 1) return i;
       if ((e.arrayelementtype & flags) == (t & flags) && e.bytesize == size && bas::isblank(e.requiredsuffix))
-        return c.currentrecordindex;
+        return i;
     }
-    if (r != 2) break;
-    c.findidrepeat = 1;
-    r = findid(search);
   }
   return 0;
 }

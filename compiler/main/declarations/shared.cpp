@@ -37,19 +37,15 @@ const int32 LOCATIONFLAGS = ISINCONVENTIONALMEMORY | ISPOINTER | ISVARREF;
 
 int32 findshared(const std::string &search, bool isarray, bool withas, int32 type, int32 size) {
   CompilerState &c = compiler;
-  int32 r = findid(search);
-  while (r) {
+  for (int32 i : IdMatches(search)) {
     const IdEntry &e = c.currentrecord;
     int32 t = isarray ? e.arrayelementtype : e.vartype;
     if (t) {
       if (c.debugmode)
         emit(Fragment::Trace, "SHARED:comparing:" + integertext(t & ~LOCATIONFLAGS) + "," + integertext(type) + "," +
                                  integertext(e.bytesize) + "," + integertext(size));
-      if (!withas || ((t & ~LOCATIONFLAGS) == type && e.bytesize == size)) return c.currentrecordindex;
+      if (!withas || ((t & ~LOCATIONFLAGS) == type && e.bytesize == size)) return i;
     }
-    if (r != 2) break;
-    c.findidrepeat = 1;
-    r = findid(search);
   }
   return 0;
 }

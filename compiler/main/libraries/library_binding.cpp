@@ -156,14 +156,12 @@ void compilelibraryroutine(const std::string &upperin, const std::string &casedi
   std::string name = elementat(cased, 2);
   std::string suffix = splitsymbol(name);
   if (kind == 2 && !suffix.empty()) compileerror("Type symbols after a SUB name are invalid");
-  int32 r = findid(elementat(cased, 2));
-  while (r && c.currentrecord.routinekind != kind) {
-    if (r != 2) {
-      r = 0;
+  int32 r = 0;
+  for (int32 i : IdMatches(elementat(cased, 2))) {
+    if (c.currentrecord.routinekind == kind) {
+      r = i;
       break;
     }
-    c.findidrepeat = 1;
-    r = findid(elementat(cased, 2));
   }
   if (!r) compileerror("Unregistered SUB/FUNCTION encountered");
   IdEntry routine = c.currentrecord;

@@ -86,14 +86,14 @@ bool compileroutineheader(Statement &st) {
     std::string name = elementat(cased, 2);
     std::string suffix = splitsymbol(name);
     if (kind == 2 && !suffix.empty()) compileerror("Type symbols after a SUB name are invalid");
-    int32 r = findid(elementat(cased, 2));
-    while (r && c.currentrecord.routinekind != kind) {
-        if (r != 2) { r = 0; break; }
-        c.findidrepeat = 1;
-        r = findid(elementat(cased, 2));
+    int32 routine = 0;
+    for (int32 i : IdMatches(elementat(cased, 2))) {
+        if (c.currentrecord.routinekind == kind) {
+            routine = i;
+            break;
+        }
     }
-    if (!r) compileerror("Unregistered SUB/FUNCTION encountered");
-    int32 routine = c.currentrecordindex;
+    if (!routine) compileerror("Unregistered SUB/FUNCTION encountered");
     c.calltargetid = c.currentrecord;
     layout = keyword + blank + name + suffix;
     if (count >= 3 && elementat(upper, 3) == "ALIAS") compileerror("ALIAS can only be used with DECLARE LIBRARY");

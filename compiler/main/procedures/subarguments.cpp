@@ -19,12 +19,9 @@ std::string wholearray(const std::string &a) {
     const std::string &sep = c.elementseparator;
     if (elementcount(a) != 1) return a;
     auto search = [&](const std::string &name) {
-        int32 r = findid(name);
-        while (r) {
+        for (int32 i : IdMatches(name)) {
+            (void)i;
             if (c.currentrecord.arrayelementtype && !(c.currentrecord.arrayelementtype & ISSTRING)) return true;
-            if (r != 2) break;
-            c.findidrepeat = 1;
-            r = findid(name);
         }
         return false;
     };

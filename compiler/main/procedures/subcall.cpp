@@ -44,19 +44,17 @@ int32 subcallrecord(const std::string &upper, const std::string &cased, int32 co
     std::string first = elementat(upper, 1);
     std::string name = first == "?" ? "PRINT" : first;
     std::string next = count >= 2 ? elementat(upper, 2) : "";
-    c.findidnextword = next;
-    int32 r = findid(name);
-    while (r && c.currentrecord.routinekind != 2) {
-        if (r != 2) { r = 0; break; }
-        c.findidrepeat = 1;
-        c.findidnextword = next;
-        r = findid(name);
+    int32 index = 0;
+    for (int32 i : IdMatches(name, next)) {
+        if (c.currentrecord.routinekind == 2) {
+            index = i;
+            break;
+        }
     }
-    if (!r) {
+    if (!index) {
         if (procedurestate.callform) compileerror("Expected CALL sub-name [(...)]");
         return 0;
     }
-    int32 index = c.currentrecordindex;
     if (procedurestate.callform) return index;
     std::string written = name;
     std::string suffix = splitsymbol(written);

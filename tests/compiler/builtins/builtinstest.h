@@ -50,14 +50,13 @@ inline std::string shownelements(const std::string &list) {
 inline int32 statementrecord(const std::string &statement) {
   std::vector<std::string> e = splitblanks(bas::ucase(statement));
   if (e.empty()) return 0;
-  compiler.findidnextword = e.size() > 1 ? e[1] : "";
-  int32 r = findid(e[0]);
-  while (r && compiler.currentrecord.routinekind != 2 && r == 2) {
-    compiler.findidnextword = e.size() > 1 ? e[1] : "";
-    compiler.findidrepeat = 1;
-    r = findid(e[0]);
+  // The SUB records in the order of the search.
+  std::vector<int32> subs;
+  for (int32 i : IdMatches(e[0], e.size() > 1 ? e[1] : "")) {
+    if (compiler.currentrecord.routinekind == 2) subs.push_back(i);
   }
-  if (!r || compiler.currentrecord.routinekind != 2) return 0;
+  if (subs.empty()) return 0;
+  size_t pick = 0;
   if (e[0] == "OPEN") {
     int32 depth = 0;
     for (size_t i = 1; i < e.size(); i++) {
@@ -65,26 +64,20 @@ inline int32 statementrecord(const std::string &statement) {
       if (e[i] == "(") depth++;
       if (e[i] == ")") depth--;
       if (e[i] == "," && depth == 0) {
-        compiler.findidrepeat = 1;
-        r = findid(e[0]);
-        while (r && compiler.currentrecord.routinekind != 2 && r == 2) {
-          compiler.findidrepeat = 1;
-          r = findid(e[0]);
-        }
+        pick = 1;
         break;
       }
     }
   }
-  return compiler.currentrecordindex;
+  if (pick >= subs.size()) return 0;
+  getid(subs[pick]);
+  return subs[pick];
 }
 
 // The FUNCTION record that a name finds in an expression; 0 for none.
 inline int32 functionrecord(const std::string &name) {
-  int32 r = findid(name);
-  while (r && compiler.currentrecord.routinekind != 1 && r == 2) {
-    compiler.findidrepeat = 1;
-    r = findid(name);
+  for (int32 i : IdMatches(name)) {
+    if (compiler.currentrecord.routinekind == 1) return i;
   }
-  if (!r || compiler.currentrecord.routinekind != 1) return 0;
-  return compiler.currentrecordindex;
+  return 0;
 }

@@ -231,7 +231,7 @@ TEST(IdTable, FailedCheckLeavesRecordUnhashed) {
   EXPECT_EQ(r, 1);
 }
 
-TEST(FindId, ScopesAndRepeat) {
+TEST(FindId, ScopesAndMatches) {
   startcompile();
   int32 mainonly = declare("M", TYPESINGLE, "!");
   compiler.shareddeclaration = 1;
@@ -246,14 +246,17 @@ TEST(FindId, ScopesAndRepeat) {
   EXPECT_EQ(compiler.currentrecordindex, sub);
   EXPECT_EQ(findid("s!"), 2);
   EXPECT_EQ(compiler.currentrecordindex, local);
-  compiler.findidrepeat = 1;
-  EXPECT_EQ(findid("s!"), 1);
+  // Every match, newest first; the last one stays in currentrecord.
+  std::vector<int32> matches;
+  for (int32 i : IdMatches("s!")) {
+    EXPECT_EQ(compiler.currentrecordindex, i);
+    matches.push_back(i);
+  }
+  EXPECT_EQ(matches, (std::vector<int32>{local, shared}));
   EXPECT_EQ(compiler.currentrecordindex, shared);
-  compiler.findidrepeat = 1;
-  EXPECT_EQ(compileerrorof([] { findid("s!"); }), "FINDID() ERROR: Invalid repeat search requested!");
-  EXPECT_EQ(compiler.currentrecordindex, shared);
-  EXPECT_EQ(compiler.findidrepeat, 0);
+  EXPECT_FALSE(IdMatches("m!").begin() != IdMatches("m!").end());
   // A pending error makes findid return at once.
+  compiler.compileerrorflag = 1;
   EXPECT_EQ(findid("drawit"), 0);
   compiler.compileerrorflag = 0;
   entersub(0, "");
@@ -294,12 +297,15 @@ TEST(FindId, FollowingWord) {
   compiler.findidnextword = "X";
   findid("print");
   EXPECT_EQ(compiler.currentrecordindex, plain);
-  // A string literal leaves the one-shot inputs for the next call.
-  compiler.findidnextword = "USING";
-  compiler.findidrepeat = 1;
+  // The matches of a name with its next word: the USING record first, then the plain one.
+  std::vector<int32> matches;
+  for (int32 i : IdMatches("PRINT", "USING")) matches.push_back(i);
+  EXPECT_EQ(matches, (std::vector<int32>{using_}));
+  matches.clear();
+  for (int32 i : IdMatches("PRINT")) matches.push_back(i);
+  EXPECT_EQ(matches, (std::vector<int32>{plain}));
+  // A string literal matches nothing.
   EXPECT_EQ(findid("\"abc\",3"), 0);
-  EXPECT_EQ(compiler.findidnextword, "USING");
-  EXPECT_EQ(compiler.findidrepeat, 1);
 }
 
 TEST(FindId, MakeIdReference) {
