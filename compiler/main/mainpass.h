@@ -119,21 +119,6 @@ void compilelet(Statement &s);        // assignment with or without LET
 bool compilefieldstatement(Statement &s);
 bool compileopenstatement(Statement &s);
 bool compileclosestatement(Statement &s);   // CLOSE and RESET
-bool compileascstatement(Statement &s);
-bool compilemidstatement(Statement &s);
-bool compilelsetrsetstatement(Statement &s);
-bool compileswapstatement(Statement &s);
-bool compilepaletteusingstatement(Statement &s);
-// ON TIMER, ON KEY and ON STRIG (false for another ON statement), and the
-// soft-key statements KEY ON, OFF, LIST and KEY n, text (false for another KEY).
-bool compileontrap(Statement &s);
-bool compilekeystatement(Statement &s);
-// The handler numbers of the trap kinds so far; 0 at every compile start.
-struct EventTrapCounters {
-  int32 timerhandlercount = 0, keyhandlercount = 0, strighandlercount = 0;
-};
-extern EventTrapCounters eventtrapcounters;
-void reseteventtraps();
 
 // The message of a compile error (compileerrorflag's, else the one given) with
 // the include context; clears the flag and the line's layout.

@@ -7,7 +7,6 @@
 #include "compiler/main/blocks/blocks.h"
 #include "compiler/main/declarations/declarations.h"
 #include "compiler/main/libraries/libraries.h"
-#include "compiler/main/m2neighbours.h"
 #include "compiler/main/mainpass.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/main/procedures/procedures.h"
@@ -97,12 +96,12 @@ const StatementForm statementtable[] = {
     {File, "CLOSE", nullptr, 1, ANY, compileclosestatement},
     {File, "RESET", nullptr, 1, ANY, compileclosestatement},
 
-    {String, "ASC", nullptr, 1, ANY, compileascstatement},
-    {String, "MID$", nullptr, 1, ANY, compilemidstatement},
-    {String, "LSET", nullptr, 1, ANY, compilelsetrsetstatement},
-    {String, "RSET", nullptr, 1, ANY, compilelsetrsetstatement},
-    {String, "SWAP", nullptr, 1, ANY, compileswapstatement},
-    {String, "PALETTE", "USING", 2, ANY, compilepaletteusingstatement},
+    {String, "ASC", nullptr, 1, ANY, always<compileasc>},
+    {String, "MID$", nullptr, 1, ANY, always<compilemid>},
+    {String, "LSET", nullptr, 1, ANY, always<compilelsetrset>},
+    {String, "RSET", nullptr, 1, ANY, always<compilelsetrset>},
+    {String, "SWAP", nullptr, 1, ANY, always<compileswap>},
+    {String, "PALETTE", "USING", 2, ANY, always<compilepaletteusing>},
 
     {ProgramControl, "GOTO", nullptr, 2, 2, compilegoto},
     {ProgramControl, nullptr, nullptr, 1, 1, compilelinenumberjump},
@@ -116,7 +115,7 @@ const StatementForm statementtable[] = {
     {ProgramControl, "CLEAR", nullptr, 1, ANY, compileclear},
 
     {EventTrap, "ON", nullptr, 2, ANY, compileontrap},
-    {EventTrap, "KEY", nullptr, 1, ANY, compilekeystatement},
+    {EventTrap, "KEY", nullptr, 1, ANY, compilesoftkey},
 
     {InputOutput, "READ", nullptr, 1, ANY, compileread},
     {InputOutput, "LINE", "INPUT", 2, ANY, compilelineinput},

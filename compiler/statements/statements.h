@@ -1,6 +1,8 @@
 // Statement compilers: PRINT, LPRINT and PRINT # with their USING forms, WRITE and
-// WRITE #, READ, INPUT and LINE INPUT, the label table with label names and references, GOSUB and RETURN
-// with their return points, ON ... GOTO/GOSUB, GOTO, RUN, END, SYSTEM, STOP, CLEAR.
+// WRITE #, READ, INPUT and LINE INPUT, the label table with label names and
+// references, GOSUB and RETURN with their return points, ON ... GOTO/GOSUB, GOTO,
+// RUN, END, SYSTEM, STOP, CLEAR, the statements that assign into memory (ASC, MID$,
+// LSET, RSET, SWAP, PALETTE USING) and the event traps with the soft keys.
 // The public face of compiler/statements.
 //
 // Each compiler gets one statement record, writes its C++ lines to the Main
@@ -29,6 +31,23 @@ bool compileend(Statement &s);
 bool compilesystem(Statement &s);
 bool compilestop(Statement &s);
 bool compileclear(Statement &s);   // plain CLEAR; the error inside a routine
+// The statements that assign into existing memory: ASC, MID$, LSET and RSET, SWAP
+// and PALETTE USING.
+void compileasc(Statement &s);
+void compilemid(Statement &s);
+void compilelsetrset(Statement &s);
+void compileswap(Statement &s);
+void compilepaletteusing(Statement &s);
+// ON TIMER, ON KEY and ON STRIG (false for another ON statement), and the
+// soft-key statements KEY ON, OFF, LIST and KEY n, text (false for another KEY).
+bool compileontrap(Statement &s);
+bool compilesoftkey(Statement &s);
+// The handler numbers of the trap kinds so far; 0 at every compile start.
+struct EventTrapCounters {
+  int32 timerhandlercount = 0, keyhandlercount = 0, strighandlercount = 0;
+};
+extern EventTrapCounters eventtrapcounters;
+void reseteventtraps();
 // RUN-line targets inside routines; 1 at the start of every pass.
 extern int32 runlinenumber;
 void resetprogramcontrol();

@@ -4,11 +4,9 @@
 // variables exchanged) and PALETTE USING (the palette from an INTEGER or LONG
 // array).
 #include <cstdlib>
+#include "compiler/statements/statementsinternal.h"
+#include "compiler/statements/neighbours.h"
 #include "compiler/expr/expr.h"
-#include "compiler/main/mainpass.h"
-#include "compiler/main/mainstate.h"
-#include "compiler/main/neighbours.h"
-#include "compiler/source/source.h"
 
 namespace {
 
@@ -22,7 +20,7 @@ void add(std::string &part, const std::string &element) {
 
 // The string temporaries that the statement's expressions made are freed with it.
 void cleanup() {
-  if (compiler.stringtempflag) out(mainmodule.cleanupcalltext + "0);");
+  if (compiler.stringtempflag) out("vxs_cleanup(vxs_tmp_base,0);");
 }
 
 // The string variable or array element of an element list; message when it is none.
@@ -32,6 +30,8 @@ std::string stringvariable(const std::string &fixed, const char *message) {
   if (!(t & ISVARREF) || !(t & ISSTRING)) compileerror(message);
   return evaluatetotyp(fixed, ISSTRING);
 }
+
+} // namespace
 
 void compileasc(Statement &s) {
   CompilerState &c = compiler;
@@ -163,6 +163,8 @@ void compilelsetrset(Statement &s) {
   appendlayout(layout);
 }
 
+namespace {
+
 // A user-type reference: identifier, user type, element and byte-offset text.
 struct UdtReference {
   int32 id = 0, type = 0, element = 0;
@@ -198,6 +200,8 @@ std::string udtaddress(const UdtReference &u) {
   if (r.vartype == 0) base = arraydata("ARRAY_" + base);
   return "(((char*)" + scopeprefix() + base + ")+(" + u.offset + "))";
 }
+
+} // namespace
 
 void compileswap(Statement &s) {
   CompilerState &c = compiler;
@@ -302,29 +306,3 @@ void compilepaletteusing(Statement &s) {
   appendlayout(layout);
 }
 
-} // namespace
-
-bool compileascstatement(Statement &s) {
-  compileasc(s);
-  return true;
-}
-
-bool compilemidstatement(Statement &s) {
-  compilemid(s);
-  return true;
-}
-
-bool compilelsetrsetstatement(Statement &s) {
-  compilelsetrset(s);
-  return true;
-}
-
-bool compileswapstatement(Statement &s) {
-  compileswap(s);
-  return true;
-}
-
-bool compilepaletteusingstatement(Statement &s) {
-  compilepaletteusing(s);
-  return true;
-}

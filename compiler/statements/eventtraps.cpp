@@ -9,10 +9,8 @@
 // with the trap's 64-bit argument. Handler numbers run 1, 2, 3 ... per kind in
 // source order and start again at every compile, so each pass gives the same ones.
 // TIMER, KEY(n) and STRIG(n) ON/OFF/STOP are built-in statements, left to the call.
+#include "compiler/statements/statementsinternal.h"
 #include "compiler/expr/expr.h"
-#include "compiler/main/blocks/blocks.h"
-#include "compiler/main/mainpass.h"
-#include "compiler/source/source.h"
 
 EventTrapCounters eventtrapcounters;
 
@@ -158,6 +156,8 @@ void compiletrap(Statement &s, const TrapKind &k) {
   appendlayout(layout);
 }
 
+} // namespace
+
 // KEY ON, KEY OFF, KEY LIST and KEY n, text; false for another KEY statement.
 bool compilesoftkey(Statement &s) {
   CompilerState &c = compiler;
@@ -193,8 +193,6 @@ bool compilesoftkey(Statement &s) {
   return true;
 }
 
-} // namespace
-
 void reseteventtraps() { eventtrapcounters = EventTrapCounters(); }
 
 bool compileontrap(Statement &s) {
@@ -206,4 +204,3 @@ bool compileontrap(Statement &s) {
   return false;
 }
 
-bool compilekeystatement(Statement &s) { return compilesoftkey(s); }
