@@ -3,7 +3,6 @@
 // The identification and build passes are in identification.cpp.
 //
 // The list is worked on as a vector of elements; positions in comments are 1-based.
-#include "compiler/expr/expr.h"
 #include "compiler/expr/exprinternal.h"
 
 namespace {

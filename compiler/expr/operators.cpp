@@ -1,5 +1,4 @@
 // Operator table: binding priorities and the C++ forms of BASIC's operators.
-#include "compiler/expr/expr.h"
 #include "compiler/expr/exprinternal.h"
 
 const std::string negationtoken(1, char(241));

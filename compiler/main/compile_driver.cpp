@@ -9,7 +9,6 @@
 #include "compiler/main/mainstate.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/main/prepass.h"
-#include "compiler/source/compileerror.h"
 #include "compiler/source/source.h"
 #include "runtime/runtime.h"
 

@@ -11,7 +11,6 @@
 #include "compiler/main/prepass.h"
 #include "compiler/main/startup.h"
 #include "compiler/source/source.h"
-#include "runtime/core/thread_flags.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 // then compiled as a built-in statement call; CLOSE and its synonym RESET.
 #include "compiler/expr/expr.h"
 #include "compiler/main/mainpass.h"
-#include "compiler/main/mainstate.h"
 #include "compiler/main/procedures/procedures.h"
 #include "compiler/source/source.h"
 

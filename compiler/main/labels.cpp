@@ -3,10 +3,8 @@
 // rejects labels never defined, settles names that were read as SUB calls by a
 // further pass, and writes the DATA offsets that RESTORE needs.
 #include "compiler/main/mainpass.h"
-#include "compiler/main/m2neighbours.h"
 #include "compiler/main/mainstate.h"
 #include "compiler/main/neighbours.h"
-#include "compiler/main/tables.h"
 #include "compiler/source/source.h"
 
 namespace {

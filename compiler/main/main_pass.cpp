@@ -5,7 +5,6 @@
 #include "compiler/main/mainpass.h"
 #include "compiler/main/mainstate.h"
 #include "compiler/main/prepass.h"
-#include "compiler/main/procedures/procedures.h"
 #include "compiler/main/console.h"
 #include "compiler/main/m2neighbours.h"
 #include "compiler/source/source.h"

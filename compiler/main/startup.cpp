@@ -8,7 +8,6 @@
 #include "compiler/main/internalerror.h"
 #include "compiler/main/mainstate.h"
 #include "compiler/main/neighbours.h"
-#include "runtime/core/program_run.h"
 #include "compiler/main/tables.h"
 #include "compiler/source/source.h"
 #include "runtime/runtime.h"

@@ -4,7 +4,6 @@
 // decided here: DATA and the assignment (with or without LET).
 #include "compiler/main/mainpass.h"
 #include "compiler/main/m2neighbours.h"
-#include "compiler/main/mainstate.h"
 #include "compiler/source/source.h"
 
 namespace {

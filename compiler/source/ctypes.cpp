@@ -4,7 +4,6 @@
 #include "compiler/source/basicstr.h"
 #include "compiler/source/compileerror.h"
 #include "compiler/source/compilerstate.h"
-#include "compiler/source/files.h"
 #include "compiler/source/lexical.h"
 #include "compiler/source/numbertext.h"
 #include "compiler/source/typecodes.h"

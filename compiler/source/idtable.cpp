@@ -5,7 +5,6 @@
 #include "compiler/source/basicstr.h"
 #include "compiler/source/compileerror.h"
 #include "compiler/source/compilerstate.h"
-#include "compiler/source/files.h"
 #include "compiler/source/lexical.h"
 #include "compiler/source/namehash.h"
 #include "compiler/source/typecodes.h"

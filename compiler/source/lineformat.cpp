@@ -7,7 +7,6 @@
 #include "compiler/source/basicstr.h"
 #include "compiler/source/compileerror.h"
 #include "compiler/source/compilerstate.h"
-#include "compiler/source/files.h"
 #include "compiler/source/linescan.h"
 #include "compiler/source/numbertext.h"
 

@@ -4,7 +4,6 @@
 // (a negative &-literal two) that carries its source text after a comma.
 #include "compiler/source/basicstr.h"
 #include "compiler/source/compileerror.h"
-#include "compiler/source/compilerstate.h"
 #include "compiler/source/linescan.h"
 #include "compiler/source/numbertext.h"
 #include <cfloat>

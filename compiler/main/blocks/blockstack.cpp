@@ -2,8 +2,6 @@
 // every block statement shares (the statement label, layout text, conditions).
 #include "compiler/main/blocks/blocksinternal.h"
 #include "compiler/expr/expr.h"
-#include "compiler/statements/statements.h"
-#include "compiler/main/tables.h"
 
 using namespace blocks;
 

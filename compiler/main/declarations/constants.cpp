@@ -4,9 +4,7 @@
 // constants in source order.
 #include <cstring>
 #include "compiler/expr/expr.h"
-#include "runtime/core/core.h"
 #include "compiler/main/declarations/declarations.h"
-#include "compiler/main/mainstate.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/main/prepass.h"
 #include "compiler/main/tables.h"

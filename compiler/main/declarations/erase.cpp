@@ -4,7 +4,6 @@
 // unallocated. The CLEAR routine of the end of the pass uses the same text.
 // OPTION BASE sets the lower bound of the declarations after it.
 #include "compiler/main/declarations/declarations.h"
-#include "compiler/main/mainstate.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/source/source.h"
 

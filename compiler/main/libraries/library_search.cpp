@@ -9,7 +9,6 @@
 #include "compiler/main/declarations/declarations.h"
 #include "compiler/main/mainstate.h"
 #include "compiler/source/source.h"
-#include "compiler/statements/statement.h"
 
 LibraryState libraries;
 

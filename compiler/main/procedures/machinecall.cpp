@@ -4,7 +4,6 @@
 // interrupt number and the memory of the two register records.
 #include "compiler/main/procedures/procedures.h"
 #include "compiler/expr/expr.h"
-#include "compiler/main/mainpass.h"
 #include "compiler/source/source.h"
 #include <vector>
 

@@ -8,7 +8,6 @@
 #include "compiler/expr/expr.h"
 #include "compiler/decl/decl.h"
 #include "compiler/main/declarations/declarations.h"
-#include "compiler/main/m2neighbours.h"
 #include "compiler/main/mainpass.h"
 #include "compiler/main/mainstate.h"
 

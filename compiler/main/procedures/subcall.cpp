@@ -7,7 +7,6 @@
 #include "compiler/main/procedures/procedures.h"
 #include "compiler/main/procedures/procinternal.h"
 #include "compiler/builtins/builtins.h"
-#include "compiler/expr/expr.h"
 #include "compiler/main/mainstate.h"
 
 namespace {
