@@ -1,18 +1,19 @@
 // Loop variables in registers: a pass over the generated main.txt before the C++
-// build. The generated code keeps every numeric variable of the main module behind
-// a global pointer and every FOR loop's limits in statics, so the C++ compiler
-// must read and write them through memory at each statement, since the event
-// check (evnt) that ends a statement can run any part of the program. A FOR loop
-// whose body calls nothing but evnt and a few helpers that never reach the
+// build. The generated code keeps every numeric variable behind a pointer (global
+// in the main module) and the main module's FOR limits in statics, so the C++
+// compiler must read and write them through memory at each statement, since the
+// event check (evnt) that ends a statement can run any part of the program. A FOR
+// loop whose body calls nothing but evnt and a few helpers that never reach the
 // program's variables (rounding, integer division, array bounds, error) instead
 // works on local copies: they are loaded where the loop starts, written back
 // around each evnt call and where the loop ends. The loop must be entered only at
-// its start and left only through its end or an evnt call, every pointer it reads
-// through must be one of those variables, and no goto outside it may name a label
-// inside it; other loops are left as they are. The results are the same in every
-// case: whatever runs inside evnt (ON ERROR and event handlers, which enter the
-// main module again) sees the variables written back, and what it changes is read
-// again.
+// its start and left only through its end or an evnt call; every pointer it reads
+// through must be one of those variables or a routine's parameter (which stays in
+// memory, and then so do the main module's variables); no goto outside it may name
+// a label inside it. Other loops are left as they are. The results are the same in
+// every case: whatever runs inside evnt (ON ERROR and event handlers, which enter
+// the main module again) sees the variables written back, and what it changes is
+// read again.
 #include "compiler/main/cpp_build.h"
 #include <cctype>
 #include <cstdio>
@@ -125,10 +126,12 @@ void declarations(const std::string &text, Pass &p) {
     std::string line = text.substr(at, end - at);
     at = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    size_t star = line.find(" *__");
+    // TYPE *NAME=NULL; of the main module or of a routine (whose storage is its own;
+    // parameters are not declared so).
+    size_t star = line.find(" *_");
     if (star != std::string::npos && line.size() > 6 && line.compare(line.size() - 6, 6, "=NULL;") == 0) {
       std::string type = line.substr(0, star), name = line.substr(star + 2, line.size() - 6 - star - 2);
-      bool plain = !name.empty();
+      bool plain = name.compare(0, 2, "__") == 0 || name.compare(0, 5, "_SUB_") == 0 || name.compare(0, 6, "_FUNC_") == 0;
       for (char c : name) plain = plain && namechar(c);
       if (plain && isnumerictype(type)) p.pointers[name] = type;
       continue;
@@ -159,6 +162,7 @@ void countgotos(const std::string &text, std::map<std::string, int> &count) {
 struct Region {
   size_t first, last;
   std::set<std::string> used;  // variables and statics it works on
+  bool parameters = false;     // reads or writes through a routine's parameter
 };
 
 // Whether the loop may work on local copies; fills the names it uses.
@@ -175,7 +179,13 @@ bool suitable(const Pass &p, Region &r) {
       if (c == '{') depth++;
       if (c == '}') depth--;
       if (c == '*' && p.isderef(t)) {
-        if (t + 1 >= r.last || p.tokens[t + 1].kind != Token::NAME || !p.pointers.count(p.word(t + 1))) return false;
+        if (t + 1 >= r.last || p.tokens[t + 1].kind != Token::NAME) return false;
+        std::string w = p.word(t + 1);
+        if (p.pointers.count(w)) continue;
+        // A parameter stays in memory: it may name any variable of the caller.
+        if (w.compare(0, 5, "_SUB_") != 0 && w.compare(0, 6, "_FUNC_") != 0) return false;
+        r.parameters = true;
+        t++;
       }
       if (c == '&' && t > r.first && !(p.tokens[t - 1].kind == Token::NAME || p.tokens[t - 1].kind == Token::NUMBER ||
                                         p.punct(t - 1, ')') || p.punct(t - 1, ']') || p.punct(t - 1, '&')))
@@ -223,6 +233,10 @@ bool suitable(const Pass &p, Region &r) {
     int here = inside.count(l) ? inside.at(l) % 1000000 : 0;
     if (all != p.gotocount.end() && all->second > here) return false;
   }
+  // A parameter may name a global variable, which then must stay in memory too.
+  if (r.parameters)
+    for (const std::string &n : r.used)
+      if (n.compare(0, 2, "__") == 0) return false;
   return !r.used.empty();
 }
 

@@ -45,6 +45,8 @@ NEXT
 PRINT "calls"; e&; g&
 addto g&
 PRINT "alias"; g&
+tally 4
+PRINT "tri"; tri&(100)
 SYSTEM
 addone:
 e& = e& + c&
@@ -53,6 +55,7 @@ handler:
 IF ERR = 5 THEN t& = t& + 100
 IF ERR = 6 THEN k& = 8
 IF ERR = 11 THEN z& = z& + 1
+IF ERR = 7 THEN PRINT "seven"
 RESUME NEXT
 
 SUB bump
@@ -65,3 +68,18 @@ FOR q% = 1 TO 3
   g& = g& + 10
 NEXT
 END SUB
+
+SUB tally (n&)
+FOR w& = 1 TO n&
+  u& = u& + w&
+  IF w& = 2 THEN ERROR 7
+NEXT
+PRINT "tally"; u&; w&
+END SUB
+
+FUNCTION tri& (n&)
+FOR v& = 1 TO n&
+  t& = t& + v&
+NEXT
+tri& = t&
+END FUNCTION
