@@ -100,7 +100,9 @@ TEST(StoreReference, EveryKindOfTarget) {
     EXPECT_EQ(compileerrorof([&] { lines = storelines(c.ref, c.type, c.source, c.form); }), "");
     EXPECT_EQ(lines, c.lines);
     EXPECT_EQ(compiler.stringtempflag, c.flag);
-    if (c.form == 1) EXPECT_EQ(compiler.layoutpart, "kept");
+    if (c.form == 1) {
+      EXPECT_EQ(compiler.layoutpart, "kept");
+    }
   }
 }
 

@@ -54,7 +54,9 @@ TEST_F(ElementRefs, DimensionCountsAndMissingIndexes) {
     // An array used before any declaration gets one dimension per index written.
     EXPECT_EQ(errorof("grid ( 1 , 2 )"), "");
     for (int32 i = 1; i <= compiler.idcount; i++)
-        if (compiler.idtable[i].lookupname == "GRID") EXPECT_EQ(compiler.idtable[i].arraydims, 2);
+        if (compiler.idtable[i].lookupname == "GRID") {
+          EXPECT_EQ(compiler.idtable[i].arraydims, 2);
+        }
     expecterrors({
         {"grid ( 1 )", "Cannot change the number of elements an array has!"},
         {"m ( 1 )", "Cannot change the number of elements an array has!"},

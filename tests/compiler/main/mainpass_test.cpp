@@ -87,7 +87,9 @@ TEST_F(MainPassTest, LabelErrorsAtTheirLines) {
   for (const Case &c : cases) {
     SCOPED_TRACE(blanks(c.program));
     EXPECT_EQ(compile(c.program), c.message);
-    if (*c.message) EXPECT_EQ(compiler.sourceline, c.line);
+    if (*c.message) {
+      EXPECT_EQ(compiler.sourceline, c.line);
+    }
     fresh();
   }
 }
@@ -301,7 +303,9 @@ TEST_F(MainPassTest, KeyboardAndFileInput) {
     ASSERT_EQ(compile(std::string(c.statement) + "\r\n"), "");
     expectinorder(c.lines);
     std::string all = read_file("internal/temp/main.txt");
-    if (std::string(c.statement).find("LINE") != std::string::npos) EXPECT_EQ(all.find("\"? \""), std::string::npos);
+    if (std::string(c.statement).find("LINE") != std::string::npos) {
+      EXPECT_EQ(all.find("\"? \""), std::string::npos);
+    }
     fresh();
   }
   expecterrors({

@@ -133,7 +133,9 @@ TEST_F(ControlInputTest, Table) {
     EXPECT_EQ(t.kind == 1 ? c.scroll : c.selected, t.value) << t.name;
     EXPECT_EQ(focus - first, t.focus == 99 ? t.focusoffset : t.focus) << t.name;
     EXPECT_EQ(info, t.info) << t.name;
-    if (t.after != "*") EXPECT_EQ(dialogtext(t.kind == 1 ? c.text : c.searchtext), t.after) << t.name;
+    if (t.after != "*") {
+      EXPECT_EQ(dialogtext(t.kind == 1 ? c.text : c.searchtext), t.after) << t.name;
+    }
     EXPECT_EQ(key, t.keyafter.empty() ? t.key : t.keyafter) << t.name;
   }
 }

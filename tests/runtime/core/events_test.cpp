@@ -173,8 +173,12 @@ TEST_F(Events, StrigNumbersAndDevices) {
     onstrig_setup(c.n, c.device, c.device_given, 4, 0);
     EXPECT_EQ(new_error, c.error) << c.n << "," << c.device;
     for (int32 i = 0; i < strig_trap_count; i++)
-      if (strig_traps[i].handler) EXPECT_EQ(i, c.record) << c.n << "," << c.device;
-    if (c.record >= 0) EXPECT_EQ(strig_traps[c.record].handler, 4);
+      if (strig_traps[i].handler) {
+        EXPECT_EQ(i, c.record) << c.n << "," << c.device;
+      }
+    if (c.record >= 0) {
+      EXPECT_EQ(strig_traps[c.record].handler, 4);
+    }
   }
 }
 

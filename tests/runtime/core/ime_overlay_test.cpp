@@ -17,7 +17,9 @@ class Overlay : public ::testing::Test {
   static TTF_Font *font;
   SDL_Surface *surface = nullptr;
   static void SetUpTestSuite() {
-    if (!TTF_WasInit()) ASSERT_EQ(TTF_Init(), 0);
+    if (!TTF_WasInit()) {
+      ASSERT_EQ(TTF_Init(), 0);
+    }
     font = TTF_OpenFont(sans, 29);
   }
   void SetUp() override {

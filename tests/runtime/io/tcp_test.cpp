@@ -5,7 +5,9 @@
 TEST_F(TcpTest, HandlesAreReusedAndTextsChecked) {
   // In a fresh process handles count down from -1; a freed one comes back first.
   bool fresh = connection_type_table.size() == 1;
-  if (fresh) EXPECT_EQ(host, -1);
+  if (fresh) {
+    EXPECT_EQ(host, -1);
+  }
   int32 c = func__openclient(temp("tcp/ip:" + std::to_string(port) + ":127.0.0.1"));
   int32 a = accept();
   if (fresh) {

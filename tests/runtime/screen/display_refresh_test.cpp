@@ -13,7 +13,9 @@ class RefreshTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+      ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
     auto_refresh = 0;
     fullscreen_request = -1;
     fullscreen_mode = 0;

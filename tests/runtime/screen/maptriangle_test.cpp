@@ -63,7 +63,9 @@ TEST_F(MapTriangleTest, ExactPixelSets) {
     EXPECT_EQ(picture(dst), c.want) << c.t.x2 << "," << c.t.y2 << " flags " << c.flags;
     for (int y = 0; y < 6; y++)
       for (int x = 0; x < 6; x++)
-        if (at(dst, x, y)) EXPECT_EQ(at(dst, x, y), 1u + x + 8 * y);
+        if (at(dst, x, y)) {
+          EXPECT_EQ(at(dst, x, y), 1u + x + 8 * y);
+        }
   }
 }
 
@@ -91,12 +93,18 @@ TEST_F(MapTriangleTest, TranslatedTrianglesSampleTheShiftedSource) {
       for (int x = 0; x < W; x++) {
         uint32 got = at(dst, x, y);
         int sx = ((x + a) % S + S) % S, sy = ((y + b) % S + S) % S;
-        if (got) ASSERT_EQ(got, code32(sx, sy)) << n << " at " << x << "," << y;
+        if (got) {
+          ASSERT_EQ(got, code32(sx, sy)) << n << " at " << x << "," << y;
+        }
         if (area == 0) continue;
         double d = std::min({side(t.x1, t.y1, t.x2, t.y2, x, y), side(t.x2, t.y2, t.x3, t.y3, x, y),
                              side(t.x3, t.y3, t.x1, t.y1, x, y)});
-        if (d >= 1.5) ASSERT_TRUE(got) << n << " misses " << x << "," << y;
-        if (d <= -1.5) ASSERT_FALSE(got) << n << " spills at " << x << "," << y;
+        if (d >= 1.5) {
+          ASSERT_TRUE(got) << n << " misses " << x << "," << y;
+        }
+        if (d <= -1.5) {
+          ASSERT_FALSE(got) << n << " spills at " << x << "," << y;
+        }
       }
     sub__freeimage(dst, 1);
   }
@@ -116,7 +124,9 @@ TEST_F(MapTriangleTest, SeamlessNeighboursDrawTheSharedEdgeOnce) {
         uint32 p = at(dst, x, y);
         if (p == one) once++;
         else if (p != 0xFF000000u) twice++;
-        if (flags && p != 0xFF000000u) EXPECT_TRUE(x < 4 && y < 4) << x << "," << y;
+        if (flags && p != 0xFF000000u) {
+          EXPECT_TRUE(x < 4 && y < 4) << x << "," << y;
+        }
       }
     EXPECT_EQ(once, flags ? 16 : 20) << flags;
     EXPECT_EQ(twice, flags ? 0 : 5) << flags;  // the diagonal

@@ -9,7 +9,9 @@ class WindowTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+      ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
   }
   static uint32 icon_px(int32 x, int32 y) {
     return ((uint32 *)((uint8 *)icon_surface->pixels + y * icon_surface->pitch))[x];

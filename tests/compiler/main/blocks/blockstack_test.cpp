@@ -20,7 +20,9 @@ TEST_F(BlocksTest, OpenBlockReportAtTheOpeningLine) {
     SetUp();
     for (const char *s : c.src) line(s);
     EXPECT_EQ(compileerrorof([] { openblockreport(); }), c.message) << c.src[0];
-    if (c.line) EXPECT_EQ(compiler.sourceline, c.line) << c.src[0];
+    if (c.line) {
+      EXPECT_EQ(compiler.sourceline, c.line) << c.src[0];
+    }
   }
 }
 

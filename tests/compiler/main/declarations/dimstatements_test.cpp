@@ -130,8 +130,12 @@ TEST_F(DimTest, CommonArrays) {
   ASSERT_EQ(run("DIM w(3) AS LONG, z(3) AS LONG"), "");
   for (int32 i = 1; i <= compiler.idcount; i++) {
     const IdEntry &e = compiler.idtable[i];
-    if (e.lookupname == "W" && e.arraydims == 1) EXPECT_NE(e.sharedflag, 0);
-    if (e.lookupname == "Z" && e.arraydims == 1) EXPECT_EQ(e.sharedflag, 0);
+    if (e.lookupname == "W" && e.arraydims == 1) {
+      EXPECT_NE(e.sharedflag, 0);
+    }
+    if (e.lookupname == "Z" && e.arraydims == 1) {
+      EXPECT_EQ(e.sharedflag, 0);
+    }
   }
   EXPECT_EQ(compiler.shareddeclaration, 0);
 }
