@@ -64,17 +64,17 @@ bool isudtname(const std::string &name) {
 
 // Dotted names: a "." that does not reach into a user type joins its two
 // neighbours into one name, the dot written as dotcode.
-void joindottednames(MainPass &mp) {
+void joindottednames(Statement &st) {
   CompilerState &c = compiler;
   const std::string &sep = c.elementseparator;
-  int32 n = mp.count;
+  int32 n = st.count;
   bool dotted = false;
   for (int32 i = 2; i < n; i++) {
-    if (elementat(mp.cased, i) == ".") dotted = true;
+    if (elementat(st.cased, i) == ".") dotted = true;
   }
   if (!dotted) return;
   std::vector<std::string> e;
-  for (int32 i = 1; i <= n; i++) e.push_back(elementat(mp.cased, i));
+  for (int32 i = 1; i <= n; i++) e.push_back(elementat(st.cased, i));
   std::vector<std::string> built;
   std::vector<bool> joined;   // the element was joined by a dot
   int32 s = 0;
@@ -108,9 +108,9 @@ void joindottednames(MainPass &mp) {
   }
   std::string list;
   for (const std::string &x : built) list += (list.empty() ? "" : sep) + x;
-  mp.cased = list;
-  mp.upper = ucaseunquoted(list);
-  mp.count = elementcount(list);
+  st.cased = list;
+  st.upper = ucaseunquoted(list);
+  st.count = elementcount(list);
 }
 
 // The include file of the line opens; its lines are read one at a time.
@@ -233,7 +233,8 @@ void compileline(MainPass &mp, const std::string &line) {
   mp.linecount = elementcount(mp.lineelements);
   if (!definelabels()) return;
   for (;;) {
-    if (collectstatement()) compilestatement();
+    std::string cased;
+    if (collectstatement(cased)) compilestatement(cased);
     if (!c.partlayoutset) c.linelayoutvalid = 0;
     if (mp.continueat == 0) break;
   }
@@ -327,22 +328,20 @@ bool consolemainpassrun() {
   return endofpass();
 }
 
-void compilestatement() {
+void compilestatement(const std::string &cased) {
   CompilerState &c = compiler;
   MainModule &m = mainmodule;
   MainPass &mp = mainpass;
   mp.statementlabelset = 0;
-  mp.upper = ucaseunquoted(mp.cased);
-  c.partlayoutset = 0;
-  m.errorfragment = mp.upper;
-  trace(mp.upper);
-  mp.count = elementcount(mp.cased);
-  if (mp.count == 0) return;
-  joindottednames(mp);
   Statement s;
-  s.upper = mp.upper;
-  s.cased = mp.cased;
-  s.count = mp.count;
+  s.cased = cased;
+  s.upper = ucaseunquoted(cased);
+  c.partlayoutset = 0;
+  m.errorfragment = s.upper;
+  trace(s.upper);
+  s.count = elementcount(cased);
+  if (s.count == 0) return;
+  joindottednames(s);
   std::string first = s.word(1);
   if (s.count == 1 && first == "'") {
     c.partlayoutset = 1;

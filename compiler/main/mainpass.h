@@ -49,8 +49,6 @@ struct MainPass {
   int32 ifthenopened = 0;
 
   // The statement being compiled.
-  std::string upper, cased;
-  int32 count = 0;
   int32 statementlabelset = 0;
   int32 statementnumber = 0;
 
@@ -88,11 +86,11 @@ bool labelcheck();
 // The label lines of a defined label (C++ form, line number or not).
 void writelabel(const std::string &cform, bool linenumber);
 int32 definelabel(const std::string &cform);
-// Next statement of the line in hand (from continueat or 1); false at the end
-// of the line, true with upper/cased/count/first.. filled.
-bool collectstatement();
+// Next statement of the line in hand (from continueat or 1): its elements as
+// written in cased; false at the end of the line.
+bool collectstatement(std::string &cased);
 void markcaseelse();                  // CASE ELSE of lineelements becomes CASE C-EL
-void compilestatement();              // statement start, dispatch, ending
+void compilestatement(const std::string &cased);   // statement start, dispatch, ending
 void statementending();               // the event check that ends a statement
 
 // The families of the statement table (statement_dispatch.cpp), in the order they

@@ -25,25 +25,25 @@ void dropfirst(MainPass &mp) {
 }
 
 // ELSE or ELSEIF as the line's first element; true with the statement in cased.
-bool elseatstart(MainPass &mp) {
+bool elseatstart(MainPass &mp, std::string &cased) {
   const std::string &uc = mp.lineelementsuc;
   if (uc.empty() || uc[0] != 'E') return false;
   std::string e = elementat(uc, 1);
   int32 n = mp.linecount;
   if (e == "ELSE") {
-    mp.cased = elementat(mp.lineelements, 1);
+    cased = elementat(mp.lineelements, 1);
     if (n > 1) mp.continueat = 2;
     return true;
   }
   if (e != "ELSEIF") return false;
   if (n <= 2) compileerror("Expected ... THEN");
   if (elementat(uc, n) == "THEN") {
-    mp.cased = mp.lineelements;
+    cased = mp.lineelements;
     return true;
   }
   for (int32 i = 2; i < n; i++) {
     if (elementat(uc, i) == "THEN") {
-      mp.cased = elementrange(mp.lineelements, 1, i);
+      cased = elementrange(mp.lineelements, 1, i);
       mp.continueat = i + 1;
       return true;
     }
@@ -53,7 +53,7 @@ bool elseatstart(MainPass &mp) {
 
 } // namespace
 
-bool collectstatement() {
+bool collectstatement(std::string &cased) {
   CompilerState &c = compiler;
   MainPass &mp = mainpass;
   int32 start = 1;
@@ -72,7 +72,7 @@ bool collectstatement() {
       if (mp.linecount == 1) return false;
       dropfirst(mp);
     }
-    if (elseatstart(mp)) return true;
+    if (elseatstart(mp, cased)) return true;
   }
   int32 n = mp.linecount;
   std::string s;
@@ -86,7 +86,7 @@ bool collectstatement() {
         return false;
       }
       if (i != n) mp.continueat = i;
-      mp.cased = s;
+      cased = s;
       return true;
     }
     if (e == "IF" && s.empty()) mp.ifconditionopen = 1;
@@ -103,7 +103,7 @@ bool collectstatement() {
         mp.continueat = i + 1;
         mp.openlineifs++;
       }
-      mp.cased = s;
+      cased = s;
       return true;
     }
     if (e == "ELSE") {
@@ -122,7 +122,7 @@ bool collectstatement() {
       } else {
         mp.continueat = i;
       }
-      mp.cased = s;
+      cased = s;
       return true;
     }
     add(s, casedindex.at(mp.lineelements, i));
@@ -135,7 +135,7 @@ bool collectstatement() {
     mp.linecount += 3;
     mp.continueat = mp.linecount - 1;
   }
-  mp.cased = s;
+  cased = s;
   return true;
 }
 

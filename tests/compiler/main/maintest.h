@@ -176,7 +176,8 @@ class MainPassTest : public ConsoleCompileTest {
     mp.continueat = 0;
     std::string out;
     do {
-      if (collectstatement()) out += (out.empty() ? "" : "|") + blanks(mp.cased);
+      std::string cased;
+      if (collectstatement(cased)) out += (out.empty() ? "" : "|") + blanks(cased);
     } while (mp.continueat);
     return out;
   }
