@@ -5,8 +5,9 @@
 #   - zelv -c of a 10-line and of a 5,000-line program, split into the compiler's
 #     own time and the toolchain's, vs g++ of a hand-written 10-line SDL program
 #   - start-up to exit of a program that only runs SYSTEM
-# Short runs are repeated and their median shown; the BASIC times include the
-# start-up (last line), which the loops are long enough to make small. Targets: loops at most 1.5 x C++,
+# Short runs are repeated and their median shown; a BASIC program and its C++
+# twin run in turn, and the ratio is the median of the pairs' ratios. The BASIC
+# times include the start-up (last line), which the loops make small. Targets: loops at most 1.5 x C++,
 # 10-line build at most 0.45 s, 5,000-line build at most 10 s, start-up at most 0.1 s.
 # Pass the installation folder as the argument (default build/zelv).
 set -e
@@ -30,6 +31,18 @@ median() {
   printf '%s\n' "${t[@]}" | sort -n | sed -n "$(((n + 1) / 2))p"
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN{printf "%.2f", (b > 0) ? a / b : 0}'; }
+# The two programs run in turn N times: prints the median time of each and the
+# median of the ratios pair by pair, which holds while the machine's speed drifts.
+paired() {
+  local n=$1 a=$2 b=$3 ta=() tb=() tr=() s x y
+  for _ in $(seq "$n"); do
+    s=$(now); run_in_work "$a" >/dev/null 2>&1 || true; x=$(since "$s")
+    s=$(now); run_in_work "$b" >/dev/null 2>&1 || true; y=$(since "$s")
+    ta+=("$x"); tb+=("$y"); tr+=("$(ratio "$x" "$y")")
+  done
+  mid() { printf '%s\n' "$@" | sort -n | sed -n "$(((n + 1) / 2))p"; }
+  echo "$(mid "${ta[@]}") $(mid "${tb[@]}") $(mid "${tr[@]}")"
+}
 
 # --- programs: BASIC and the same work in C++ ---
 cat > "$work/loops.bas" <<'BAS'
@@ -136,16 +149,13 @@ for p in loops strings printfile empty; do build "$p"; done
 for p in loops strings printfile; do g++ -O2 -o "$work/${p}_cpp" "$work/$p.cpp"; done
 
 echo "== built programs (wall time; C++ built with g++ -O2)"
-row() { printf '%-34s BASIC %7.3f s   C++ %7.3f s   ratio %6.2f\n' "$1" "$2" "$3" "$(ratio "$2" "$3")"; }
+row() { printf '%-34s BASIC %7.3f s   C++ %7.3f s   ratio %6.2f\n' "$1" $2; }
 run_in_work() { (cd "$work" && "./$1"); }
-b=$(median 3 run_in_work loops); c=$(median 3 run_in_work loops_cpp)
-row "nested loops (5*10^8 passes)" "$b" "$c"
+row "nested loops (5*10^8 passes)" "$(paired 5 loops loops_cpp)"
 (cd "$work" && ZELV_SCREEN="$work/loops.screen" ./loops >/dev/null 2>&1)
 echo "  results: BASIC $(head -1 "$work/loops.screen" | tr -s ' ')   C++ $("$work/loops_cpp")"
-b=$(median 3 run_in_work strings); c=$(median 3 run_in_work strings_cpp)
-row "string building (3*10^6 appends)" "$b" "$c"
-b=$(median 3 run_in_work printfile); c=$(median 3 run_in_work printfile_cpp)
-row "PRINT # to a file (10^6 lines)" "$b" "$c"
+row "string building (3*10^6 appends)" "$(paired 3 strings strings_cpp)"
+row "PRINT # to a file (10^6 lines)" "$(paired 3 printfile printfile_cpp)"
 cmp -s "$work/printfile.txt" "$work/printfile_cpp.txt" || echo "  (the two files differ)"
 
 echo "== builds (wall time)"
