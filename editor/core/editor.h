@@ -54,6 +54,7 @@ struct EditorHost {
   // Files and the program.
   virtual void closefile(int32 number) = 0;     // CLOSE #number
   [[noreturn]] virtual void endprogram() = 0;   // SYSTEM
+  [[noreturn]] virtual void endwithkey() = 0;   // END: "Press any key to continue", then the end
 };
 
 // A run-time error inside the editor: the editor call in which it arose ends;
@@ -100,6 +101,7 @@ class RuntimeHost : public EditorHost {
   int32 exitrequests() override;
   void closefile(int32 number) override;
   [[noreturn]] void endprogram() override;
+  [[noreturn]] void endwithkey() override;
 };
 
 // ---------------------------------------------------------------------------
@@ -141,6 +143,8 @@ struct EditorCall {
   int32 inputseen = 0;
   std::string passkey;
   int32 mousedown = 0, mousewasdown = 0;
+  // A menu command that ends the call (a run request): its result.
+  int32 menureturns = 0, menuresult = 0;
 };
 
 // Menus 1 to 10, items 0 (the title) to 20.
@@ -292,7 +296,8 @@ void redrawpass(Editor &ed);
 int32 recordchange(Editor &ed);
 // The run step for editorrunmode; true with result 9 when the call returns.
 bool runstep(Editor &ed, int32 &result);
-// A close request of the window (the File menu's Exit command).
+// A close request of the window: the File menu's Exit command after its
+// opening step.
 extern void (*editorexitcommand)(Editor &ed);
 
 // The first call's settings, buffer and screen; the menu table.
@@ -304,6 +309,8 @@ void readkeymap(Editor &ed);
 void readoptions(Editor &ed);
 // WIDTH and the font; a size or font that cannot be had falls back.
 void applyscreensize(Editor &ed);
+// WIDTH alone, 80 x 25 when the size cannot be had.
+void applywindowsize(Editor &ed);
 void applycodepage(Editor &ed);
 constexpr const char *OPTIONSFILE = ".\\internal\\temp\\options.bin";
 constexpr const char *DEFAULTFONTFILE = "c:\\windows\\fonts\\lucon.ttf";
@@ -361,15 +368,14 @@ void applykeymap(Editor &ed);
 // the pass; the pass end follows either way.
 using EditorKeyHandler = bool (*)(Editor &ed);
 extern std::vector<EditorKeyHandler> editorkeyhandlers;
-// The menu bar entered by an Alt tap (does nothing until the menus exist); the
-// pass end follows it.
+// The menu bar entered by an Alt tap (menubarmode); the pass end follows it.
 extern void (*editormenubar)(Editor &ed);
 // The mouse step of a pass: menu titles and Alt letters, the cursor and a
 // dragged selection in the text window, the scroll bars' arrows, tracks and
 // thumbs. Ends the pass only when it leaves for the menus.
 bool mousestep(Editor &ed);
 // A menu's drop-down opened by a click on its title or Alt with its letter
-// (does nothing until the menus exist); the pass end follows it.
+// (menulistmode); the pass end follows it.
 extern void (*editormenuopen)(Editor &ed, int32 menu);
 // The shortcut keys: Ctrl+A, F3, F2, Ctrl+Z and Ctrl+Y (Command on the Mac build).
 bool shortcutkeys(Editor &ed);
@@ -403,6 +409,44 @@ extern void (*editorclipboardset)(const std::string &text);
 extern std::string (*editorclipboardget)();
 void buildmenutable(Editor &ed);
 void buildmenubarline(Editor &ed);
+// The menu whose title block on row 1 holds column x, or 0.
+int32 menutitleat(const Editor &ed, int32 x);
+// The menu whose title letter a key names: an extended key with that letter's
+// scan code, or with plainletters also the letter itself (the key upper-cased);
+// the first in menu order, or 0.
+int32 menutitlekey(const Editor &ed, const std::string &key, bool plainletters);
+
+// The menu mode: the bar with one title highlighted after an Alt tap, or the
+// list of a menu opened from the editor. It ends at the pass end, or in the
+// dispatch of the chosen item.
+void menubarmode(Editor &ed);
+void menulistmode(Editor &ed, int32 menu);
+// Where a chosen item goes (dispatchmenucommand); tests may replace it.
+extern void (*editormenudispatch)(Editor &ed, const std::string &item);
+// Runs the command of a menu item, known by its whole text ("#" and shortcut
+// included). An unknown text clears the screen, names it and ends the program.
+void dispatchmenucommand(Editor &ed, const std::string &item);
+// The Search menu's Find and the View menu's SUBs commands without their
+// opening step, as F3 and F2 enter them: the dialog, then the editor's page back.
+void findcommand(Editor &ed);
+void subscommand(Editor &ed);
+// The update list's download for the File menu's update check: 1 when the list
+// arrived and was evaluated (selfupdate), 0 when no connection could be made
+// or no complete answer came within 5 seconds, -1 while the download slot is
+// still taken by the background check. The updater sets it; until then no
+// connection is made.
+extern int32 (*editorupdatedownload)(Editor &ed);
+
+// The File menu. offertosave asks to save unsaved work and saves it; false
+// when the calling command is abandoned.
+bool offertosave(Editor &ed);
+void newcommand(Editor &ed);
+void opencommand(Editor &ed);
+void savecommand(Editor &ed);
+void saveascommand(Editor &ed);
+// Exit after its opening step: the save question, the autosave marker emptied,
+// then the program ends; returns only when the question was cancelled.
+void leaveeditor(Editor &ed);
 // altletterscan: for each letter code 65 to 90 the scan code of its key.
 void buildaltletterscan(Editor &ed);
 

@@ -7,14 +7,6 @@
 
 namespace {
 
-// Until the File menu exists, closing the window ends the program the way its
-// Exit command does: the autosave marker is emptied first.
-void endonclose(Editor &ed) {
-  editorfileopen(autosavefilename(ed), EDITORFILE_OUTPUT);
-  editorfileclose();
-  ed.host->endprogram();
-}
-
 // The program's name for a build: without its ".bas", or "untitled" and the
 // instance's suffix.
 std::string buildname(const Editor &ed) {
@@ -24,7 +16,7 @@ std::string buildname(const Editor &ed) {
 
 } // namespace
 
-void (*editorexitcommand)(Editor &ed) = endonclose;
+void (*editorexitcommand)(Editor &ed) = leaveeditor;
 
 int32 editormain(Editor &ed) {
   ed.call = EditorCall();
@@ -170,12 +162,10 @@ bool runkey(Editor &ed, int32 &result, bool &returns) {
   return true;
 }
 
-void nomenubar(Editor &) {}
-
 } // namespace
 
 std::vector<EditorKeyHandler> editorkeyhandlers{mousestep, shortcutkeys, editingkeys};
-void (*editormenubar)(Editor &ed) = nomenubar;
+void (*editormenubar)(Editor &ed) = menubarmode;
 
 int32 editorloop(Editor &ed) {
   EditorCall &call = ed.call;
@@ -206,7 +196,10 @@ int32 editorloop(Editor &ed) {
       applykeymap(ed);
       ed.keyflags = h.keyboardflags();
       fixaltgr(ed.keyflags);
-      if (althandling(ed)) break;
+      if (althandling(ed)) {
+        if (call.menureturns) return call.menuresult;
+        break;
+      }
       if (!call.inputseen) {
         if (ed.checkrunning && call.feedpending) return feednextline(ed);
         h.limit(16);
@@ -223,6 +216,7 @@ int32 editorloop(Editor &ed) {
       ed.altalone = 0;
       for (EditorKeyHandler handler : editorkeyhandlers)
         if (handler(ed)) break;
+      if (call.menureturns) return call.menuresult;
       passended = true;
     }
   }

@@ -65,6 +65,28 @@ void buildmenubarline(Editor &ed) {
   ed.menubarline = line;
 }
 
+int32 menutitleat(const Editor &ed, int32 x) {
+  int32 start = 3;
+  for (int32 m = 1; m <= ed.menucount; m++) {
+    int32 length = (int32)ed.menutable[m][0].size();
+    if (x >= start && x <= start + length + 1) return m;
+    start += length + 2;
+  }
+  return 0;
+}
+
+int32 menutitlekey(const Editor &ed, const std::string &key, bool plainletters) {
+  auto upper = [](uint8 c) { return (uint8)(c >= 'a' && c <= 'z' ? c - 32 : c); };
+  for (int32 m = 1; m <= ed.menucount; m++) {
+    const std::string &title = ed.menutable[m][0];
+    if (title.empty()) continue;
+    uint8 letter = upper((uint8)title[0]);
+    if (plainletters && key.size() == 1 && upper((uint8)key[0]) == letter) return m;
+    if (key.size() == 2 && ed.altletterscan[letter] == upper((uint8)key[1])) return m;
+  }
+  return 0;
+}
+
 void buildaltletterscan(Editor &ed) {
   // The letter keys by keyboard row: Q to P, A to L, Z to M.
   const char *rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};

@@ -5,8 +5,6 @@
 
 namespace {
 
-void nomenuopen(Editor &, int32) {}
-
 bool intextarea(const Editor &ed) {
   return ed.mousey >= 3 && ed.mousey <= ed.editorheight - 6 && ed.mousex >= 2 && ed.mousex <= ed.editorwidth - 1;
 }
@@ -23,33 +21,9 @@ int32 hthumb(Editor &ed) { return drawhscrollbar(ed, 2, ed.editorheight - 5, ed.
 
 std::string ext(int32 scan) { return std::string(1, '\0') + (char)scan; }
 
-// The menu whose title's hit zone holds column x, or 0.
-int32 titleat(const Editor &ed, int32 x) {
-  int32 start = 3;
-  for (int32 m = 1; m <= ed.menucount; m++) {
-    int32 length = (int32)ed.menutable[m][0].size();
-    if (x >= start && x <= start + length + 1) return m;
-    start += length + 2;
-  }
-  return 0;
-}
-
-// The menu whose title letter's key has the scan code of an extended key, or 0.
-int32 altlettermenu(const Editor &ed, const std::string &k) {
-  if (k.size() != 2) return 0;
-  for (int32 m = 1; m <= ed.menucount; m++) {
-    const std::string &title = ed.menutable[m][0];
-    if (title.empty()) continue;
-    uint8 c = (uint8)title[0];
-    if (c >= 'a' && c <= 'z') c = (uint8)(c - 32);
-    if (ed.altletterscan[c] == (uint8)k[1]) return m;
-  }
-  return 0;
-}
-
 } // namespace
 
-void (*editormenuopen)(Editor &ed, int32 menu) = nomenuopen;
+void (*editormenuopen)(Editor &ed, int32 menu) = menulistmode;
 
 bool mousestep(Editor &ed) {
   EditorHost &h = *ed.host;
@@ -62,12 +36,12 @@ bool mousestep(Editor &ed) {
   fixaltgr(ed.keyflags);
   bool press = call.mousedown && !call.mousewasdown;
   if (press && ed.mousedrag == 0 && ed.mousey == 1) {
-    if (int32 m = titleat(ed, ed.mousex)) {
+    if (int32 m = menutitleat(ed, ed.mousex)) {
       editormenuopen(ed, m);
       return true;
     }
   }
-  if (int32 m = altlettermenu(ed, call.passkey)) {
+  if (int32 m = menutitlekey(ed, call.passkey, false)) {
     h.color(0, 7);
     printat(ed, 1, 1, ed.menubarline);
     h.pcopy(3, 0);

@@ -132,6 +132,7 @@ void RuntimeHost::endprogram() {
   close_program = 1;
   end();
 }
+void RuntimeHost::endwithkey() { sub_end(); }
 int32 RuntimeHost::loadfont(const std::string &file, int32 rowheight) {
   // text() views its argument's bytes: the options come from a literal, which lives on.
   vxs *f = text(file), *o = vxs_new_txt("MONOSPACE");

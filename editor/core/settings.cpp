@@ -118,7 +118,7 @@ void readoptions(Editor &ed) {
   editorfileclose();
 }
 
-void applyscreensize(Editor &ed) {
+void applywindowsize(Editor &ed) {
   EditorHost &h = *ed.host;
   try {
     h.width(ed.editorwidth, ed.editorheight);
@@ -128,6 +128,11 @@ void applyscreensize(Editor &ed) {
     ed.editorheight = 25;
     h.width(80, 25);
   }
+}
+
+void applyscreensize(Editor &ed) {
+  EditorHost &h = *ed.host;
+  applywindowsize(ed);
   h.font(16);
   if (!ed.customfont) return;
   int32 handle = -1;

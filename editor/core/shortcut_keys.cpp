@@ -3,13 +3,6 @@
 #include "editor/core/editor.h"
 #include "editor/dialogs/dialogs.h"
 
-namespace {
-
-void findcommand(Editor &ed) { finddialog(ed); }
-void subscommand(Editor &ed) { subsdialog(ed); }
-
-} // namespace
-
 void (*editorfindcommand)(Editor &ed) = findcommand;
 void (*editorsubscommand)(Editor &ed) = subscommand;
 

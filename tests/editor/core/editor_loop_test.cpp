@@ -29,18 +29,6 @@ class EditorLoopTest : public EditorTest {
     editorkeyhandlers = savedhandlers;
     editormenubar = savedmenubar;
   }
-  // One call with the request; true when it returned (false: the window closed).
-  bool call(const std::string &request, int32 *result = nullptr) {
-    ed.link.editorrequest = request;
-    ed.link.editorerrorcode = 0;
-    try {
-      int32 r = editormain(ed);
-      if (result) *result = r;
-      return true;
-    } catch (const ProgramEnded &) {
-      return false;
-    }
-  }
   std::string statusrow() {
     std::string s = rowtext(22, 2, 79);
     return s.substr(0, s.find_last_not_of(' ') + 1);
@@ -176,6 +164,10 @@ TEST_F(EditorLoopTest, CtrlZAndCtrlYStepThroughTheRing) {
   editorkeyhandlers.clear();
   for (EditorKeyHandler handler : savedhandlers)
     if (handler != editingkeys) editorkeyhandlers.push_back(handler);
+  // A window close only ends a call here; the save question it asks about
+  // unsaved work is the File menu's, tested there.
+  decltype(editorexitcommand) savedexit = editorexitcommand;
+  editorexitcommand = [](Editor &) { throw ProgramEnded(); };
   recordchange(ed);
   std::string t = "changed";
   buffersetline(ed, 1, t);
@@ -193,6 +185,7 @@ TEST_F(EditorLoopTest, CtrlZAndCtrlYStepThroughTheRing) {
     call("");
     EXPECT_EQ(buffergetline(ed, 1), c.line);
   }
+  editorexitcommand = savedexit;
 }
 
 } // namespace

@@ -30,8 +30,9 @@ TEST(EditorRun, NamedProgramBuildsAndRunsOnF5) {
     std::ofstream bas(folder / (name + ".bas"), std::ios::binary);
     bas << "OPEN \"" << ran.string() << "\" FOR OUTPUT AS #1\r\nPRINT #1, \"ran\"\r\nCLOSE #1\r\n";
     std::ofstream script(folder / "s.txt");
-    // The typed line goes in before CLOSE and must reach the built program.
-    script << "wait 500\nkey down\nkey down\ntype PRINT #1, \"typed\"\nkey return\nkey f5\n";
+    // The typed line goes in before CLOSE and must reach the built program. File,
+    // Save stores it, so the window close after the run asks nothing.
+    script << "wait 500\nkey down\nkey down\ntype PRINT #1, \"typed\"\nkey return\nkey alt+f\nkey s\nkey f5\n";
   }
   program_run r = program_start(ZELV_DIST_DIR "/zelv", {(folder / name).string()},
                                 {"ZELV_SCREEN=-", "ZELV_SCRIPT=" + (folder / "s.txt").string()}, 120);
@@ -39,10 +40,13 @@ TEST(EditorRun, NamedProgramBuildsAndRunsOnF5) {
   bool built = fs::exists(exe);
   std::ifstream in(ran);
   std::string text((std::istreambuf_iterator<char>(in)), {});
+  std::ifstream source(folder / (name + ".bas"), std::ios::binary);
+  std::string kept((std::istreambuf_iterator<char>(source)), {});
   fs::remove(exe);
   fs::remove_all(folder);
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find(" " + name + ".bas "), std::string::npos) << "the title row names the program\n" << r.out;
   EXPECT_TRUE(built) << r.out;
   EXPECT_EQ(text, "ran\r\ntyped\r\n") << "the built program ran with the typed line";
+  EXPECT_NE(kept.find("PRINT #1, \"typed\"\r\nCLOSE #1\r\n"), std::string::npos) << "saved from the File menu\n" << kept;
 }

@@ -57,6 +57,7 @@ class ScriptedHost : public RuntimeHost {
   void title(const std::string &text) override { lasttitle = text; }
   void mouseshow() override {}
   [[noreturn]] void endprogram() override { throw ProgramEnded(); }
+  [[noreturn]] void endwithkey() override { throw ProgramEnded(); }
 };
 
 // Enters this process's scratch installation folder (with internal/temp) and
@@ -78,4 +79,7 @@ class EditorTest : public ::testing::Test {
   std::string rowtext(int32 row, int32 from = 1, int32 to = 80);
   // The program as lines.
   void setlines(const std::vector<std::string> &lines);
+  // One editor call with the request; true when it returned (with its result),
+  // false when the program ended.
+  bool call(const std::string &request = "", int32 *result = nullptr);
 };

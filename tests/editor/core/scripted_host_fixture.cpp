@@ -111,3 +111,15 @@ void EditorTest::setlines(const std::vector<std::string> &lines) {
   }
   bufferseekline(ed, 1);
 }
+
+bool EditorTest::call(const std::string &request, int32 *result) {
+  ed.link.editorrequest = request;
+  ed.link.editorerrorcode = 0;
+  try {
+    int32 r = editormain(ed);
+    if (result) *result = r;
+    return true;
+  } catch (const ProgramEnded &) {
+    return false;
+  }
+}
