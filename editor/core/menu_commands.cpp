@@ -4,9 +4,6 @@
 #include "editor/core/editor.h"
 #include "editor/dialogs/dialogs.h"
 
-// Until the Display dialog is linked in, the settings stay as they are.
-__attribute__((weak)) int32 displaydialog(Editor &) { return 0; }
-
 namespace {
 
 // The opening step: the screen without the drop-down, before a dialog is drawn.

@@ -84,7 +84,7 @@ TEST_F(MenuCommandTest, EveryMenuItemReachesItsCommand) {
       {"Start (#Detached)  Ctrl+F5", {{}, [](T &, Editor &e) { return e.link.editorrunmode == 1 && e.runrequested; }}},
       {"Make E#xecutable Only  F11", {{}, [](T &, Editor &e) { return e.link.editorrunmode == 2 && e.runrequested; }}},
       {"Make E#XE Only  F11", {{}, [](T &, Editor &e) { return e.link.editorrunmode == 2 && e.runrequested; }}},
-      {"#Display...", {{}, [](T &, Editor &) { return true; }}},
+      {"#Display...", {{ESC}, saw(" Display ")}},
       {"#Language...", {{ESC}, saw(" Language ")}},
       {"#Code layout...", {{ESC}, saw(" Code Layout ")}},
       {"#Update...", {{ESC}, saw(" Update ")}},
@@ -205,6 +205,43 @@ TEST_F(MenuCommandTest, CodeLayoutChangeRestartsTheCheckWithTheCursorLine) {
   ed.editorunsaved = 0;
   script({alt('O'), "c", ENTER});
   EXPECT_FALSE(call());
+}
+
+TEST_F(MenuCommandTest, DisplayWithANewSizeRebuildsTheScreenAndEndsThePass) {
+  setlines({"a", "b", "c", "d", "e", "f", "g", "h"});
+  ed.cursorx = 2, ed.cursory = 3;
+  ed.editorunsaved = 1;
+  ed.textchanged = 0;
+  const std::vector<std::string> widthto100 = {alt('O'), "d", BACKSPACE, BACKSPACE, "1", "0", "0", ENTER};
+  // The given line of an included file, as the check sends it: its line
+  // number is lowered once for this request, whatever the command does.
+  auto given = [&](const std::vector<std::string> &k) {
+    ed.checkrunning = 1;
+    ed.checkline = 5;
+    script(k);
+    int32 result = 0;
+    EXPECT_TRUE(call(std::string(1, (char)REQUEST_GIVENLINE) + "X = 1", &result));
+    EXPECT_EQ(result, RESULT_NEXTLINE);
+    return ed.checkline;
+  };
+  int32 unchanged = given({});
+  EXPECT_EQ(given(widthto100), unchanged);
+  EXPECT_TRUE(sawtext(" Display "));
+  EXPECT_EQ(ed.editorwidth, 100);
+  EXPECT_EQ(ed.menubarline.size(), 100u);
+  EXPECT_EQ(ed.cursorx, 1);
+  EXPECT_EQ(ed.cursory, 1);
+  EXPECT_EQ(ed.linecount, 8) << "the program stays";
+  EXPECT_EQ(ed.editorunsaved, 1);
+  EXPECT_EQ(rowtext(1, 1, 100), ed.menubarline);
+  EXPECT_EQ(cellchar(0, 2, 100), 191) << "the frame's corner in the new last column";
+  // Cancelled, nothing changes.
+  ed.cursorx = 2;
+  ed.editorunsaved = 0;
+  script({alt('O'), "d", ESC});
+  EXPECT_FALSE(call());
+  EXPECT_EQ(ed.editorwidth, 100);
+  EXPECT_EQ(ed.cursorx, 2);
 }
 
 } // namespace
