@@ -433,8 +433,7 @@ void subscommand(Editor &ed);
 // The update list's download for the File menu's update check: 1 when the list
 // arrived and was evaluated (selfupdate), 0 when no connection could be made
 // or no complete answer came within 5 seconds, -1 while the download slot is
-// still taken by the background check. The updater sets it; until then no
-// connection is made.
+// still taken by the background check. Tests may replace it.
 extern int32 (*editorupdatedownload)(Editor &ed);
 
 // The File menu. offertosave asks to save unsaved work and saves it; false

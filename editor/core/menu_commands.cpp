@@ -3,6 +3,8 @@
 // update check and the fallback for a text no command knows.
 #include "editor/core/editor.h"
 #include "editor/dialogs/dialogs.h"
+#include "update/update.h"
+#include <cmath>
 
 namespace {
 
@@ -56,7 +58,25 @@ template <void (*keypath)(Editor &)> void afterclosing(Editor &ed) {
   keypath(ed);
 }
 
-int32 nodownload(Editor &) { return 0; }
+// The update list's download, waited for at most 5 seconds, ten polls a second.
+int32 downloadupdatelist(Editor &ed) {
+  // A second download would end the program; the background check's is still in use.
+  if (updateslot || downloadslots[1].state != 0) return -1;
+  updateslot = startdownload(updatelistaddress());
+  if (!updateslot) return 0;
+  updatestarttime = (float)ed.host->timer();
+  while (std::fabs((float)ed.host->timer() - updatestarttime) < 5) {
+    polldownloads();
+    if (downloadslots[updateslot].state == 2) {
+      selfupdate(ed, 1, editorupdatecaller(ed));
+      updateslot = 0;
+      return 1;
+    }
+    ed.host->limit(10);
+  }
+  giveupdownload(updateslot);
+  return 0;
+}
 
 void updatecheck(Editor &ed) {
   openingstep(ed);
@@ -154,7 +174,7 @@ const MenuCommand menucommands[] = {
 
 } // namespace
 
-int32 (*editorupdatedownload)(Editor &ed) = nodownload;
+int32 (*editorupdatedownload)(Editor &ed) = downloadupdatelist;
 
 void findcommand(Editor &ed) {
   finddialog(ed);

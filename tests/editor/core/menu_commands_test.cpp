@@ -2,12 +2,30 @@
 // reaches its own command, the fallback for an unknown text, Find from the
 // keyboard, the run items, About, the update check and Repeat Last Find.
 #include "menu_host.h"
+#include "update/update.h"
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <functional>
 #include <map>
 
 namespace {
 
 using namespace keys;
+
+// A port on 127.0.0.1 that nothing listens on.
+int32 closedport() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t n = sizeof a;
+  bind(fd, (sockaddr *)&a, sizeof a);
+  getsockname(fd, (sockaddr *)&a, &n);
+  close(fd);
+  return ntohs(a.sin_port);
+}
 
 std::string clipboard;
 void setclip(const std::string &t) { clipboard = t; }
@@ -18,15 +36,21 @@ class MenuCommandTest : public MenuTest {
   decltype(editorclipboardset) savedset = editorclipboardset;
   decltype(editorclipboardget) savedget = editorclipboardget;
   decltype(editorupdatedownload) saveddownload = editorupdatedownload;
+  UpdateSettings savedupdate = updatesettings;
   void SetUp() override {
     MenuTest::SetUp();
     editorclipboardset = setclip;
     editorclipboardget = getclip;
+    // The update server: a local port where no one answers.
+    updatesettings.host = "127.0.0.1";
+    updatesettings.port = closedport();
   }
   void TearDown() override {
     editorclipboardset = savedset;
     editorclipboardget = savedget;
     editorupdatedownload = saveddownload;
+    updatesettings = savedupdate;
+    downloadslots[1].state = 0;
   }
   // Two recorded lines, "ab" of line 1 selected, the cursor after it.
   void fixture() {
@@ -168,17 +192,18 @@ TEST_F(MenuCommandTest, AboutShowsTheVersion) {
   EXPECT_TRUE(sawtext(" ZELV Version 0.942 "));
 }
 
-int32 busydownload(Editor &) { return -1; }
-
-// The update check with the download slot still taken shows a box; the editor goes on.
+// The update check while the background check's download still holds the
+// slot shows a box, and the editor goes on.
 TEST_F(MenuCommandTest, UpdateCheckWithABusySlotShowsABox) {
-  editorupdatedownload = busydownload;
+  downloadslots[1].state = 1;
   script({ENTER});
   ed.host->pages(1, 0);
   dispatchmenucommand(ed, "#Update");
   EXPECT_TRUE(sawtext("Too many active downloads!"));
   EXPECT_TRUE(sawtext(" Update "));
   EXPECT_TRUE(mhost.keys.empty());
+  EXPECT_EQ(downloadslots[1].state, 1) << "the background check's download is left alone";
+  EXPECT_EQ(updateslot, 0);
 }
 
 // Repeat Last Find with no match shows its box; the editor then goes on as before.
