@@ -76,7 +76,12 @@ int release(int argc, char **argv) {
   std::vector<std::string> ignored;
   for (int i = 6; i < argc; i++) {
     std::string a = argv[i];
-    if (a == "--number" && i + 1 < argc) number = std::stoull(argv[++i]);
+    if (a == "--number" && i + 1 < argc) {
+      std::string n = argv[++i];
+      if (n.empty() || n.size() > 19 || n.find_first_not_of("0123456789") != std::string::npos)
+        return fail("not a release number: " + n);
+      number = std::stoull(n);
+    }
     else if (a == "--ignore" && i + 1 < argc) ignored.push_back(argv[++i]);
     else return fail("unknown option " + a);
   }

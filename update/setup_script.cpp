@@ -102,7 +102,7 @@ void makefolders(const std::string &path) {
 bool copyfile(const std::string &from, const std::string &to, mode_t mode) {
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
-  int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
   bool ok = out >= 0;
   char buffer[65536];
   while (ok) {
@@ -143,8 +143,9 @@ void applyscript(const std::vector<SetupStep> &steps) {
       }
       case SetupStep::MAKEFOLDER: makefolders(s.to); break;
       case SetupStep::DELETE:
-        if (lstat(s.to.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-          modes[s.to] = st.st_mode & 07777;
+        // A link is removed itself; what it points to is never touched.
+        if (lstat(s.to.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
+          if (S_ISREG(st.st_mode)) modes[s.to] = st.st_mode & 07777;
           unlink(s.to.c_str());
         }
         break;

@@ -2,6 +2,9 @@
 // progress bar, reconnects after silence, the header rules and the body limit,
 // and the background slot.
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
+#include <unistd.h>
 #include "update/update.h"
 #include "loopback_server.h"
 #include "runtime/runtime.h"
@@ -16,6 +19,14 @@ std::string screenrow(int32 row) {
   for (int32 c = 1; c <= 80; c++) t += (char)func_screen(row, c, 0, 0);
   size_t end = t.find_last_not_of(' ');
   return end == std::string::npos ? std::string() : t.substr(0, end + 1);
+}
+
+// True once no key is waiting.
+bool keytext_drained() {
+  vxs *k = vxs_inkey();
+  bool empty = k->len == 0;
+  vxs_free(k);
+  return empty;
 }
 
 std::string somebytes(size_t n) {
@@ -76,6 +87,33 @@ TEST_F(Download, SilenceReconnects) {
   EXPECT_EQ(screenrow(5), "Retry attempt 2/10");
   EXPECT_EQ(screenrow(6), BAR);
   for (const std::string &r : server.requests()) EXPECT_EQ(r, "GET /list HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+}
+
+// After ten reconnects the download waits for the body or for Esc; the hint
+// tells so on row 25, and keys typed before it are dropped.
+TEST_F(Download, TenReconnectsThenEscAfterTheHint) {
+  updatesettings.reconnectseconds = 0.01;
+  updatesettings.hintseconds = 0.2;
+  server.stallconnections = 1000;
+  keyboard_stores_reset();
+  std::atomic<bool> done{false};
+  // Esc every 0.1 seconds, as a user would press it, until the download gives up.
+  std::thread presser([&] {
+    for (int i = 0; i < 600 && !done; i++) {
+      usleep(100000);
+      key_press_char(27);
+      key_release_char(27);
+    }
+  });
+  EXPECT_EQ(downloadfile("127.0.0.1/list", ""), 0);
+  done = true;
+  presser.join();
+  for (int i = 0; i < 100 && !keytext_drained(); i++) {}
+  EXPECT_EQ(server.connections(), 11);
+  EXPECT_EQ(screenrow(3), "Retry attempt 1/10");
+  EXPECT_EQ(screenrow(21), "Retry attempt 10/10");
+  EXPECT_EQ(screenrow(25), "Download may still be active! To abort this download press the ESC key.");
+  EXPECT_EQ(func_csrlin(), 23);
 }
 
 TEST_F(Download, NoConnection) {
