@@ -31,23 +31,15 @@ std::string cform(const LabelEntry &e) {
 
 int32 definelabel(const std::string &c) {
   CompilerState &cs = compiler;
-  int32 flags = 0, ref = 0, taken = 0;
-  for (int32 r = HashLookup(c, HASHFLAG_LABEL, flags, ref); r; r = HashLookupNext(flags, ref)) {
-    LabelEntry &e = labeltable.entries[ref];
-    if (e.labelscope == cs.currentsubnumber || e.labelscope == -1) {
-      e.labelscope = cs.currentsubnumber;
-      if (e.labelstate == 1) compileerror("Duplicate label");
-      cs.layoutpart = bas::rtrim(e.labeltext);
-      taken = ref;
-      break;
-    }
-    if (r != 2) break;
-  }
-  if (!taken) {
-    taken = newlabel();
-    HashInsert(c, HASHFLAG_LABEL, taken);
-    labeltable.entries[taken].labeltext = cs.layoutpart;
-    labeltable.entries[taken].labelscope = cs.currentsubnumber;
+  int32 sub = cs.currentsubnumber;
+  int32 taken = findlabel(c, [&](LabelEntry &e) { return e.labelscope == sub || e.labelscope == -1; });
+  if (taken) {
+    LabelEntry &e = labeltable.entries[taken];
+    e.labelscope = sub;
+    if (e.labelstate == 1) compileerror("Duplicate label");
+    cs.layoutpart = bas::rtrim(e.labeltext);
+  } else {
+    taken = addlabel(c, cs.layoutpart, sub);
   }
   LabelEntry &e = labeltable.entries[taken];
   e.labelstate = 1;

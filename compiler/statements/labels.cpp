@@ -116,26 +116,27 @@ int32 checklabelname(std::string &label) {
   return namelabel(label, n);
 }
 
-int32 referencelabel(const std::string &labelform) {
-  int32 flags = 0, ref = 0;
-  int32 r = HashLookup(labelform, HASHFLAG_LABEL, flags, ref);
-  while (r) {
-    LabelEntry &e = labeltable.entries[ref];
-    if (e.labelscope == compiler.currentsubnumber || e.labelscope == -1) {
-      if (e.labelscope == -1) e.labelscope = compiler.currentsubnumber;
-      compiler.layoutpart = bas::rtrim(e.labeltext);
-      return ref;
-    }
-    if (r != 2) break;
-    r = HashLookupNext(flags, ref);
-  }
+int32 addlabel(const std::string &labelform, const std::string &text, int32 scope) {
   int32 i = newlabel();
   HashInsert(labelform, HASHFLAG_LABEL, i);
   LabelEntry &e = labeltable.entries[i];
   e.labelstate = 0;
-  e.labeltext = compiler.layoutpart;
-  e.labelscope = compiler.currentsubnumber;
-  e.firstuseline = compiler.sourceline;
+  e.labeltext = text;
+  e.labelscope = scope;
+  return i;
+}
+
+int32 referencelabel(const std::string &labelform) {
+  int32 sub = compiler.currentsubnumber;
+  int32 ref = findlabel(labelform, [&](LabelEntry &e) { return e.labelscope == sub || e.labelscope == -1; });
+  if (ref) {
+    LabelEntry &e = labeltable.entries[ref];
+    e.labelscope = sub;
+    compiler.layoutpart = bas::rtrim(e.labeltext);
+    return ref;
+  }
+  int32 i = addlabel(labelform, compiler.layoutpart, sub);
+  labeltable.entries[i].firstuseline = compiler.sourceline;
   return i;
 }
 
@@ -164,20 +165,11 @@ std::string labelreference(std::string &label, int32 rule, const std::string &me
     return compiler.layoutpart;
   }
   std::string shown = compiler.layoutpart;
-  int32 flags = 0, ref = 0;
-  for (int32 found = HashLookup(label, HASHFLAG_LABEL, flags, ref); found; found = HashLookupNext(flags, ref)) {
-    LabelEntry &l = labeltable.entries[ref];
-    if (takeslabel(l, rule)) return bas::rtrim(l.labeltext);
-    if (found == 1) break;
-  }
-  int32 i = newlabel();
-  HashInsert(label, HASHFLAG_LABEL, i);
-  LabelEntry &l = labeltable.entries[i];
-  l.labelstate = 0;
-  l.labeltext = shown;
+  int32 ref = findlabel(label, [&](LabelEntry &l) { return takeslabel(l, rule); });
+  if (ref) return bas::rtrim(labeltable.entries[ref].labeltext);
+  LabelEntry &l = labeltable.entries[addlabel(label, shown, rule == LABELSCOPE_MAIN ? 0 : -1)];
   l.firstuseline = compiler.sourceline;
   l.refsubnumber = compiler.currentsubnumber;
-  l.labelscope = rule == LABELSCOPE_MAIN ? 0 : -1;
   l.restoreflag = rule == LABELSCOPE_ANY;
   return shown;
 }

@@ -75,6 +75,19 @@ struct LabelTable {
 extern LabelTable labeltable;
 void createlabeltable();   // 100 free entries, none taken
 int32 newlabel();          // a blank entry; its index
+// The first entry of a label in C++ form, newest first, that take(entry) accepts;
+// 0 when none does.
+template <class Take> int32 findlabel(const std::string &labelform, Take take) {
+  int32 flags = 0, ref = 0;
+  for (int32 r = HashLookup(labelform, HASHFLAG_LABEL, flags, ref); r; r = HashLookupNext(flags, ref)) {
+    if (take(labeltable.entries[ref])) return ref;
+    if (r != 2) break;
+  }
+  return 0;
+}
+// A new entry for a label in C++ form, in the name hash, with its display text and
+// scope (a routine number, 0 the main module, -1 not known yet); its index.
+int32 addlabel(const std::string &labelform, const std::string &text, int32 scope);
 // Finds or makes the label record for a label in C++ form, in the routine being
 // compiled; layoutpart becomes the label's display form as first written.
 // Returns the record's index.
