@@ -82,6 +82,17 @@ TEST_F(FileMenuTest, ExitWithChangesAsks) {
   }
 }
 
+// Yes, and the save fails: the run-time error ends the call, and Exit does not go on.
+TEST_F(FileMenuTest, ExitWhoseSaveFailsKeepsTheWorkAndTheMarker) {
+  unsaved("prog.bas");
+  ed.programpath = "./no-such-folder";
+  script({"x", "y"});
+  EXPECT_THROW(menulistmode(ed, 1), EditorRuntimeError);
+  EXPECT_EQ(filebytes(AUTOSAVE), "\x01");
+  EXPECT_EQ(buffergetline(ed, 1), "abc");
+  EXPECT_EQ(ed.editorunsaved, 1);
+}
+
 TEST_F(FileMenuTest, WindowCloseWithUnsavedWorkAsksAndCancelKeepsTheEditor) {
   unsaved("prog.bas");
   mhost.closeatinkey = mhost.inkeys + 1;
