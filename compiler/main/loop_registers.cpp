@@ -165,12 +165,24 @@ struct Region {
   bool parameters = false;     // reads or writes through a routine's parameter
 };
 
+// "evnt ( N ) ;" at token t, the form that the write-back is put around.
+bool eventcall(const Pass &p, size_t t, size_t last) {
+  return t + 4 < last && p.punct(t + 1, '(') && p.tokens[t + 2].kind == Token::NUMBER && p.punct(t + 3, ')') &&
+         p.punct(t + 4, ';');
+}
+
+// The goto at token t retries a statement straight after its evnt call, inside
+// the loop from first: "evnt ( N ) ; if ( r ) goto", with the variables written back.
+bool retryafterevent(const Pass &p, size_t t, size_t first) {
+  return t >= first + 9 && p.word(t - 9) == "evnt" && eventcall(p, t - 9, t) && p.word(t - 4) == "if" &&
+         p.punct(t - 3, '(') && p.word(t - 2) == "r" && p.punct(t - 1, ')');
+}
+
 // Whether the loop may work on local copies; fills the names it uses.
 bool suitable(const Pass &p, Region &r) {
-  std::set<std::string> labels;
+  std::set<std::string> labels, leaving;
   std::map<std::string, int> inside;
   int depth = 0;
-  size_t line_evnt = std::string::npos;  // token of the last evnt call on this line
   for (size_t t = r.first; t < r.last; t++) {
     const Token &k = p.tokens[t];
     if (k.kind == Token::TEXT) return false;
@@ -204,15 +216,13 @@ bool suitable(const Pass &p, Region &r) {
       continue;
     }
     if (w == "return") return false;
-    if (w == "break" && depth == 0) return false;
-    if (w == "evnt") line_evnt = t;
+    if ((w == "break" || w == "continue") && depth == 0) return false;
+    if (w == "evnt" && !eventcall(p, t, r.last)) return false;
     if (w == "goto") {
       if (t + 1 >= r.last || p.tokens[t + 1].kind != Token::NAME) return false;
       std::string target = p.word(t + 1);
       inside[target]++;
-      bool after_evnt = line_evnt != std::string::npos &&
-                        p.text.find('\n', p.tokens[line_evnt].begin) > p.tokens[t].begin;
-      if (!after_evnt) inside[target] += 1000000;  // must be a label of the loop
+      if (!retryafterevent(p, t, r.first)) leaving.insert(target);  // must be a label of the loop
       t++;
       continue;
     }
@@ -221,17 +231,12 @@ bool suitable(const Pass &p, Region &r) {
       labels.insert(w);
   }
   if (depth != 0) return false;
-  for (const auto &g : inside) {
-    bool local = labels.count(g.first) != 0;
-    if (g.second >= 1000000 && !local) return false;  // leaves the loop
-    auto all = p.gotocount.find(g.first);
-    int outside = (all == p.gotocount.end() ? 0 : all->second) - g.second % 1000000;
-    if (local && outside > 0) return false;  // entered from outside
-  }
+  for (const std::string &l : leaving)
+    if (!labels.count(l)) return false;  // leaves the loop
   for (const std::string &l : labels) {
     auto all = p.gotocount.find(l);
-    int here = inside.count(l) ? inside.at(l) % 1000000 : 0;
-    if (all != p.gotocount.end() && all->second > here) return false;
+    int here = inside.count(l) ? inside.at(l) : 0;
+    if (all != p.gotocount.end() && all->second > here) return false;  // entered from outside
   }
   // A parameter may name a global variable, which then must stay in memory too.
   if (r.parameters)
@@ -285,7 +290,7 @@ std::string rewrite(const Pass &p, const Region &r) {
     if (p.statics.count(w)) {
       out += p.text.substr(from, k.begin - from) + localname(w);
       from = k.end;
-    } else if (w == "evnt" && t + 4 < r.last && p.punct(t + 1, '(') && p.punct(t + 3, ')') && p.punct(t + 4, ';')) {
+    } else if (w == "evnt" && eventcall(p, t, r.last)) {
       out += p.text.substr(from, k.begin - from) + "{VR_SPILL" + number + " " +
              p.text.substr(k.begin, p.tokens[t + 4].end - k.begin) + "VR_RELOAD" + number + "}";
       from = p.tokens[t + 4].end;
