@@ -17,23 +17,23 @@ namespace {
 // The pre-pass of one editor line: REQUEST_LINEDONE, or REQUEST_GIVENLINE with the
 // next line of a file it includes.
 void editorprepassline(const std::string &line) {
-  MainPass &mp = mainpass;
+  EditorExchange &ex = editorexchange;
   prepassprocessline(line);
   std::string included;
   if (compiler.includelevel > 0 && nextincludeline(included))
-    mp.pendingrequest = editorrequestof(REQUEST_GIVENLINE, included);
+    ex.pendingrequest = editorrequestof(REQUEST_GIVENLINE, included);
   else
-    mp.pendingrequest = editorrequestof(REQUEST_LINEDONE);
+    ex.pendingrequest = editorrequestof(REQUEST_LINEDONE);
 }
 
 // A further pass on the editor road: the editor feeds the program again.
 void editorfurtherpass() {
-  MainPass &mp = mainpass;
+  EditorExchange &ex = editorexchange;
   countfurtherpass();
   compilestart();
-  mp.editorrecompile = 0;
-  mp.editorpass = 1;
-  mp.pendingrequest = editorrequestof(REQUEST_FEEDAGAIN);
+  ex.editorrecompile = 0;
+  ex.editorpass = 1;
+  ex.pendingrequest = editorrequestof(REQUEST_FEEDAGAIN);
 }
 
 std::string shellquote(const std::string &path) {
@@ -45,57 +45,57 @@ std::string shellquote(const std::string &path) {
 // The editor's three status rows cleared, the message on the first, the
 // editor's page shown.
 void showstarting() {
-  MainPass &mp = mainpass;
+  EditorExchange &ex = editorexchange;
   vxg_sub_color(7, 1, 0, 3);
-  for (int32 row = mp.editorheight - 3; row <= mp.editorheight - 1; row++) {
+  for (int32 row = ex.editorheight - 3; row <= ex.editorheight - 1; row++) {
     vxg_sub_locate(row, 2, 0, 0, 0, 3);
-    consoleprintinline(std::string(mp.editorwidth > 2 ? mp.editorwidth - 2 : 0, ' '));
+    consoleprintinline(std::string(ex.editorwidth > 2 ? ex.editorwidth - 2 : 0, ' '));
   }
-  vxg_sub_locate(mp.editorheight - 3, 2, 0, 0, 0, 3);
+  vxg_sub_locate(ex.editorheight - 3, 2, 0, 0, 0, 3);
   consoleprintinline("Starting program...");
   sub_pcopy(3, 0);
   new_error = 0;
 }
 
 void runprogram() {
-  MainPass &mp = mainpass;
+  EditorExchange &ex = editorexchange;
   MainModule &m = mainmodule;
   showstarting();
   std::string command = m.ostag == "LNX" ? shellquote("./" + m.outputname + m.exeextension)
                                           : "\"\"" + m.outputname + m.exeextension + "\"\"";
   vxs *s = vxs_new_txt_len(command.data(), (uint32)command.size());
-  if (mp.editorrunmode == 1) sub_shell3(s);
+  if (ex.editorrunmode == 1) sub_shell3(s);
   else sub_shell(s, 1);
   vxs_free(s);
   new_error = 0;
-  mp.pendingrequest = editorrequestof(REQUEST_CHECKPASSED);
+  ex.pendingrequest = editorrequestof(REQUEST_CHECKPASSED);
 }
 
 // RESULT_BUILD: the name, the build, the run.
 void buildandrun() {
-  MainPass &mp = mainpass;
+  EditorExchange &ex = editorexchange;
   MainModule &m = mainmodule;
-  if (!mp.editorbuilt) {
-    std::string name = freeoutputname(mp.lastreply, m.exeextension);
+  if (!ex.editorbuilt) {
+    std::string name = freeoutputname(ex.lastreply, m.exeextension);
     if (name.empty()) {
-      mp.pendingrequest = errorrequest(0, "CANNOT CREATE " + m.quotechar + mp.lastreply + m.exeextension + m.quotechar +
+      ex.pendingrequest = errorrequest(0, "CANNOT CREATE " + m.quotechar + ex.lastreply + m.exeextension + m.quotechar +
                                               " BECAUSE THE FILE IS ALREADY IN USE!");
       return;
     }
     m.outputname = name;
-    if (name != mp.lastreply) {
-      mp.pendingrequest = editorrequestof(REQUEST_NEWNAME, name);
+    if (name != ex.lastreply) {
+      ex.pendingrequest = editorrequestof(REQUEST_NEWNAME, name);
       return;
     }
-    mp.editorerrorline = 0;
+    ex.editorerrorline = 0;
     if (!buildexecutable()) {
-      mp.pendingrequest = errorrequest(0, buildfailedtext());
+      ex.pendingrequest = errorrequest(0, buildfailedtext());
       return;
     }
-    mp.editorbuilt = 1;
+    ex.editorbuilt = 1;
   }
-  if (mp.editorrunmode == 2) {
-    mp.pendingrequest = editorrequestof(REQUEST_BUILT);
+  if (ex.editorrunmode == 2) {
+    ex.pendingrequest = editorrequestof(REQUEST_BUILT);
     return;
   }
   runprogram();
@@ -107,29 +107,29 @@ bool editorresult(int32 result) {
   MainPass &mp = mainpass;
   switch (result) {
     case RESULT_NEWCHECK:
-      mp.editorerrorline = 0;
-      mp.editorpass = 1;
+      editorexchange.editorerrorline = 0;
+      editorexchange.editorpass = 1;
       mp.passes = 0;
       compilereset();
       compilestart();
-      editorprepassline(mp.lastreply);
+      editorprepassline(editorexchange.lastreply);
       return true;
     case RESULT_NEXTLINE:
-      if (mp.editorpass == 1) {
-        editorprepassline(mp.lastreply);
+      if (editorexchange.editorpass == 1) {
+        editorprepassline(editorexchange.lastreply);
       } else {
         mp.continueat = 0;
-        mainpassprocessline(mp.lastreply);
+        mainpassprocessline(editorexchange.lastreply);
       }
       return true;
     case RESULT_ALLSENT:
-      if (mp.editorpass == 1) {
-        mp.editorpass = 2;
+      if (editorexchange.editorpass == 1) {
+        editorexchange.editorpass = 2;
         c.prepassactive = 0;
         mainpassstart();
       } else if (endofpass()) {
-        mp.pendingrequest = editorrequestof(REQUEST_CHECKPASSED);
-        mp.editorbuilt = 0;
+        editorexchange.pendingrequest = editorrequestof(REQUEST_CHECKPASSED);
+        editorexchange.editorbuilt = 0;
       } else {
         editorfurtherpass();
       }
@@ -163,7 +163,7 @@ std::string freeoutputname(const std::string &base, const std::string &extension
 
 void editorroad() {
   CompilerState &c = compiler;
-  MainPass &mp = mainpass;
+  EditorExchange &ex = editorexchange;
   MainModule &m = mainmodule;
   if (!c.editormain) {
     consoleprint("ZELV COMPILER V" + m.versiontext);
@@ -171,10 +171,10 @@ void editorroad() {
     return;
   }
   c.editormode = 1;
-  mp.pendingrequest = m.commandlinefile.empty() ? "" : editorrequestof(REQUEST_LOAD, m.commandlinefile);
+  ex.pendingrequest = m.commandlinefile.empty() ? "" : editorrequestof(REQUEST_LOAD, m.commandlinefile);
   for (;;) {
-    c.editorrequest = mp.pendingrequest;
-    mp.pendingrequest.clear();
+    c.editorrequest = ex.pendingrequest;
+    ex.pendingrequest.clear();
     int32 result = 0;
     try {
       result = c.editormain();
@@ -190,7 +190,7 @@ void editorroad() {
       consoleroad();
       return;
     }
-    mp.lastreply = c.editorreply;
+    ex.lastreply = c.editorreply;
     try {
       if (!editorresult(result)) {
         consoleprint("Invalid IDE message");

@@ -46,17 +46,17 @@ std::string takecompileerror(const std::string &given) {
 
 void compileerrorexit(const std::string &given) {
   CompilerState &c = compiler;
-  MainPass &mp = mainpass;
+  EditorExchange &ex = editorexchange;
   if (!c.editormode) consolecompileerror(given);
   std::string message = takecompileerror(given);
-  mp.editorerrorline = c.sourceline;
-  mp.editorerrortext = message;
-  mp.pendingrequest = errorrequest(mp.editorerrorline, mp.editorerrortext);
+  ex.editorerrorline = c.sourceline;
+  ex.editorerrortext = message;
+  ex.pendingrequest = errorrequest(ex.editorerrorline, ex.editorerrortext);
 }
 
 void internalcompilererror(int32 err, int32 place) {
   CompilerState &c = compiler;
-  MainPass &mp = mainpass;
+  EditorExchange &ex = editorexchange;
   c.compileerrorflag = 0;
   mainmodule.openfailmarker = 1;
   if (c.debugmode) {
@@ -65,11 +65,11 @@ void internalcompilererror(int32 err, int32 place) {
     emit(Fragment::Trace, "ERL=" + integertext(place));
   }
   if (!c.editormode) consolecompileerror("UNEXPECTED INTERNAL COMPILER ERROR!");
-  mp.editorerrorline = c.sourceline;
-  mp.editorerrortext = "Compiler error (check for syntax errors) (Reference:" + integertext(err) + "-" +
+  ex.editorerrorline = c.sourceline;
+  ex.editorerrortext = "Compiler error (check for syntax errors) (Reference:" + integertext(err) + "-" +
                        integertext(place) + ")";
-  if (c.includelevel > 0) mp.editorerrortext += mainmodule.includecontext;
-  mp.pendingrequest = errorrequest(mp.editorerrorline, mp.editorerrortext);
+  if (c.includelevel > 0) ex.editorerrortext += mainmodule.includecontext;
+  ex.pendingrequest = errorrequest(ex.editorerrorline, ex.editorerrortext);
 }
 
 void editorruntimeerror(int32 err, int32 place) {
@@ -79,5 +79,5 @@ void editorruntimeerror(int32 err, int32 place) {
     compilerfileprint(f, printednumber(place));
     compilerfileclose(f);
   }
-  mainpass.pendingrequest = editorrequestof(REQUEST_EDITORERROR);
+  editorexchange.pendingrequest = editorrequestof(REQUEST_EDITORERROR);
 }

@@ -176,7 +176,7 @@ bool endofpass() {
   if (c.recompile || !labelcheck()) {
     trace("Recompile required!");
     c.recompile = 0;
-    if (c.editormode) mp.editorrecompile = 1;
+    if (c.editormode) editorexchange.editorrecompile = 1;
     closefilesbutlock();
     return false;
   }

@@ -10,6 +10,7 @@
 #include "compiler/source/source.h"
 
 MainPass mainpass;
+EditorExchange editorexchange;
 
 namespace {
 
@@ -148,7 +149,7 @@ void finishlayout(MainPass &mp) {
   if (m.libraryblockstate == 2) indent++;
   c.linelayout = std::string(indent > 0 ? indent : 0, ' ') + c.linelayout;
   if (c.linecontinued) c.linelayout.clear();
-  mp.pendingrequest = editorrequestof(REQUEST_LINEDONE);
+  editorexchange.pendingrequest = editorrequestof(REQUEST_LINEDONE);
 }
 
 // The end of a whole line: the next included line when one waits (true, in
@@ -301,7 +302,7 @@ void mainpassstart() {
   c.sourceline = 0;
   m.libraryblockstate = 0;
   out("S_0:;");
-  if (c.editormode) mp.pendingrequest = editorrequestof(REQUEST_FEEDAGAIN);
+  if (c.editormode) editorexchange.pendingrequest = editorrequestof(REQUEST_FEEDAGAIN);
 }
 
 void mainpassprocessline(const std::string &line) {
@@ -310,7 +311,7 @@ void mainpassprocessline(const std::string &line) {
   std::string included;
   if (endofwholeline(mp, included)) {
     if (compiler.editormode) {
-      mp.pendingrequest = editorrequestof(REQUEST_GIVENLINE, included);
+      editorexchange.pendingrequest = editorrequestof(REQUEST_GIVENLINE, included);
     } else {
       // The console road reads the included lines at once.
       do compileline(mp, included);

@@ -16,8 +16,9 @@ constexpr int32 MAXOUTPUTNAMES = 999;
 // Place reported when the further-pass limit is reached.
 constexpr int32 PLACE_FURTHERPASS = 101;
 
-struct MainPass {
-  // Editor message and the driver's state on the editor road.
+// The exchange with the editor on the editor road: the request in hand, the last
+// reply and the driver's state, which last the whole editing session.
+struct EditorExchange {
   std::string pendingrequest;
   std::string lastreply;
   int32 editorresult = 0;
@@ -28,7 +29,11 @@ struct MainPass {
   int32 editorerrorline = 0;
   std::string editorerrortext;
   int32 editorwidth = 80, editorheight = 25;
+};
+extern EditorExchange editorexchange;
 
+// The state of the pass in hand and of its line.
+struct MainPass {
   // The line in hand.
   std::string mainpassline;
   std::string originalline;

@@ -16,8 +16,8 @@ void linkin(Editor &ed) {
   l.linelayout = compiler.linelayout;
   l.elementseparator = compiler.elementseparator;
   l.joinseparator = compiler.joinseparator;
-  l.editorbuilt = mainpass.editorbuilt;
-  l.editorrunmode = mainpass.editorrunmode;
+  l.editorbuilt = editorexchange.editorbuilt;
+  l.editorrunmode = editorexchange.editorrunmode;
   l.ostag = m.ostag;
   l.macosx = m.macosx;
   l.exeextension = m.exeextension;
@@ -39,9 +39,9 @@ void linkout(const Editor &ed) {
   compiler.editorreply = ed.link.editorreply;
   compiler.editorerrorcode = ed.link.editorerrorcode;
   compiler.linelayout = ed.link.linelayout;
-  mainpass.editorrunmode = ed.link.editorrunmode;
-  mainpass.editorwidth = ed.editorwidth;
-  mainpass.editorheight = ed.editorheight;
+  editorexchange.editorrunmode = ed.link.editorrunmode;
+  editorexchange.editorwidth = ed.editorwidth;
+  editorexchange.editorheight = ed.editorheight;
   mainmodule.programpath = ed.programpath;
 }
 

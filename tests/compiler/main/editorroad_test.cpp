@@ -50,6 +50,7 @@ class EditorRoadTest : public MainTest {
     vxg_screen(0, 0, 0, 0, 0, 1);
     new_error = 0;
     mainpass = MainPass();
+    editorexchange = EditorExchange();
     mainmodule.road = ROAD_EDITOR;
     compiler.editormain = scriptededitor;
     script.clear();
@@ -71,7 +72,7 @@ TEST_F(EditorRoadTest, ThreeLinesChecked) {
                                       {4, "a = 1"}, {4, "PRINT a"}, {4, "b = 2"}, {5, ""}});
   std::vector<std::string> want = {"#1:prog.bas", "#3", "#3", "#3", "#7", "#3", "#3", "#3", "#6"};
   EXPECT_EQ(got, want);
-  EXPECT_EQ(mainpass.editorbuilt, 0);
+  EXPECT_EQ(editorexchange.editorbuilt, 0);
   EXPECT_NE(read_file("internal/temp/main.txt").find("evnt(3);}while(r);"), std::string::npos);
   // The main pass handed back each line's layout.
   EXPECT_EQ(compiler.linelayout, "b\r=\r2");
@@ -84,7 +85,7 @@ TEST_F(EditorRoadTest, ErrorReplyWithMessageAndLine) {
                                    "#8:Expected ... = expression@2", "#3"};
   EXPECT_EQ(got, want);
   EXPECT_EQ(compiler.compileerrorflag, 0);
-  EXPECT_EQ(mainpass.editorpass, 1) << "a new check starts after the error";
+  EXPECT_EQ(editorexchange.editorpass, 1) << "a new check starts after the error";
 }
 
 TEST_F(EditorRoadTest, LabelErrorAtTheEndOfThePass) {
@@ -130,29 +131,29 @@ TEST_F(EditorRoadTest, FailureInsideTheEditorGoesBackToIt) {
 
 TEST_F(EditorRoadTest, BuiltProgramRunsWithoutAnotherBuild) {
   // As after a build of prog.
-  mainpass.editorbuilt = 1;
+  editorexchange.editorbuilt = 1;
   mainmodule.outputname = "prog";
-  mainpass.editorrunmode = 2;
+  editorexchange.editorrunmode = 2;
   EXPECT_EQ(run({{9, "prog"}}), (std::vector<std::string>{"(none)", "#11"}));
   write_file("prog", "#!/bin/sh\necho ran > ran.txt\n");
   ASSERT_EQ(chmod("prog", 0755), 0);
-  mainpass.editorrunmode = 0;
+  editorexchange.editorrunmode = 0;
   scriptat = 0;
   requests.clear();
   EXPECT_EQ(run({{9, "prog"}}), (std::vector<std::string>{"(none)", "#6"}));
   EXPECT_EQ(read_file("ran.txt"), "ran\n");
-  EXPECT_EQ(mainpass.editorbuilt, 1);
+  EXPECT_EQ(editorexchange.editorbuilt, 1);
 }
 
 TEST_F(EditorRoadTest, InternalErrorReachesTheEditorWithItsReference) {
   compiler.editormode = 1;
   compiler.sourceline = 6;
   internalcompilererror(9, 42);
-  EXPECT_EQ(shown(mainpass.pendingrequest), "#8:Compiler error (check for syntax errors) (Reference:9-42)@6");
+  EXPECT_EQ(shown(editorexchange.pendingrequest), "#8:Compiler error (check for syntax errors) (Reference:9-42)@6");
   compiler.includelevel = 1;
   mainmodule.includecontext = " in line 2 of a.bi included";
   internalcompilererror(9, 42);
-  EXPECT_EQ(shown(mainpass.pendingrequest),
+  EXPECT_EQ(shown(editorexchange.pendingrequest),
             "#8:Compiler error (check for syntax errors) (Reference:9-42) in line 2 of a.bi included@6");
   compiler.includelevel = 0;
   // The further-pass limit ends the check the same way.
@@ -163,7 +164,7 @@ TEST_F(EditorRoadTest, InternalErrorReachesTheEditorWithItsReference) {
   } catch (const InternalCompilerError &e) {
     internalcompilererror(e.err, e.place);
   }
-  EXPECT_EQ(shown(mainpass.pendingrequest), "#8:Compiler error (check for syntax errors) (Reference:5-101)@6");
+  EXPECT_EQ(shown(editorexchange.pendingrequest), "#8:Compiler error (check for syntax errors) (Reference:5-101)@6");
 }
 
 TEST_F(EditorRoadTest, ContinuedLineIsAnsweredWithAnEmptyLayout) {

@@ -192,7 +192,7 @@ TEST_F(MainPassTest, LayoutOfALine) {
       continue;
     }
     EXPECT_EQ(bas::rtrim(blanks(compiler.linelayout)), c.layout);
-    EXPECT_EQ(mainpass.pendingrequest, std::string(1, '\3'));
+    EXPECT_EQ(editorexchange.pendingrequest, std::string(1, '\3'));
   }
 }
 

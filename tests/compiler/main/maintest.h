@@ -55,6 +55,7 @@ class ConsoleCompileTest : public MainTest {
     compiler.editormode = 0;
     mainmodule.road = ROAD_CONSOLE;
     mainpass = MainPass();
+    editorexchange = EditorExchange();
   }
   // A generated file of the temporary folder without CR, its lines joined by "|".
   std::string generatedtext(const std::string &name) {

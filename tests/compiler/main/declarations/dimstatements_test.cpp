@@ -11,6 +11,7 @@ class DimTest : public DeclarationTest {
   void SetUp() override {
     DeclarationTest::SetUp();
     mainpass = MainPass();
+    editorexchange = EditorExchange();
     compilereset();
     ASSERT_TRUE(compilestart());
     mainpassstart();

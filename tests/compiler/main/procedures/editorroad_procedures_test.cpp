@@ -39,6 +39,7 @@ protected:
     void SetUp() override {
         MainTest::SetUp();
         mainpass = MainPass();
+        editorexchange = EditorExchange();
         mainmodule.road = ROAD_EDITOR;
         compiler.editormain = feedingeditor;
         requests.clear();
