@@ -202,6 +202,8 @@ bool suitable(const Pass &p, Region &r) {
       if (c == '&' && t > r.first && !(p.tokens[t - 1].kind == Token::NAME || p.tokens[t - 1].kind == Token::NUMBER ||
                                         p.punct(t - 1, ')') || p.punct(t - 1, ']') || p.punct(t - 1, '&')))
         return false;  // an address taken
+      if (c == '&' && (p.punct(t + 1, '*') || (p.punct(t + 1, '(') && p.punct(t + 2, '*'))))
+        return false;  // perhaps the address of a variable, after a cast
       continue;
     }
     if (k.kind != Token::NAME) continue;
