@@ -70,6 +70,10 @@ struct UpdateSettings {
 };
 extern UpdateSettings updatesettings;
 void readupdatesettings();
+// Whether the update check and the Update commands exist under the tag: always
+// under "WIN"; elsewhere once the updater is configured, i.e. the settings (read
+// again here) hold a valid publisher key, without which nothing could be accepted.
+bool updatesavailable(const std::string &ostag);
 // The address of the update list: the host, "/update2.txt".
 std::string updatelistaddress();
 

@@ -33,4 +33,11 @@ void readupdatesettings() {
   }
 }
 
+bool updatesavailable(const std::string &ostag) {
+  if (ostag == "WIN") return true;
+  readupdatesettings();
+  std::string key;
+  return updatesettings.publisherkey.size() == 64 && hexbytes(updatesettings.publisherkey, key);
+}
+
 std::string updatelistaddress() { return updatesettings.host + "/update2.txt"; }

@@ -58,7 +58,7 @@ static void storeupdateday(int32 day) {
 
 void runupdatecheck() {
   MainModule &m = mainmodule;
-  if (m.ostag != "WIN" || !m.updatecheck) return;
+  if (!m.updatecheck || !updatesavailable(m.ostag)) return;
   int32 today = daynumber(datetext());
   if (m.updateoncedaily && today == m.updatelastday) return;
   m.updatelastday = today;

@@ -3,11 +3,12 @@
 // two spaces before a shortcut hint) and is also the command's identity; and
 // the scan codes of the letter keys that Alt letters are read from.
 #include "editor/core/editor.h"
+#include "update/update.h"
 
 namespace {
 
-// An entry stored only under one operating-system tag.
-enum Only { ALWAYS, WINONLY, LNXONLY, NOTLNX };
+// An entry stored only under one operating-system tag, or only where updates are available.
+enum Only { ALWAYS, UPDATES, LNXONLY, NOTLNX };
 
 struct MenuText {
   const char *text;   // nullptr ends a menu
@@ -17,7 +18,7 @@ struct MenuText {
 // Titles open each menu; a null text closes it.
 const MenuText menutexts[] = {
     {"File", ALWAYS}, {"#New", ALWAYS}, {"#Open...", ALWAYS}, {"#Save", ALWAYS}, {"Save #As...", ALWAYS},
-    {"-", WINONLY}, {"#Update", WINONLY}, {"-", ALWAYS}, {"E#xit", ALWAYS}, {nullptr, ALWAYS},
+    {"-", UPDATES}, {"#Update", UPDATES}, {"-", ALWAYS}, {"E#xit", ALWAYS}, {nullptr, ALWAYS},
     {"Edit", ALWAYS}, {"Cu#t  Shift+Del or CTRL+X", ALWAYS}, {"#Copy  Ctrl+Ins or CTRL+C", ALWAYS},
     {"#Paste  Shift+Ins or CTRL+V", ALWAYS}, {"Cl#ear  Del", ALWAYS}, {"Select #All  CTRL+A", ALWAYS},
     {"-", ALWAYS}, {"#Undo  CTRL+Z", ALWAYS}, {"#Redo  CTRL+Y", ALWAYS}, {"-", ALWAYS},
@@ -28,13 +29,13 @@ const MenuText menutexts[] = {
     {"Run", ALWAYS}, {"#Start  F5", ALWAYS}, {"-", ALWAYS}, {"Start (#Detached)  Ctrl+F5", ALWAYS},
     {"Make E#xecutable Only  F11", LNXONLY}, {"Make E#XE Only  F11", NOTLNX}, {nullptr, ALWAYS},
     {"Options", ALWAYS}, {"#Display...", ALWAYS}, {"#Language...", ALWAYS}, {"#Code layout...", ALWAYS},
-    {"#Update...", WINONLY}, {"#Backup/Undo...", ALWAYS}, {"-", ALWAYS}, {"#About...", ALWAYS},
+    {"#Update...", UPDATES}, {"#Backup/Undo...", ALWAYS}, {"-", ALWAYS}, {"#About...", ALWAYS},
     {nullptr, ALWAYS},
 };
 
 bool stored(Only only, const std::string &ostag) {
   switch (only) {
-    case WINONLY: return ostag == "WIN";
+    case UPDATES: return updatesavailable(ostag);
     case LNXONLY: return ostag == "LNX";
     case NOTLNX: return ostag != "LNX";
     default: return true;

@@ -79,7 +79,7 @@ TEST_F(SettingsTest, UpdateCheckStoresTheDayOnlyWhenDue) {
       {"WIN", 1048, 1, today - 1, true},
       {"WIN", 1048, 1, today, false},      // checked today already
       {"WIN", 1047, 0, 5, false},          // a short file is never written
-      {"LNX", 1048, 0, 5, false},          // no update check under LNX
+      {"LNX", 1048, 0, 5, false},          // LNX without a publisher key: no check
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.tag + " " + std::to_string(c.size) + " " + std::to_string(c.daily));

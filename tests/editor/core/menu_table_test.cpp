@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 #include "editor/core/editor.h"
+#include "update/update.h"
 
 namespace {
 
@@ -43,6 +44,36 @@ TEST(MenuTable, WindowsAndLinux) {
     for (int32 m = 1; m <= ed->menucount; m++) EXPECT_EQ(ed->menutable[m][ed->menuitemcount[m] + 1], "");
     EXPECT_EQ(ed->menutable[7][0], "");
   }
+}
+
+// A valid publisher key in the update settings brings the Update items into the
+// Linux menus as under Windows; a malformed one leaves the menus as they are.
+TEST(MenuTable, UpdateItemsOnceConfigured) {
+  const UpdateSettings saved = updatesettings;
+  Editor win = built("WIN");
+  struct Case {
+    std::string key;
+    int32 file, options;
+  } cases[] = {
+      {std::string(64, 'a'), 8, 7},
+      {std::string(32, '0') + std::string(32, 'F'), 8, 7},
+      {std::string(63, 'a'), 6, 6},
+      {std::string(63, 'a') + "g", 6, 6},
+      {std::string(66, 'a'), 6, 6},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.key);
+    updatesettings.publisherkey = c.key;
+    Editor lnx = built("LNX");
+    EXPECT_EQ(lnx.menuitemcount[1], c.file);
+    EXPECT_EQ(lnx.menuitemcount[6], c.options);
+    if (c.file == 8) {
+      EXPECT_EQ(entries(lnx, 1), entries(win, 1));
+      EXPECT_EQ(lnx.menutable[6][4], "#Update...");
+    }
+    EXPECT_EQ(entries(lnx, 5).back(), "Make E#xecutable Only  F11");
+  }
+  updatesettings = saved;
 }
 
 TEST(MenuTable, LettersDiffer) {
