@@ -313,7 +313,8 @@ void applyscreensize(Editor &ed);
 void applywindowsize(Editor &ed);
 void applycodepage(Editor &ed);
 constexpr const char *OPTIONSFILE = ".\\internal\\temp\\options.bin";
-constexpr const char *DEFAULTFONTFILE = "c:\\windows\\fonts\\lucon.ttf";
+// The custom font of a fresh settings file, and the one put back when a font cannot be loaded.
+constexpr const char *DEFAULTFONTFILE = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
 // The editor's own files, always as file number 150, one operation at a time.
 // A failure raises EditorRuntimeError with the runtime's error code.

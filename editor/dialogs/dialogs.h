@@ -245,4 +245,4 @@ int32 updatedialog(Editor &ed);        // the update options; 0
 // one that cannot be loaded leaves the built-in font and stores
 // DISPLAYFALLBACKFONT at row height 21.
 int32 displaydialog(Editor &ed);
-constexpr const char *DISPLAYFALLBACKFONT = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+constexpr const char *DISPLAYFALLBACKFONT = DEFAULTFONTFILE;

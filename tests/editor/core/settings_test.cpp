@@ -25,7 +25,7 @@ std::string int16s(std::initializer_list<int> values) {
 }
 
 // A settings record of the given size: the fields given, defaults elsewhere.
-std::string optionsrecord(size_t size, std::initializer_list<int> first6, const std::string &font = "c:\\windows\\fonts\\lucon.ttf",
+std::string optionsrecord(size_t size, std::initializer_list<int> first6, const std::string &font = DEFAULTFONTFILE,
                           int rowheight = 21, int codepage = 0, int undolimit = 100) {
   std::string s = int16s(first6);
   std::string f = font;
@@ -44,8 +44,9 @@ TEST_F(SettingsTest, MissingOptionsGiveTheDefaultRecord) {
   std::string s = readbytes(OPTIONS);
   ASSERT_EQ(s.size(), 1054u);
   EXPECT_EQ(s.substr(0, 12), int16s({1, 1, 4, 80, 25, 0}));
-  EXPECT_EQ(s.substr(12, 26), "c:\\windows\\fonts\\lucon.ttf");
-  EXPECT_EQ(s.substr(38, 998), std::string(998, ' '));
+  const std::string font = DEFAULTFONTFILE;
+  EXPECT_EQ(s.substr(12, font.size()), font);
+  EXPECT_EQ(s.substr(12 + font.size(), 1024 - font.size()), std::string(1024 - font.size(), ' '));
   EXPECT_EQ(s.substr(1036, 8), int16s({21, 1, 1, 0}));   // automatic apply off
   EXPECT_EQ(s.substr(1048, 6), int16s({0, 100, 0}));
   EXPECT_EQ(ed.editorwidth, 80);
@@ -165,7 +166,7 @@ TEST_F(SettingsTest, FontThatCannotLoadFallsBackWithoutRewritingTheFile) {
   ASSERT_EQ(ed.customfont, 1);
   applyscreensize(ed);
   EXPECT_EQ(ed.customfont, 0);
-  EXPECT_EQ(ed.fontfile, "c:\\windows\\fonts\\lucon.ttf");
+  EXPECT_EQ(ed.fontfile, DEFAULTFONTFILE);
   EXPECT_EQ(ed.fontrowheight, 21);
   EXPECT_EQ(readbytes(OPTIONS), stored);
 }
