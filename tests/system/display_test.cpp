@@ -27,7 +27,7 @@ TEST(SystemDisplay, DisplayDialogSwitchesToATrueTypeFont) {
   const std::string bitmap = s.artefact("bitmap.txt"), dialog = s.artefact("dialog.txt"),
                     truetype = s.artefact("truetype.txt");
   std::string clear;
-  for (int i = 0; i < 40; i++) clear += "key backspace\n";
+  for (int i = 0; i < 64; i++) clear += "key backspace\n";  // longer than the default name
   s.start({}, "display.script",
           "wait 1500\ntype PRINT \"TrueType\"\nwait 1500\nsnap " + bitmap + "\nwait 600\n"
           "key alt+o\nwait 300\nkey d\nwait 600\n"
