@@ -309,6 +309,19 @@ TEST_F(SelfUpdate, UpdateCommandBoxes) {
   expectnothinginstalled();
 }
 
+// The Update command's own download takes the server from the settings file, also
+// when no start-up check has read it.
+TEST_F(SelfUpdate, UpdateCommandReadsTheSettings) {
+  ed.editorwidth = 80, ed.editorheight = 25;
+  server.files = {{"/update2.txt", "v1"}};
+  settings();
+  updatesettings = UpdateSettings();
+  host.keys = {"\r"};
+  EXPECT_EQ(editorupdatedownload(ed), 1);
+  EXPECT_EQ(server.connections(), 1);
+  EXPECT_TRUE(host.shown("No new updates available."));
+}
+
 TEST_F(SelfUpdate, TamperedReleasesInstallNothing) {
   publish("v2");
   settings();
