@@ -6,7 +6,7 @@
 #include <thread>
 #include <unistd.h>
 #include "update/update.h"
-#include "loopback_server.h"
+#include "tests/support/loopback_server.h"
 #include "runtime/runtime.h"
 #include "tests/support/file_text.h"
 #include "tests/support/fresh_screen.h"

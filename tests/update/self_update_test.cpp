@@ -9,19 +9,16 @@
 #include <sys/wait.h>
 #include "update/update.h"
 #include "editor/core/editor.h"
-#include "loopback_server.h"
+#include "tests/support/loopback_server.h"
 #include "runtime/runtime.h"
 #include "tests/support/file_text.h"
 #include "tests/support/fresh_screen.h"
 #include "tests/support/scratch_folder.h"
-#include "tests/support/subprocess.h"
-#include "tests/support/temp_path.h"
+#include "tests/support/signed_release.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string PUBLISHER = std::string(ZELV_BUILD_DIR) + "/zelvpublish";
 
 struct ProgramEnded {};
 struct NoMoreKeys {};
@@ -57,24 +54,6 @@ struct ConsoleHost : RuntimeHost {
   }
   [[noreturn]] void endprogram() override { throw ProgramEnded(); }
 };
-
-struct KeyPair {
-  std::string secretfile, publichex;
-};
-
-// One key pair per name and test case, made by the publisher's tool.
-const KeyPair &keypair(const std::string &name) {
-  static std::map<std::string, KeyPair> made;
-  std::string secret = test_temp_path(name + ".secret"), pub = test_temp_path(name + ".public");
-  auto f = made.find(secret);
-  if (f != made.end()) return f->second;
-  KeyPair k{secret, ""};
-  program_run r = program_start(PUBLISHER, {"keys", secret, pub});
-  EXPECT_EQ(r.code, 0) << r.err;
-  k.publichex = read_file(pub);
-  while (!k.publichex.empty() && k.publichex.back() == '\n') k.publichex.pop_back();
-  return made[secret] = k;
-}
 
 std::string sumtext(const std::string &bytes) { return std::to_string(bytechecksum(bytes)); }
 std::string crlf(const std::vector<std::string> &lines) {
@@ -136,21 +115,17 @@ class SelfUpdate : public ::testing::Test {
 
   // Publishes release_in as version with the named key into the served folder.
   void publish(const std::string &version, const std::string &key = "publisher", const std::string &number = "100") {
-    program_run r = program_start(PUBLISHER, {"release", keypair(key).secretfile, scratch.path() + "/release_in",
-                                              version, releasedir, "--number", number, "--ignore", "skip.txt"});
-    ASSERT_EQ(r.code, 0) << r.err;
+    std::string why;
+    ASSERT_TRUE(publish_release(publisher_keys(key), scratch.path() + "/release_in", version, releasedir,
+                                {"--number", number, "--ignore", "skip.txt"}, &why))
+        << why;
     serve();
   }
-  void serve() {
-    server.files.clear();
-    for (auto &e : fs::recursive_directory_iterator(releasedir))
-      if (e.is_regular_file())
-        server.files["/" + fs::relative(e.path(), releasedir).generic_string()] = read_file(e.path().string());
-  }
+  void serve() { serve_folder(server, releasedir); }
   // The installation's settings file names the server and the key.
   void settings(const std::string &key = "publisher") {
     write_file("internal/update/settings.txt", "host=127.0.0.1\nport=" + std::to_string(server.port()) +
-                                                    "\npublisherkey=" + keypair(key).publichex + "\n");
+                                                    "\npublisherkey=" + publisher_keys(key).publichex + "\n");
   }
   // The update list as the background download brings it, then the updater.
   bool update(int32 mode, int32 autoapply = 1) {
@@ -300,7 +275,7 @@ TEST_F(SelfUpdate, UpdateCommandBoxes) {
   EXPECT_TRUE(host.shown("Download and apply new update?"));
   expectnothinginstalled();
 
-  write_file("internal/update/settings.txt", "publisherkey=" + keypair("stranger").publichex + "\n");
+  write_file("internal/update/settings.txt", "publisherkey=" + publisher_keys("stranger").publichex + "\n");
   host.screens.clear();
   host.keys = {"y", "n"};
   EXPECT_FALSE(update(1, 0));
@@ -357,7 +332,7 @@ TEST_F(SelfUpdate, TamperedReleasesInstallNothing) {
 
 TEST_F(SelfUpdate, BadNamesFailTheWholeList) {
   settings();
-  const KeyPair &k = keypair("publisher");
+  const PublisherKeys &k = publisher_keys("publisher");
   std::string secrethex = read_file(k.secretfile), secret;
   ASSERT_TRUE(hexbytes(secrethex.substr(0, 128), secret));
   for (const char *bad : {"../x", "/etc/x", "..\\x", "\\etc\\x", "c:x", "a\\\\b", ".\\x", "a\"b"}) {

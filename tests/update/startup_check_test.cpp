@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <fstream>
 #include "compiler/main/main.h"
-#include "loopback_server.h"
+#include "tests/support/loopback_server.h"
 #include "runtime/runtime.h"
 #include "tests/support/scratch_folder.h"
 #include "update/update.h"

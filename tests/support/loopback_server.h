@@ -1,7 +1,7 @@
-// A small HTTP server on 127.0.0.1 for the download tests: it runs on its own
-// thread, takes one connection at a time, records each request as it came and
-// answers from a table of paths. Bounded: it stops with the test and never
-// serves more than a set number of connections.
+// A small HTTP server on 127.0.0.1 for the download, update and system tests:
+// it runs on its own thread, takes one connection at a time, records each
+// request as it came and answers from a table of paths. Bounded: it stops with
+// the test and never serves more than a set number of connections.
 #pragma once
 #include <atomic>
 #include <functional>

@@ -1,5 +1,5 @@
-// The download tests' HTTP server on 127.0.0.1 (see loopback_server.h).
-#include "loopback_server.h"
+// The tests' HTTP server on 127.0.0.1 (see loopback_server.h).
+#include "tests/support/loopback_server.h"
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
