@@ -10,6 +10,73 @@
 
 static std::mutex clip_mutex;
 static std::string clip_text;  // what this process put on the clipboard
+static const uint16 *clip_map = nullptr;
+
+void clipboard_code_points(const uint16 *map) { clip_map = map; }
+
+namespace {
+uint32 code_point_of(uint8 b) { return b < 128 || !clip_map ? b : clip_map[b]; }
+
+// The byte whose character is cp; '?' when the table has none.
+char byte_of(uint32 cp) {
+  if (cp < 128) return (char)cp;
+  if (!clip_map) return cp < 256 ? (char)cp : '?';
+  for (int32 i = 128; i < 256; i++)
+    if (clip_map[i] == cp) return (char)i;
+  return '?';
+}
+}  // namespace
+
+std::string clipboard_to_utf8(const std::string &bytes) {
+  if (!clip_map) return bytes;
+  std::string out;
+  for (unsigned char b : bytes) {
+    uint32 cp = code_point_of(b);
+    if (cp < 0x80) out += (char)cp;
+    else if (cp < 0x800) out += (char)(0xC0 | cp >> 6), out += (char)(0x80 | (cp & 63));
+    else out += (char)(0xE0 | cp >> 12), out += (char)(0x80 | (cp >> 6 & 63)), out += (char)(0x80 | (cp & 63));
+  }
+  return out;
+}
+
+std::string clipboard_from_utf8(const std::string &text) {
+  if (!clip_map) return text;
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    unsigned char b = text[i];
+    int32 more = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+    uint32 cp = more == 0 ? b : more == 1 ? b & 31 : more == 2 ? b & 15 : b & 7;
+    bool whole = more >= 0 && i + more < text.size();
+    for (int32 k = 1; whole && k <= more; k++) {
+      unsigned char c = text[i + k];
+      if ((c & 0xC0) != 0x80) whole = false;
+      cp = cp << 6 | (c & 63);
+    }
+    if (!whole) {
+      out += '?';
+      i++;
+      continue;
+    }
+    out += byte_of(cp);
+    i += more + 1;
+  }
+  return out;
+}
+
+std::string clipboard_to_latin1(const std::string &bytes) {
+  std::string out;
+  for (unsigned char b : bytes) {
+    uint32 cp = code_point_of(b);
+    out += cp < 256 ? (char)cp : '?';
+  }
+  return out;
+}
+
+std::string clipboard_from_latin1(const std::string &text) {
+  std::string out;
+  for (unsigned char b : text) out += byte_of(b);
+  return out;
+}
 
 #ifdef ZELV_HAVE_X11
 #include <X11/Xatom.h>
@@ -51,9 +118,13 @@ void serve_request(const XSelectionRequestEvent &rq) {
     XChangeProperty(xc.display, rq.requestor, prop, XA_ATOM, 32, PropModeReplace, (unsigned char *)list, 4);
     reply.property = prop;
   } else if (rq.target == xc.utf8 || rq.target == XA_STRING || rq.target == xc.text_atom) {
-    std::lock_guard<std::mutex> g(clip_mutex);
-    XChangeProperty(xc.display, rq.requestor, prop, rq.target, 8, PropModeReplace,
-                    (const unsigned char *)clip_text.data(), (int)clip_text.size());
+    std::string sent;
+    {
+      std::lock_guard<std::mutex> g(clip_mutex);
+      sent = rq.target == XA_STRING ? clipboard_to_latin1(clip_text) : clipboard_to_utf8(clip_text);
+    }
+    XChangeProperty(xc.display, rq.requestor, prop, rq.target == xc.text_atom ? xc.utf8 : rq.target, 8,
+                    PropModeReplace, (const unsigned char *)sent.data(), (int)sent.size());
     reply.property = prop;
   }
   XSendEvent(xc.display, rq.requestor, False, 0, (XEvent *)&reply);
@@ -75,7 +146,10 @@ void read_property() {
   std::string text;
   if (XGetWindowProperty(xc.display, xc.window, xc.property, 0, 1 << 24, True, AnyPropertyType, &type, &format,
                          &count, &after, &data) == Success && data) {
-    if (format == 8) text.assign((const char *)data, count);
+    if (format == 8) {
+      text.assign((const char *)data, count);
+      text = type == XA_STRING ? clipboard_from_latin1(text) : clipboard_from_utf8(text);
+    }
     XFree(data);
   }
   finish_fetch(text);

@@ -8,9 +8,18 @@
 
 // --- clipboard ---
 // The clipboard: this process's text, or the X11 CLIPBOARD selection when a
-// display is present. Line ends and all other bytes travel unchanged.
+// display is present. Line ends and bytes below 128 travel unchanged; bytes of
+// 128 and up go to other programs as the characters the code-point table maps
+// them to (UTF-8, or Latin-1 for STRING), and come back through the same table.
 void clipboard_set(const std::string &text);
 std::string clipboard_get();
+// The program's 256-entry code-point table, read at each transfer; none (the
+// default) passes every byte unchanged.
+void clipboard_code_points(const uint16 *map);
+std::string clipboard_to_utf8(const std::string &bytes);
+std::string clipboard_from_utf8(const std::string &text);   // unknown characters as "?"
+std::string clipboard_to_latin1(const std::string &bytes);
+std::string clipboard_from_latin1(const std::string &text);
 
 // --- message boxes ---
 // The text always goes to standard error. A Yes/No box's answer comes from the

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "runtime/screen/screen.h"
+#include "runtime/platform/platform.h"
 #include "runtime/core/core.h"
 
 TTF_Font *font_slot[FONT_COUNT];
@@ -34,6 +35,7 @@ void fonts_init() {
   expand_glyphs(font8_rows, 8, font8_glyphs);
   expand_glyphs(font16_rows, 16, font16_glyphs);
   memcpy(code_point_map, cp437_code_points, sizeof(code_point_map));
+  clipboard_code_points(code_point_map);
 }
 
 bool font_is_builtin(int32 font) {

@@ -156,11 +156,11 @@ void SystemSession::key(unsigned long window, const std::string &keys) {
     XTestFakeKeyEvent(dpy_, code, True, i ? 10 : 0);
     held.push_back(code);
   }
-  // The key goes up at once, the modifiers a while later, so that a busy
-  // program still finds them held when it reads the key.
-  for (size_t i = held.size(); i-- > 0;) XTestFakeKeyEvent(dpy_, held[i], False, i + 1 == held.size() ? 30 : 300);
+  // The key goes up at once, the modifiers a second later, so that a program
+  // on a loaded machine still finds them held when it reads the key.
+  for (size_t i = held.size(); i-- > 0;) XTestFakeKeyEvent(dpy_, held[i], False, i + 1 == held.size() ? 30 : 1000);
   XFlush(dpy_);
-  pause_ms(held.size() > 1 ? 400 : 100);
+  pause_ms(held.size() > 1 ? 1100 : 100);
 }
 
 void SystemSession::close_window(unsigned long window) {

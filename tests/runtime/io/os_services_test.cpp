@@ -154,3 +154,31 @@ TEST_F(OsServicesTest, ClipboardAndTexts) {
   command_line_text = "a b";
   EXPECT_EQ(text(func_command()), "a b");
 }
+
+// What other programs see of the clipboard: the code page's characters, not
+// its raw bytes, and back.
+TEST_F(OsServicesTest, ClipboardTextForOtherPrograms) {
+  uint16 map[256];
+  for (int i = 0; i < 256; i++) map[i] = i < 128 ? i : 0x2500 + i;
+  map[0x82] = 0xE9;  // e acute
+  map[0xE1] = 0xDF;  // sharp s
+  clipboard_code_points(map);
+  const std::string bytes = "a\r\n\x82\xE1\xC4";
+  EXPECT_EQ(clipboard_to_utf8(bytes), "a\r\n\xC3\xA9\xC3\x9F\xE2\x97\x84");
+  EXPECT_EQ(clipboard_from_utf8(clipboard_to_utf8(bytes)), bytes);
+  EXPECT_EQ(clipboard_to_latin1(bytes), "a\r\n\xE9\xDF?");
+  EXPECT_EQ(clipboard_from_latin1("\xE9\xDFx"), "\x82\xE1x");
+  const struct {
+    const char *utf8, *bytes;
+  } cases[] = {
+      {"caf\xC3\xA9", "caf\x82"},      // a two-byte character of the table
+      {"\xE2\x82\xAC", "?"},           // a character the table lacks
+      {"\xF0\x9F\x98\x80x", "?x"},    // four bytes, outside the table
+      {"\xC3", "?"},                    // cut short
+      {"\xC3x", "?x"},                  // a broken sequence
+      {"\xFFok", "?ok"},                // not UTF-8 at all
+  };
+  for (const auto &c : cases) EXPECT_EQ(clipboard_from_utf8(c.utf8), c.bytes) << c.utf8;
+  clipboard_code_points(nullptr);
+  EXPECT_EQ(clipboard_to_utf8(bytes), bytes);
+}
