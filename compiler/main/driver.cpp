@@ -1,6 +1,7 @@
 // The compile reset, the compile start and the console road up to the main pass.
 #include "compiler/main/driver.h"
 #include "compiler/builtins/builtins.h"
+#include "compiler/expr/expr.h"
 #include "compiler/main/console.h"
 #include "compiler/main/declarations/declarations.h"
 #include "compiler/main/internalerror.h"
@@ -74,6 +75,7 @@ bool compilestart() {
   m.prepassline.clear();
   m.errorfragment.clear();
   c.arrayreferenceflag = 0;
+  exprstate.operationorderlevel = 0;
   c.currentsubnumber = 0;
   c.currentsubname.clear();
   resetprogramcontrol();

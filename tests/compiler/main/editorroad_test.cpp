@@ -173,3 +173,20 @@ TEST_F(EditorRoadTest, ContinuedLineIsAnsweredWithAnEmptyLayout) {
   EXPECT_EQ(got, want);
   EXPECT_EQ(compiler.linelayout, "");
 }
+
+TEST_F(EditorRoadTest, SameErroneousLineCheckedTwiceGivesTheSameError) {
+  // Each line is checked, then checked again as the editor does after an edit
+  // that leaves the text as it was: the second check must fail the same way.
+  const char *lines[] = {"x = (1", "x = (1 +", "x = 1)", "x = 1 +", "x = * 2", "x = SIN(1, 2)", "x = LEFT$(1)",
+                         "PRINT (1", "IF (1 THEN x = 1"};
+  std::vector<Step> steps;
+  for (const char *line : lines)
+    for (int check = 0; check < 2; check++) steps.insert(steps.end(), {{2, line}, {5, ""}, {4, line}});
+  std::vector<std::string> got = run(steps);
+  ASSERT_EQ(got.size(), steps.size() + 1);
+  for (size_t n = 0; n < sizeof lines / sizeof *lines; n++) {
+    const std::string &first = got[6 * n + 3], &second = got[6 * n + 6];
+    EXPECT_EQ(first.rfind("#8:", 0), 0u) << lines[n] << ": " << first;
+    EXPECT_EQ(second, first) << lines[n];
+  }
+}

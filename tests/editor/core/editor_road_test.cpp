@@ -33,7 +33,9 @@ class EditorRoadThroughTheEditor : public MainTest {
   }
   // The system's editor set up with the program; the road runs until the
   // editor, idle after the check, sees the window closed.
-  void run(const std::vector<std::string> &lines) {
+  // With untilidle the road runs until the keys are used up and the editor has
+  // waited idlelimit times.
+  void run(const std::vector<std::string> &lines, bool untilidle = false) {
     Editor &ed = systemeditor();
     ed = Editor();
     ed.host = &host;
@@ -45,7 +47,8 @@ class EditorRoadThroughTheEditor : public MainTest {
     }
     installeditor();
     compiler.editormain = recordingeditor;
-    EXPECT_THROW(editorroad(), ProgramEnded);
+    if (untilidle) EXPECT_THROW(editorroad(), WaitedTooLong);
+    else EXPECT_THROW(editorroad(), ProgramEnded);
   }
   std::string statusrow() {
     vxg_screen(0, 0, 0, 0, 0, 4 | 8);
@@ -75,6 +78,18 @@ TEST_F(EditorRoadThroughTheEditor, CompileErrorShowsItsLine) {
   EXPECT_EQ(requestcodes.back(), 8);
   EXPECT_EQ(statusrow(), "Expected ... = expression on line 2");
   EXPECT_EQ(systemeditor().shownerrorline, 2);
+}
+
+TEST_F(EditorRoadThroughTheEditor, LineWithAnErrorKeepsItsTextAfterAnEditThatUndoesItself) {
+  // The check fails; End, Space, Backspace leave the text as it was, the checks
+  // after them fail the same way, and leaving the line keeps what was typed.
+  const std::string end("\0O", 2), down("\0P", 2);
+  host.keys = {"", "", "", "", end, " ", "\b", "", "", "", "", down, "", "", "", ""};
+  host.idlelimit = 50;
+  run({"x = (1", ""}, true);
+  Editor &ed = systemeditor();
+  EXPECT_EQ(buffergetline(ed, 1), "x = (1");
+  EXPECT_EQ(statusrow(), "Missing ) on line 1");
 }
 
 std::vector<std::string> boxes;
