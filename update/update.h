@@ -175,6 +175,10 @@ struct UpdateCaller {
 void selfupdate(Editor &ed, int32 mode, const UpdateCaller &caller);
 // The caller's values in the editor's modes 0 and 1.
 UpdateCaller editorupdatecaller(const Editor &ed);
+// The console road's wait (mode 2 after the build, 3 after a compile error), while
+// updateslot is not 0: polls at most ten times a second, runs the updater once
+// the list has arrived, gives the download up 3 seconds after the wait began.
+void consoleupdatewait(int32 mode, const UpdateCaller &caller);
 // The editor loop's update poll of one pass, while updateslot is not 0: advances
 // the download, runs the background check (mode 0) once the list has arrived,
 // gives the download up silently 5 seconds after its start. True when the

@@ -172,11 +172,14 @@ void consolebuild() {
       consolefailure();
     }
   }
-  if (!buildexecutable()) {
+  bool failed = !buildexecutable();
+  if (failed) {
     consoleprint("C++ COMPILATION FAILED!");
     consoleprint("Build log: " + logpathshown());
-    consolefailure();
+    process_exit_code = 1;
   }
+  consoleupdate(2);
+  if (buildstate.buildfailed) consolefailure();
   close_program = 1;
   end();
 }

@@ -12,6 +12,7 @@
 #include "compiler/main/prepass.h"
 #include "compiler/main/startup.h"
 #include "compiler/source/source.h"
+#include "runtime/runtime.h"
 
 namespace {
 
@@ -128,6 +129,8 @@ std::vector<std::string> compileerrorreport(const std::string &given) {
 
 void consolecompileerror(const std::string &given) {
   for (const std::string &line : compileerrorreport(given)) consoleprint(line);
+  process_exit_code = 1;
+  consoleupdate(3);
   consolefailure();
 }
 

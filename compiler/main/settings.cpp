@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include "compiler/main/startup.h"
 #include "compiler/main/console.h"
+#include "compiler/main/cpp_build.h"
 #include "compiler/main/internalerror.h"
 #include "compiler/main/mainstate.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/source/source.h"
+#include "runtime/runtime.h"
 #include "update/update.h"
 
 namespace {
@@ -66,4 +68,15 @@ void runupdatecheck() {
   readupdatesettings();
   updateslot = startdownload(updatelistaddress());
   updatestarttime = (float)timernow();
+}
+
+void consoleupdate(int32 mode) {
+  MainModule &m = mainmodule;
+  if (!updateslot) return;
+  UpdateCaller caller;
+  caller.instance = m.tempfolderindex;
+  caller.autoapply = m.updateautoapply;
+  if (mode == 2) caller.buildfailed = &buildstate.buildfailed;
+  consoleupdatewait(mode, caller);
+  new_error = 0;
 }

@@ -19,6 +19,9 @@ bool writeprivateshell(int32 n);
 std::string rewriteshellline(const std::string &line, int32 n);
 void readupdateswitches();
 void runupdatecheck();
+// The console road's hand-over of the update list fetched at start-up: mode 2
+// after the build, 3 after a compile error; nothing when no fetch was started.
+void consoleupdate(int32 mode);
 // dd + mm * 32 + yyyy * 416 of a DATE$ text "mm-dd-yyyy".
 int32 daynumber(const std::string &datetext);
 
