@@ -311,7 +311,12 @@ TEST_F(SelfUpdate, TamperedReleasesInstallNothing) {
     EXPECT_TRUE(printed("Download Failed!")) << file;
     EXPECT_TRUE(printed("Retry? (Y/N)")) << file;
     expectnothinginstalled();
+    // A refused entry's bytes are never written; entries fetched before it stay.
+    std::string name(file);
+    if (name.substr(name.size() - 2) == ".z" && name.find("chksums") == std::string::npos)
+      EXPECT_FALSE(fs::exists("internal/update/downloads/" + name.substr(4, name.size() - 6) + ".bin")) << file;
   }
+  EXPECT_EQ(read_file("internal/update/downloads/1.bin"), NEWA);
 
   // Signed with a key other than the publisher's.
   publish("v2", "stranger");

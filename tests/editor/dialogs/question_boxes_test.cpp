@@ -117,6 +117,13 @@ TEST_F(QuestionBoxTest, YesNoBox) {
   // Width 40: x = 20; the text from x + 2, the title centred on the window.
   EXPECT_EQ(shown(12, 22, 59), "Undo through previous program content?");
   EXPECT_EQ(shown(10, 38, 43), " Undo ");
+
+  // Width 19: the frame covers 31 to 51; the title starts at 40 - 16 \ 2 = 32,
+  // so one column of line before it and two after.
+  script({ESC});
+  EXPECT_EQ(yesnobox(ed, "Download Failed", "Retry?"), "N");
+  EXPECT_EQ(shown(10, 31, 51), "\xda Download Failed \xc4\xc4\xbf");
+  EXPECT_EQ(shown(12, 33, 38), "Retry?");
 }
 
 } // namespace
