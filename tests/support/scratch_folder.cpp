@@ -3,20 +3,16 @@
 #include <cstdlib>
 #include <unistd.h>
 
-namespace {
-
-std::string fresh(const std::string &name) {
+std::string make_scratch_folder(const std::string &name) {
   std::string pattern = "/tmp/zelv_" + name + "_XXXXXX";
   char *made = mkdtemp(&pattern[0]);
   return made ? std::string(made) : std::string();
 }
 
-} // namespace
-
 bool ScratchFolder::enter(const std::string &name) {
   char buf[4096];
   old_ = getcwd(buf, sizeof buf) ? buf : ".";
-  dir_ = fresh(name);
+  dir_ = make_scratch_folder(name);
   return !dir_.empty() && chdir(dir_.c_str()) == 0;
 }
 
@@ -29,7 +25,7 @@ bool ScratchFolder::leave() {
 }
 
 std::string make_test_install(const std::string &name, bool withruntime) {
-  std::string install = fresh(name);
+  std::string install = make_scratch_folder(name);
   if (install.empty()) return "";
   const std::string dist = ZELV_DIST_DIR;
   std::string cmd = "mkdir -p '" + install + "/internal/temp' && cp '" + dist + "/zelv' '" + install + "/' && " +

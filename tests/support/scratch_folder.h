@@ -3,7 +3,10 @@
 #pragma once
 #include <string>
 
-// /tmp/zelv_<name>_XXXXXX, made and entered; leave() goes back and removes it.
+// A fresh empty folder /tmp/zelv_<name>_XXXXXX; "" on failure.
+std::string make_scratch_folder(const std::string &name);
+
+// The same, made and entered; leave() goes back and removes it.
 class ScratchFolder {
  public:
   bool enter(const std::string &name);   // false when it cannot be made or entered

@@ -2,6 +2,7 @@
 #include "scripted_host.h"
 #include "runtime/runtime.h"
 #include "tests/support/fresh_screen.h"
+#include "tests/support/scratch_folder.h"
 #include "compiler/main/main.h"
 #include <cstdlib>
 #include <filesystem>
@@ -11,18 +12,14 @@ namespace {
 
 // One scratch installation folder per test process, removed at its end.
 std::string scratchfolder;
-void removescratch() {
-  std::error_code e;
-  std::filesystem::remove_all(scratchfolder, e);
-}
+void removescratch() { remove_folder(scratchfolder); }
 
 } // namespace
 
 void enterscratchinstallation() {
   if (scratchfolder.empty()) {
-    char name[] = "/tmp/zelv-editor-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    scratchfolder = name;
+    scratchfolder = make_scratch_folder("editor");
+    ASSERT_FALSE(scratchfolder.empty());
     std::filesystem::create_directories(scratchfolder + "/internal/temp");
     std::atexit(removescratch);
   }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include "dialog_test.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ class HostPathsTree : public DialogTest {
   std::string root, before;
   void SetUp() override {
     DialogTest::SetUp();
-    char t[] = "/tmp/hostpathsXXXXXX";
-    root = mkdtemp(t);
+    root = make_scratch_folder("hostpaths");
+    ASSERT_FALSE(root.empty());
     for (const char *d : {"/dev", "/dev/games", "/dev/lib", "/dev/.hidden", "/dev/it's $(echo x) a"})
       mkdir((root + d).c_str(), 0755);
     before = currentdirectory();
@@ -55,8 +56,7 @@ class HostPathsTree : public DialogTest {
     ed.link.ostag = "LNX";
   }
   void TearDown() override {
-    std::string cmd = "rm -rf '" + root + "'";
-    (void)!system(cmd.c_str());
+    remove_folder(root);
     DialogTest::TearDown();
   }
   void touch(const std::string &name) { std::ofstream(root + "/dev/" + name) << "x"; }

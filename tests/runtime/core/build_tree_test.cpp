@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
 
 static bool exists(const std::string &p) {
   struct stat st;
@@ -39,8 +40,8 @@ TEST(InstallTree, CopiedInstallationBuildsWithThePrecompiledHeader) {
   };
   for (const auto &k : cases) {
     SCOPED_TRACE(k.replacement);
-    char tmpl[] = "/tmp/zelv_install_copy_XXXXXX";
-    std::string copy = mkdtemp(tmpl);
+    std::string copy = make_scratch_folder("install_copy");
+    ASSERT_FALSE(copy.empty());
     std::string cmd = "cp -r '" + std::string(ZELV_DIST_DIR) + "/zelv' '" + ZELV_DIST_DIR + "/internal' '" + copy +
                       "/' && rm -f '" + copy + "'/internal/temp*/*";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
@@ -59,8 +60,7 @@ TEST(InstallTree, CopiedInstallationBuildsWithThePrecompiledHeader) {
     EXPECT_EQ(log.find("! runtime/program.h.gch") != std::string::npos, k.precompiled) << log;
     EXPECT_EQ(log.find("warning"), std::string::npos) << log;
     EXPECT_EQ(read_file(copy + "/prog.out").substr(0, 4), " 42\n");
-    cmd = "rm -rf '" + copy + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_TRUE(remove_folder(copy));
   }
 }
 
@@ -80,8 +80,8 @@ TEST(InstallTree, ProgramBuildLowersTheLevelOnlyForALargeMainModule) {
   };
   for (const auto &k : cases) {
     SCOPED_TRACE(std::string(k.shell) + " " + std::to_string(k.size));
-    char tmpl[] = "/tmp/zelv_program_build_XXXXXX";
-    std::string dir = mkdtemp(tmpl);
+    std::string dir = make_scratch_folder("program_build");
+    ASSERT_FALSE(dir.empty());
     mkdir((dir + "/c").c_str(), 0755);
     mkdir((dir + "/temp3").c_str(), 0755);
     std::ofstream(dir + "/c/" + k.shell) << "#include \"../temp3/global.txt\"" << k.eol
@@ -92,7 +92,6 @@ TEST(InstallTree, ProgramBuildLowersTheLevelOnlyForALargeMainModule) {
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     std::string args = std::string("-O2 ") + k.shell + " -o out" + (k.lowered ? " -O0" : "") + "\n";
     EXPECT_EQ(read_file(dir + "/args"), args);
-    cmd = "rm -rf '" + dir + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_TRUE(remove_folder(dir));
   }
 }

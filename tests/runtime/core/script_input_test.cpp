@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -131,8 +132,8 @@ std::string run(const std::string &folder, const char *source = program_source, 
 }
 
 TEST(ScriptInput, KeysTextAndMouseThroughWindowEvents) {
-  char folder[] = "/tmp/zelv_script_input_XXXXXX";
-  ASSERT_TRUE(mkdtemp(folder));
+  std::string folder = make_scratch_folder("script_input");
+  ASSERT_FALSE(folder.empty());
   std::string out = run(folder);
   const char *expected[] = {
       "hit 100306\n", "hit 97\n", "hit -97\n", "hit -100306\n",     // Ctrl+A
@@ -148,15 +149,15 @@ TEST(ScriptInput, KeysTextAndMouseThroughWindowEvents) {
   std::string want;
   for (const char *e : expected) want += e;
   EXPECT_EQ(out, want);
-  std::system((std::string("rm -rf ") + folder).c_str());
+  remove_folder(folder);
 }
 
 TEST(ScriptInput, ModifiersStayDownUntilTheKeyIsRead) {
-  char folder[] = "/tmp/zelv_script_modifiers_XXXXXX";
-  ASSERT_TRUE(mkdtemp(folder));
+  std::string folder = make_scratch_folder("script_modifiers");
+  ASSERT_FALSE(folder.empty());
   std::string out = run(folder, slow_reader_source, "key ctrl+c\nkey shift+a\nkey q\n");
   EXPECT_EQ(out, "key 3 ctrl -1 shift 0\nkey 65 ctrl 0 shift -1\nkey 113 ctrl 0 shift 0\n");
-  std::system((std::string("rm -rf ") + folder).c_str());
+  remove_folder(folder);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -19,15 +20,11 @@ class LibraryBuild : public ::testing::Test {
  protected:
   std::string install;
   void SetUp() override {
-    char tmpl[] = "/tmp/zelv_library_build_XXXXXX";
-    install = mkdtemp(tmpl);
-    std::string cmd = "mkdir -p '" + install + "/internal/temp' && cp '" + ZELV_DIST_DIR + "/zelv' '" + install +
-                      "/' && cp -rs '" + ZELV_DIST_DIR + "/internal/c' '" + install + "/internal/c'";
-    ASSERT_EQ(system(cmd.c_str()), 0);
+    install = make_test_install("library_build", true);
+    ASSERT_FALSE(install.empty());
   }
   void TearDown() override {
-    std::string cmd = "rm -rf '" + install + "'";
-    if (system(cmd.c_str()) != 0) ADD_FAILURE() << "cleanup";
+    if (!remove_folder(install)) ADD_FAILURE() << "cleanup";
   }
   void write(const std::string &name, const std::string &text) { std::ofstream(install + "/" + name) << text; }
   // Runs a shell command inside the installation; its exit code.
