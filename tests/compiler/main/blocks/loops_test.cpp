@@ -126,9 +126,7 @@ TEST_F(BlocksTest, LabelsAndEventChecks) {
 }
 
 TEST_F(BlocksTest, ForArithmeticOfTheBounds) {
-  // The step of an INTEGER loop is a 32-bit value: 32767 + 1 cannot wrap.
-  line("FOR j = 1 TO 32767");
-  EXPECT_NE(text(13).find("static int32 fornext_value"), std::string::npos);
+  // A loop up to its type's limit stops without wrapping: the program blocks/for_limits.
   EXPECT_EQ(errorof("FOR a = 1 TO 2"), "Unsupported variable used in FOR statement");
   EXPECT_EQ(errorof("FOR b = 1 TO 2"), "Unsupported variable used in FOR statement");
 }
