@@ -9,10 +9,9 @@
 
 namespace {
 
-const char *USAGE =
-    "usage: zelvpack pack IN OUT     write the compressed form of IN to OUT\n"
-    "       zelvpack unpack IN OUT   write the data that the compressed IN holds to OUT\n"
-    "       zelvpack sum FILE...     print NAME,CHECKSUM for each file\n";
+const char *USAGE = "usage: zelvpack pack IN OUT     write the compressed form of IN to OUT\n"
+                    "       zelvpack unpack IN OUT   write the data that the compressed IN holds to OUT\n"
+                    "       zelvpack sum FILE...     print NAME,CHECKSUM for each file\n";
 
 bool readfile(const char *name, std::string &bytes) {
   std::ifstream in(name, std::ios::binary);
@@ -45,7 +44,7 @@ int fail(const char *what, const char *name) {
   return 1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv) {
   std::string cmd = argc > 1 ? argv[1] : "";

@@ -15,15 +15,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char *USAGE =
-    "usage: zelvpublish keys SECRET PUBLIC\n"
-    "         a new key pair: SECRET gets the secret key (128 hex digits), PUBLIC the\n"
-    "         public key (64 hex digits, the installation's publisherkey= setting)\n"
-    "       zelvpublish release SECRET FOLDER VERSION OUT [--number N] [--ignore NAME]...\n"
-    "         publishes every file below FOLDER as VERSION into OUT: OUT/update2.txt,\n"
-    "         OUT/VERSION/chksums.z, chksums.sig and N.z for entry N; --number sets the\n"
-    "         release number (default: the time in seconds), --ignore lists NAME with\n"
-    "         the checksum 0 (the updater passes it over)\n";
+const char *USAGE = "usage: zelvpublish keys SECRET PUBLIC\n"
+                    "         a new key pair: SECRET gets the secret key (128 hex digits), PUBLIC the\n"
+                    "         public key (64 hex digits, the installation's publisherkey= setting)\n"
+                    "       zelvpublish release SECRET FOLDER VERSION OUT [--number N] [--ignore NAME]...\n"
+                    "         publishes every file below FOLDER as VERSION into OUT: OUT/update2.txt,\n"
+                    "         OUT/VERSION/chksums.z, chksums.sig and N.z for entry N; --number sets the\n"
+                    "         release number (default: the time in seconds), --ignore lists NAME with\n"
+                    "         the checksum 0 (the updater passes it over)\n";
 
 bool readfile(const std::string &name, std::string &bytes) {
   std::ifstream in(name, std::ios::binary);
@@ -66,8 +65,8 @@ bool versionok(const std::string &v) {
 }
 
 struct Entry {
-  std::string name;   // with "\" between folders
-  fs::path file;      // empty for an ignored entry
+  std::string name;  // with "\" between folders
+  fs::path file;     // empty for an ignored entry
 };
 
 int release(int argc, char **argv) {
@@ -81,9 +80,10 @@ int release(int argc, char **argv) {
       if (n.empty() || n.size() > 19 || n.find_first_not_of("0123456789") != std::string::npos)
         return fail("not a release number: " + n);
       number = std::stoull(n);
-    }
-    else if (a == "--ignore" && i + 1 < argc) ignored.push_back(argv[++i]);
-    else return fail("unknown option " + a);
+    } else if (a == "--ignore" && i + 1 < argc)
+      ignored.push_back(argv[++i]);
+    else
+      return fail("unknown option " + a);
   }
   std::string hex, secret;
   if (!readfile(secretfile, hex) || !hexbytes(trimmed(hex), secret) || secret.size() != 64)
@@ -103,7 +103,8 @@ int release(int argc, char **argv) {
   for (const std::string &name : ignored) {
     auto same = std::find_if(entries.begin(), entries.end(), [&](const Entry &e) { return e.name == name; });
     if (same != entries.end()) same->file.clear();
-    else entries.push_back({name, {}});
+    else
+      entries.push_back({name, {}});
   }
   std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.name < b.name; });
 
@@ -136,7 +137,7 @@ int release(int argc, char **argv) {
   return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv) {
   std::string cmd = argc > 1 ? argv[1] : "";

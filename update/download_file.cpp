@@ -32,7 +32,7 @@ void writebody(const std::string &file) {
 // room for the header.
 uint64 receivelimit() { return updatesettings.bodylimit + 65536; }
 
-} // namespace
+}  // namespace
 
 int32 downloadfile(const std::string &address, const std::string &file) {
   screenprint("Downloading \"" + address + "\"", true);
@@ -72,7 +72,8 @@ int32 downloadfile(const std::string &address, const std::string &file) {
         screenlocate(25, 1);
         screenprint("Download may still be active! To abort this download press the ESC key.", false);
         screenlocate(row, column);
-        while (!keytext().empty()) {}
+        while (!keytext().empty()) {
+        }
       }
       if (hintshown && keytext() == "\x1b") {
         screenendline();

@@ -6,7 +6,7 @@
 
 UpdateCaller editorupdatecaller(const Editor &ed) {
   UpdateCaller c;
-  c.instance = ed.link.instancesuffix.empty() ? 1 : 2;   // the first instance has no suffix
+  c.instance = ed.link.instancesuffix.empty() ? 1 : 2;  // the first instance has no suffix
   c.autoapply = ed.updateautoapply;
   c.executable = "zelv" + ed.link.exeextension;
   return c;

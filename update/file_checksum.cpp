@@ -17,14 +17,13 @@ template <class F> int32 checkedcall(F call) {
   return n;
 }
 
-} // namespace
+}  // namespace
 
 int32 filechecksum(const std::string &name, int64 &sum) {
   sum = 0;
   std::string bytes;
-  int32 n = checkedcall([&] {
-    file_open_bytes((const uint8 *)name.data(), (int64)name.size(), OPEN_BINARY, 2, 0, CHECKSUM_FILE, 0, 0);
-  });
+  int32 n = checkedcall(
+      [&] { file_open_bytes((const uint8 *)name.data(), (int64)name.size(), OPEN_BINARY, 2, 0, CHECKSUM_FILE, 0, 0); });
   if (n) return n;
   int64 size = 0;
   n = checkedcall([&] { size = func_lof(CHECKSUM_FILE); });

@@ -60,7 +60,7 @@ int32 openserver(const std::string &host) {
 void sendrequest(int32 handle, const std::string &address) {
   std::string request = requesttext(address);
   connection_put(handle, (const uint8 *)request.data(), (int64)request.size());
-  new_error = 0;   // a lost connection shows as silence
+  new_error = 0;  // a lost connection shows as silence
 }
 
 void takearrived(int32 handle, std::string &received) {

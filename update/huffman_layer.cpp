@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int32 NODE_LIMIT = 1001;    // nodes a layer may hold
-constexpr int32 ROW_BYTES = 32;       // one huffcode row: codes of up to 249 bits
+constexpr int32 NODE_LIMIT = 1001;  // nodes a layer may hold
+constexpr int32 ROW_BYTES = 32;     // one huffcode row: codes of up to 249 bits
 constexpr int32 CODE_BITS_MAX = 249;
 constexpr uint64 STREAM_BITS_MAX = 0xFFFFFFFF;
 
@@ -71,7 +71,7 @@ void makecoderows(HuffmanTables &t, int32 c, int32 length) {
   }
 }
 
-} // namespace
+}  // namespace
 
 UnpackStatus decompress_2_huff(const std::string &layer, std::string &content, uint64 limit) {
   content.clear();

@@ -15,8 +15,8 @@ UnpackStatus decompress(const std::string &packed, std::string &data, uint64 lim
     if (type == 0) break;
     if (type > 2) return UNPACK_UNKNOWN_LAYER;
     if (depth == UNPACK_MAX_LAYERS) return UNPACK_DAMAGED;
-    UnpackStatus status = type == 1 ? decompress_1_rle(*current, next, layerlimit)
-                                    : decompress_2_huff(*current, next, layerlimit);
+    UnpackStatus status =
+        type == 1 ? decompress_1_rle(*current, next, layerlimit) : decompress_2_huff(*current, next, layerlimit);
     if (status != UNPACK_OK) return status;
     layer.swap(next);
     current = &layer;

@@ -30,7 +30,7 @@ bool decimal(const std::string &text, uint64 &value) {
   return true;
 }
 
-} // namespace
+}  // namespace
 
 const std::string *ReleaseStatement::hash(int32 entry) const {
   for (const auto &e : entries)
@@ -58,7 +58,10 @@ bool hexbytes(const std::string &hex, std::string &bytes) {
   bytes.clear();
   if (hex.size() % 2) return false;
   auto digit = [](char c) {
-    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : -1;
   };
   for (size_t i = 0; i < hex.size(); i += 2) {
     int hi = digit(hex[i]), lo = digit(hex[i + 1]);
@@ -122,9 +125,9 @@ bool verifyrelease(const std::string &publickeyhex, const std::string &version, 
     }
     size_t blank = line.find(' ', 6);
     std::string hash;
-    if (line.compare(0, 6, "entry ") != 0 || blank == std::string::npos ||
-        !decimal(line.substr(6, blank - 6), value) || value <= (uint64)last || value > 0x7FFFFFFF ||
-        !hexbytes(line.substr(blank + 1), hash) || hash.size() != crypto_hash_sha256_BYTES)
+    if (line.compare(0, 6, "entry ") != 0 || blank == std::string::npos || !decimal(line.substr(6, blank - 6), value) ||
+        value <= (uint64)last || value > 0x7FFFFFFF || !hexbytes(line.substr(blank + 1), hash) ||
+        hash.size() != crypto_hash_sha256_BYTES)
       return false;
     last = (int32)value;
     s.entries.emplace_back(last, hash);

@@ -12,7 +12,7 @@ constexpr uint32 GAP_MAX = (1u << 28) - 1;
 constexpr uint64 RUN_MAX = 0x7FFFFFFF;
 
 struct RunRecord {
-  uint32 gap;    // 1 + the literal bytes before the run; 0 is the end marker
+  uint32 gap;  // 1 + the literal bytes before the run; 0 is the end marker
   uint8 value;
   uint64 length;
 };
@@ -77,11 +77,9 @@ void putcode(std::string &out, size_t &w, uint64 code) {
 
 // A record must be shorter than the stretch it replaces, and longer gap numbers
 // take more bytes.
-uint64 shortestrun(uint64 gap) {
-  return gap <= 127 ? 4 : gap <= 16383 ? 5 : gap <= 2097151 ? 6 : 7;
-}
+uint64 shortestrun(uint64 gap) { return gap <= 127 ? 4 : gap <= 16383 ? 5 : gap <= 2097151 ? 6 : 7; }
 
-} // namespace
+}  // namespace
 
 UnpackStatus decompress_1_rle(const std::string &layer, std::string &content, uint64 limit) {
   content.clear();

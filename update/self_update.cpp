@@ -16,7 +16,7 @@ const std::string RELEASEFILE = std::string(UPDATEFOLDER) + "release.txt";
 std::string updatefile(const char *name) { return std::string(UPDATEFOLDER) + name; }
 std::string binfile(int32 entry) { return std::string(DOWNLOADSFOLDER) + "\\" + std::to_string(entry) + ".bin"; }
 
-} // namespace
+}  // namespace
 
 void selfupdate(Editor &ed, int32 mode, const UpdateCaller &caller) {
   Updater u(ed, mode, caller);

@@ -24,7 +24,7 @@ const char *const WAITLINE = "@ping 127.0.0.1 -n 4 -w 1000 >NUL";
 
 struct SetupStep {
   enum Kind { WAIT, MAKEFOLDER, DELETE, COPY, START } kind;
-  std::string from, to;   // Linux paths
+  std::string from, to;  // Linux paths
 };
 
 // A path of a script line: ".\" and a name that passes the name check, or a bare
@@ -65,7 +65,7 @@ bool parsescript(const std::string &text, std::vector<SetupStep> &steps) {
   size_t p = 0;
   while (p < text.size()) {
     size_t end = text.find("\r\n", p);
-    if (end == std::string::npos) return false;   // every line ends with CR LF
+    if (end == std::string::npos) return false;  // every line ends with CR LF
     std::string line = text.substr(p, end - p);
     p = end + 2;
     if (line == WAITLINE) {
@@ -84,16 +84,20 @@ bool parsescript(const std::string &text, std::vector<SetupStep> &steps) {
       paths.push_back(path);
     }
     if (command == "md" && paths.size() == 1) steps.push_back({SetupStep::MAKEFOLDER, "", paths[0]});
-    else if (command == "del" && paths.size() == 1) steps.push_back({SetupStep::DELETE, "", paths[0]});
-    else if (command == "copy" && paths.size() == 2) steps.push_back({SetupStep::COPY, paths[0], paths[1]});
-    else if (command == "start" && paths.size() == 1) steps.push_back({SetupStep::START, "", paths[0]});
-    else return false;
+    else if (command == "del" && paths.size() == 1)
+      steps.push_back({SetupStep::DELETE, "", paths[0]});
+    else if (command == "copy" && paths.size() == 2)
+      steps.push_back({SetupStep::COPY, paths[0], paths[1]});
+    else if (command == "start" && paths.size() == 1)
+      steps.push_back({SetupStep::START, "", paths[0]});
+    else
+      return false;
   }
   return !steps.empty();
 }
 
 void makefolders(const std::string &path) {
-  for (size_t at = path.find('/', 2); ; at = path.find('/', at + 1)) {
+  for (size_t at = path.find('/', 2);; at = path.find('/', at + 1)) {
     mkdir(path.substr(0, at).c_str(), 0755);
     if (at == std::string::npos) return;
   }
@@ -117,7 +121,8 @@ bool copyfile(const std::string &from, const std::string &to, mode_t mode) {
       ssize_t w = write(out, buffer + done, (size_t)(n - done));
       if (w < 0 && errno == EINTR) continue;
       if (w <= 0) ok = false;
-      else done += w;
+      else
+        done += w;
     }
   }
   if (out >= 0) {
@@ -138,7 +143,8 @@ void applyscript(const std::vector<SetupStep> &steps) {
       case SetupStep::WAIT: {
         double w = updatesettings.setupwaitseconds;
         timespec t{(time_t)w, (long)((w - (double)(time_t)w) * 1e9)};
-        while (nanosleep(&t, &t) != 0 && errno == EINTR) {}
+        while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+        }
         break;
       }
       case SetupStep::MAKEFOLDER: makefolders(s.to); break;
@@ -171,7 +177,7 @@ bool readscript(const std::string &script, std::vector<SetupStep> &steps) {
   return !in.bad() && parsescript(text, steps);
 }
 
-} // namespace
+}  // namespace
 
 int32 runsetupscript(const std::string &script) {
   std::vector<SetupStep> steps;

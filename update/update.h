@@ -60,13 +60,13 @@ int32 filechecksum(const std::string &name, int64 &sum);
 // publisherkey= (one a line); readupdatesettings takes what it names over the
 // values here. Without a valid publisher key no update list is accepted.
 struct UpdateSettings {
-  std::string host = "update.zelv.invalid";   // the update server
+  std::string host = "update.zelv.invalid";  // the update server
   int32 port = 80;
-  std::string publisherkey;                   // Ed25519 public key, 64 hexadecimal digits
-  double reconnectseconds = 5;                // silence before a download reconnects
-  double hintseconds = 20;                    // silence before the Esc hint
-  uint64 bodylimit = 256ull << 20;            // the largest body a download takes
-  double setupwaitseconds = 3;                // the setup script's wait before it copies
+  std::string publisherkey;         // Ed25519 public key, 64 hexadecimal digits
+  double reconnectseconds = 5;      // silence before a download reconnects
+  double hintseconds = 20;          // silence before the Esc hint
+  uint64 bodylimit = 256ull << 20;  // the largest body a download takes
+  double setupwaitseconds = 3;      // the setup script's wait before it copies
 };
 extern UpdateSettings updatesettings;
 void readupdatesettings();
@@ -87,11 +87,11 @@ extern std::string downloadbody;
 
 // The background download in its single slot, index 1.
 struct DownloadSlot {
-  int32 state = 0;    // 0 free, 1 receiving, 2 complete
-  int32 handle = 0;   // the connection while receiving; 0 once it is closed
+  int32 state = 0;   // 0 free, 1 receiving, 2 complete
+  int32 handle = 0;  // the connection while receiving; 0 once it is closed
 };
 extern DownloadSlot downloadslots[2];
-extern std::string downloadslottext[2];   // received so far; the body once complete
+extern std::string downloadslottext[2];  // received so far; the body once complete
 extern int32 downloadslotcount;
 // Connects and sends the request: the slot (1), or 0 when no connection was made.
 // A second download while the slot is taken ends the program with "Too many
@@ -129,11 +129,11 @@ std::string requesttext(const std::string &address);
 // another version; a release number below the one last accepted is refused.
 struct ReleaseStatement {
   uint64 release = 0;
-  std::vector<std::pair<int32, std::string>> entries;   // entry number, 32-byte hash
-  const std::string *hash(int32 entry) const;           // nullptr when not listed
+  std::vector<std::pair<int32, std::string>> entries;  // entry number, 32-byte hash
+  const std::string *hash(int32 entry) const;          // nullptr when not listed
 };
-std::string sha256bytes(const std::string &data);   // 32 bytes
-std::string hextext(const std::string &bytes);      // lower-case digits
+std::string sha256bytes(const std::string &data);  // 32 bytes
+std::string hextext(const std::string &bytes);     // lower-case digits
 bool hexbytes(const std::string &hex, std::string &bytes);
 // A new key pair: 64-byte secret and 32-byte public key; false when the library fails.
 bool releasekeypair(std::string &secretkey, std::string &publickey);
@@ -165,10 +165,10 @@ bool updatenameok(const std::string &name);
 // console lines and keys of the editor's host.
 struct Editor;
 struct UpdateCaller {
-  int32 instance = 1;            // tempfolderindex
-  int32 autoapply = 0;           // updateautoapply
-  int32 *buildfailed = nullptr;  // modes 2 and 3
-  std::string executable = "zelv";   // what the setup script starts again (modes 0 and 1)
+  int32 instance = 1;               // tempfolderindex
+  int32 autoapply = 0;              // updateautoapply
+  int32 *buildfailed = nullptr;     // modes 2 and 3
+  std::string executable = "zelv";  // what the setup script starts again (modes 0 and 1)
 };
 // Evaluates the completed update list in slot updateslot and frees the slot;
 // ends the program when it starts the setup script.

@@ -19,7 +19,7 @@ template <class F> bool guarded(Updater &u, F call) {
   }
 }
 
-} // namespace
+}  // namespace
 
 void Updater::print(const std::string &text) {
   guarded(*this, [&] { h.print(text, true); });
@@ -102,5 +102,5 @@ void Updater::compilationfailed() {
 
 void Updater::endprogram() {
   h.endprogram();
-  std::abort();   // a host whose end returns
+  std::abort();  // a host whose end returns
 }

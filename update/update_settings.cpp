@@ -15,7 +15,7 @@ std::string trimmed(const std::string &s) {
   return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
-} // namespace
+}  // namespace
 
 void readupdatesettings() {
   std::ifstream in(SETTINGSFILE);

@@ -14,20 +14,20 @@ struct Updater {
   int32 mode;
   UpdateCaller caller;
   int32 updateerror = 0;
-  std::string published;                    // the published version
-  std::vector<std::string> names, sums;     // the working list
-  ReleaseStatement statement;               // of the accepted server list
+  std::string published;                 // the published version
+  std::vector<std::string> names, sums;  // the working list
+  ReleaseStatement statement;            // of the accepted server list
   std::vector<ChecksumLine> serverlist;
 
   Updater(Editor &e, int32 m, const UpdateCaller &c) : ed(e), h(*e.host), mode(m), caller(c) {}
   void run();
 
   // Steps (self_update.cpp).
-  bool newversion();        // steps 2 to 4
-  bool consent();           // step 5
-  bool fetchlist();         // step 8
+  bool newversion();  // steps 2 to 4
+  bool consent();     // step 5
+  bool fetchlist();   // step 8
   bool acceptlist(const std::string &packed, const std::string &signature, std::string &text);
-  void pass();              // steps 9 and 10
+  void pass();  // steps 9 and 10
   bool fetchentry(const std::string &name, const std::string &sum, int32 entry);
   void scriptlines(int32 entry, const std::string &name);
   void finish(bool fetched, bool listchanged);
@@ -37,9 +37,9 @@ struct Updater {
   void openfile(int32 n, const std::string &name, int32 mode, int32 lock = 0);
   void closefile(int32 n);
   int64 filelength(int32 n);
-  std::string readwhole(const std::string &name);   // opened for binary as file 3
+  std::string readwhole(const std::string &name);  // opened for binary as file 3
   void writewhole(const std::string &name, const std::string &bytes);
-  void putline(int32 n, const std::string &text);   // with CR LF
+  void putline(int32 n, const std::string &text);  // with CR LF
   void killfile(const std::string &name);
   void makefolder(const std::string &name);
   std::string checksumtext(const std::string &name);
@@ -47,15 +47,15 @@ struct Updater {
 
   // Talk (update_dialogue.cpp).
   bool editormode() const { return mode == 0 || mode == 1; }
-  void print(const std::string &text);              // a line
-  std::string waitkey(bool yesno);                  // "Y"/"N", or any key
+  void print(const std::string &text);  // a line
+  std::string waitkey(bool yesno);      // "Y"/"N", or any key
   void afterbox();
   void updatepage();
   void message(const std::string &title, const std::string &text);
   std::string question(const std::string &title, const std::string &text);
-  bool failuredialogue();                           // true: retry
+  bool failuredialogue();  // true: retry
   void modifiedwarning(const std::string &name);
-  void compilationfailed();                         // the line when buildfailed is set
+  void compilationfailed();  // the line when buildfailed is set
   [[noreturn]] void endprogram();
 };
 

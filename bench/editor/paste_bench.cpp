@@ -23,7 +23,7 @@ void program(Editor &ed, int32 lines) {
   bufferseekline(ed, 1);
 }
 
-} // namespace
+}  // namespace
 
 int main() {
   const int32 lines = 10000;

@@ -10,8 +10,7 @@
 #include "runtime/runtime.h"
 
 // Runs n refreshes, calling change before each; prints the mean time.
-template <typename Change>
-static void measure(const char *what, int n, Change change) {
+template <typename Change> static void measure(const char *what, int n, Change change) {
   display_refresh();  // opens the window at the page's size
   double total = 0;
   for (int i = 0; i < n; i++) {

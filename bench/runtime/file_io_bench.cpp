@@ -48,12 +48,17 @@ int main(int argc, char **argv) {
   }
   sub_close(1, 1);
   report("LINE INPUT #", bytes, seconds_since(t));
-  if (got != lines || new_error) printf("(read %lld lines of %lld, error %d)\n", (long long)got, (long long)lines, (int)new_error);
+  if (got != lines || new_error)
+    printf("(read %lld lines of %lld, error %d)\n", (long long)got, (long long)lines, (int)new_error);
 
   report("cat (ceiling)", bytes, shell_time("cat big.txt > /dev/null"));
   report("dd bs=1M (ceiling)", bytes, shell_time("dd if=big.txt of=/dev/null bs=1M status=none"));
 
-  struct { int32 id; double value; int32 pad; } rec = {0, 0, 0};
+  struct {
+    int32 id;
+    double value;
+    int32 pad;
+  } rec = {0, 0, 0};
   byte_element_struct e;
   byte_element((uint64)(uptrszint)&rec, sizeof rec, &e);
   t = std::chrono::steady_clock::now();

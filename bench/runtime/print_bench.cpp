@@ -46,8 +46,8 @@ int main(int argc, char **argv) {
   sub__dest(func__newimage(640, 480, 32, 1));
   t = std::chrono::steady_clock::now();
   for (int64 i = 0; i < segments; i++)
-    sub_line((float)(rand() % 640), (float)(rand() % 480), (float)(rand() % 640), (float)(rand() % 480),
-             0x80FF8040u, 0, 0, 1 | 8);
+    sub_line((float)(rand() % 640), (float)(rand() % 480), (float)(rand() % 640), (float)(rand() % 480), 0x80FF8040u, 0,
+             0, 1 | 8);
   s = seconds_since(t);
   printf("%-40s %8.3f s %12.0f lines/s\n", "LINE, 640 x 480 32-bit page, blended", s, segments / s);
   return 0;

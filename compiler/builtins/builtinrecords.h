@@ -24,16 +24,16 @@ constexpr int16 FUNCTION = 1;
 constexpr int16 SUB = 2;
 
 // The four stretches of the table, in registration order.
-extern const BuiltinRow devicesdisplayrows[];    // compiler-handled keywords, devices, window, network, display
+extern const BuiltinRow devicesdisplayrows[];  // compiler-handled keywords, devices, window, network, display
 extern const int32 devicesdisplaycount;
-extern const BuiltinRow imagesfilesrows[];       // images, fonts, colours, mouse, files
+extern const BuiltinRow imagesfilesrows[];  // images, fonts, colours, mouse, files
 extern const int32 imagesfilescount;
-extern const BuiltinRow soundconversionrows[];   // sound, file and screen functions, conversions, block graphics
+extern const BuiltinRow soundconversionrows[];  // sound, file and screen functions, conversions, block graphics
 extern const int32 soundconversioncount;
-extern const BuiltinRow classicrows[];           // OPEN, conversions, strings, memory, maths, classic graphics
+extern const BuiltinRow classicrows[];  // OPEN, conversions, strings, memory, maths, classic graphics
 extern const int32 classiccount;
 
-} // namespace builtintable
+}  // namespace builtintable
 
 constexpr int32 builtinrecordcount = 282;
 

@@ -11,7 +11,10 @@ namespace builtintable {
 // [, following word, forbidden following word, optional suffix]
 const BuiltinRow classicrows[] = {
     {211, "OPEN", SUB, "sub_open_gwbasic", "STRING, LONG, STRING, LONG", "?,[#]?,?[,?]", ""},
-    {212, "OPEN", SUB, "sub_open", "STRING, LONG, LONG, LONG, LONG, LONG", "?[{FOR RANDOM|FOR BINARY|FOR INPUT|FOR OUTPUT|FOR APPEND}][{ACCESS READ WRITE|ACCESS READ|ACCESS WRITE}][{SHARED|LOCK READ WRITE|LOCK READ|LOCK WRITE}]{AS}[#]?[{LEN =}?]", ""},
+    {212, "OPEN", SUB, "sub_open", "STRING, LONG, LONG, LONG, LONG, LONG",
+     "?[{FOR RANDOM|FOR BINARY|FOR INPUT|FOR OUTPUT|FOR APPEND}][{ACCESS READ WRITE|ACCESS READ|ACCESS "
+     "WRITE}][{SHARED|LOCK READ WRITE|LOCK READ|LOCK WRITE}]{AS}[#]?[{LEN =}?]",
+     ""},
     {213, "VAL", FUNCTION, "func_val", "STRING", "", "_FLOAT"},
     {214, "MKSMBF$", FUNCTION, "func_mksmbf", "SINGLE", "", "STRING"},
     {215, "MKDMBF$", FUNCTION, "func_mkdmbf", "DOUBLE", "", "STRING"},
@@ -51,7 +54,8 @@ const BuiltinRow classicrows[] = {
     {249, "ERL", FUNCTION, "get_error_erl", "", "", "DOUBLE"},
     {250, "ERR", FUNCTION, "get_error_err", "", "", "_UNSIGNED LONG"},
     {251, "ERROR", SUB, "error", "_UNSIGNED LONG", "", ""},
-    {252, "LINE", SUB, "sub_line", "_FLOAT, _FLOAT, _FLOAT, _FLOAT, LONG, LONG, LONG", "[[{STEP}](?,?)]-[{STEP}](?,?)[,[?][,[{B|BF}][,?]]]", ""},
+    {252, "LINE", SUB, "sub_line", "_FLOAT, _FLOAT, _FLOAT, _FLOAT, LONG, LONG, LONG",
+     "[[{STEP}](?,?)]-[{STEP}](?,?)[,[?][,[{B|BF}][,?]]]", ""},
     {253, "SOUND", SUB, "sub_sound", "DOUBLE, DOUBLE", "", ""},
     {254, "BEEP", SUB, "sub_beep", "", "", ""},
     {255, "TIMER", FUNCTION, "func_timer", "DOUBLE", "[?]", "SINGLE"},
@@ -59,14 +63,16 @@ const BuiltinRow classicrows[] = {
     {257, "RANDOMIZE", SUB, "sub_randomize", "DOUBLE", "[[{USING}]?]", ""},
     {258, "OUT", SUB, "sub_out", "LONG, LONG", "", ""},
     {259, "PCOPY", SUB, "sub_pcopy", "LONG, LONG", "", ""},
-    {260, "VIEW", SUB, "vxg_sub_view", "LONG, LONG, LONG, LONG, LONG, LONG", "[[{SCREEN}](?,?)-(?,?)[,[?][,?]]]", "", "", "PRINT", ""},
+    {260, "VIEW", SUB, "vxg_sub_view", "LONG, LONG, LONG, LONG, LONG, LONG", "[[{SCREEN}](?,?)-(?,?)[,[?][,?]]]", "",
+     "", "PRINT", ""},
     {261, "VIEW", SUB, "vxg_sub_view_print", "LONG, LONG", "{PRINT}[?{TO}?]", "", "PRINT", "", ""},
     {262, "WINDOW", SUB, "vxg_sub_window", "_FLOAT, _FLOAT, _FLOAT, _FLOAT", "[[{SCREEN}](?,?)-(?,?)]", ""},
     {263, "LOCATE", SUB, "vxg_sub_locate", "LONG, LONG, LONG, LONG, LONG", "[?][,[?][,[?][,?,?]]]", ""},
     {264, "COLOR", SUB, "vxg_sub_color", "LONG, LONG, LONG", "[?][,[?][,?]]", ""},
     {265, "PALETTE", SUB, "vxg_palette", "LONG, LONG", "[?,?]", ""},
     {266, "WIDTH", SUB, "vxsub_width", "LONG, LONG, LONG", "[{#|LPRINT}][?][,?]", ""},
-    {267, "SCREEN", SUB, "vxg_screen", "LONG, LONG, LONG, LONG, LONG", "[?][,[?][,[?][,[?][,[{_MANUALDISPLAY}?]]]]]", ""},
+    {267, "SCREEN", SUB, "vxg_screen", "LONG, LONG, LONG, LONG, LONG", "[?][,[?][,[?][,[?][,[{_MANUALDISPLAY}?]]]]]",
+     ""},
     {268, "PSET", SUB, "sub_pset", "_FLOAT, _FLOAT, LONG", "[{STEP}](?,?)[,?]", ""},
     {269, "PRESET", SUB, "sub_preset", "_FLOAT, _FLOAT, LONG", "[{STEP}](?,?)[,?]", ""},
     {270, "ASC", FUNCTION, "vxs_asc", "STRING", "", "LONG"},
@@ -85,4 +91,4 @@ const BuiltinRow classicrows[] = {
 };
 const int32 classiccount = sizeof(classicrows) / sizeof(classicrows[0]);
 
-} // namespace builtintable
+}  // namespace builtintable

@@ -90,4 +90,4 @@ const BuiltinRow devicesdisplayrows[] = {
 };
 const int32 devicesdisplaycount = sizeof(devicesdisplayrows) / sizeof(devicesdisplayrows[0]);
 
-} // namespace builtintable
+}  // namespace builtintable

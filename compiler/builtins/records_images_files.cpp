@@ -21,9 +21,14 @@ const BuiltinRow imagesfilesrows[] = {
     {87, "_BLEND", SUB, "sub__blend", "LONG", "[?]", ""},
     {88, "_DONTBLEND", SUB, "sub__dontblend", "LONG", "[?]", ""},
     {89, "_CLEARCOLOR", SUB, "sub__clearcolor", "_UNSIGNED LONG, LONG", "[{_NONE}][?][,?]", ""},
-    {90, "_PUTIMAGE", SUB, "sub__putimage", "DOUBLE, DOUBLE, DOUBLE, DOUBLE, LONG, LONG, DOUBLE, DOUBLE, DOUBLE, DOUBLE", "[[{STEP}](?,?)[-[{STEP}](?,?)]][,[?][,[?][,[[{STEP}](?,?)[-[{STEP}](?,?)]]]]]", ""},
-    {91, "_MAPTRIANGLE", SUB, "sub__maptriangle", "SINGLE, SINGLE, SINGLE, SINGLE, SINGLE, SINGLE, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG", "[{_SEAMLESS}](?,?)-(?,?)-(?,?)[,?]{TO}(?,?)-(?,?)-(?,?)[,?]", ""},
-    {92, "_SETALPHA", SUB, "sub__setalpha", "_UNSIGNED LONG, _UNSIGNED LONG, _UNSIGNED LONG, LONG", "?[,[?[{TO}?]][,?]]", ""},
+    {90, "_PUTIMAGE", SUB, "sub__putimage",
+     "DOUBLE, DOUBLE, DOUBLE, DOUBLE, LONG, LONG, DOUBLE, DOUBLE, DOUBLE, DOUBLE",
+     "[[{STEP}](?,?)[-[{STEP}](?,?)]][,[?][,[?][,[[{STEP}](?,?)[-[{STEP}](?,?)]]]]]", ""},
+    {91, "_MAPTRIANGLE", SUB, "sub__maptriangle",
+     "SINGLE, SINGLE, SINGLE, SINGLE, SINGLE, SINGLE, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG",
+     "[{_SEAMLESS}](?,?)-(?,?)-(?,?)[,?]{TO}(?,?)-(?,?)-(?,?)[,?]", ""},
+    {92, "_SETALPHA", SUB, "sub__setalpha", "_UNSIGNED LONG, _UNSIGNED LONG, _UNSIGNED LONG, LONG",
+     "?[,[?[{TO}?]][,?]]", ""},
     {93, "_WIDTH", FUNCTION, "func__width", "LONG", "[?]", "LONG"},
     {94, "_HEIGHT", FUNCTION, "func__height", "LONG", "[?]", "LONG"},
     {95, "_PIXELSIZE", FUNCTION, "func__pixelsize", "LONG", "[?]", "LONG"},
@@ -42,7 +47,8 @@ const BuiltinRow imagesfilesrows[] = {
     {108, "_PRINTSTRING", SUB, "sub__printstring", "DOUBLE, DOUBLE, STRING, LONG", "[{STEP}](?,?),?[,?]", ""},
     {109, "_PRINTWIDTH", FUNCTION, "func__printwidth", "STRING, LONG", "?[,?]", "LONG"},
     {110, "_FREEFONT", SUB, "sub__freefont", "LONG", "?", ""},
-    {111, "_PRINTMODE", SUB, "sub__printmode", "LONG, LONG", "{_FILLBACKGROUND|_KEEPBACKGROUND|_ONLYBACKGROUND}[,?]", ""},
+    {111, "_PRINTMODE", SUB, "sub__printmode", "LONG, LONG", "{_FILLBACKGROUND|_KEEPBACKGROUND|_ONLYBACKGROUND}[,?]",
+     ""},
     {112, "_PRINTMODE", FUNCTION, "func__printmode", "LONG", "[?]", "LONG"},
     {113, "_RGBA", FUNCTION, "func__rgba", "LONG, LONG, LONG, LONG, LONG", "?,?,?,?[,?]", "_UNSIGNED LONG"},
     {114, "_RGB", FUNCTION, "func__rgb", "LONG, LONG, LONG, LONG", "?,?,?[,?]", "_UNSIGNED LONG"},
@@ -82,4 +88,4 @@ const BuiltinRow imagesfilesrows[] = {
 };
 const int32 imagesfilescount = sizeof(imagesfilesrows) / sizeof(imagesfilesrows[0]);
 
-} // namespace builtintable
+}  // namespace builtintable

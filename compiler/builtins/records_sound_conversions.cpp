@@ -62,17 +62,23 @@ const BuiltinRow soundconversionrows[] = {
     {198, "DATE$", SUB, "sub_date", "STRING", "=?", ""},
     {199, "DATE$", FUNCTION, "func_date", "", "", "STRING"},
     {200, "CSRLIN", FUNCTION, "func_csrlin", "", "", "LONG"},
-    {201, "PAINT", SUB, "sub_paint", "_FLOAT, _FLOAT, _UNSIGNED LONG, _UNSIGNED LONG, STRING", "[{STEP}](?,?)[,[?][,[?][,?]]]", ""},
-    {202, "CIRCLE", SUB, "sub_circle", "_FLOAT, _FLOAT, _FLOAT, _UNSIGNED LONG, _FLOAT, _FLOAT, _FLOAT", "[{STEP}](?,?),?[,[?][,[?][,[?][,?]]]]", ""},
+    {201, "PAINT", SUB, "sub_paint", "_FLOAT, _FLOAT, _UNSIGNED LONG, _UNSIGNED LONG, STRING",
+     "[{STEP}](?,?)[,[?][,[?][,?]]]", ""},
+    {202, "CIRCLE", SUB, "sub_circle", "_FLOAT, _FLOAT, _FLOAT, _UNSIGNED LONG, _FLOAT, _FLOAT, _FLOAT",
+     "[{STEP}](?,?),?[,[?][,[?][,[?][,?]]]]", ""},
     {203, "BLOAD", SUB, "sub_bload", "STRING, LONG", "?[,?]", ""},
     {204, "BSAVE", SUB, "sub_bsave", "STRING, LONG, LONG", "", ""},
     {205, "GET", SUB, "sub_get", "LONG, LONG, variable", "[#]?[,[?][,?]]", ""},
     {206, "PUT", SUB, "sub_put", "LONG, LONG, variable", "[#]?[,[?][,?]]", ""},
-    {207, "GET", SUB, "sub_graphics_get", "_FLOAT, _FLOAT, _FLOAT, _FLOAT, array, _UNSIGNED LONG", "[{STEP}](?,?)-[{STEP}](?,?),?[,?]", "", "STEP", "", ""},
-    {208, "GET", SUB, "sub_graphics_get", "_FLOAT, _FLOAT, _FLOAT, _FLOAT, array, _UNSIGNED LONG", "[{STEP}](?,?)-[{STEP}](?,?),?[,?]", "", "(", "", ""},
-    {209, "PUT", SUB, "sub_graphics_put", "_FLOAT, _FLOAT, array, LONG, _UNSIGNED LONG", "[{STEP}](?,?),?[,[{_CLIP}][{PSET|PRESET|AND|OR|XOR}][,?]]", "", "STEP", "", ""},
-    {210, "PUT", SUB, "sub_graphics_put", "_FLOAT, _FLOAT, array, LONG, _UNSIGNED LONG", "[{STEP}](?,?),?[,[{_CLIP}][{PSET|PRESET|AND|OR|XOR}][,?]]", "", "(", "", ""},
+    {207, "GET", SUB, "sub_graphics_get", "_FLOAT, _FLOAT, _FLOAT, _FLOAT, array, _UNSIGNED LONG",
+     "[{STEP}](?,?)-[{STEP}](?,?),?[,?]", "", "STEP", "", ""},
+    {208, "GET", SUB, "sub_graphics_get", "_FLOAT, _FLOAT, _FLOAT, _FLOAT, array, _UNSIGNED LONG",
+     "[{STEP}](?,?)-[{STEP}](?,?),?[,?]", "", "(", "", ""},
+    {209, "PUT", SUB, "sub_graphics_put", "_FLOAT, _FLOAT, array, LONG, _UNSIGNED LONG",
+     "[{STEP}](?,?),?[,[{_CLIP}][{PSET|PRESET|AND|OR|XOR}][,?]]", "", "STEP", "", ""},
+    {210, "PUT", SUB, "sub_graphics_put", "_FLOAT, _FLOAT, array, LONG, _UNSIGNED LONG",
+     "[{STEP}](?,?),?[,[{_CLIP}][{PSET|PRESET|AND|OR|XOR}][,?]]", "", "(", "", ""},
 };
 const int32 soundconversioncount = sizeof(soundconversionrows) / sizeof(soundconversionrows[0]);
 
-} // namespace builtintable
+}  // namespace builtintable

@@ -56,7 +56,7 @@ void fillrecord(const BuiltinRow &row) {
   }
 }
 
-} // namespace
+}  // namespace
 
 const BuiltinRow *builtinrow(int32 n) {
   int32 first = 1;
@@ -99,7 +99,7 @@ const std::vector<IdEntry> &preparedrecords() {
   return records;
 }
 
-} // namespace
+}  // namespace
 
 void registerbuiltins() {
   CompilerState &c = compiler;

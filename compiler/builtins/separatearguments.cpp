@@ -12,14 +12,14 @@ ArgumentMatch argumentmatch;
 namespace {
 
 struct LayoutToken {
-  int32 lev = 0;       // parts open around the token
-  int32 closelev = 0;  // lowest level reached between the previous token and this one
-  int32 entrylev = 0;  // level whose part must have been entered to reach the token
-  int32 t = 0;         // 0 argument, 1 literal or single word, n a choice of n alternatives
+  int32 lev = 0;                                // parts open around the token
+  int32 closelev = 0;                           // lowest level reached between the previous token and this one
+  int32 entrylev = 0;                           // level whose part must have been entered to reach the token
+  int32 t = 0;                                  // 0 argument, 1 literal or single word, n a choice of n alternatives
   std::vector<std::string> opt;                 // alternatives as the layout spells them
   std::vector<std::vector<std::string>> words;  // each alternative split at its blanks
-  int32 dontpass = 0;  // 1: takes no argument position
-  int32 passrule = 0;  // mask bit of the token's part; negative: a choice stands for the part
+  int32 dontpass = 0;                           // 1: takes no argument position
+  int32 passrule = 0;                           // mask bit of the token's part; negative: a choice stands for the part
   // Matching results.
   bool matched = false;
   std::string argtext;     // element list of an argument, or CHR$(0) + alternative number
@@ -56,7 +56,7 @@ std::vector<std::string> splitat(const std::string &s, char c) {
 std::vector<LayoutToken> maketokens(const std::string &layout) {
   std::vector<LayoutToken> tokens(1);  // token numbers from 1
   int32 level = 0, lowest = 0;
-  std::vector<char> hastoken(1, 0);    // per level: a token stands in its open part
+  std::vector<char> hastoken(1, 0);  // per level: a token stands in its open part
   for (size_t i = 0; i < layout.size(); i++) {
     char ch = layout[i];
     if (ch == '[') {
@@ -187,7 +187,7 @@ void tracetokens(const std::vector<LayoutToken> &tok, int32 report) {
 
 // The matcher proper; false when no reading fits.
 class Matcher {
-public:
+ public:
   Matcher(std::vector<LayoutToken> &t, const std::vector<std::string> &u, const std::string &c)
       : tok(t), upper(u), cased(c), n((int32)u.size()), last((int32)t.size() - 1) {}
 
@@ -211,7 +211,7 @@ public:
     }
   }
 
-private:
+ private:
   std::vector<LayoutToken> &tok;
   const std::vector<std::string> &upper;
   const std::string &cased;
@@ -331,7 +331,7 @@ void clearslots(ArgumentMatch &m, size_t slots) {
   m.matchedpassbit.assign(slots, 0);
 }
 
-} // namespace
+}  // namespace
 
 int32 separatearguments(const std::string &uppercased, const std::string &cased, int32 &passed) {
   ArgumentMatch &m = argumentmatch;

@@ -14,7 +14,7 @@ namespace {
 // One bound through fixoperationorder and evaluatetotyp; a declaration that the bound
 // makes on the way leaves the outer declaration's state as it was.
 struct Bound {
-  std::string text;     // C++ text of a 64-bit integer
+  std::string text;  // C++ text of a 64-bit integer
   std::string layout;
   bool constant;
 };
@@ -40,14 +40,16 @@ void staticallocation(const ArrayCode &a, int32 cmemarray) {
     emit(Fragment::Data, "if ((cmem_static_pointer+=((" + total + ")+15)&-16)>cmem_dynamic_base) error(257);");
     emit(Fragment::Data, "if ((" + total + ")>65536) error(257);");
     emit(Fragment::Data, "memset((void*)(" + arraydata(n) + "),0," + total + ");");
-    emit(Fragment::Data, arrayflags(n) + "=" + arrayflag(ad::ALLOCATED) + "+" + arrayflag(ad::STATIC) + "+" + arrayflag(ad::CMEM) + ";");
+    emit(Fragment::Data, arrayflags(n) + "=" + arrayflag(ad::ALLOCATED) + "+" + arrayflag(ad::STATIC) + "+" +
+                             arrayflag(ad::CMEM) + ";");
     return;
   }
   emit(Fragment::Data, arraydata(n) + "=(ptrszint)mem_static_malloc(" + total + ");");
   if (a.stringarray) {
     emit(Fragment::Data, "tmp_long=" + a.counttext + ";");
     emit(Fragment::Data, "while(tmp_long--){");
-    emit(Fragment::Data, "((uint64*)(" + arraydata(n) + "))[tmp_long]=(uint64)" + (cmemarray ? "vxs_new_cmem(0,0);" : "vxs_new(0,0);"));
+    emit(Fragment::Data,
+         "((uint64*)(" + arraydata(n) + "))[tmp_long]=(uint64)" + (cmemarray ? "vxs_new_cmem(0,0);" : "vxs_new(0,0);"));
     emit(Fragment::Data, "}");
   } else {
     emit(Fragment::Data, "memset((void*)(" + arraydata(n) + "),0," + total + ");");
@@ -72,7 +74,7 @@ void releasecode(const ArrayCode &a) {
   emit(Fragment::Free, "}");
 }
 
-} // namespace
+}  // namespace
 
 std::string unallocatedstate(const ArrayCode &a, const std::string &flags) {
   std::string s = arrayflags(a.cname) + flags + ";";
@@ -89,8 +91,8 @@ std::string countfailtest(const ArrayCode &a) {
 
 std::string sizeoverflowtest(const ArrayCode &a, int32 limit32) {
   std::string size = integertext(a.packedbits ? a.packedbits : a.elementbytes);
-  std::string s = "__builtin_mul_overflow(" + arraygroupword(a.cname, 1, ad::COUNT) + ",(ptrszint)" + size +
-                  ",&tmp_long)";
+  std::string s =
+      "__builtin_mul_overflow(" + arraygroupword(a.cname, 1, ad::COUNT) + ",(ptrszint)" + size + ",&tmp_long)";
   for (int32 g = 2; g <= a.dimensions; g++)
     s += "||__builtin_mul_overflow(tmp_long," + arraygroupword(a.cname, g, ad::COUNT) + ",&tmp_long)";
   std::string bytes = a.packedbits ? "(tmp_long/8+1)" : "tmp_long";
@@ -182,8 +184,9 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
         a.boundscode += count + "=(" + upper.text + ")-" + lbound + "+1;" + crlf;
         // The multiplier of the group after this one times its count.
         if (g == a.dimensions) a.boundscode += multiplier + "=1;" + crlf;
-        else a.boundscode += multiplier + "=" + arraygroupword(cname, g + 1, ad::MULTIPLIER) + "*" +
-                             arraygroupword(cname, g + 1, ad::COUNT) + ";" + crlf;
+        else
+          a.boundscode += multiplier + "=" + arraygroupword(cname, g + 1, ad::MULTIPLIER) + "*" +
+                          arraygroupword(cname, g + 1, ad::COUNT) + ";" + crlf;
         g--;
         lowertext.clear();
         uppertext.clear();
@@ -205,8 +208,8 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
 
   int32 cmemarray = c.idneedscmem[existing != 0 ? (size_t)existing : (size_t)c.idcount + 1] != 0;
   int32 isstatic = allconstant;
-  if ((c.currentsubnumber != 0 && c.staticdeclaration == 0) || c.staticdeclaration == 3 ||
-      c.dynamicarrays || c.redimmode != 0)
+  if ((c.currentsubnumber != 0 && c.staticdeclaration == 0) || c.staticdeclaration == 3 || c.dynamicarrays ||
+      c.redimmode != 0)
     isstatic = 0;
   if (existing != 0 && isstatic) {
     if (existingstatic) compileerror("Cannot redefine a static array!");

@@ -5,7 +5,7 @@ namespace {
 
 std::string word(const std::string &cname, int32 i) { return cname + "[" + integertext(i) + "]"; }
 
-} // namespace
+}  // namespace
 
 std::string arraydata(const std::string &cname) { return word(cname, arraydescriptor::DATA); }
 std::string arrayflags(const std::string &cname) { return word(cname, arraydescriptor::FLAGS); }

@@ -37,8 +37,8 @@ void freedata(Pieces &p, const ArrayCode &a, const std::string &count) {
 void zerotail(Pieces &p, const ArrayCode &a) {
   const std::string &s = a.sizetext;
   if (!a.packedbits) {
-    p.add("if (preserved_elements<tmp_long) memset(" + data(a) + "+preserved_elements*" + s +
-          ",0,(tmp_long*" + s + ")-(preserved_elements*" + s + "));");
+    p.add("if (preserved_elements<tmp_long) memset(" + data(a) + "+preserved_elements*" + s + ",0,(tmp_long*" + s +
+          ")-(preserved_elements*" + s + "));");
     return;
   }
   std::string b = integertext(a.packedbits);
@@ -57,8 +57,7 @@ void stringallocation(Pieces &p, const ArrayCode &a, int32 redimmode) {
     p.add("static ptrszint tmp_long2;");
     p.add("tmp_long=" + a.counttext + ";");
     p.add("if (tmp_long<preserved_elements){");
-    p.add("for(tmp_long2=tmp_long;tmp_long2<preserved_elements;tmp_long2++) vxs_free((vxs*)" + slots +
-          "[tmp_long2]);");
+    p.add("for(tmp_long2=tmp_long;tmp_long2<preserved_elements;tmp_long2++) vxs_free((vxs*)" + slots + "[tmp_long2]);");
     p.add("}");
     p.add(arraydata(n) + "=(ptrszint)realloc((void*)(" + arraydata(n) + "),tmp_long*" + a.sizetext + ");");
     p.add("if (!" + arraydata(n) + ") error(257);");
@@ -94,8 +93,9 @@ void dataallocation(Pieces &p, const ArrayCode &a, int32 redimmode) {
     p.add("cmem_dynamic_free((uint8*)(" + arraydata(n) + "));");
     p.add("tmp_long=" + a.counttext + ";");
     p.add(arraydata(n) + "=(ptrszint)cmem_dynamic_malloc(tmp_long*" + s + ");");
-    p.add("memcpy((void*)(" + arraydata(n) + "),redim_preserve_cmem_buffer,preserved_elements<=tmp_long?preserved_elements*" +
-          s + ":tmp_long*" + s + ");");
+    p.add("memcpy((void*)(" + arraydata(n) +
+          "),redim_preserve_cmem_buffer,preserved_elements<=tmp_long?preserved_elements*" + s + ":tmp_long*" + s +
+          ");");
     zerotail(p, a);
     p.add("}else{");
   }
@@ -118,7 +118,7 @@ void dataallocation(Pieces &p, const ArrayCode &a, int32 redimmode) {
   p.add(arrayflags(n) + "|=" + arrayflag(ad::ALLOCATED) + ";");
 }
 
-} // namespace
+}  // namespace
 
 std::string arraystatementcode(const ArrayCode &a, int32 redimmode) {
   const std::string &n = a.cname;
@@ -135,7 +135,8 @@ std::string arraystatementcode(const ArrayCode &a, int32 redimmode) {
     if (redimmode == 2) p.add("static ptrszint preserved_elements;");
     p.add("if (" + arrayflagtest(n, ad::ALLOCATED) + "){");
     if (redimmode == 2) p.add("preserved_elements=" + a.counttext + ";");
-    else freedata(p, a, a.counttext);
+    else
+      freedata(p, a, a.counttext);
     p.add("}");
     if (redimmode == 2) p.add("else preserved_elements=0;");
   }
@@ -153,7 +154,8 @@ std::string arraystatementcode(const ArrayCode &a, int32 redimmode) {
   p.add("}else{");
   p.add("if (" + sizeoverflowtest(a, a.stringarray ? SIZELIMIT_NONE : SIZELIMIT_CMEM) + ") error(257);");
   if (a.stringarray) stringallocation(p, a, redimmode);
-  else dataallocation(p, a, redimmode);
+  else
+    dataallocation(p, a, redimmode);
   p.add("}");
   if (redimmode == 0) p.add("}");
   p.add("}");

@@ -40,7 +40,7 @@ std::string arraydata(const std::string &cname);
 std::string arrayflags(const std::string &cname);
 std::string arraygroupword(const std::string &cname, int32 g, int32 field);
 std::string arrayflagtest(const std::string &cname, int32 flag);
-std::string arrayflag(int32 flag);   // decimal text
+std::string arrayflag(int32 flag);  // decimal text
 // The element count of an array with the given dimension count: the product of
 // its groups' counts.
 std::string arrayelementcount(const std::string &cname, int32 dimensions);

@@ -16,7 +16,7 @@ void reopen(Fragment f, const std::string &name) {
   openfragment(f, compiler.tempfolder + name, COMPILERFILE_APPEND);
 }
 
-} // namespace
+}  // namespace
 
 void routetomainfiles() {
   compiler.declarefile = Fragment::Global;
@@ -34,15 +34,16 @@ void routetoroutinefiles() {
 
 DeclContext savedeclcontext() {
   CompilerState &c = compiler;
-  return DeclContext{declstate.existingarray, c.currentrecord, c.currentrecordindex,
-                     c.layoutpart, c.declarefile, declstate.routedtomain};
+  return DeclContext{declstate.existingarray, c.currentrecord,       c.currentrecordindex, c.layoutpart,
+                     c.declarefile,           declstate.routedtomain};
 }
 
 void restoredeclcontext(const DeclContext &saved) {
   CompilerState &c = compiler;
   if (saved.routedtomain != declstate.routedtomain) {
     if (saved.routedtomain) routetomainfiles();
-    else routetoroutinefiles();
+    else
+      routetoroutinefiles();
   }
   declstate.existingarray = saved.existingarray;
   c.currentrecord = saved.record;

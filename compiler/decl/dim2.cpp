@@ -12,7 +12,7 @@ namespace {
 
 struct NumericType {
   const char *word, *ctype, *tag, *suffix;
-  int32 bytes, code;   // bytes 0 and code 0: from the target word size (_OFFSET)
+  int32 bytes, code;  // bytes 0 and code 0: from the target word size (_OFFSET)
   bool unsignable;
 };
 
@@ -72,7 +72,7 @@ void numericblock(DimCall &d, const NumericType &t) {
   registerdeclaration(d, suffix);
 }
 
-} // namespace
+}  // namespace
 
 bool needscmem() { return compiler.idneedscmem[(size_t)compiler.idcount + 1] != 0; }
 
@@ -166,7 +166,8 @@ int32 dim2(std::string &declname, const std::string &typetext, int32 suffixmode,
   }
   if (left(t, 6) == "STRING") {
     if (t.size() > 6) fixedstringblock(d, t);
-    else stringblock(d);
+    else
+      stringblock(d);
     return 1;
   }
   if (left(t, 4) == "_BIT") {

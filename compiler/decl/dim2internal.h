@@ -5,16 +5,16 @@
 
 struct DimCall {
   explicit DimCall(std::string &bounds) : elements(bounds) {}
-  std::string &elements;      // the caller's bounds text ("?" may get a count appended)
-  std::string writtenname;    // the name as written
+  std::string &elements;    // the caller's bounds text ("?" may get a count appended)
+  std::string writtenname;  // the name as written
   std::string layouttext;
-  std::string declname;       // upper case
+  std::string declname;  // upper case
   std::string scopetext;
-  std::string cname;          // an array's full C++ name, once the array path built it
+  std::string cname;  // an array's full C++ name, once the array path built it
   int32 suffixmode = 0;
-  int32 emitcode = 1;         // 0 while parameters are declared: no text at all
+  int32 emitcode = 1;  // 0 while parameters are declared: no text at all
   int32 unsignedflag = 0;
-  bool staticrouting = false; // Data and Free went to the main-level files
+  bool staticrouting = false;  // Data and Free went to the main-level files
 };
 
 // idneedscmem of the identifier about to be registered.

@@ -22,7 +22,7 @@ bool lengthconstant(const std::string &text, int64 &v) {
       int32 t = c.constanttype[ref];
       if (t & ISSTRING) compileerror("Expected STRING * numeric-constant");
       if (t & ISFLOAT) {
-        long double x = std::nearbyint(c.constantreal[ref]);   // halves to even
+        long double x = std::nearbyint(c.constantreal[ref]);  // halves to even
         v = x >= 1 && x <= 9999999999.0L ? (int64)x : 0;
       } else if (t & ISUNSIGNED) {
         v = (int64)c.constantuint[ref];
@@ -37,7 +37,7 @@ bool lengthconstant(const std::string &text, int64 &v) {
   return false;
 }
 
-} // namespace
+}  // namespace
 
 bool udtblock(DimCall &d, const std::string &typetext) {
   CompilerState &c = compiler;

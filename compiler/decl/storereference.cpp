@@ -81,8 +81,8 @@ void udtstore(const std::string &rest, int32 reftype, const Source &src) {
     // The whole bytes of the type; the two values may overlap (an element of a
     // variable copied onto the variable itself).
     std::string size = integertext((c.udtbits[u] + 7) / 8);
-    emit(Fragment::Main, "memmove((((char*)" + scope + n + ")+(" + offset + ")),(((char*)" + scopeprefix() + n2 + ")+(" +
-                 offset2 + "))," + size + ");");
+    emit(Fragment::Main, "memmove((((char*)" + scope + n + ")+(" + offset + ")),(((char*)" + scopeprefix() + n2 +
+                             ")+(" + offset2 + "))," + size + ");");
     return;
   }
   if (reftype & ISBITALIGNED) compileerror("Cannot resolve bit-length variables inside user defined types yet");
@@ -115,7 +115,8 @@ void arraystore(const std::string &index, int32 reftype, const Source &src) {
   }
   if (t & ISSTRING) {
     emit(Fragment::Main, indexline);
-    emit(Fragment::Main, "if (!new_error) vxs_set( ((vxs*)(((uint64*)(" + arraydata(n) + "))[tmp_long]))," + src.value(t) + ");");
+    emit(Fragment::Main,
+         "if (!new_error) vxs_set( ((vxs*)(((uint64*)(" + arraydata(n) + "))[tmp_long]))," + src.value(t) + ");");
     c.stringtempflag = 1;
     return;
   }
@@ -138,8 +139,8 @@ void scalarstore(const Source &src) {
   std::string scope = scopeprefix();
   int32 t = r.vartype & ~ISINCONVENTIONALMEMORY;
   if (t & ISSTRING) {
-    std::string name = (t & ISFIXEDLENGTH) ? scope + "STRING" + integertext(r.bytesize) + "_" + n
-                                           : scope + "STRING_" + n;
+    std::string name =
+        (t & ISFIXEDLENGTH) ? scope + "STRING" + integertext(r.bytesize) + "_" + n : scope + "STRING_" + n;
     emit(Fragment::Main, "vxs_set(" + name + "," + src.value(ISSTRING) + ");");
     emit(Fragment::Main, cleanupline);
     return;
@@ -169,7 +170,7 @@ void scalarstore(const Source &src) {
   cleanupstep();
 }
 
-} // namespace
+}  // namespace
 
 void storereference(const std::string &ref, int32 reftype, const std::string &source, int32 sourceform) {
   CompilerState &c = compiler;
@@ -179,7 +180,9 @@ void storereference(const std::string &ref, int32 reftype, const std::string &so
   std::string rest = afterseparator(ref);
   getid(leadingnumber(ref));
   if (reftype & ISUDTTYPE) udtstore(rest, reftype, src);
-  else if (c.currentrecord.arrayelementtype != 0) arraystore(rest, reftype, src);
-  else if (c.currentrecord.vartype != 0) scalarstore(src);
+  else if (c.currentrecord.arrayelementtype != 0)
+    arraystore(rest, reftype, src);
+  else if (c.currentrecord.vartype != 0)
+    scalarstore(src);
   c.layoutpart = keptlayout;
 }

@@ -8,56 +8,55 @@
 #include "compiler/expr/exprinternal.h"
 
 std::string arrayelementref(const std::string &indexes, int32 &typ) {
-    CompilerState &c = compiler;
-    c.arrayreferenceflag = 1;
-    // Compiling the indexes runs evaluate again, which replaces currentrecord.
-    int32 idx = c.currentrecordindex;
-    IdEntry array = c.currentrecord;
-    typ = array.arrayelementtype + ISARRAYREF + ISVARREF;
-    std::string name = bas::rtrim(array.runtimename);
-    std::string head = integertext(idx) + c.referenceseparator;
+  CompilerState &c = compiler;
+  c.arrayreferenceflag = 1;
+  // Compiling the indexes runs evaluate again, which replaces currentrecord.
+  int32 idx = c.currentrecordindex;
+  IdEntry array = c.currentrecord;
+  typ = array.arrayelementtype + ISARRAYREF + ISVARREF;
+  std::string name = bas::rtrim(array.runtimename);
+  std::string head = integertext(idx) + c.referenceseparator;
 
-    Elements el = splitelements(indexes);
-    if (el.empty()) return head + "0";
+  Elements el = splitelements(indexes);
+  if (el.empty()) return head + "0";
 
-    int32 dims = 1, depth = 0;
-    for (const std::string &e : el) {
-        if (e == "(") depth++;
-        if (e == ")") depth--;
-        if (e == "," && depth == 0) dims++;
-    }
-    if (array.arraydims == -1) {
-        int16 &used = c.iduseddimensions[idx];
-        if (used != 0 && used != dims) compileerror("Cannot change the number of elements an array has!");
-        if (dims == 1) c.idtable[idx].arraydims = 1;
-        used = int16(dims);
-    } else if (dims != array.arraydims) {
-        compileerror("Cannot change the number of elements an array has!");
-    }
+  int32 dims = 1, depth = 0;
+  for (const std::string &e : el) {
+    if (e == "(") depth++;
+    if (e == ")") depth--;
+    if (e == "," && depth == 0) dims++;
+  }
+  if (array.arraydims == -1) {
+    int16 &used = c.iduseddimensions[idx];
+    if (used != 0 && used != dims) compileerror("Cannot change the number of elements an array has!");
+    if (dims == 1) c.idtable[idx].arraydims = 1;
+    used = int16(dims);
+  } else if (dims != array.arraydims) {
+    compileerror("Cannot change the number of elements an array has!");
+  }
 
-    if (el.back() == ",") compileerror("Array index missing");
-    std::string position;
-    size_t start = 0;
-    int32 k = 1;
-    depth = 0;
-    for (size_t i = 0; i < el.size(); i++) {
-        if (el[i] == "(") depth++;
-        if (el[i] == ")") depth--;
-        bool last = i + 1 == el.size();
-        if (!last && !(el[i] == "," && depth == 0)) continue;
-        size_t end = last ? i + 1 : i;   // [start, end)
-        std::string index;
-        if (end > start)
-            index = evaluatetotyp(joinelements(Elements(el.begin() + start, el.begin() + end)), 64);
-        if (index.empty()) compileerror("Array index missing");
-        int32 g = ad::groupof(k, dims);
-        position += "array_check((" + index + ")-" + arraygroupword(name, g, ad::LBOUND) + "," +
-                    arraygroupword(name, g, ad::COUNT) + ")";
-        if (k > 1) position += "*" + arraygroupword(name, g, ad::MULTIPLIER);
-        position += "+";
-        start = i + 1;
-        k++;
-    }
-    position.pop_back();
-    return head + position;
+  if (el.back() == ",") compileerror("Array index missing");
+  std::string position;
+  size_t start = 0;
+  int32 k = 1;
+  depth = 0;
+  for (size_t i = 0; i < el.size(); i++) {
+    if (el[i] == "(") depth++;
+    if (el[i] == ")") depth--;
+    bool last = i + 1 == el.size();
+    if (!last && !(el[i] == "," && depth == 0)) continue;
+    size_t end = last ? i + 1 : i;  // [start, end)
+    std::string index;
+    if (end > start) index = evaluatetotyp(joinelements(Elements(el.begin() + start, el.begin() + end)), 64);
+    if (index.empty()) compileerror("Array index missing");
+    int32 g = ad::groupof(k, dims);
+    position += "array_check((" + index + ")-" + arraygroupword(name, g, ad::LBOUND) + "," +
+                arraygroupword(name, g, ad::COUNT) + ")";
+    if (k > 1) position += "*" + arraygroupword(name, g, ad::MULTIPLIER);
+    position += "+";
+    start = i + 1;
+    k++;
+  }
+  position.pop_back();
+  return head + position;
 }

@@ -5,43 +5,43 @@
 #include "compiler/expr/exprinternal.h"
 
 struct CallFrame {
-    IdEntry func;              // copy of the function's record
-    int32 funcindex = 0;       // its entry in idtable
-    std::string name;          // lookupname without trailing blanks
-    bool dollar = false;       // requiredsuffix "$"
-    std::string call;          // the call text being built
-    int32 omitted = 0;         // the parameter that is left out, 0 for none
-    bool passedflag = false;   // the call ends with the mask of passed arguments
-    int32 &resulttype;
-    int32 lastargtype = 0;     // value type of the last argument seen
-    // UBOUND and LBOUND: the whole-array reference of the first argument.
-    std::string arraytext;
-    int32 arraytype = 0;
-    // MK$ and CV: the type's suffix (set by the name or the type-name argument).
-    std::string mkcvsuffix;
-    // A statement-style call of a SUB: its messages say "sub", and only a built-in
-    // refuses an _OFFSET value for another type.
-    bool subcall = false;
+  IdEntry func;             // copy of the function's record
+  int32 funcindex = 0;      // its entry in idtable
+  std::string name;         // lookupname without trailing blanks
+  bool dollar = false;      // requiredsuffix "$"
+  std::string call;         // the call text being built
+  int32 omitted = 0;        // the parameter that is left out, 0 for none
+  bool passedflag = false;  // the call ends with the mask of passed arguments
+  int32 &resulttype;
+  int32 lastargtype = 0;  // value type of the last argument seen
+  // UBOUND and LBOUND: the whole-array reference of the first argument.
+  std::string arraytext;
+  int32 arraytype = 0;
+  // MK$ and CV: the type's suffix (set by the name or the type-name argument).
+  std::string mkcvsuffix;
+  // A statement-style call of a SUB: its messages say "sub", and only a built-in
+  // refuses an _OFFSET value for another type.
+  bool subcall = false;
 
-    explicit CallFrame(int32 &result) : resulttype(result) {}
-    bool is(const char *n) const { return name == n; }
+  explicit CallFrame(int32 &result) : resulttype(result) {}
+  bool is(const char *n) const { return name == n; }
 };
 
 struct CallArgument {
-    std::string elements;      // as written (element list)
-    std::string text;          // C++ text, or a reference text while type has ISVARREF
-    int32 type = 0;
-    bool bracketed = false;    // written in brackets: never passed by reference
-    int32 param = 0;           // parameter number, from 1
-    int32 paramtype = 0;       // the parameter's type code (-1 any numeric type)
-    int32 nelereq = 0;         // dimension count an array parameter requires
+  std::string elements;  // as written (element list)
+  std::string text;      // C++ text, or a reference text while type has ISVARREF
+  int32 type = 0;
+  bool bracketed = false;  // written in brackets: never passed by reference
+  int32 param = 0;         // parameter number, from 1
+  int32 paramtype = 0;     // the parameter's type code (-1 any numeric type)
+  int32 nelereq = 0;       // dimension count an array parameter requires
 };
 
 // What a special case did with an argument.
 enum class ArgStep {
-    Next,       // nothing final yet: later cases and the conversion see the argument
-    Finished,   // the argument's text is final
-    Complete    // the whole call text is built
+  Next,      // nothing final yet: later cases and the conversion see the argument
+  Finished,  // the argument's text is final
+  Complete   // the whole call text is built
 };
 
 // Special cases before the argument is evaluated (type names, UBOUND's array,

@@ -10,276 +10,282 @@ namespace {
 char first(const std::string &e) { return e.empty() ? '\0' : e[0]; }
 
 void traceblocks(const Blocks &b) {
-    if (!compiler.debugmode) return;
-    std::string s = "evaluated blocks:";
-    for (size_t i = 1; i < b.size(); i++) {
-        s += b[i].text;
-        if (i + 1 < b.size()) s += char(219);
-    }
-    debugtrace(s);
+  if (!compiler.debugmode) return;
+  std::string s = "evaluated blocks:";
+  for (size_t i = 1; i < b.size(); i++) {
+    s += b[i].text;
+    if (i + 1 < b.size()) s += char(219);
+  }
+  debugtrace(s);
 }
 
 void traceresult(const std::string &text, int32 typ) {
-    if (!compiler.debugmode) return;
-    std::string s = "evaluated:" + text + " AS TYPE:";
-    static const struct { int32 f; const char *n; } flags[] = {
-        {ISSTRING, "[ISSTRING]"}, {ISFLOAT, "[ISFLOAT]"}, {ISUNSIGNED, "[ISUNSIGNED]"},
-        {ISPOINTER, "[ISPOINTER]"}, {ISFIXEDLENGTH, "[ISFIXEDLENGTH]"},
-        {ISINCONVENTIONALMEMORY, "[ISINCONVENTIONALMEMORY]"}};
-    for (auto &f : flags)
-        if (typ & f.f) s += f.n;
-    debugtrace(s + "(size in bits=" + std::to_string(typ & 511) + ")");
+  if (!compiler.debugmode) return;
+  std::string s = "evaluated:" + text + " AS TYPE:";
+  static const struct {
+    int32 f;
+    const char *n;
+  } flags[] = {{ISSTRING, "[ISSTRING]"},           {ISFLOAT, "[ISFLOAT]"},
+               {ISUNSIGNED, "[ISUNSIGNED]"},       {ISPOINTER, "[ISPOINTER]"},
+               {ISFIXEDLENGTH, "[ISFIXEDLENGTH]"}, {ISINCONVENTIONALMEMORY, "[ISINCONVENTIONALMEMORY]"}};
+  for (auto &f : flags)
+    if (typ & f.f) s += f.n;
+  debugtrace(s + "(size in bits=" + std::to_string(typ & 511) + ")");
 }
 
 // Position of the ")" that closes the bracket opened before position from (0-based).
 size_t closingbracket(const Elements &el, size_t from) {
-    int depth = 0;
-    for (size_t j = from; j < el.size(); j++) {
-        if (el[j] == "(") depth++;
-        if (el[j] == ")" && --depth < 0) return j;
-    }
-    compileerror("Missing )");
+  int depth = 0;
+  for (size_t j = from; j < el.size(); j++) {
+    if (el[j] == "(") depth++;
+    if (el[j] == ")" && --depth < 0) return j;
+  }
+  compileerror("Missing )");
 }
 
-std::string range(const Elements &el, size_t from, size_t to) {   // [from, to)
-    return from >= to ? std::string() : joinelements(Elements(el.begin() + from, el.begin() + to));
+std::string range(const Elements &el, size_t from, size_t to) {  // [from, to)
+  return from >= to ? std::string() : joinelements(Elements(el.begin() + from, el.begin() + to));
 }
 
-void addcompiled(Blocks &b, const std::string &text, int32 typ) {
-    b.push_back(Block{text, 1, typ});
-}
+void addcompiled(Blocks &b, const std::string &text, int32 typ) { b.push_back(Block{text, 1, typ}); }
 
 // The "." chain after a user-type name: up to an operator or ")" at depth 0.
 size_t udtchain(Blocks &b, const Elements &el, size_t k, const std::string &offset) {
-    size_t j = k;
-    int depth = 0;
-    for (; j < el.size(); j++) {
-        if (el[j] == "(") depth++;
-        if (depth == 0 && (el[j] == ")" || operatorpriority(el[j]))) break;
-        if (el[j] == ")") depth--;
-    }
-    int32 typ = 0;
-    std::string off = offset;
-    std::string ref = udtelementref(off, range(el, k, j), typ);
-    addcompiled(b, ref, typ);
-    exprstate.constantexpression = 0;
-    return j - 1;
+  size_t j = k;
+  int depth = 0;
+  for (; j < el.size(); j++) {
+    if (el[j] == "(") depth++;
+    if (depth == 0 && (el[j] == ")" || operatorpriority(el[j]))) break;
+    if (el[j] == ")") depth--;
+  }
+  int32 typ = 0;
+  std::string off = offset;
+  std::string ref = udtelementref(off, range(el, k, j), typ);
+  addcompiled(b, ref, typ);
+  exprstate.constantexpression = 0;
+  return j - 1;
 }
 
 std::string defaultsymbol(const std::string &name) {
-    char c = first(name);
-    int32 k = c == '_' ? 27 : (c >= 'a' && c <= 'z' ? c - 32 : c) - 64;
-    return k >= 1 && k <= 27 ? std::string(compiler.defaultsuffix[k]) : std::string();
+  char c = first(name);
+  int32 k = c == '_' ? 27 : (c >= 'a' && c <= 'z' ? c - 32 : c) - 64;
+  return k >= 1 && k <= 27 ? std::string(compiler.defaultsuffix[k]) : std::string();
 }
 
 // An array used before any declaration: declared with the bound 10 in every dimension.
 void declareundefinedarray(const Elements &el, size_t i, std::string &name) {
-    std::string l = name;
-    std::string suffix = splitsymbol(l);
-    if (suffix.empty()) suffix = defaultsymbol(l);
-    size_t close = closingbracket(el, i + 2);
-    int dims = 1, depth = 0;
-    for (size_t j = i + 2; j < close; j++) {
-        if (el[j] == "(") depth++;
-        if (el[j] == ")") depth--;
-        if (el[j] == "," && depth == 0) dims++;
+  std::string l = name;
+  std::string suffix = splitsymbol(l);
+  if (suffix.empty()) suffix = defaultsymbol(l);
+  size_t close = closingbracket(el, i + 2);
+  int dims = 1, depth = 0;
+  for (size_t j = i + 2; j < close; j++) {
+    if (el[j] == "(") depth++;
+    if (el[j] == ")") depth--;
+    if (el[j] == "," && depth == 0) dims++;
+  }
+  std::string bounds = "10";
+  for (int d = 1; d < dims; d++) bounds += compiler.elementseparator + "," + compiler.elementseparator + "10";
+  if (compiler.debugmode)
+    debugtrace("evaluate:creating undefined array using dim2(" + l + "," + suffix + ",1," + bounds + ")");
+  int32 saved = compiler.staticdeclaration;
+  if (compiler.currentsubnumber != 0) {
+    compiler.autoarrayflag = 1;
+    Elements triples = splitelements(compiler.staticarraylist);
+    for (size_t t = 0; t + 2 < triples.size(); t += 3) {
+      if (bas::ucase(triples[t]) == bas::ucase(l) && symboltypename(suffix) == triples[t + 1] &&
+          triples[t + 2] == "1") {
+        l = triples[t];
+        compiler.staticdeclaration = 3;
+      }
     }
-    std::string bounds = "10";
-    for (int d = 1; d < dims; d++) bounds += compiler.elementseparator + "," + compiler.elementseparator + "10";
-    if (compiler.debugmode)
-        debugtrace("evaluate:creating undefined array using dim2(" + l + "," + suffix + ",1," +
-                   bounds + ")");
-    int32 saved = compiler.staticdeclaration;
-    if (compiler.currentsubnumber != 0) {
-        compiler.autoarrayflag = 1;
-        Elements triples = splitelements(compiler.staticarraylist);
-        for (size_t t = 0; t + 2 < triples.size(); t += 3) {
-            if (bas::ucase(triples[t]) == bas::ucase(l) && symboltypename(suffix) == triples[t + 1] &&
-                triples[t + 2] == "1") {
-                l = triples[t];
-                compiler.staticdeclaration = 3;
-            }
-        }
-    }
-    std::string sfx = suffix;
-    dim2(l, sfx, 1, bounds);
-    compiler.staticdeclaration = saved;
+  }
+  std::string sfx = suffix;
+  dim2(l, sfx, 1, bounds);
+  compiler.staticdeclaration = saved;
 }
 
 // Name resolution of the element at i; true when it became a compiled block.
 bool resolvename(Blocks &b, const Elements &el, size_t &i) {
-    const std::string &l = el[i];
-    std::string next = i + 1 < el.size() ? el[i + 1] : std::string();
-    if (compiler.debugmode) debugtrace(l);
-    if (!compiler.identchartable[(unsigned char)first(l)] || (first(l) >= '0' && first(l) <= '9'))
-        return false;
-    std::string search = l;
-    IdMatches matches(search);
-    for (IdMatches::iterator m = matches.begin(); m != matches.end(); ++m) {
-        if (compiler.debugmode) debugtrace(std::to_string(m.result()));
-        IdEntry &r = compiler.currentrecord;
-        if (r.vartype & ISUDTTYPE) {
-            exprstate.constantexpression = 0;
-            i = udtchain(b, el, i + 1, "");
-            return true;
-        }
-        if (next == "(" && r.arrayelementtype != 0) {
-            int32 idx = compiler.currentrecordindex;
-            size_t j = closingbracket(el, i + 2);
-            int32 typ = 0;
-            std::string ref = arrayelementref(range(el, i + 2, j), typ);
-            exprstate.constantexpression = 0;
-            i = j;
-            if (typ & ISUDTTYPE) {
-                getid(idx);
-                size_t s = ref.find(compiler.referenceseparator[0]);
-                std::string part = s == std::string::npos ? std::string() : ref.substr(s + 1);
-                int32 u = typ & 511;
-                int32 bytes = (compiler.udtbits[u] + 7) / 8;
-                i = udtchain(b, el, j + 1, "(" + part + ")*" + integertext(bytes));
-                return true;
-            }
-            addcompiled(b, ref, typ);
-            if (typ & ISSTRING) compiler.stringtempflag = 1;
-            return true;
-        }
-        if (r.routinekind == 1) {
-            int32 typ = 0;
-            std::string text;
-            exprstate.constantexpression = 0;
-            if (next == "(") {
-                size_t j = closingbracket(el, i + 2);
-                if (j == i + 2) compileerror("Expected (...)");
-                int32 args = 1, depth = 0;
-                for (size_t k = i + 2; k < j; k++) {
-                    if (el[k] == "(") depth++;
-                    if (el[k] == ")") depth--;
-                    if (el[k] == "," && depth == 0) args++;
-                }
-                text = evaluatefunc(range(el, i + 2, j), args, typ);
-                i = j;
-            } else {
-                text = evaluatefunc("", 0, typ);
-            }
-            addcompiled(b, text, typ);
-            if (typ & ISSTRING) compiler.stringtempflag = 1;
-            return true;
-        }
+  const std::string &l = el[i];
+  std::string next = i + 1 < el.size() ? el[i + 1] : std::string();
+  if (compiler.debugmode) debugtrace(l);
+  if (!compiler.identchartable[(unsigned char)first(l)] || (first(l) >= '0' && first(l) <= '9')) return false;
+  std::string search = l;
+  IdMatches matches(search);
+  for (IdMatches::iterator m = matches.begin(); m != matches.end(); ++m) {
+    if (compiler.debugmode) debugtrace(std::to_string(m.result()));
+    IdEntry &r = compiler.currentrecord;
+    if (r.vartype & ISUDTTYPE) {
+      exprstate.constantexpression = 0;
+      i = udtchain(b, el, i + 1, "");
+      return true;
     }
-    return false;
+    if (next == "(" && r.arrayelementtype != 0) {
+      int32 idx = compiler.currentrecordindex;
+      size_t j = closingbracket(el, i + 2);
+      int32 typ = 0;
+      std::string ref = arrayelementref(range(el, i + 2, j), typ);
+      exprstate.constantexpression = 0;
+      i = j;
+      if (typ & ISUDTTYPE) {
+        getid(idx);
+        size_t s = ref.find(compiler.referenceseparator[0]);
+        std::string part = s == std::string::npos ? std::string() : ref.substr(s + 1);
+        int32 u = typ & 511;
+        int32 bytes = (compiler.udtbits[u] + 7) / 8;
+        i = udtchain(b, el, j + 1, "(" + part + ")*" + integertext(bytes));
+        return true;
+      }
+      addcompiled(b, ref, typ);
+      if (typ & ISSTRING) compiler.stringtempflag = 1;
+      return true;
+    }
+    if (r.routinekind == 1) {
+      int32 typ = 0;
+      std::string text;
+      exprstate.constantexpression = 0;
+      if (next == "(") {
+        size_t j = closingbracket(el, i + 2);
+        if (j == i + 2) compileerror("Expected (...)");
+        int32 args = 1, depth = 0;
+        for (size_t k = i + 2; k < j; k++) {
+          if (el[k] == "(") depth++;
+          if (el[k] == ")") depth--;
+          if (el[k] == "," && depth == 0) args++;
+        }
+        text = evaluatefunc(range(el, i + 2, j), args, typ);
+        i = j;
+      } else {
+        text = evaluatefunc("", 0, typ);
+      }
+      addcompiled(b, text, typ);
+      if (typ & ISSTRING) compiler.stringtempflag = 1;
+      return true;
+    }
+  }
+  return false;
 }
 
 // Value pass for one raw operand block.
 void compileoperand(Block &blk, size_t nblocks, bool &single) {
-    std::string t = blk.text;
-    char c = first(t);
-    if ((c >= '0' && c <= '9') || c == '-') {
-        size_t p;
-        if (t.find('E') != std::string::npos) {
-            blk.type = TYPESINGLE - ISPOINTER;
-        } else if ((p = t.find('D')) != std::string::npos) {
-            blk.type = TYPEDOUBLE - ISPOINTER;
-            t[p] = 'E';
-        } else if ((p = t.find('F')) != std::string::npos) {
-            blk.type = TYPEFLOAT - ISPOINTER;
-            t[p] = 'E';
-        } else {
-            std::string sym = splitsymbol(t);
-            blk.type = typenamecode(sym) & ~ISPOINTER;
-            if ((blk.type & 511) > 32) t += (blk.type & ISUNSIGNED) ? "ull" : "ll";
-        }
-        blk.text = " " + t + " ";
-        blk.evaluated = 1;
-        return;
+  std::string t = blk.text;
+  char c = first(t);
+  if ((c >= '0' && c <= '9') || c == '-') {
+    size_t p;
+    if (t.find('E') != std::string::npos) {
+      blk.type = TYPESINGLE - ISPOINTER;
+    } else if ((p = t.find('D')) != std::string::npos) {
+      blk.type = TYPEDOUBLE - ISPOINTER;
+      t[p] = 'E';
+    } else if ((p = t.find('F')) != std::string::npos) {
+      blk.type = TYPEFLOAT - ISPOINTER;
+      t[p] = 'E';
+    } else {
+      std::string sym = splitsymbol(t);
+      blk.type = typenamecode(sym) & ~ISPOINTER;
+      if ((blk.type & 511) > 32) t += (blk.type & ISUNSIGNED) ? "ull" : "ll";
     }
-    if (c == '"') {
-        blk.text = (t.back() == '"' ? "vxs_new_txt(" : "vxs_new_txt_len(") + t + ")";
-        blk.type = ISSTRING;
-        blk.evaluated = 1;
-        return;
-    }
-    std::string name = t;
-    if (!findvariable(name)) compileerror("Invalid expression");
-    std::string ref;
-    int32 typ = 0;
-    makeidreference(ref, typ);
-    exprstate.constantexpression = 0;
-    blk.text = ref;
-    blk.type = typ;
+    blk.text = " " + t + " ";
     blk.evaluated = 1;
-    if (nblocks == 1 && (typ & ISVARREF)) { single = true; return; }
-    blk.text = referencevalue(ref, blk.type, 0);
+    return;
+  }
+  if (c == '"') {
+    blk.text = (t.back() == '"' ? "vxs_new_txt(" : "vxs_new_txt_len(") + t + ")";
+    blk.type = ISSTRING;
+    blk.evaluated = 1;
+    return;
+  }
+  std::string name = t;
+  if (!findvariable(name)) compileerror("Invalid expression");
+  std::string ref;
+  int32 typ = 0;
+  makeidreference(ref, typ);
+  exprstate.constantexpression = 0;
+  blk.text = ref;
+  blk.type = typ;
+  blk.evaluated = 1;
+  if (nblocks == 1 && (typ & ISVARREF)) {
+    single = true;
+    return;
+  }
+  blk.text = referencevalue(ref, blk.type, 0);
 }
 
-} // namespace
+}  // namespace
 
 std::string evaluate(const std::string &list, int32 &typ) {
-    typ = -1;
-    if (compiler.debugmode) debugtrace("evaluating:[" + list + "]");
-    Elements el = splitelements(list);
-    Blocks b(1);   // entry 0 stays empty
-    int depth = 0;
-    size_t groupstart = 0;
-    for (size_t i = 0; i < el.size(); i++) {
-        if (depth == 0) {
-            if (resolvename(b, el, i)) continue;
-            const std::string &l = el[i];
-            if (i + 1 < el.size() && el[i + 1] == "(" && operatorpriority(l) == 0 &&
-                isvalididentifier(l)) {
-                // Without a written suffix the name with its default suffix is tried first.
-                Elements suffixed = el;
-                std::string bare = l;
-                if (splitsymbol(bare).empty()) {
-                    suffixed[i] = l + defaultsymbol(l);
-                    if (resolvename(b, suffixed, i)) continue;
-                }
-                std::string name = l;
-                declareundefinedarray(el, i, name);
-                if (resolvename(b, el, i) || resolvename(b, suffixed, i)) continue;
-                compileerror("Invalid expression");
-            }
+  typ = -1;
+  if (compiler.debugmode) debugtrace("evaluating:[" + list + "]");
+  Elements el = splitelements(list);
+  Blocks b(1);  // entry 0 stays empty
+  int depth = 0;
+  size_t groupstart = 0;
+  for (size_t i = 0; i < el.size(); i++) {
+    if (depth == 0) {
+      if (resolvename(b, el, i)) continue;
+      const std::string &l = el[i];
+      if (i + 1 < el.size() && el[i + 1] == "(" && operatorpriority(l) == 0 && isvalididentifier(l)) {
+        // Without a written suffix the name with its default suffix is tried first.
+        Elements suffixed = el;
+        std::string bare = l;
+        if (splitsymbol(bare).empty()) {
+          suffixed[i] = l + defaultsymbol(l);
+          if (resolvename(b, suffixed, i)) continue;
         }
-        const std::string &l = el[i];
-        if (l == "(") {
-            if (depth == 0) groupstart = i + 1;
-            depth++;
-        }
-        if (depth == 0) b.push_back(Block{l, 0, 0});
-        if (l == ")") {
-            depth--;
-            if (depth == 0) {
-                int32 gt = 0;
-                std::string g = evaluate(range(el, groupstart, i), gt);
-                if (gt & ISSTRING) compiler.stringtempflag = 1;
-                addcompiled(b, (gt & ISPOINTER) ? g : "(" + g + ")", gt);
-            }
-        }
+        std::string name = l;
+        declareundefinedarray(el, i, name);
+        if (resolvename(b, el, i) || resolvename(b, suffixed, i)) continue;
+        compileerror("Invalid expression");
+      }
     }
-    traceblocks(b);
-    size_t nb = b.size() - 1;
-    if (nb == 0) { typ = 0; return ""; }
+    const std::string &l = el[i];
+    if (l == "(") {
+      if (depth == 0) groupstart = i + 1;
+      depth++;
+    }
+    if (depth == 0) b.push_back(Block{l, 0, 0});
+    if (l == ")") {
+      depth--;
+      if (depth == 0) {
+        int32 gt = 0;
+        std::string g = evaluate(range(el, groupstart, i), gt);
+        if (gt & ISSTRING) compiler.stringtempflag = 1;
+        addcompiled(b, (gt & ISPOINTER) ? g : "(" + g + ")", gt);
+      }
+    }
+  }
+  traceblocks(b);
+  size_t nb = b.size() - 1;
+  if (nb == 0) {
+    typ = 0;
+    return "";
+  }
 
-    bool single = false;
-    for (size_t i = 1; i <= nb && !single; i++) {
-        Block &blk = b[i];
-        if (!blk.evaluated) {
-            if (operatorpriority(blk.text)) continue;
-            compileoperand(blk, nb, single);
-        } else if (blk.type & ISVARREF) {
-            if (nb == 1) { single = true; break; }
-            blk.text = referencevalue(blk.text, blk.type, 0);
-        }
+  bool single = false;
+  for (size_t i = 1; i <= nb && !single; i++) {
+    Block &blk = b[i];
+    if (!blk.evaluated) {
+      if (operatorpriority(blk.text)) continue;
+      compileoperand(blk, nb, single);
+    } else if (blk.type & ISVARREF) {
+      if (nb == 1) {
+        single = true;
+        break;
+      }
+      blk.text = referencevalue(blk.text, blk.type, 0);
     }
-    if (single || (nb == 1 && b[1].evaluated && (b[1].type & ISVARREF))) {
-        if (b[1].type & ISSTRING) compiler.stringtempflag = 1;
-        if (compiler.debugmode) debugtrace("evaluated reference:" + b[1].text);
-        typ = b[1].type;
-        return b[1].text;
-    }
-    int32 current = applyoperators(b);
-    std::string text;
-    for (size_t i = 1; i <= nb; i++) text += b[i].text;
-    typ = current;
-    traceresult(text, typ);
-    return text;
+  }
+  if (single || (nb == 1 && b[1].evaluated && (b[1].type & ISVARREF))) {
+    if (b[1].type & ISSTRING) compiler.stringtempflag = 1;
+    if (compiler.debugmode) debugtrace("evaluated reference:" + b[1].text);
+    typ = b[1].type;
+    return b[1].text;
+  }
+  int32 current = applyoperators(b);
+  std::string text;
+  for (size_t i = 1; i <= nb; i++) text += b[i].text;
+  typ = current;
+  traceresult(text, typ);
+  return text;
 }

@@ -21,8 +21,8 @@
 // State of the expression compiler that lives between calls; the main module sets
 // operationorderlevel to 0 when a compile starts.
 struct ExprState {
-    int32 operationorderlevel = 0; // nesting of fixoperationorder calls under way
-    int16 constantexpression = 0;  // cleared by evaluate for names, calls and operators
+  int32 operationorderlevel = 0;  // nesting of fixoperationorder calls under way
+  int16 constantexpression = 0;   // cleared by evaluate for names, calls and operators
 };
 extern ExprState exprstate;
 
@@ -33,11 +33,11 @@ extern const std::string negationtoken;
 // a comparison -(left op right) (BASIC's true is -1), ~(left) op right (IMP), and a
 // prefix op(right). Operand masks and result classes are sums of the classes.
 enum : int32 {
-    OPERATOR_INFIX = 1,
-    OPERATOR_CALL = 2,
-    OPERATOR_COMPARISON = 3,
-    OPERATOR_IMPLICATION = 4,
-    OPERATOR_PREFIX = 5,
+  OPERATOR_INFIX = 1,
+  OPERATOR_CALL = 2,
+  OPERATOR_COMPARISON = 3,
+  OPERATOR_IMPLICATION = 4,
+  OPERATOR_PREFIX = 5,
 };
 enum : int32 { OPCLASS_INTEGER = 1, OPCLASS_FLOAT = 2, OPCLASS_STRING = 4, OPCLASS_TRUTH = 8 };
 constexpr int32 OPCLASS_NUMBER = OPCLASS_INTEGER + OPCLASS_FLOAT;
@@ -45,8 +45,8 @@ constexpr int32 OPCLASS_ANY = OPCLASS_NUMBER + OPCLASS_STRING;
 // The priorities of NOT and of the relational operators.
 constexpr int32 PRIORITY_NOT = 6, PRIORITY_COMPARISON = 7;
 int32 operatorpriority(const std::string &token);
-int32 operatorcode(const std::string &token, int32 lefttype, std::string &optext,
-                   int32 &leftmask, int32 &rightmask, int32 &resultclass);
+int32 operatorcode(const std::string &token, int32 lefttype, std::string &optext, int32 &leftmask, int32 &rightmask,
+                   int32 &resultclass);
 
 // Bracketing, literal typing, name respelling and layout.
 std::string fixoperationorder(const std::string &list);
@@ -59,10 +59,10 @@ std::string referencevalue(const std::string &ref, int32 &typ, int32 method);
 // memory block (a byte element), its size in bytes, its address, and the block
 // from an item to the end of its variable or array.
 enum : int32 {
-    MEMORY_TOEND = -2,
-    MEMORY_BLOCK = -4,
-    MEMORY_SIZE = -5,
-    MEMORY_ADDRESS = -6,
+  MEMORY_TOEND = -2,
+  MEMORY_BLOCK = -4,
+  MEMORY_SIZE = -5,
+  MEMORY_ADDRESS = -6,
 };
 // The expression shaped for a type code or for a memory request.
 std::string evaluatetotyp(const std::string &list, int32 request);
@@ -90,5 +90,5 @@ std::string evaluatefunc(const std::string &args, int32 argcount, int32 &typ);
 // reference), paramtype is the type the call passes it as. An array parameter's
 // dimension count learnt here is kept in routine and written to idtable; typ
 // receives the type of the text. A DECLARE LIBRARY routine gets its C forms.
-std::string convertsubargument(IdEntry &routine, int32 routineindex, int32 param, int32 paramtype,
-                               const std::string &e, bool bracketed, int32 &typ);
+std::string convertsubargument(IdEntry &routine, int32 routineindex, int32 param, int32 paramtype, const std::string &e,
+                               bool bracketed, int32 &typ);

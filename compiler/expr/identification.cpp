@@ -10,345 +10,371 @@ bool isdigitc(char c) { return c >= '0' && c <= '9'; }
 
 // Undoes the C escapes of a string literal element and cuts it after its closing quote.
 std::string literallayout(const std::string &e) {
-    std::string out;
-    for (size_t i = 0; i < e.size(); i++) {
-        if (e[i] == '\\' && i + 1 < e.size() && e[i + 1] == '\\') { out += '\\'; i++; continue; }
-        if (e[i] == '\\' && i + 3 < e.size() && isdigitc(e[i + 1]) && isdigitc(e[i + 2]) &&
-            isdigitc(e[i + 3])) {
-            out += char((e[i + 1] - '0') * 64 + (e[i + 2] - '0') * 8 + (e[i + 3] - '0'));
-            i += 3;
-            continue;
-        }
-        out += e[i];
+  std::string out;
+  for (size_t i = 0; i < e.size(); i++) {
+    if (e[i] == '\\' && i + 1 < e.size() && e[i + 1] == '\\') {
+      out += '\\';
+      i++;
+      continue;
     }
-    for (size_t i = 1; i + 1 < out.size(); i++)
-        if (out[i] == '"' && out[i + 1] == ',') return out.substr(0, i + 1);
-    return out;
+    if (e[i] == '\\' && i + 3 < e.size() && isdigitc(e[i + 1]) && isdigitc(e[i + 2]) && isdigitc(e[i + 3])) {
+      out += char((e[i + 1] - '0') * 64 + (e[i + 2] - '0') * 8 + (e[i + 3] - '0'));
+      i += 3;
+      continue;
+    }
+    out += e[i];
+  }
+  for (size_t i = 1; i + 1 < out.size(); i++)
+    if (out[i] == '"' && out[i + 1] == ',') return out.substr(0, i + 1);
+  return out;
 }
 
 // Symbol for an integer literal written without one, chosen from its text alone.
 std::string integersymbol(const std::string &t) {
-    size_t L = t.size();
-    if (t[0] == '-') {
-        if (L <= 5 || (L == 6 && t <= "-32768")) return "%";
-        if (L <= 10 || (L == 11 && t <= "-2147483648")) return "&";
-        if (L <= 19 || (L == 20 && t <= "-9223372036854775808")) return "&&";
-        compileerror("Overflow");
-    }
-    if (L <= 4 || (L == 5 && t <= "32767")) return "%";
-    if (L <= 9 || (L == 10 && t <= "2147483647")) return "&";
-    if (L <= 18 || (L == 19 && t <= "9223372036854775807")) return "&&";
-    if (L <= 19 || (L == 20 && t <= "18446744073709551615")) return "~&&";
+  size_t L = t.size();
+  if (t[0] == '-') {
+    if (L <= 5 || (L == 6 && t <= "-32768")) return "%";
+    if (L <= 10 || (L == 11 && t <= "-2147483648")) return "&";
+    if (L <= 19 || (L == 20 && t <= "-9223372036854775808")) return "&&";
     compileerror("Overflow");
+  }
+  if (L <= 4 || (L == 5 && t <= "32767")) return "%";
+  if (L <= 9 || (L == 10 && t <= "2147483647")) return "&";
+  if (L <= 18 || (L == 19 && t <= "9223372036854775807")) return "&&";
+  if (L <= 19 || (L == 20 && t <= "18446744073709551615")) return "~&&";
+  compileerror("Overflow");
 }
 
 int32 defaultsuffixindex(char c) {
-    if (c == '_') return 27;
-    if (c >= 'a' && c <= 'z') c -= 32;
-    if (c >= 'A' && c <= 'Z') return c - 64;
-    return 0;
+  if (c == '_') return 27;
+  if (c >= 'a' && c <= 'z') c -= 32;
+  if (c >= 'A' && c <= 'Z') return c - 64;
+  return 0;
 }
 
 std::string defaultsymbolfor(const std::string &name) {
-    int32 k = defaultsuffixindex(first(name));
-    return k ? compiler.defaultsuffix[k] : std::string();
+  int32 k = defaultsuffixindex(first(name));
+  return k ? compiler.defaultsuffix[k] : std::string();
 }
 
 bool hassymbol(const std::string &name) {
-    std::string copy = name;
-    return !splitsymbol(copy).empty();
+  std::string copy = name;
+  return !splitsymbol(copy).empty();
 }
 
-const char *const typewords[] = {"_UNSIGNED", "_BIT", "_BYTE", "INTEGER", "LONG",
-                                 "_INTEGER64", "SINGLE", "DOUBLE", "_FLOAT", "_OFFSET"};
+const char *const typewords[] = {"_UNSIGNED",  "_BIT",   "_BYTE",  "INTEGER", "LONG",
+                                 "_INTEGER64", "SINGLE", "DOUBLE", "_FLOAT",  "_OFFSET"};
 
 class Identifier {
-public:
-    Identifier(Elements &el) : el(el), n(el.size()) {}
-    Elements run();
+ public:
+  Identifier(Elements &el) : el(el), n(el.size()) {}
+  Elements run();
 
-private:
-    Elements &el;
-    size_t n;
-    Elements lay;
-    bool pendingminus = false;
-    int depth = 0, lastkind = 0;
-    size_t lastpos = 0;      // 1-based, 0 none
+ private:
+  Elements &el;
+  size_t n;
+  Elements lay;
+  bool pendingminus = false;
+  int depth = 0, lastkind = 0;
+  size_t lastpos = 0;  // 1-based, 0 none
 
-    void push(const std::string &entry) {
-        lay.push_back(pendingminus ? "-" + entry : entry);
-        pendingminus = false;
-    }
-    void name(size_t &i);
-    bool constant(size_t i);
-    void chain(size_t &i, int32 udttype);
-    void typeword(size_t i, std::string &entry);
+  void push(const std::string &entry) {
+    lay.push_back(pendingminus ? "-" + entry : entry);
+    pendingminus = false;
+  }
+  void name(size_t &i);
+  bool constant(size_t i);
+  void chain(size_t &i, int32 udttype);
+  void typeword(size_t i, std::string &entry);
 };
 
 // CONST substitution; false when the name is no visible constant.
 bool Identifier::constant(size_t i) {
-    std::string nm = bas::ucase(el[i]);
-    std::string symbol = splitsymbol(nm);
-    int32 flags = 0, ref = 0;
-    int32 r = HashLookupNewest(nm, 1024, flags, ref);
-    int32 k = 0;
-    while (r) {
-        if ((compiler.constantscope[ref] == compiler.currentsubnumber || compiler.constantscope[ref] == 0) && compiler.constantset[ref]) {
-            k = ref;
-            break;
-        }
-        if (r != 2) break;
-        r = HashLookupNext(flags, ref);
+  std::string nm = bas::ucase(el[i]);
+  std::string symbol = splitsymbol(nm);
+  int32 flags = 0, ref = 0;
+  int32 r = HashLookupNewest(nm, 1024, flags, ref);
+  int32 k = 0;
+  while (r) {
+    if ((compiler.constantscope[ref] == compiler.currentsubnumber || compiler.constantscope[ref] == 0) &&
+        compiler.constantset[ref]) {
+      k = ref;
+      break;
     }
-    if (!k) return false;
-    // A visible identifier that is no array takes precedence over the constant.
-    auto shadowed = [&](std::string search) {
-        for (int32 i : IdMatches(search)) {
-            (void)i;
-            if (compiler.currentrecord.arrayelementtype == 0) return true;
-        }
-        return false;
-    };
-    if (shadowed(nm + symbol)) return false;
-    if (symbol.empty() && shadowed(nm + defaultsymbolfor(nm))) return false;
+    if (r != 2) break;
+    r = HashLookupNext(flags, ref);
+  }
+  if (!k) return false;
+  // A visible identifier that is no array takes precedence over the constant.
+  auto shadowed = [&](std::string search) {
+    for (int32 i : IdMatches(search)) {
+      (void)i;
+      if (compiler.currentrecord.arrayelementtype == 0) return true;
+    }
+    return false;
+  };
+  if (shadowed(nm + symbol)) return false;
+  if (symbol.empty() && shadowed(nm + defaultsymbolfor(nm))) return false;
 
-    std::string text;
-    if (compiler.constanttype[k] & ISSTRING) {
-        if (!symbol.empty() && symbol != "$") compileerror("Type mismatch");
-        text = compiler.constanttext[k];
+  std::string text;
+  if (compiler.constanttype[k] & ISSTRING) {
+    if (!symbol.empty() && symbol != "$") compileerror("Type mismatch");
+    text = compiler.constanttext[k];
+  } else {
+    int32 t = symbol.empty() ? 0 : typenamecode(symbol);
+    if (t & ISSTRING) compileerror("Type mismatch");
+    long double f;
+    int64 s;
+    uint64 u;
+    int32 ct = compiler.constanttype[k];
+    if (ct & ISFLOAT) {
+      f = compiler.constantreal[k];
+      s = vxr(f);
+      u = uint64(s);
+    } else if (ct & ISUNSIGNED) {
+      u = compiler.constantuint[k];
+      s = int64(u);
+      f = (long double)u;
     } else {
-        int32 t = symbol.empty() ? 0 : typenamecode(symbol);
-        if (t & ISSTRING) compileerror("Type mismatch");
-        long double f;
-        int64 s;
-        uint64 u;
-        int32 ct = compiler.constanttype[k];
-        if (ct & ISFLOAT) {
-            f = compiler.constantreal[k]; s = vxr(f); u = uint64(s);
-        } else if (ct & ISUNSIGNED) {
-            u = compiler.constantuint[k]; s = int64(u); f = (long double)u;
-        } else {
-            s = compiler.constantint[k]; f = (long double)s; u = uint64(s);
-        }
-        int32 typ = t ? t : ct;
-        if (typ & ISFLOAT) text = floatliteral(f, typ);
-        else if (typ & ISUNSIGNED) text = uinteger64text(u) + typecodesymbol(typ);
-        else text = integer64text(s) + typecodesymbol(typ);
+      s = compiler.constantint[k];
+      f = (long double)s;
+      u = uint64(s);
     }
-    el[i] = text;
-    push(bas::rtrim(compiler.constantcasedname[k]) + symbol);
-    return true;
+    int32 typ = t ? t : ct;
+    if (typ & ISFLOAT) text = floatliteral(f, typ);
+    else if (typ & ISUNSIGNED)
+      text = uinteger64text(u) + typecodesymbol(typ);
+    else
+      text = integer64text(s) + typecodesymbol(typ);
+  }
+  el[i] = text;
+  push(bas::rtrim(compiler.constantcasedname[k]) + symbol);
+  return true;
 }
 
 // A user-type element chain after the element at i, for the user type udttype.
 void Identifier::chain(size_t &i, int32 udttype) {
-    for (;;) {
-        push(".");
-        i += 2;
-        if (i >= n) compileerror("Expected .element");
-        std::string elname = el[i];
-        std::string symbol = splitsymbol(elname);
-        std::string want = bas::ucase(elname);
-        int32 u = udttype & 511, e = compiler.udtfirstelement[u];
-        while (e && bas::rtrim(compiler.udtelementname[e]) != want) e = compiler.udtelementnext[e];
-        if (!e) compileerror("Element not defined");
-        std::string nt = bas::rtrim(compiler.udtelementdisplayname[e]) + symbol;
-        el[i] = bas::ucase(nt);
-        push(nt);
-        if (i + 1 >= n || first(el[i + 1]) != '.') return;
-        if (!(compiler.udtelementtype[e] & ISUDTTYPE)) compileerror("Invalid . after element");
-        udttype = compiler.udtelementtype[e];
-    }
+  for (;;) {
+    push(".");
+    i += 2;
+    if (i >= n) compileerror("Expected .element");
+    std::string elname = el[i];
+    std::string symbol = splitsymbol(elname);
+    std::string want = bas::ucase(elname);
+    int32 u = udttype & 511, e = compiler.udtfirstelement[u];
+    while (e && bas::rtrim(compiler.udtelementname[e]) != want) e = compiler.udtelementnext[e];
+    if (!e) compileerror("Element not defined");
+    std::string nt = bas::rtrim(compiler.udtelementdisplayname[e]) + symbol;
+    el[i] = bas::ucase(nt);
+    push(nt);
+    if (i + 1 >= n || first(el[i + 1]) != '.') return;
+    if (!(compiler.udtelementtype[e] & ISUDTTYPE)) compileerror("Invalid . after element");
+    udttype = compiler.udtelementtype[e];
+  }
 }
 
 void Identifier::typeword(size_t i, std::string &entry) {
-    std::string u = bas::ucase(el[i]);
-    for (const char *w : typewords)
-        if (u == w) { el[i] = u; entry = u; return; }
+  std::string u = bas::ucase(el[i]);
+  for (const char *w : typewords)
+    if (u == w) {
+      el[i] = u;
+      entry = u;
+      return;
+    }
 }
 
 void Identifier::name(size_t &i) {
-    lastkind = 4; lastpos = i + 1;
-    char next = i + 1 < n ? first(el[i + 1]) : '\0';
-    char prev = i > 0 ? first(el[i - 1]) : '\0';
-    if (next != '(' && prev != '.' && constant(i)) return;
+  lastkind = 4;
+  lastpos = i + 1;
+  char next = i + 1 < n ? first(el[i + 1]) : '\0';
+  char prev = i > 0 ? first(el[i - 1]) : '\0';
+  if (next != '(' && prev != '.' && constant(i)) return;
 
-    std::string search = el[i];
-    // The name as written, then with the default suffix of its first letter.
-    for (int32 attempt = 1; attempt <= 2; attempt++) {
-        if (attempt == 2) {
-            if (hassymbol(search) || defaultsymbolfor(search).empty()) break;
-            search += defaultsymbolfor(search);
-        }
-        for (int32 match : IdMatches(search)) {
-            (void)match;
-        if (compiler.debugmode) debugtrace("found id matching " + el[i]);
-        IdEntry &r = compiler.currentrecord;
-        bool isarray = r.arrayelementtype != 0, isfunc = r.routinekind == 1;
-        if ((next == '(' && (isarray || isfunc)) || (next != '(' && (r.vartype != 0 || isfunc))) {
-            std::string written = el[i];
-            std::string nt = bas::rtrim(r.displayname) + splitsymbol(written);
-            el[i] = bas::ucase(nt);
-            if (next == '(') {
-                int32 elemtype = r.arrayelementtype;
-                push(nt);
-                push("(");
-                size_t j = i + 2;
-                int d = 1;
-                for (; j < n; j++) {
-                    if (el[j] == "(") d++;
-                    if (el[j] == ")" && --d == 0) break;
-                    push("");
-                }
-                if (j >= n) compileerror("Missing )");
-                lay.push_back(")");
-                i = j;
-                if ((elemtype & ISUDTTYPE) && i + 1 < n && first(el[i + 1]) == '.')
-                    chain(i, elemtype);
-                return;
-            }
-            if (r.vartype & ISUDTTYPE) {
-                int32 vt = r.vartype;
-                push(nt);
-                if (next == '.') chain(i, vt);
-                return;
-            }
-            std::string entry = nt;
-            typeword(i, entry);
-            push(entry);
-            return;
-        }
-        }
+  std::string search = el[i];
+  // The name as written, then with the default suffix of its first letter.
+  for (int32 attempt = 1; attempt <= 2; attempt++) {
+    if (attempt == 2) {
+      if (hassymbol(search) || defaultsymbolfor(search).empty()) break;
+      search += defaultsymbolfor(search);
     }
-    std::string entry = el[i];
-    typeword(i, entry);
-    push(entry);
+    for (int32 match : IdMatches(search)) {
+      (void)match;
+      if (compiler.debugmode) debugtrace("found id matching " + el[i]);
+      IdEntry &r = compiler.currentrecord;
+      bool isarray = r.arrayelementtype != 0, isfunc = r.routinekind == 1;
+      if ((next == '(' && (isarray || isfunc)) || (next != '(' && (r.vartype != 0 || isfunc))) {
+        std::string written = el[i];
+        std::string nt = bas::rtrim(r.displayname) + splitsymbol(written);
+        el[i] = bas::ucase(nt);
+        if (next == '(') {
+          int32 elemtype = r.arrayelementtype;
+          push(nt);
+          push("(");
+          size_t j = i + 2;
+          int d = 1;
+          for (; j < n; j++) {
+            if (el[j] == "(") d++;
+            if (el[j] == ")" && --d == 0) break;
+            push("");
+          }
+          if (j >= n) compileerror("Missing )");
+          lay.push_back(")");
+          i = j;
+          if ((elemtype & ISUDTTYPE) && i + 1 < n && first(el[i + 1]) == '.') chain(i, elemtype);
+          return;
+        }
+        if (r.vartype & ISUDTTYPE) {
+          int32 vt = r.vartype;
+          push(nt);
+          if (next == '.') chain(i, vt);
+          return;
+        }
+        std::string entry = nt;
+        typeword(i, entry);
+        push(entry);
+        return;
+      }
+    }
+  }
+  std::string entry = el[i];
+  typeword(i, entry);
+  push(entry);
 }
 
 Elements Identifier::run() {
-    char cur = 0, prevc = 0;
-    for (size_t i = 0; i < n; i++) {
-        const std::string t = el[i];
-        prevc = cur;
-        cur = first(t);
-        if (t == "(" || t == "{") {
-            push(t == "(" && depth == 0 ? "(" : "");
-            depth++;
-            continue;
-        }
-        if (t == ")" || t == "}") {
-            if (t == ")" && prevc == '(' && (lastpos + 2 == i + 1 || lastpos == 0) && lastkind != 4)
-                compileerror("Unexpected (");
-            depth--;
-            push(t == ")" && depth == 0 ? ")" : "");
-            continue;
-        }
-        if (depth != 0) { push(""); continue; }
-        if (cur == '"') {
-            lastkind = 1; lastpos = i + 1;
-            push(literallayout(t));
-            continue;
-        }
-        if (cur == '-' || isdigitc(cur)) {
-            lastkind = 2; lastpos = i + 1;
-            size_t c = t.find(',');
-            if (c != std::string::npos) {
-                el[i] = t.substr(0, c);
-                push(t.substr(c + 1));
-            } else {
-                if (isdigitc(t.back()) && t.find('`') == std::string::npos)
-                    el[i] = t + integersymbol(t);
-                push(t);
-            }
-            continue;
-        }
-        if (operatorpriority(t)) {
-            lastkind = 3; lastpos = i + 1;
-            if (t.size() > 1 && t != bas::ucase(t)) el[i] = bas::ucase(t);
-            if (t == negationtoken) {
-                lay.push_back("");
-                pendingminus = true;
-            } else {
-                push(el[i]);
-            }
-            continue;
-        }
-        if (compiler.identchartable[(unsigned char)cur]) {
-            name(i);
-            continue;
-        }
-        push(t);
+  char cur = 0, prevc = 0;
+  for (size_t i = 0; i < n; i++) {
+    const std::string t = el[i];
+    prevc = cur;
+    cur = first(t);
+    if (t == "(" || t == "{") {
+      push(t == "(" && depth == 0 ? "(" : "");
+      depth++;
+      continue;
     }
-    return lay;
+    if (t == ")" || t == "}") {
+      if (t == ")" && prevc == '(' && (lastpos + 2 == i + 1 || lastpos == 0) && lastkind != 4)
+        compileerror("Unexpected (");
+      depth--;
+      push(t == ")" && depth == 0 ? ")" : "");
+      continue;
+    }
+    if (depth != 0) {
+      push("");
+      continue;
+    }
+    if (cur == '"') {
+      lastkind = 1;
+      lastpos = i + 1;
+      push(literallayout(t));
+      continue;
+    }
+    if (cur == '-' || isdigitc(cur)) {
+      lastkind = 2;
+      lastpos = i + 1;
+      size_t c = t.find(',');
+      if (c != std::string::npos) {
+        el[i] = t.substr(0, c);
+        push(t.substr(c + 1));
+      } else {
+        if (isdigitc(t.back()) && t.find('`') == std::string::npos) el[i] = t + integersymbol(t);
+        push(t);
+      }
+      continue;
+    }
+    if (operatorpriority(t)) {
+      lastkind = 3;
+      lastpos = i + 1;
+      if (t.size() > 1 && t != bas::ucase(t)) el[i] = bas::ucase(t);
+      if (t == negationtoken) {
+        lay.push_back("");
+        pendingminus = true;
+      } else {
+        push(el[i]);
+      }
+      continue;
+    }
+    if (compiler.identchartable[(unsigned char)cur]) {
+      name(i);
+      continue;
+    }
+    push(t);
+  }
+  return lay;
 }
 
-} // namespace
+}  // namespace
 
 std::string identifyandbuild(Elements &el) {
-    Identifier id(el);
-    Elements lay = id.run();
-    size_t n = el.size();
-    if (compiler.debugmode) {
-        debugtrace(printzone("fixoperationorder:identification:" + joinelements(el), n));
-        debugtrace(printzone("fixoperationorder:identification(layout):" + joinelements(lay), n));
-    }
+  Identifier id(el);
+  Elements lay = id.run();
+  size_t n = el.size();
+  if (compiler.debugmode) {
+    debugtrace(printzone("fixoperationorder:identification:" + joinelements(el), n));
+    debugtrace(printzone("fixoperationorder:identification(layout):" + joinelements(lay), n));
+  }
 
-    Elements result;
-    std::string layout;
-    int depth = 0;
-    size_t groupstart = 0;   // 1-based
-    auto setlastjoin = [&]() { if (!layout.empty()) layout.back() = compiler.joinseparator[0]; };
-    for (size_t i = 1; i <= n; i++) {
-        const std::string &e = el[i - 1];
-        char c = first(e);
-        bool opening = false, endpart = false;
-        if (c == '(' || c == '{') {
-            depth++;
-            if (depth == 1) { groupstart = i + 1; result.push_back("("); }
-            opening = true;
-        } else if (c == ',' && depth == 1) {
-            endpart = true;
-        } else if (c == ')' || c == '}') {
-            depth--;
-            if (depth == 0) endpart = true;
-        } else if (depth == 0) {
-            result.push_back(e);
-        }
-        if (endpart) {
-            if (groupstart != i) {
-                Elements part(el.begin() + (groupstart - 1), el.begin() + (i - 1));
-                std::string r = fixoperationorder(joinelements(part));
-                if (!r.empty()) {
-                    result.push_back(r);
-                    layout += compiler.layoutpart + (c == '}' ? compiler.elementseparator : compiler.joinseparator);
-                }
-            }
-            if (c == ',') {
-                result.push_back(",");
-                layout += "," + compiler.elementseparator;
-            } else {
-                result.push_back(")");
-            }
-            groupstart = i + 1;
-        }
-        const std::string &entry = i - 1 < lay.size() ? lay[i - 1] : std::string();
-        if (entry.empty()) continue;
-        if (c == '.' && i != 1 && i != n) {
-            setlastjoin();
-            layout += "." + compiler.joinseparator;
-        } else if (opening) {
-            if (i != 1 && operatorpriority(el[i - 2]) == 0) setlastjoin();
-            layout += entry + compiler.joinseparator;
-        } else {
-            layout += entry + compiler.elementseparator;
-        }
+  Elements result;
+  std::string layout;
+  int depth = 0;
+  size_t groupstart = 0;  // 1-based
+  auto setlastjoin = [&]() {
+    if (!layout.empty()) layout.back() = compiler.joinseparator[0];
+  };
+  for (size_t i = 1; i <= n; i++) {
+    const std::string &e = el[i - 1];
+    char c = first(e);
+    bool opening = false, endpart = false;
+    if (c == '(' || c == '{') {
+      depth++;
+      if (depth == 1) {
+        groupstart = i + 1;
+        result.push_back("(");
+      }
+      opening = true;
+    } else if (c == ',' && depth == 1) {
+      endpart = true;
+    } else if (c == ')' || c == '}') {
+      depth--;
+      if (depth == 0) endpart = true;
+    } else if (depth == 0) {
+      result.push_back(e);
     }
-    if (!layout.empty()) layout.pop_back();
-    std::string out = joinelements(result);
-    if (compiler.debugmode) {
-        debugtrace("fixoperationorder:return:" + out);
-        debugtrace("fixoperationorder:layout:" + layout);
+    if (endpart) {
+      if (groupstart != i) {
+        Elements part(el.begin() + (groupstart - 1), el.begin() + (i - 1));
+        std::string r = fixoperationorder(joinelements(part));
+        if (!r.empty()) {
+          result.push_back(r);
+          layout += compiler.layoutpart + (c == '}' ? compiler.elementseparator : compiler.joinseparator);
+        }
+      }
+      if (c == ',') {
+        result.push_back(",");
+        layout += "," + compiler.elementseparator;
+      } else {
+        result.push_back(")");
+      }
+      groupstart = i + 1;
     }
-    compiler.layoutpart = layout;
-    return out;
+    const std::string &entry = i - 1 < lay.size() ? lay[i - 1] : std::string();
+    if (entry.empty()) continue;
+    if (c == '.' && i != 1 && i != n) {
+      setlastjoin();
+      layout += "." + compiler.joinseparator;
+    } else if (opening) {
+      if (i != 1 && operatorpriority(el[i - 2]) == 0) setlastjoin();
+      layout += entry + compiler.joinseparator;
+    } else {
+      layout += entry + compiler.elementseparator;
+    }
+  }
+  if (!layout.empty()) layout.pop_back();
+  std::string out = joinelements(result);
+  if (compiler.debugmode) {
+    debugtrace("fixoperationorder:return:" + out);
+    debugtrace("fixoperationorder:layout:" + layout);
+  }
+  compiler.layoutpart = layout;
+  return out;
 }

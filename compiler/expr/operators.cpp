@@ -5,61 +5,132 @@ const std::string negationtoken(1, char(241));
 
 // Priorities from loosest (IMP) to tightest (^); 0 for anything that is no operator.
 int32 operatorpriority(const std::string &token) {
-    static const struct { const char *t; int32 p; } table[] = {
-        {"IMP", 1}, {"EQV", 2}, {"XOR", 3}, {"OR", 4}, {"AND", 5}, {"NOT", PRIORITY_NOT},
-        {"=", PRIORITY_COMPARISON}, {">", PRIORITY_COMPARISON}, {"<", PRIORITY_COMPARISON},
-        {"<>", PRIORITY_COMPARISON}, {"<=", PRIORITY_COMPARISON}, {">=", PRIORITY_COMPARISON},
-        {"+", 8}, {"-", 8}, {"MOD", 9}, {"\\", 10}, {"*", 11}, {"/", 11},
-        {"\xf1", 12}, {"^", 13}};
-    if (token.empty() || token.size() > 3) return 0;
-    std::string u = bas::ucase(token);
-    for (const auto &e : table)
-        if (u == e.t) return e.p;
-    return 0;
+  static const struct {
+    const char *t;
+    int32 p;
+  } table[] = {{"IMP", 1},
+               {"EQV", 2},
+               {"XOR", 3},
+               {"OR", 4},
+               {"AND", 5},
+               {"NOT", PRIORITY_NOT},
+               {"=", PRIORITY_COMPARISON},
+               {">", PRIORITY_COMPARISON},
+               {"<", PRIORITY_COMPARISON},
+               {"<>", PRIORITY_COMPARISON},
+               {"<=", PRIORITY_COMPARISON},
+               {">=", PRIORITY_COMPARISON},
+               {"+", 8},
+               {"-", 8},
+               {"MOD", 9},
+               {"\\", 10},
+               {"*", 11},
+               {"/", 11},
+               {"\xf1", 12},
+               {"^", 13}};
+  if (token.empty() || token.size() > 3) return 0;
+  std::string u = bas::ucase(token);
+  for (const auto &e : table)
+    if (u == e.t) return e.p;
+  return 0;
 }
 
 // Form, operator text, operand masks and result class for one operator whose left
 // operand has type lefttype. The token must arrive in upper case.
-int32 operatorcode(const std::string &token, int32 lefttype, std::string &optext,
-                   int32 &leftmask, int32 &rightmask, int32 &resultclass) {
-    leftmask = OPCLASS_ANY; rightmask = OPCLASS_ANY; resultclass = 0;
-    const std::string &t = token;
-    if (lefttype & ISSTRING) {
-        leftmask = OPCLASS_STRING; rightmask = OPCLASS_STRING; resultclass = OPCLASS_STRING;
-        if (t == "+") { optext = "vxs_add"; return OPERATOR_CALL; }
-        resultclass = OPCLASS_TRUTH;
-        static const char *rel[][2] = {{"=", "vxs_equal"}, {"<>", "vxs_notequal"},
-            {">", "vxs_greaterthan"}, {"<", "vxs_lessthan"},
-            {">=", "vxs_greaterorequal"}, {"<=", "vxs_lessorequal"}};
-        for (auto &r : rel)
-            if (t == r[0]) { optext = r[1]; return OPERATOR_CALL; }
-        if (compiler.debugmode) debugtrace("INVALID STRING OPERATOR!");
+int32 operatorcode(const std::string &token, int32 lefttype, std::string &optext, int32 &leftmask, int32 &rightmask,
+                   int32 &resultclass) {
+  leftmask = OPCLASS_ANY;
+  rightmask = OPCLASS_ANY;
+  resultclass = 0;
+  const std::string &t = token;
+  if (lefttype & ISSTRING) {
+    leftmask = OPCLASS_STRING;
+    rightmask = OPCLASS_STRING;
+    resultclass = OPCLASS_STRING;
+    if (t == "+") {
+      optext = "vxs_add";
+      return OPERATOR_CALL;
     }
-    leftmask = OPCLASS_NUMBER; rightmask = OPCLASS_NUMBER;
-    if (t == "^") { resultclass = OPCLASS_FLOAT; optext = "pow2"; return OPERATOR_CALL; }
-    if (t == negationtoken) { optext = "-"; return OPERATOR_PREFIX; }
-    if (t == "/") {
-        optext = "/ "; resultclass = OPCLASS_FLOAT;
-        if (lefttype & ISFLOAT) { leftmask = OPCLASS_FLOAT; rightmask = OPCLASS_NUMBER; }
-        else { leftmask = OPCLASS_NUMBER; rightmask = OPCLASS_FLOAT; }
-        return OPERATOR_INFIX;
-    }
-    if (t == "*" || t == "+" || t == "-") { optext = t; return OPERATOR_INFIX; }
     resultclass = OPCLASS_TRUTH;
-    static const char *cmp[][2] = {{"=", "=="}, {">", ">"}, {"<", "<"},
-                                   {"<>", "!="}, {"<=", "<="}, {">=", ">="}};
-    for (auto &c : cmp)
-        if (t == c[0]) { optext = c[1]; return OPERATOR_COMPARISON; }
-    leftmask = OPCLASS_INTEGER; rightmask = OPCLASS_INTEGER; resultclass = OPCLASS_INTEGER;
-    if (t == "MOD") { optext = "%"; return OPERATOR_INFIX; }
-    if (t == "\\") { optext = "/ "; return OPERATOR_INFIX; }
-    if (t == "IMP") { optext = "|"; return OPERATOR_IMPLICATION; }
-    if (t == "EQV") { optext = "^"; return OPERATOR_IMPLICATION; }
-    if (t == "XOR") { optext = "^"; return OPERATOR_INFIX; }
-    if (t == "OR") { optext = "|"; return OPERATOR_INFIX; }
-    if (t == "AND") { optext = "&"; return OPERATOR_INFIX; }
-    leftmask = OPCLASS_ANY;
-    if (t == "NOT") { optext = "~"; return OPERATOR_PREFIX; }
-    if (compiler.debugmode) debugtrace("INVALID NUMBERIC OPERATOR!");
-    return 0;
+    static const char *rel[][2] = {{"=", "vxs_equal"},    {"<>", "vxs_notequal"},       {">", "vxs_greaterthan"},
+                                   {"<", "vxs_lessthan"}, {">=", "vxs_greaterorequal"}, {"<=", "vxs_lessorequal"}};
+    for (auto &r : rel)
+      if (t == r[0]) {
+        optext = r[1];
+        return OPERATOR_CALL;
+      }
+    if (compiler.debugmode) debugtrace("INVALID STRING OPERATOR!");
+  }
+  leftmask = OPCLASS_NUMBER;
+  rightmask = OPCLASS_NUMBER;
+  if (t == "^") {
+    resultclass = OPCLASS_FLOAT;
+    optext = "pow2";
+    return OPERATOR_CALL;
+  }
+  if (t == negationtoken) {
+    optext = "-";
+    return OPERATOR_PREFIX;
+  }
+  if (t == "/") {
+    optext = "/ ";
+    resultclass = OPCLASS_FLOAT;
+    if (lefttype & ISFLOAT) {
+      leftmask = OPCLASS_FLOAT;
+      rightmask = OPCLASS_NUMBER;
+    } else {
+      leftmask = OPCLASS_NUMBER;
+      rightmask = OPCLASS_FLOAT;
+    }
+    return OPERATOR_INFIX;
+  }
+  if (t == "*" || t == "+" || t == "-") {
+    optext = t;
+    return OPERATOR_INFIX;
+  }
+  resultclass = OPCLASS_TRUTH;
+  static const char *cmp[][2] = {{"=", "=="}, {">", ">"}, {"<", "<"}, {"<>", "!="}, {"<=", "<="}, {">=", ">="}};
+  for (auto &c : cmp)
+    if (t == c[0]) {
+      optext = c[1];
+      return OPERATOR_COMPARISON;
+    }
+  leftmask = OPCLASS_INTEGER;
+  rightmask = OPCLASS_INTEGER;
+  resultclass = OPCLASS_INTEGER;
+  if (t == "MOD") {
+    optext = "%";
+    return OPERATOR_INFIX;
+  }
+  if (t == "\\") {
+    optext = "/ ";
+    return OPERATOR_INFIX;
+  }
+  if (t == "IMP") {
+    optext = "|";
+    return OPERATOR_IMPLICATION;
+  }
+  if (t == "EQV") {
+    optext = "^";
+    return OPERATOR_IMPLICATION;
+  }
+  if (t == "XOR") {
+    optext = "^";
+    return OPERATOR_INFIX;
+  }
+  if (t == "OR") {
+    optext = "|";
+    return OPERATOR_INFIX;
+  }
+  if (t == "AND") {
+    optext = "&";
+    return OPERATOR_INFIX;
+  }
+  leftmask = OPCLASS_ANY;
+  if (t == "NOT") {
+    optext = "~";
+    return OPERATOR_PREFIX;
+  }
+  if (compiler.debugmode) debugtrace("INVALID NUMBERIC OPERATOR!");
+  return 0;
 }

@@ -29,7 +29,7 @@ void renameshell(std::string &line, int32 instance) {
 
 bool dataobject(const BuildLineFacts &f) { return f.datainline == 0 && f.datasize != 0; }
 
-} // namespace
+}  // namespace
 
 std::string quotepath(const std::string &path, const std::string &ostag) {
   if (ostag == "WIN") return q + path + q;
@@ -37,7 +37,8 @@ std::string quotepath(const std::string &path, const std::string &ostag) {
   std::string out = "'";
   for (char ch : path) {
     if (ch == '\'') out += "'\\''";
-    else out += ch;
+    else
+      out += ch;
   }
   return out + "'";
 }
@@ -48,7 +49,8 @@ std::string lnxbuildline(const std::string &templateline, const BuildLineFacts &
   std::string b = templateline;
   renameshell(b, f.instance);
   if (dataobject(f)) insertbehind(b, "-lSDL_image", " " + quotepath(f.buildtempfolder + "data.o", "LNX"));
-  if (!f.linklibraries.empty()) insertbehind(b, shellsourcename(f.instance), " " + f.linkoptions + " " + f.linklibraries);
+  if (!f.linklibraries.empty())
+    insertbehind(b, shellsourcename(f.instance), " " + f.linkoptions + " " + f.linklibraries);
   return b;
 }
 
@@ -87,8 +89,8 @@ std::vector<std::string> recompileshlines(const std::string &buildline) {
 }
 
 std::vector<std::string> recompilecommandlines(const std::string &buildline) {
-  return {"cd " + q + "$(dirname " + q + "$0" + q + ")" + q, "echo " + q + "Recompiling..." + q, "cd ../c",
-          buildline, "read -p " + q + "Press ENTER to exit..." + q};
+  return {"cd " + q + "$(dirname " + q + "$0" + q + ")" + q, "echo " + q + "Recompiling..." + q, "cd ../c", buildline,
+          "read -p " + q + "Press ENTER to exit..." + q};
 }
 
 std::vector<std::string> startcommandlines(const std::string &exename) {

@@ -55,7 +55,7 @@ const char *const returnfail = ")) return;";
 // Bound variable pairs declared in this end-of-pass step.
 int32 commonboundcount = 0;
 
-} // namespace
+}  // namespace
 
 void commonscalarcode() {
   CompilerState &c = compiler;
@@ -266,7 +266,7 @@ void passthrough(const CommonArray &a, std::vector<std::string> &save) {
           "sub_put(FF,NULL,byte_element((uint64)" + buf + "," + siz + "," + be() + "),0);"};
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -284,7 +284,7 @@ bool findcommonarray(const std::string &name, const std::string &typetext, int32
   return false;
 }
 
-} // namespace
+}  // namespace
 
 bool commonarraysneedfurtherpass() {
   CompilerState &c = compiler;

@@ -62,10 +62,11 @@ void runprogram() {
   MainModule &m = mainmodule;
   showstarting();
   std::string command = m.ostag == "LNX" ? shellquote("./" + m.outputname + m.exeextension)
-                                          : "\"\"" + m.outputname + m.exeextension + "\"\"";
+                                         : "\"\"" + m.outputname + m.exeextension + "\"\"";
   vxs *s = vxs_new_txt_len(command.data(), (uint32)command.size());
   if (ex.editorrunmode == 1) sub_shell3(s);
-  else sub_shell(s, 1);
+  else
+    sub_shell(s, 1);
   vxs_free(s);
   new_error = 0;
   ex.pendingrequest = editorrequestof(REQUEST_CHECKPASSED);
@@ -134,14 +135,12 @@ bool editorresult(int32 result) {
         editorfurtherpass();
       }
       return true;
-    case RESULT_BUILD:
-      buildandrun();
-      return true;
+    case RESULT_BUILD: buildandrun(); return true;
   }
   return false;
 }
 
-} // namespace
+}  // namespace
 
 std::string freeoutputname(const std::string &base, const std::string &extension) {
   std::string name = base;

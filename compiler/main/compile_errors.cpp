@@ -20,7 +20,7 @@ std::string mkl(int32 v) {
 // A number as PRINT # writes it: sign or blank, digits, one blank.
 std::string printednumber(int32 v) { return (v < 0 ? "" : " ") + integertext(v) + " "; }
 
-} // namespace
+}  // namespace
 
 void consolefailure() {
   process_exit_code = 1;
@@ -66,8 +66,8 @@ void internalcompilererror(int32 err, int32 place) {
   }
   if (!c.editormode) consolecompileerror("UNEXPECTED INTERNAL COMPILER ERROR!");
   ex.editorerrorline = c.sourceline;
-  ex.editorerrortext = "Compiler error (check for syntax errors) (Reference:" + integertext(err) + "-" +
-                       integertext(place) + ")";
+  ex.editorerrortext =
+      "Compiler error (check for syntax errors) (Reference:" + integertext(err) + "-" + integertext(place) + ")";
   if (c.includelevel > 0) ex.editorerrortext += mainmodule.includecontext;
   ex.pendingrequest = errorrequest(ex.editorerrorline, ex.editorerrortext);
 }

@@ -4,7 +4,7 @@
 #include "compiler/main/neighbours.h"
 #include "runtime/runtime.h"
 
-void vxs_print(vxs *s, int32 newline);   // the screen's PRINT
+void vxs_print(vxs *s, int32 newline);  // the screen's PRINT
 
 namespace {
 
@@ -20,7 +20,7 @@ void print(const std::string &text, int32 newline) {
   clearerror();
 }
 
-} // namespace
+}  // namespace
 
 void consoleprint(const std::string &text) { print(text, 1); }
 void consoleprintinline(const std::string &text) { print(text, 0); }

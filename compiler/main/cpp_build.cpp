@@ -92,7 +92,7 @@ std::string logpathshown() {
   return p;
 }
 
-} // namespace
+}  // namespace
 
 void endofcompile() { closefilesbutlock(); }
 

@@ -9,14 +9,14 @@
 // A path as one literal word of the host's command shell: double quotes under
 // "WIN", apostrophes under "LNX" (an apostrophe inside written '\''), else "".
 std::string quotepath(const std::string &path, const std::string &ostag);
-std::string quotepath(const std::string &path);   // with mainmodule.ostag
+std::string quotepath(const std::string &path);  // with mainmodule.ostag
 
 // What the build line needs of the compile.
 struct BuildLineFacts {
-  int32 instance = 1;            // tempfolderindex
-  int64 datasize = 0;            // DATA bytes; 0: no DATA object
+  int32 instance = 1;  // tempfolderindex
+  int64 datasize = 0;  // DATA bytes; 0: no DATA object
   int32 datainline = 0;
-  std::string buildtempfolder;   // the temporary folder as seen from internal/c
+  std::string buildtempfolder;  // the temporary folder as seen from internal/c
   std::string linkoptions, linklibraries;
 };
 
@@ -25,8 +25,7 @@ struct BuildLineFacts {
 std::string lnxbuildline(const std::string &templateline, const BuildLineFacts &f);
 std::string winbuildline(const std::string &templateline, const BuildLineFacts &f);
 // The DATA object command: the makedat template followed by data.bin and data.o.
-std::string makedatcommand(const std::string &templateline, const BuildLineFacts &f,
-                           const std::string &ostag);
+std::string makedatcommand(const std::string &templateline, const BuildLineFacts &f, const std::string &ostag);
 
 // Lines of the scripts that repeat a build from the temporary folder.
 std::vector<std::string> recompilebatlines(const std::string &buildline);
@@ -46,9 +45,9 @@ bool winretrydue(double now, double buildstarttime);
 struct BuildState {
   double buildstarttime = 0;
   int32 buildfailed = 0;
-  std::string linkoptions, linklibraries;   // from the library search
-  std::string lastbuildline;                // the build line as the scripts hold it
-  std::string buildlog;                     // the toolchain's output, in the temporary folder
+  std::string linkoptions, linklibraries;  // from the library search
+  std::string lastbuildline;               // the build line as the scripts hold it
+  std::string buildlog;                    // the toolchain's output, in the temporary folder
 };
 extern BuildState buildstate;
 

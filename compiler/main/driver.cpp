@@ -20,10 +20,11 @@ namespace {
 // trace file follows (started empty, or continued).
 void reopenfiles(int32 tracemode) {
   closefilesbutlock();
-  if (compiler.debugmode) openfragment(Fragment::Trace, mainmodule.tempfolder + fragmentname(Fragment::Trace), tracemode);
+  if (compiler.debugmode)
+    openfragment(Fragment::Trace, mainmodule.tempfolder + fragmentname(Fragment::Trace), tracemode);
 }
 
-} // namespace
+}  // namespace
 
 void compilereset() {
   CompilerState &c = compiler;

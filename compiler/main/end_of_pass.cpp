@@ -35,7 +35,8 @@ void clearvariable(int32 i) {
   std::string r = referencevalue(ref, vt, 1);
   if (t & ISSTRING) {
     if (t & ISFIXEDLENGTH) emit(Fragment::Clear, "memset((void*)(" + r + "->chr),0," + size + ");");
-    else emit(Fragment::Clear, r + "->len=0;");
+    else
+      emit(Fragment::Clear, r + "->len=0;");
   } else if (t & ISUDTTYPE) {
     emit(Fragment::Clear, "memset((void*)" + r + ",0," + size + ");");
   } else {
@@ -49,8 +50,10 @@ void writeclearroutine() {
   for (int32 i = 1; i <= c.idcount; i++) {
     const IdEntry &e = c.idtable[i];
     if (e.staticflag) c.currentsubname = bas::rtrim(e.ownername);
-    else if (e.ownername.empty() || e.ownername[0] == ' ' || e.ownername[0] == '\0') c.currentsubname.clear();
-    else continue;
+    else if (e.ownername.empty() || e.ownername[0] == ' ' || e.ownername[0] == '\0')
+      c.currentsubname.clear();
+    else
+      continue;
     if (e.arrayelementtype != 0) {
       // An array whose dimension count is not known yet gets nothing.
       getid(i);
@@ -136,7 +139,7 @@ void writedatablock() {
   emit(Fragment::Global, "uint8 *data=&inline_data[0];");
 }
 
-} // namespace
+}  // namespace
 
 void openblockreport() {
   MainModule &m = mainmodule;

@@ -153,11 +153,12 @@ void compileclose(Statement &s) {
     }
   }
   if (state == 2) closeone(true);
-  else layout.pop_back();
+  else
+    layout.pop_back();
   appendlayout(layout);
 }
 
-} // namespace
+}  // namespace
 
 bool compilefieldstatement(Statement &s) {
   compilefield(s);

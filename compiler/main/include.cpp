@@ -21,7 +21,7 @@ std::string includefolder() {
   return m.programpath.empty() ? "" : m.programpath + compiler.pathseparator;
 }
 
-} // namespace
+}  // namespace
 
 void openinclude(const std::string &requested) {
   CompilerState &c = compiler;

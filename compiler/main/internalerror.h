@@ -6,16 +6,22 @@
 #include "runtime/core/types.h"
 
 struct InternalCompilerError : std::exception {
-  int32 err;     // the BASIC error number (9: subscript out of range)
-  int32 place;   // identifies the failing place in the compiler
+  int32 err;    // the BASIC error number (9: subscript out of range)
+  int32 place;  // identifies the failing place in the compiler
   InternalCompilerError(int32 e, int32 p) : err(e), place(p) {}
   const char *what() const noexcept override { return "internal compiler error"; }
 };
 
 // Places reported with an internal error.
 enum : int32 {
-  PLACE_BLOCKSTACK = 1, PLACE_UDT, PLACE_UDTELEMENT, PLACE_INCLUDE, PLACE_SUFFIXSWAP,
-  PLACE_ARGUMENTS, PLACE_DIMENSIONFIXES, PLACE_SETTINGS
+  PLACE_BLOCKSTACK = 1,
+  PLACE_UDT,
+  PLACE_UDTELEMENT,
+  PLACE_INCLUDE,
+  PLACE_SUFFIXSWAP,
+  PLACE_ARGUMENTS,
+  PLACE_DIMENSIONFIXES,
+  PLACE_SETTINGS
 };
 
 [[noreturn]] void internalerror(int32 err, int32 place);

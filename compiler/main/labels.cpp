@@ -27,7 +27,7 @@ std::string cform(const LabelEntry &e) {
   return text;
 }
 
-} // namespace
+}  // namespace
 
 int32 definelabel(const std::string &c) {
   CompilerState &cs = compiler;

@@ -44,17 +44,36 @@ bool writewhole(const std::string &path, const std::string &text) {
 }
 
 bool isnumerictype(const std::string &t) {
-  static const std::set<std::string> types = {"int8", "uint8", "int16", "uint16", "int32", "uint32", "int64",
-                                              "uint64", "float", "double", "long double"};
+  static const std::set<std::string> types = {"int8",  "uint8",  "int16", "uint16", "int32",      "uint32",
+                                              "int64", "uint64", "float", "double", "long double"};
   return types.count(t) != 0;
 }
 
 // Calls that never reach a variable of the program nor run any of its code.
 bool harmlesscall(const std::string &name) {
-  static const std::set<std::string> calls = {
-      "if", "while", "switch", "evnt", "error", "func_idiv", "func_mod", "func_abs", "func_sgn", "floor",
-      "ceil", "sqrt", "sin", "cos", "tan", "atan", "exp", "log", "fabs", "pow", "array_check",
-      "vxr_float_to_long", "vxr_double_to_long"};
+  static const std::set<std::string> calls = {"if",
+                                              "while",
+                                              "switch",
+                                              "evnt",
+                                              "error",
+                                              "func_idiv",
+                                              "func_mod",
+                                              "func_abs",
+                                              "func_sgn",
+                                              "floor",
+                                              "ceil",
+                                              "sqrt",
+                                              "sin",
+                                              "cos",
+                                              "tan",
+                                              "atan",
+                                              "exp",
+                                              "log",
+                                              "fabs",
+                                              "pow",
+                                              "array_check",
+                                              "vxr_float_to_long",
+                                              "vxr_double_to_long"};
   return calls.count(name) != 0;
 }
 
@@ -79,8 +98,8 @@ std::vector<Token> tokenize(const std::string &s) {
       out.push_back({Token::NAME, b, i});
     } else if (std::isdigit((unsigned char)c) || (c == '.' && i + 1 < n && std::isdigit((unsigned char)s[i + 1]))) {
       size_t b = i;
-      while (i < n && (namechar(s[i]) || s[i] == '.' ||
-                       ((s[i] == '+' || s[i] == '-') && (s[i - 1] == 'E' || s[i - 1] == 'e'))))
+      while (i < n &&
+             (namechar(s[i]) || s[i] == '.' || ((s[i] == '+' || s[i] == '-') && (s[i - 1] == 'E' || s[i - 1] == 'e'))))
         i++;
       out.push_back({Token::NUMBER, b, i});
     } else if (c == '"' || c == '\'') {
@@ -97,7 +116,7 @@ std::vector<Token> tokenize(const std::string &s) {
 }
 
 struct Pass {
-  std::string text;                           // main.txt
+  std::string text;  // main.txt
   std::vector<Token> tokens;
   std::map<std::string, std::string> pointers;  // global numeric variable -> type
   std::map<std::string, std::string> statics;   // FOR loop static -> type
@@ -131,7 +150,8 @@ void declarations(const std::string &text, Pass &p) {
     size_t star = line.find(" *_");
     if (star != std::string::npos && line.size() > 6 && line.compare(line.size() - 6, 6, "=NULL;") == 0) {
       std::string type = line.substr(0, star), name = line.substr(star + 2, line.size() - 6 - star - 2);
-      bool plain = name.compare(0, 2, "__") == 0 || name.compare(0, 5, "_SUB_") == 0 || name.compare(0, 6, "_FUNC_") == 0;
+      bool plain =
+          name.compare(0, 2, "__") == 0 || name.compare(0, 5, "_SUB_") == 0 || name.compare(0, 6, "_FUNC_") == 0;
       for (char c : name) plain = plain && namechar(c);
       if (plain && isnumerictype(type)) p.pointers[name] = type;
       continue;
@@ -199,8 +219,9 @@ bool suitable(const Pass &p, Region &r) {
         r.parameters = true;
         t++;
       }
-      if (c == '&' && t > r.first && !(p.tokens[t - 1].kind == Token::NAME || p.tokens[t - 1].kind == Token::NUMBER ||
-                                        p.punct(t - 1, ')') || p.punct(t - 1, ']') || p.punct(t - 1, '&')))
+      if (c == '&' && t > r.first &&
+          !(p.tokens[t - 1].kind == Token::NAME || p.tokens[t - 1].kind == Token::NUMBER || p.punct(t - 1, ')') ||
+            p.punct(t - 1, ']') || p.punct(t - 1, '&')))
         return false;  // an address taken
       if (c == '&' && (p.punct(t + 1, '*') || (p.punct(t + 1, '(') && p.punct(t + 2, '*'))))
         return false;  // perhaps the address of a variable, after a cast
@@ -249,9 +270,7 @@ bool suitable(const Pass &p, Region &r) {
 
 std::string localname(const std::string &name) { return "vr_" + name; }
 
-std::string home(const Pass &p, const std::string &name) {
-  return p.pointers.count(name) ? "*" + name : name;
-}
+std::string home(const Pass &p, const std::string &name) { return p.pointers.count(name) ? "*" + name : name; }
 
 std::string typeof_(const Pass &p, const std::string &name) {
   auto i = p.pointers.find(name);
@@ -274,8 +293,8 @@ std::string reload(const Pass &p, const Region &r) {
 std::string rewrite(const Pass &p, const Region &r) {
   // The write-back and the reload as macros, so that each evnt call adds one word.
   std::string number = std::to_string(r.first);
-  std::string out = "#define VR_SPILL" + number + " " + spill(p, r) + "\n#define VR_RELOAD" + number + " " +
-                    reload(p, r) + "\n{";
+  std::string out =
+      "#define VR_SPILL" + number + " " + spill(p, r) + "\n#define VR_RELOAD" + number + " " + reload(p, r) + "\n{";
   for (const std::string &n : r.used) out += typeof_(p, n) + " " + localname(n) + "=" + home(p, n) + ";";
   out += "\n";
   size_t from = p.tokens[r.first].begin;

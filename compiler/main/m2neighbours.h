@@ -2,4 +2,4 @@
 // compilers.
 #pragma once
 #include "compiler/decl/decl.h"
-#include "compiler/statements/statements.h"   // the statement compilers
+#include "compiler/statements/statements.h"  // the statement compilers

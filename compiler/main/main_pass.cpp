@@ -24,7 +24,7 @@ std::string folderfile(Fragment f) { return mainmodule.tempfolder + fragmentname
 
 void openoutput(Fragment f) { openfragment(f, folderfile(f), COMPILERFILE_OUTPUT); }
 
-} // namespace
+}  // namespace
 
 // Every whole CASE, ELSE pair becomes CASE C-EL, so the single-line IF split
 // never takes that ELSE for its own.
@@ -77,7 +77,7 @@ void joindottednames(Statement &st) {
   std::vector<std::string> e;
   for (int32 i = 1; i <= n; i++) e.push_back(elementat(st.cased, i));
   std::vector<std::string> built;
-  std::vector<bool> joined;   // the element was joined by a dot
+  std::vector<bool> joined;  // the element was joined by a dot
   int32 s = 0;
   for (size_t i = 0; i < e.size(); i++) {
     const std::string &x = e[i];
@@ -142,7 +142,8 @@ void finishlayout(MainPass &mp) {
   if (!c.linelayoutvalid) {
     c.linelayout = mp.originalline;
   } else {
-    for (size_t p; (p = c.linelayout.find(c.dotcode)) != std::string::npos;) c.linelayout.replace(p, c.dotcode.size(), ".");
+    for (size_t p; (p = c.linelayout.find(c.dotcode)) != std::string::npos;)
+      c.linelayout.replace(p, c.dotcode.size(), ".");
   }
   int32 indent = std::min(mp.lineindentlevel, m.blocklevel);
   if (m.typeblockstate == 2) indent++;
@@ -241,7 +242,7 @@ void compileline(MainPass &mp, const std::string &line) {
   }
 }
 
-} // namespace
+}  // namespace
 
 void mainpassstart() {
   CompilerState &c = compiler;
@@ -294,8 +295,8 @@ void mainpassstart() {
   openoutput(Fragment::OnStrigJump);
   c.returnpointcounter = 1;
   openoutput(Fragment::Return);
-  for (const char *line : {"if (next_return_point){", "next_return_point--;", "switch(return_point[next_return_point]){",
-                           "case 0:", "return NULL;", "break;"})
+  for (const char *line : {"if (next_return_point){", "next_return_point--;",
+                           "switch(return_point[next_return_point]){", "case 0:", "return NULL;", "break;"})
     emit(Fragment::Return, line);
   mp.openlineifs = mp.openlineelses = 0;
   mp.continueat = 0;

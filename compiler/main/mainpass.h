@@ -22,10 +22,10 @@ struct EditorExchange {
   std::string pendingrequest;
   std::string lastreply;
   int32 editorresult = 0;
-  int32 editorpass = 1;        // 1 pre-pass, 2 main pass
+  int32 editorpass = 1;  // 1 pre-pass, 2 main pass
   int32 editorrecompile = 0;
   int32 editorbuilt = 0;
-  int32 editorrunmode = 0;     // 0 run and wait, 1 run without waiting, 2 build only
+  int32 editorrunmode = 0;  // 0 run and wait, 1 run without waiting, 2 build only
   int32 editorerrorline = 0;
   std::string editorerrortext;
   int32 editorwidth = 80, editorheight = 25;
@@ -44,7 +44,7 @@ struct MainPass {
   int32 continueat = 0;
   int32 statementstart = 0;
   int32 checkingoff = 0;
-  int32 dotcounter = 0;        // console road: one "." per 100 lines
+  int32 dotcounter = 0;  // console road: one "." per 100 lines
   // Layout and comment of a line whose $INCLUDE is being read.
   std::string savedlayout, savedcomment;
   int32 savedlayoutvalid = 0;
@@ -66,7 +66,7 @@ struct MainPass {
 extern MainPass mainpass;
 
 // Driver entry points.
-void mainpassstart();                 // opens the generated files, "S_0:;"
+void mainpassstart();  // opens the generated files, "S_0:;"
 // One main-pass line (all its statements) and the end of the line. On the editor
 // road it sets pendingrequest (CHR$(3), or CHR$(10) with an included line).
 void mainpassprocessline(const std::string &line);
@@ -94,15 +94,24 @@ int32 definelabel(const std::string &cform);
 // Next statement of the line in hand (from continueat or 1): its elements as
 // written in cased; false at the end of the line.
 bool collectstatement(std::string &cased);
-void markcaseelse();                  // CASE ELSE of lineelements becomes CASE C-EL
-void compilestatement(const std::string &cased);   // statement start, dispatch, ending
-void statementending();               // the event check that ends a statement
+void markcaseelse();                              // CASE ELSE of lineelements becomes CASE C-EL
+void compilestatement(const std::string &cased);  // statement start, dispatch, ending
+void statementending();                           // the event check that ends a statement
 
 // The families of the statement table (statement_dispatch.cpp), in the order they
 // are tried: Declaration is never framed, Block writes its own statement label,
 // DeclarationCode to Call are compiled inside the event-check frame.
 enum class StatementFamily {
-  Declaration, Block, DeclarationCode, Flow, File, String, ProgramControl, EventTrap, InputOutput, Call
+  Declaration,
+  Block,
+  DeclarationCode,
+  Flow,
+  File,
+  String,
+  ProgramControl,
+  EventTrap,
+  InputOutput,
+  Call
 };
 // The first row of the table in families from..to that takes the statement; its
 // family, or nullptr when none does.
@@ -110,18 +119,18 @@ const StatementFamily *takestatement(Statement &s, StatementFamily from, Stateme
 bool compilefamily(StatementFamily family, Statement &s);
 // The three steps of the dispatch, each with the results applied: true when the
 // statement was taken.
-bool compiledeclarationstatement(Statement &s);   // not framed: TYPE, CONST, SUB, DEFtype ...
-bool compileblockstatement(Statement &s);         // FOR, DO, IF ... with their statement labels
-bool compileframedstatement(Statement &s);        // the others, after "do{"
+bool compiledeclarationstatement(Statement &s);  // not framed: TYPE, CONST, SUB, DEFtype ...
+bool compileblockstatement(Statement &s);        // FOR, DO, IF ... with their statement labels
+bool compileframedstatement(Statement &s);       // the others, after "do{"
 // An open block at the end of the pass (or at a routine's header or end).
 void openblockreport();
-void compiledata(Statement &s);       // DATA (bytes already written)
-void compilelet(Statement &s);        // assignment with or without LET
+void compiledata(Statement &s);  // DATA (bytes already written)
+void compilelet(Statement &s);   // assignment with or without LET
 
 // Rows of the statement table.
 bool compilefieldstatement(Statement &s);
 bool compileopenstatement(Statement &s);
-bool compileclosestatement(Statement &s);   // CLOSE and RESET
+bool compileclosestatement(Statement &s);  // CLOSE and RESET
 
 // The message of a compile error (compileerrorflag's, else the one given) with
 // the include context; clears the flag and the line's layout.

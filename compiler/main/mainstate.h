@@ -7,27 +7,27 @@
 #include "runtime/core/types.h"
 
 // Fixed limits of the compiler's tables; an index past one is an internal error.
-constexpr int32 MAXBLOCKS = 1000;        // open blocks (block stack 0 to 1000)
-constexpr int32 MAXUDTS = 1000;          // user types (1 to 1000)
-constexpr int32 MAXUDTELEMENTS = 1000;   // user-type elements over all types
-constexpr int32 MAXINCLUDELEVEL = 100;   // nested $INCLUDE files
-constexpr int32 MAXSUFFIXSWAPS = 10000;  // SHARED suffix swaps in one routine
-constexpr int32 MAXARGUMENTS = 100;      // arguments of one routine
+constexpr int32 MAXBLOCKS = 1000;          // open blocks (block stack 0 to 1000)
+constexpr int32 MAXUDTS = 1000;            // user types (1 to 1000)
+constexpr int32 MAXUDTELEMENTS = 1000;     // user-type elements over all types
+constexpr int32 MAXINCLUDELEVEL = 100;     // nested $INCLUDE files
+constexpr int32 MAXSUFFIXSWAPS = 10000;    // SHARED suffix swaps in one routine
+constexpr int32 MAXARGUMENTS = 100;        // arguments of one routine
 constexpr int32 MAXDIMENSIONFIXES = 1001;  // entries 0 to 1000
 
 // The two roads that the command line chooses.
 enum : int32 { ROAD_EDITOR = 0, ROAD_CONSOLE = 1 };
 
 struct MainModule {
-  int32 started = 0;   // the start-up has run in this process
+  int32 started = 0;  // the start-up has run in this process
 
   // Start-up globals.
   std::string versiontext;
   std::string quotechar;
-  std::string ostag;               // "WIN" or "LNX"
+  std::string ostag;  // "WIN" or "LNX"
   int32 macosx = 0;
   int32 datainline = 0;
-  std::vector<std::string> bytetext;   // 0 to 255, only when datainline
+  std::vector<std::string> bytetext;  // 0 to 255, only when datainline
   std::string exeextension;
   std::string tempfolder;          // the claimed folder, ending in a separator
   std::string buildtempfolder;     // the same folder as the build names it
@@ -42,18 +42,18 @@ struct MainModule {
   // Command line and the road it chose.
   std::string commandlinefile;
   int32 road = ROAD_EDITOR;
-  std::string consolesource;       // the console road's source file
-  std::string outputname;          // the executable's name without extension
-  std::string programpath;         // the editor's program folder
+  std::string consolesource;  // the console road's source file
+  std::string outputname;     // the executable's name without extension
+  std::string programpath;    // the editor's program folder
 
   // Start-up tables.
   int16 unprintablechar[256] = {};
   int16 strippedchar[256] = {};
   std::string crlf, tabchar;
-  int64 bitmask[57] = {};          // 1 to 56
+  int64 bitmask[57] = {};  // 1 to 56
   int64 bitmaskinverse[57] = {};
   std::string cleanupcalltext;
-  std::vector<std::string> symbollookuplibrary, symbollookupname;   // 1 to 100, grown by the binding
+  std::vector<std::string> symbollookuplibrary, symbollookupname;  // 1 to 100, grown by the binding
   std::vector<int32> symbollookupkind;
   int32 symbollookupcount = 0;
   // Array dimension counts that a further pass must know (0 to 1000).
@@ -67,21 +67,21 @@ struct MainModule {
   std::string codepagedata[28];
 
   // Compiler tables.
-  std::vector<int32> suffixswaplist;   // 1 to 10,000
+  std::vector<int32> suffixswaplist;  // 1 to 10,000
   int32 suffixswapcount = 0;
-  std::vector<std::string> includefile;   // 0 to 100; includelinenumber lives in `compiler`
-  std::vector<std::string> separgs, separgslayout;   // 0 to 100
-  std::string defaulttypename[28];     // 1 to 26 for A to Z, 27 for "_"
-  std::vector<int16> blocktype, blockelse;   // block stack, 0 to 1000
+  std::vector<std::string> includefile;             // 0 to 100; includelinenumber lives in `compiler`
+  std::vector<std::string> separgs, separgslayout;  // 0 to 100
+  std::string defaulttypename[28];                  // 1 to 26 for A to Z, 27 for "_"
+  std::vector<int16> blocktype, blockelse;          // block stack, 0 to 1000
   std::vector<int32> blocknumber, blockcounter, blockline;
   int32 blocklevel = 0;
-  int32 udtelementlast = 0;        // elements over all types (types: compiler.udtcount)
-  int32 constantlast = 0;          // constants in use, numbered from 1
+  int32 udtelementlast = 0;  // elements over all types (types: compiler.udtcount)
+  int32 constantlast = 0;    // constants in use, numbered from 1
 
   // Pre-pass.
-  std::string prepassline;         // the line in hand (an element list once formatted)
-  std::string prepasscased;        // its element list as written
-  std::string includecontext;      // " in line n of f included ..."
+  std::string prepassline;     // the line in hand (an element list once formatted)
+  std::string prepasscased;    // its element list as written
+  std::string includecontext;  // " in line n of f included ..."
   int16 openfailmarker = 0;
   int32 typeblockstate = 0;
   int32 libraryblockstate = 0;

@@ -15,7 +15,7 @@
 namespace {
 
 const char *const optionsfile = ".\\internal\\temp\\options.bin";
-const int64 optionsminimum = 1048;       // shorter files are left to the editor
+const int64 optionsminimum = 1048;  // shorter files are left to the editor
 
 int32 readint(int32 f, int64 position, int32 bytes) {
   uint8 b[4] = {};
@@ -25,12 +25,12 @@ int32 readint(int32 f, int64 position, int32 bytes) {
   return bytes == 2 ? (int32)(int16)v : (int32)v;
 }
 
-} // namespace
+}  // namespace
 
 void readupdateswitches() {
   MainModule &m = mainmodule;
   m.updatecheck = m.updateoncedaily = 1;
-  m.updateautoapply = 0;   // updates are applied only when the user asks
+  m.updateautoapply = 0;  // updates are applied only when the user asks
   m.updatelastday = 0;
   // A settings file that cannot be opened (its folder is missing) is an internal error.
   if (!compilerfileopen(SCRATCHFILENO, optionsfile, COMPILERFILE_BINARY)) internalerror(76, PLACE_SETTINGS);
@@ -44,7 +44,9 @@ void readupdateswitches() {
 }
 
 int32 daynumber(const std::string &datetext) {
-  auto value = [&](size_t at, size_t n) { return at + n <= datetext.size() ? std::atoi(datetext.substr(at, n).c_str()) : 0; };
+  auto value = [&](size_t at, size_t n) {
+    return at + n <= datetext.size() ? std::atoi(datetext.substr(at, n).c_str()) : 0;
+  };
   return value(3, 2) + value(0, 2) * 32 + value(6, 4) * 416;
 }
 

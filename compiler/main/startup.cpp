@@ -33,9 +33,7 @@ void setosglobals(const std::string &ostext) {
   c.pathseparator = lnx ? "/" : "\\";
 }
 
-bool openinstancelock() {
-  return compilerfileopenlocked(INSTANCELOCKFILENO, mainmodule.tempfolder + "temp.bin");
-}
+bool openinstancelock() { return compilerfileopenlocked(INSTANCELOCKFILENO, mainmodule.tempfolder + "temp.bin"); }
 
 void closefilesbutlock() {
   for (int32 f = 1; f <= 255; f++) {
@@ -56,7 +54,7 @@ static void settempfolder(int32 n) {
     m.tempfolder = ".\\internal\\temp" + suffix + "\\";
     m.buildtempfolder = "..\\\\temp" + suffix + "\\\\";
   }
-  compiler.tempfolder = m.tempfolder;   // where the declarations reopen Data and Free
+  compiler.tempfolder = m.tempfolder;  // where the declarations reopen Data and Free
 }
 
 void claimtempfolder() {
@@ -68,7 +66,7 @@ void claimtempfolder() {
       consoleprint("Unable to locate the 'internal' folder");
       consoleend();
     }
-    compilermakefolder(".\\internal\\temp" + integertext(n));   // an existing folder is fine
+    compilermakefolder(".\\internal\\temp" + integertext(n));  // an existing folder is fine
     settempfolder(n);
   }
   m.tempfolderindex = n;
@@ -108,7 +106,8 @@ bool writeprivateshell(int32 n) {
     consoleprint("Cannot write the program shell copy for instance " + integertext(n));
     return false;
   }
-  while (!compilerfileeof(SOURCEFILENO)) compilerfileprint(SHELLCOPYFILENO, rewriteshellline(compilerfilelineinput(SOURCEFILENO), n));
+  while (!compilerfileeof(SOURCEFILENO))
+    compilerfileprint(SHELLCOPYFILENO, rewriteshellline(compilerfilelineinput(SOURCEFILENO), n));
   compilerfileclose(SOURCEFILENO);
   compilerfileclose(SHELLCOPYFILENO);
   return true;

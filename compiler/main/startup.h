@@ -9,9 +9,9 @@
 void startmainprogram();
 
 // Steps of the start-up, in the order it runs them.
-void setosglobals(const std::string &ostext);   // targetbits, ostag, macosx, paths
-void claimtempfolder();          // tempfolder, buildtempfolder, tempfolderindex, file #26
-void setinstancetexts();         // instancesuffix, instancenumbertext
+void setosglobals(const std::string &ostext);  // targetbits, ostag, macosx, paths
+void claimtempfolder();                        // tempfolder, buildtempfolder, tempfolderindex, file #26
+void setinstancetexts();                       // instancesuffix, instancenumbertext
 // Writes ".\internal\c\vxx" + N + ".cpp" from the shell source with the temporary
 // paths rewritten; false (and nothing written) when the shell source cannot be read.
 bool writeprivateshell(int32 n);

@@ -27,8 +27,8 @@ constexpr StatementFamily String = StatementFamily::String;
 
 struct StatementForm {
   StatementFamily family;
-  const char *first;    // the first word; nullptr for any
-  const char *second;   // the second word; nullptr for any
+  const char *first;   // the first word; nullptr for any
+  const char *second;  // the second word; nullptr for any
   int32 mincount, maxcount;
   StatementCompiler compile;
 };
@@ -135,18 +135,19 @@ bool admits(const StatementForm &f, const Statement &s, const std::string &first
 
 void applyblockresults(MainPass &mp, const Statement &s) {
   if (!s.layout.empty()) appendlayout(s.layout);
-  else compiler.partlayoutset = 1;
+  else
+    compiler.partlayoutset = 1;
   if (s.indentdown) mp.lineindentlevel--;
   mp.statementlabelset = s.labelwritten;
 }
 
-} // namespace
+}  // namespace
 
 const StatementFamily *takestatement(Statement &s, StatementFamily from, StatementFamily to) {
   std::string first = s.word(1), second = s.word(2);
   for (const StatementForm &f : statementtable) {
     if (f.family < from || f.family > to || !admits(f, s, first, second)) continue;
-    s.layout.clear();   // a row that declines leaves no layout to the next
+    s.layout.clear();  // a row that declines leaves no layout to the next
     if (f.compile(s)) return &f.family;
   }
   return nullptr;

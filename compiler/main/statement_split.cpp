@@ -51,7 +51,7 @@ bool elseatstart(MainPass &mp, std::string &cased) {
   compileerror("Expected THEN");
 }
 
-} // namespace
+}  // namespace
 
 bool collectstatement(std::string &cased) {
   CompilerState &c = compiler;

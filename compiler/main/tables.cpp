@@ -25,11 +25,11 @@ template <class T, class... R> void resizeall(size_t n, std::vector<T> &v, R &..
 
 void sizeconstants(int32 capacity) {
   CompilerState &c = compiler;
-  resizeall((size_t)capacity + 1, c.constantscope, c.constantset, c.constanttype, c.constantint,
-            c.constantuint, c.constantreal, c.constantcasedname, c.constanttext);
+  resizeall((size_t)capacity + 1, c.constantscope, c.constantset, c.constanttype, c.constantint, c.constantuint,
+            c.constantreal, c.constantcasedname, c.constanttext);
 }
 
-} // namespace
+}  // namespace
 
 void createcompilertables() {
   CompilerState &c = compiler;
@@ -45,8 +45,8 @@ void createcompilertables() {
   sizeconstants(100);
   m.constantlast = 0;
   resizeall(MAXUDTS + 1, c.udtname, c.udtdisplayname, c.udtbits, c.udtbytealigned, c.udtfirstelement);
-  resizeall(MAXUDTELEMENTS + 1, c.udtelementname, c.udtelementdisplayname, c.udtelementbits,
-            c.udtelementbytealigned, c.udtelementtype, c.udtelementbytesize, c.udtelementnext);
+  resizeall(MAXUDTELEMENTS + 1, c.udtelementname, c.udtelementdisplayname, c.udtelementbits, c.udtelementbytealigned,
+            c.udtelementtype, c.udtelementbytesize, c.udtelementnext);
   c.udtcount = 0;
   m.udtelementlast = 0;
   initidtable();
@@ -71,7 +71,7 @@ void createcharactertables() {
   for (int ch : {10, 13, 26}) m.strippedchar[ch] = 1;
   m.crlf = "\r\n";
   m.tabchar = "\t";
-  compiler.chaincodeflag = 0;   // new byte elements are not global
+  compiler.chaincodeflag = 0;  // new byte elements are not global
 }
 
 void createsymbollookuptables() {

@@ -14,13 +14,13 @@ void createsymbollookuptables();
 void createbitmasks();
 
 // New entries; each returns the index taken.
-int32 newudt();                  // udtcount + 1, at most MAXUDTS
-int32 newudtelement();           // the element count over all types + 1
-int32 newconstant();             // constants double their capacity when full
-int32 enterblock();              // blocklevel + 1, at most MAXBLOCKS
+int32 newudt();         // udtcount + 1, at most MAXUDTS
+int32 newudtelement();  // the element count over all types + 1
+int32 newconstant();    // constants double their capacity when full
+int32 enterblock();     // blocklevel + 1, at most MAXBLOCKS
 void addsuffixswap(int32 id);
 void adddimensionfix(int32 routine, int32 position, int32 count);
-void checkargumentcount(int32 count);   // a routine takes at most MAXARGUMENTS
+void checkargumentcount(int32 count);  // a routine takes at most MAXARGUMENTS
 
 // Capacity of the constant table (entries 1 to it).
 int32 constantcapacity();

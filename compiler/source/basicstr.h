@@ -38,4 +38,4 @@ inline bool isblank(const std::string &s) { return s.empty() || s[0] == ' '; }
 // Values of fixed-width fields compare after their trailing blanks are removed.
 inline bool fieldequal(const std::string &a, const std::string &b) { return rtrim(a) == rtrim(b); }
 
-} // namespace bas
+}  // namespace bas

@@ -40,7 +40,7 @@ struct CompilerState {
   // Scope being compiled.
   int32 currentsubnumber = 0;
   std::string currentsubname;
-  std::string defaultsuffix[28];   // 1..26 for A..Z, 27 for "_"
+  std::string defaultsuffix[28];  // 1..26 for A..Z, 27 for "_"
 
   // Declaration context.
   int16 shareddeclaration = 0;
@@ -57,15 +57,15 @@ struct CompilerState {
   Fragment declarefile = Fragment::Global;
   int32 chaincodeflag = 0;
   // Set by the main module around declarations (dim2 reads them).
-  std::string tempfolder;          // the instance's temporary folder, ending in a separator
-  int16 paramdeclaration = 0;      // 1 while a SUB or FUNCTION header's parameters are declared
-  int32 paramowner = 0;            // idtable index of that routine
-  int16 paramindex = 0;            // the parameter's position
-  int16 redimmode = 0;             // 0 DIM, 1 REDIM, 2 REDIM _PRESERVE
-  int16 dynamicarrays = 0;         // 1 after $DYNAMIC
-  int32 lowerbounddefault = 0;     // OPTION BASE
-  std::string layouttypename;      // the TYPE name that the DIM line shows after AS
-  int16 mainmoduleclosed = 0;      // set by closemainmodule
+  std::string tempfolder;       // the instance's temporary folder, ending in a separator
+  int16 paramdeclaration = 0;   // 1 while a SUB or FUNCTION header's parameters are declared
+  int32 paramowner = 0;         // idtable index of that routine
+  int16 paramindex = 0;         // the parameter's position
+  int16 redimmode = 0;          // 0 DIM, 1 REDIM, 2 REDIM _PRESERVE
+  int16 dynamicarrays = 0;      // 1 after $DYNAMIC
+  int32 lowerbounddefault = 0;  // OPTION BASE
+  std::string layouttypename;   // the TYPE name that the DIM line shows after AS
+  int16 mainmoduleclosed = 0;   // set by closemainmodule
 
   // Identifier table (records 1 to idcapacity; idcount in use) and lookup state.
   std::vector<IdEntry> idtable;
@@ -108,12 +108,12 @@ struct CompilerState {
 
   // Lines: numbering, include files, layout texts.
   int32 sourceline = 0;
-  int32 includelevel = 0;                          // 0: the program's own text
+  int32 includelevel = 0;  // 0: the program's own text
   std::vector<int32> includelinenumber = std::vector<int32>(101, 0);
   std::string linelayout;
   int32 linelayoutvalid = 0;
   std::string layoutpart;
-  int32 partlayoutset = 0;       // the statement's layout is in linelayout
+  int32 partlayoutset = 0;  // the statement's layout is in linelayout
 
   // Labels and GOSUB return points of the main pass.
   int32 returnpointcounter = 1;  // next return-point number; 1 at each main pass

@@ -21,13 +21,18 @@ std::string ctypename(int32 t, const std::string &s0) {
     std::string r;
     if (t & ISFLOAT) {
       if (size == 32) r = "float";
-      else if (size == 64) r = "double";
-      else if (size == 256) r = "long double";
+      else if (size == 64)
+        r = "double";
+      else if (size == 256)
+        r = "long double";
     } else {
       if (size == 8) r = u + "int8";
-      else if (size == 16) r = u + "int16";
-      else if (size == 32) r = u + "int32";
-      else if (size == 64) r = u + "int64";
+      else if (size == 16)
+        r = u + "int16";
+      else if (size == 32)
+        r = u + "int32";
+      else if (size == 64)
+        r = u + "int64";
     }
     if (t & ISOFFSETTYPE) r = u + "ptrszint";
     return r;
@@ -83,7 +88,9 @@ std::string newbyteelement() {
     std::string storage = compiler.currentsubnumber == 0 ? "static " : "";
     emit(Fragment::Data, storage + "byte_element_struct *" + name + "=NULL;");
     emit(Fragment::Data, "if (!" + name + "){");
-    emit(Fragment::Data, "if ((mem_static_pointer+=12)<mem_static_limit) " + name + "=(byte_element_struct*)(mem_static_pointer-12); else " + name + "=(byte_element_struct*)mem_static_malloc(12);");
+    emit(Fragment::Data, "if ((mem_static_pointer+=12)<mem_static_limit) " + name +
+                             "=(byte_element_struct*)(mem_static_pointer-12); else " + name +
+                             "=(byte_element_struct*)mem_static_malloc(12);");
     emit(Fragment::Data, "}");
   }
   return name;

@@ -18,11 +18,11 @@ enum : int32 {
   REQUEST_EDITORERROR = 255    // a run-time failure inside the editor
 };
 enum : int32 {
-  RESULT_CONTINUATION = 0,     // the line asked for (0 also ends the editor road)
-  RESULT_NEWCHECK = 2,         // a new check of the program from its first line
+  RESULT_CONTINUATION = 0,  // the line asked for (0 also ends the editor road)
+  RESULT_NEWCHECK = 2,      // a new check of the program from its first line
   RESULT_NEXTLINE = 4,
-  RESULT_ALLSENT = 5,          // every line is sent
-  RESULT_BUILD = 9             // build (and run) the checked program
+  RESULT_ALLSENT = 5,  // every line is sent
+  RESULT_BUILD = 9     // build (and run) the checked program
 };
 
 // A request of the given code, its data after it.

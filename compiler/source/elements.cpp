@@ -22,7 +22,7 @@ std::vector<std::string> split(const std::string &list) {
   }
 }
 
-} // namespace
+}  // namespace
 
 int32 elementcount(const std::string &list) {
   if (list.empty()) return 0;
@@ -115,7 +115,8 @@ void removeelements(std::string &list, int32 first, int32 last, int32 blank) {
   std::vector<std::string> parts = split(list);
   for (int32 k = 1; k <= (int32)parts.size(); k++) {
     if (k < first || k > last) r += s + parts[k - 1];
-    else if (blank) r += s;
+    else if (blank)
+      r += s;
   }
   if (!r.empty() && r.compare(0, s.size(), s) == 0) r.erase(0, s.size());
   list = r;
@@ -128,7 +129,8 @@ int32 argumentcount(const std::string &list) {
     else if (e == ")") {
       d--;
       if (d < 0) compileerror("Unexpected ) encountered");
-    } else if (e == "," && d == 0) c++;
+    } else if (e == "," && d == 0)
+      c++;
   }
   return c;
 }

@@ -9,7 +9,7 @@ std::string elementat(const std::string &list, int32 i);
 // As elementat, but a separator between double quotes does not end an element.
 std::string elementatquoted(const std::string &list, int32 i);
 std::string elementrange(const std::string &list, int32 i1, int32 i2);
-void insertelement(std::string &list, int32 i, const std::string &element);   // after element i
+void insertelement(std::string &list, int32 i, const std::string &element);  // after element i
 void removeelements(std::string &list, int32 first, int32 last, int32 blank);
 int32 argumentcount(const std::string &list);
 

@@ -18,7 +18,7 @@ template <class F> bool runtimecall(F call) {
 
 const uint8 *bytesof(const std::string &s) { return (const uint8 *)s.data(); }
 
-} // namespace
+}  // namespace
 
 bool readsourcebytes(const std::string &name, std::string &bytes) {
   bytes.clear();

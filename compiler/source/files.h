@@ -6,17 +6,17 @@
 #include "runtime/core/types.h"
 
 enum CompilerFileMode : int32 {
-  COMPILERFILE_INPUT = 1,    // existing file, read line by line
-  COMPILERFILE_OUTPUT = 2,   // created anew, written line by line
-  COMPILERFILE_BINARY = 3,   // read and written at the current position, created when missing
-  COMPILERFILE_APPEND = 4    // written line by line after what the file holds
+  COMPILERFILE_INPUT = 1,   // existing file, read line by line
+  COMPILERFILE_OUTPUT = 2,  // created anew, written line by line
+  COMPILERFILE_BINARY = 3,  // read and written at the current position, created when missing
+  COMPILERFILE_APPEND = 4   // written line by line after what the file holds
 };
 
 // Reads every byte of a file without creating it, on a free file number.
 // Returns false when the file cannot be opened for reading.
 bool readsourcebytes(const std::string &name, std::string &bytes);
 
-int32 compilerfreefile();   // the lowest file number not in use
+int32 compilerfreefile();  // the lowest file number not in use
 bool compilerfileopen(int32 fileno, const std::string &name, int32 mode);
 // OPEN name FOR OUTPUT LOCK READ WRITE: no other process can open the file while it
 // stays open. False when another process holds it or the folder is missing.
@@ -27,10 +27,10 @@ void compilerfileclose(int32 fileno);
 void compilerfilecloseall();
 bool compilerfileisopen(int32 fileno);
 bool compilerfileeof(int32 fileno);
-std::string compilerfilelineinput(int32 fileno);                  // LINE INPUT #
-void compilerfileprint(int32 fileno, const std::string &text);     // PRINT # text; (CR LF)
-void compilerfileput(int32 fileno, const std::string &bytes);      // PUT # at the current position
-int64 compilerfilelength(int32 fileno);                            // LOF, -1 on failure
+std::string compilerfilelineinput(int32 fileno);                // LINE INPUT #
+void compilerfileprint(int32 fileno, const std::string &text);  // PRINT # text; (CR LF)
+void compilerfileput(int32 fileno, const std::string &bytes);   // PUT # at the current position
+int64 compilerfilelength(int32 fileno);                         // LOF, -1 on failure
 // GET and PUT of bytes at a 1-based position.
 bool compilerfileget(int32 fileno, int64 position, void *buffer, int32 count);
 bool compilerfileputat(int32 fileno, int64 position, const void *buffer, int32 count);

@@ -6,30 +6,15 @@
 namespace {
 
 const FragmentFile fragmentfiles[] = {
-  {12, "main.txt", ""},
-  {12, "clear.txt", ""},
-  {13, "maindata.txt", "data"},
-  {19, "mainfree.txt", "free"},
-  {15, "ret0.txt", "ret"},
-  {18, "global.txt", ""},
-  {17, "regsf.txt", ""},
-  {14, "mainerr.txt", ""},
-  {21, "runline.txt", ""},
-  {16, "data.bin", ""},
-  {22, "chain.txt", "chain"},
-  {23, "inpchain.txt", "inpchain"},
-  {24, "ontimer.txt", ""},
-  {25, "ontimerj.txt", ""},
-  {27, "onkey.txt", ""},
-  {28, "onkeyj.txt", ""},
-  {29, "onstrig.txt", ""},
-  {30, "onstrigj.txt", ""},
-  {9, "debug.txt", ""},
+    {12, "main.txt", ""},    {12, "clear.txt", ""},    {13, "maindata.txt", "data"}, {19, "mainfree.txt", "free"},
+    {15, "ret0.txt", "ret"}, {18, "global.txt", ""},   {17, "regsf.txt", ""},        {14, "mainerr.txt", ""},
+    {21, "runline.txt", ""}, {16, "data.bin", ""},     {22, "chain.txt", "chain"},   {23, "inpchain.txt", "inpchain"},
+    {24, "ontimer.txt", ""}, {25, "ontimerj.txt", ""}, {27, "onkey.txt", ""},        {28, "onkeyj.txt", ""},
+    {29, "onstrig.txt", ""}, {30, "onstrigj.txt", ""}, {9, "debug.txt", ""},
 };
-static_assert(sizeof fragmentfiles / sizeof fragmentfiles[0] == (size_t)Fragment::Trace + 1,
-            "one entry per fragment");
+static_assert(sizeof fragmentfiles / sizeof fragmentfiles[0] == (size_t)Fragment::Trace + 1, "one entry per fragment");
 
-} // namespace
+}  // namespace
 
 const FragmentFile &fragmentfile(Fragment f) { return fragmentfiles[(size_t)f]; }
 

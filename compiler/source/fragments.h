@@ -9,25 +9,25 @@
 // at the end of a pass and at the CHAIN files while COMMON code is written, so the
 // code that helpers emit to Main lands there.
 enum class Fragment {
-  Main,          // main.txt: the statements of the program and of its routines
-  Clear,         // clear.txt: CLEAR's resetting of the main-level variables
-  Data,          // maindata.txt, dataN.txt: declarations of the main level or routine N
-  Free,          // mainfree.txt, freeN.txt: what the main level or routine N frees
-  Return,        // ret0.txt, retN.txt: the RETURN switch of the main level or routine N
-  Global,        // global.txt: declarations at file level
-  Prototypes,    // regsf.txt: declarations of the routines
-  Errors,        // mainerr.txt: the jumps of ON ERROR GOTO
-  RunLine,       // runline.txt: the jumps of RUN line and RESUME
-  DataBytes,     // data.bin: the DATA bytes
-  Chain,         // chain.txt, chainN.txt: CHAIN's saving of COMMON (array N)
-  InputChain,    // inpchain.txt, inpchainN.txt: CHAIN's restoring of COMMON (array N)
-  OnTimer,       // ontimer.txt: the ON TIMER handler calls
-  OnTimerJump,   // ontimerj.txt: the ON TIMER GOTO jumps
-  OnKey,         // onkey.txt
-  OnKeyJump,     // onkeyj.txt
-  OnStrig,       // onstrig.txt
-  OnStrigJump,   // onstrigj.txt
-  Trace,         // debug.txt: the compiler's trace in debug mode
+  Main,         // main.txt: the statements of the program and of its routines
+  Clear,        // clear.txt: CLEAR's resetting of the main-level variables
+  Data,         // maindata.txt, dataN.txt: declarations of the main level or routine N
+  Free,         // mainfree.txt, freeN.txt: what the main level or routine N frees
+  Return,       // ret0.txt, retN.txt: the RETURN switch of the main level or routine N
+  Global,       // global.txt: declarations at file level
+  Prototypes,   // regsf.txt: declarations of the routines
+  Errors,       // mainerr.txt: the jumps of ON ERROR GOTO
+  RunLine,      // runline.txt: the jumps of RUN line and RESUME
+  DataBytes,    // data.bin: the DATA bytes
+  Chain,        // chain.txt, chainN.txt: CHAIN's saving of COMMON (array N)
+  InputChain,   // inpchain.txt, inpchainN.txt: CHAIN's restoring of COMMON (array N)
+  OnTimer,      // ontimer.txt: the ON TIMER handler calls
+  OnTimerJump,  // ontimerj.txt: the ON TIMER GOTO jumps
+  OnKey,        // onkey.txt
+  OnKeyJump,    // onkeyj.txt
+  OnStrig,      // onstrig.txt
+  OnStrigJump,  // onstrigj.txt
+  Trace,        // debug.txt: the compiler's trace in debug mode
 };
 
 struct FragmentFile {
@@ -38,8 +38,8 @@ struct FragmentFile {
 const FragmentFile &fragmentfile(Fragment f);
 
 int32 fragmentfileno(Fragment f);
-std::string fragmentname(Fragment f);              // "main.txt"
-std::string fragmentname(Fragment f, int32 n);     // "data3.txt"
+std::string fragmentname(Fragment f);           // "main.txt"
+std::string fragmentname(Fragment f, int32 n);  // "data3.txt"
 
 // Opens path (a folder and a fragment's name) on the fragment's number.
 bool openfragment(Fragment f, const std::string &path, int32 mode);
@@ -49,7 +49,7 @@ bool fragmentisopen(Fragment f);
 void emit(Fragment f, const std::string &line);
 
 // Files outside the fragments on fixed numbers.
-const int32 SOURCEFILENO = 1;          // the source being checked, the shell being copied
-const int32 SHELLCOPYFILENO = 2;       // the shell's numbered copy vxxN.cpp
-const int32 INSTANCELOCKFILENO = 26;   // temp.bin, held while the instance runs
-const int32 SCRATCHFILENO = 150;       // a file read or written in one go
+const int32 SOURCEFILENO = 1;         // the source being checked, the shell being copied
+const int32 SHELLCOPYFILENO = 2;      // the shell's numbered copy vxxN.cpp
+const int32 INSTANCELOCKFILENO = 26;  // temp.bin, held while the instance runs
+const int32 SCRATCHFILENO = 150;      // a file read or written in one go

@@ -39,8 +39,10 @@ void checkdataclash(int32 flags, int32 ref, bool isarray) {
       std::string r = rtrim(m.requiredsuffix);
       bool ok;
       if (s.empty()) ok = r == "$" && !has(n.optionalsuffix, '$');
-      else if (has(s, '$')) ok = r != "$";
-      else ok = r == "$";
+      else if (has(s, '$'))
+        ok = r != "$";
+      else
+        ok = r == "$";
       if (!ok) compileerror("Name already in use");
     }
   }
@@ -81,7 +83,7 @@ int64 suffixposition(const std::string &n) {
   return 0;
 }
 
-} // namespace
+}  // namespace
 
 void initidtable() {
   CompilerState &c = compiler;
@@ -127,7 +129,8 @@ void registerid() {
   e.ownername = c.currentsubname;
   e.ownernumber = c.currentsubnumber;
   if (c.shareddeclaration) e.sharedflag = c.shareddeclaration;
-  else if (c.staticdeclaration) e.staticflag = 1;
+  else if (c.staticdeclaration)
+    e.staticflag = 1;
   c.idtable[c.idcount] = e;
   c.currentrecordindex = c.idcount;
 
@@ -200,10 +203,14 @@ int32 searchid(const std::string &name, const std::string &nextword, bool repeat
     if (accept) {
       std::string req = rtrim(e.requiredsuffix), opt = rtrim(e.optionalsuffix);
       if (!req.empty()) accept = suffix == req;
-      else if (suffix.empty()) accept = true;
-      else if (opt.empty()) accept = false;
-      else if (opt[0] == '$' && opt != "$" && suffix == "$") accept = true;
-      else accept = suffix == opt;
+      else if (suffix.empty())
+        accept = true;
+      else if (opt.empty())
+        accept = false;
+      else if (opt[0] == '$' && opt != "$" && suffix == "$")
+        accept = true;
+      else
+        accept = suffix == opt;
     }
     if (accept) {
       c.currentrecord = e;
@@ -218,7 +225,7 @@ int32 searchid(const std::string &name, const std::string &nextword, bool repeat
   }
 }
 
-} // namespace
+}  // namespace
 
 int32 findid(const std::string &name) {
   std::string w = compiler.findidnextword;
@@ -266,7 +273,7 @@ void debugline(const std::string &text) {
   if (compiler.debugmode) emit(Fragment::Trace, text);
 }
 
-} // namespace
+}  // namespace
 
 int32 findscalarid(const std::string &name, std::string &missing) {
   missing.clear();

@@ -16,7 +16,7 @@ struct IdEntry {
   std::string requiredsuffix;  // suffix that must follow the name
   int32 vartype = 0;           // type code of a scalar variable; 0 = not one
   int32 bytesize = 0;
-  int16 routinekind = 0;       // 0 none, 1 FUNCTION, 2 SUB
+  int16 routinekind = 0;  // 0 none, 1 FUNCTION, 2 SUB
   int16 builtinflag = 0;
   std::string runtimename;
   int16 libraryroutine = 0;
@@ -44,9 +44,9 @@ void initidtable();
 // A fresh compile clears the side arrays (a second pass keeps them).
 void clearidsidearrays();
 
-void resetid();              // currentrecord = blankid
-void getid(int32 i);         // currentrecord = idtable(i); "-1 passed to getid!"
-void registerid();           // appends currentrecord, checks and hashes its name
+void resetid();       // currentrecord = blankid
+void getid(int32 i);  // currentrecord = idtable(i); "-1 passed to getid!"
+void registerid();    // appends currentrecord, checks and hashes its name
 
 // Newest visible identifier that accepts the written name (and findidnextword);
 // 0 none (currentrecordindex -1), 1 found, 2 found and an older one may follow.
@@ -59,16 +59,16 @@ int32 findid(const std::string &name);
 // other name before it asks for the next match.
 //   for (int32 i : IdMatches(name)) if (compiler.currentrecord.vartype) ...
 class IdMatches {
-public:
+ public:
   explicit IdMatches(const std::string &name, const std::string &nextword = "") : name_(name), next_(nextword) {}
   class iterator {
-  public:
+   public:
     int32 operator*() const { return index_; }
-    int32 result() const { return result_; }   // findid's 1 or 2
+    int32 result() const { return result_; }  // findid's 1 or 2
     iterator &operator++();
     bool operator!=(const iterator &o) const { return index_ != o.index_; }
 
-  private:
+   private:
     friend class IdMatches;
     iterator(const IdMatches *m, int32 result);
     const IdMatches *m_ = nullptr;
@@ -77,7 +77,7 @@ public:
   iterator begin() const;
   iterator end() const { return iterator(nullptr, 0); }
 
-private:
+ private:
   std::string name_, next_;
 };
 // The scalar variable that a written name means: the name as written, then, when

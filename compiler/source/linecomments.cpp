@@ -61,7 +61,7 @@ std::string hexbytes(const std::string &bytes) {
   return h;
 }
 
-} // namespace
+}  // namespace
 
 void scancomment(LineScan &s, bool rem) {
   if (rem) {

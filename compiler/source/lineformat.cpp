@@ -25,7 +25,7 @@ struct IdentifierSuffix {
 };
 const IdentifierSuffix identifiersuffixes[] = {
     {"~&&", false}, {"~%%", false}, {"~%&", false}, {"~&", false}, {"~%", false}, {"~`", true},
-    {"%%", false},  {"%&", false},  {"%", false},   {"&&", false}, {"&", false}, {"!", false},
+    {"%%", false},  {"%&", false},  {"%", false},   {"&&", false}, {"&", false},  {"!", false},
     {"##", false},  {"#", false},   {"$", true},    {"`", true},
 };
 
@@ -58,11 +58,16 @@ void scansymbol(LineScan &s) {
   int c = s.at(s.i), d = s.at(s.i + 1);
   const char *pair = nullptr;
   if (c == '<' && d == '=') pair = "<=";
-  else if (c == '<' && d == '>') pair = "<>";
-  else if (c == '>' && d == '=') pair = ">=";
-  else if (c == '>' && d == '<') pair = "<>";
-  else if (c == '=' && d == '>') pair = ">=";
-  else if (c == '=' && d == '<') pair = "<=";
+  else if (c == '<' && d == '>')
+    pair = "<>";
+  else if (c == '>' && d == '=')
+    pair = ">=";
+  else if (c == '>' && d == '<')
+    pair = "<>";
+  else if (c == '=' && d == '>')
+    pair = ">=";
+  else if (c == '=' && d == '<')
+    pair = "<=";
   if (pair) {
     s.out += s.sep + pair;
     s.i += 2;
@@ -76,7 +81,7 @@ void scansymbol(LineScan &s) {
 // Statement keywords that take a file number: reserved, so "PRINT#1" is PRINT
 // and the file-number mark, never a DOUBLE variable named PRINT.
 bool takesfilenumber(const std::string &word) {
-  static const char *const words[] = {"PRINT", "INPUT", "WRITE", "GET",   "PUT",  "CLOSE",
+  static const char *const words[] = {"PRINT", "INPUT", "WRITE",  "GET",  "PUT",   "CLOSE",
                                       "FIELD", "LOCK",  "UNLOCK", "SEEK", "WIDTH", "AS"};
   for (const char *w : words)
     if (word == w) return true;
@@ -137,7 +142,7 @@ std::string finishlist(LineScan &s) {
   return compiler.compileerrorflag ? "" : out;
 }
 
-} // namespace
+}  // namespace
 
 std::string lineformat(std::string &line) {
   compiler.linecontinued = 0;
@@ -153,13 +158,20 @@ std::string lineformat(std::string &line) {
     while (s.i < s.n && !s.ended) {
       int c = s.at(s.i);
       if (c == 34) scanstring(s);
-      else if (isdigitcode(c) || (c == '.' && isdigitcode(s.at(s.i + 1)))) scandecimalnumber(s);
-      else if (c == '&') scanampersandnumber(s);
-      else if (((c >= 'A' && c <= 'Z') || c == '_') && scanidentifier(s)) continue;
-      else if (isblankcode(c)) s.i++;
-      else if (compiler.symbolchartable[c]) scansymbol(s);
-      else if (c == 39) scancomment(s, false);
-      else compileerror("Unexpected character on line");
+      else if (isdigitcode(c) || (c == '.' && isdigitcode(s.at(s.i + 1))))
+        scandecimalnumber(s);
+      else if (c == '&')
+        scanampersandnumber(s);
+      else if (((c >= 'A' && c <= 'Z') || c == '_') && scanidentifier(s))
+        continue;
+      else if (isblankcode(c))
+        s.i++;
+      else if (compiler.symbolchartable[c])
+        scansymbol(s);
+      else if (c == 39)
+        scancomment(s, false);
+      else
+        compileerror("Unexpected character on line");
     }
     if (s.ended || !fetchcontinuation(s, line)) break;
   }

@@ -49,8 +49,7 @@ void ensurebuckets() {
   if (namehash.HashTable.empty()) namehash.HashTable.resize(HASHBUCKETS);
 }
 
-} // namespace
-
+}  // namespace
 
 const int16 *const HashCharCode = codetables.chars;
 const int16 *const HashPairCode = codetables.pairs;
@@ -161,7 +160,7 @@ int32 lookup(const std::string &name, int32 searchflags, int32 reverse, int32 &r
   return 0;
 }
 
-} // namespace
+}  // namespace
 
 int32 HashLookup(const std::string &name, int32 searchflags, int32 &resultflags, int32 &resultreference) {
   return lookup(name, searchflags, 0, resultflags, resultreference);
@@ -225,7 +224,7 @@ namespace {
 std::string dumpnumber(int64 v) { return (v < 0 ? "" : " ") + std::to_string(v) + " "; }
 std::string dumptext(int64 v) { return (v < 0 ? "" : " ") + std::to_string(v); }
 
-} // namespace
+}  // namespace
 
 void HashWriteDump() {
   NameHash &h = namehash;
@@ -270,27 +269,26 @@ struct ReservedWord {
 };
 
 const ReservedWord reservedwords[] = {
-    {"_UNSIGNED", 12}, {"_BIT", 12}, {"_BYTE", 12}, {"INTEGER", 12}, {"LONG", 12}, {"_INTEGER64", 12},
-    {"_OFFSET", 12}, {"SINGLE", 12}, {"DOUBLE", 12}, {"_FLOAT", 12}, {"STRING", 12}, {"ANY", 12},
-    {"NOT", 24}, {"IMP", 24}, {"EQV", 24}, {"AND", 24}, {"OR", 24}, {"XOR", 24}, {"MOD", 24},
-    {"LIST", 40}, {"BASE", 40}, {"AS", 40}, {"IS", 40}, {"OFF", 40}, {"ON", 40}, {"STOP", 40},
-    {"TO", 40}, {"USING", 40}, {"PRESET", 40}, {"PSET", 40}, {"FOR", 40}, {"OUTPUT", 40},
-    {"RANDOM", 40}, {"BINARY", 40}, {"APPEND", 40}, {"SHARED", 40}, {"ACCESS", 40}, {"LOCK", 40},
-    {"READ", 40}, {"WRITE", 40}, {"STEP", 40}, {"LPRINT", 40}, {"PRINT", 40},
-    {"COMMON", 24584}, {"CALL", 24584}, {"CASE", 16392}, {"COM", 24584}, {"CONST", 24584},
-    {"DATA", 24584}, {"DECLARE", 24584}, {"DEF", 24584}, {"DEFDBL", 24584}, {"DEFINT", 24584},
-    {"DEFLNG", 24584}, {"DEFSNG", 24584}, {"DEFSTR", 24584}, {"DIM", 24584}, {"DO", 16392},
-    {"ERROR", 16392}, {"ELSE", 24584}, {"ELSEIF", 24584}, {"EXIT", 16392}, {"FIELD", 16392},
-    {"FUNCTION", 24584}, {"GOSUB", 24584}, {"GOTO", 24584}, {"INPUT", 8}, {"IF", 24584},
-    {"KEY", 8}, {"LET", 16392}, {"LOOP", 16392}, {"LEN", 16392}, {"NEXT", 16392}, {"PLAY", 8},
-    {"PEN", 8}, {"REDIM", 24584}, {"REM", 24584}, {"RESTORE", 16392}, {"RESUME", 16392},
-    {"RETURN", 16392}, {"RUN", 16392}, {"STATIC", 24584}, {"STRIG", 24584}, {"SEG", 24584},
-    {"SELECT", 8}, {"SUB", 24584}, {"SCREEN", 8}, {"THEN", 24584}, {"TIMER", 8}, {"TYPE", 16392},
-    {"UNTIL", 24584}, {"UEVENT", 24584}, {"WEND", 24584}, {"WHILE", 24584},
+    {"_UNSIGNED", 12}, {"_BIT", 12},       {"_BYTE", 12},    {"INTEGER", 12},     {"LONG", 12},      {"_INTEGER64", 12},
+    {"_OFFSET", 12},   {"SINGLE", 12},     {"DOUBLE", 12},   {"_FLOAT", 12},      {"STRING", 12},    {"ANY", 12},
+    {"NOT", 24},       {"IMP", 24},        {"EQV", 24},      {"AND", 24},         {"OR", 24},        {"XOR", 24},
+    {"MOD", 24},       {"LIST", 40},       {"BASE", 40},     {"AS", 40},          {"IS", 40},        {"OFF", 40},
+    {"ON", 40},        {"STOP", 40},       {"TO", 40},       {"USING", 40},       {"PRESET", 40},    {"PSET", 40},
+    {"FOR", 40},       {"OUTPUT", 40},     {"RANDOM", 40},   {"BINARY", 40},      {"APPEND", 40},    {"SHARED", 40},
+    {"ACCESS", 40},    {"LOCK", 40},       {"READ", 40},     {"WRITE", 40},       {"STEP", 40},      {"LPRINT", 40},
+    {"PRINT", 40},     {"COMMON", 24584},  {"CALL", 24584},  {"CASE", 16392},     {"COM", 24584},    {"CONST", 24584},
+    {"DATA", 24584},   {"DECLARE", 24584}, {"DEF", 24584},   {"DEFDBL", 24584},   {"DEFINT", 24584}, {"DEFLNG", 24584},
+    {"DEFSNG", 24584}, {"DEFSTR", 24584},  {"DIM", 24584},   {"DO", 16392},       {"ERROR", 16392},  {"ELSE", 24584},
+    {"ELSEIF", 24584}, {"EXIT", 16392},    {"FIELD", 16392}, {"FUNCTION", 24584}, {"GOSUB", 24584},  {"GOTO", 24584},
+    {"INPUT", 8},      {"IF", 24584},      {"KEY", 8},       {"LET", 16392},      {"LOOP", 16392},   {"LEN", 16392},
+    {"NEXT", 16392},   {"PLAY", 8},        {"PEN", 8},       {"REDIM", 24584},    {"REM", 24584},    {"RESTORE", 16392},
+    {"RESUME", 16392}, {"RETURN", 16392},  {"RUN", 16392},   {"STATIC", 24584},   {"STRIG", 24584},  {"SEG", 24584},
+    {"SELECT", 8},     {"SUB", 24584},     {"SCREEN", 8},    {"THEN", 24584},     {"TIMER", 8},      {"TYPE", 16392},
+    {"UNTIL", 24584},  {"UEVENT", 24584},  {"WEND", 24584},  {"WHILE", 24584},
 };
 static_assert(sizeof(reservedwords) / sizeof(reservedwords[0]) == 94, "94 reserved words");
 
-} // namespace
+}  // namespace
 
 void HashInsertReservedWords() {
   for (const ReservedWord &w : reservedwords) HashInsert(w.word, w.flags, 0);

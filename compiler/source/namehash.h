@@ -10,10 +10,20 @@
 
 // Item kinds (bits of Flags).
 enum : int32 {
-  HASHFLAG_IDENTIFIER = 1, HASHFLAG_LABEL = 2, HASHFLAG_TYPEWORD = 4, HASHFLAG_RESERVED = 8,
-  HASHFLAG_OPERATOR = 16, HASHFLAG_CLAUSE = 32, HASHFLAG_SUB = 64, HASHFLAG_FUNCTION = 128,
-  HASHFLAG_UDT = 256, HASHFLAG_UDTELEMENT = 512, HASHFLAG_CONSTANT = 1024,
-  HASHFLAG_VARIABLE = 2048, HASHFLAG_ARRAY = 4096, HASHFLAG_NOUDTELEMENT = 8192,
+  HASHFLAG_IDENTIFIER = 1,
+  HASHFLAG_LABEL = 2,
+  HASHFLAG_TYPEWORD = 4,
+  HASHFLAG_RESERVED = 8,
+  HASHFLAG_OPERATOR = 16,
+  HASHFLAG_CLAUSE = 32,
+  HASHFLAG_SUB = 64,
+  HASHFLAG_FUNCTION = 128,
+  HASHFLAG_UDT = 256,
+  HASHFLAG_UDTELEMENT = 512,
+  HASHFLAG_CONSTANT = 1024,
+  HASHFLAG_VARIABLE = 2048,
+  HASHFLAG_ARRAY = 4096,
+  HASHFLAG_NOUDTELEMENT = 8192,
   HASHFLAG_NOUDT = 16384
 };
 
@@ -64,8 +74,8 @@ struct NameHash {
 };
 
 extern NameHash namehash;
-extern const int16 *const HashCharCode;   // 256 entries
-extern const int16 *const HashPairCode;   // 65,536 entries: a + b * 256
+extern const int16 *const HashCharCode;  // 256 entries
+extern const int16 *const HashPairCode;  // 65,536 entries: a + b * 256
 
 int32 HashCode(const std::string &name);
 void HashInsert(const std::string &name, int32 flags, int32 reference);

@@ -48,9 +48,12 @@ uint64 suffixlimit(const std::string &suffix) {
   std::string t = unsig ? suffix.substr(1) : suffix;
   uint64 w;
   if (t == "%%") w = 8;
-  else if (t == "%") w = 16;
-  else if (t == "&") w = 32;
-  else if (t == "&&") w = 64;
+  else if (t == "%")
+    w = 16;
+  else if (t == "&")
+    w = 32;
+  else if (t == "&&")
+    w = 64;
   else {
     uint64 width = 0;
     if (!decimalvalue(t.substr(1), width) || width > 64) width = 64;
@@ -93,7 +96,7 @@ int exponentkind(const std::string &intd, const std::string &fracd, int expsign,
   return v >= DBL_MIN && v <= DBL_MAX ? 2 : 3;
 }
 
-} // namespace
+}  // namespace
 
 void scandecimalnumber(LineScan &s) {
   std::string elseword = s.sep + "ELSE";
@@ -111,7 +114,8 @@ void scandecimalnumber(LineScan &s) {
       part = 1;
     } else if (isdigitcode(c)) {
       if (part == 0) intd += (char)c;
-      else if (part == 1) fracd += (char)c;
+      else if (part == 1)
+        fracd += (char)c;
       else {
         part = 3;
         expd += (char)c;
@@ -173,8 +177,7 @@ void scandecimalnumber(LineScan &s) {
   // An integer suffix must hold the value written before it.
   if (!floating && !suffix.empty()) {
     uint64 v = 0;
-    if (!decimalvalue(intd, v) || v > suffixlimit(suffix))
-      compileerror("Overflow");
+    if (!decimalvalue(intd, v) || v > suffixlimit(suffix)) compileerror("Overflow");
   }
 
   if (intd.empty()) intd = "0";
@@ -201,7 +204,9 @@ void scanampersandnumber(LineScan &s) {
   std::string run;
   for (;; s.i++) {
     int c = s.at(s.i);
-    bool ok = base == 16 ? (isdigitcode(c) || (c >= 'A' && c <= 'F')) : base == 8 ? (c >= '0' && c <= '7') : (c == '0' || c == '1');
+    bool ok = base == 16  ? (isdigitcode(c) || (c >= 'A' && c <= 'F'))
+              : base == 8 ? (c >= '0' && c <= '7')
+                          : (c == '0' || c == '1');
     if (!ok) break;
     run += (char)c;
   }
@@ -242,9 +247,11 @@ void scanampersandnumber(LineScan &s) {
     char first = digits[0];
     if (base == 16) suffix = k <= 4 ? "%" : k <= 8 ? "&" : "&&";
     else if (base == 8)
-      suffix = (k <= 5 || (k == 6 && first == '1')) ? "%"
-               : (k <= 10 || (k == 11 && first >= '0' && first <= '3')) ? "&" : "&&";
-    else suffix = k <= 16 ? "%" : k <= 32 ? "&" : "&&";
+      suffix = (k <= 5 || (k == 6 && first == '1'))                     ? "%"
+               : (k <= 10 || (k == 11 && first >= '0' && first <= '3')) ? "&"
+                                                                        : "&&";
+    else
+      suffix = k <= 16 ? "%" : k <= 32 ? "&" : "&&";
   }
   source += suffix + bitdigits;
 
@@ -257,9 +264,12 @@ void scanampersandnumber(LineScan &s) {
   if (suffix[0] != '~') {
     uint64 negativeabove, overflowabove, magnitude;
     if (suffix == "%%") negativeabove = 127, overflowabove = 255;
-    else if (suffix == "%") negativeabove = 32767, overflowabove = 65535;
-    else if (suffix == "&") negativeabove = 2147483647, overflowabove = 4294967295ULL;
-    else if (suffix == "&&") negativeabove = 9223372036854775807ULL, overflowabove = UINT64_MAX;
+    else if (suffix == "%")
+      negativeabove = 32767, overflowabove = 65535;
+    else if (suffix == "&")
+      negativeabove = 2147483647, overflowabove = 4294967295ULL;
+    else if (suffix == "&&")
+      negativeabove = 9223372036854775807ULL, overflowabove = UINT64_MAX;
     else {
       uint64 w = 0;
       for (char c : bitdigits) w = w > 1000 ? w : w * 10 + (uint64)(c - '0');

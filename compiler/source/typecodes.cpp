@@ -66,7 +66,7 @@ bool stringlengthconstant(const std::string &x, int64 &value) {
   return false;
 }
 
-} // namespace
+}  // namespace
 
 int32 symboltypecode(const std::string &s) {
   if (s.empty()) return 0;
@@ -191,11 +191,22 @@ std::string typenamesymbol(const std::string &t0) {
     const char *name;
     const char *suffix;
   } rows[] = {
-      {"_UNSIGNED _BIT", "~`1"}, {"_UNSIGNED _BYTE", "~%%"}, {"_UNSIGNED INTEGER", "~%"},
-      {"_UNSIGNED LONG", "~&"},  {"_UNSIGNED _INTEGER64", "~&&"}, {"_UNSIGNED _OFFSET", "~%&"},
-      {"_BIT", "`1"},            {"_BYTE", "%%"},   {"INTEGER", "%"},  {"LONG", "&"},
-      {"_INTEGER64", "&&"},      {"_OFFSET", "%&"}, {"SINGLE", "!"},   {"DOUBLE", "#"},
-      {"_FLOAT", "##"},          {"STRING", "$"},
+      {"_UNSIGNED _BIT", "~`1"},
+      {"_UNSIGNED _BYTE", "~%%"},
+      {"_UNSIGNED INTEGER", "~%"},
+      {"_UNSIGNED LONG", "~&"},
+      {"_UNSIGNED _INTEGER64", "~&&"},
+      {"_UNSIGNED _OFFSET", "~%&"},
+      {"_BIT", "`1"},
+      {"_BYTE", "%%"},
+      {"INTEGER", "%"},
+      {"LONG", "&"},
+      {"_INTEGER64", "&&"},
+      {"_OFFSET", "%&"},
+      {"SINGLE", "!"},
+      {"DOUBLE", "#"},
+      {"_FLOAT", "##"},
+      {"STRING", "$"},
   };
   std::string t = separatorsasblanks(t0);
   for (const auto &row : rows) {
@@ -240,9 +251,12 @@ std::string typecodesymbol(int32 t) {
     return r;
   }
   if (size == 8) r += "%%";
-  else if (size == 16) r += "%";
-  else if (size == 32) r += "&";
-  else if (size == 64) r += "&&";
+  else if (size == 16)
+    r += "%";
+  else if (size == 32)
+    r += "&";
+  else if (size == 64)
+    r += "&&";
   return r;
 }
 
@@ -257,10 +271,14 @@ std::string symboltypename(const std::string &s0) {
   }
   std::string r;
   if (s == "%%") r = p + "_BYTE";
-  else if (s == "%") r = p + "INTEGER";
-  else if (s == "&") r = p + "LONG";
-  else if (s == "&&") r = p + "_INTEGER64";
-  else if (s == "%&") r = p + "_OFFSET";
+  else if (s == "%")
+    r = p + "INTEGER";
+  else if (s == "&")
+    r = p + "LONG";
+  else if (s == "&&")
+    r = p + "_INTEGER64";
+  else if (s == "%&")
+    r = p + "_OFFSET";
   else if (left(s, 1) == BITCHAR) {
     if (s == BITCHAR) r = p + "_BIT * 1";
     else {
@@ -270,15 +288,20 @@ std::string symboltypename(const std::string &s0) {
     }
   } else if (tilde) {
     compileerror("Expected type symbol after ~");
-  } else if (s == "!") r = "SINGLE";
-  else if (s == "#") r = "DOUBLE";
-  else if (s == "##") r = "_FLOAT";
-  else if (s == "$") r = "STRING";
+  } else if (s == "!")
+    r = "SINGLE";
+  else if (s == "#")
+    r = "DOUBLE";
+  else if (s == "##")
+    r = "_FLOAT";
+  else if (s == "$")
+    r = "STRING";
   else if (left(s, 1) == "$") {
     std::string rest = mid(s, 2);
     if (!isunsignedtext(rest)) compileerror("Expected number after symbol $");
     r = "STRING * " + rest;
-  } else r = s;
+  } else
+    r = s;
   if (r == "_BIT" || right(r, 5) == " _BIT") r += " * 1";
   return r;
 }

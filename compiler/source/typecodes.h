@@ -44,7 +44,7 @@ void settargetbits(int32 bits);
 // splitsymbol changes its argument (the name loses its suffix on success).
 int32 symboltypecode(const std::string &suffix);
 std::string splitsymbol(std::string &name);
-int32 typenamecode(const std::string &typname);   // also sets compiler.typenamesize
+int32 typenamecode(const std::string &typname);  // also sets compiler.typenamesize
 std::string typenamesymbol(const std::string &typname);
 std::string typecodesymbol(int32 typecode);
 std::string symboltypename(const std::string &suffix);

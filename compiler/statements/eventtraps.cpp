@@ -20,18 +20,21 @@ enum TrapForm { TRAP_TIMER, TRAP_KEY, TRAP_STRIG };
 
 struct TrapKind {
   TrapForm form;
-  const char *word;     // the second element of the statement
-  const char *setup;    // the runtime's registration call
-  const char *prefix;   // of the generated event variables
+  const char *word;    // the second element of the statement
+  const char *setup;   // the runtime's registration call
+  const char *prefix;  // of the generated event variables
   Fragment casefile, jumpfile;
-  bool twoarguments;    // the bracket may hold "first, second"
+  bool twoarguments;  // the bracket may hold "first, second"
   int32 EventTrapCounters::*counter;
 };
 
 const TrapKind trapkinds[] = {
-    {TRAP_TIMER, "TIMER", "ontimer_setup(", "timer_", Fragment::OnTimer, Fragment::OnTimerJump, true, &EventTrapCounters::timerhandlercount},
-    {TRAP_KEY, "KEY", "onkey_setup(", "key_", Fragment::OnKey, Fragment::OnKeyJump, false, &EventTrapCounters::keyhandlercount},
-    {TRAP_STRIG, "STRIG", "onstrig_setup(", "strig_", Fragment::OnStrig, Fragment::OnStrigJump, true, &EventTrapCounters::strighandlercount},
+    {TRAP_TIMER, "TIMER", "ontimer_setup(", "timer_", Fragment::OnTimer, Fragment::OnTimerJump, true,
+     &EventTrapCounters::timerhandlercount},
+    {TRAP_KEY, "KEY", "onkey_setup(", "key_", Fragment::OnKey, Fragment::OnKeyJump, false,
+     &EventTrapCounters::keyhandlercount},
+    {TRAP_STRIG, "STRIG", "onstrig_setup(", "strig_", Fragment::OnStrig, Fragment::OnStrigJump, true,
+     &EventTrapCounters::strighandlercount},
 };
 
 constexpr int32 DOUBLETYPE = ISFLOAT + 64;
@@ -124,9 +127,9 @@ void compiletrap(Statement &s, const TrapKind &k) {
     layout += "GOSUB" + blank + shown;
     std::string prefix = k.prefix;
     emit(k.jumpfile, "if(" + prefix + "event_id==" + number + ")goto LABEL_" + label + ";");
-    for (const std::string &line : {"case " + number + ":", prefix + "event_occurred++;",
-                                    prefix + "event_id=" + number + ";", std::string("VXMAIN(NULL);"),
-                                    std::string("event_return--;"), std::string("break;")})
+    for (const std::string &line :
+         {"case " + number + ":", prefix + "event_occurred++;", prefix + "event_id=" + number + ";",
+          std::string("VXMAIN(NULL);"), std::string("event_return--;"), std::string("break;")})
       emit(k.casefile, line);
     appendlayout(layout);
     return;
@@ -156,7 +159,7 @@ void compiletrap(Statement &s, const TrapKind &k) {
   appendlayout(layout);
 }
 
-} // namespace
+}  // namespace
 
 // KEY ON, KEY OFF, KEY LIST and KEY n, text; false for another KEY statement.
 bool compilesoftkey(Statement &s) {
@@ -164,8 +167,9 @@ bool compilesoftkey(Statement &s) {
   const std::string &blank = c.elementseparator, &join = c.joinseparator;
   int32 n = s.count;
   if (n == 1) compileerror("Expected KEY ...");
-  static const struct { const char *word, *call; } bar[] = {
-      {"OFF", "key_off();"}, {"ON", "key_on();"}, {"LIST", "key_list();"}};
+  static const struct {
+    const char *word, *call;
+  } bar[] = {{"OFF", "key_off();"}, {"ON", "key_on();"}, {"LIST", "key_list();"}};
   for (const auto &b : bar) {
     if (s.word(2) != b.word) continue;
     if (n > 2) compileerror(std::string("Expected KEY ") + b.word + " only");
@@ -203,4 +207,3 @@ bool compileontrap(Statement &s) {
   }
   return false;
 }
-

@@ -33,8 +33,7 @@ bool clashfree(const std::string &u, int32 maybecall) {
     if (!(flags & (HASHFLAG_SUB + HASHFLAG_FUNCTION))) return false;
     const IdEntry &id = compiler.idtable[ref];
     if (id.builtinflag) return false;
-    if ((flags & HASHFLAG_SUB) && callablewithoutarguments(id) && maybecall &&
-        !listholds(compiler.resolvedlabels, u)) {
+    if ((flags & HASHFLAG_SUB) && callablewithoutarguments(id) && maybecall && !listholds(compiler.resolvedlabels, u)) {
       compiler.ambiguouslabels += u + compiler.elementseparator;
       return false;
     }
@@ -103,7 +102,7 @@ int32 namelabel(std::string &label, int32 n) {
   return 1;
 }
 
-} // namespace
+}  // namespace
 
 int32 checklabelname(std::string &label) {
   int32 maybecall = compiler.namelabelmode;
@@ -156,7 +155,7 @@ bool takeslabel(LabelEntry &l, int32 rule) {
   return true;
 }
 
-} // namespace
+}  // namespace
 
 std::string labelreference(std::string &label, int32 rule, const std::string &message) {
   if (!checklabelname(label)) compileerror(message);

@@ -3,4 +3,4 @@
 #pragma once
 #include <string>
 #include "runtime/core/types.h"
-#include "compiler/decl/decl.h"   // declarations and stores
+#include "compiler/decl/decl.h"  // declarations and stores

@@ -16,7 +16,7 @@ std::string selectortext(const std::string &text, int32 typ) {
   return text;
 }
 
-} // namespace
+}  // namespace
 
 bool compileongoto(Statement &st) {
   // ON ERROR and the event traps have rows of their own.

@@ -9,8 +9,8 @@ namespace {
 // One item's value as C++ string text. A number is compiled again as STR$(item)
 // + " " (PRINT, LPRINT) or as STR$(item) with the extra blank left to the runtime
 // (PRINT #, which sets extraspace). The first compile extends the layout.
-std::string printitemvalue(PrintStatement &p, const std::string &item, const std::string &sep,
-                           bool last, int32 &extraspace) {
+std::string printitemvalue(PrintStatement &p, const std::string &item, const std::string &sep, bool last,
+                           int32 &extraspace) {
   const std::string &es = compiler.elementseparator;
   std::string list = item;
   bool retry = false;
@@ -68,7 +68,7 @@ int32 walkprintitems(PrintStatement &p, int32 first) {
       if (!item.empty()) {
         std::string text = printitemvalue(p, item, sep, last, extraspace);
         emit(Fragment::Main, "sub_file_print(tmp_fileno," + text + ", " + std::to_string(extraspace) + " , " +
-                     std::to_string(tabflag) + " , " + std::to_string(newline) + " );");
+                                 std::to_string(tabflag) + " , " + std::to_string(newline) + " );");
       } else {
         layoutloneseparator(p, sep, atstart);
         if (sep == ",") emit(Fragment::Main, "sub_file_print(tmp_fileno,nothingstring,0,1,0);");
@@ -145,11 +145,12 @@ void compilefileprint(const std::string &ucaselist, const std::string &list, int
   compiler.layoutpart = p.layout;
 }
 
-} // namespace
+}  // namespace
 
 bool compileprint(Statement &s) {
   if (s.word(1) != "LPRINT" && s.count >= 2 && s.word(2) == "#") compilefileprint(s.upper, s.cased, s.count);
-  else compileprintitems(s.upper, s.cased, s.count);
+  else
+    compileprintitems(s.upper, s.cased, s.count);
   appendlayout(compiler.layoutpart);
   return true;
 }

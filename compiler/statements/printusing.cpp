@@ -18,12 +18,12 @@ std::string usingnumbercall(int32 typ) {
   return "print_using_integer64";
 }
 
-} // namespace
+}  // namespace
 
 void compileprintusing(PrintStatement &p, int32 first) {
   const std::string &es = compiler.elementseparator, &js = compiler.joinseparator;
-  const std::string message = p.tofile ? "Expected PRINT USING #filenumber, formatstring ; ..."
-                                       : "Expected PRINT USING formatstring ; ...";
+  const std::string message =
+      p.tofile ? "Expected PRINT USING #filenumber, formatstring ; ..." : "Expected PRINT USING formatstring ; ...";
   const std::string format = "print_using_format" + p.serial;
   const std::string skippu = "if (new_error) goto skip_pu" + p.serial + ";";
   p.layout += es + "USING";
@@ -114,7 +114,8 @@ void compileprintusing(PrintStatement &p, int32 first) {
   emit(Fragment::Main, "if (new_error){");
   emit(Fragment::Main, "g_tmp_long=new_error; new_error=0; " + printcollected + " new_error=g_tmp_long;");
   emit(Fragment::Main, "}else{");
-  emit(Fragment::Main, p.tofile ? "sub_file_print(tmp_fileno,tvxs,0,0," + lineend + ");" : call + "(tvxs," + lineend + ");");
+  emit(Fragment::Main,
+       p.tofile ? "sub_file_print(tmp_fileno,tvxs,0,0," + lineend + ");" : call + "(tvxs," + lineend + ");");
   emit(Fragment::Main, "}");
   emit(Fragment::Main, "vxs_free(tvxs);");
   emit(Fragment::Main, "vxs_free(" + format + ");");

@@ -22,7 +22,7 @@ bool startsnumber(const std::string &element) {
   return !element.empty() && (std::isdigit((unsigned char)element[0]) || element[0] == '.');
 }
 
-} // namespace
+}  // namespace
 
 bool compilerun(Statement &s) {
   CompilerState &c = compiler;

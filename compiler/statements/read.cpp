@@ -19,7 +19,7 @@ std::string readvaluetext(int32 typ) {
   return call;
 }
 
-} // namespace
+}  // namespace
 
 bool compileread(Statement &s) {
   const std::string &list = s.cased;

@@ -15,13 +15,13 @@ struct Statement {
   int32 lineif = 0;           // a piece of a single-line IF: the ELSE and the added END IF
   int32 afterthen = 0;        // the statement follows IF ... THEN on its line
   // Results.
-  std::string layout;         // layout text for linelayout ("" with nothing to show)
-  int32 labelwritten = 0;     // "S_" + statementnumber + ":;" was written
-  int32 eventcheck = 0;       // the statement ends with an event check
-  int32 ifthen = 0;           // IF ... THEN: a bare line number may follow as a GOTO
-  int32 indentdown = 0;       // the line's start indentation is lowered by one
+  std::string layout;      // layout text for linelayout ("" with nothing to show)
+  int32 labelwritten = 0;  // "S_" + statementnumber + ":;" was written
+  int32 eventcheck = 0;    // the statement ends with an event check
+  int32 ifthen = 0;        // IF ... THEN: a bare line number may follow as a GOTO
+  int32 indentdown = 0;    // the line's start indentation is lowered by one
 
-  std::string word(int32 i) const { return elementat(upper, i); }   // "" past the end
+  std::string word(int32 i) const { return elementat(upper, i); }  // "" past the end
 };
 
 // Compiles the statement when it is of the compiler's kind; false when it is not

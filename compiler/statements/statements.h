@@ -16,21 +16,21 @@
 #include "compiler/statements/statement.h"
 
 // The statement compilers of this folder, rows of the main pass's statement table.
-bool compileprint(Statement &s);   // PRINT (and "?"), PRINT # and LPRINT
-bool compilewrite(Statement &s);   // WRITE and WRITE #
+bool compileprint(Statement &s);  // PRINT (and "?"), PRINT # and LPRINT
+bool compilewrite(Statement &s);  // WRITE and WRITE #
 bool compileread(Statement &s);
-bool compileinput(Statement &s);       // INPUT and INPUT #
-bool compilelineinput(Statement &s);   // LINE INPUT and LINE INPUT #
+bool compileinput(Statement &s);      // INPUT and INPUT #
+bool compilelineinput(Statement &s);  // LINE INPUT and LINE INPUT #
 bool compilegosub(Statement &s);
 bool compilereturn(Statement &s);  // RETURN and, in the main module, RETURN label
 bool compileongoto(Statement &s);  // ON n GOTO/GOSUB; false for ON ERROR and the traps
 bool compilegoto(Statement &s);
-bool compilelinenumberjump(Statement &s);   // a bare line number after IF ... THEN
+bool compilelinenumberjump(Statement &s);  // a bare line number after IF ... THEN
 bool compilerun(Statement &s);
 bool compileend(Statement &s);
 bool compilesystem(Statement &s);
 bool compilestop(Statement &s);
-bool compileclear(Statement &s);   // plain CLEAR; the error inside a routine
+bool compileclear(Statement &s);  // plain CLEAR; the error inside a routine
 // The statements that assign into existing memory: ASC, MID$, LSET and RSET, SWAP
 // and PALETTE USING.
 void compileasc(Statement &s);
@@ -59,9 +59,9 @@ int32 checklabelname(std::string &label);
 
 // One label or line number (labels and line numbers, the label checks).
 struct LabelEntry {
-  uint8 labelstate = 0;    // 0 referenced only, 1 defined
-  std::string labeltext;   // display text as first written
-  int32 labelscope = 0;    // routine number, 0 main module, -1 not known
+  uint8 labelstate = 0;   // 0 referenced only, 1 defined
+  std::string labeltext;  // display text as first written
+  int32 labelscope = 0;   // routine number, 0 main module, -1 not known
   int64 dataoffset = 0;
   uint8 restoreflag = 0;
   int32 firstuseline = 0;
@@ -73,8 +73,8 @@ struct LabelTable {
   int32 count = 0;
 };
 extern LabelTable labeltable;
-void createlabeltable();   // 100 free entries, none taken
-int32 newlabel();          // a blank entry; its index
+void createlabeltable();  // 100 free entries, none taken
+int32 newlabel();         // a blank entry; its index
 // The first entry of a label in C++ form, newest first, that take(entry) accepts;
 // 0 when none does.
 template <class Take> int32 findlabel(const std::string &labelform, Take take) {

@@ -19,10 +19,10 @@ void addelement(std::string &list, const std::string &element);
 struct PrintStatement {
   std::string ucaselist, list;
   int32 n = 0;
-  std::string serial;     // decimal text of the statement's serial number
+  std::string serial;  // decimal text of the statement's serial number
   std::string layout;
-  int32 tofile = 0;       // PRINT #
-  std::string letter;     // "l" for LPRINT
+  int32 tofile = 0;    // PRINT #
+  std::string letter;  // "l" for LPRINT
 };
 // The USING part, from element first (the element after USING); writes the end of
 // the statement and sets layoutpart.

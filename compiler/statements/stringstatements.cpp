@@ -31,7 +31,7 @@ std::string stringvariable(const std::string &fixed, const char *message) {
   return evaluatetotyp(fixed, ISSTRING);
 }
 
-} // namespace
+}  // namespace
 
 void compileasc(Statement &s) {
   CompilerState &c = compiler;
@@ -73,7 +73,8 @@ void compileasc(Statement &s) {
     close = "}}}";
   } else {
     if (text[2].empty()) layout += join + ")" + sep + "=";
-    else layout += join + "," + sep + "1" + join + ")" + sep + "=";
+    else
+      layout += join + "," + sep + "1" + join + ")" + sep + "=";
   }
   std::string value = fixoperationorder(text[3]);
   layout += sep + c.layoutpart;
@@ -201,7 +202,7 @@ std::string udtaddress(const UdtReference &u) {
   return "(((char*)" + scopeprefix() + base + ")+(" + u.offset + "))";
 }
 
-} // namespace
+}  // namespace
 
 void compileswap(Statement &s) {
   CompilerState &c = compiler;
@@ -255,7 +256,8 @@ void compileswap(Statement &s) {
       case 8: call = "swap_64("; break;
     }
     if (call.empty()) out("swap_block(" + b + "," + a + "," + integertext(size) + ");");
-    else out(call + b + "," + a + ");");
+    else
+      out(call + b + "," + a + ");");
     cleanup();
     return;
   }
@@ -305,4 +307,3 @@ void compilepaletteusing(Statement &s) {
   cleanup();
   appendlayout(layout);
 }
-

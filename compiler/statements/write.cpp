@@ -105,10 +105,11 @@ void compilefilewrite(const std::string &list, int32 n) {
   appendlayout(w.layout);
 }
 
-} // namespace
+}  // namespace
 
 bool compilewrite(Statement &s) {
   if (s.count >= 2 && s.word(2) == "#") compilefilewrite(s.cased, s.count);
-  else compilescreenwrite(s.cased, s.count);
+  else
+    compilescreenwrite(s.cased, s.count);
   return true;
 }

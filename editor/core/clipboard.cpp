@@ -14,7 +14,7 @@ bool iscutkey(Editor &ed) {
          (commandkeydown(ed) && (c == 'x' || c == 'X'));
 }
 
-} // namespace
+}  // namespace
 
 std::string selectiontext(Editor &ed) {
   SelectionExtent s = selectionextent(ed);

@@ -45,7 +45,7 @@ void linkout(const Editor &ed) {
   mainmodule.programpath = ed.programpath;
 }
 
-} // namespace
+}  // namespace
 
 EditorLink::EditorLink() {
   for (int c = 0; c < 256; c++)

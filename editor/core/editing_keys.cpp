@@ -82,7 +82,8 @@ void typekey(Editor &ed, std::string text) {
   if ((int32)line.size() < ed.cursorx - 1) line.resize((size_t)ed.cursorx - 1, ' ');
   size_t at = (size_t)ed.cursorx - 1;
   if (ed.overwritemode && at < line.size()) line.replace(at, 1, text);
-  else line.insert(at, text);
+  else
+    line.insert(at, text);
   buffersetline(ed, ed.cursory, line);
   ed.cursorx += (int32)text.size();
 }
@@ -94,35 +95,64 @@ bool movecursor(Editor &ed, const std::string &k) {
     if (!ed.mousewheel) return false;
     shiftselect(ed);
     if (ed.mousewheel < 0) ed.cursory = ed.viewy;
-    else ed.cursory = ed.viewy + step;
+    else
+      ed.cursory = ed.viewy + step;
     ed.cursory += 3 * ed.mousewheel;
     ed.cursory = std::max(1, std::min(ed.cursory, ed.linecount));
     return true;
   }
   switch ((uint8)k[1]) {
-    case 72: shiftselect(ed); ed.cursory = std::max(1, ed.cursory - 1); return true;
-    case 80: shiftselect(ed); ed.cursory = std::min(ed.linecount, ed.cursory + 1); return true;
+    case 72:
+      shiftselect(ed);
+      ed.cursory = std::max(1, ed.cursory - 1);
+      return true;
+    case 80:
+      shiftselect(ed);
+      ed.cursory = std::min(ed.linecount, ed.cursory + 1);
+      return true;
     default: break;
   }
   if (ed.mousewheel) return movecursor(ed, std::string());
   switch ((uint8)k[1]) {
-    case 75: shiftselect(ed); ed.cursorx = std::max(1, ed.cursorx - 1); return true;
-    case 77: shiftselect(ed); ed.cursorx++; return true;
-    case 71: shiftselect(ed); ed.cursorx = 1; return true;
-    case 79: shiftselect(ed); ed.cursorx = linelength(ed, ed.cursory) + 1; return true;
-    case 119: shiftselect(ed); ed.cursorx = 1; ed.cursory = 1; return true;
+    case 75:
+      shiftselect(ed);
+      ed.cursorx = std::max(1, ed.cursorx - 1);
+      return true;
+    case 77:
+      shiftselect(ed);
+      ed.cursorx++;
+      return true;
+    case 71:
+      shiftselect(ed);
+      ed.cursorx = 1;
+      return true;
+    case 79:
+      shiftselect(ed);
+      ed.cursorx = linelength(ed, ed.cursory) + 1;
+      return true;
+    case 119:
+      shiftselect(ed);
+      ed.cursorx = 1;
+      ed.cursory = 1;
+      return true;
     case 117:
       shiftselect(ed);
       ed.cursory = ed.linecount;
       ed.cursorx = linelength(ed, ed.cursory) + 1;
       return true;
-    case 73: shiftselect(ed); ed.cursory = std::max(1, ed.cursory - step); return true;
-    case 81: shiftselect(ed); ed.cursory = std::min(ed.linecount, ed.cursory + step); return true;
+    case 73:
+      shiftselect(ed);
+      ed.cursory = std::max(1, ed.cursory - step);
+      return true;
+    case 81:
+      shiftselect(ed);
+      ed.cursory = std::min(ed.linecount, ed.cursory + step);
+      return true;
     default: return false;
   }
 }
 
-} // namespace
+}  // namespace
 
 int32 shiftdown(const Editor &ed) { return (ed.keyflags & 3) ? 1 : 0; }
 
@@ -137,8 +167,8 @@ void shiftselect(Editor &ed) {
 }
 
 SelectionExtent selectionextent(const Editor &ed) {
-  return {std::min(ed.selecty, ed.cursory), std::max(ed.selecty, ed.cursory),
-          std::min(ed.selectx, ed.cursorx), std::max(ed.selectx, ed.cursorx)};
+  return {std::min(ed.selecty, ed.cursory), std::max(ed.selecty, ed.cursory), std::min(ed.selectx, ed.cursorx),
+          std::max(ed.selectx, ed.cursorx)};
 }
 
 void deleteselection(Editor &ed) {
@@ -201,8 +231,11 @@ bool editingkeys(Editor &ed) {
   }
   if (movecursor(ed, k)) return true;
   if (k == "\r") splitline(ed);
-  else if (k == del) deleteatcursor(ed);
-  else if (k == "\b") backspace(ed);
-  else if (k.size() == 1) typekey(ed, k);
+  else if (k == del)
+    deleteatcursor(ed);
+  else if (k == "\b")
+    backspace(ed);
+  else if (k.size() == 1)
+    typekey(ed, k);
   return true;
 }

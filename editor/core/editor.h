@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 #include "runtime/core/types.h"
-#include "compiler/source/source.h"   // the request codes and results
+#include "compiler/source/source.h"  // the request codes and results
 
 // ---------------------------------------------------------------------------
 // Host seam. Everything the editor reads of input, time and the screen goes
@@ -20,41 +20,41 @@ struct EditorHost {
   // Text screen: PRINT text (newline: end the line; else PRINT text;).
   virtual void print(const std::string &text, bool newline) = 0;
   virtual void locate(int32 row, int32 column) = 0;
-  virtual void showcursor(bool shown) = 0;                 // LOCATE , , 0 or 1
-  virtual void cursorshape(int32 start, int32 stop) = 0;   // LOCATE , , , start, stop
+  virtual void showcursor(bool shown) = 0;                // LOCATE , , 0 or 1
+  virtual void cursorshape(int32 start, int32 stop) = 0;  // LOCATE , , , start, stop
   virtual void color(int32 foreground, int32 background) = 0;
-  virtual void pages(int32 active, int32 visual) = 0;      // SCREEN , , active, visual
-  virtual int32 screenchar(int32 row, int32 column) = 0;   // SCREEN(row, column)
-  virtual int32 screenattr(int32 row, int32 column) = 0;   // SCREEN(row, column, 1)
+  virtual void pages(int32 active, int32 visual) = 0;     // SCREEN , , active, visual
+  virtual int32 screenchar(int32 row, int32 column) = 0;  // SCREEN(row, column)
+  virtual int32 screenattr(int32 row, int32 column) = 0;  // SCREEN(row, column, 1)
   virtual void pcopy(int32 source, int32 destination) = 0;
   virtual void cls() = 0;
   virtual void width(int32 columns, int32 rows) = 0;
   virtual void viewprint(int32 top, int32 bottom) = 0;
   virtual void mouseshow() = 0;
   virtual void title(const std::string &text) = 0;
-  virtual int32 loadfont(const std::string &file, int32 rowheight) = 0;   // _LOADFONT(..., "MONOSPACE")
-  virtual void font(int32 handle) = 0;                      // _FONT handle
-  virtual void freefont(int32 handle) = 0;                  // _FREEFONT handle
-  virtual void mapunicode(int32 code, int32 codepoint) = 0; // _MAPUNICODE codepoint TO code
+  virtual int32 loadfont(const std::string &file, int32 rowheight) = 0;  // _LOADFONT(..., "MONOSPACE")
+  virtual void font(int32 handle) = 0;                                   // _FONT handle
+  virtual void freefont(int32 handle) = 0;                               // _FREEFONT handle
+  virtual void mapunicode(int32 code, int32 codepoint) = 0;              // _MAPUNICODE codepoint TO code
 
   // Input, time and the window.
-  virtual std::string inkey() = 0;              // INKEY$
-  virtual int32 inp60() = 0;                    // INP(&H60)
-  virtual int32 keyboardflags() = 0;            // PEEK(&H417) at segment 0
-  virtual int32 keydown(int32 code) = 0;        // _KEYDOWN
-  virtual int32 mouseinput() = 0;               // _MOUSEINPUT
+  virtual std::string inkey() = 0;        // INKEY$
+  virtual int32 inp60() = 0;              // INP(&H60)
+  virtual int32 keyboardflags() = 0;      // PEEK(&H417) at segment 0
+  virtual int32 keydown(int32 code) = 0;  // _KEYDOWN
+  virtual int32 mouseinput() = 0;         // _MOUSEINPUT
   virtual float mousex() = 0;
   virtual float mousey() = 0;
   virtual int32 mousebutton(int32 n) = 0;
   virtual int32 mousewheel() = 0;
-  virtual double timer() = 0;                   // TIMER
-  virtual void limit(double fps) = 0;           // _LIMIT: the wait for input
-  virtual int32 exitrequests() = 0;             // _EXIT
+  virtual double timer() = 0;          // TIMER
+  virtual void limit(double fps) = 0;  // _LIMIT: the wait for input
+  virtual int32 exitrequests() = 0;    // _EXIT
 
   // Files and the program.
-  virtual void closefile(int32 number) = 0;     // CLOSE #number
-  [[noreturn]] virtual void endprogram() = 0;   // SYSTEM
-  [[noreturn]] virtual void endwithkey() = 0;   // END: "Press any key to continue", then the end
+  virtual void closefile(int32 number) = 0;    // CLOSE #number
+  [[noreturn]] virtual void endprogram() = 0;  // SYSTEM
+  [[noreturn]] virtual void endwithkey() = 0;  // END: "Press any key to continue", then the end
 };
 
 // A run-time error inside the editor: the editor call in which it arose ends;
@@ -109,10 +109,10 @@ class RuntimeHost : public EditorHost {
 // the compiler's main module sets up for the editor. editorentry copies them in
 // from the compiler before each call and the editor's answers out after it.
 struct EditorLink {
-  std::string editorrequest;     // code character, then its data
+  std::string editorrequest;  // code character, then its data
   std::string editorreply;
-  int32 editorerrorcode = 0;     // 0 compiler runs, 1 editor runs, 2 to 4 file operations
-  int32 editorrunmode = 0;       // 0 run and wait, 1 run without waiting, 2 build only
+  int32 editorerrorcode = 0;  // 0 compiler runs, 1 editor runs, 2 to 4 file operations
+  int32 editorrunmode = 0;    // 0 run and wait, 1 run without waiting, 2 build only
   int32 editorbuilt = 0;
   std::string linelayout;
   std::string elementseparator = "\r", joinseparator = "\n";
@@ -122,20 +122,19 @@ struct EditorLink {
   std::string versiontext;
   std::string tempfolder;
   std::string instancesuffix;
-  int32 updatelastday = 0;       // day + 32 x month + 416 x year of the last update check
+  int32 updatelastday = 0;  // day + 32 x month + 416 x year of the last update check
   int16 strippedchar[256] = {};
   int16 unprintablechar[256] = {};
-  int32 isnamechar[256] = {};    // -1 for digits, letters and "_"
+  int32 isnamechar[256] = {};  // -1 for digits, letters and "_"
   std::string tabcharacter = "\t";
   // Code pages 1 to 27: names and 256 code points of 8 hexadecimal digits each.
   std::string codepagename[28], codepagetable[28];
   EditorLink();
 };
 
-
 // Values that last exactly one call of editormain.
 struct EditorCall {
-  std::string request;     // the request as it came
+  std::string request;  // the request as it came
   int32 skipredraw = 0, feedpending = 0, checkpassed = 0, builtnotice = 0, checkfailed = 0;
   int32 feedgiven = 0;
   std::string giventext;
@@ -157,7 +156,7 @@ struct Editor {
   EditorLink link;
 
   // Geometry and options.
-  int32 editorwidth = 0, editorheight = 0;   // W and H
+  int32 editorwidth = 0, editorheight = 0;  // W and H
   int32 autospacing = 0, autoindent = 0, indentsize = 0;
   int32 customfont = 0;
   std::string fontfile;
@@ -190,13 +189,13 @@ struct Editor {
   int32 menuitemcount[MENUS + 1] = {};
   int16 menucount = 0;
   int16 overwritemode = 0;
-  int32 keystate[256] = {};       // -1 while the key with that raw scan code is down
+  int32 keystate[256] = {};  // -1 while the key with that raw scan code is down
   // The key map: per rule its scan codes (one character each), the character
   // it gives and its armed flag; index 0 unused.
   std::vector<std::string> keymapkeys{""};
   std::vector<uint8> keymapcode{0}, keymapfired{0};
   int32 keymapcount = 0;
-  int32 keyflags = 0;             // keyboard flags after fixaltgr
+  int32 keyflags = 0;  // keyboard flags after fixaltgr
   int32 altlettersshown = 0, altalone = 0;
 
   // The mouse as pollmouse last read it: the pointer's text cell, the left
@@ -220,7 +219,7 @@ struct Editor {
   // Undo ring and autosave.
   int32 undocurrent = 0, undofirst = 0, undomerge = 0, undostep = 0;
   int32 autosaved = 0, undorun = 0, undolastkey = 0;
-  int32 undochecked = 0;          // the ring's chain was checked in this run
+  int32 undochecked = 0;  // the ring's chain was checked in this run
 
   int32 editorsetupdone = 0;
   EditorCall call;
@@ -229,10 +228,10 @@ struct Editor {
 // ---------------------------------------------------------------------------
 // Program text buffer: line records of (length, text, length), a line count and
 // a cached cursor. A line number below 1 raises error 5 before any change.
-void bufferreset(Editor &ed);                              // the empty program
+void bufferreset(Editor &ed);  // the empty program
 void bufferseekline(Editor &ed, int32 n);
-std::string buffergetline(Editor &ed, int32 n);            // n = -1: the cursor's line
-void buffersetline(Editor &ed, int32 n, std::string &text);    // right-trims text in place
+std::string buffergetline(Editor &ed, int32 n);                  // n = -1: the cursor's line
+void buffersetline(Editor &ed, int32 n, std::string &text);      // right-trims text in place
 void bufferinsertline(Editor &ed, int32 &n, std::string &text);  // n = -1 becomes bufferline
 void bufferdeleteline(Editor &ed, int32 n);
 // Inserts the lines (right-trimmed in place) before line n in one splice.
@@ -242,8 +241,8 @@ std::string cleanline(const Editor &ed, const std::string &text);
 // ---------------------------------------------------------------------------
 // Screen: frames, shadows, scroll bars and the text window. Positions are
 // 1-based rows and columns of the W x H text screen.
-void drawframe(Editor &ed, int32 x, int32 y, int32 w, int32 h);         // in the current colour
-void drawshadowframe(Editor &ed, int32 x, int32 y, int32 w, int32 h);   // leaves colour 8 on 0
+void drawframe(Editor &ed, int32 x, int32 y, int32 w, int32 h);        // in the current colour
+void drawshadowframe(Editor &ed, int32 x, int32 y, int32 w, int32 h);  // leaves colour 8 on 0
 // Both return the thumb's row (column); position and maximum are not changed.
 int32 drawvscrollbar(Editor &ed, int32 x, int32 y, int32 h, int32 position, int32 maximum);
 int32 drawhscrollbar(Editor &ed, int32 x, int32 y, int32 w, int32 position, int32 maximum);
@@ -281,8 +280,8 @@ int32 feednextline(Editor &ed);
 int32 startcheck(Editor &ed);
 // Status rows H - 3 to H - 1.
 void clearstatusrows(Editor &ed);
-void showstatustext(Editor &ed, const std::string &text);   // from row H - 3, column 2
-void showcompileerror(Editor &ed);                          // the CHR$(8) text
+void showstatustext(Editor &ed, const std::string &text);  // from row H - 3, column 2
+void showcompileerror(Editor &ed);                         // the CHR$(8) text
 // The text of an executable for the operating-system tag: "executable file" or ".EXE file".
 std::string executabletext(const Editor &ed);
 // The box of a run-time error inside the editor, by editorerrorcode.
@@ -325,9 +324,9 @@ void editorfileclose();
 int64 editorfilelength();
 bool editorfileeof();
 std::string editorfilelineinput();
-void editorfileget(int64 position, void *buffer, int32 count);   // past the end reads zeros
+void editorfileget(int64 position, void *buffer, int32 count);  // past the end reads zeros
 void editorfileput(int64 position, const void *buffer, int32 count);
-int32 editorfilegetlong(int64 position);                         // 32-bit little-endian
+int32 editorfilegetlong(int64 position);  // 32-bit little-endian
 void editorfileputlong(int64 position, int32 value);
 void editorfilekill(const std::string &name);
 
@@ -394,7 +393,9 @@ int32 shiftdown(const Editor &ed);
 // Before a cursor move: starts the selection at the cursor with Shift, ends it without.
 void shiftselect(Editor &ed);
 // The selection's lines and columns: top, bottom, left and right.
-struct SelectionExtent { int32 top, bottom, left, right; };
+struct SelectionExtent {
+  int32 top, bottom, left, right;
+};
 SelectionExtent selectionextent(const Editor &ed);
 // Deletes the selected text and puts the cursor at its start; textchanged is
 // left to the caller.

@@ -12,7 +12,7 @@ void checked() {
   editorerror(err);
 }
 
-} // namespace
+}  // namespace
 
 void editorfileopen(const std::string &name, int32 mode) {
   file_open_bytes((const uint8 *)name.data(), (int64)name.size(), mode, 0, 0, EDITORFILE, 0, 0);

@@ -14,7 +14,7 @@ std::string buildname(const Editor &ed) {
   return ed.programname.size() > 4 ? ed.programname.substr(0, ed.programname.size() - 4) : std::string();
 }
 
-} // namespace
+}  // namespace
 
 void (*editorexitcommand)(Editor &ed) = leaveeditor;
 
@@ -32,7 +32,8 @@ void redrawpass(Editor &ed) {
   h.showcursor(false);
   drawtitlerow(ed);
   if (ed.overwritemode) h.cursorshape(0, 31);
-  else h.cursorshape(8, 8);
+  else
+    h.cursorshape(8, 8);
   if (ed.call.checkfailed) showcompileerror(ed);
   if (ed.textchanged) showstatustext(ed, "...");
   drawtextwindow(ed);
@@ -57,7 +58,8 @@ bool runstep(Editor &ed, int32 &result) {
     return false;
   }
   if (ed.link.editorbuilt) showstatustext(ed, "Starting program...");
-  else showstatustext(ed, "Creating " + executabletext(ed) + "...");
+  else
+    showstatustext(ed, "Creating " + executabletext(ed) + "...");
   ed.host->pcopy(3, 0);
   ed.link.editorreply = buildname(ed);
   result = RESULT_BUILD;
@@ -77,7 +79,8 @@ void readrawkeys(Editor &ed) {
   for (int i = 0; i < 10; i++) {
     int32 b = ed.host->inp60() & 255;
     if (b & 128) ed.keystate[b ^ 128] = 0;
-    else ed.keystate[b] = -1;
+    else
+      ed.keystate[b] = -1;
   }
 }
 
@@ -153,7 +156,8 @@ bool runkey(Editor &ed, int32 &result, bool &returns) {
   const std::string &k = ed.call.passkey;
   if (k.size() != 2 || k[0] != '\0') return false;
   switch ((uint8)k[1]) {
-    case 63: case 88: ed.link.editorrunmode = 0; break;
+    case 63:
+    case 88: ed.link.editorrunmode = 0; break;
     case 98: ed.link.editorrunmode = 1; break;
     case 133: ed.link.editorrunmode = 2; break;
     default: return false;
@@ -162,7 +166,7 @@ bool runkey(Editor &ed, int32 &result, bool &returns) {
   return true;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<EditorKeyHandler> editorkeyhandlers{mousestep, shortcutkeys, editingkeys};
 void (*editormenubar)(Editor &ed) = menubarmode;

@@ -12,7 +12,7 @@ std::string programfile(const Editor &ed) { return ed.programpath + ed.editorpat
 
 void openingstep(Editor &ed) { ed.host->pcopy(2, 0); }
 
-} // namespace
+}  // namespace
 
 bool offertosave(Editor &ed) {
   // The box, then the editor's page back.
@@ -57,7 +57,8 @@ void opencommand(Editor &ed) {
 void savecommand(Editor &ed) {
   openingstep(ed);
   if (ed.programname.empty()) saveasdialog(ed, untitledname(ed));
-  else editorsaveprogramfile(ed, programfile(ed));
+  else
+    editorsaveprogramfile(ed, programfile(ed));
   restorescreen(ed);
 }
 

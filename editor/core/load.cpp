@@ -25,7 +25,7 @@ void appendrecord(std::string &buffer, const std::string &text) {
   buffer.append(n, 4);
 }
 
-} // namespace
+}  // namespace
 
 void loadstartprogram(Editor &ed, const std::string &request) {
   std::string name = request.substr(1);

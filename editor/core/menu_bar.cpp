@@ -135,7 +135,8 @@ struct MenuMode {
         return true;
       }
       if (k == LEFT) currentmenu--;
-      else if (k == RIGHT) currentmenu++;
+      else if (k == RIGHT)
+        currentmenu++;
       else if (k == ESC) {
         plainbar();
         return false;
@@ -267,8 +268,7 @@ struct MenuMode {
         for (int32 i = 1; i <= count() && !chosenitem; i++) {
           char letter = accessletter(item(i));
           if (!letter) continue;
-          if ((k.size() == 1 && k[0] == letter) ||
-              (k.size() == 2 && ed.altletterscan[(uint8)letter] == (uint8)k[1]))
+          if ((k.size() == 1 && k[0] == letter) || (k.size() == 2 && ed.altletterscan[(uint8)letter] == (uint8)k[1]))
             chosenitem = i;
         }
       }
@@ -293,7 +293,7 @@ struct MenuMode {
   }
 };
 
-} // namespace
+}  // namespace
 
 void (*editormenudispatch)(Editor &ed, const std::string &item) = dispatchmenucommand;
 

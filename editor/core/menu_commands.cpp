@@ -62,7 +62,7 @@ template <void (*keypath)(Editor &)> void afterclosing(Editor &ed) {
 int32 downloadupdatelist(Editor &ed) {
   // A second download would end the program; the background check's is still in use.
   if (updateslot || downloadslots[1].state != 0) return -1;
-  readupdatesettings();   // the start-up check may not have run
+  readupdatesettings();  // the start-up check may not have run
   updateslot = startdownload(updatelistaddress());
   if (!updateslot) return 0;
   updatestarttime = (float)ed.host->timer();
@@ -173,7 +173,7 @@ const MenuCommand menucommands[] = {
     {"Save #As...", saveascommand},
 };
 
-} // namespace
+}  // namespace
 
 int32 (*editorupdatedownload)(Editor &ed) = downloadupdatelist;
 

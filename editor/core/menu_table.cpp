@@ -11,25 +11,59 @@ namespace {
 enum Only { ALWAYS, UPDATES, LNXONLY, NOTLNX };
 
 struct MenuText {
-  const char *text;   // nullptr ends a menu
+  const char *text;  // nullptr ends a menu
   Only only;
 };
 
 // Titles open each menu; a null text closes it.
 const MenuText menutexts[] = {
-    {"File", ALWAYS}, {"#New", ALWAYS}, {"#Open...", ALWAYS}, {"#Save", ALWAYS}, {"Save #As...", ALWAYS},
-    {"-", UPDATES}, {"#Update", UPDATES}, {"-", ALWAYS}, {"E#xit", ALWAYS}, {nullptr, ALWAYS},
-    {"Edit", ALWAYS}, {"Cu#t  Shift+Del or CTRL+X", ALWAYS}, {"#Copy  Ctrl+Ins or CTRL+C", ALWAYS},
-    {"#Paste  Shift+Ins or CTRL+V", ALWAYS}, {"Cl#ear  Del", ALWAYS}, {"Select #All  CTRL+A", ALWAYS},
-    {"-", ALWAYS}, {"#Undo  CTRL+Z", ALWAYS}, {"#Redo  CTRL+Y", ALWAYS}, {"-", ALWAYS},
-    {"New #SUB...", ALWAYS}, {"New #FUNCTION...", ALWAYS}, {nullptr, ALWAYS},
-    {"View", ALWAYS}, {"#SUBs...  F2", ALWAYS}, {nullptr, ALWAYS},
-    {"Search", ALWAYS}, {"#Find...", ALWAYS}, {"#Repeat Last Find  F3", ALWAYS}, {"#Change...", ALWAYS},
-    {"#Go to line...", ALWAYS}, {nullptr, ALWAYS},
-    {"Run", ALWAYS}, {"#Start  F5", ALWAYS}, {"-", ALWAYS}, {"Start (#Detached)  Ctrl+F5", ALWAYS},
-    {"Make E#xecutable Only  F11", LNXONLY}, {"Make E#XE Only  F11", NOTLNX}, {nullptr, ALWAYS},
-    {"Options", ALWAYS}, {"#Display...", ALWAYS}, {"#Language...", ALWAYS}, {"#Code layout...", ALWAYS},
-    {"#Update...", UPDATES}, {"#Backup/Undo...", ALWAYS}, {"-", ALWAYS}, {"#About...", ALWAYS},
+    {"File", ALWAYS},
+    {"#New", ALWAYS},
+    {"#Open...", ALWAYS},
+    {"#Save", ALWAYS},
+    {"Save #As...", ALWAYS},
+    {"-", UPDATES},
+    {"#Update", UPDATES},
+    {"-", ALWAYS},
+    {"E#xit", ALWAYS},
+    {nullptr, ALWAYS},
+    {"Edit", ALWAYS},
+    {"Cu#t  Shift+Del or CTRL+X", ALWAYS},
+    {"#Copy  Ctrl+Ins or CTRL+C", ALWAYS},
+    {"#Paste  Shift+Ins or CTRL+V", ALWAYS},
+    {"Cl#ear  Del", ALWAYS},
+    {"Select #All  CTRL+A", ALWAYS},
+    {"-", ALWAYS},
+    {"#Undo  CTRL+Z", ALWAYS},
+    {"#Redo  CTRL+Y", ALWAYS},
+    {"-", ALWAYS},
+    {"New #SUB...", ALWAYS},
+    {"New #FUNCTION...", ALWAYS},
+    {nullptr, ALWAYS},
+    {"View", ALWAYS},
+    {"#SUBs...  F2", ALWAYS},
+    {nullptr, ALWAYS},
+    {"Search", ALWAYS},
+    {"#Find...", ALWAYS},
+    {"#Repeat Last Find  F3", ALWAYS},
+    {"#Change...", ALWAYS},
+    {"#Go to line...", ALWAYS},
+    {nullptr, ALWAYS},
+    {"Run", ALWAYS},
+    {"#Start  F5", ALWAYS},
+    {"-", ALWAYS},
+    {"Start (#Detached)  Ctrl+F5", ALWAYS},
+    {"Make E#xecutable Only  F11", LNXONLY},
+    {"Make E#XE Only  F11", NOTLNX},
+    {nullptr, ALWAYS},
+    {"Options", ALWAYS},
+    {"#Display...", ALWAYS},
+    {"#Language...", ALWAYS},
+    {"#Code layout...", ALWAYS},
+    {"#Update...", UPDATES},
+    {"#Backup/Undo...", ALWAYS},
+    {"-", ALWAYS},
+    {"#About...", ALWAYS},
     {nullptr, ALWAYS},
 };
 
@@ -42,7 +76,7 @@ bool stored(Only only, const std::string &ostag) {
   }
 }
 
-} // namespace
+}  // namespace
 
 void buildmenutable(Editor &ed) {
   int32 m = 1, i = 0;

@@ -21,7 +21,7 @@ int32 hthumb(Editor &ed) { return drawhscrollbar(ed, 2, ed.editorheight - 5, ed.
 
 std::string ext(int32 scan) { return std::string(1, '\0') + (char)scan; }
 
-} // namespace
+}  // namespace
 
 void (*editormenuopen)(Editor &ed, int32 menu) = menulistmode;
 
@@ -97,7 +97,8 @@ bool mousestep(Editor &ed) {
   }
   if (held && ed.mousedrag == 2 && ed.linecount > 1) {
     if (ed.mousey <= 4) ed.cursory = 1;
-    else if (ed.mousey >= hh - 7) ed.cursory = ed.linecount;
+    else if (ed.mousey >= hh - 7)
+      ed.cursory = ed.linecount;
     else {
       float p = (float)((ed.mousey - 5 + 0.5) / (hh - 12));
       ed.cursory = roundhalfeven((double)(p * (float)(ed.linecount - 1)) + 1);
@@ -105,7 +106,8 @@ bool mousestep(Editor &ed) {
   }
   if (held && ed.mousedrag == 3) {
     if (ed.mousex <= 3) ed.viewx = 1;
-    else if (ed.mousex >= w - 2) ed.viewx = 608;
+    else if (ed.mousex >= w - 2)
+      ed.viewx = 608;
     else {
       float p = (float)((ed.mousex - 4 + 0.5) / (w - 6));
       ed.viewx = roundhalfeven((double)(p * 607.0f) + 1);

@@ -63,7 +63,7 @@ std::string resolveseparators(const Editor &ed, std::string layout) {
 // STR$ of a whole number: a blank in front of one that is not negative.
 std::string strtext(int32 n) { return (n >= 0 ? " " : "") + std::to_string(n); }
 
-} // namespace
+}  // namespace
 
 void (*editorokbox)(Editor &ed, const std::string &message) = editorerrorbox;
 
@@ -203,8 +203,8 @@ void applylinelayout(Editor &ed) {
   layout = layout.substr((size_t)level);
   std::string body = ed.autospacing ? resolveseparators(ed, layout) : std::string();
   const std::string &own = ed.checklinetext;
-  std::string indent = ed.autoindent ? std::string((size_t)(level * ed.indentsize), ' ')
-                                     : std::string((size_t)leadingspaces(own), ' ');
+  std::string indent =
+      ed.autoindent ? std::string((size_t)(level * ed.indentsize), ' ') : std::string((size_t)leadingspaces(own), ' ');
   if (!ed.autospacing) body = own.substr((size_t)std::min<int32>(leadingspaces(own), (int32)own.size()));
   std::string text = indent + body;
   if (ed.cursory != ed.checkline || ed.pendingguard != 0) {

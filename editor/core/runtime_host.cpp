@@ -27,7 +27,7 @@ std::string taken(vxs *s) {
   return t;
 }
 
-} // namespace
+}  // namespace
 
 void RuntimeHost::print(const std::string &t, bool newline) {
   vxs *s = text(t);
@@ -36,14 +36,26 @@ void RuntimeHost::print(const std::string &t, bool newline) {
   vxs_free(s);
   checked();
 }
-void RuntimeHost::locate(int32 row, int32 column) { vxg_sub_locate(row, column, 0, 0, 0, 3); checked(); }
-void RuntimeHost::showcursor(bool shown) { vxg_sub_locate(0, 0, shown ? 1 : 0, 0, 0, 4); checked(); }
-void RuntimeHost::cursorshape(int32 start, int32 stop) { vxg_sub_locate(0, 0, 0, start, stop, 8); checked(); }
+void RuntimeHost::locate(int32 row, int32 column) {
+  vxg_sub_locate(row, column, 0, 0, 0, 3);
+  checked();
+}
+void RuntimeHost::showcursor(bool shown) {
+  vxg_sub_locate(0, 0, shown ? 1 : 0, 0, 0, 4);
+  checked();
+}
+void RuntimeHost::cursorshape(int32 start, int32 stop) {
+  vxg_sub_locate(0, 0, 0, start, stop, 8);
+  checked();
+}
 void RuntimeHost::color(int32 foreground, int32 background) {
   vxg_sub_color((uint32)foreground, (uint32)background, 0, 3);
   checked();
 }
-void RuntimeHost::pages(int32 active, int32 visual) { vxg_screen(0, 0, active, visual, 0, 4 | 8); checked(); }
+void RuntimeHost::pages(int32 active, int32 visual) {
+  vxg_screen(0, 0, active, visual, 0, 4 | 8);
+  checked();
+}
 int32 RuntimeHost::screenchar(int32 row, int32 column) {
   int32 c = func_screen(row, column, 0, 0);
   checked();
@@ -54,11 +66,26 @@ int32 RuntimeHost::screenattr(int32 row, int32 column) {
   checked();
   return a;
 }
-void RuntimeHost::pcopy(int32 source, int32 destination) { sub_pcopy(source, destination); checked(); }
-void RuntimeHost::cls() { sub_cls(0, 0, 0); checked(); }
-void RuntimeHost::width(int32 columns, int32 rows) { vxsub_width(0, columns, rows, 3); checked(); }
-void RuntimeHost::viewprint(int32 top, int32 bottom) { vxg_sub_view_print(top, bottom, 3); checked(); }
-void RuntimeHost::mouseshow() { sub__mouseshow(); checked(); }
+void RuntimeHost::pcopy(int32 source, int32 destination) {
+  sub_pcopy(source, destination);
+  checked();
+}
+void RuntimeHost::cls() {
+  sub_cls(0, 0, 0);
+  checked();
+}
+void RuntimeHost::width(int32 columns, int32 rows) {
+  vxsub_width(0, columns, rows, 3);
+  checked();
+}
+void RuntimeHost::viewprint(int32 top, int32 bottom) {
+  vxg_sub_view_print(top, bottom, 3);
+  checked();
+}
+void RuntimeHost::mouseshow() {
+  sub__mouseshow();
+  checked();
+}
 void RuntimeHost::title(const std::string &t) {
   vxs *s = text(t);
   sub__title(s);
@@ -142,6 +169,15 @@ int32 RuntimeHost::loadfont(const std::string &file, int32 rowheight) {
   checked();
   return handle;
 }
-void RuntimeHost::font(int32 handle) { sub__font(handle, 0, 0); checked(); }
-void RuntimeHost::freefont(int32 handle) { sub__freefont(handle); checked(); }
-void RuntimeHost::mapunicode(int32 code, int32 codepoint) { sub__mapunicode(codepoint, code); checked(); }
+void RuntimeHost::font(int32 handle) {
+  sub__font(handle, 0, 0);
+  checked();
+}
+void RuntimeHost::freefont(int32 handle) {
+  sub__freefont(handle);
+  checked();
+}
+void RuntimeHost::mapunicode(int32 code, int32 codepoint) {
+  sub__mapunicode(codepoint, code);
+  checked();
+}

@@ -35,7 +35,7 @@ void putint16(int64 position, int32 value) {
 
 int32 within(int32 v, int32 low, int32 high, int32 fallback) { return v < low || v > high ? fallback : v; }
 
-} // namespace
+}  // namespace
 
 void readkeymap(Editor &ed) {
   ed.keymapkeys.assign(1, std::string());
@@ -90,7 +90,7 @@ void readoptions(Editor &ed) {
     std::string font = DEFAULTFONTFILE;
     font.resize(1024, ' ');
     record += font;
-    for (int32 v : {21, 1, 1, 0}) add16(v);   // automatic apply off
+    for (int32 v : {21, 1, 1, 0}) add16(v);  // automatic apply off
     editorfileput(1, record.data(), (int32)record.size());
     editorfileputlong(1045, ed.link.updatelastday);
     editorfileclose();
@@ -157,7 +157,8 @@ void applycodepage(Editor &ed) {
   const std::string &table = ed.link.codepagetable[ed.codepage];
   for (int32 c = 128; c <= 255; c++) {
     uint32 u = 0;
-    if (table.size() >= (size_t)(c * 8 + 8)) u = (uint32)std::strtoul(table.substr((size_t)c * 8, 8).c_str(), nullptr, 16);
+    if (table.size() >= (size_t)(c * 8 + 8))
+      u = (uint32)std::strtoul(table.substr((size_t)c * 8, 8).c_str(), nullptr, 16);
     if (u == 0) u = 9744;
     ed.host->mapunicode(c, (int32)u);
   }

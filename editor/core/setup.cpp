@@ -16,7 +16,7 @@ void defaultoptions(Editor &ed) {
   ed.fontfile = DEFAULTFONTFILE;
   ed.fontrowheight = 21;
   ed.updatecheck = ed.updateoncedaily = 1;
-  ed.updateautoapply = 0;   // updates are applied only when the user asks
+  ed.updateautoapply = 0;  // updates are applied only when the user asks
   ed.codepage = 0;
   ed.undolimit = 100;
 }
@@ -31,7 +31,7 @@ template <class F> void settingsstep(Editor &ed, F step, int32 &failure) {
   }
 }
 
-} // namespace
+}  // namespace
 
 void editorsetup(Editor &ed) {
   ed.editorsetupdone = 1;
@@ -41,11 +41,14 @@ void editorsetup(Editor &ed) {
   ed.editorunsaved = -1;
   ed.textchanged = 1;
   int32 failure = 0;
-  settingsstep(ed, [&] { readkeymap(ed); }, failure);
-  settingsstep(ed, [&] { readoptions(ed); }, failure);
+  settingsstep(
+      ed, [&] { readkeymap(ed); }, failure);
+  settingsstep(
+      ed, [&] { readoptions(ed); }, failure);
   if (failure) defaultoptions(ed);
   applyscreensize(ed);
-  settingsstep(ed, [&] { applycodepage(ed); }, failure);
+  settingsstep(
+      ed, [&] { applycodepage(ed); }, failure);
   buildmenutable(ed);
   ed.editorpathseparator = ed.link.ostag == "WIN" ? "\\" : "/";
   showmousecursor(ed);

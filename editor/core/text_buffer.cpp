@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int32 RECORDEXTRA = 8;   // the two 4-byte lengths around the text
+constexpr int32 RECORDEXTRA = 8;  // the two 4-byte lengths around the text
 
 std::string lengthbytes(int32 n) {
   std::string b(4, '\0');
@@ -30,7 +30,7 @@ std::string record(const std::string &text) {
 // The cursor's record must be readable before it is replaced or removed.
 int32 currentlength(const Editor &ed) { return lengthat(ed, ed.bufferpos); }
 
-} // namespace
+}  // namespace
 
 void bufferreset(Editor &ed) {
   ed.programtext = record("");

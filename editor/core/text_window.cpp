@@ -43,7 +43,7 @@ void drawlinecolumn(Editor &ed) {
   printat(ed, H, W - 5 - (int32)line.size(), line);
 }
 
-} // namespace
+}  // namespace
 
 void drawtextwindow(Editor &ed) {
   int32 W = ed.editorwidth, H = ed.editorheight;

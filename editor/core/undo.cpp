@@ -78,8 +78,10 @@ void checkring(Editor &ed, const Ring &r) {
   if (ed.undochecked) return;
   bool sound;
   if (r.oldest == 0) sound = r.newest == 0;
-  else if (r.newest >= r.oldest) sound = chainreaches(r, r.oldest, r.newest);
-  else sound = r.wrapend >= r.oldest && chainreaches(r, r.oldest, r.wrapend) && chainreaches(r, 13, r.newest);
+  else if (r.newest >= r.oldest)
+    sound = chainreaches(r, r.oldest, r.newest);
+  else
+    sound = r.wrapend >= r.oldest && chainreaches(r, r.oldest, r.wrapend) && chainreaches(r, 13, r.newest);
   if (!sound) throw DamagedRing();
   ed.undochecked = 1;
 }
@@ -132,7 +134,6 @@ bool soundtext(const std::string &text, int32 linecount, int32 bufferline, int32
   return line - 1 == linecount && cursorfound;
 }
 
-
 std::string askrecover(Editor &ed) {
   std::string a = recoverbox(ed);
   restorescreen(ed);
@@ -153,7 +154,7 @@ std::string asksavenow(Editor &ed) {
   return a;
 }
 
-} // namespace
+}  // namespace
 
 std::string (*editorrecoverbox)(Editor &ed) = askrecover;
 std::string (*editoryesnobox)(Editor &ed, const std::string &title, const std::string &text) = askyesno;
@@ -307,7 +308,8 @@ void editorundo(Editor &ed) {
   int32 c = ed.undocurrent;
   try {
     if (c > r.oldest) p = previousrecord(r, c);
-    else if (r.newest < r.oldest && c <= r.newest) p = c == 13 ? r.wrapend : previousrecord(r, c);
+    else if (r.newest < r.oldest && c <= r.newest)
+      p = c == 13 ? r.wrapend : previousrecord(r, c);
   } catch (const DamagedRing &) {
     p = 0;
   }
@@ -368,7 +370,8 @@ void undomergekey(Editor &ed, int32 key) {
   };
   if (key == 8) {
     if (ed.undolastkey != 8) ed.undorun = 2;
-    else if (++ed.undorun == 2) ed.undomerge = 1;
+    else if (++ed.undorun == 2)
+      ed.undomerge = 1;
     ed.undolastkey = 8;
     return;
   }

@@ -15,7 +15,7 @@ void showeditor(Editor &ed) {
   h.pcopy(3, 0);
 }
 
-} // namespace
+}  // namespace
 
 void changeverify(Editor &ed) {
   const int32 startx = ed.cursorx, starty = ed.cursory;

@@ -18,17 +18,17 @@ struct DialogPanel {
 enum : int32 { CONTROL_NONE = 0, CONTROL_TEXT = 1, CONTROL_LIST = 2, CONTROL_BUTTONS = 3, CONTROL_CHECK = 4 };
 
 struct DialogControl {
-  int32 x = 0, y = 0, w = 0, h = 0, title = 0;   // a copy of the panel
-  int32 cx = 0, cy = 0, cw = 0, ch = 0;          // offsets from the panel's corner, sizes (0: default)
+  int32 x = 0, y = 0, w = 0, h = 0, title = 0;  // a copy of the panel
+  int32 cx = 0, cy = 0, cw = 0, ch = 0;         // offsets from the panel's corner, sizes (0: default)
   int32 kind = 0;
-  int32 label = 0, text = 0;                     // pool indexes; items and buttons joined by CHR$(0)
+  int32 label = 0, text = 0;  // pool indexes; items and buttons joined by CHR$(0)
   int32 defaultbutton = 0;
-  int32 cursorx = 0, cursory = 0;                // where the cursor stands while focused
-  int32 focusoffset = 0;                         // focus minus the first focus stop, at the last draw
-  int32 selected = 0;                            // list: item (negative: not highlighted); check: set
-  int32 searchtext = 0;                          // list: pool index of the selected item's text
-  int32 scroll = 0;                              // list: first visible item; text box: cursor position
-  int32 lastitem = 0;                            // list: item count
+  int32 cursorx = 0, cursory = 0;  // where the cursor stands while focused
+  int32 focusoffset = 0;           // focus minus the first focus stop, at the last draw
+  int32 selected = 0;              // list: item (negative: not highlighted); check: set
+  int32 searchtext = 0;            // list: pool index of the selected item's text
+  int32 scroll = 0;                // list: first visible item; text box: cursor position
+  int32 lastitem = 0;              // list: item count
 };
 
 constexpr int32 DIALOGCONTROLS = 100;
@@ -49,8 +49,8 @@ void dialogtextset(int32 &index, const std::string &text);
 // Panels and labels.
 void centerpanel(Editor &ed, DialogPanel &panel, int32 width, int32 height, const std::string &title);
 void drawpanel(Editor &ed, const DialogPanel &panel);
-int32 labellength(const std::string &label);   // without its "#"
-void printlabel(Editor &ed, const std::string &label);   // the letter after "#" bright while shown
+int32 labellength(const std::string &label);            // without its "#"
+void printlabel(Editor &ed, const std::string &label);  // the letter after "#" bright while shown
 
 // Item lists: the items of a CHR$(0)-joined text (a final CHR$(0) ends the
 // last item and adds none).
@@ -75,7 +75,7 @@ void updatecontrol(Editor &ed, DialogControl &c, int32 &focusnumber, int32 focus
 // The kinds, each in its own file.
 void drawtextbox(Editor &ed, DialogControl &c);
 void drawlistbox(Editor &ed, DialogControl &c);
-int32 drawbuttonrow(Editor &ed, DialogControl &c);   // returns the button count
+int32 drawbuttonrow(Editor &ed, DialogControl &c);  // returns the button count
 void drawcheckbox(Editor &ed, DialogControl &c);
 void updatetextbox(Editor &ed, DialogControl &c, int32 focusnumber, int32 focusoffset, DialogInput &in);
 void updatelistbox(Editor &ed, DialogControl &c, int32 focusnumber, int32 focusoffset, DialogInput &in);
@@ -108,9 +108,9 @@ struct Dialog {
   explicit Dialog(Editor &editor) : ed(editor) {}
 
   DialogPanel panel;
-  DialogControl controls[DIALOGCONTROLS + 1];   // 1 to 100
-  bool boxform = false;                         // Alt always held, plain letters as access letters
-  std::string boxletters;                       // box form: the letters, in order of precedence
+  DialogControl controls[DIALOGCONTROLS + 1];  // 1 to 100
+  bool boxform = false;                        // Alt always held, plain letters as access letters
+  std::string boxletters;                      // box form: the letters, in order of precedence
 
   // Hooks: the dialog's own drawing after the controls, its check after the
   // input step, and its exit test (true ends the loop).
@@ -125,7 +125,7 @@ struct Dialog {
   int32 altstate = 0, previousalt = 0;
   std::string key, altletter;
   int32 info = 0;
-  int32 passes = 0;   // redraws so far
+  int32 passes = 0;  // redraws so far
 
   // Box form only: PCOPY 3, 0; then both forms: page 0 to pages 2 and 1, page 1 active.
   void open();
@@ -145,13 +145,13 @@ struct Dialog {
 // Boxes. Each stands over the editor's page 3 and returns with page 1 active;
 // the caller restores its screen (restorescreen).
 void okbox(Editor &ed, const std::string &message);
-void notfoundbox(Editor &ed);       // "Match not found"
-void changedonebox(Editor &ed);     // "Change Complete"
+void notfoundbox(Editor &ed);    // "Match not found"
+void changedonebox(Editor &ed);  // "Change Complete"
 void messagebox(Editor &ed, const std::string &title, const std::string &text);
-std::string yesnobox(Editor &ed, const std::string &title, const std::string &text);   // "Y" or "N"
-std::string savenowbox(Editor &ed);     // "Y", "N" or "C"
-std::string overwritebox(Editor &ed);   // "Y" or "N"; Esc "N"
-std::string recoverbox(Editor &ed);     // "Y" or "N"; Esc ignored
+std::string yesnobox(Editor &ed, const std::string &title, const std::string &text);  // "Y" or "N"
+std::string savenowbox(Editor &ed);                                                   // "Y", "N" or "C"
+std::string overwritebox(Editor &ed);                                                 // "Y" or "N"; Esc "N"
+std::string recoverbox(Editor &ed);                                                   // "Y" or "N"; Esc ignored
 
 // What the editor does after every dialog: page 3 back on display and active,
 // then it waits for the mouse button and the Alt key to be released.
@@ -160,7 +160,7 @@ void restorescreen(Editor &ed);
 void editorerrorbox(Editor &ed, const std::string &message);
 
 // Waits.
-void shortdelay(Editor &ed);         // until TIMER has changed twice
+void shortdelay(Editor &ed);  // until TIMER has changed twice
 void waitmouserelease(Editor &ed);
 void waitaltrelease(Editor &ed);
 
@@ -168,26 +168,26 @@ void waitaltrelease(Editor &ed);
 // Search over the program with the editor's search settings.
 // The columns of a one-line selection (a space for each past the line's end), or "".
 std::string selectedtext(Editor &ed);
-bool wordchar(char c);   // an ASCII letter or digit
+bool wordchar(char c);  // an ASCII letter or digit
 // The first position at or after from where s occurs in t; with whole set,
 // the first whose neighbours are no word characters; 0 when none.
 int32 findinline(const std::string &t, const std::string &s, int32 from, bool whole);
 // From the cursor to the end, then from line 1 back to the cursor; a match
 // becomes the selection with the cursor on its first character. False when none.
 bool searchfromcursor(Editor &ed);
-void findnext(Editor &ed);   // the search, or "Match not found"
+void findnext(Editor &ed);  // the search, or "Match not found"
 // Replaces every occurrence (no overlap, inserted text not searched again);
 // true when a line changed. An empty find text changes nothing.
 bool changeall(Editor &ed);
 
 // ---------------------------------------------------------------------------
 // Dialogs of the Search and View menus and the change loop.
-std::string finddialog(Editor &ed);      // "C" or ""
-std::string changedialog(Editor &ed);    // "C", "V" or "" after Change All
-std::string changeconfirm(Editor &ed);   // "Y", "N" or "C"
-void changeverify(Editor &ed);           // Find and Verify from the cursor
-void newsubdialog(Editor &ed, const std::string &kind);   // kind "SUB" or "FUNCTION"
-std::string subsdialog(Editor &ed);      // "C" or ""
+std::string finddialog(Editor &ed);                      // "C" or ""
+std::string changedialog(Editor &ed);                    // "C", "V" or "" after Change All
+std::string changeconfirm(Editor &ed);                   // "Y", "N" or "C"
+void changeverify(Editor &ed);                           // Find and Verify from the cursor
+void newsubdialog(Editor &ed, const std::string &kind);  // kind "SUB" or "FUNCTION"
+std::string subsdialog(Editor &ed);                      // "C" or ""
 // The SUBs list: items joined by CHR$(0) and the line of each item.
 struct SubsList {
   std::string text;
@@ -202,7 +202,7 @@ SubsList subslist(Editor &ed);
 // the bare name in name and never changes the current folder; a folder that
 // cannot be resolved raises error 76 with editorerrorcode 4.
 std::string navigatepath(const std::string &ostag, const std::string &folder, const std::string &entry);
-std::string splitpath(const std::string &ostag, std::string &path);   // path keeps the name part
+std::string splitpath(const std::string &ostag, std::string &path);  // path keeps the name part
 std::string currentdirectory();
 std::string absolutedirectory(Editor &ed, const std::string &base, std::string &name);
 std::string listbasfiles(const std::string &folder);
@@ -232,14 +232,14 @@ int32 languagedialog(Editor &ed);
 // text even after a "0". Its value is that of its leading digits.
 void numberfieldcheck(std::string &text, size_t longest, bool emptyonnondigit, bool digitfirst = false);
 int32 numberfieldvalue(const std::string &text);
-int32 gotolinedialog(Editor &ed);      // moves cursory when accepted; 0
+int32 gotolinedialog(Editor &ed);  // moves cursory when accepted; 0
 // Writes bytes at a position of the settings file, creating it when missing and
 // touching no other byte; optionint16 gives a 16-bit little-endian value.
 void writeoptionbytes(int64 position, const std::string &bytes);
 std::string optionint16(int32 value);
-int32 backupundodialog(Editor &ed);    // 1 when the undo limit was stored
-int32 codelayoutdialog(Editor &ed);    // 1 when the program must be laid out again
-int32 updatedialog(Editor &ed);        // the update options; 0
+int32 backupundodialog(Editor &ed);  // 1 when the undo limit was stored
+int32 codelayoutdialog(Editor &ed);  // 1 when the program must be laid out again
+int32 updatedialog(Editor &ed);      // the update options; 0
 // The window size and the font; 1 when the window size changed, which the
 // caller then applies. A custom font is loaded and selected before it returns;
 // one that cannot be loaded leaves the built-in font and stores

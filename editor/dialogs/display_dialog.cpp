@@ -11,7 +11,7 @@ int32 fieldvalue(const DialogControl &c, int32 lowest, int32 highest) {
   return v < lowest ? lowest : v > highest ? highest : v;
 }
 
-} // namespace
+}  // namespace
 
 int32 displaydialog(Editor &ed) {
   EditorHost &h = *ed.host;
@@ -55,7 +55,8 @@ int32 displaydialog(Editor &ed) {
   bool changed = rowheight != ed.fontrowheight, switchedoff = false;
   if (custom.selected != ed.customfont) {
     if (custom.selected == 0) switchedoff = true;
-    else changed = true;
+    else
+      changed = true;
   }
   if (name != ed.fontfile) changed = true;
   bool reload = custom.selected == 1 && changed;

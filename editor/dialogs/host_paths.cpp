@@ -21,8 +21,7 @@ bool endswith(const std::string &s, const std::string &tail) {
 
 // The entries of a folder in the order the system gives them, each with its
 // own type (links are not followed).
-template <class Keep>
-void eachentry(const std::string &folder, Keep keep) {
+template <class Keep> void eachentry(const std::string &folder, Keep keep) {
   DIR *d = opendir(folder.empty() ? "." : folder.c_str());
   if (!d) return;
   while (dirent *e = readdir(d)) {
@@ -36,7 +35,7 @@ void eachentry(const std::string &folder, Keep keep) {
   closedir(d);
 }
 
-} // namespace
+}  // namespace
 
 std::string navigatepath(const std::string &ostag, const std::string &folder, const std::string &entry) {
   bool win = ostag == "WIN";
@@ -86,7 +85,8 @@ std::string listbasfiles(const std::string &folder) {
   eachentry(folder, [&](const std::string &name, const struct stat &st) {
     if (!S_ISREG(st.st_mode)) return;
     if (endswith(name, ".bas")) appendentry(lower, name);
-    else if (endswith(name, ".BAS")) appendentry(upper, name);
+    else if (endswith(name, ".BAS"))
+      appendentry(upper, name);
   });
   if (upper.empty()) return lower;
   if (lower.empty()) return upper;

@@ -8,7 +8,7 @@ namespace {
 struct Question {
   int32 width;
   const char *message;
-  int32 column;        // message column after the panel's left border
+  int32 column;  // message column after the panel's left border
   const std::string *buttons;
   const char *letters, *escape;
 };
@@ -47,15 +47,13 @@ std::string ask(Editor &ed, const Question &q, const std::string &title = "", co
 const std::string YESNO = std::string("#Yes\0#No", 8);
 const std::string YESNOCANCEL = std::string("#Yes\0#No\0#Cancel", 16);
 
-} // namespace
+}  // namespace
 
 std::string savenowbox(Editor &ed) {
   return ask(ed, {40, "Program is not saved. Save it now?", 4, &YESNOCANCEL, "YNC", "C"});
 }
 
-std::string overwritebox(Editor &ed) {
-  return ask(ed, {35, "File already exists. Overwrite?", 3, &YESNO, "YN", "N"});
-}
+std::string overwritebox(Editor &ed) { return ask(ed, {35, "File already exists. Overwrite?", 3, &YESNO, "YN", "N"}); }
 
 std::string recoverbox(Editor &ed) {
   return ask(ed, {43, "Recover program from auto-saved backup?", 3, &YESNO, "YN", ""});

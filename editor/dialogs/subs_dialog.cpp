@@ -14,7 +14,7 @@ std::string field(const std::string &text, int32 width) {
 
 std::string trimmed(const std::string &t) { return bas::ltrim(bas::rtrim(t)); }
 
-} // namespace
+}  // namespace
 
 SubsList subslist(Editor &ed) {
   SubsList list;
@@ -26,9 +26,12 @@ SubsList subslist(Editor &ed) {
     std::string upper = bas::ucase(t), kind;
     size_t keyword = 0;
     if (upper.compare(0, 4, "SUB ") == 0) kind = "SUB  ", keyword = 4;
-    else if (upper.compare(0, 9, "FUNCTION ") == 0) kind = "FUNC ", keyword = 9;
-    else continue;
-    if (upper.size() >= 7 && upper.compare(upper.size() - 7, 7, " STATIC") == 0) t = bas::rtrim(t.substr(0, t.size() - 7));
+    else if (upper.compare(0, 9, "FUNCTION ") == 0)
+      kind = "FUNC ", keyword = 9;
+    else
+      continue;
+    if (upper.size() >= 7 && upper.compare(upper.size() - 7, 7, " STATIC") == 0)
+      t = bas::rtrim(t.substr(0, t.size() - 7));
     list.lines.push_back(n);
     t = trimmed(t.substr(std::min(keyword, t.size())));
     size_t p = t.find('(');

@@ -11,7 +11,7 @@ int32 framecolumn(const DialogControl &c) {
   return x;
 }
 
-} // namespace
+}  // namespace
 
 void drawtextbox(Editor &ed, DialogControl &c) {
   if (c.cx == 0) c.cx = 2;
@@ -78,7 +78,9 @@ void updatetextbox(Editor &ed, DialogControl &c, int32 focusnumber, int32 focuso
       }
     } else if (k.size() == 2 && k[0] == '\0') {
       switch ((unsigned char)k[1]) {
-        case 83: if (P >= 0 && P < (int32)T.size()) T.erase((size_t)P, 1); break;
+        case 83:
+          if (P >= 0 && P < (int32)T.size()) T.erase((size_t)P, 1);
+          break;
         case 75: P--; break;
         case 77: P++; break;
         case 71: P = 0; break;

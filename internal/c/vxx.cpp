@@ -28,7 +28,7 @@ int32 g_tmp_long = 0;
 
 // CLEAR: the program's variables, then the fixed tail.
 void sub_clear(int32 value, int32 passed) {
-  ptrszint tmp_long;   // the erase code of string arrays counts with it
+  ptrszint tmp_long;  // the erase code of string arrays counts with it
   (void)tmp_long;
 #include "../temp/clear.txt"
   clear_tail();

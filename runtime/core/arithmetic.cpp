@@ -60,12 +60,8 @@ int16 func_cint_ulong(uint32 v) { return static_cast<int16>(uint_checked(v, 3276
 int16 func_cint_int64(int64 v) { return static_cast<int16>(int_checked(v, -32768, 32767)); }
 int16 func_cint_uint64(uint64 v) { return static_cast<int16>(uint_checked(v, 32767)); }
 
-int32 func_clng_double(double v) {
-  return static_cast<int32>(round_checked(v, -2147483648.0L, 2147483647.0L));
-}
-int32 func_clng_float(long double v) {
-  return static_cast<int32>(round_checked(v, -2147483648.0L, 2147483647.0L));
-}
+int32 func_clng_double(double v) { return static_cast<int32>(round_checked(v, -2147483648.0L, 2147483647.0L)); }
+int32 func_clng_float(long double v) { return static_cast<int32>(round_checked(v, -2147483648.0L, 2147483647.0L)); }
 int32 func_clng_ulong(uint32 v) { return static_cast<int32>(uint_checked(v, INT32_MAX)); }
 int32 func_clng_int64(int64 v) { return static_cast<int32>(int_checked(v, INT32_MIN, INT32_MAX)); }
 int32 func_clng_uint64(uint64 v) { return static_cast<int32>(uint_checked(v, INT32_MAX)); }
@@ -100,10 +96,7 @@ double func_cdbl_float(long double v) {
 
 // --- SGN and ABS ---------------------------------------------------------------------
 
-template <typename T>
-static int32 sign_of(T v) {
-  return v > 0 ? 1 : (v < 0 ? -1 : 0);
-}
+template <typename T> static int32 sign_of(T v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 int32 func_sgn(int8 v) { return sign_of(v); }
 int32 func_sgn(uint8 v) { return sign_of(v); }
 int32 func_sgn(int16 v) { return sign_of(v); }
@@ -117,8 +110,7 @@ int32 func_sgn(double v) { return sign_of(v); }
 int32 func_sgn(long double v) { return sign_of(v); }
 
 // Negation in the unsigned type wraps, so the most negative value comes back as is.
-template <typename S, typename U>
-static S magnitude(S v) {
+template <typename S, typename U> static S magnitude(S v) {
   return v < 0 ? static_cast<S>(static_cast<U>(0) - static_cast<U>(v)) : v;
 }
 long double func_abs(float v) { return std::fabs(static_cast<long double>(v)); }

@@ -13,14 +13,10 @@ vxs *image_of(const void *p, uint32 n) {
   return t;
 }
 
-template <typename T>
-vxs *to_string(T v) {
-  return image_of(&v, sizeof v);
-}
+template <typename T> vxs *to_string(T v) { return image_of(&v, sizeof v); }
 
 // Reads a T from the first bytes of s; error 5 and 0 when s is too short.
-template <typename T>
-T from_string(vxs *s) {
+template <typename T> T from_string(vxs *s) {
   T v{};
   if (s->len < sizeof v) {
     error(5);

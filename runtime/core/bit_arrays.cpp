@@ -28,8 +28,7 @@ void setbits(uint32 bits, uint8 *base, ptrszint index, int64 value) {
   uint32 shift = first % 8;
   uint32 bytes = (shift + bits + 7) / 8;
   unsigned __int128 mask = static_cast<unsigned __int128>(low_mask(bits)) << shift;
-  unsigned __int128 v = static_cast<unsigned __int128>(static_cast<uint64>(value) & low_mask(bits))
-                        << shift;
+  unsigned __int128 v = static_cast<unsigned __int128>(static_cast<uint64>(value) & low_mask(bits)) << shift;
   for (uint32 i = 0; i < bytes; i++) {
     uint8 m = static_cast<uint8>(mask >> (8 * i));
     p[i] = static_cast<uint8>((p[i] & ~m) | (static_cast<uint8>(v >> (8 * i)) & m));

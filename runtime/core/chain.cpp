@@ -180,8 +180,7 @@ static int32 handover_create(const std::string &folder, int32 n) {
 
 static bool same_folder(const std::string &a, const std::string &b) {
   struct stat sa, sb;
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // 1 copied, -1 the target exists, 0 another failure.
@@ -285,7 +284,8 @@ void sub_chain(vxs *name) {
   chain_names names = chain_split_name(std::string((const char *)name->chr, name->len));
   std::string folder = os_path(names.folder.c_str());
   if (folder.empty()) folder = current_folder();
-  else if (folder[0] != '/') folder = current_folder() + folder;
+  else if (folder[0] != '/')
+    folder = current_folder() + folder;
   std::string own = with_slash(module_folder());
 
   int32 number = handover_create("./", handover_number());

@@ -17,24 +17,47 @@ struct field {
   field_type type;
   size_t offset;
 };
-#define FIELD(t, name) {t, offsetof(image_record, name)}
+#define FIELD(t, name)                                                                                                 \
+  { t, offsetof(image_record, name) }
 // The geometry, which must match the rebuilt page, comes first.
 const field geometry_fields[] = {
-    FIELD(U8, image_in_use), FIELD(U8, is_text),     FIELD(U16, image_width), FIELD(U16, image_height),
-    FIELD(U8, pixel_bytes),  FIELD(U8, pixel_bits),  FIELD(U32, pixel_mask),  FIELD(U16, screen_mode),
+    FIELD(U8, image_in_use), FIELD(U8, is_text),    FIELD(U16, image_width), FIELD(U16, image_height),
+    FIELD(U8, pixel_bytes),  FIELD(U8, pixel_bits), FIELD(U32, pixel_mask),  FIELD(U16, screen_mode),
 };
 const field state_fields[] = {
-    FIELD(U32, fore_color),        FIELD(U32, back_color),        FIELD(U32, last_color),
-    FIELD(I32, font_number),       FIELD(I16, print_top_row),     FIELD(I16, print_bottom_row),
-    FIELD(I16, cursor_column),     FIELD(I16, cursor_row),        FIELD(U8, cursor_visible),
-    FIELD(U8, cursor_start_line),  FIELD(U8, cursor_stop_line),   FIELD(I32, clear_color),
-    FIELD(U8, blend_off),          FIELD(U8, newline_pending),    FIELD(U8, text_print_mode),
-    FIELD(I32, viewport_x1),       FIELD(I32, viewport_y1),       FIELD(I32, viewport_x2),
-    FIELD(I32, viewport_y2),       FIELD(I32, viewport_origin_x), FIELD(I32, viewport_origin_y),
-    FIELD(F32, pen_x),             FIELD(F32, pen_y),             FIELD(U8, coordinate_mode),
-    FIELD(F32, window_scale_x),    FIELD(F32, window_scale_y),    FIELD(F32, window_shift_x),
-    FIELD(F32, window_shift_y),    FIELD(F32, window_left),       FIELD(F32, window_top),
-    FIELD(F32, window_right),      FIELD(F32, window_bottom),     FIELD(F64, draw_angle),
+    FIELD(U32, fore_color),
+    FIELD(U32, back_color),
+    FIELD(U32, last_color),
+    FIELD(I32, font_number),
+    FIELD(I16, print_top_row),
+    FIELD(I16, print_bottom_row),
+    FIELD(I16, cursor_column),
+    FIELD(I16, cursor_row),
+    FIELD(U8, cursor_visible),
+    FIELD(U8, cursor_start_line),
+    FIELD(U8, cursor_stop_line),
+    FIELD(I32, clear_color),
+    FIELD(U8, blend_off),
+    FIELD(U8, newline_pending),
+    FIELD(U8, text_print_mode),
+    FIELD(I32, viewport_x1),
+    FIELD(I32, viewport_y1),
+    FIELD(I32, viewport_x2),
+    FIELD(I32, viewport_y2),
+    FIELD(I32, viewport_origin_x),
+    FIELD(I32, viewport_origin_y),
+    FIELD(F32, pen_x),
+    FIELD(F32, pen_y),
+    FIELD(U8, coordinate_mode),
+    FIELD(F32, window_scale_x),
+    FIELD(F32, window_scale_y),
+    FIELD(F32, window_shift_x),
+    FIELD(F32, window_shift_y),
+    FIELD(F32, window_left),
+    FIELD(F32, window_top),
+    FIELD(F32, window_right),
+    FIELD(F32, window_bottom),
+    FIELD(F64, draw_angle),
     FIELD(F64, draw_step_scale),
 };
 #undef FIELD
@@ -178,7 +201,7 @@ bool restore_page(int32 ff) {
   return true;
 }
 
-} // namespace
+}  // namespace
 
 void chain_screen_save(int32 ff) {
   image_record *p0 = image_at(page_table[0]);

@@ -73,8 +73,7 @@ uint8 *mem_static_malloc(uint32 wanted) {
 }
 
 uint8 *mem_static_restore(uint8 *saved) {
-  if (saved >= mem_static && saved <= mem_static_limit)
-    mem_static_pointer = saved;
+  if (saved >= mem_static && saved <= mem_static_limit) mem_static_pointer = saved;
   else
     mem_static_pointer = mem_static;
   return mem_static_pointer;
@@ -112,8 +111,7 @@ uint8 *cmem_dynamic_malloc(uint32 size) {
   r->block_size = rounded;
   r->block_index = index;
   r->next_block = cur;
-  if (prev)
-    prev->next_block = r;
+  if (prev) prev->next_block = r;
   else
     cmem_block_list = r;
   if (!cur) cmem_dynamic_base = r->block_start;
@@ -128,8 +126,7 @@ void cmem_dynamic_free(uint8 *block) {
     cur = cur->next_block;
   }
   if (!cur) return;
-  if (prev)
-    prev->next_block = cur->next_block;
+  if (prev) prev->next_block = cur->next_block;
   else
     cmem_block_list = cur->next_block;
   cur->next_block = nullptr;
@@ -178,8 +175,7 @@ uint16 varptr_dblock_check(uint8 *address) {
 
 uint16 varseg_dblock_check(uint8 *address) {
   if (address >= dblock && address < dblock + 65536) return 80;
-  if (address >= cmem && address < cmem + cmem_size)
-    return static_cast<uint16>(((address - cmem) >> 4) & 0xFFFF);
+  if (address >= cmem && address < cmem + cmem_size) return static_cast<uint16>(((address - cmem) >> 4) & 0xFFFF);
   return 0;
 }
 

@@ -6,10 +6,10 @@
 // The whole real-mode address space: byte i is linear address segment*16+offset.
 constexpr int32 cmem_size = 1114099;
 extern uint8 cmem[cmem_size];
-extern uint8 *dblock;              // the data segment 0050h (cmem + 500h)
-extern int32 cmem_sp;              // lowest offset in dblock used from the top
-extern uint8 *nothingvalue;        // 8 zero bytes at dblock + 65528: unallocated arrays
-extern uint8 *defseg_pointer;      // the DEF SEG segment's address in cmem
+extern uint8 *dblock;          // the data segment 0050h (cmem + 500h)
+extern int32 cmem_sp;          // lowest offset in dblock used from the top
+extern uint8 *nothingvalue;    // 8 zero bytes at dblock + 65528: unallocated arrays
+extern uint8 *defseg_pointer;  // the DEF SEG segment's address in cmem
 extern uint8 redim_preserve_cmem_buffer[65536];
 
 // Conventional blocks: static arrays grow up, dynamic blocks grow down from A0000h.
@@ -65,7 +65,7 @@ inline void return_point_push(int32 point) {
 // Array subscripts and bounds; descriptors are ptrszint words (data, -, flags, -,
 // then lower bound, count, multiplier, - per dimension, last dimension first).
 ptrszint array_check(uptrszint index, uptrszint limit);
-constexpr int32 ptrsz = sizeof(ptrszint);   // bytes of one descriptor word
+constexpr int32 ptrsz = sizeof(ptrszint);  // bytes of one descriptor word
 int32 func_lbound(ptrszint *array, int32 dimension, int32 dimensions);
 int32 func_ubound(ptrszint *array, int32 dimension, int32 dimensions);
 

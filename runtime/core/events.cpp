@@ -72,9 +72,7 @@ void key_trap_mark(int32 n) {
   if (n >= 0 && n < 32) trap_mark(key_traps[n]);
 }
 
-template <class T> static bool trap_due(const T &t) {
-  return t.handler && t.state == TRAP_ON && t.pending > 0;
-}
+template <class T> static bool trap_due(const T &t) { return t.handler && t.state == TRAP_ON && t.pending > 0; }
 
 // Runs the due traps of one kind, the first due record each time, until none is
 // due; records first to end() - 1 are scanned. The busy flag keeps a handler's own
@@ -99,8 +97,10 @@ static void run_due_traps(T *traps, int32 first, End end, std::atomic<int32> &bu
 
 void dispatch_event_traps() {
   if (error_handling) return;
-  run_due_traps(strig_traps, 0, [] { return strig_controllers_marked * 256; }, strig_trap_busy, EVENT_TRAP_STRIG);
-  run_due_traps(key_traps, 1, [] { return 32; }, key_trap_busy, EVENT_TRAP_KEY);
+  run_due_traps(
+      strig_traps, 0, [] { return strig_controllers_marked * 256; }, strig_trap_busy, EVENT_TRAP_STRIG);
+  run_due_traps(
+      key_traps, 1, [] { return 32; }, key_trap_busy, EVENT_TRAP_KEY);
   for (int32 i = 0; i < timer_count; i++) {
     timer_record &t = timer_records[i];
     if (!t.used || !t.handler || t.state != TRAP_ON || t.pending != 1) continue;

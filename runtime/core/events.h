@@ -29,7 +29,7 @@ struct key_trap_record {
   int64 argument = 0;
   std::atomic<uint8> state{TRAP_OFF};
   std::atomic<uint8> pending{0};
-  int32 key_code = 0;   // the key codes and scan code that mark the trap
+  int32 key_code = 0;  // the key codes and scan code that mark the trap
   int32 key_code2 = 0;
   std::atomic<uint8> scan_code{0};
   std::atomic<uint8> shift_mask{0};

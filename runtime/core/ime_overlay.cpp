@@ -17,9 +17,9 @@ TTF_Font *ime_font = nullptr;
 int32 ime_font_failed = 0;
 // A font of the working folder first, then fonts with wide coverage that Debian
 // installs (the second with fonts-droid-fallback, the third with fonts-dejavu-core).
-const char *ime_font_paths[ime_font_path_count] = {
-    "cyberbit.ttf", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+const char *ime_font_paths[ime_font_path_count] = {"cyberbit.ttf",
+                                                   "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+                                                   "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 
 namespace {
 
@@ -42,8 +42,8 @@ int32 blit_rendered(SDL_Surface *rendered, SDL_Surface *surface, int32 x) {
 }
 
 // One piece of units rendered at x; its width, or -1 when the copy cannot be made.
-int32 draw_piece(SDL_Surface *surface, TTF_Font *font, const uint16 *units, int32 count, int32 x,
-                 uint32 foreground, uint32 background) {
+int32 draw_piece(SDL_Surface *surface, TTF_Font *font, const uint16 *units, int32 count, int32 x, uint32 foreground,
+                 uint32 background) {
   if (count <= 0) return 0;
   std::vector<uint16> copy;
   try {
@@ -52,8 +52,7 @@ int32 draw_piece(SDL_Surface *surface, TTF_Font *font, const uint16 *units, int3
   } catch (const std::bad_alloc &) {
     return -1;
   }
-  return blit_rendered(TTF_RenderUNICODE_Shaded(font, copy.data(), colour(foreground), colour(background)),
-                       surface, x);
+  return blit_rendered(TTF_RenderUNICODE_Shaded(font, copy.data(), colour(foreground), colour(background)), surface, x);
 }
 
 struct segment {
@@ -61,7 +60,7 @@ struct segment {
   bool inverse;
 };
 
-} // namespace
+}  // namespace
 
 bool ime_overlay_create() {
   ime_overlay = SDL_CreateRGBSurface(SDL_SWSURFACE, 2048, 32, 32, 0, 0, 0, 0);
@@ -107,11 +106,14 @@ int32 ime_draw_composition(SDL_Surface *surface, TTF_Font *font, int32 x) {
   segment segments[3];
   int32 count;
   if (l == 0) segments[0] = {0, n, false}, count = 1;
-  else if (p == 0 && l == n) segments[0] = {0, n, true}, count = 1;
-  else if (p == 0) segments[0] = {0, l, true}, segments[1] = {l, n - l, false}, count = 2;
+  else if (p == 0 && l == n)
+    segments[0] = {0, n, true}, count = 1;
+  else if (p == 0)
+    segments[0] = {0, l, true}, segments[1] = {l, n - l, false}, count = 2;
   else if (p + l < n)
     segments[0] = {0, p, false}, segments[1] = {p, l, true}, segments[2] = {p + l, n - p - l, false}, count = 3;
-  else segments[0] = {0, p, false}, segments[1] = {p, l, true}, count = 2;
+  else
+    segments[0] = {0, p, false}, segments[1] = {p, l, true}, count = 2;
 
   // The caret goes to the first segment whose end is at or past the cursor.
   int32 caret_segment = count - 1;
@@ -130,8 +132,7 @@ int32 ime_draw_composition(SDL_Surface *surface, TTF_Font *font, int32 x) {
       return 0;
     }
     int32 caret = i == caret_segment ? c - s.first : -1;
-    int32 w = ime_draw_text(surface, font, copy.data(), x, s.inverse ? WHITE : BLACK, s.inverse ? BLACK : WHITE,
-                            caret);
+    int32 w = ime_draw_text(surface, font, copy.data(), x, s.inverse ? WHITE : BLACK, s.inverse ? BLACK : WHITE, caret);
     if (w < 0) return 0;
     x += w;
   }
@@ -166,8 +167,7 @@ void ime_window_pass() {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   InputMethod_MoveNextEvent();
   SDL_Event expose;

@@ -49,7 +49,7 @@ int32 push(ime_event &&e) {
 
 void queue_clear() { std::deque<ime_event>().swap(ime_event_queue); }
 
-} // namespace
+}  // namespace
 
 int32 ime_enabled = 0;
 int32 ime_initialised = 0;
@@ -192,8 +192,7 @@ extern "C" int32 InputMethod_PostEvent(int32 message, const uint16 *text, int32 
   e.message = message;
   switch (message) {
     case INPUT_METHOD_MESSAGE_OPEN:
-    case INPUT_METHOD_MESSAGE_CLOSE:
-      break;
+    case INPUT_METHOD_MESSAGE_CLOSE: break;
     case INPUT_METHOD_MESSAGE_CHANGE:
     case INPUT_METHOD_MESSAGE_RESULT: {
       bool change = message == INPUT_METHOD_MESSAGE_CHANGE;
@@ -215,8 +214,7 @@ extern "C" int32 InputMethod_PostEvent(int32 message, const uint16 *text, int32 
       }
       break;
     }
-    default:
-      return fail("post message: unknown message", IME_UNKNOWN_MESSAGE);
+    default: return fail("post message: unknown message", IME_UNKNOWN_MESSAGE);
   }
   return push(std::move(e));
 }

@@ -26,14 +26,22 @@ enum : int32 {
   INPUT_METHOD_MESSAGE_CHANGE = 1,  // the composition changed
   INPUT_METHOD_MESSAGE_RESULT = 2,  // text was committed
   INPUT_METHOD_MESSAGE_CLOSE = 3,
-  INPUT_METHOD_MESSAGE_CHAR = 4     // a plain character
+  INPUT_METHOD_MESSAGE_CHAR = 4  // a plain character
 };
 
 // Result codes.
 enum : int32 {
-  IME_OK = 0, IME_ALREADY_INITED = 1, IME_NO_MEMORY = 2, IME_NO_TEXT = 3, IME_UNKNOWN_MESSAGE = 4,
-  IME_NO_EVENT = 5, IME_NOT_INITED = 6, IME_ALREADY_ENABLED = 8, IME_ALREADY_DISABLED = 9,
-  IME_NOT_AVAILABLE = 10, IME_INVALID_BACKEND = 11
+  IME_OK = 0,
+  IME_ALREADY_INITED = 1,
+  IME_NO_MEMORY = 2,
+  IME_NO_TEXT = 3,
+  IME_UNKNOWN_MESSAGE = 4,
+  IME_NO_EVENT = 5,
+  IME_NOT_INITED = 6,
+  IME_ALREADY_ENABLED = 8,
+  IME_ALREADY_DISABLED = 9,
+  IME_NOT_AVAILABLE = 10,
+  IME_INVALID_BACKEND = 11
 };
 
 // Exported from every built program under these names. Texts are 0-terminated
@@ -86,7 +94,7 @@ uint16 dead_key_compose(uint16 dead, uint16 base);
 // The overlay: 0 idle, 1 composing (shown), 2 composition ended, 3 the key that
 // ended it is down.
 extern std::atomic<int32> ime_overlay_state;
-extern SDL_Surface *ime_overlay;      // 2,048 x 32, 32-bit pixels
+extern SDL_Surface *ime_overlay;              // 2,048 x 32, 32-bit pixels
 extern std::atomic<int32> ime_overlay_width;  // the drawn part's width
 extern TTF_Font *ime_font;
 extern int32 ime_font_failed;

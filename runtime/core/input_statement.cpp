@@ -15,7 +15,6 @@
 #include "runtime/platform/platform.h"
 #include "runtime/screen/screen.h"
 
-
 uint32 vxs_input_variabletypes[input_max_variables + 1];
 void *vxs_input_variableoffsets[input_max_variables + 1];
 
@@ -41,9 +40,7 @@ void copy_pixels(const image_record *from, image_record *to) {
 struct graphics_cursor {
   bool drawn = false;
 
-  static bool blinks(const image_record *im) {
-    return im->font_number > 31 || im->pixel_bits >= 8;
-  }
+  static bool blinks(const image_record *im) { return im->font_number > 31 || im->pixel_bits >= 8; }
 
   void toggle(image_record *im) {
     int32 fw = font_width[im->font_number], fh = font_height[im->font_number];
@@ -57,7 +54,8 @@ struct graphics_cursor {
         if (x < 0 || x >= im->image_width) continue;
         size_t at = (size_t)y * im->image_width + x;
         if (im->pixel_bytes == 4) ((uint32 *)im->image_data)[at] ^= colour;
-        else im->image_data[at] ^= (uint8)(colour & im->pixel_mask);
+        else
+          im->image_data[at] ^= (uint8)(colour & im->pixel_mask);
       }
     }
     drawn = !drawn;
@@ -99,8 +97,7 @@ void vxs_input(int32 n, int32 newline) {
   uint8 saved_cursor_visible = im->cursor_visible;
   im->cursor_visible = 1;
 
-  bool line_mode = (vxs_input_variabletypes[1] & input_type_string) &&
-                   (vxs_input_variabletypes[1] & input_line_mode);
+  bool line_mode = (vxs_input_variabletypes[1] & input_type_string) && (vxs_input_variabletypes[1] & input_line_mode);
   input_clear_variables(n);
   std::string text;
   input_text_check(text, n, line_mode);

@@ -7,20 +7,32 @@
 #include "runtime/core/types.h"
 
 inline int64 func_idiv(int64 a, int64 b) {
-    if (b == 0) { error(11); return 0; }
-    if (b == -1) return int64(0 - uint64(a));
-    return a / b;
+  if (b == 0) {
+    error(11);
+    return 0;
+  }
+  if (b == -1) return int64(0 - uint64(a));
+  return a / b;
 }
 inline uint64 func_idiv(uint64 a, uint64 b) {
-    if (b == 0) { error(11); return 0; }
-    return a / b;
+  if (b == 0) {
+    error(11);
+    return 0;
+  }
+  return a / b;
 }
 inline int64 func_mod(int64 a, int64 b) {
-    if (b == 0) { error(11); return 0; }
-    if (b == -1) return 0;
-    return a % b;
+  if (b == 0) {
+    error(11);
+    return 0;
+  }
+  if (b == -1) return 0;
+  return a % b;
 }
 inline uint64 func_mod(uint64 a, uint64 b) {
-    if (b == 0) { error(11); return 0; }
-    return a % b;
+  if (b == 0) {
+    error(11);
+    return 0;
+  }
+  return a % b;
 }

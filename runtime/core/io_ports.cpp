@@ -48,8 +48,7 @@ void sub_out(int32 port, int32 value) {
       return;
     case 0x3C9: {
       if (uint32 *pal = dest_palette()) {
-        uint32 c = (uint32)vxr((long double)(value & 63) * 4.0634918212890625L -
-                               0.49999991059303284L);
+        uint32 c = (uint32)vxr((long double)(value & 63) * 4.0634918212890625L - 0.49999991059303284L);
         int32 sh = shift_of(dac_write_component);
         uint32 &entry = pal[dac_write_index];
         entry = (entry & ~(0xFFu << sh)) | ((c & 0xFF) << sh);
@@ -82,8 +81,7 @@ int32 func_inp(int32 port) {
         return 8;
       }
       return 0;
-    case 0x60:
-      return scan_code_take();
+    case 0x60: return scan_code_take();
   }
   port_unknown = 1;
   return 0;

@@ -7,7 +7,7 @@
 
 extern int32 dac_write_index, dac_read_index;          // palette entry, 0 to 255
 extern int32 dac_write_component, dac_read_component;  // 0 red, 1 green, 2 blue
-extern int32 port_unknown;  // the last OUT or INP named no emulated port
+extern int32 port_unknown;                             // the last OUT or INP named no emulated port
 
 // Set by the window loop on every pass; INP(&H3DA) clears retrace_pending.
 extern std::atomic<int32> retrace_pending, retrace_active;

@@ -103,9 +103,7 @@ void keyhit_append(int32 code, int32 keypad) {
   uint32 next = (w + 1) & (keyhit_ring_size - 1);
   uint32 r = keyhit_read.load(std::memory_order_acquire);
   // A full ring drops its oldest entry; the reader may have taken it meanwhile.
-  if (next == r)
-    keyhit_read.compare_exchange_strong(r, (r + 1) & (keyhit_ring_size - 1),
-                                        std::memory_order_acq_rel);
+  if (next == r) keyhit_read.compare_exchange_strong(r, (r + 1) & (keyhit_ring_size - 1), std::memory_order_acq_rel);
   keyhit_ring[w].code.store(code, std::memory_order_relaxed);
   keyhit_ring[w].keypad.store(keypad, std::memory_order_relaxed);
   keyhit_write.store(next, std::memory_order_release);
@@ -118,9 +116,7 @@ int32 func__keyhit() {
     uint32 r = keyhit_read.load(std::memory_order_acquire);
     if (r == keyhit_write.load(std::memory_order_acquire)) return 0;
     int32 code = keyhit_ring[r].code.load(std::memory_order_relaxed);
-    if (keyhit_read.compare_exchange_weak(r, (r + 1) & (keyhit_ring_size - 1),
-                                          std::memory_order_acq_rel))
-      return code;
+    if (keyhit_read.compare_exchange_weak(r, (r + 1) & (keyhit_ring_size - 1), std::memory_order_acq_rel)) return code;
   }
 }
 
@@ -216,8 +212,7 @@ int32 scan_code_take() {
   std::lock_guard<std::mutex> hold(scan_lock);
   int32 v = scan_code_buffer[0];
   if (scan_count == 0) return v;
-  if (scan_count > 1)
-    std::memmove(scan_code_buffer, scan_code_buffer + 1, scan_code_buffer_size - 1);
+  if (scan_count > 1) std::memmove(scan_code_buffer, scan_code_buffer + 1, scan_code_buffer_size - 1);
   scan_count--;
   return v;
 }
@@ -242,8 +237,7 @@ int32 unicode_to_cp437(int32 u) {
   return 0;
 }
 
-int32 convert_unicode(int32 in_kind, const void *in, int32 in_bytes, int32 out_kind,
-                      void *out) {
+int32 convert_unicode(int32 in_kind, const void *in, int32 in_bytes, int32 out_kind, void *out) {
   if (in_bytes < 0) in_bytes = 0;
   int32 units = in_kind == 16 ? in_bytes / 2 : in_kind == 32 ? in_bytes / 4 : in_bytes;
   for (int32 i = 0; i < units; i++) {

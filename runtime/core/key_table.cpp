@@ -66,27 +66,24 @@ constexpr table build() {
   pair(t, '/', '?', 53, 0, 0x3500);
 
   // Extended keys: record 256 + h for the code h * 256.
-  for (int32 h = 59; h <= 68; h++)
-    set(t, 256 + h, h, h * 256, (h + 25) * 256, (h + 35) * 256, (h + 45) * 256);
+  for (int32 h = 59; h <= 68; h++) set(t, 256 + h, h, h * 256, (h + 25) * 256, (h + 35) * 256, (h + 45) * 256);
   set(t, 256 + 133, 87, 0x8500, 0x8500, 0x8900, 0x8B00);
   set(t, 256 + 134, 88, 0x8600, 0x8600, 0x8A00, 0x8C00);
   struct nav {
     int32 h, c, a;
   };
-  constexpr nav navs[] = {{71, 0x7700, 0x9700}, {72, 0x8D00, 0x9800}, {73, 0x8400, 0x9900},
-                          {75, 0x7300, 0x9B00}, {77, 0x7400, 0x9D00}, {79, 0x7500, 0x9F00},
-                          {80, 0x9100, 0xA000}, {81, 0x7600, 0xA100}, {82, 0x9200, 0xA200},
-                          {83, 0x9300, 0xA300}};
+  constexpr nav navs[] = {{71, 0x7700, 0x9700}, {72, 0x8D00, 0x9800}, {73, 0x8400, 0x9900}, {75, 0x7300, 0x9B00},
+                          {77, 0x7400, 0x9D00}, {79, 0x7500, 0x9F00}, {80, 0x9100, 0xA000}, {81, 0x7600, 0xA100},
+                          {82, 0x9200, 0xA200}, {83, 0x9300, 0xA300}};
   for (const nav &n : navs) set(t, 256 + n.h, n.h, n.h * 256, n.h * 256, n.c, n.a);
 
   // Keypad: digits 0-9 and period type their character with Shift or Num Lock.
   struct pad {
     int32 scan, p, c;
   };
-  constexpr pad digits[11] = {{82, 0x5200, 0x9200}, {79, 0x4F00, 0x7500}, {80, 0x5000, 0x9100},
-                              {81, 0x5100, 0x7600}, {75, 0x4B00, 0x7300}, {76, 0x4C00, 0x8F00},
-                              {77, 0x4D00, 0x7400}, {71, 0x4700, 0x7700}, {72, 0x4800, 0x8D00},
-                              {73, 0x4900, 0x8400}, {83, 0x5300, 0x9300}};
+  constexpr pad digits[11] = {{82, 0x5200, 0x9200}, {79, 0x4F00, 0x7500}, {80, 0x5000, 0x9100}, {81, 0x5100, 0x7600},
+                              {75, 0x4B00, 0x7300}, {76, 0x4C00, 0x8F00}, {77, 0x4D00, 0x7400}, {71, 0x4700, 0x7700},
+                              {72, 0x4800, 0x8D00}, {73, 0x4900, 0x8400}, {83, 0x5300, 0x9300}};
   for (int32 n = 0; n < 11; n++) {
     int32 ch = n < 10 ? '0' + n : '.';
     set(t, 512 + n, digits[n].scan, digits[n].p, ch, digits[n].c, 0);
@@ -96,8 +93,10 @@ constexpr table build() {
   struct op {
     int32 scan, ch, c, a;
   };
-  constexpr op ops[5] = {{53, '/', 0x9500, 0xA400}, {55, '*', 0x9600, 0x3700},
-                         {74, '-', 0x8E00, 0x4A00}, {78, '+', 0x9000, 0x4E00},
+  constexpr op ops[5] = {{53, '/', 0x9500, 0xA400},
+                         {55, '*', 0x9600, 0x3700},
+                         {74, '-', 0x8E00, 0x4A00},
+                         {78, '+', 0x9000, 0x4E00},
                          {28, 13, 10, 0xA600}};
   for (int32 n = 0; n < 5; n++) {
     set(t, 523 + n, ops[n].scan, ops[n].ch, ops[n].ch, ops[n].c, ops[n].a);

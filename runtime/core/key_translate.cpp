@@ -54,8 +54,7 @@ int32 ctrl_character(int32 s, uint32 u) {
     uint32 u;
     int32 s;
   };
-  static const combo combos[] = {{10, 13}, {27, 27}, {32, 32}, {30, 54},
-                                 {27, 91}, {28, 92}, {29, 93}};
+  static const combo combos[] = {{10, 13}, {27, 27}, {32, 32}, {30, 54}, {27, 91}, {28, 92}, {29, 93}};
   for (const combo &c : combos)
     if (c.u == u && c.s == s) return s;
   if (u >= 1 && u <= 26) return (int32)u + (upper_case() ? 64 : 96);
@@ -79,7 +78,8 @@ void key_translate_down(int32 s, uint32 u) {
   }
   key_event_tag = s;
   if (u == 127 && s == sym_backspace) u = 8;
-  else if (u == 127 && s == sym_delete) u = 0;
+  else if (u == 127 && s == sym_delete)
+    u = 0;
 
   if (u == 0) return key_without_character(s);
   if (s >= sym_kp0 && s <= sym_kp_enter) return key_press_code(key_code_sdl + s);

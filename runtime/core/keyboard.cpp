@@ -33,9 +33,12 @@ void reported(int32 a, int32 *c, int32 *k) {
   static const int32 pad_on[6] = {'.', '/', '*', '-', '+', 13};
   *k = 1;
   if (a >= 100256 && a <= 100265) *c = a - 100208;
-  else if (a >= 100266 && a <= 100271) *c = pad_on[a - 100266];
-  else if (a >= 200000 && a <= 200010) *c = pad_off[a - 200000];
-  else *c = a, *k = 0;
+  else if (a >= 100266 && a <= 100271)
+    *c = pad_on[a - 100266];
+  else if (a >= 200000 && a <= 200010)
+    *c = pad_off[a - 200000];
+  else
+    *c = a, *k = 0;
 }
 
 // Port-60h scan code of a modifier, with the modifier bits it exempts from the
@@ -45,8 +48,10 @@ int32 modifier_scan(int32 a, int32 *exempt) {
   switch (a) {
     case 100304: *exempt = 3; return 42;
     case 100303: *exempt = 3; return 54;
-    case 100308: case 100307: *exempt = 8; return 56;
-    case 100306: case 100305: *exempt = 4; return 29;
+    case 100308:
+    case 100307: *exempt = 8; return 56;
+    case 100306:
+    case 100305: *exempt = 4; return 29;
     case 100300: *exempt = 32; return 69;
     case 100301: *exempt = 64; return 58;
     case 100302: return 70;
@@ -64,10 +69,20 @@ int32 record_of(int32 a) {
 
 bool extended_key(int32 a) {
   switch (a) {
-    case 0x4B00: case 0x4800: case 0x4D00: case 0x5000: case 100267: case 100271:
-    case 0x5200: case 0x4700: case 0x4900: case 0x5300: case 0x4F00: case 0x5100:
-    case 100305: case 100307:
-      return true;
+    case 0x4B00:
+    case 0x4800:
+    case 0x4D00:
+    case 0x5000:
+    case 100267:
+    case 100271:
+    case 0x5200:
+    case 0x4700:
+    case 0x4900:
+    case 0x5300:
+    case 0x4F00:
+    case 0x5100:
+    case 100305:
+    case 100307: return true;
   }
   return false;
 }
@@ -163,13 +178,13 @@ void bios_press(int32 a, bool from_unicode, bool insert_repeat, bool scroll_repe
       if (shift_held()) st = 1;
       if (ctrl_held()) st = 2;
       if (alt_held()) st = 3;
-      if (from_unicode && key_is_down(100306) && key_is_down(100307) && !key_is_down(100308) &&
-          !key_is_down(100305))
+      if (from_unicode && key_is_down(100306) && key_is_down(100307) && !key_is_down(100308) && !key_is_down(100305))
         st = 0;  // AltGr types the character itself
       int32 w = key_table[a].word[st];
       if (w == 0) return;
       if (w & 0xFF00) ch = 0, sc = w >> 8;
-      else ch = w;
+      else
+        ch = w;
     }
     bios_ring_put((uint8)ch, (uint8)sc);
     return;
@@ -180,7 +195,8 @@ void bios_press(int32 a, bool from_unicode, bool insert_repeat, bool scroll_repe
     port60_press(mod);
     if (a == 100302 && !scroll_repeat && !ctrl_held()) {
       if (key_is_down(key_code_scroll_state)) key_held_remove(key_code_scroll_state);
-      else key_held_add(key_code_scroll_state);
+      else
+        key_held_add(key_code_scroll_state);
     }
     bios_key_flags();
     return;
@@ -193,7 +209,8 @@ void bios_press(int32 a, bool from_unicode, bool insert_repeat, bool scroll_repe
     port60_press(r.scan);
     if (a == 0x5200 && !insert_repeat && !alt_held() && !shift_held() && !ctrl_held()) {
       if (key_is_down(key_code_insert_state)) key_held_remove(key_code_insert_state);
-      else key_held_add(key_code_insert_state);
+      else
+        key_held_add(key_code_insert_state);
       bios_key_flags();
     }
     bool numpad = a >= 100256 && a <= 100266;
@@ -205,7 +222,8 @@ void bios_press(int32 a, bool from_unicode, bool insert_repeat, bool scroll_repe
     int32 w = r.word[st];
     if (w == 0) return;
     if (w & 0xFF00) ch = 0, sc = w >> 8;
-    else ch = w, sc = r.scan;
+    else
+      ch = w, sc = r.scan;
   }
   bios_ring_put((uint8)ch, (uint8)sc);
 }
@@ -219,7 +237,8 @@ void press(int32 a) {
   // Break
   if (a == 100318 || ((a == 100302 || a == 100296) && ctrl_held())) {
     if (exit_enabled) exit_requests.fetch_or(2);
-    else close_program = 1;
+    else
+      close_program = 1;
     return;
   }
   // Pause, and the key that ends it
@@ -333,9 +352,8 @@ void keyboard_init() {
   struct held {
     int32 mask, sym;
   };
-  static const held keys[] = {{KMOD_LSHIFT, sym_lshift}, {KMOD_RSHIFT, sym_rshift},
-                              {KMOD_LCTRL, sym_lctrl},   {KMOD_RCTRL, sym_rctrl},
-                              {KMOD_LALT, sym_lalt},     {KMOD_RALT, sym_ralt},
+  static const held keys[] = {{KMOD_LSHIFT, sym_lshift}, {KMOD_RSHIFT, sym_rshift}, {KMOD_LCTRL, sym_lctrl},
+                              {KMOD_RCTRL, sym_rctrl},   {KMOD_LALT, sym_lalt},     {KMOD_RALT, sym_ralt},
                               {KMOD_CAPS, sym_capslock}, {KMOD_NUM, sym_numlock}};
   for (const held &k : keys)
     if (mod & k.mask) {
@@ -360,7 +378,8 @@ void key_locks_follow_system() {
     if (on == (key_is_down((uint32)code) != 0)) continue;
     key_event_tag = l.sym;
     if (on) key_press_code(code);
-    else key_release_code(code);
+    else
+      key_release_code(code);
     bios_key_flags();
   }
 }

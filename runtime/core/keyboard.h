@@ -16,24 +16,49 @@
 struct vxs;
 
 // Codes with a name of their own.
-constexpr int32 key_code_nul = 200013;          // character 0
+constexpr int32 key_code_nul = 200013;  // character 0
 constexpr int32 key_code_scroll_state = 200011;
 constexpr int32 key_code_insert_state = 200012;
 constexpr int32 key_code_unicode_flag = 0x40000000;
-constexpr int32 key_code_sdl = 100000;          // + SDL key symbol
-constexpr int32 key_code_pad = 200000;          // + keypad digit, Num Lock off
+constexpr int32 key_code_sdl = 100000;  // + SDL key symbol
+constexpr int32 key_code_pad = 200000;  // + keypad digit, Num Lock off
 
 // SDL 1.2 key symbols that the keyboard tests.
 enum : int32 {
-  sym_backspace = 8, sym_tab = 9, sym_return = 13, sym_escape = 27, sym_delete = 127,
+  sym_backspace = 8,
+  sym_tab = 9,
+  sym_return = 13,
+  sym_escape = 27,
+  sym_delete = 127,
   sym_pause = 19,
-  sym_kp0 = 256, sym_kp9 = 265, sym_kp_period = 266, sym_kp_enter = 271,
-  sym_up = 273, sym_down = 274, sym_right = 275, sym_left = 276, sym_insert = 277,
-  sym_home = 278, sym_end = 279, sym_pageup = 280, sym_pagedown = 281,
-  sym_f1 = 282, sym_f10 = 291, sym_f11 = 292, sym_f12 = 293,
-  sym_numlock = 300, sym_capslock = 301, sym_scrollock = 302,
-  sym_rshift = 303, sym_lshift = 304, sym_rctrl = 305, sym_lctrl = 306,
-  sym_ralt = 307, sym_lalt = 308, sym_sysreq = 317, sym_break = 318,
+  sym_kp0 = 256,
+  sym_kp9 = 265,
+  sym_kp_period = 266,
+  sym_kp_enter = 271,
+  sym_up = 273,
+  sym_down = 274,
+  sym_right = 275,
+  sym_left = 276,
+  sym_insert = 277,
+  sym_home = 278,
+  sym_end = 279,
+  sym_pageup = 280,
+  sym_pagedown = 281,
+  sym_f1 = 282,
+  sym_f10 = 291,
+  sym_f11 = 292,
+  sym_f12 = 293,
+  sym_numlock = 300,
+  sym_capslock = 301,
+  sym_scrollock = 302,
+  sym_rshift = 303,
+  sym_lshift = 304,
+  sym_rctrl = 305,
+  sym_lctrl = 306,
+  sym_ralt = 307,
+  sym_lalt = 308,
+  sym_sysreq = 317,
+  sym_break = 318,
 };
 
 // key_table: per record {identity, scan code, BIOS words of shift states 0..7}.
@@ -72,8 +97,7 @@ void bios_key_flags();
 void port60_press(int32 scan);
 void port60_release(int32 scan);
 int32 unicode_to_cp437(int32 u);
-int32 convert_unicode(int32 in_kind, const void *in, int32 in_bytes, int32 out_kind,
-                      void *out);
+int32 convert_unicode(int32 in_kind, const void *in, int32 in_bytes, int32 out_kind, void *out);
 
 extern std::atomic<int32> key_from_unicode;
 extern std::atomic<int32> soft_key_typing;
@@ -93,13 +117,13 @@ void keyhit_clear();  // read index = write index
 
 // BIOS keyboard ring in emulated memory: head 0:041A, tail 0:041C, slots 1Eh-3Dh.
 void bios_ring_clear();
-int32 bios_ring_put(uint8 ch, uint8 scan);    // 0 when full (the key is dropped)
+int32 bios_ring_put(uint8 ch, uint8 scan);     // 0 when full (the key is dropped)
 int32 bios_ring_take(uint8 *ch, uint8 *scan);  // 0 when empty
 int32 bios_ring_room();                        // keys that can still be added
 
 // Port 60h scan codes: 256 bytes and a count, shared under a lock.
 constexpr int32 scan_code_buffer_size = 256;
-int32 scan_code_take();   // INP(&H60): the oldest byte, or the last one read
+int32 scan_code_take();  // INP(&H60): the oldest byte, or the last one read
 int32 scan_code_count();
 
 // ON KEY presses (and soft-key presses) whose release is swallowed.

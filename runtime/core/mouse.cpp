@@ -28,9 +28,7 @@ SDL_Cursor *mouse_cursor = nullptr;
 namespace {
 constexpr uint32 ring_mask = mouse_ring_size - 1;
 
-mouse_message &current() {
-  return mouse_message_ring[mouse_read_index.load(std::memory_order_acquire) & ring_mask];
-}
+mouse_message &current() { return mouse_message_ring[mouse_read_index.load(std::memory_order_acquire) & ring_mask]; }
 }  // namespace
 
 // --- window thread ---
@@ -38,8 +36,7 @@ mouse_message &current() {
 void mouse_message_write(int32 x, int32 y, int32 buttons, int32 dx, int32 dy) {
   uint32 next = (mouse_last_written.load(std::memory_order_relaxed) + 1) & ring_mask;
   uint32 r = mouse_read_index.load(std::memory_order_acquire);
-  if (next == r)
-    mouse_read_index.compare_exchange_strong(r, (r + 1) & ring_mask, std::memory_order_acq_rel);
+  if (next == r) mouse_read_index.compare_exchange_strong(r, (r + 1) & ring_mask, std::memory_order_acq_rel);
   mouse_message &m = mouse_message_ring[next];
   m.x.store((int16)x, std::memory_order_relaxed);
   m.y.store((int16)y, std::memory_order_relaxed);
@@ -49,9 +46,7 @@ void mouse_message_write(int32 x, int32 y, int32 buttons, int32 dx, int32 dy) {
   mouse_last_written.store(next, std::memory_order_release);
 }
 
-static int32 newest_buttons() {
-  return mouse_message_ring[mouse_last_written.load() & ring_mask].buttons.load();
-}
+static int32 newest_buttons() { return mouse_message_ring[mouse_last_written.load() & ring_mask].buttons.load(); }
 
 // A motion gives two messages: the movement, then the same place standing still.
 void mouse_event_motion(int32 x, int32 y, int32 buttons, int32 dx, int32 dy) {
@@ -94,8 +89,7 @@ int32 func__mouseinput() {
   for (;;) {
     uint32 r = mouse_read_index.load(std::memory_order_acquire);
     if (r == mouse_last_written.load(std::memory_order_acquire)) return 0;
-    if (mouse_read_index.compare_exchange_weak(r, (r + 1) & ring_mask, std::memory_order_acq_rel))
-      return -1;
+    if (mouse_read_index.compare_exchange_weak(r, (r + 1) & ring_mask, std::memory_order_acq_rel)) return -1;
   }
 }
 
@@ -258,7 +252,8 @@ SDL_Cursor *mouse_cursor_build(const char *const *picture) {
       uint8 bit = (uint8)(0x80 >> (col & 7));
       int32 i = row * 4 + col / 8;
       if (line[col] == 'X') data[i] |= bit, mask[i] |= bit;
-      else if (line[col] == '.') mask[i] |= bit;
+      else if (line[col] == '.')
+        mask[i] |= bit;
     }
   }
   int hot_x = 0, hot_y = 0;

@@ -52,5 +52,4 @@ void sub__mouseshow();
 // A window pixel position as _MOUSEX/_MOUSEY report it on a page: offset is
 // where the picture starts, zoom 1 or 2, size the page's width or height in
 // cells (text) or pixels, cell the font's cell width or height (0 graphics).
-float mouse_page_coordinate(int32 window_pos, int32 offset, int32 zoom, int32 size,
-                            int32 cell);
+float mouse_page_coordinate(int32 window_pos, int32 offset, int32 zoom, int32 size, int32 cell);

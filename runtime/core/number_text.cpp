@@ -116,8 +116,7 @@ vxs *func_hex(int64 value, int32 digits) {
       }
     }
     if (digits > 16) digits = 16;
-    if (digits > 0 && needed <= digits)
-      width = digits;
+    if (digits > 0 && needed <= digits) width = digits;
     else  // no width given, or too narrow: the fewest of 4, 8 or 16 digits
       width = needed <= 4 ? 4 : (needed <= 8 ? 8 : 16);
   }
@@ -142,8 +141,7 @@ vxs *func_oct(int64 value, int32 bits) {
         break;
       }
     if (bits > 64) bits = 64;
-    if (p < bits)
-      count = bits;
+    if (p < bits) count = bits;
     else
       count = p <= 15 ? 16 : (p <= 31 ? 32 : 64);
   }
@@ -154,9 +152,7 @@ vxs *func_oct(int64 value, int32 bits) {
   return text_string(out, n);
 }
 
-static bool fits_int64(long double value) {
-  return value < 9223372036854775808.0L && value > -9223372036854775808.0L;
-}
+static bool fits_int64(long double value) { return value < 9223372036854775808.0L && value > -9223372036854775808.0L; }
 
 vxs *func_hex_float(long double value) {
   if (!fits_int64(value)) {

@@ -40,18 +40,78 @@ int scan_numeric(const uint8 *f, int len, int p, field &d) {
   int state = 0;
   while (p < len) {
     uint8 c = f[p];
-    if (state >= 2 && c == '+') { d.plus_after = true; p++; break; }
-    if (state >= 2 && c == '-') { d.minus_after = true; p++; break; }
-    if (state == 0 && c == '+') { d.plus = true; state = 1; p++; continue; }
-    if (state <= 1 && at(f, len, p, "**$")) { d.asterisk = d.dollar = true; d.integer = 2; state = 2; p += 3; continue; }
-    if (state <= 1 && at(f, len, p, "**")) { d.asterisk = true; d.integer = 2; state = 2; p += 2; continue; }
-    if (state <= 1 && at(f, len, p, "$$")) { d.dollar = true; d.integer = 1; state = 2; p += 2; continue; }
-    if (state <= 2 && c == '#') { d.integer++; state = 2; p++; continue; }
-    if (state == 2 && c == ',') { d.comma = true; d.integer++; p++; continue; }
-    if (state <= 2 && c == '.') { d.point = true; state = 3; p++; continue; }
-    if (state == 3 && c == '#') { d.fraction++; p++; continue; }
-    if ((state == 2 || state == 3) && at(f, len, p, "^^^^^")) { d.exponent = 3; state = 4; p += 5; continue; }
-    if ((state == 2 || state == 3) && at(f, len, p, "^^^^")) { d.exponent = 2; state = 4; p += 4; continue; }
+    if (state >= 2 && c == '+') {
+      d.plus_after = true;
+      p++;
+      break;
+    }
+    if (state >= 2 && c == '-') {
+      d.minus_after = true;
+      p++;
+      break;
+    }
+    if (state == 0 && c == '+') {
+      d.plus = true;
+      state = 1;
+      p++;
+      continue;
+    }
+    if (state <= 1 && at(f, len, p, "**$")) {
+      d.asterisk = d.dollar = true;
+      d.integer = 2;
+      state = 2;
+      p += 3;
+      continue;
+    }
+    if (state <= 1 && at(f, len, p, "**")) {
+      d.asterisk = true;
+      d.integer = 2;
+      state = 2;
+      p += 2;
+      continue;
+    }
+    if (state <= 1 && at(f, len, p, "$$")) {
+      d.dollar = true;
+      d.integer = 1;
+      state = 2;
+      p += 2;
+      continue;
+    }
+    if (state <= 2 && c == '#') {
+      d.integer++;
+      state = 2;
+      p++;
+      continue;
+    }
+    if (state == 2 && c == ',') {
+      d.comma = true;
+      d.integer++;
+      p++;
+      continue;
+    }
+    if (state <= 2 && c == '.') {
+      d.point = true;
+      state = 3;
+      p++;
+      continue;
+    }
+    if (state == 3 && c == '#') {
+      d.fraction++;
+      p++;
+      continue;
+    }
+    if ((state == 2 || state == 3) && at(f, len, p, "^^^^^")) {
+      d.exponent = 3;
+      state = 4;
+      p += 5;
+      continue;
+    }
+    if ((state == 2 || state == 3) && at(f, len, p, "^^^^")) {
+      d.exponent = 2;
+      state = 4;
+      p += 4;
+      continue;
+    }
     break;
   }
   return state >= 2 && (d.integer > 0 || d.fraction > 0) ? p : -1;
@@ -59,12 +119,21 @@ int scan_numeric(const uint8 *f, int len, int p, field &d) {
 
 // Scans a string field at p: its width (0 for '&') and end, or -1.
 int scan_string(const uint8 *f, int len, int p, int &width) {
-  if (f[p] == '!') { width = 1; return p + 1; }
-  if (f[p] == '&') { width = 0; return p + 1; }
+  if (f[p] == '!') {
+    width = 1;
+    return p + 1;
+  }
+  if (f[p] == '&') {
+    width = 0;
+    return p + 1;
+  }
   if (f[p] == '\\') {
     int q = p + 1;
     while (q < len && f[q] == ' ') q++;
-    if (q < len && f[q] == '\\') { width = q - p + 1; return q + 1; }
+    if (q < len && f[q] == '\\') {
+      width = q - p + 1;
+      return q + 1;
+    }
   }
   return -1;
 }
@@ -83,7 +152,10 @@ bool round_at(int m) {
   if (m < 0 || m >= v.n || v.digits[m] < '5') return false;
   int i = m - 1;
   while (i >= 0) {
-    if (v.digits[i] != '9') { v.digits[i]++; return true; }
+    if (v.digits[i] != '9') {
+      v.digits[i]++;
+      return true;
+    }
     v.digits[i--] = '0';
   }
   if (v.n >= static_cast<int>(sizeof v.digits)) v.n--;  // drop an unshown digit
@@ -125,8 +197,7 @@ std::string format_number(const field &fd) {
       shown = k + d.fraction;
     } else {
       if (sign_column && !v.negative && d.integer < 1) {
-        if (d.integer + 1 == 1 && d.fraction > 0)
-          sign_zero = true;
+        if (d.integer + 1 == 1 && d.fraction > 0) sign_zero = true;
         else
           d.integer++, sign_column = false;
       }
@@ -241,8 +312,7 @@ int32 print_using(vxs *format, int32 start, vxs *output, vxs *item) {
   int mode = item ? 2 : 1;
   int pos = start;
   bool from_start = true;
-  if (pos > 0 && pos < len)
-    from_start = false;
+  if (pos > 0 && pos < len) from_start = false;
   else
     pos = 0;
   for (;;) {

@@ -9,7 +9,6 @@
 #include "runtime/core/string_store.h"
 #include "runtime/screen/screen.h"
 
-
 int32 key_bar_on = 0;
 int32 key_bar_shown = 0;
 int32 key_bar_dirty = 0;
@@ -129,8 +128,7 @@ void key_bar_refresh() {
     im->cursor_column = 1;
     im->newline_pending = 0;
   } else {
-    box_fill_pixels(0, (rows - 1) * font_height[f], im->image_width - 1,
-                    rows * font_height[f] - 1, back | 0xFF000000u);
+    box_fill_pixels(0, (rows - 1) * font_height[f], im->image_width - 1, rows * font_height[f] - 1, back | 0xFF000000u);
   }
 
   if (key_bar_on == 1) {

@@ -36,9 +36,8 @@ fullscreen_mode_rect *fullscreen_modes = nullptr;
 int32 fullscreen_mode_count = 0;
 int32 fullscreen_any_size = 0;
 SDL_PixelFormat *argb32_format = nullptr;
-const uint32 screen10_levels[2][9] = {
-    {0, 0, 0, 0x808080, 0x808080, 0x808080, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF},
-    {0, 0x808080, 0xFFFFFF, 0, 0x808080, 0xFFFFFF, 0, 0x808080, 0xFFFFFF}};
+const uint32 screen10_levels[2][9] = {{0, 0, 0, 0x808080, 0x808080, 0x808080, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF},
+                                      {0, 0x808080, 0xFFFFFF, 0, 0x808080, 0xFFFFFF, 0, 0x808080, 0xFFFFFF}};
 
 void command_line_build(int32 argc, char **argv) {
   command_line_text.clear();
@@ -58,8 +57,7 @@ static void fullscreen_modes_list() {
   int32 n = 0;
   while (modes[n]) n++;
   fullscreen_modes = new fullscreen_mode_rect[n > 0 ? n : 1];
-  for (int32 i = 0; i < n; i++)
-    fullscreen_modes[i] = {modes[i]->x, modes[i]->y, modes[i]->w, modes[i]->h};
+  for (int32 i = 0; i < n; i++) fullscreen_modes[i] = {modes[i]->x, modes[i]->y, modes[i]->w, modes[i]->h};
   fullscreen_mode_count = n;
 }
 
@@ -118,8 +116,8 @@ int32 runtime_main(int32 argc, char **argv) {
   if (!folder.empty() && chdir(folder.c_str()) != 0) {
   }
   for (char **e = environ; e && *e; e++) environ_count++;
-  screen_init();  // font tables, palettes, the image table with its reserved records
-  strings_init(); // emulated memory, the string store and the permanent strings
+  screen_init();   // font tables, palettes, the image table with its reserved records
+  strings_init();  // emulated memory, the string store and the permanent strings
   command_line_build(argc, argv);
   signals_install();
 

@@ -16,7 +16,7 @@ void *VXMAIN(void *arg);
 extern SDL_Thread *program_thread;
 extern SDL_Thread *timer_thread;
 extern std::string command_line_text;  // COMMAND$: the arguments after the program name
-extern int32 environ_count;     // environment entries + 1, for ENVIRON$
+extern int32 environ_count;            // environment entries + 1, for ENVIRON$
 
 // Full-screen video modes the display offers.
 struct fullscreen_mode_rect {
@@ -25,7 +25,7 @@ struct fullscreen_mode_rect {
 };
 extern fullscreen_mode_rect *fullscreen_modes;
 extern int32 fullscreen_mode_count;
-extern int32 fullscreen_any_size;  // 1: any size is offered
+extern int32 fullscreen_any_size;       // 1: any size is offered
 extern SDL_PixelFormat *argb32_format;  // 0xAARRGGBB pixels, taken at start-up
 void argb32_format_capture();
 // SCREEN 10's nine attribute values as 0xRRGGBB in the two blink phases.

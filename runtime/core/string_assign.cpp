@@ -15,8 +15,7 @@ static uint8 *area_limit(vxs *s) {
 
 static void area_top_set(vxs *s) {
   uint8 *end = s->chr + s->len;
-  if (s->cmem_resident)
-    vxs_cmem_sp = static_cast<int32>(end - dblock);
+  if (s->cmem_resident) vxs_cmem_sp = static_cast<int32>(end - dblock);
   else
     vxs_main_heap.top = static_cast<uint64>(end - vxs_main_heap.base);
 }
@@ -90,8 +89,7 @@ vxs *vxs_set(vxs *dest, vxs *src) {
     uint32 n = src->len < dest->len ? src->len : dest->len;
     std::memmove(dest->chr, src->chr, n);
     std::memset(dest->chr + n, ' ', dest->len - n);
-  } else if (src->tmp && !src->fixed && !src->readonly &&
-             src->cmem_resident == dest->cmem_resident) {
+  } else if (src->tmp && !src->fixed && !src->readonly && src->cmem_resident == dest->cmem_resident) {
     take_over(dest, src);
     vxs_cmem_record_update(dest);
     return dest;

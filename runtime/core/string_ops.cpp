@@ -267,8 +267,7 @@ void swap_string(vxs *a, vxs *b) {
   vxs_free(copy_b);
 }
 
-template <size_t N>
-static void swap_bytes(void *a, void *b) {
+template <size_t N> static void swap_bytes(void *a, void *b) {
   unsigned char t[N];
   std::memcpy(t, a, N);
   std::memcpy(a, b, N);

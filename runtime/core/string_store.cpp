@@ -84,8 +84,7 @@ void vxs_list_add(vxs_list &list, vxs *s) {
     list.next = j;
     if (list.next >= list.capacity / 2) {
       uint32 grown = list.capacity * 2;
-      vxs **p = static_cast<vxs **>(
-          std::realloc(list.entry, sizeof(vxs *) * (static_cast<size_t>(grown) + 1)));
+      vxs **p = static_cast<vxs **>(std::realloc(list.entry, sizeof(vxs *) * (static_cast<size_t>(grown) + 1)));
       if (!p || grown < list.capacity) runtime_fatal(&list == &vxs_cmem_list ? 509 : 510);
       list.entry = p;
       list.capacity = grown;
@@ -98,8 +97,7 @@ void vxs_list_add(vxs_list &list, vxs *s) {
 static void tmp_list_add(vxs *s) {
   if (vxs_tmp_list_nexti > vxs_tmp_list_capacity) {
     uint32 grown = vxs_tmp_list_capacity * 2;
-    vxs **p = static_cast<vxs **>(
-        std::realloc(vxs_tmp_list, sizeof(vxs *) * (static_cast<size_t>(grown) + 1)));
+    vxs **p = static_cast<vxs **>(std::realloc(vxs_tmp_list, sizeof(vxs *) * (static_cast<size_t>(grown) + 1)));
     if (!p || grown < vxs_tmp_list_capacity) runtime_fatal(511);
     vxs_tmp_list = p;
     vxs_tmp_list_capacity = grown;
@@ -114,8 +112,7 @@ void vxs_tmp_unlist(vxs *s) {
   if (!s->temp_slot) return;
   vxs_tmp_list[s->temp_slot] = VXS_RELEASED;
   s->temp_slot = 0;
-  while (vxs_tmp_list_nexti > 1 && vxs_tmp_list[vxs_tmp_list_nexti - 1] == VXS_RELEASED)
-    vxs_tmp_list_nexti--;
+  while (vxs_tmp_list_nexti > 1 && vxs_tmp_list[vxs_tmp_list_nexti - 1] == VXS_RELEASED) vxs_tmp_list_nexti--;
 }
 
 void vxs_maketmp(vxs *s) { tmp_list_add(s); }
@@ -259,8 +256,7 @@ vxs *vxs_new_cmem(uint32 size, int32 tmp) {
   vxs_cmem_sp += static_cast<int32>(size);
   s->cmem_resident = 1;
   vxs_list_add(vxs_cmem_list, s);
-  if (tmp)
-    tmp_list_add(s);
+  if (tmp) tmp_list_add(s);
   else
     cmem_record_push(s, 514);
   return s;
@@ -274,8 +270,7 @@ vxs *vxs_new_fixed(uint8 *data, uint32 length, int32 tmp) {
   s->len = length;
   s->chr = data;
   s->fixed = 1;
-  if (tmp)
-    tmp_list_add(s);
+  if (tmp) tmp_list_add(s);
   else if (data > dblock && data < dblock + 65536)
     cmem_record_push(s, 515);
   return s;
@@ -291,9 +286,7 @@ vxs *vxs_new_txt_len(const char *text, uint32 length) {
   return s;
 }
 
-vxs *vxs_new_txt(const char *text) {
-  return vxs_new_txt_len(text, text ? static_cast<uint32>(std::strlen(text)) : 0);
-}
+vxs *vxs_new_txt(const char *text) { return vxs_new_txt_len(text, text ? static_cast<uint32>(std::strlen(text)) : 0); }
 
 // --- Release ---------------------------------------------------------------------------
 
@@ -330,8 +323,7 @@ void vxs_free(vxs *s) {
 int32 vxs_cleanup(uint32 base, int32 value) {
   while (vxs_tmp_list_nexti > base) {
     vxs *s = vxs_tmp_list[vxs_tmp_list_nexti - 1];
-    if (s == VXS_RELEASED || !s)
-      vxs_tmp_list_nexti--;
+    if (s == VXS_RELEASED || !s) vxs_tmp_list_nexti--;
     else
       vxs_free(s);  // unlists s, which lowers the next index
   }
@@ -353,8 +345,7 @@ void strings_init() {
   vxs_main_heap.size = 1048576;
   vxs_main_heap.base = static_cast<uint8 *>(std::malloc(vxs_main_heap.size));
   vxs_main_heap.top = 0;
-  if (!pool_free || !vxs_main_list.entry || !vxs_cmem_list.entry || !vxs_tmp_list ||
-      !vxs_main_heap.base)
+  if (!pool_free || !vxs_main_list.entry || !vxs_cmem_list.entry || !vxs_tmp_list || !vxs_main_heap.base)
     runtime_fatal(257);
   nothingstring = vxs_new_cmem(0, 0);
   singlespace_string = vxs_new_cmem(1, 0);

@@ -10,16 +10,16 @@ struct field_binding;  // a FIELD tie to a file's record buffer (runtime/io)
 const uint32 vxs_max_length = 0x7FFFFFFF;
 
 struct vxs {
-  uint8 *chr;                      // first byte; no terminator
+  uint8 *chr;  // first byte; no terminator
   uint32 len;
-  uint8 cmem_resident;             // bytes in the conventional string area
-  uint8 *cmem_descriptor;          // 4-byte record in cmem (length, offset), or null
-  uint16 cmem_descriptor_offset;   // its offset from dblock: VARPTR of the string
-  uint32 heap_slot;                // index on vxs_main_list or vxs_cmem_list
+  uint8 cmem_resident;            // bytes in the conventional string area
+  uint8 *cmem_descriptor;         // 4-byte record in cmem (length, offset), or null
+  uint16 cmem_descriptor_offset;  // its offset from dblock: VARPTR of the string
+  uint32 heap_slot;               // index on vxs_main_list or vxs_cmem_list
   uint8 tmp;
-  uint32 temp_slot;                // index on vxs_tmp_list, 0 = not listed
-  uint8 fixed;                     // fixed length over bytes owned elsewhere
-  uint8 readonly;                  // bytes owned elsewhere, never written
+  uint32 temp_slot;  // index on vxs_tmp_list, 0 = not listed
+  uint8 fixed;       // fixed length over bytes owned elsewhere
+  uint8 readonly;    // bytes owned elsewhere, never written
   field_binding *field_link;
 };
 
@@ -67,9 +67,7 @@ void vxs_free(vxs *s);
 int32 vxs_cleanup(uint32 base, int32 value);
 
 // A string is a reusable temporary when an operation may change it in place.
-inline bool vxs_reusable(const vxs *s) {
-  return s->tmp && !s->fixed && !s->readonly && !s->cmem_resident;
-}
+inline bool vxs_reusable(const vxs *s) { return s->tmp && !s->fixed && !s->readonly && !s->cmem_resident; }
 
 // Makes the store's tables and the permanent strings; safe to call again.
 void strings_init();

@@ -64,9 +64,7 @@ void clock_base_take() {
     clock_start_ms = 0;
 }
 
-uint32 time_of_day_ms() {
-  return (uint32)((clock_ticks() - clock_start_ticks + (uint64)clock_start_ms) % 86400000u);
-}
+uint32 time_of_day_ms() { return (uint32)((clock_ticks() - clock_start_ticks + (uint64)clock_start_ms) % 86400000u); }
 
 void runtime_sleep(uint64 ms) {
   // Short steps, so a stop request ends the sleep within a few milliseconds.
@@ -166,8 +164,7 @@ static vxs *date_text(bool date) {
   }
   char text[40];
   if (date)
-    std::snprintf(text, sizeof text, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday,
-                  (local.tm_year + 1900) % 10000);
+    std::snprintf(text, sizeof text, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday, (local.tm_year + 1900) % 10000);
   else
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
   vxs *s = vxs_new((uint32)std::strlen(text), 1);

@@ -137,9 +137,7 @@ void sub_timer(int32 n, int32 action, int32 passed) {
       t.pending.compare_exchange_strong(due, 0);
       t.last_due = 0;
       break;
-    case TRAP_ACTION_STOP:
-      t.state = TRAP_STOPPED;
-      break;
+    case TRAP_ACTION_STOP: t.state = TRAP_STOPPED; break;
     case TRAP_ACTION_FREE:
       if (n == 0) {
         error(5);

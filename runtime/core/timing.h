@@ -9,9 +9,9 @@ struct vxs;
 
 // Where the runtime reads time and how it sleeps; tests replace these.
 struct clock_source {
-  uint64 (*ticks_ms)();                     // monotonic milliseconds since start
+  uint64 (*ticks_ms)();                                     // monotonic milliseconds since start
   bool (*local_time)(struct tm *out, int32 *milliseconds);  // calendar time of day
-  void (*sleep_ms)(uint64 ms);              // a plain sleep
+  void (*sleep_ms)(uint64 ms);                              // a plain sleep
 };
 extern clock_source runtime_clock;
 extern const clock_source system_clock;
@@ -21,8 +21,8 @@ extern const clock_source system_clock;
 extern int32 clock_start_ms;
 extern uint64 clock_start_ticks;
 void clock_base_take();
-uint64 clock_ticks();           // runtime_clock.ticks_ms()
-uint32 time_of_day_ms();        // (ticks - start ticks + start ms) mod 86,400,000
+uint64 clock_ticks();     // runtime_clock.ticks_ms()
+uint32 time_of_day_ms();  // (ticks - start ticks + start ms) mod 86,400,000
 
 extern std::atomic<int32> sleep_wake;  // set by every key press, cleared by SLEEP
 extern double limit_last_ms;           // tick time of the last _LIMIT frame

@@ -17,8 +17,7 @@ long double based_number(const uint8 *p, const uint8 *end) {
   if (end - p < 2) return 0;
   int shift, limit;
   uint8 letter = *p++;
-  if (letter == 'H' || letter == 'h')
-    shift = 4, limit = 16;
+  if (letter == 'H' || letter == 'h') shift = 4, limit = 16;
   else if (letter == 'O' || letter == 'o')
     shift = 3, limit = 22;
   else
@@ -29,8 +28,7 @@ long double based_number(const uint8 *p, const uint8 *end) {
   for (; p < end; p++) {
     int d;
     uint8 c = *p;
-    if (c >= '0' && c <= '9')
-      d = c - '0';
+    if (c >= '0' && c <= '9') d = c - '0';
     else if (shift == 4 && c >= 'A' && c <= 'F')
       d = c - 'A' + 10;
     else if (shift == 4 && c >= 'a' && c <= 'f')
@@ -72,8 +70,7 @@ long double func_val(vxs *s) {
       break;
     }
     if (c == '-' || c == '+') {
-      if (state == 0)
-        negative = c == '-', state = 1;
+      if (state == 0) negative = c == '-', state = 1;
       else if (state == 3)
         exponent_negative = c == '-', state = 4;
       else

@@ -63,15 +63,13 @@ static bool window_events_take() {
       case SDL_JOYBALLMOTION:
       case SDL_JOYHATMOTION:
       case SDL_JOYBUTTONDOWN:
-      case SDL_JOYBUTTONUP:
-        device_event(&e);
-        break;
+      case SDL_JOYBUTTONUP: device_event(&e); break;
       case SDL_QUIT:
         if (exit_enabled) exit_requests.fetch_or(1);
-        else quit = true;
+        else
+          quit = true;
         break;
-      default:
-        break;
+      default: break;
     }
     if (quit) return true;
   }
@@ -81,16 +79,15 @@ static bool window_events_take() {
 // Caps Lock and Num Lock follow the system's toggle states (SDL 1.2 does not
 // report Scroll Lock's; the keyboard toggles that one itself).
 static void lock_keys_follow() {
-  static const struct {
-    int32 modifier, code, tag;
-  } locks[] = {{KMOD_CAPS, 100301, 301}, {KMOD_NUM, 100300, 300}};
+  static const struct { int32 modifier, code, tag; } locks[] = {{KMOD_CAPS, 100301, 301}, {KMOD_NUM, 100300, 300}};
   int32 mods = SDL_GetModState();
   for (const auto &lock : locks) {
     bool on = (mods & lock.modifier) != 0;
     if (on == (key_is_down(lock.code) != 0)) continue;
     key_event_tag = lock.tag;
     if (on) key_press_code(lock.code);
-    else key_release_code(lock.code);
+    else
+      key_release_code(lock.code);
     bios_key_flags();
   }
 }

@@ -140,15 +140,9 @@ uint8 *memory_operand(uint8 modrm) {
 }
 
 // The operand decoders: a register of the given table for mod 3, else memory.
-uint8 *x86_operand8(uint8 modrm) {
-  return (modrm >> 6) == 3 ? x86_reg8[modrm & 7] : memory_operand(modrm);
-}
-uint8 *x86_operand16(uint8 modrm) {
-  return (modrm >> 6) == 3 ? (uint8 *)x86_reg16[modrm & 7] : memory_operand(modrm);
-}
-uint8 *x86_operand32(uint8 modrm) {
-  return (modrm >> 6) == 3 ? (uint8 *)x86_reg32[modrm & 7] : memory_operand(modrm);
-}
+uint8 *x86_operand8(uint8 modrm) { return (modrm >> 6) == 3 ? x86_reg8[modrm & 7] : memory_operand(modrm); }
+uint8 *x86_operand16(uint8 modrm) { return (modrm >> 6) == 3 ? (uint8 *)x86_reg16[modrm & 7] : memory_operand(modrm); }
+uint8 *x86_operand32(uint8 modrm) { return (modrm >> 6) == 3 ? (uint8 *)x86_reg32[modrm & 7] : memory_operand(modrm); }
 uint8 *operand_wide(uint8 modrm) { return operand32 ? x86_operand32(modrm) : x86_operand16(modrm); }
 
 void move_wide(uint8 *to, const uint8 *from) { std::memmove(to, from, operand32 ? 4 : 2); }
@@ -156,11 +150,13 @@ uint8 *register_wide(int32 n) { return operand32 ? (uint8 *)x86_reg32[n] : (uint
 
 void push_wide(const uint8 *from) {
   if (operand32) push32(load32(from));
-  else push16(load16(from));
+  else
+    push16(load16(from));
 }
 void pop_wide(uint8 *to) {
   if (operand32) store32(to, pop32());
-  else store16(to, pop16());
+  else
+    store16(to, pop16());
 }
 
 // A segment register named by a ModRM reg field; 6 and 7 name none.
@@ -181,7 +177,7 @@ uint8 prefixes() {
     uint8 prefix;
     int32 data, stack;  // segment numbers, -1 unchanged
   };
-  static const override overrides[] = {{0x26, 0, 0}, {0x2E, 1, 1}, {0x36, 2, -1},
+  static const override overrides[] = {{0x26, 0, 0},  {0x2E, 1, 1}, {0x36, 2, -1},
                                        {0x3E, -1, 3}, {0x64, 4, 4}, {0x65, 5, 5}};
   for (const override &o : overrides) {
     if (b != o.prefix) continue;
@@ -226,12 +222,13 @@ void x86_run() {
     operand32 = address32 = false;
     uint8 op = prefixes();
     switch (op) {
-      case 0x06: case 0x0E: case 0x16: case 0x1E:
-        push16(*x86_segment[op >> 3]);
-        break;
-      case 0x07: case 0x17: case 0x1F:
-        set_segment(op >> 3, pop16());
-        break;
+      case 0x06:
+      case 0x0E:
+      case 0x16:
+      case 0x1E: push16(*x86_segment[op >> 3]); break;
+      case 0x07:
+      case 0x17:
+      case 0x1F: set_segment(op >> 3, pop16()); break;
       case 0x0F: {
         uint8 second = fetch8();
         switch (second) {
@@ -243,19 +240,28 @@ void x86_run() {
         }
         break;
       }
-      case 0x50: case 0x51: case 0x52: case 0x53: case 0x54: case 0x55: case 0x56: case 0x57:
-        push_wide(register_wide(op - 0x50));
-        break;
-      case 0x58: case 0x59: case 0x5A: case 0x5B: case 0x5C: case 0x5D: case 0x5E: case 0x5F:
-        pop_wide(register_wide(op - 0x58));
-        break;
+      case 0x50:
+      case 0x51:
+      case 0x52:
+      case 0x53:
+      case 0x54:
+      case 0x55:
+      case 0x56:
+      case 0x57: push_wide(register_wide(op - 0x50)); break;
+      case 0x58:
+      case 0x59:
+      case 0x5A:
+      case 0x5B:
+      case 0x5C:
+      case 0x5D:
+      case 0x5E:
+      case 0x5F: pop_wide(register_wide(op - 0x58)); break;
       case 0x68:
         if (operand32) push32(fetch32());
-        else push16(fetch16());
+        else
+          push16(fetch16());
         break;
-      case 0x6A:
-        push16((uint16)(int16)(int8)fetch8());
-        break;
+      case 0x6A: push16((uint16)(int16)(int8)fetch8()); break;
       case 0x88: {
         uint8 m = fetch8();
         *x86_operand8(m) = *x86_reg8[(m >> 3) & 7];
@@ -298,24 +304,29 @@ void x86_run() {
           store16(x86_operand16(fetch8()), v);
         }
         break;
-      case 0xA0:
-        *x86_reg8[0] = cmem[data_base + fetch16()];
-        break;
-      case 0xA1:
-        move_wide(register_wide(0), cmem + data_base + fetch16());
-        break;
-      case 0xA2:
-        cmem[data_base + fetch16()] = *x86_reg8[0];
-        break;
-      case 0xA3:
-        move_wide(cmem + data_base + fetch16(), register_wide(0));
-        break;
-      case 0xB0: case 0xB1: case 0xB2: case 0xB3: case 0xB4: case 0xB5: case 0xB6: case 0xB7:
-        *x86_reg8[op - 0xB0] = fetch8();
-        break;
-      case 0xB8: case 0xB9: case 0xBA: case 0xBB: case 0xBC: case 0xBD: case 0xBE: case 0xBF:
+      case 0xA0: *x86_reg8[0] = cmem[data_base + fetch16()]; break;
+      case 0xA1: move_wide(register_wide(0), cmem + data_base + fetch16()); break;
+      case 0xA2: cmem[data_base + fetch16()] = *x86_reg8[0]; break;
+      case 0xA3: move_wide(cmem + data_base + fetch16(), register_wide(0)); break;
+      case 0xB0:
+      case 0xB1:
+      case 0xB2:
+      case 0xB3:
+      case 0xB4:
+      case 0xB5:
+      case 0xB6:
+      case 0xB7: *x86_reg8[op - 0xB0] = fetch8(); break;
+      case 0xB8:
+      case 0xB9:
+      case 0xBA:
+      case 0xBB:
+      case 0xBC:
+      case 0xBD:
+      case 0xBE:
+      case 0xBF:
         if (operand32) *x86_reg32[op - 0xB8] = fetch32();
-        else *x86_reg16[op - 0xB8] = fetch16();
+        else
+          *x86_reg16[op - 0xB8] = fetch16();
         break;
       case 0xC6: {
         uint8 *to = x86_operand8(fetch8());
@@ -325,25 +336,24 @@ void x86_run() {
       case 0xC7: {
         uint8 *to = operand_wide(fetch8());
         if (operand32) store32(to, fetch32());
-        else store16(to, fetch16());
+        else
+          store16(to, fetch16());
         break;
       }
-      case 0xCA: case 0xCB:
-        return;
-      case 0xCD:
-        int33_mouse(fetch8());
-        break;
+      case 0xCA:
+      case 0xCB: return;
+      case 0xCD: int33_mouse(fetch8()); break;
       case 0xFF: {
         uint8 m = fetch8();
         if (((m >> 3) & 7) != 6) unrecognised(op);
         sp() -= operand32 ? 4 : 2;
         const uint8 *from = operand_wide(m);
         if (operand32) store32(cmem + segment_base[2] + sp(), load32(from));
-        else store16(cmem + segment_base[2] + sp(), load16(from));
+        else
+          store16(cmem + segment_base[2] + sp(), load16(from));
         break;
       }
-      default:
-        unrecognised(op);
+      default: unrecognised(op);
     }
   }
 }

@@ -78,17 +78,10 @@ void int33_mouse(int32 number) {
       *x86_reg16[0] = 0xFFFF;
       *x86_reg16[3] = 2;
       break;
-    case 1:
-      sub__mouseshow();
-      break;
-    case 2:
-      sub__mousehide();
-      break;
-    case 3:
-      mouse_state();
-      break;
-    default:
-      break;
+    case 1: sub__mouseshow(); break;
+    case 2: sub__mousehide(); break;
+    case 3: mouse_state(); break;
+    default: break;
   }
 }
 

@@ -9,11 +9,9 @@
 #include "runtime/core/thread_flags.h"
 #include "runtime/platform/platform.h"
 
-void sub_open(vxs *name, int32 mode, int32 access, int32 lock, int32 file_number, int64 record_length,
-              int32 passed) {
+void sub_open(vxs *name, int32 mode, int32 access, int32 lock, int32 file_number, int64 record_length, int32 passed) {
   std::string n = io_take_bytes(name);
-  file_open_bytes((const uint8 *)n.data(), (int64)n.size(), mode, access, lock, file_number, record_length,
-                  passed);
+  file_open_bytes((const uint8 *)n.data(), (int64)n.size(), mode, access, lock, file_number, record_length, passed);
 }
 
 void sub_open_gwbasic(vxs *mode, int32 file_number, vxs *name, int64 record_length, int32 passed) {
@@ -60,7 +58,8 @@ vxs *func_input(int32 count, int32 file_number, int32 passed) {
   while ((int32)text.size() < count && !stop_program) {
     uint8 key[2];
     if (inkey_text(key)) text.push_back((char)key[0]);
-    else runtime_sleep(1);
+    else
+      runtime_sleep(1);
   }
   key_wait_end();
   return io_temp_string(text);

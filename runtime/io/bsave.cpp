@@ -54,7 +54,7 @@ void file_bsave_bytes(const uint8 *name, int64 name_length, int32 offset, int32 
   }
   file_os_changed(fd);
   uint32 segment = (uint32)((defseg_pointer - cmem) / 16);
-  uint8 header[7] = {0xFD, (uint8)segment, (uint8)(segment >> 8), (uint8)offset, (uint8)(offset >> 8),
+  uint8 header[7] = {0xFD,          (uint8)segment,      (uint8)(segment >> 8), (uint8)offset, (uint8)(offset >> 8),
                      (uint8)length, (uint8)(length >> 8)};
   bool ok = write_all(fd, header, 7) && write_all(fd, start, (size_t)length);
   if (close(fd) != 0) ok = false;

@@ -39,13 +39,12 @@ struct speed_entry {
   speed_t code;
 };
 const speed_entry speeds[] = {
-    {50, B50},         {75, B75},         {110, B110},       {134, B134},       {150, B150},
-    {200, B200},       {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
-    {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
-    {57600, B57600},   {115200, B115200}, {230400, B230400}, {460800, B460800}, {500000, B500000},
-    {576000, B576000}, {921600, B921600}, {1000000, B1000000}, {1152000, B1152000},
-    {1500000, B1500000}, {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000},
-    {3500000, B3500000}, {4000000, B4000000},
+    {50, B50},           {75, B75},           {110, B110},         {134, B134},         {150, B150},
+    {200, B200},         {300, B300},         {600, B600},         {1200, B1200},       {1800, B1800},
+    {2400, B2400},       {4800, B4800},       {9600, B9600},       {19200, B19200},     {38400, B38400},
+    {57600, B57600},     {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
+    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
+    {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
 };
 
 bool set_up(int fd, const file_record &r) {
@@ -110,7 +109,8 @@ std::string com_device_path(int32 port) {
 int32 com_port_open(int32 index) {
   file_record &r = file_table[index];
   std::string path = com_device_path(r.serial_port);
-  int flags = O_NOCTTY | O_NONBLOCK | O_CLOEXEC | (r.can_read && r.can_write ? O_RDWR : (r.can_write ? O_WRONLY : O_RDONLY));
+  int flags =
+      O_NOCTTY | O_NONBLOCK | O_CLOEXEC | (r.can_read && r.can_write ? O_RDWR : (r.can_write ? O_WRONLY : O_RDONLY));
   int fd;
   do fd = open(path.c_str(), flags);
   while (fd == -1 && errno == EINTR);

@@ -18,8 +18,7 @@ bool public_address_service_set = false;
 
 static std::string dotted(const IPaddress &address) {
   const uint8 *b = (const uint8 *)&address.host;
-  return std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]) + "." +
-         std::to_string(b[3]);
+  return std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]) + "." + std::to_string(b[3]);
 }
 
 // Four groups of 1 to 3 digits, each at most 255, joined by single dots.
@@ -32,7 +31,8 @@ static bool is_dotted_address(const std::string &text) {
     }
     size_t start = at;
     int value = 0;
-    while (at < text.size() && at - start < 3 && text[at] >= '0' && text[at] <= '9') value = value * 10 + (text[at++] - '0');
+    while (at < text.size() && at - start < 3 && text[at] >= '0' && text[at] <= '9')
+      value = value * 10 + (text[at++] - '0');
     if (at == start || value > 255) return false;
   }
   return at == text.size();

@@ -24,10 +24,9 @@ void sub__screenclick(int32 x, int32 y) {
 
 std::vector<desktop_key> screenprint_keys(const std::string &text) {
   static const int32 extended[][2] = {
-      {71, DESKTOP_KEY_HOME},   {72, DESKTOP_KEY_UP},        {73, DESKTOP_KEY_PAGE_UP},
-      {75, DESKTOP_KEY_LEFT},   {77, DESKTOP_KEY_RIGHT},     {79, DESKTOP_KEY_END},
-      {80, DESKTOP_KEY_DOWN},   {81, DESKTOP_KEY_PAGE_DOWN}, {82, DESKTOP_KEY_INSERT},
-      {83, DESKTOP_KEY_DELETE},
+      {71, DESKTOP_KEY_HOME},   {72, DESKTOP_KEY_UP},     {73, DESKTOP_KEY_PAGE_UP}, {75, DESKTOP_KEY_LEFT},
+      {77, DESKTOP_KEY_RIGHT},  {79, DESKTOP_KEY_END},    {80, DESKTOP_KEY_DOWN},    {81, DESKTOP_KEY_PAGE_DOWN},
+      {82, DESKTOP_KEY_INSERT}, {83, DESKTOP_KEY_DELETE},
   };
   std::vector<desktop_key> keys;
   for (size_t i = 0; i < text.size(); i++) {

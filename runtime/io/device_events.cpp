@@ -53,7 +53,8 @@ static void controller_catch_up(device_record &d) {
     float motion[2] = {(float)dx, (float)dy};
     for (int32 c = 0; c < 2; c++) {
       float *now = device_wheels_of(d, device_entry(d, d.history_count - 1));
-      if (float_of(now + 2 * t + c) != motion[c]) set_float(device_wheels_of(d, device_entry_add(d)) + 2 * t + c, motion[c]);
+      if (float_of(now + 2 * t + c) != motion[c])
+        set_float(device_wheels_of(d, device_entry_add(d)) + 2 * t + c, motion[c]);
     }
   }
 }

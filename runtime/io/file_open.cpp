@@ -17,8 +17,8 @@ int32 file_index_or_error(int32 file_number) {
   return file_number_map[file_number];
 }
 
-void file_open_bytes(const uint8 *name, int64 name_length, int32 mode, int32 access, int32 lock,
-                     int32 file_number, int64 record_length, int32 passed) {
+void file_open_bytes(const uint8 *name, int64 name_length, int32 mode, int32 access, int32 lock, int32 file_number,
+                     int64 record_length, int32 passed) {
   if (new_error) return;
   if (mode == 0) mode = OPEN_RANDOM;
   if (passed) {

@@ -7,12 +7,11 @@ struct vxs;
 // OPEN keyword numbers as the argument layout hands them over (0: not given).
 enum { OPEN_RANDOM = 1, OPEN_BINARY = 2, OPEN_INPUT = 3, OPEN_OUTPUT = 4, OPEN_APPEND = 5 };
 
-void sub_open(vxs *name, int32 mode, int32 access, int32 lock, int32 file_number, int64 record_length,
-              int32 passed);
+void sub_open(vxs *name, int32 mode, int32 access, int32 lock, int32 file_number, int64 record_length, int32 passed);
 void sub_open_gwbasic(vxs *mode, int32 file_number, vxs *name, int64 record_length, int32 passed);
 // OPEN by a name of bytes: the body of sub_open, for callers that hold no BASIC string.
-void file_open_bytes(const uint8 *name, int64 name_length, int32 mode, int32 access, int32 lock,
-                     int32 file_number, int64 record_length, int32 passed);
+void file_open_bytes(const uint8 *name, int64 name_length, int32 mode, int32 access, int32 lock, int32 file_number,
+                     int64 record_length, int32 passed);
 void file_open_gwbasic_bytes(const uint8 *mode, int64 mode_length, int32 file_number, const uint8 *name,
                              int64 name_length, int64 record_length, int32 passed);
 void sub_close(int32 file_number, int32 passed);

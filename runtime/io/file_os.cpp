@@ -100,9 +100,7 @@ static bool take_marker(int fd, int mark, bool readable) {
   return false;
 }
 
-static bool marker_held_by_other(int fd, int mark) {
-  return held_by_other(fd, marker_start(mark), marker_slots) != 0;
-}
+static bool marker_held_by_other(int fd, int mark) { return held_by_other(fd, marker_start(mark), marker_slots) != 0; }
 
 // Claims the share marks of a new opener; false on a sharing violation.
 static bool claim_share(int fd, bool read, bool write, bool deny_read, bool deny_write) {
@@ -137,21 +135,26 @@ static int32 open_errno_code(int e, const char *name) {
   switch (e) {
     case ENOENT: return missing_code(name);
     case ENOTDIR: return FILE_PATH_NOT_FOUND;
-    case EACCES: case EPERM: case EROFS: case ETXTBSY: case EISDIR: case EBUSY: case EAGAIN:
-      return FILE_DENIED;
-    case EMFILE: case ENFILE: case EIO: return FILE_FAULT;
-    case ENXIO: case ENODEV: return FILE_DEVICE;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+    case EISDIR:
+    case EBUSY:
+    case EAGAIN: return FILE_DENIED;
+    case EMFILE:
+    case ENFILE:
+    case EIO: return FILE_FAULT;
+    case ENXIO:
+    case ENODEV: return FILE_DEVICE;
     default: return FILE_NOT_FOUND;
   }
 }
 
-static int32 io_errno_code(int e) {
-  return (e == EACCES || e == EPERM || e == EAGAIN) ? FILE_DENIED : FILE_FAULT;
-}
+static int32 io_errno_code(int e) { return (e == EACCES || e == EPERM || e == EAGAIN) ? FILE_DENIED : FILE_FAULT; }
 
 // One attempt: returns a descriptor or a negative layer code.
-static int open_attempt(const char *name, bool read, bool write, bool deny_read, bool deny_write,
-                        int32 kind) {
+static int open_attempt(const char *name, bool read, bool write, bool deny_read, bool deny_write, int32 kind) {
   // Non-blocking only while opening, so a FIFO without a partner cannot hang OPEN.
   int flags = O_CLOEXEC | O_NONBLOCK | (read && write ? O_RDWR : (write ? O_WRONLY : O_RDONLY));
   if (kind != OPEN_EXISTING_ONLY) flags |= O_CREAT;
@@ -662,8 +665,7 @@ static bool write_behind_take(int32 index, const void *bytes, int64 count, int32
   if (r.file_mode != OPEN_OUTPUT || !r.can_write || r.serial_port || !identity_of(index).regular) return false;
   if ((size_t)index >= write_behinds.size()) write_behinds.resize((size_t)index + 1);
   write_behind &w = write_behinds[(size_t)index];
-  if (w.serial && (w.start + (int64)w.bytes.size() != r.position ||
-                   (int64)w.bytes.size() + count > write_behind_size))
+  if (w.serial && (w.start + (int64)w.bytes.size() != r.position || (int64)w.bytes.size() + count > write_behind_size))
     write_behind_write(index);
   if (w.failed) {
     *code = w.failed;

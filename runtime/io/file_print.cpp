@@ -9,8 +9,8 @@
 
 static const char print_spaces[33] = "                                ";
 
-void file_print_bytes(int32 file_number, const uint8 *text, int64 length, int32 trailing_space,
-                      int32 comma_zone, int32 newline) {
+void file_print_bytes(int32 file_number, const uint8 *text, int64 length, int32 trailing_space, int32 comma_zone,
+                      int32 newline) {
   if (new_error) return;
   if (file_number < 0) {
     connection_print(file_number, text, length, trailing_space, comma_zone, newline);
@@ -34,7 +34,8 @@ void file_print_bytes(int32 file_number, const uint8 *text, int64 length, int32 
   }
   for (int64 i = 0; i < length; i++) {
     if (text[i] == 13) r.print_column = 1;
-    else if (text[i] != 10) r.print_column++;
+    else if (text[i] != 10)
+      r.print_column++;
   }
   int64 pad = 0;
   if (trailing_space) pad = 1;

@@ -8,8 +8,8 @@ struct vxs;
 
 void sub_file_print(int32 file_number, vxs *text, int32 trailing_space, int32 comma_zone, int32 newline);
 // PRINT # of bytes: the body of sub_file_print.
-void file_print_bytes(int32 file_number, const uint8 *text, int64 length, int32 trailing_space,
-                      int32 comma_zone, int32 newline);
+void file_print_bytes(int32 file_number, const uint8 *text, int64 length, int32 trailing_space, int32 comma_zone,
+                      int32 newline);
 
 int32 file_input_char(int32 index);
 void file_input_skip_line_end(int32 index, int32 first);

@@ -35,9 +35,7 @@ int32 file_record_new() {
   return index;
 }
 
-bool file_record_valid(int32 index) {
-  return index >= 0 && index < file_table_count && file_table[index].file_in_use;
-}
+bool file_record_valid(int32 index) { return index >= 0 && index < file_table_count && file_table[index].file_in_use; }
 
 file_record *file_record_of(int32 file_number) {
   if (file_number < 1 || file_number > file_number_top) return nullptr;

@@ -6,8 +6,8 @@
 struct vxs;
 
 struct file_record {
-  uint64 open_serial;   // number of this opening; FIELD bindings compare it
-  uint8 file_in_use;    // 1 once an open has succeeded
+  uint64 open_serial;  // number of this opening; FIELD bindings compare it
+  uint8 file_in_use;   // 1 once an open has succeeded
   uint8 can_read;
   uint8 can_write;
   uint8 deny_read;      // other openers may not read
@@ -21,7 +21,7 @@ struct file_record {
   vxs **field_list;
   int32 field_list_count;
   int64 print_column;
-  uint8 serial_port;    // 1..255 for a COM port, 0 for a disk file
+  uint8 serial_port;  // 1..255 for a COM port, 0 for a disk file
   int32 serial_baud;
   uint8 serial_parity;
   uint8 serial_data_bits;

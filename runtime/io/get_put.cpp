@@ -22,8 +22,7 @@ byte_element_struct *byte_element_alloc(uint64 address, int32 length) {
 
 // Checks a GET or PUT and finds where it starts. Returns the record index, or -1
 // after raising the error. start is -1 for the current position.
-static int32 transfer_check(int32 file_number, int64 position, int64 length, int32 passed, bool put,
-                            int64 *start) {
+static int32 transfer_check(int32 file_number, int64 position, int64 length, int32 passed, bool put, int64 *start) {
   int32 index = file_index_or_error(file_number);
   if (index < 0) return -1;
   file_record &r = file_table[index];

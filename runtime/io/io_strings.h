@@ -13,9 +13,7 @@ inline vxs *io_temp_string(const std::string &bytes) {
 }
 
 // Assigns the bytes to a BASIC string variable.
-inline void io_assign(vxs *destination, const std::string &bytes) {
-  vxs_set(destination, io_temp_string(bytes));
-}
+inline void io_assign(vxs *destination, const std::string &bytes) { vxs_set(destination, io_temp_string(bytes)); }
 
 // A copy of a string argument's bytes; a temporary argument is released.
 inline std::string io_take_bytes(vxs *s) {

@@ -11,7 +11,7 @@ struct number_digits_record {
   uint8 digits[256];
   int64 exponent;  // value is d1.d2d3... x 10^exponent
   uint8 negative;
-  uint8 radix;     // 0 decimal, 1 &H, 2 &O
+  uint8 radix;  // 0 decimal, 1 &H, 2 &O
 };
 
 extern number_digits_record number_digits;

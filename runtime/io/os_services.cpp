@@ -183,8 +183,8 @@ void file_kill_bytes(const std::string &filespec) {
     if (file_os_in_use(path.c_str()) || unlink(path.c_str()) != 0) {
       int e2 = errno;
       closedir(d);
-      bool denied = file_os_in_use(path.c_str()) || e2 == EACCES || e2 == EPERM || e2 == EROFS ||
-                    e2 == EBUSY || e2 == ETXTBSY;
+      bool denied =
+          file_os_in_use(path.c_str()) || e2 == EACCES || e2 == EPERM || e2 == EROFS || e2 == EBUSY || e2 == ETXTBSY;
       error(denied ? 55 : 53);
       return;
     }
@@ -206,7 +206,8 @@ void file_name_bytes(const std::string &old_name, const std::string &new_name) {
       // A file system without RENAME_NOREPLACE: refuse an existing target by hand.
       struct stat st;
       if (lstat(to.c_str(), &st) == 0) e = EEXIST;
-      else e = rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+      else
+        e = rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
     }
   }
   if (!e) return;
@@ -249,7 +250,8 @@ void environ_set_bytes(const std::string &text) {
   if (eq == std::string::npos || eq == 0 || text.find('\0') != std::string::npos) return;
   std::string name = text.substr(0, eq), value = text.substr(eq + 1);
   if (value.empty()) unsetenv(name.c_str());
-  else setenv(name.c_str(), value.c_str(), 1);
+  else
+    setenv(name.c_str(), value.c_str(), 1);
 }
 
 int32 path_exists_bytes(const std::string &path, bool folder) {

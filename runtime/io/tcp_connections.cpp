@@ -50,8 +50,7 @@ static void handle_pool_free(int32 index) {
 }
 
 // A new live handle of the type; everything else of its record starts empty.
-static int32 connection_new(uint8 type, const IPaddress *address, TCPsocket socket, SDLNet_SocketSet set,
-                            int32 port) {
+static int32 connection_new(uint8 type, const IPaddress *address, TCPsocket socket, SDLNet_SocketSet set, int32 port) {
   int32 index = handle_pool_new();
   connection_type_table[(size_t)index] = type;
   connection_record &c = connection_table[(size_t)index];
@@ -224,8 +223,7 @@ void tcp_receive(int32 index, uint64 need) {
 void tcp_send(int32 index, const void *bytes, uint64 length) {
   connection_record &c = connection_table[(size_t)index];
   if (c.connection_lost || length == 0) return;
-  if (length > 0x7FFFFFFF || SDLNet_TCP_Send(c.tcp_socket, bytes, (int)length) < (int)length)
-    c.connection_lost = 1;
+  if (length > 0x7FFFFFFF || SDLNet_TCP_Send(c.tcp_socket, bytes, (int)length) < (int)length) c.connection_lost = 1;
 }
 
 void tcp_consume(int32 index, uint64 count) {

@@ -14,13 +14,13 @@ enum {
 };
 
 struct connection_record {
-  IPaddress tcp_address;           // hosts and clients: the address resolved at the open
+  IPaddress tcp_address;  // hosts and clients: the address resolved at the open
   TCPsocket tcp_socket;
-  int32 tcp_port;                  // as the program gave it; accepted ones take their host's
-  SDLNet_SocketSet tcp_socket_set; // clients and accepted connections: this socket alone
-  uint8 connection_lost;           // set once, never cleared
-  uint8 input_state;               // 0 complete, 1 the last read fell short, 2 inside INPUT #
-  uint8 *recv_buffer;              // received, not yet consumed, oldest first
+  int32 tcp_port;                   // as the program gave it; accepted ones take their host's
+  SDLNet_SocketSet tcp_socket_set;  // clients and accepted connections: this socket alone
+  uint8 connection_lost;            // set once, never cleared
+  uint8 input_state;                // 0 complete, 1 the last read fell short, 2 inside INPUT #
+  uint8 *recv_buffer;               // received, not yet consumed, oldest first
   uint32 recv_count;
   uint32 recv_capacity;
 };

@@ -33,8 +33,10 @@ std::string clipboard_to_utf8(const std::string &bytes) {
   for (unsigned char b : bytes) {
     uint32 cp = code_point_of(b);
     if (cp < 0x80) out += (char)cp;
-    else if (cp < 0x800) out += (char)(0xC0 | cp >> 6), out += (char)(0x80 | (cp & 63));
-    else out += (char)(0xE0 | cp >> 12), out += (char)(0x80 | (cp >> 6 & 63)), out += (char)(0x80 | (cp & 63));
+    else if (cp < 0x800)
+      out += (char)(0xC0 | cp >> 6), out += (char)(0x80 | (cp & 63));
+    else
+      out += (char)(0xE0 | cp >> 12), out += (char)(0x80 | (cp >> 6 & 63)), out += (char)(0x80 | (cp & 63));
   }
   return out;
 }
@@ -92,9 +94,9 @@ struct x_clipboard {
   Window window = 0;
   Atom clipboard, utf8, targets, text_atom, property;
   int wake[2] = {-1, -1};
-  bool owned = false;        // this process holds the selection
-  bool want_own = false;     // program thread asked to take it
-  bool want_fetch = false;   // program thread asked for the selection's text
+  bool owned = false;       // this process holds the selection
+  bool want_own = false;    // program thread asked to take it
+  bool want_fetch = false;  // program thread asked for the selection's text
   bool fetch_done = false;
   std::string fetched;
   std::condition_variable done;
@@ -123,8 +125,8 @@ void serve_request(const XSelectionRequestEvent &rq) {
       std::lock_guard<std::mutex> g(clip_mutex);
       sent = rq.target == XA_STRING ? clipboard_to_latin1(clip_text) : clipboard_to_utf8(clip_text);
     }
-    XChangeProperty(xc.display, rq.requestor, prop, rq.target == xc.text_atom ? xc.utf8 : rq.target, 8,
-                    PropModeReplace, (const unsigned char *)sent.data(), (int)sent.size());
+    XChangeProperty(xc.display, rq.requestor, prop, rq.target == xc.text_atom ? xc.utf8 : rq.target, 8, PropModeReplace,
+                    (const unsigned char *)sent.data(), (int)sent.size());
     reply.property = prop;
   }
   XSendEvent(xc.display, rq.requestor, False, 0, (XEvent *)&reply);
@@ -144,8 +146,9 @@ void read_property() {
   unsigned long count, after;
   unsigned char *data = nullptr;
   std::string text;
-  if (XGetWindowProperty(xc.display, xc.window, xc.property, 0, 1 << 24, True, AnyPropertyType, &type, &format,
-                         &count, &after, &data) == Success && data) {
+  if (XGetWindowProperty(xc.display, xc.window, xc.property, 0, 1 << 24, True, AnyPropertyType, &type, &format, &count,
+                         &after, &data) == Success &&
+      data) {
     if (format == 8) {
       text.assign((const char *)data, count);
       text = type == XA_STRING ? clipboard_from_latin1(text) : clipboard_from_utf8(text);
@@ -171,7 +174,8 @@ void x_thread() {
     }
     if (fetch) {
       if (XGetSelectionOwner(xc.display, xc.clipboard) == None) finish_fetch("");
-      else XConvertSelection(xc.display, xc.clipboard, xc.utf8, xc.property, xc.window, CurrentTime);
+      else
+        XConvertSelection(xc.display, xc.clipboard, xc.utf8, xc.property, xc.window, CurrentTime);
     }
     XFlush(xc.display);
     while (XPending(xc.display)) {
@@ -181,10 +185,10 @@ void x_thread() {
       else if (ev.type == SelectionClear) {
         std::lock_guard<std::mutex> g(clip_mutex);
         xc.owned = false;
-      }
-      else if (ev.type == SelectionNotify) {
+      } else if (ev.type == SelectionNotify) {
         if (ev.xselection.property == None) finish_fetch("");
-        else read_property();
+        else
+          read_property();
       }
     }
     struct pollfd fds[2] = {{ConnectionNumber(xc.display), POLLIN, 0}, {xc.wake[0], POLLIN, 0}};

@@ -48,8 +48,8 @@ bool desktop_capture(std::vector<uint32> &pixels, int32 *width, int32 *height) {
   if (!image) return false;
   pixels.assign((size_t)w * h, 0);
   unsigned long rm = image->red_mask, gm = image->green_mask, bm = image->blue_mask;
-  bool plain = image->bits_per_pixel == 32 && rm == 0xFF0000 && gm == 0xFF00 && bm == 0xFF &&
-               image->byte_order == LSBFirst;
+  bool plain =
+      image->bits_per_pixel == 32 && rm == 0xFF0000 && gm == 0xFF00 && bm == 0xFF && image->byte_order == LSBFirst;
   for (int y = 0; y < h; y++) {
     uint32 *row = pixels.data() + (size_t)y * w;
     if (plain) {

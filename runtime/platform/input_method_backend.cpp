@@ -29,8 +29,7 @@ int32 backend_invalidate() {
 
 const uint16 *backend_name() { return nullptr; }
 
-} // namespace
+}  // namespace
 
-const input_method_backend platform_input_method = {
-    backend_available, backend_init, backend_quit, backend_reset, backend_validate, backend_invalidate,
-    backend_name, {}};
+const input_method_backend platform_input_method = {backend_available, backend_init,       backend_quit, backend_reset,
+                                                    backend_validate,  backend_invalidate, backend_name, {}};

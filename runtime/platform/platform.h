@@ -17,7 +17,7 @@ std::string clipboard_get();
 // default) passes every byte unchanged.
 void clipboard_code_points(const uint16 *map);
 std::string clipboard_to_utf8(const std::string &bytes);
-std::string clipboard_from_utf8(const std::string &text);   // unknown characters as "?"
+std::string clipboard_from_utf8(const std::string &text);  // unknown characters as "?"
 std::string clipboard_to_latin1(const std::string &bytes);
 std::string clipboard_from_latin1(const std::string &text);
 
@@ -95,7 +95,7 @@ struct window_rect {
 bool window_outer_rect(window_rect *r);   // the frame's outer rectangle on the desktop
 bool window_client_rect(window_rect *r);  // the drawing area on the desktop
 bool window_desktop_size(int32 *w, int32 *h);
-bool window_move(int32 x, int32 y);       // the outer top-left corner to (x, y)
+bool window_move(int32 x, int32 y);  // the outer top-left corner to (x, y)
 
 // --- the desktop ---
 // The whole desktop and simulated input through X11 and XTest when a display is
@@ -110,8 +110,18 @@ struct desktop_key {
   bool ctrl;
 };
 enum : int32 {
-  DESKTOP_KEY_BACKSPACE = 0x100, DESKTOP_KEY_TAB, DESKTOP_KEY_ENTER, DESKTOP_KEY_HOME, DESKTOP_KEY_UP,
-  DESKTOP_KEY_PAGE_UP, DESKTOP_KEY_LEFT, DESKTOP_KEY_RIGHT, DESKTOP_KEY_END, DESKTOP_KEY_DOWN,
-  DESKTOP_KEY_PAGE_DOWN, DESKTOP_KEY_INSERT, DESKTOP_KEY_DELETE
+  DESKTOP_KEY_BACKSPACE = 0x100,
+  DESKTOP_KEY_TAB,
+  DESKTOP_KEY_ENTER,
+  DESKTOP_KEY_HOME,
+  DESKTOP_KEY_UP,
+  DESKTOP_KEY_PAGE_UP,
+  DESKTOP_KEY_LEFT,
+  DESKTOP_KEY_RIGHT,
+  DESKTOP_KEY_END,
+  DESKTOP_KEY_DOWN,
+  DESKTOP_KEY_PAGE_DOWN,
+  DESKTOP_KEY_INSERT,
+  DESKTOP_KEY_DELETE
 };
 bool desktop_type(const std::vector<desktop_key> &keys);  // into the focused window

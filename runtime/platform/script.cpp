@@ -53,9 +53,9 @@ bool wait_started = false;
 uint64 wait_until = 0;
 bool box_posted = false;
 uint64 box_posted_at = 0;
-const uint32 modifier_hold_ms = 500;  // longest hold of a modifier for an unread key
+const uint32 modifier_hold_ms = 500;    // longest hold of a modifier for an unread key
 const uint64 box_wait_limit_ms = 3000;  // a "box" answer no box takes in this time is dropped
-std::atomic<int32> box_offer{-1};  // answer of the box line reached, -1 none
+std::atomic<int32> box_offer{-1};       // answer of the box line reached, -1 none
 int32 mouse_x = 0, mouse_y = 0, mouse_buttons = 0;
 std::atomic<int32> key_wait_depth{0};
 std::atomic<int32> key_wait_generation{0};
@@ -121,7 +121,8 @@ uint16 key_unicode(SDLKey sym, int32 mods) {
     return (uint16)c;
   }
   switch (sym) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return 13;
     case SDLK_ESCAPE: return 27;
     case SDLK_BACKSPACE: return 8;
     case SDLK_TAB: return 9;
@@ -163,7 +164,11 @@ void add_key(bool down, SDLKey sym, int32 mods, uint16 unicode) {
 }
 
 void add_key_stroke(const std::string &keyname) {
-  static const struct { const char *name; SDLKey sym; int32 mod; } modifiers[] = {
+  static const struct {
+    const char *name;
+    SDLKey sym;
+    int32 mod;
+  } modifiers[] = {
       {"ctrl", SDLK_LCTRL, KMOD_LCTRL}, {"shift", SDLK_LSHIFT, KMOD_LSHIFT}, {"alt", SDLK_LALT, KMOD_LALT}};
   std::string rest = keyname;
   std::vector<int32> held;
@@ -213,9 +218,12 @@ void add_typed_text(const std::string &text) {
     while (more-- > 0 && i < text.size()) u = (u << 6) | ((unsigned char)text[i++] & 0x3F);
     SDLKey sym = SDLK_UNKNOWN;
     if (u == '\n' || u == '\r') sym = SDLK_RETURN, u = 13;
-    else if (u == '\t') sym = SDLK_TAB;
-    else if (u >= 'A' && u <= 'Z') sym = (SDLKey)(u + 32);
-    else if (u >= 32 && u <= 126) sym = (SDLKey)u;
+    else if (u == '\t')
+      sym = SDLK_TAB;
+    else if (u >= 'A' && u <= 'Z')
+      sym = (SDLKey)(u + 32);
+    else if (u >= 32 && u <= 126)
+      sym = (SDLKey)u;
     add_key(true, sym, 0, (uint16)(u > 0xFFFF ? '?' : u));
     add_key(false, sym, 0, 0);
   }
@@ -241,8 +249,12 @@ void add_mouse(const std::string &args) {
   mouse_x = x, mouse_y = y;
   if (n < 3) return;
   std::string b = lower(button_text);
-  int32 button = b == "left" ? 1 : b == "middle" ? 2 : b == "right" ? 3 : b == "wheelup" ? 4
-               : b == "wheeldown" ? 5 : std::atoi(b.c_str());
+  int32 button = b == "left"        ? 1
+                 : b == "middle"    ? 2
+                 : b == "right"     ? 3
+                 : b == "wheelup"   ? 4
+                 : b == "wheeldown" ? 5
+                                    : std::atoi(b.c_str());
   if (button < 1 || button > 5) return;
   for (int32 down = 1; down >= 0; down--) {
     std::memset(&e, 0, sizeof e);
@@ -263,7 +275,8 @@ void parse_line(const std::string &raw) {
   std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
   if (word == "type") {
     if (script_type_hook) actions.push_back({script_action::TYPE, SDL_Event(), 0, 0, rest});
-    else add_typed_text(rest);
+    else
+      add_typed_text(rest);
   } else if (word == "key") {
     add_key_stroke(trim(rest));
   } else if (word == "wait") {
@@ -359,7 +372,8 @@ void serve_actions() {
       }
       case script_action::SNAP:
         if (script_snap_hook) script_snap_hook(a.text.c_str());
-        else screen_write(a.text.c_str());
+        else
+          screen_write(a.text.c_str());
         break;
       case script_action::TYPE:
         if (script_type_hook) script_type_hook(a.text.c_str());

@@ -20,9 +20,13 @@ int32 clamp32(int64 v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT3
 // Aspect that makes a circle look round on the classic modes' pixels.
 double default_aspect(int32 mode) {
   switch (mode) {
-    case 1: case 7: case 13: return 5.0 / 6.0;
-    case 2: case 8: return 5.0 / 12.0;
-    case 9: case 10: return 35.0 / 48.0;
+    case 1:
+    case 7:
+    case 13: return 5.0 / 6.0;
+    case 2:
+    case 8: return 5.0 / 12.0;
+    case 9:
+    case 10: return 35.0 / 48.0;
   }
   return 1;
 }
@@ -97,7 +101,9 @@ void sub_circle(double x, double y, double radius, uint32 colour, double start, 
   arc_test arc{start, end, wrap};
   if (line_start) radius_line(icx, icy, rx, ry, start, colour);
 
-  struct point { int64 x, y; };
+  struct point {
+    int64 x, y;
+  };
   auto plot = [&](point c) {
     if (arc.passes(a0)) pixel_write_clipped(clamp32(icx + c.x), clamp32(icy + c.y), colour);
     if (arc.passes(a1)) pixel_write_clipped(clamp32(icx - c.x), clamp32(icy + c.y), colour);

@@ -17,7 +17,8 @@ void vxg_sub_color(uint32 foreground, uint32 background, uint32 border, int32 pa
   uint32 fg_max = 15, bg_max = 15;
   switch (mode) {
     case 32: fg_max = bg_max = 0xFFFFFFFF; break;
-    case 13: case 256: fg_max = bg_max = 255; break;
+    case 13:
+    case 256: fg_max = bg_max = 255; break;
     case 11: fg_max = bg_max = 1; break;
     case 10: fg_max = 3, bg_max = 8; break;
     case 9: bg_max = 63; break;
@@ -44,7 +45,9 @@ void vxg_sub_color(uint32 foreground, uint32 background, uint32 border, int32 pa
   switch (mode) {
     case 10: pal[4] = background; break;
     case 9: pal[0] = ega_palette[background]; break;
-    case 7: case 8: case 2: pal[0] = default_palette[background]; break;
+    case 7:
+    case 8:
+    case 2: pal[0] = default_palette[background]; break;
     case 0: im->back_color = background & 7; break;
     default: im->back_color = background; break;
   }
@@ -73,12 +76,14 @@ void vxg_palette(int32 attribute, int32 colour, int32 passed) {
   uint32 attr_max = 15, colour_max = 15;
   bool dac = false;
   switch (mode) {
-    case 0: case 9: colour_max = 63; break;
+    case 0:
+    case 9: colour_max = 63; break;
     case 2: attr_max = 1; break;
     case 10: attr_max = 3, colour_max = 8; break;
     case 11: attr_max = 1, dac = true; break;
     case 12: dac = true; break;
-    case 13: case 256: attr_max = 255, dac = true; break;
+    case 13:
+    case 256: attr_max = 255, dac = true; break;
   }
   if (attr > attr_max || (dac ? (value & 0xFFC0C0C0) != 0 : value > colour_max)) {
     error(5);
@@ -86,9 +91,12 @@ void vxg_palette(int32 attribute, int32 colour, int32 passed) {
   }
   uint32 *pal = im->image_palette;
   if (dac) pal[attr] = palette_from_dac(value);
-  else if (mode == 10) pal[attr + 4] = value;
-  else if (mode == 0 || mode == 9) pal[attr] = ega_palette[value];
-  else pal[attr] = default_palette[value];
+  else if (mode == 10)
+    pal[attr + 4] = value;
+  else if (mode == 0 || mode == 9)
+    pal[attr] = ega_palette[value];
+  else
+    pal[attr] = default_palette[value];
 }
 
 void sub_paletteusing(byte_element_struct *array, int32 element_bits) {
@@ -106,7 +114,8 @@ void sub_paletteusing(byte_element_struct *array, int32 element_bits) {
   for (int32 a = 0; a < attributes; a++) {
     int32 value;
     if (element_bits == 16) value = (int16)(p[a * 2] | p[a * 2 + 1] << 8);
-    else value = (int32)(p[a * 4] | p[a * 4 + 1] << 8 | p[a * 4 + 2] << 16 | (uint32)p[a * 4 + 3] << 24);
+    else
+      value = (int32)(p[a * 4] | p[a * 4 + 1] << 8 | p[a * 4 + 2] << 16 | (uint32)p[a * 4 + 3] << 24);
     if (value == -1) continue;
     if (value < -1) {
       error(5);

@@ -13,8 +13,7 @@ int32 image_palette_nearest(int32 red, int32 green, int32 blue, int32 index) {
   int32 best = 0, best_distance = 1000;
   for (int32 i = 0; i < count; i++) {
     uint32 e = im->image_palette[i];
-    int32 d = abs(red - (int32)(e >> 16 & 255)) + abs(green - (int32)(e >> 8 & 255)) +
-              abs(blue - (int32)(e & 255));
+    int32 d = abs(red - (int32)(e >> 16 & 255)) + abs(green - (int32)(e >> 8 & 255)) + abs(blue - (int32)(e & 255));
     if (d == 0) return i;
     if (d < best_distance) {
       best_distance = d;

@@ -130,8 +130,9 @@ int32 func_screen(int32 row, int32 column, int32 colour_flag, int32 passed) {
     }
   if (!ink) return colour_flag ? 1 : 32;
   for (int32 code = 0; code < 256; code++) {
-    const uint8 *glyph = font == 8 ? font8_glyphs + code * 64
-                       : font == 16 ? font16_glyphs + code * 128 : font16_glyphs + code * 128 + 8;
+    const uint8 *glyph = font == 8    ? font8_glyphs + code * 64
+                         : font == 16 ? font16_glyphs + code * 128
+                                      : font16_glyphs + code * 128 + 8;
     if (memcmp(glyph, pattern, (size_t)fh * 8) == 0) return colour_flag ? (int32)colour : code;
   }
   return colour_flag ? 0 : 32;

@@ -59,7 +59,7 @@ void sub__title(vxs *text);
 // hands it the keys and mouse buttons.
 int32 window_message_box(const char *text, const char *caption, int32 kind);
 bool message_box_showing();
-void message_box_draw(SDL_Surface *s);     // in the refresh, over the page
+void message_box_draw(SDL_Surface *s);       // in the refresh, over the page
 bool message_box_event(const SDL_Event *e);  // window thread: true when the box took it
 
 // ZELV_SCREEN: the display page to file ("-" standard output), a text page as

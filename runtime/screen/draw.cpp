@@ -39,14 +39,54 @@ bool variable_value(uint8 type, uint16 offset, double &value) {
   switch (type) {
     case 1: value = (int8)p[0]; return true;
     case 129: value = p[0]; return true;
-    case 2: { int16 v; memcpy(&v, p, 2); value = v; return true; }
-    case 130: { uint16 v; memcpy(&v, p, 2); value = v; return true; }
-    case 20: { int32 v; memcpy(&v, p, 4); value = v; return true; }
-    case 148: { uint32 v; memcpy(&v, p, 4); value = v; return true; }
-    case 5: { int64 v; memcpy(&v, p, 8); value = (double)v; return true; }
-    case 133: { uint64 v; memcpy(&v, p, 8); value = (double)v; return true; }
-    case 4: { float v; memcpy(&v, p, 4); value = v; return true; }
-    case 8: { double v; memcpy(&v, p, 8); value = v; return true; }
+    case 2: {
+      int16 v;
+      memcpy(&v, p, 2);
+      value = v;
+      return true;
+    }
+    case 130: {
+      uint16 v;
+      memcpy(&v, p, 2);
+      value = v;
+      return true;
+    }
+    case 20: {
+      int32 v;
+      memcpy(&v, p, 4);
+      value = v;
+      return true;
+    }
+    case 148: {
+      uint32 v;
+      memcpy(&v, p, 4);
+      value = v;
+      return true;
+    }
+    case 5: {
+      int64 v;
+      memcpy(&v, p, 8);
+      value = (double)v;
+      return true;
+    }
+    case 133: {
+      uint64 v;
+      memcpy(&v, p, 8);
+      value = (double)v;
+      return true;
+    }
+    case 4: {
+      float v;
+      memcpy(&v, p, 4);
+      value = v;
+      return true;
+    }
+    case 8: {
+      double v;
+      memcpy(&v, p, 8);
+      value = v;
+      return true;
+    }
     case 6: {
       long double v = 0;
       memcpy(&v, p, 10);
@@ -72,7 +112,8 @@ double draw_read_number() {
       r.pos++;
     } else if (ch >= '0' && ch <= '9') {
       if (point) value += (ch - '0') * frac, frac *= 0.1;
-      else value = value * 10 + (ch - '0');
+      else
+        value = value * 10 + (ch - '0');
       digits = started = true;
       r.malformed = false;
       r.pos++;
@@ -135,8 +176,7 @@ struct draw_run {
     for (vec *v : {&u, &r, &e, &f}) *v = {v->x * c + v->y * s, v->y * c - v->x * s};
   }
   void move_to(double nx, double ny) {
-    if (!no_draw)
-      line_draw(clamp32(vxr(px)), clamp32(vxr(py)), clamp32(vxr(nx)), clamp32(vxr(ny)), colour);
+    if (!no_draw) line_draw(clamp32(vxr(px)), clamp32(vxr(py)), clamp32(vxr(nx)), clamp32(vxr(ny)), colour);
     if (!no_move) px = nx, py = ny;
     no_draw = no_move = false;
   }
@@ -160,9 +200,13 @@ struct draw_run {
 
 double pixel_aspect(int32 mode) {
   switch (mode) {
-    case 1: case 7: case 13: return 5.0 / 6.0;
-    case 2: case 8: return 5.0 / 12.0;
-    case 9: case 10: return 35.0 / 48.0;
+    case 1:
+    case 7:
+    case 13: return 5.0 / 6.0;
+    case 2:
+    case 8: return 5.0 / 12.0;
+    case 9:
+    case 10: return 35.0 / 48.0;
   }
   return 1;
 }
@@ -171,7 +215,14 @@ double pixel_aspect(int32 mode) {
 bool draw_run::command(uint8 ch) {
   double n, x, y;
   switch (ch) {
-    case 'U': case 'D': case 'L': case 'R': case 'E': case 'F': case 'G': case 'H': {
+    case 'U':
+    case 'D':
+    case 'L':
+    case 'R':
+    case 'E':
+    case 'F':
+    case 'G':
+    case 'H': {
       n = draw_read_number();
       if (rd.malformed) return error(5), false;
       if (rd.empty) n = 1;

@@ -42,13 +42,9 @@ bool font_is_builtin(int32 font) {
   return font == 8 || font == 9 || font == 14 || font == 15 || font == 16 || font == 17;
 }
 
-bool font_exists(int32 font) {
-  return font_is_builtin(font) || (font >= 32 && font < FONT_COUNT && font_slot[font]);
-}
+bool font_exists(int32 font) { return font_is_builtin(font) || (font >= 32 && font < FONT_COUNT && font_slot[font]); }
 
-static int32 font_or_dest(int32 handle, int32 given) {
-  return given ? image_handle_resolve(handle) : dest_image.index;
-}
+static int32 font_or_dest(int32 handle, int32 given) { return given ? image_handle_resolve(handle) : dest_image.index; }
 
 int32 image_set_font(int32 font, image_record *im) {
   im->font_number = font;
@@ -178,7 +174,8 @@ void ttf_text_prepare(int32 font, const void *characters, int32 count) {
   for (int32 i = 0; i < count; i++) {
     uint32 cp;
     if (unicode) memcpy(&cp, (const uint8 *)characters + 4 * i, 4);
-    else cp = code_point_map[((const uint8 *)characters)[i]];
+    else
+      cp = code_point_map[((const uint8 *)characters)[i]];
     ttf_text_buffer[i] = (uint16)cp;
   }
   ttf_text_buffer[count] = 0;

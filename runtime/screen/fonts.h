@@ -9,7 +9,12 @@ typedef struct _TTF_Font TTF_Font;
 
 const int32 FONT_COUNT = 1024;
 enum : int32 {
-  FONT_BOLD = 1, FONT_ITALIC = 2, FONT_UNDERLINE = 4, FONT_DONTBLEND = 8, FONT_MONOSPACE = 16, FONT_UNICODE = 32
+  FONT_BOLD = 1,
+  FONT_ITALIC = 2,
+  FONT_UNDERLINE = 4,
+  FONT_DONTBLEND = 8,
+  FONT_MONOSPACE = 16,
+  FONT_UNICODE = 32
 };
 extern TTF_Font *font_slot[FONT_COUNT];
 extern int32 font_height[FONT_COUNT];

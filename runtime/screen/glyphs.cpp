@@ -27,8 +27,7 @@ struct glyph_target {
 };
 
 // Draws a glyph of width w and h rows; ink(col, row) tells ink pixels.
-template <typename Ink>
-static void draw_mask(const glyph_target &t, int32 x, int32 y, int32 w, int32 h, Ink ink) {
+template <typename Ink> static void draw_mask(const glyph_target &t, int32 x, int32 y, int32 w, int32 h, Ink ink) {
   image_record *im = t.im;
   uint32 fore = im->fore_color, back = im->back_color;
   int32 mode = im->text_print_mode;
@@ -36,7 +35,8 @@ static void draw_mask(const glyph_target &t, int32 x, int32 y, int32 w, int32 h,
     for (int32 col = 0; col < w; col++) {
       bool on = ink(col, row);
       if (on && mode != 2) t.put((int64)x + col, (int64)y + row, fore);
-      else if (!on && mode != 1) t.put((int64)x + col, (int64)y + row, back);
+      else if (!on && mode != 1)
+        t.put((int64)x + col, (int64)y + row, back);
     }
 }
 
@@ -92,9 +92,8 @@ static int32 glyph_draw(const glyph_target &t, int32 x, int32 y, uint32 characte
   if (solid) {
     const uint8 *px = (const uint8 *)s->pixels;
     int32 sw = s->w, sh = s->h, pitch = s->pitch;
-    draw_mask(t, x, y, w, h, [=](int32 col, int32 row) {
-      return row + 1 < sh && col < sw && px[(row + 1) * pitch + col] != 0;
-    });
+    draw_mask(t, x, y, w, h,
+              [=](int32 col, int32 row) { return row + 1 < sh && col < sw && px[(row + 1) * pitch + col] != 0; });
   } else {
     draw_shaded(t, x, y, s, w, h);
   }
@@ -149,7 +148,8 @@ void sub__printstring(float x, float y, vxs *text, int32 image, int32 mask) {
   }
   if (!text->len) return;
   if (mask & 1) im->pen_x += x, im->pen_y += y;
-  else im->pen_x = x, im->pen_y = y;
+  else
+    im->pen_x = x, im->pen_y = y;
   int32 px, py;
   if (im->coordinate_mode == 2) {
     px = round_single(im->pen_x * im->window_scale_x + im->window_shift_x) + im->viewport_origin_x;
@@ -160,6 +160,5 @@ void sub__printstring(float x, float y, vxs *text, int32 image, int32 mask) {
     if (im->coordinate_mode == 1) px += im->viewport_origin_x, py += im->viewport_origin_y;
   }
   int64 at = px;
-  for (uint32 i = 0; i < text->len && at <= INT32_MAX; i++)
-    at += page_put_char_xy((int32)at, py, text->chr[i], index);
+  for (uint32 i = 0; i < text->len && at <= INT32_MAX; i++) at += page_put_char_xy((int32)at, py, text->chr[i], index);
 }

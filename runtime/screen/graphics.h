@@ -62,8 +62,7 @@ double draw_read_number();
 // before the first point, 2 before the second, 4 colour. PUT actions: 0 none,
 // 1 PSET, 2 PRESET, 3 AND, 4 OR, 5 XOR; bits 1 STEP, 2 _CLIP, any other a colour.
 struct byte_element_struct;
-void sub_graphics_get(float x1, float y1, float x2, float y2, byte_element_struct *array, uint32 colour,
-                      int32 passed);
+void sub_graphics_get(float x1, float y1, float x2, float y2, byte_element_struct *array, uint32 colour, int32 passed);
 void sub_graphics_put(float x, float y, byte_element_struct *array, int32 action, uint32 colour, int32 passed);
 
 // _PUTIMAGE: bits 1 and 4 the destination's points, 8 the source handle, 32 the

@@ -73,7 +73,8 @@ struct row_reader {
       case 2: return in[i / 4] >> (6 - 2 * (i % 4)) & 3;
       case 4: {
         uint32 v = 0;
-        for (int32 plane = 0; plane < 4; plane++) v |= (uint32)(in[plane * plane_bytes + i / 8] >> (7 - i % 8) & 1) << plane;
+        for (int32 plane = 0; plane < 4; plane++)
+          v |= (uint32)(in[plane * plane_bytes + i / 8] >> (7 - i % 8) & 1) << plane;
         return v;
       }
       case 8: return in[i];
@@ -86,8 +87,7 @@ struct row_reader {
 
 }  // namespace
 
-void sub_graphics_get(float x1, float y1, float x2, float y2, byte_element_struct *array, uint32 colour,
-                      int32 passed) {
+void sub_graphics_get(float x1, float y1, float x2, float y2, byte_element_struct *array, uint32 colour, int32 passed) {
   if (new_error) return;
   image_record *im = source_image.rec;
   if (im->is_text) {
@@ -188,7 +188,8 @@ void sub_graphics_put(float x, float y, byte_element_struct *array, int32 action
       size_t at = (size_t)ty * im->image_width + (size_t)tx;
       uint32 d = bits == 32 ? ((uint32 *)im->image_data)[at] : im->image_data[at];
       switch (action) {
-        case 0: case 5: d ^= p; break;
+        case 0:
+        case 5: d ^= p; break;
         case 1: d = p; break;
         case 2: d = ~p & mask; break;
         case 3: d &= p; break;
@@ -196,7 +197,8 @@ void sub_graphics_put(float x, float y, byte_element_struct *array, int32 action
         default: continue;
       }
       if (bits == 32) ((uint32 *)im->image_data)[at] = d;
-      else im->image_data[at] = (uint8)d;
+      else
+        im->image_data[at] = (uint8)d;
     }
   }
 }

@@ -193,11 +193,12 @@ int32 load_own_palette(const picture &p) {
   image_record *im = image_at(index);
   int32 t = transparent_index(p);
   if (t >= 0) im->clear_color = t;
-  for (int32 y = 0; y < p.height(); y++) memcpy(row8(im, y), (const uint8 *)p.surface->pixels + y * p.surface->pitch, p.width());
+  for (int32 y = 0; y < p.height(); y++)
+    memcpy(row8(im, y), (const uint8 *)p.surface->pixels + y * p.surface->pitch, p.width());
   const SDL_Color *c = p.surface->format->palette->colors;
   for (int32 i = 0; i < 256; i++)
-    im->image_palette[i] = i < p.colours() ? 0xFF000000u + ((uint32)c[i].r << 16) + ((uint32)c[i].g << 8) + c[i].b
-                                           : 0xFF000000u;
+    im->image_palette[i] =
+        i < p.colours() ? 0xFF000000u + ((uint32)c[i].r << 16) + ((uint32)c[i].g << 8) + c[i].b : 0xFF000000u;
   return index;
 }
 

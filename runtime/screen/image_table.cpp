@@ -119,20 +119,53 @@ static void image_apply_mode(image_record *im) {
   im->draw_step_scale = 1.0;
   switch (mode) {
     case 0:
-      im->pixel_bits = 16; im->pixel_bytes = 2; im->fore_color = 7;
-      im->is_text = 1; im->cursor_visible = 0; im->cursor_start_line = 4; im->cursor_stop_line = 4;
+      im->pixel_bits = 16;
+      im->pixel_bytes = 2;
+      im->fore_color = 7;
+      im->is_text = 1;
+      im->cursor_visible = 0;
+      im->cursor_start_line = 4;
+      im->cursor_stop_line = 4;
       break;
-    case 1: im->pixel_bits = 2; im->font_number = 8; im->fore_color = 3; break;
-    case 2: im->pixel_bits = 1; im->font_number = 8; im->fore_color = 1; break;
-    case 7: case 8: im->pixel_bits = 4; im->font_number = 8; break;
-    case 9: im->pixel_bits = 4; im->font_number = 14; break;
-    case 10: im->pixel_bits = 2; im->font_number = 14; im->fore_color = 3; break;
-    case 11: im->pixel_bits = 1; im->fore_color = 1; break;
+    case 1:
+      im->pixel_bits = 2;
+      im->font_number = 8;
+      im->fore_color = 3;
+      break;
+    case 2:
+      im->pixel_bits = 1;
+      im->font_number = 8;
+      im->fore_color = 1;
+      break;
+    case 7:
+    case 8:
+      im->pixel_bits = 4;
+      im->font_number = 8;
+      break;
+    case 9:
+      im->pixel_bits = 4;
+      im->font_number = 14;
+      break;
+    case 10:
+      im->pixel_bits = 2;
+      im->font_number = 14;
+      im->fore_color = 3;
+      break;
+    case 11:
+      im->pixel_bits = 1;
+      im->fore_color = 1;
+      break;
     case 12: im->pixel_bits = 4; break;
-    case 13: im->pixel_bits = 8; im->font_number = 8; break;
+    case 13:
+      im->pixel_bits = 8;
+      im->font_number = 8;
+      break;
     case 256: im->pixel_bits = 8; break;
     case 32:
-      im->pixel_bits = 32; im->pixel_bytes = 4; im->fore_color = 0xFFFFFFFF; im->back_color = 0xFF000000;
+      im->pixel_bits = 32;
+      im->pixel_bytes = 4;
+      im->fore_color = 0xFFFFFFFF;
+      im->back_color = 0xFF000000;
       break;
   }
   im->last_color = im->fore_color;

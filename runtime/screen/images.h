@@ -87,8 +87,8 @@ void image_restore_palette(image_record *im);
 int32 page_ensure(int32 n);                // 0 when the page could not be made
 int32 image_handle_resolve(int32 handle);  // table index, or 0 after an error
 bool image_mode_valid(int32 mode);
-void image_free_record(int32 index);       // frees what it owns and releases it
-void image_table_init();                   // empties the table, reserves 0 and 1
+void image_free_record(int32 index);  // frees what it owns and releases it
+void image_table_init();              // empties the table, reserves 0 and 1
 
 // Image statements and functions.
 int32 func__newimage(int32 width, int32 height, int32 mode, int32 passed);

@@ -7,7 +7,10 @@
 #include "runtime/core/errors.h"
 
 static inline int32 round_half_away(float v) { return (int32)(v < 0 ? v - 0.5f : v + 0.5f); }
-static inline uint32 rotl32(uint32 v, uint32 n) { n &= 31; return n ? (v << n) | (v >> (32 - n)) : v; }
+static inline uint32 rotl32(uint32 v, uint32 n) {
+  n &= 31;
+  return n ? (v << n) | (v >> (32 - n)) : v;
+}
 
 // Draws the clipped segment in line_clip_out; pattern 0 means solid.
 static void line_walk(uint32 colour, bool styled, uint32 pattern) {
@@ -104,7 +107,8 @@ void sub_pset(float x, float y, uint32 colour, int32 passed) {
     return;
   }
   if (passed & 1) im->pen_x += x, im->pen_y += y;
-  else im->pen_x = x, im->pen_y = y;
+  else
+    im->pen_x = x, im->pen_y = y;
   if (!(passed & 2)) colour = im->fore_color;
   im->last_color = colour;
   int64 px, py;

@@ -52,8 +52,7 @@ struct edge {
 };
 
 // The per-pixel write on one pixel format, reading the source directly or tiled.
-template <class T, class Op, bool Tiled>
-struct kernel {
+template <class T, class Op, bool Tiled> struct kernel {
   const T *src;
   int64 src_width, src_height;
   T *dst;
@@ -79,8 +78,7 @@ struct triangle {
 };
 
 // One row: the pixels whose centres lie between the left and right edges.
-template <class K>
-void draw_span(const triangle &t, const K &k, int32 y) {
+template <class K> void draw_span(const triangle &t, const K &k, int32 y) {
   const edge &l = *t.left, &r = *t.right;
   int64 pl = l.x >> 16, pr = r.x >> 16;
   if (pl >= t.width || pr < 0) return;
@@ -113,8 +111,7 @@ void draw_span(const triangle &t, const K &k, int32 y) {
 }
 
 // The row loop over one or two sections of the triangle.
-template <class K>
-void draw_rows(triangle &t, const K &k) {
+template <class K> void draw_rows(triangle &t, const K &k) {
   edge *&l = t.left, *&r = t.right;
   int32 top = l->first_row, bottom = std::min(l->last_row, r->last_row);
   {
@@ -144,12 +141,12 @@ void draw_rows(triangle &t, const K &k) {
   }
 }
 
-template <class T, class Op>
-void draw_with(triangle &t, const image_record *s, image_record *d, bool tiled, Op op) {
+template <class T, class Op> void draw_with(triangle &t, const image_record *s, image_record *d, bool tiled, Op op) {
   const T *src = (const T *)s->image_data;
   T *dst = (T *)d->image_data;
   if (tiled) draw_rows(t, kernel<T, Op, true>{src, s->image_width, s->image_height, dst, d->image_width, op});
-  else draw_rows(t, kernel<T, Op, false>{src, s->image_width, s->image_height, dst, d->image_width, op});
+  else
+    draw_rows(t, kernel<T, Op, false>{src, s->image_width, s->image_height, dst, d->image_width, op});
 }
 
 // The fixed value of a source coordinate, false when it is out of range.
@@ -164,7 +161,8 @@ bool source_fixed(float s, int64 &f) {
 bool wrap_into(int64 &a, int64 &b, int64 &c, int64 size) {
   int64 m = std::min(a, std::min(b, c)), shift = 0;
   if (m < 0) shift = ((m + 1) / -size + 1) * size;
-  else if (m >= size) shift = -(m / size) * size;
+  else if (m >= size)
+    shift = -(m / size) * size;
   a += shift, b += shift, c += shift;
   return shift != 0;
 }
@@ -232,7 +230,8 @@ void sub__maptriangle(float sx1, float sy1, float sx2, float sy2, float sx3, flo
     if (t.next->first_row < t.right->first_row) std::swap(t.right, t.next);
   } else if (flat == 1) {
     if (t.left->horizontal()) std::swap(t.left, t.next);
-    else if (t.right->horizontal()) std::swap(t.right, t.next);
+    else if (t.right->horizontal())
+      std::swap(t.right, t.next);
     t.last_section = true;
   } else {
     // All on one row: one span from the leftmost to the rightmost vertex.
@@ -248,7 +247,8 @@ void sub__maptriangle(float sx1, float sy1, float sx2, float sy2, float sx3, flo
 
   if (d->pixel_bytes == 4) {
     if (s->blend_off || d->blend_off) draw_with<uint32>(t, s, d, tiled, op_copy32{});
-    else draw_with<uint32>(t, s, d, tiled, op_blend32{});
+    else
+      draw_with<uint32>(t, s, d, tiled, op_blend32{});
   } else if (s->clear_color == -1) {
     draw_with<uint8>(t, s, d, tiled, op_index{});
   } else {

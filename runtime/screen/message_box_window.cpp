@@ -78,9 +78,15 @@ bool box_key(SDLKey key) {
   int32 n = (int32)box.buttons.size();
   bool yesno = n == 2;
   switch (key) {
-    case SDLK_y: if (yesno) answer_with(BOX_ANSWER_YES); return true;
-    case SDLK_n: if (yesno) answer_with(BOX_ANSWER_NO); return true;
-    case SDLK_o: if (!yesno) answer_with(BOX_ANSWER_OK); return true;
+    case SDLK_y:
+      if (yesno) answer_with(BOX_ANSWER_YES);
+      return true;
+    case SDLK_n:
+      if (yesno) answer_with(BOX_ANSWER_NO);
+      return true;
+    case SDLK_o:
+      if (!yesno) answer_with(BOX_ANSWER_OK);
+      return true;
     case SDLK_ESCAPE: answer_with(yesno ? BOX_ANSWER_NO : BOX_ANSWER_OK); return true;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
@@ -137,11 +143,8 @@ bool message_box_event(const SDL_Event *e) {
   if (!showing) return false;
   std::lock_guard<std::mutex> hold(box_lock);
   switch (e->type) {
-    case SDL_KEYDOWN:
-      box_key(e->key.keysym.sym);
-      return true;
-    case SDL_KEYUP:
-      return true;
+    case SDL_KEYDOWN: box_key(e->key.keysym.sym); return true;
+    case SDL_KEYUP: return true;
     case SDL_MOUSEBUTTONDOWN:
       if (e->button.button == SDL_BUTTON_LEFT) {
         box.pressed = button_at(e->button.x, e->button.y);
@@ -155,8 +158,7 @@ bool message_box_event(const SDL_Event *e) {
         box.pressed = -1;
       }
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -179,7 +181,8 @@ int32 window_message_box(const char *text, const char *caption, int32 kind) {
       p = end + 1;
     }
     if (kind == BOX_YESNO) box.buttons = {{"Yes", BOX_ANSWER_YES, {}}, {"No", BOX_ANSWER_NO, {}}};
-    else box.buttons = {{"OK", BOX_ANSWER_OK, {}}};
+    else
+      box.buttons = {{"OK", BOX_ANSWER_OK, {}}};
   }
   box_answer = 0;
   showing = true;

@@ -65,8 +65,7 @@ bool workspace_ready(const image_record *im) {
 // vertical) decides for an unvisited neighbour inside the viewport whether it is
 // painted (and paints it); a painted neighbour joins the next ring with the
 // directions that do not lead back.
-template <class Take>
-void paint_spread(image_record *im, int32 sx, int32 sy, Take take) {
+template <class Take> void paint_spread(image_record *im, int32 sx, int32 sy, Take take) {
   size_t w = im->image_width;
   uint8 *visited = work.visited;
   visited[(size_t)sy * w + sx] = 1;
@@ -78,7 +77,12 @@ void paint_spread(image_record *im, int32 sx, int32 sy, Take take) {
     next->count = 0;
     for (size_t i = 0; i < cur->count && !failed; i++) {
       paint_entry e = cur->entry[i];
-      struct { uint8 bit; int32 dx, dy; uint8 onward; bool vertical; } steps[4] = {
+      struct {
+        uint8 bit;
+        int32 dx, dy;
+        uint8 onward;
+        bool vertical;
+      } steps[4] = {
           {LOOK_LEFT, -1, 0, LOOK_LEFT | LOOK_UP | LOOK_DOWN, false},
           {LOOK_RIGHT, 1, 0, LOOK_RIGHT | LOOK_UP | LOOK_DOWN, false},
           {LOOK_UP, 0, -1, LOOK_LEFT | LOOK_RIGHT | LOOK_UP, true},
@@ -108,7 +112,8 @@ void paint_spread(image_record *im, int32 sx, int32 sy, Take take) {
 // The pen after STEP or a plain point, mapped; false when outside the viewport.
 bool paint_start(image_record *im, float x, float y, int32 passed, int32 &px, int32 &py) {
   if (passed & 1) im->pen_x += x, im->pen_y += y;
-  else im->pen_x = x, im->pen_y = y;
+  else
+    im->pen_x = x, im->pen_y = y;
   map_point(im, im->pen_x, im->pen_y, px, py);
   return px >= im->viewport_x1 && px <= im->viewport_x2 && py >= im->viewport_y1 && py <= im->viewport_y2;
 }
@@ -176,7 +181,8 @@ void sub_paint(float x, float y, uint32 colour, uint32 border, vxs *background, 
   if (im->pixel_bytes == 4) {
     im->last_color = colour;
     if (im->blend_off) paint_fill_noblend(x, y, colour, border, passed);
-    else paint_fill_blend(x, y, colour, border, passed);
+    else
+      paint_fill_blend(x, y, colour, border, passed);
     return;
   }
   im->last_color = colour & im->pixel_mask;
@@ -236,7 +242,8 @@ int32 tile_background(const vxs *s, int32 bits) {
       for (uint32 k = 0; k < 4; k++) {
         uint8 byte = k < s->len ? b[k] : 0;
         if (byte == 255) v |= 1 << k;
-        else if (byte != 0) return -1;
+        else if (byte != 0)
+          return -1;
       }
       return v;
     }

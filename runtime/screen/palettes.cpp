@@ -15,9 +15,8 @@ static uint32 dac_rgb(int r, int g, int b) {
 }
 
 void palettes_init() {
-  static const uint32 base16[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                    0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                    0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  static const uint32 base16[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
   for (int i = 0; i < 16; i++) default_palette[i] = 0xFF000000u | base16[i];
   static const int greys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
   for (int i = 0; i < 16; i++) default_palette[16 + i] = dac_rgb(greys[i], greys[i], greys[i]);
@@ -31,8 +30,7 @@ void palettes_init() {
                                     {0, 4, 2}, {0, 4, 3}, {0, 4, 4}, {0, 3, 4}, {0, 2, 4}, {0, 1, 4}};
   for (int k = 0; k < 9; k++)
     for (int p = 0; p < 24; p++)
-      default_palette[32 + 24 * k + p] =
-          dac_rgb(levels[k][walk[p][0]], levels[k][walk[p][1]], levels[k][walk[p][2]]);
+      default_palette[32 + 24 * k + p] = dac_rgb(levels[k][walk[p][0]], levels[k][walk[p][1]], levels[k][walk[p][2]]);
   for (int i = 248; i < 256; i++) default_palette[i] = 0xFF000000u;
   for (int i = 0; i < 64; i++) {
     uint32 r = 0xAA * (i >> 2 & 1) + 0x55 * (i >> 5 & 1);
@@ -52,7 +50,8 @@ void image_restore_palette(image_record *im) {
       for (int i = 0; i < 4; i++) pal[i] = default_palette[map[i]];
       break;
     }
-    case 2: case 11:
+    case 2:
+    case 11:
       pal[0] = 0x00000000;
       pal[1] = 0x00FFFFFF;
       break;
@@ -62,9 +61,13 @@ void image_restore_palette(image_record *im) {
       break;
     }
     case 10:
-      pal[4] = 0; pal[5] = 4; pal[6] = 6; pal[7] = 8;
+      pal[4] = 0;
+      pal[5] = 4;
+      pal[6] = 6;
+      pal[7] = 8;
       break;
-    case 13: case 256:
+    case 13:
+    case 256:
       for (int i = 0; i < 256; i++) pal[i] = default_palette[i];
       break;
     default:  // 0, 7, 8, 12

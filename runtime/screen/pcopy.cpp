@@ -23,8 +23,8 @@ void sub_pcopy(int32 source, int32 destination) {
   int32 to = pcopy_resolve(destination);
   if (!to || from == to) return;
   image_record *s = image_at(from), *d = image_at(to);
-  if (s->pixel_bytes != d->pixel_bytes || s->image_height != d->image_height ||
-      s->image_width != d->image_width || (s->pixel_bytes == 1 && d->pixel_mask < s->pixel_mask)) {
+  if (s->pixel_bytes != d->pixel_bytes || s->image_height != d->image_height || s->image_width != d->image_width ||
+      (s->pixel_bytes == 1 && d->pixel_mask < s->pixel_mask)) {
     error(5);
     return;
   }

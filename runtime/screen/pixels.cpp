@@ -71,8 +71,7 @@ line_clip_result line_clip_out;
 
 // Moves (x, y) onto the first rectangle edge that the segment towards (ox, oy)
 // crosses, trying right, left, top, bottom; false when none applies.
-static bool clip_end(int32 &x, int32 &y, int32 ox, int32 oy, int32 left, int32 top, int32 right,
-                     int32 bottom) {
+static bool clip_end(int32 &x, int32 &y, int32 ox, int32 oy, int32 left, int32 top, int32 right, int32 bottom) {
   double mx = ((double)ox - x) / std::abs((double)oy - y);
   double my = ((double)oy - y) / std::abs((double)ox - x);
   if (x > right && mx < 0) {

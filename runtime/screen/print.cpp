@@ -37,7 +37,8 @@ static void page_scroll(image_record *im) {
   if (end <= start) return;
   size_t row_bytes = (size_t)im->image_width * im->pixel_bytes;
   int64 moved = end - start - fh;
-  if (moved > 0) memmove(im->image_data + start * row_bytes, im->image_data + (start + fh) * row_bytes, moved * row_bytes);
+  if (moved > 0)
+    memmove(im->image_data + start * row_bytes, im->image_data + (start + fh) * row_bytes, moved * row_bytes);
   int64 fill_from = moved > 0 ? start + moved : start;
   for (int64 y = fill_from; y < end; y++) {
     uint8 *row = im->image_data + y * row_bytes;
@@ -173,9 +174,7 @@ struct print_walk {
         tone_queue_add(783.99, 0.2, 0);
         SDL_Delay(250);
         return true;
-      case 9:
-        tab_stop();
-        return true;
+      case 9: tab_stop(); return true;
       case 10:
       case 13:
         page_newline();

@@ -41,8 +41,7 @@ struct op_palette_clear {
   }
 };
 
-template <class S, class D>
-struct copy_job {
+template <class S, class D> struct copy_job {
   const image_record *src;
   image_record *dst;
   rect s, d;
@@ -52,8 +51,7 @@ struct copy_job {
 };
 
 // Same-size copy of clipped rectangles; plain rows are block copies.
-template <class S, class D, class Op>
-void copy_same(const copy_job<S, D> &j, Op op, bool block) {
+template <class S, class D, class Op> void copy_same(const copy_job<S, D> &j, Op op, bool block) {
   int64 w = j.d.x2 - j.d.x1 + 1, h = j.d.y2 - j.d.y1 + 1;
   for (int64 r = 0; r < h; r++) {
     const S *s = j.src_row(j.mirror_y ? j.s.y2 - r : j.s.y1 + r);
@@ -80,7 +78,8 @@ void copy_stretched(const copy_job<S, D> &j, Op op, double ax, double stepx, dou
   auto clamp = [](int64 v, int64 top) { return v < 0 ? 0 : v > top ? top : v; };
   std::vector<int64> column((size_t)w);
   double pos = ax;
-  for (int64 c = 0; c < w; c++, pos += stepx) column[(size_t)c] = clamp(vxr_double_to_long(pos), j.src->image_width - 1);
+  for (int64 c = 0; c < w; c++, pos += stepx)
+    column[(size_t)c] = clamp(vxr_double_to_long(pos), j.src->image_width - 1);
   pos = ay;
   for (int64 r = 0; r < h; r++, pos += stepy) {
     const S *s = j.src_row(clamp(vxr_double_to_long(pos), j.src->image_height - 1));
@@ -130,14 +129,16 @@ struct stretch_axis {
   void clip_low(int64 &d1, bool mirror) {
     if (d1 >= 0) return;
     if (mirror) b += step * d1;
-    else a -= step * d1;
+    else
+      a -= step * d1;
     d1 = 0;
   }
   void clip_high(int64 &d2, bool mirror, int64 size) {
     if (d2 < size) return;
     int64 e = d2 - size + 1;
     if (mirror) a += step * e;
-    else b -= step * e;
+    else
+      b -= step * e;
     d2 = size - 1;
   }
   void clip_source(int64 &d1, int64 &d2, bool mirror, int64 size) {
@@ -156,14 +157,15 @@ struct stretch_axis {
 };
 
 // Chooses the loop for the pair of formats.
-template <class Run>
-void by_formats(const image_record *src, image_record *dst, Run run) {
+template <class Run> void by_formats(const image_record *src, image_record *dst, Run run) {
   if (src->pixel_bytes == 1 && dst->pixel_bytes == 1) {
     if (src->clear_color == -1) run((uint8 *)0, (uint8 *)0, op_index{}, true);
-    else run((uint8 *)0, (uint8 *)0, op_index_clear{(uint8)src->clear_color}, false);
+    else
+      run((uint8 *)0, (uint8 *)0, op_index_clear{(uint8)src->clear_color}, false);
   } else if (src->pixel_bytes == 1) {
     if (src->clear_color == -1) run((uint8 *)0, (uint32 *)0, op_palette{src->image_palette}, false);
-    else run((uint8 *)0, (uint32 *)0, op_palette_clear{src->image_palette, (uint8)src->clear_color}, false);
+    else
+      run((uint8 *)0, (uint32 *)0, op_palette_clear{src->image_palette, (uint8)src->clear_color}, false);
   } else if (src->blend_off || dst->blend_off) {
     run((uint32 *)0, (uint32 *)0, op_copy32{}, true);
   } else {

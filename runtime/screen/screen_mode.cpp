@@ -35,9 +35,14 @@ void page_reset_colors() {
   im->back_color = 0;
   switch (im->screen_mode) {
     case 0: im->fore_color = 7; break;
-    case 1: case 10: im->fore_color = 3; break;
-    case 2: case 11: im->fore_color = 1; break;
-    case 32: im->fore_color = 0xFFFFFFFF; im->back_color = 0xFF000000; break;
+    case 1:
+    case 10: im->fore_color = 3; break;
+    case 2:
+    case 11: im->fore_color = 1; break;
+    case 32:
+      im->fore_color = 0xFFFFFFFF;
+      im->back_color = 0xFF000000;
+      break;
   }
   im->last_color = im->fore_color;
 }
@@ -74,7 +79,7 @@ struct new_mode {
   int32 count = 0;
   uint8 *clear_data = nullptr;  // video memory to clear once the old pages are gone
   size_t clear_bytes = 0;
-  bool text_fill = false;       // fill B800 with blank cells
+  bool text_fill = false;  // fill B800 with blank cells
   bool consumes_width = false;
 
   void discard() {
@@ -113,10 +118,14 @@ void text_setup_choice(text_size old, int32 &c, int32 &r, int32 &f) {
   } else {
     c = 80, r = 25, f = 16;
     if (old.columns == 80 && old.rows == 50) f = 8, r = 50;
-    else if (old.columns == 40 && old.rows == 50) c = 40, r = 50, f = 9;
-    else if (old.columns == 80 && old.rows == 43) r = 43, f = 8;
-    else if (old.columns == 40 && old.rows == 43) c = 40, r = 43, f = 9;
-    else if (old.columns == 40 && old.rows == 25) c = 40, f = 17;
+    else if (old.columns == 40 && old.rows == 50)
+      c = 40, r = 50, f = 9;
+    else if (old.columns == 80 && old.rows == 43)
+      r = 43, f = 8;
+    else if (old.columns == 40 && old.rows == 43)
+      c = 40, r = 43, f = 9;
+    else if (old.columns == 40 && old.rows == 25)
+      c = 40, f = 17;
   }
 }
 
@@ -131,8 +140,8 @@ bool text_pages_make(text_size old, new_mode &m) {
   int64 in_video = 65536 / page_bytes;
   if (in_video > 8) in_video = 8;
   for (int32 i = 0; i < 8; i++) {
-    int32 index = i < in_video ? image_new_over_data(cmem + text_video_address + i * page_bytes, c, r, 0)
-                               : image_new(c, r, 0);
+    int32 index =
+        i < in_video ? image_new_over_data(cmem + text_video_address + i * page_bytes, c, r, 0) : image_new(c, r, 0);
     if (!index) return false;
     m.pages[m.count++] = index;
     image_record *im = image_at(index);
@@ -159,16 +168,20 @@ bool mode_pages_make(int32 mode, new_mode &m) {
       m.clear_data = cmem + graphics_video_address;
       m.clear_bytes = 64000;
       break;
-    case 12: case 11:
+    case 12:
+    case 11:
       index = image_new(640, 480, mode);
       if (index && old.columns == 80 && old.rows == 60) image_set_font(8, image_at(index));
       break;
-    case 10: case 9:
+    case 10:
+    case 9:
       index = image_new(640, 350, mode);
       if (index && old.columns == 80 && old.rows == 43) image_set_font(8, image_at(index));
       break;
-    case 8: case 2: index = image_new(640, 200, mode); break;
-    case 7: case 1: index = image_new(320, 200, mode); break;
+    case 8:
+    case 2: index = image_new(640, 200, mode); break;
+    case 7:
+    case 1: index = image_new(320, 200, mode); break;
   }
   if (!index) return false;
   m.pages[m.count++] = index;
@@ -182,7 +195,8 @@ void mode_install(const new_mode &m, bool page0_image) {
     if (page_table[p] && page_table[p] != keep) image_free_record(page_table[p]);
   if (page_table[0] && page_table[0] != keep) {
     if (page0_is_image) image_at(page_table[0])->image_flags &= ~IMAGE_IS_PAGE;
-    else image_free_record(page_table[0]);
+    else
+      image_free_record(page_table[0]);
   }
   // The table holds at least 8 entries (reserved before the pages were made).
   memset(page_table, 0, page_count * sizeof(int32));
@@ -214,8 +228,7 @@ void graphics_state_copy(image_record *to, const image_record *from) {
 
 }  // namespace
 
-void vxg_screen(int32 mode, int32 colour_switch, int32 active_page, int32 visual_page, int32 fifth,
-                int32 passed) {
+void vxg_screen(int32 mode, int32 colour_switch, int32 active_page, int32 visual_page, int32 fifth, int32 passed) {
   if (new_error) return;
   if (!(passed == 1 && mode == 0)) locate_auto_width = 0;
   bool mode_change = false;
@@ -232,8 +245,8 @@ void vxg_screen(int32 mode, int32 colour_switch, int32 active_page, int32 visual
         error(5);
         return;
       }
-      mode_change = !page_table[0] || mode != image_at(page_table[0])->screen_mode ||
-                    pending_width[0] != -1 || pending_width[1] != -1 || pending_width[2] != -1;
+      mode_change = !page_table[0] || mode != image_at(page_table[0])->screen_mode || pending_width[0] != -1 ||
+                    pending_width[1] != -1 || pending_width[2] != -1;
     }
   }
   bool active_change = false, visual_change = false;

@@ -13,8 +13,7 @@ extern int32 last_active_page;
 extern int32 locate_auto_width;
 
 // SCREEN: mask 1 mode, 2 colour switch, 4 active page, 8 visual page.
-void vxg_screen(int32 mode, int32 colour_switch, int32 active_page, int32 visual_page, int32 fifth,
-                int32 passed);
+void vxg_screen(int32 mode, int32 colour_switch, int32 active_page, int32 visual_page, int32 fifth, int32 passed);
 // WIDTH: keyword 0 none, 1 "#", 2 LPRINT; mask 1 columns, 2 rows.
 void vxsub_width(int32 keyword, int32 columns, int32 rows, int32 passed);
 void sub_pcopy(int32 source, int32 destination);

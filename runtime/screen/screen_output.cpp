@@ -82,7 +82,6 @@ std::string graphics_page_bmp(const image_record *im) {
   return s;
 }
 
-
 void screen_page_write(const char *file) {
   if (!file || !*file) return;
   // A snap on the window thread waits while SCREEN or WIDTH replace pages under
@@ -100,5 +99,6 @@ void screen_page_write(const char *file) {
   }
   std::fwrite(data.data(), 1, data.size(), f);
   if (to_stdout) std::fflush(f);
-  else std::fclose(f);
+  else
+    std::fclose(f);
 }

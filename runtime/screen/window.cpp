@@ -74,7 +74,8 @@ void sub__icon(int32 image) {
   for (int32 y = 0; y < 32; y++) {
     uint32 *row = (uint32 *)((uint8 *)icon_surface->pixels + y * icon_surface->pitch);
     for (int32 x = 0; x < 32; x++) {
-      uint32 c = image_colour_at(im, (int32)((int64)x * im->image_width / 32), (int32)((int64)y * im->image_height / 32));
+      uint32 c =
+          image_colour_at(im, (int32)((int64)x * im->image_width / 32), (int32)((int64)y * im->image_height / 32));
       row[x] = (c & 0xFFFFFF) | ((c >> 24) >= 127 ? 0xFF000000u : 0);
     }
   }

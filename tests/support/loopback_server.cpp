@@ -15,7 +15,7 @@ bool LoopbackServer::start() {
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = 0;   // a free port
+  a.sin_port = 0;  // a free port
   socklen_t n = sizeof a;
   if (bind(listenfd_, (sockaddr *)&a, sizeof a) != 0 || listen(listenfd_, 8) != 0 ||
       getsockname(listenfd_, (sockaddr *)&a, &n) != 0) {

@@ -21,11 +21,11 @@ class LoopbackServer {
   int stallconnections = 0;
   int maxconnections = 200;
 
-  bool start();   // false when no port could be had
+  bool start();  // false when no port could be had
   void stop();
   ~LoopbackServer() { stop(); }
   int port() const { return port_; }
-  std::vector<std::string> requests();   // the raw request bytes, one per connection
+  std::vector<std::string> requests();  // the raw request bytes, one per connection
   int connections() const { return connections_; }
 
  private:

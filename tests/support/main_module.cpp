@@ -5,6 +5,4 @@
 
 std::function<void *(void *)> test_main_module;
 
-__attribute__((weak)) void *VXMAIN(void *arg) {
-  return test_main_module ? test_main_module(arg) : nullptr;
-}
+__attribute__((weak)) void *VXMAIN(void *arg) { return test_main_module ? test_main_module(arg) : nullptr; }

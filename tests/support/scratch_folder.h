@@ -9,8 +9,8 @@ std::string make_scratch_folder(const std::string &name);
 // The same, made and entered; leave() goes back and removes it.
 class ScratchFolder {
  public:
-  bool enter(const std::string &name);   // false when it cannot be made or entered
-  bool leave();                          // false when the folder could not be removed
+  bool enter(const std::string &name);  // false when it cannot be made or entered
+  bool leave();                         // false when the folder could not be removed
   const std::string &path() const { return dir_; }
 
  private:

@@ -6,7 +6,7 @@
 #include "tests/support/loopback_server.h"
 
 struct PublisherKeys {
-  std::string secretfile, publichex;   // the secret key's file, the public key in hex
+  std::string secretfile, publichex;  // the secret key's file, the public key in hex
 };
 
 // The key pair of that name for the running test case, made once.

@@ -56,8 +56,8 @@ std::string program_build_in(const std::string &dist, const std::string &name, c
   std::string libs = read_file(c + "/link_libs.txt");
   while (!libs.empty() && (libs.back() == '\n' || libs.back() == '\r')) libs.pop_back();
   std::string out = dir + "/" + name + tag + ".log";
-  std::string cmd = "g++ -std=c++17 -O0 -I'" + c + "' '" + src + "' '" + c + "/libzelvrt.a' " + libs +
-                    " -o '" + exe + tag + "' >'" + out + "' 2>&1";
+  std::string cmd = "g++ -std=c++17 -O0 -I'" + c + "' '" + src + "' '" + c + "/libzelvrt.a' " + libs + " -o '" + exe +
+                    tag + "' >'" + out + "' 2>&1";
   int rc = std::system(cmd.c_str());
   if (log) *log = read_file(out);
   unlink(out.c_str());
@@ -126,8 +126,7 @@ program_run program_finish(program_process &p, double timeout) {
 }
 
 program_run program_start(const std::string &path, const std::vector<std::string> &args,
-                          const std::vector<std::string> &env, double timeout,
-                          const std::function<void()> &during) {
+                          const std::vector<std::string> &env, double timeout, const std::function<void()> &during) {
   program_process p = program_spawn(path, args, env);
   if (during) during();
   return program_finish(p, timeout);

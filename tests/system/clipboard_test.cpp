@@ -30,8 +30,10 @@ TEST(SystemClipboard, CopyAndPasteGoThroughTheXClipboard) {
           "wait 1500\n"
           "type PRINT \"copied\"\n"
           "key shift+home\nkey ctrl+c\n"
-          "wait 500\nsnap " + copied + "\n"
-          "wait 90000\n",
+          "wait 500\nsnap " +
+              copied +
+              "\n"
+              "wait 90000\n",
           "screen.txt");
   unsigned long editor = s.wait_windows(1, 20);
   ASSERT_NE(editor, 0u);

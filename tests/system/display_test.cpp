@@ -29,12 +29,15 @@ TEST(SystemDisplay, DisplayDialogSwitchesToATrueTypeFont) {
   std::string clear;
   for (int i = 0; i < 64; i++) clear += "key backspace\n";  // longer than the default name
   s.start({}, "display.script",
-          "wait 1500\ntype PRINT \"TrueType\"\nwait 1500\nsnap " + bitmap + "\nwait 600\n"
-          "key alt+o\nwait 300\nkey d\nwait 600\n"
-          // Width, Height, then the Custom Font box, ticked; its file name.
-          "key tab\nkey tab\nkey space\nkey tab\n" + clear + "type " + mono + "\nwait 300\nsnap " + dialog +
+          "wait 1500\ntype PRINT \"TrueType\"\nwait 1500\nsnap " + bitmap +
               "\nwait 600\n"
-              "key return\nwait 2000\nsnap " + truetype + "\nwait 90000\n",
+              "key alt+o\nwait 300\nkey d\nwait 600\n"
+              // Width, Height, then the Custom Font box, ticked; its file name.
+              "key tab\nkey tab\nkey space\nkey tab\n" +
+              clear + "type " + mono + "\nwait 300\nsnap " + dialog +
+              "\nwait 600\n"
+              "key return\nwait 2000\nsnap " +
+              truetype + "\nwait 90000\n",
           "screen.txt");
   unsigned long editor = s.wait_windows(1, 20);
   ASSERT_NE(editor, 0u);

@@ -39,7 +39,8 @@ TEST(SystemFiles, SaveAsExitLoadAgainAndUndo) {
               "wait 1500\n"
               "key alt+f\nwait 300\nkey a\nwait 600\n" +
               keys("backspace", 12) + "type demo\nwait 300\nsnap " + dialog + "\nwait 600\n" +
-              "key return\nwait 1000\nsnap " + saved + "\nwait 600\n"
+              "key return\nwait 1000\nsnap " + saved +
+              "\nwait 600\n"
               "key alt+f\nwait 300\nkey x\nwait 3000\n",
           "save-screen.txt");
   unsigned long editor = s.wait_windows(1, 20);
@@ -58,11 +59,16 @@ TEST(SystemFiles, SaveAsExitLoadAgainAndUndo) {
   const std::string loaded = s.artefact("loaded.txt"), edited = s.artefact("edited.txt"),
                     undone = s.artefact("undone.txt");
   s.start({"demo.bas"}, "load.script",
-          "wait 2000\nsnap " + loaded + "\nwait 600\n"
-          "type X\nwait 1500\nsnap " + edited + "\nwait 600\n"
-          "key ctrl+z\nwait 1500\nsnap " + undone + "\nwait 600\n"
-          // An undone edit is still a change: Exit asks, N leaves the file.
-          "key alt+f\nwait 300\nkey x\nwait 800\nkey n\nwait 2000\n",
+          "wait 2000\nsnap " + loaded +
+              "\nwait 600\n"
+              "type X\nwait 1500\nsnap " +
+              edited +
+              "\nwait 600\n"
+              "key ctrl+z\nwait 1500\nsnap " +
+              undone +
+              "\nwait 600\n"
+              // An undone edit is still a change: Exit asks, N leaves the file.
+              "key alt+f\nwait 300\nkey x\nwait 800\nkey n\nwait 2000\n",
           "load-screen.txt");
   editor = s.wait_windows(1, 20);
   ASSERT_NE(editor, 0u);
@@ -91,12 +97,23 @@ TEST(SystemFiles, FindChangeAllAndTheSubsList) {
                     jumped = s.artefact("jumped.txt"), question = s.artefact("question.txt");
   s.start({"demo.bas"}, "search.script",
           "wait 2000\n"
-          "key alt+s\nwait 300\nkey f\nwait 500\ntype hello\nkey return\nwait 800\nsnap " + found + "\nwait 400\n"
-          "key alt+s\nwait 300\nkey c\nwait 500\nkey alt+t\ntype hi\nwait 300\nsnap " + change + "\nwait 600\n"
-          "key alt+c\nwait 800\nsnap " + complete + "\nwait 600\nkey return\nwait 600\n"
-          "key f2\nwait 600\nsnap " + subs + "\nwait 600\n"
-          "key down\nkey return\nwait 800\nsnap " + jumped + "\nwait 600\n"
-          "key alt+f\nwait 300\nkey x\nwait 800\nsnap " + question + "\nwait 600\nkey n\nwait 2000\n",
+          "key alt+s\nwait 300\nkey f\nwait 500\ntype hello\nkey return\nwait 800\nsnap " +
+              found +
+              "\nwait 400\n"
+              "key alt+s\nwait 300\nkey c\nwait 500\nkey alt+t\ntype hi\nwait 300\nsnap " +
+              change +
+              "\nwait 600\n"
+              "key alt+c\nwait 800\nsnap " +
+              complete +
+              "\nwait 600\nkey return\nwait 600\n"
+              "key f2\nwait 600\nsnap " +
+              subs +
+              "\nwait 600\n"
+              "key down\nkey return\nwait 800\nsnap " +
+              jumped +
+              "\nwait 600\n"
+              "key alt+f\nwait 300\nkey x\nwait 800\nsnap " +
+              question + "\nwait 600\nkey n\nwait 2000\n",
           "screen.txt");
   unsigned long editor = s.wait_windows(1, 20);
   ASSERT_NE(editor, 0u);
@@ -124,5 +141,6 @@ TEST(SystemFiles, FindChangeAllAndTheSubsList) {
   EXPECT_EQ(page_row(page, 4), "FOR i = 1 TO n: PRINT \"hi\"; i: NEXT i") << "Change All changed the text";
   EXPECT_NE(page[24].find("3:1"), std::string::npos) << page[24];
   EXPECT_NE(read_file(question).find("Program is not saved. Save it now?"), std::string::npos);
-  EXPECT_NE(read_file(s.install() + "/demo.bas").find("\"hello\""), std::string::npos) << "No leaves the file as it was";
+  EXPECT_NE(read_file(s.install() + "/demo.bas").find("\"hello\""), std::string::npos)
+      << "No leaves the file as it was";
 }

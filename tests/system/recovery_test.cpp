@@ -14,8 +14,10 @@ TEST(SystemRecovery, KilledWhileUnsavedTheNextStartOffersTheTextBack) {
           "wait 1500\n"
           "type PRINT \"keep me\"\nkey return\n"
           "type PRINT \"and me\"\n"
-          "wait 2000\nsnap " + typed + "\n"
-          "wait 90000\n",
+          "wait 2000\nsnap " +
+              typed +
+              "\n"
+              "wait 90000\n",
           "typing-screen.txt");
   unsigned long editor = s.wait_windows(1, 20);
   ASSERT_NE(editor, 0u);
@@ -27,9 +29,11 @@ TEST(SystemRecovery, KilledWhileUnsavedTheNextStartOffersTheTextBack) {
 
   const std::string question = s.artefact("question.txt"), recovered = s.artefact("recovered.txt");
   s.start({}, "recover.script",
-          "wait 2000\nsnap " + question + "\nwait 800\n"
-          "key y\n"
-          "wait 2000\nsnap " + recovered + "\nwait 90000\n",
+          "wait 2000\nsnap " + question +
+              "\nwait 800\n"
+              "key y\n"
+              "wait 2000\nsnap " +
+              recovered + "\nwait 90000\n",
           "screen.txt");
   editor = s.wait_windows(1, 20);
   ASSERT_NE(editor, 0u);

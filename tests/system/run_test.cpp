@@ -36,9 +36,11 @@ TEST(SystemRun, TypedProgramIsCheckedBuiltRunAndLeftOnAKey) {
           "type SUB greet (n)\nkey return\n"
           "type FOR i = 1 TO n: PRINT \"hello\"; i: NEXT i\nkey return\n"
           "type END SUB\n"
-          "wait 2500\nsnap " + typed + "\nwait 800\n"
-          "key f5\n"
-          "wait 90000\n",
+          "wait 2500\nsnap " +
+              typed +
+              "\nwait 800\n"
+              "key f5\n"
+              "wait 90000\n",
           "screen.txt");
   unsigned long editor = s.wait_windows(1, 20);
   ASSERT_NE(editor, 0u) << "zelv opens its window";
@@ -95,9 +97,14 @@ TEST(SystemRun, SyntaxErrorShowsWhileTypingAndF5DoesNothing) {
           "wait 1500\n"
           "type PRINT \"a\"\nkey return\n"
           "type PRINT (1\n"
-          "wait 2500\nsnap " + typing + "\nwait 600\n"
-          "key up\nwait 1500\nsnap " + moved + "\nwait 600\n"
-          "key f5\nwait 4000\nsnap " + f5 + "\nwait 90000\n",
+          "wait 2500\nsnap " +
+              typing +
+              "\nwait 600\n"
+              "key up\nwait 1500\nsnap " +
+              moved +
+              "\nwait 600\n"
+              "key f5\nwait 4000\nsnap " +
+              f5 + "\nwait 90000\n",
           "screen.txt");
   unsigned long editor = s.wait_windows(1, 20);
   ASSERT_NE(editor, 0u);

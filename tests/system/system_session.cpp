@@ -94,7 +94,8 @@ std::vector<unsigned long> SystemSession::windows() {
   if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &count)) return found;
   for (unsigned int i = 0; i < count; i++) {
     XWindowAttributes a;
-    if (XGetWindowAttributes(dpy_, children[i], &a) && a.map_state == IsViewable && a.width > 16) found.push_back(children[i]);
+    if (XGetWindowAttributes(dpy_, children[i], &a) && a.map_state == IsViewable && a.width > 16)
+      found.push_back(children[i]);
   }
   if (children) XFree(children);
   return found;
@@ -151,7 +152,10 @@ void SystemSession::key(unsigned long window, const std::string &keys) {
   for (std::string part; std::getline(parts, part, '+');) names.push_back(part);
   for (size_t i = 0; i < names.size(); i++) {
     const std::string &n = names[i];
-    KeySym sym = n == "ctrl" ? XK_Control_L : n == "shift" ? XK_Shift_L : n == "alt" ? XK_Alt_L : XStringToKeysym(n.c_str());
+    KeySym sym = n == "ctrl"    ? XK_Control_L
+                 : n == "shift" ? XK_Shift_L
+                 : n == "alt"   ? XK_Alt_L
+                                : XStringToKeysym(n.c_str());
     KeyCode code = XKeysymToKeycode(dpy_, sym);
     XTestFakeKeyEvent(dpy_, code, True, i ? 10 : 0);
     held.push_back(code);

@@ -26,9 +26,9 @@ TEST(SystemUpdate, SignedReleaseAppliedAndTamperedOneRefused) {
   fs::create_directories(s.install() + "/internal/update");
   ASSERT_TRUE(write_file(readme, before));
   ASSERT_TRUE(write_file(version, "v1"));
-  ASSERT_TRUE(write_file(s.install() + "/internal/update/settings.txt",
-                         "host=127.0.0.1\nport=" + std::to_string(server.port()) + "\npublisherkey=" + keys.publichex +
-                             "\n"));
+  ASSERT_TRUE(
+      write_file(s.install() + "/internal/update/settings.txt",
+                 "host=127.0.0.1\nport=" + std::to_string(server.port()) + "\npublisherkey=" + keys.publichex + "\n"));
   // Release v2: the one changed file, signed.
   const std::string in = s.artefact("release-in"), out = s.artefact("served");
   fs::create_directories(in);
@@ -47,8 +47,8 @@ TEST(SystemUpdate, SignedReleaseAppliedAndTamperedOneRefused) {
   // The setup starts zelv again with the same script, rewritten meanwhile. The
   // update ended the editor without its Exit, so the session's work is offered
   // back as after any such end; N declines.
-  ASSERT_TRUE(write_file(s.artefact("update.script"),
-                         "wait 1500\nsnap " + restarted + "\nwait 600\nkey n\nwait 90000\n"));
+  ASSERT_TRUE(
+      write_file(s.artefact("update.script"), "wait 1500\nsnap " + restarted + "\nwait 600\nkey n\nwait 90000\n"));
   std::string asked = read_file(question);
   EXPECT_NE(asked.find("Update Available"), std::string::npos) << asked;
   EXPECT_NE(asked.find("Download and apply new update?"), std::string::npos) << asked;
@@ -61,7 +61,7 @@ TEST(SystemUpdate, SignedReleaseAppliedAndTamperedOneRefused) {
   ASSERT_NE(again, 0u) << "the setup starts zelv again";
   EXPECT_TRUE(s.shoot_at_snap(again, restarted, "restarted"));
   EXPECT_NE(read_file(restarted).find("Recover program from auto-saved backup?"), std::string::npos);
-  usleep(1500000);   // the N
+  usleep(1500000);  // the N
   EXPECT_FALSE(fs::exists(s.install() + "/setup.bat"));
   EXPECT_FALSE(fs::exists(s.install() + "/internal/update/downloads/1.bin"));
   // The restarted zelv is the setup's child, not ours: closed as a person closes it.
@@ -87,10 +87,15 @@ TEST(SystemUpdate, SignedReleaseAppliedAndTamperedOneRefused) {
   const std::string offered = s.artefact("offered.txt"), failed = s.artefact("failed.txt"),
                     after = s.artefact("after.txt");
   s.start({}, "tampered.script",
-          "wait 2000\nkey alt+f\nwait 300\nkey u\nwait 1500\nsnap " + offered + "\nwait 600\n"
-          "key y\nwait 1500\nsnap " + failed + "\nwait 600\n"
-          "key n\nwait 1000\nsnap " + after + "\nwait 600\n"
-          "key alt+f\nwait 300\nkey x\nwait 3000\n",
+          "wait 2000\nkey alt+f\nwait 300\nkey u\nwait 1500\nsnap " + offered +
+              "\nwait 600\n"
+              "key y\nwait 1500\nsnap " +
+              failed +
+              "\nwait 600\n"
+              "key n\nwait 1000\nsnap " +
+              after +
+              "\nwait 600\n"
+              "key alt+f\nwait 300\nkey x\nwait 3000\n",
           "tampered-screen.txt");
   editor = s.wait_windows(1, 20);
   ASSERT_NE(editor, 0u);

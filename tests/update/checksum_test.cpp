@@ -17,7 +17,10 @@ std::string writebytes(const std::string &name, const std::string &bytes) {
 }
 
 TEST(Checksum, Values) {
-  struct { std::string bytes; int64 sum; } rows[] = {
+  struct {
+    std::string bytes;
+    int64 sum;
+  } rows[] = {
       {"", 0},
       {std::string(1, '\0'), 2},
       {"abc", 699},
@@ -71,4 +74,4 @@ TEST(Checksum, FileFailures) {
   EXPECT_EQ(file_number_used(123), 0);  // closed again after the sum
 }
 
-} // namespace
+}  // namespace

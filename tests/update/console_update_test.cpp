@@ -34,8 +34,8 @@ class ConsoleUpdate : public ::testing::Test {
     options[1038] = 1;
     write_file(install + "/internal/temp/options.bin", options);
     std::string why;
-    ASSERT_TRUE(publish_release(publisher_keys("console"), install + "/release_in", "v2", install + "/served", {},
-                                &why))
+    ASSERT_TRUE(
+        publish_release(publisher_keys("console"), install + "/release_in", "v2", install + "/served", {}, &why))
         << why;
     serve_folder(server, install + "/served");
   }
@@ -59,7 +59,7 @@ class ConsoleUpdate : public ::testing::Test {
 };
 
 const char *COMPILEERROR = "a = 1\r\nGOTO 20\r\n";
-const char *BUILDS = "PRINT 1\r\n";   // the build fails at once: this installation has no C++ templates
+const char *BUILDS = "PRINT 1\r\n";  // the build fails at once: this installation has no C++ templates
 
 TEST_F(ConsoleUpdate, AfterCompileErrorNoEndsAtOnce) {
   settings(true);
@@ -98,4 +98,4 @@ TEST_F(ConsoleUpdate, WithoutKeyNothingConnects) {
   EXPECT_EQ(installed(), "v1");
 }
 
-} // namespace
+}  // namespace

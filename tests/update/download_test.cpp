@@ -108,7 +108,8 @@ TEST_F(Download, TenReconnectsThenEscAfterTheHint) {
   EXPECT_EQ(downloadfile("127.0.0.1/list", ""), 0);
   done = true;
   presser.join();
-  for (int i = 0; i < 100 && !keytext_drained(); i++) {}
+  for (int i = 0; i < 100 && !keytext_drained(); i++) {
+  }
   EXPECT_EQ(server.connections(), 11);
   EXPECT_EQ(screenrow(3), "Retry attempt 1/10");
   EXPECT_EQ(screenrow(21), "Retry attempt 10/10");
@@ -129,7 +130,11 @@ TEST_F(Download, HeaderRulesAndLimit) {
   // length of 0 is a whole (empty) body and creates the named file empty.
   std::string reply;
   server.rawresponse = [&](const std::string &) { return reply; };
-  struct { std::string response; int32 result; std::string body; } rows[] = {
+  struct {
+    std::string response;
+    int32 result;
+    std::string body;
+  } rows[] = {
       {"HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone", -1, "gone"},
       {"HTTP/1.1 200 OK\r\ncontent-length: 5\r\n\r\nlower", -1, "lower"},
       {"HTTP/1.1 200 OK\r\nCONTENT-LENGTH:\t3 \r\nX: y\r\n\r\nabc", -1, "abc"},
@@ -157,14 +162,19 @@ TEST_F(Download, HeaderRulesAndLimit) {
 }
 
 TEST(ResponseHeader, Cases) {
-  struct { std::string text; bool known; uint64 length; size_t start; } rows[] = {
+  struct {
+    std::string text;
+    bool known;
+    uint64 length;
+    size_t start;
+  } rows[] = {
       {"HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\nbody", true, 12, 39},
-      {"HTTP/1.1 200 OK\r\nContent-Length: 12\r\n", false, 0, 0},   // the header has not ended
+      {"HTTP/1.1 200 OK\r\nContent-Length: 12\r\n", false, 0, 0},  // the header has not ended
       {"HTTP/1.1 200 OK\r\nServer: x\r\n\r\n12345", false, 0, 0},  // no length
       {"HTTP/1.1 200 OK\r\nContent-Length: 1x\r\n\r\n", false, 0, 0},
       {"HTTP/1.1 200 OK\r\nContent-Length: \r\n\r\n", false, 0, 0},
       {"HTTP/1.1 200 OK\r\nX-Content-Length: 3\r\n\r\nabc", false, 0, 0},
-      {"HTTP/1.1 200 OK\r\n\r\nContent-Length: 3\r\n\r\n", false, 0, 0},   // in the body, not the header
+      {"HTTP/1.1 200 OK\r\n\r\nContent-Length: 3\r\n\r\n", false, 0, 0},  // in the body, not the header
       {"HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999999\r\n\r\n", false, 0, 0},
   };
   for (auto &r : rows) {
@@ -189,7 +199,9 @@ TEST(PathDirectory, Cases) {
 
 TEST_F(Download, BackgroundSlot) {
   // More bytes than announced: the slot keeps exactly the announced ones.
-  server.rawresponse = [](const std::string &) { return std::string("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nv2.0extra"); };
+  server.rawresponse = [](const std::string &) {
+    return std::string("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nv2.0extra");
+  };
   int32 slot = startdownload("127.0.0.1/update2.txt");
   ASSERT_EQ(slot, 1);
   EXPECT_EQ(downloadslots[1].state, 1);
@@ -220,4 +232,4 @@ TEST_F(Download, BackgroundSlot) {
   EXPECT_EQ(downloadslots[1].state, 0);
 }
 
-} // namespace
+}  // namespace

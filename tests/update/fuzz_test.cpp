@@ -11,13 +11,22 @@ std::string mutate(std::mt19937 &rng, std::string s) {
   for (int i = 0; i < steps; i++) {
     size_t at = s.empty() ? 0 : rng() % s.size();
     switch (rng() % 7) {
-      case 0: if (!s.empty()) s[at] ^= (char)(1 << (rng() % 8)); break;
-      case 1: if (!s.empty()) s[at] = (char)rng(); break;
-      case 2: if (!s.empty()) s[at] = (char)(rng() % 2 ? 0 : 255); break;
+      case 0:
+        if (!s.empty()) s[at] ^= (char)(1 << (rng() % 8));
+        break;
+      case 1:
+        if (!s.empty()) s[at] = (char)rng();
+        break;
+      case 2:
+        if (!s.empty()) s[at] = (char)(rng() % 2 ? 0 : 255);
+        break;
       case 3: s.resize(at); break;
       case 4: s.insert(at, std::string(1 + rng() % 8, (char)rng())); break;
       case 5: s.insert(at, s.substr(rng() % (s.size() + 1), rng() % 16)); break;
-      case 6: if (s.size() > 4) for (int k = 1; k <= 4; k++) s[k] = (char)rng(); break;  // the bit count
+      case 6:
+        if (s.size() > 4)
+          for (int k = 1; k <= 4; k++) s[k] = (char)rng();
+        break;  // the bit count
     }
   }
   return s;
@@ -61,4 +70,4 @@ TEST(DecoderFuzz, MutatedFilesGiveAStatus) {
   EXPECT_GT(accepted, 0);
 }
 
-} // namespace
+}  // namespace

@@ -7,7 +7,9 @@
 namespace {
 
 TEST(HuffmanLayer, WorkedExamples) {
-  struct { std::string in, layer; } rows[] = {
+  struct {
+    std::string in, layer;
+  } rows[] = {
       {"abc", "02 05 00 00 00 03 40 00 00 10 06 00 20 06 00 30 06 01 20 00 0D"},
       {"aaaa", "02 04 00 00 00 02 10 00 00 10 06 00 00 00 0F"},
       // The run-length layer of "aaaaaaab": 11 nodes, 18 bits; byte 0's leaf is 00 00 00.
@@ -58,19 +60,23 @@ std::string withnodes(size_t nodes) {
 
 TEST(HuffmanLayer, DamagedLayersGiveAStatus) {
   std::string abc = "02 05 00 00 00 03 40 00 00 10 06 00 20 06 00 30 06 01 20 00 0D";
-  struct { std::string layer; UnpackStatus status; std::string content; } rows[] = {
+  struct {
+    std::string layer;
+    UnpackStatus status;
+    std::string content;
+  } rows[] = {
       {"", UNPACK_EMPTY, ""},
       {"01 00", UNPACK_UNKNOWN_LAYER, ""},
       {"02 05 00", UNPACK_TRUNCATED, ""},
-      {"02 05 00 00 00", UNPACK_TRUNCATED, ""},             // the stream is missing
-      {"02 00 00 00 00 03 40 00", UNPACK_TRUNCATED, ""},    // no bits
-      {"02 FF FF FF FF 00 00", UNPACK_TRUNCATED, ""},       // the stream is far shorter than its count
-      {"02 08 00 00 00 FF", UNPACK_DAMAGED, ""},            // no node table
-      {"02 01 00 00 00 05 60 00 01", UNPACK_DAMAGED, ""},   // a child past the table
+      {"02 05 00 00 00", UNPACK_TRUNCATED, ""},                              // the stream is missing
+      {"02 00 00 00 00 03 40 00", UNPACK_TRUNCATED, ""},                     // no bits
+      {"02 FF FF FF FF 00 00", UNPACK_TRUNCATED, ""},                        // the stream is far shorter than its count
+      {"02 08 00 00 00 FF", UNPACK_DAMAGED, ""},                             // no node table
+      {"02 01 00 00 00 05 60 00 01", UNPACK_DAMAGED, ""},                    // a child past the table
       {"02 01 00 00 00 01 20 00 00 00 10 00 10 06 00", UNPACK_DAMAGED, ""},  // a leaf for value 256
-      {"02 10 00 00 00 01 00 00 00 10 06 FF FF", UNPACK_DAMAGED, ""},  // the root leads back to itself
-      {"02 03" + abc.substr(5), UNPACK_DAMAGED, ""},        // the count ends inside a code
-      {"02 04" + abc.substr(5), UNPACK_OK, "ab"},           // ... or on a leaf
+      {"02 10 00 00 00 01 00 00 00 10 06 FF FF", UNPACK_DAMAGED, ""},        // the root leads back to itself
+      {"02 03" + abc.substr(5), UNPACK_DAMAGED, ""},                         // the count ends inside a code
+      {"02 04" + abc.substr(5), UNPACK_OK, "ab"},                            // ... or on a leaf
       {abc, UNPACK_OK, "abc"},
   };
   for (auto &r : rows) {
@@ -87,4 +93,4 @@ TEST(HuffmanLayer, DamagedLayersGiveAStatus) {
   EXPECT_EQ(decompress_2_huff(hexbytes(abc), out, 3), UNPACK_OK);
 }
 
-} // namespace
+}  // namespace

@@ -17,7 +17,9 @@ std::string unpack(const std::string &packed, UnpackStatus want = UNPACK_OK, uin
 }
 
 TEST(LayerStack, PublishedForm) {
-  struct { std::string data, packed; } rows[] = {
+  struct {
+    std::string data, packed;
+  } rows[] = {
       {"aaaaaaab", "02 12 00 00 00 09 A0 00 00 00 00 00 10 00 00 20 00 00 30 00 00 10 06 00 20 06 02 30 00 04 50 "
                    "00 06 10 00 07 80 00 E9 A7 00"},
       {"", "02 03 00 00 00 02 10 00 00 00 00 00 10 00 06"},
@@ -33,8 +35,12 @@ TEST(LayerStack, AnyStackDecodes) {
   std::string deep = plain;
   for (int i = 0; i < 3; i++) deep = compress_2_huff(compress_1_rle(compress_1_rle(deep)));
   std::string rows[] = {
-      plain, compress_1_rle(plain), compress_2_huff(plain), compress_2_huff(compress_2_huff(plain)),
-      compress_1_rle(compress_2_huff(compress_1_rle(plain))), deep,
+      plain,
+      compress_1_rle(plain),
+      compress_2_huff(plain),
+      compress_2_huff(compress_2_huff(plain)),
+      compress_1_rle(compress_2_huff(compress_1_rle(plain))),
+      deep,
   };
   for (auto &packed : rows) EXPECT_EQ(unpack(packed), "data\x01\x02");
 }
@@ -43,7 +49,10 @@ TEST(LayerStack, RefusedInput) {
   std::string html = "<html><body>404 Not Found</body></html>" + std::string(1 << 20, ' ');
   std::string deep = std::string(1, '\0') + "x";
   for (int i = 0; i < UNPACK_MAX_LAYERS; i++) deep = compress_1_rle(deep);
-  struct { std::string packed; UnpackStatus status; } rows[] = {
+  struct {
+    std::string packed;
+    UnpackStatus status;
+  } rows[] = {
       {"", UNPACK_EMPTY},
       {html, UNPACK_UNKNOWN_LAYER},  // an error page instead of a file
       {"\x03", UNPACK_UNKNOWN_LAYER},
@@ -75,7 +84,13 @@ std::string randomdata(std::mt19937 &rng, size_t n) {
 
 TEST(LayerStack, RoundTrips) {
   std::mt19937 rng(44);
-  std::vector<std::string> rows = {"", "\x00", "\x01", "\x02", "z", std::string(5000, '\0'), std::string(9, '\xFF'),
+  std::vector<std::string> rows = {"",
+                                   "\x00",
+                                   "\x01",
+                                   "\x02",
+                                   "z",
+                                   std::string(5000, '\0'),
+                                   std::string(9, '\xFF'),
                                    std::string("\x00\x01\x02\x00", 4)};
   std::string megabyte(1 << 20, '\0');
   for (char &c : megabyte) c = (char)rng();
@@ -90,4 +105,4 @@ TEST(LayerStack, RoundTrips) {
   }
 }
 
-} // namespace
+}  // namespace

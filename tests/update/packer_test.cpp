@@ -43,4 +43,4 @@ TEST(Packer, Refusals) {
   EXPECT_NE(r.err.find("usage: zelvpack"), std::string::npos) << r.err;
 }
 
-} // namespace
+}  // namespace

@@ -25,7 +25,9 @@ std::string unpackrle(const std::string &layer) {
 }
 
 TEST(RunLengthLayer, WorkedExamples) {
-  struct { std::string in, layer; } rows[] = {
+  struct {
+    std::string in, layer;
+  } rows[] = {
       {zeroplus("aaaaaaab"), "01 02 61 03 00 00 62"},
       {zeroplus("abbbbccc"), "01 03 62 00 00 00 61 63 63 63"},
       {zeroplus("abc"), "01 00 00 61 62 63"},
@@ -46,8 +48,15 @@ TEST(RunLengthLayer, WorkedExamples) {
 }
 
 TEST(RunLengthLayer, LengthCodeForms) {
-  struct { size_t run; std::string code; } rows[] = {
-      {4, "00"}, {258, "FE"}, {259, "FF FF 00"}, {65538, "FF FE FF"}, {65539, "FF FF FF FF FF 00 00"},
+  struct {
+    size_t run;
+    std::string code;
+  } rows[] = {
+      {4, "00"},
+      {258, "FE"},
+      {259, "FF FF 00"},
+      {65538, "FF FE FF"},
+      {65539, "FF FF FF FF FF 00 00"},
       {16777220, "FF FF FF 00 00 00 01"},
   };
   for (auto &r : rows) {
@@ -61,10 +70,13 @@ TEST(RunLengthLayer, LengthCodeForms) {
 // stretch one byte too short stays literal and the shortest coded one gets the
 // gap number in its shortest form.
 TEST(RunLengthLayer, GapThresholds) {
-  struct { size_t before; size_t shortest; std::string gap; } rows[] = {
-      {0, 4, "01"},          {126, 4, "7F"},          {127, 5, "80 01"},
-      {201, 5, "CA 01"},     {16382, 5, "FF 7F"},     {16383, 6, "80 80 01"},
-      {2097150, 6, "FF FF 7F"}, {2097151, 7, "80 80 80 01"},
+  struct {
+    size_t before;
+    size_t shortest;
+    std::string gap;
+  } rows[] = {
+      {0, 4, "01"},        {126, 4, "7F"},         {127, 5, "80 01"},        {201, 5, "CA 01"},
+      {16382, 5, "FF 7F"}, {16383, 6, "80 80 01"}, {2097150, 6, "FF FF 7F"}, {2097151, 7, "80 80 80 01"},
   };
   for (auto &r : rows) {
     std::string head = literals(r.before);
@@ -84,8 +96,8 @@ TEST(RunLengthLayer, GapThresholds) {
 TEST(RunLengthLayer, StackedRunsAndLiteralsReadBack) {
   // Runs right after runs (gap 1), runs after long literal stretches with
   // 4-byte gap numbers, and literal stretches of three equal bytes between them.
-  std::string data = std::string(5, 'p') + std::string(9, 'q') + literals(2200000, 'r') + std::string(7, 'r') +
-                     "sss" + std::string(300, 't') + literals(5) + std::string(3, 'u');
+  std::string data = std::string(5, 'p') + std::string(9, 'q') + literals(2200000, 'r') + std::string(7, 'r') + "sss" +
+                     std::string(300, 't') + literals(5) + std::string(3, 'u');
   std::string layer = compress_1_rle(data);
   EXPECT_LT(layer.size(), data.size());
   EXPECT_EQ(unpackrle(layer), data);
@@ -93,14 +105,18 @@ TEST(RunLengthLayer, StackedRunsAndLiteralsReadBack) {
 
 TEST(RunLengthLayer, DamagedLayersGiveAStatus) {
   std::string out = "left over";
-  struct { std::string layer; UnpackStatus status; std::string content; } rows[] = {
+  struct {
+    std::string layer;
+    UnpackStatus status;
+    std::string content;
+  } rows[] = {
       {"", UNPACK_EMPTY, ""},
       {"02 00", UNPACK_UNKNOWN_LAYER, ""},
-      {"01", UNPACK_TRUNCATED, ""},               // no end marker
-      {"01 02 61", UNPACK_TRUNCATED, ""},         // no length code
-      {"01 02 61 FF 05", UNPACK_TRUNCATED, ""},   // 3-byte code cut short
+      {"01", UNPACK_TRUNCATED, ""},              // no end marker
+      {"01 02 61", UNPACK_TRUNCATED, ""},        // no length code
+      {"01 02 61 FF 05", UNPACK_TRUNCATED, ""},  // 3-byte code cut short
       {"01 02 61 FF FF FF 01 02", UNPACK_TRUNCATED, ""},
-      {"01 81 81 81", UNPACK_TRUNCATED, ""},      // gap number cut short
+      {"01 81 81 81", UNPACK_TRUNCATED, ""},  // gap number cut short
       // A 4-byte gap number ends at its fourth byte whatever its bit 7 says.
       {"01 81 80 80 80 61 00 00", UNPACK_OK, std::string(4, 'a')},
       // Gaps that count more literal bytes than the layer holds stop at its end.
@@ -120,4 +136,4 @@ TEST(RunLengthLayer, DamagedLayersGiveAStatus) {
   EXPECT_EQ(decompress_1_rle(hexbytes("01 01 61 FC 00 62"), out, 256), UNPACK_TOO_LARGE);
 }
 
-} // namespace
+}  // namespace

@@ -63,7 +63,8 @@ std::string crlf(const std::vector<std::string> &lines) {
 }
 
 const std::string OLDA = "PRINT \"old\"\r\n", NEWA = "PRINT \"new\"\r\n" + std::string(300, 'n');
-const std::string SAME = "unchanged content", NEWB = std::string("\x00\x01\x02 binary \xff", 13) + std::string(2000, 'b');
+const std::string SAME = "unchanged content",
+                  NEWB = std::string("\x00\x01\x02 binary \xff", 13) + std::string(2000, 'b');
 
 class SelfUpdate : public ::testing::Test {
  protected:
@@ -125,7 +126,7 @@ class SelfUpdate : public ::testing::Test {
   // The installation's settings file names the server and the key.
   void settings(const std::string &key = "publisher") {
     write_file("internal/update/settings.txt", "host=127.0.0.1\nport=" + std::to_string(server.port()) +
-                                                    "\npublisherkey=" + publisher_keys(key).publichex + "\n");
+                                                   "\npublisherkey=" + publisher_keys(key).publichex + "\n");
   }
   // The update list as the background download brings it, then the updater.
   bool update(int32 mode, int32 autoapply = 1) {
@@ -191,7 +192,8 @@ TEST_F(SelfUpdate, SignedReleaseInstalls) {
   // The requests: the list, its statement and the two changed entries, nothing else.
   std::vector<std::string> paths;
   for (const std::string &r : server.requests()) paths.push_back(r.substr(4, r.find(" HTTP") - 4));
-  EXPECT_EQ(paths, (std::vector<std::string>{"/update2.txt", "/v2/chksums.z", "/v2/chksums.sig", "/v2/1.z", "/v2/4.z"}));
+  EXPECT_EQ(paths,
+            (std::vector<std::string>{"/update2.txt", "/v2/chksums.z", "/v2/chksums.sig", "/v2/1.z", "/v2/4.z"}));
 
   // The script has run: the files, the list and the version are the release's.
   EXPECT_EQ(read_file("a.txt"), NEWA);
@@ -270,7 +272,7 @@ TEST_F(SelfUpdate, UpdateCommandBoxes) {
   publish("v2");
   host.screens.clear();
   host.keys = {"n"};
-  EXPECT_FALSE(update(1, 1));   // asked even when updates apply themselves
+  EXPECT_FALSE(update(1, 1));  // asked even when updates apply themselves
   EXPECT_TRUE(host.keys.empty());
   EXPECT_TRUE(host.shown("Download and apply new update?"));
   expectnothinginstalled();
@@ -306,7 +308,7 @@ TEST_F(SelfUpdate, TamperedReleasesInstallNothing) {
     std::string &bytes = server.files[file];
     bytes[bytes.size() / 2] ^= 0x20;
     host.lines.clear();
-    host.keys = {"n"};   // no retry
+    host.keys = {"n"};  // no retry
     EXPECT_FALSE(update(2)) << file;
     EXPECT_TRUE(printed("Download Failed!")) << file;
     EXPECT_TRUE(printed("Retry? (Y/N)")) << file;
@@ -409,13 +411,14 @@ TEST(SetupScript, RefusesWhatTheUpdaterDoesNotWrite) {
                                 "del \".\\internal\\update\\downloads\\1.bin\"", "del setup.bat"}));
   ASSERT_EQ(startsetupscript("setup.bat"), 0);
   for (int i = 0; i < 300 && fs::exists("setup.bat"); i++) usleep(10000);
-  while (waitpid(-1, nullptr, WNOHANG) > 0) {}
+  while (waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
   EXPECT_FALSE(fs::exists("setup.bat"));
   EXPECT_EQ(read_file("keep.txt"), "new");
   EXPECT_FALSE(fs::exists("internal/update/downloads/1.bin"));
   struct stat st;
   ASSERT_EQ(stat("keep.txt", &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0755u);   // an executable stays one
+  EXPECT_EQ(st.st_mode & 0777, 0755u);  // an executable stays one
   updatesettings = saved;
   scratch.leave();
 }
@@ -423,8 +426,8 @@ TEST(SetupScript, RefusesWhatTheUpdaterDoesNotWrite) {
 TEST(UpdateNames, Check) {
   for (const char *ok : {"a.txt", "sub\\b.bin", "internal\\c\\libzelvrt.a", "a b.txt", "..a", "a..b"})
     EXPECT_TRUE(updatenameok(ok)) << ok;
-  for (const char *bad : {"", "../x", "/etc/x", "\\x", "x\\", "a\\\\b", ".", "..", "a\\.\\b", "a\\..\\b", "c:x",
-                          "a\"b", "a%b", "a*b", "a?b", "a<b", "a>b", "a|b", "a\tb"})
+  for (const char *bad : {"", "../x", "/etc/x", "\\x", "x\\", "a\\\\b", ".", "..", "a\\.\\b", "a\\..\\b", "c:x", "a\"b",
+                          "a%b", "a*b", "a?b", "a<b", "a>b", "a|b", "a\tb"})
     EXPECT_FALSE(updatenameok(bad)) << bad;
   auto lines = checksumlines("a,1\r\n\r\nb,2,3\rc\nd,-4");
   ASSERT_EQ(lines.size(), 4u);
@@ -435,4 +438,4 @@ TEST(UpdateNames, Check) {
   EXPECT_EQ(lines[3].sum, "-4");
 }
 
-} // namespace
+}  // namespace

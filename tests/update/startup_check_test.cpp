@@ -50,7 +50,7 @@ TEST_F(StartupCheck, LinuxChecksOnlyOnceConfigured) {
   const std::string key = std::string(64, 'a');
   struct Case {
     const char *what;
-    std::string settings, options;   // "" options: no options.bin, the check on
+    std::string settings, options;  // "" options: no options.bin, the check on
     bool downloads;
   } cases[] = {
       {"no settings file", "", "", false},
@@ -89,4 +89,4 @@ TEST_F(StartupCheck, LinuxChecksOnlyOnceConfigured) {
   }
 }
 
-} // namespace
+}  // namespace

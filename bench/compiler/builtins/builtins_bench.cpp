@@ -18,7 +18,7 @@ std::string elements(const std::vector<const char *> &e) {
   return s;
 }
 
-} // namespace
+}  // namespace
 
 int main() {
   compiler = CompilerState();
@@ -44,10 +44,10 @@ int main() {
     std::string list;
   } statements[] = {
       {252, elements({"STEP", "(", "1", ",", "1", ")", "-", "STEP", "(", "2", ",", "2", ")", ",", "4", ",", "BF"})},
-      {212, elements({"F$", "FOR", "RANDOM", "ACCESS", "READ", "WRITE", "LOCK", "READ", "AS", "#", "2", "LEN", "=",
-                      "64"})},
-      {90, elements({"(", "0", ",", "0", ")", "-", "(", "9", ",", "9", ")", ",", "S", ",", "D", ",", "(", "1", ",",
-                     "1", ")", "-", "(", "5", ",", "5", ")"})},
+      {212,
+       elements({"F$", "FOR", "RANDOM", "ACCESS", "READ", "WRITE", "LOCK", "READ", "AS", "#", "2", "LEN", "=", "64"})},
+      {90, elements({"(", "0", ",", "0", ")", "-", "(", "9", ",", "9", ")", ",", "S", ",",
+                     "D", ",", "(", "1", ",", "1", ")", "-", "(", "5", ",", "5", ")"})},
       {263, elements({",", ",", ",", "1", ",", "2"})},
   };
   const int calls = 20000;

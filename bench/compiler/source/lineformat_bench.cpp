@@ -32,7 +32,7 @@ std::vector<std::string> generateprogram(int lines) {
   return program;
 }
 
-} // namespace
+}  // namespace
 
 int main() {
   compiler = CompilerState();
@@ -54,8 +54,8 @@ int main() {
   }
   Clock::time_point t1 = Clock::now();
   double rate = 4.0 * lines / seconds(t0, t1);
-  std::printf("lineformat: %d lines x 4 passes, %.0f lines per second (%zu bytes of element lists)\n", lines,
-              rate, elements);
+  std::printf("lineformat: %d lines x 4 passes, %.0f lines per second (%zu bytes of element lists)\n", lines, rate,
+              elements);
 
   // Compile start: reset after a compile that used many names, then the reserved words.
   const int rounds = 200;

@@ -26,7 +26,7 @@ int32 openif(const std::string &message) {
   return m.blocklevel;
 }
 
-} // namespace
+}  // namespace
 
 void compileif(Statement &s) {
   MainModule &m = mainmodule;

@@ -29,30 +29,34 @@ void compiledo(Statement &s);
 void compileloop(Statement &s);
 void compilewhile(Statement &s);
 void compilewend(Statement &s);
-void compileexit(Statement &s);        // EXIT DO, FOR, WHILE, SUB or FUNCTION
+void compileexit(Statement &s);  // EXIT DO, FOR, WHILE, SUB or FUNCTION
 void compileselectcase(Statement &s);
-void compilecase(Statement &s);        // CASE ELSE arrives as CASE C-EL
+void compilecase(Statement &s);  // CASE ELSE arrives as CASE C-EL
 void compileendselect(Statement &s);
-void compileonerror(Statement &s);     // ON ERROR GOTO label (four elements)
+void compileonerror(Statement &s);  // ON ERROR GOTO label (four elements)
 void compileresume(Statement &s);
 void compilerestore(Statement &s);
 
 // Block kinds (blocktype).
 enum : int16 {
-  BLOCK_IF = 1, BLOCK_FOR = 2, BLOCK_DO = 3, BLOCK_DOCONDITION = 4, BLOCK_WHILE = 5,
+  BLOCK_IF = 1,
+  BLOCK_FOR = 2,
+  BLOCK_DO = 3,
+  BLOCK_DOCONDITION = 4,
+  BLOCK_WHILE = 5,
   BLOCK_SELECT = 10,  // 10 + the selector's type class, up to 17
-  BLOCK_CASE = 18, BLOCK_CASEELSE = 19
+  BLOCK_CASE = 18,
+  BLOCK_CASEELSE = 19
 };
 
 // The block stack (mainmodule.blocktype ... with blocklevel); enterblock() pushes.
-int32 findblock(int16 first, int16 last);   // nearest level with a kind in first..last, 0 none
+int32 findblock(int16 first, int16 last);  // nearest level with a kind in first..last, 0 none
 // The value of an expression: bracketed, evaluated, a bare reference read as its
 // value. typ receives its type code, layout its layout text.
 std::string compilevalue(const std::string &list, int32 &typ, std::string &layout);
 // The same for a condition, wrapped in the clean-up of the string temporaries when
 // the statement made some, so that they are freed while it is tested.
 std::string compilecondition(const std::string &list, int32 &typ, std::string &layout);
-
 
 // The number of ON ERROR GOTO label statements of the main pass (0 at its start).
 extern int32 errorhandlercount;

@@ -19,9 +19,7 @@ void addlayout(Statement &s, const std::string &text);
 void addcomma(Statement &s);
 
 // The element list of words first to last of the statement as written.
-inline std::string part(const Statement &s, int32 first, int32 last) {
-  return elementrange(s.cased, first, last);
-}
+inline std::string part(const Statement &s, int32 first, int32 last) { return elementrange(s.cased, first, last); }
 inline std::string word(const Statement &s, int32 i) { return elementat(s.upper, i); }
 
-} // namespace blocks
+}  // namespace blocks

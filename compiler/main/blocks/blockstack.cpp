@@ -23,7 +23,7 @@ void addlayout(Statement &s, const std::string &text) {
 
 void addcomma(Statement &s) { s.layout += compiler.joinseparator + ","; }
 
-} // namespace blocks
+}  // namespace blocks
 
 int32 findblock(int16 first, int16 last) {
   const MainModule &m = mainmodule;

@@ -44,12 +44,14 @@ void compileresume(Statement &s) {
   addlayout(s, labelreference(label, LABELSCOPE_ROUTINE, "Invalid label passed to RESUME"));
   if (!compiler.currentsubname.empty()) {
     statementline("if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; "
-                  "goto LABEL_" + label + ";}");
+                  "goto LABEL_" +
+                  label + ";}");
     return;
   }
   std::string k = number(nextserial());
   statementline("if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; "
-                "error_resume_label=" + k + "; return NULL;}");
+                "error_resume_label=" +
+                k + "; return NULL;}");
   emit(Fragment::RunLine, "if (error_resume_label==" + k + "){error_resume_label=0;goto LABEL_" + label + ";}");
 }
 

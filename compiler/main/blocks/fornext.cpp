@@ -32,14 +32,19 @@ bool looptypes(int32 vartype, std::string &ctype, int32 &convert) {
   int32 bits = vartype & 511;
   if (vartype & ISFLOAT) {
     if (bits == 32) ctype = "double", convert = ISFLOAT + 64;
-    else if (bits == 64 || bits == 256) ctype = "long double", convert = ISFLOAT + 256;
-    else return false;
+    else if (bits == 64 || bits == 256)
+      ctype = "long double", convert = ISFLOAT + 256;
+    else
+      return false;
     return true;
   }
   if (bits == 8) ctype = "int16", convert = 16;
-  else if (bits == 16) ctype = "int32", convert = 32;
-  else if (bits == 32 || bits == 64) ctype = "int64", convert = 64;
-  else return false;
+  else if (bits == 16)
+    ctype = "int32", convert = 32;
+  else if (bits == 32 || bits == 64)
+    ctype = "int64", convert = 64;
+  else
+    return false;
   return true;
 }
 
@@ -49,7 +54,7 @@ void closefor(int32 level) {
   mainmodule.blocklevel--;
 }
 
-} // namespace
+}  // namespace
 
 void compilefor(Statement &s) {
   MainModule &m = mainmodule;
@@ -67,11 +72,17 @@ void compilefor(Statement &s) {
   for (int32 i = 2; i <= s.count && !fault; i++) {
     std::string w = word(s, i);
     if (w == "=") {
-      if (state != 0) fault = true; else state = 1, equals = i;
+      if (state != 0) fault = true;
+      else
+        state = 1, equals = i;
     } else if (w == "TO") {
-      if (state != 1) fault = true; else state = 2, to = i;
+      if (state != 1) fault = true;
+      else
+        state = 2, to = i;
     } else if (w == "STEP") {
-      if (state != 2) fault = true; else state = 3, step = i;
+      if (state != 2) fault = true;
+      else
+        state = 3, step = i;
       if (!fault) break;
     }
   }
@@ -125,7 +136,8 @@ void compilefor(Statement &s) {
 
   int32 vtyp = typ;
   std::string value = referencevalue(ref, vtyp, 0);
-  statementline("if (fornext_step" + u + "<0) fornext_step_negative" + u + "=1; else fornext_step_negative" + u + "=0;");
+  statementline("if (fornext_step" + u + "<0) fornext_step_negative" + u + "=1; else fornext_step_negative" + u +
+                "=0;");
   statementline("if (new_error) goto fornext_error" + u + ";");
   statementline("goto fornext_entrylabel" + u + ";");
   statementline("while(1){");

@@ -26,7 +26,7 @@ int32 pushloop(int16 kind) {
   return level;
 }
 
-} // namespace
+}  // namespace
 
 void compilewhile(Statement &s) {
   statementlabel(s);
@@ -61,7 +61,8 @@ void compiledo(Statement &s) {
     addlayout(s, w);
     std::string c = numericcondition(s, 3, "DO ERROR! Cannot accept a STRING type.");
     if (w == "WHILE") statementline("while((" + c + ")||new_error){");
-    else statementline("while((!(" + c + "))||new_error){");
+    else
+      statementline("while((!(" + c + "))||new_error){");
     mainmodule.blocktype[level] = BLOCK_DOCONDITION;
   }
   mainmodule.blocknumber[level] = (int32)nextserial();
@@ -84,7 +85,8 @@ void compileloop(Statement &s) {
     addlayout(s, w);
     std::string c = numericcondition(s, 3, "LOOP ERROR! Cannot accept a STRING type.");
     if (w == "WHILE") statementline("}while((" + c + ")&&(!new_error));");
-    else statementline("}while((!(" + c + "))&&(!new_error));");
+    else
+      statementline("}while((!(" + c + "))&&(!new_error));");
     s.eventcheck = 1;
   }
   statementline("dl_exit_" + number(m.blocknumber[m.blocklevel]) + ":;");
@@ -103,8 +105,10 @@ void compileexit(Statement &s) {
   int32 level = 0;
   std::string label;
   if (w == "DO") level = findblock(BLOCK_DO, BLOCK_DOCONDITION), label = "dl_exit_";
-  else if (w == "FOR") level = findblock(BLOCK_FOR, BLOCK_FOR), label = "fornext_exit_";
-  else level = findblock(BLOCK_WHILE, BLOCK_WHILE), label = "ww_exit_";
+  else if (w == "FOR")
+    level = findblock(BLOCK_FOR, BLOCK_FOR), label = "fornext_exit_";
+  else
+    level = findblock(BLOCK_WHILE, BLOCK_WHILE), label = "ww_exit_";
   if (!level) compileerror("EXIT " + w + " without " + w);
   statementline("goto " + label + number(mainmodule.blocknumber[level]) + ";");
 }

@@ -10,8 +10,14 @@ using namespace blocks;
 namespace {
 
 enum : int32 {
-  CLASS_STRING = 0, CLASS_INT64, CLASS_UINT64, CLASS_LONGDOUBLE, CLASS_FLOAT, CLASS_DOUBLE,
-  CLASS_INT32, CLASS_UINT32
+  CLASS_STRING = 0,
+  CLASS_INT64,
+  CLASS_UINT64,
+  CLASS_LONGDOUBLE,
+  CLASS_FLOAT,
+  CLASS_DOUBLE,
+  CLASS_INT32,
+  CLASS_UINT32
 };
 
 int32 typeclass(int32 typ) {
@@ -37,8 +43,10 @@ std::string casevalue(const std::string &text, int32 typ, int32 cls) {
   std::string v = text;
   if (typ & ISFLOAT) {
     if (cls == CLASS_INT64 || cls == CLASS_UINT32) v = "vxr(" + v + ")";
-    else if (cls == CLASS_UINT64) v = "vxr_longdouble_to_uint64(" + v + ")";
-    else if (cls == CLASS_INT32) v = "vxr_double_to_long(" + v + ")";
+    else if (cls == CLASS_UINT64)
+      v = "vxr_longdouble_to_uint64(" + v + ")";
+    else if (cls == CLASS_INT32)
+      v = "vxr_double_to_long(" + v + ")";
   }
   if (cls == CLASS_FLOAT) v = "(float)(" + v + ")";
   if (cls == CLASS_DOUBLE) v = "(double)(" + v + ")";
@@ -65,8 +73,10 @@ std::string itemtest(Statement &s, int32 first, int32 last, const std::string &s
   for (int32 i = first; i <= last; i++) {
     std::string w = word(s, i);
     if (w == "(") depth++;
-    else if (w == ")") depth--;
-    else if (w == "TO" && depth == 0 && !to) to = i;
+    else if (w == ")")
+      depth--;
+    else if (w == "TO" && depth == 0 && !to)
+      to = i;
   }
   int32 typ = 0;
   std::string layout;
@@ -126,7 +136,7 @@ bool selecttop() {
   return kind >= BLOCK_SELECT && kind <= BLOCK_SELECT + 7;
 }
 
-} // namespace
+}  // namespace
 
 void compileselectcase(Statement &s) {
   MainModule &m = mainmodule;
@@ -216,7 +226,8 @@ void compileendselect(Statement &s) {
   MainModule &m = mainmodule;
   int16 kind = m.blocklevel ? m.blocktype[m.blocklevel] : 0;
   if (kind == BLOCK_CASE) closecase();
-  else if (kind == BLOCK_CASEELSE) m.blocklevel--;
+  else if (kind == BLOCK_CASEELSE)
+    m.blocklevel--;
   if (!selecttop()) compileerror("END SELECT without SELECT CASE");
   statementline("sc_" + number(m.blocknumber[m.blocklevel]) + "_end:;");
   m.blocklevel--;

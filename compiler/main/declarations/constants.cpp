@@ -16,7 +16,7 @@ namespace {
 struct Definition {
   std::string name, suffix, written;
   int32 wanted = 0;
-  std::string expression;   // the cased elements of the value
+  std::string expression;  // the cased elements of the value
 };
 
 // Reads the definition at element i (the name) and moves i to the element after
@@ -38,8 +38,10 @@ Definition readdefinition(const std::string &upper, const std::string &cased, in
   for (; i <= n; i++) {
     std::string e = elementat(upper, i);
     if (e == "(") depth++;
-    else if (e == ")") depth--;
-    else if (e == "," && depth == 0) break;
+    else if (e == ")")
+      depth--;
+    else if (e == "," && depth == 0)
+      break;
   }
   d.expression = elementrange(cased, start, i - 1);
   if (i > n) {
@@ -69,14 +71,16 @@ void storevalue(int32 c, int32 type, const std::string &value) {
     si = (int64)ui;
     // An unsigned 64-bit value keeps its magnitude as a floating copy.
     f = ((s.constanttype[c] & ISUNSIGNED) && (s.constanttype[c] & TYPESIZEMASK) == 64) ? (long double)ui
-                                                                                           : (long double)si;
+                                                                                       : (long double)si;
   }
   if (type & ISFLOAT) s.constantreal[c] = f;
-  else if (type & ISUNSIGNED) s.constantuint[c] = ui;
-  else s.constantint[c] = si;
+  else if (type & ISUNSIGNED)
+    s.constantuint[c] = ui;
+  else
+    s.constantint[c] = si;
 }
 
-} // namespace
+}  // namespace
 
 void prepassconst(const PrepassStatement &s) {
   CompilerState &cs = compiler;

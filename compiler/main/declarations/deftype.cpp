@@ -27,13 +27,13 @@ bool isdeftypeword(const std::string &w) {
   return w == "DEFINT" || w == "DEFLNG" || w == "DEFSNG" || w == "DEFDBL" || w == "DEFSTR" || w == "_DEFINE";
 }
 
-} // namespace
+}  // namespace
 
 std::string deftypestatement(std::string upper, std::string cased) {
   const std::string &sep = compiler.elementseparator, &join = compiler.joinseparator;
   std::string first = elementat(upper, 1);
-  static const char *const words[][2] = {{"DEFINT", "INTEGER"}, {"DEFLNG", "LONG"}, {"DEFSNG", "SINGLE"},
-                                         {"DEFDBL", "DOUBLE"},  {"DEFSTR", "STRING"}};
+  static const char *const words[][2] = {
+      {"DEFINT", "INTEGER"}, {"DEFLNG", "LONG"}, {"DEFSNG", "SINGLE"}, {"DEFDBL", "DOUBLE"}, {"DEFSTR", "STRING"}};
   for (const auto &w : words) {
     if (first != w[0]) continue;
     upper += sep + "AS" + sep + w[1];

@@ -78,8 +78,7 @@ int32 commonarray(const std::string &search, const std::string &typetext, int32 
     const IdEntry &e = c.currentrecord;
     if (e.arrayelementtype) {
       if (method == 1) return i;
-      if ((e.arrayelementtype & flags) == (t & flags) && e.bytesize == size && bas::isblank(e.requiredsuffix))
-        return i;
+      if ((e.arrayelementtype & flags) == (t & flags) && e.bytesize == size && bas::isblank(e.requiredsuffix)) return i;
     }
   }
   return 0;
@@ -98,7 +97,7 @@ void writecommonincludes(int32 index) {
   }
 }
 
-} // namespace
+}  // namespace
 
 bool mainpassdim(Statement &st) {
   const std::string &upper = st.upper, &cased = st.cased;
@@ -111,9 +110,12 @@ bool mainpassdim(Statement &st) {
   if (n < 2) return false;
   int32 kind;
   if (first == "DIM" || first == "COMMON") kind = 1;
-  else if (first == "REDIM") kind = 2;
-  else if (first == "STATIC") kind = 3;
-  else return false;
+  else if (first == "REDIM")
+    kind = 2;
+  else if (first == "STATIC")
+    kind = 3;
+  else
+    return false;
   Modes modes;
   modes.kept = c.staticdeclaration;
   d.declarationkind = kind;
@@ -143,7 +145,7 @@ bool mainpassdim(Statement &st) {
   }
   if (kind == 3) {
     c.staticdeclaration = 1;
-    c.localdeclaration = 1;   // a local name may equal a main-level CONST's
+    c.localdeclaration = 1;  // a local name may equal a main-level CONST's
   }
   for (;;) {
     if (i > n) compileerror("Expected variable-name");
@@ -157,7 +159,8 @@ bool mainpassdim(Statement &st) {
         if (i > n) compileerror("Expected )");
         std::string e = elementat(upper, i);
         if (e == "(") depth++;
-        else if (e == ")") depth--;
+        else if (e == ")")
+          depth--;
       }
       elements = elementrange(cased, start, i - 2);
       if (d.commonmode) elements = "?";
@@ -204,8 +207,8 @@ bool mainpassdim(Statement &st) {
       bool declare = true;
       std::string typelayout;
       if (d.commonmode && brackets) {
-        appendentry(d.commonarraylist, name + sep + listed + sep + integertext(method) + sep +
-                                           integertext(c.shareddeclaration));
+        appendentry(d.commonarraylist,
+                    name + sep + listed + sep + integertext(method) + sep + integertext(c.shareddeclaration));
         d.commonarraylistn++;
         trace("common listed:" + name + sep + listed + sep + integertext(method) + sep +
               integertext(c.shareddeclaration));
@@ -220,7 +223,8 @@ bool mainpassdim(Statement &st) {
           if (method == 0) {
             int32 t = typenamecode(typetext);
             if (t & ISUDTTYPE) typelayout = bas::rtrim(c.udtdisplayname[t & TYPESIZEMASK]);
-            else for (char ch : bas::ucase(typetext)) typelayout += ch == ' ' ? sep : std::string(1, ch);
+            else
+              for (char ch : bas::ucase(typetext)) typelayout += ch == ' ' ? sep : std::string(1, ch);
           }
           declare = false;
         } else {
@@ -229,8 +233,8 @@ bool mainpassdim(Statement &st) {
         writecommonincludes(index);
       }
       if (declare) {
-        bool sharedbycommon = brackets && !d.commonmode && c.currentsubnumber == 0 &&
-                              listedcommonshared(name, listed, method);
+        bool sharedbycommon =
+            brackets && !d.commonmode && c.currentsubnumber == 0 && listedcommonshared(name, listed, method);
         if (sharedbycommon) c.shareddeclaration |= 2;
         c.layouttypename.clear();
         dim2(name, typetext, method, elements);

@@ -13,7 +13,7 @@ void out(const std::string &text) { emit(Fragment::Main, text); }
 
 std::string num(int64 n) { return integertext((int32)n); }
 
-} // namespace
+}  // namespace
 
 void writeerasecode() {
   const CompilerState &c = compiler;

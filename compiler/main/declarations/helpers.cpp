@@ -20,7 +20,7 @@ std::string joinelements(const std::vector<std::string> &v) {
   return r;
 }
 
-} // namespace
+}  // namespace
 
 void joindottedelements(std::string &upper, std::string &cased) {
   if (upper.find('.') == std::string::npos) return;

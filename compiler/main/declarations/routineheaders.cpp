@@ -53,8 +53,7 @@ int32 requireddimensions(int32 routine, int32 position) {
 }
 
 // One parameter: elements first to last of the statement.
-Parameter readparameter(const std::string &upper, const std::string &cased, int32 first, int32 last,
-                        int32 position) {
+Parameter readparameter(const std::string &upper, const std::string &cased, int32 first, int32 last, int32 position) {
   Parameter p;
   int32 k = first;
   bool byval = false;
@@ -91,8 +90,9 @@ Parameter readparameter(const std::string &upper, const std::string &cased, int3
     }
   }
   if (!suffix.empty() && !astext.empty()) compileerror("Syntax error");
-  std::string typetext = !astext.empty() ? astext : !suffix.empty() ? suffix
-                                                                       : mainmodule.defaulttypename[defaultletterentry(name)];
+  std::string typetext = !astext.empty()   ? astext
+                         : !suffix.empty() ? suffix
+                                           : mainmodule.defaulttypename[defaultletterentry(name)];
   int32 t = typenamecode(typetext);
   if (t == 0) compileerror("Illegal SUB/FUNCTION parameter");
   if (t & ISFIXEDLENGTH) p.bytesize = compiler.typenamesize;
@@ -119,7 +119,8 @@ std::vector<Parameter> readparameters(const std::string &upper, const std::strin
   for (int32 i = 4; i <= n - 1; i++) {
     std::string e = elementat(upper, i);
     if (e == "(") depth++;
-    else if (e == ")") depth--;
+    else if (e == ")")
+      depth--;
     if (depth != 0 || (e != "," && i != n - 1)) continue;
     int32 end = e == "," ? i - 1 : i;
     if (e == "," && i == n - 1) compileerror("Expected , ... )");
@@ -188,13 +189,14 @@ void registerheader(const PrepassStatement &s) {
       e.runtimename = bas::rtrim("(  " + ct + "  )" + e.runtimename);
     }
     if (std::string("~`%&!#$").find(resultsuffix[0]) != std::string::npos) e.optionalsuffix = resultsuffix;
-    else e.optionalsuffix = typenamesymbol(resultsuffix);
+    else
+      e.optionalsuffix = typenamesymbol(resultsuffix);
     if ((e.returntype & ISPOINTER) && !(e.returntype & ISSTRING)) e.returntype &= ~ISPOINTER;
   }
   registerid();
 }
 
-} // namespace
+}  // namespace
 
 void prepassroutine(const PrepassStatement &s) { registerheader(s); }
 

@@ -27,7 +27,7 @@ struct AtMainLevel {
   ~AtMainLevel() {
     compiler.currentsubname = subname;
     compiler.declarefile = Fragment::Data;
-      reopen(Fragment::Data, fragmentname(Fragment::Data, compiler.currentsubnumber));
+    reopen(Fragment::Data, fragmentname(Fragment::Data, compiler.currentsubnumber));
     reopen(Fragment::Free, fragmentname(Fragment::Free, compiler.currentsubnumber));
   }
   std::string subname;
@@ -43,14 +43,14 @@ int32 findshared(const std::string &search, bool isarray, bool withas, int32 typ
     if (t) {
       if (c.debugmode)
         emit(Fragment::Trace, "SHARED:comparing:" + integertext(t & ~LOCATIONFLAGS) + "," + integertext(type) + "," +
-                                 integertext(e.bytesize) + "," + integertext(size));
+                                  integertext(e.bytesize) + "," + integertext(size));
       if (!withas || ((t & ~LOCATIONFLAGS) == type && e.bytesize == size)) return i;
     }
   }
   return 0;
 }
 
-} // namespace
+}  // namespace
 
 bool mainpassshared(Statement &st) {
   const std::string &upper = st.upper, &cased = st.cased;
@@ -88,7 +88,8 @@ bool mainpassshared(Statement &st) {
       if (type & ISFIXEDLENGTH) size = c.typenamesize;
       method = 0;
       if (type & ISUDTTYPE) aslayout = bas::rtrim(c.udtdisplayname[type & TYPESIZEMASK]);
-      else assuffix = typenamesymbol(typetext);
+      else
+        assuffix = typenamesymbol(typetext);
       tail += sep + aslayout;
       if (!suffix.empty()) compileerror("Expected symbol or AS type after variable name");
     } else if (suffix.empty()) {

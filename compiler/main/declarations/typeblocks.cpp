@@ -12,8 +12,7 @@
 namespace {
 
 // Walks every hash entry of name with one of flags; stop returns true to refuse it.
-template <typename F>
-void eachentry(const std::string &name, int32 flags, F clash) {
+template <typename F> void eachentry(const std::string &name, int32 flags, F clash) {
   int32 f = 0, ref = 0;
   int32 r = HashLookup(name, flags, f, ref);
   while (r) {
@@ -23,11 +22,9 @@ void eachentry(const std::string &name, int32 flags, F clash) {
   }
 }
 
-std::string typetext(const std::string &list, int32 from) {
-  return elementrange(list, from, elementcount(list));
-}
+std::string typetext(const std::string &list, int32 from) { return elementrange(list, from, elementcount(list)); }
 
-} // namespace
+}  // namespace
 
 void prepasstypeopen(const PrepassStatement &s) {
   CompilerState &c = compiler;
@@ -43,8 +40,7 @@ void prepasstypeopen(const PrepassStatement &s) {
   c.udtbytealigned[x] = 0;
   eachentry(name, HASHFLAG_UDT | HASHFLAG_FUNCTION | HASHFLAG_SUB | HASHFLAG_RESERVED, [](int32 f, int32) {
     if (f & (HASHFLAG_SUB | HASHFLAG_FUNCTION)) return false;
-    if ((f & HASHFLAG_RESERVED) &&
-        !(f & (HASHFLAG_TYPEWORD | HASHFLAG_OPERATOR | HASHFLAG_CLAUSE | HASHFLAG_NOUDT)))
+    if ((f & HASHFLAG_RESERVED) && !(f & (HASHFLAG_TYPEWORD | HASHFLAG_OPERATOR | HASHFLAG_CLAUSE | HASHFLAG_NOUDT)))
       return false;
     return true;
   });
@@ -60,8 +56,8 @@ void prepasstypeline(const PrepassStatement &s) {
     mainmodule.typeblockstate = 0;
     // Whole bytes: a type that ends in bit elements still gets room for them.
     int64 bytes = ((int64)c.udtbits[x] + 7) / 8;
-    emit(Fragment::Global, "char *g_tmp_udt_" + bas::rtrim(c.udtname[x]) + "=(char*)malloc(" +
-                              integertext((int32)bytes) + ");");
+    emit(Fragment::Global,
+         "char *g_tmp_udt_" + bas::rtrim(c.udtname[x]) + "=(char*)malloc(" + integertext((int32)bytes) + ");");
     return;
   }
   int32 e = newudtelement();
@@ -107,7 +103,8 @@ void prepasstypeline(const PrepassStatement &s) {
   if ((int64)c.udtbits[x] + c.udtelementbits[e] > 2147483647LL) compileerror("Overflow");
   c.udtbits[x] += c.udtelementbits[e];
   if (c.udtfirstelement[x] == 0) c.udtfirstelement[x] = e;
-  else c.udtelementnext[e - 1] = e;
+  else
+    c.udtelementnext[e - 1] = e;
 }
 
 bool mainpasstypeblock(Statement &st) {
@@ -131,7 +128,8 @@ bool mainpasstypeblock(Statement &st) {
     if (t == 0) compileerror("Undefined type");
     layout = elementat(cased, 1) + sep + "AS" + sep;
     if (t & ISUDTTYPE) layout += bas::rtrim(compiler.udtdisplayname[t & TYPESIZEMASK]);
-    else layout += text;
+    else
+      layout += text;
     return true;
   }
   if (first != "TYPE") return false;

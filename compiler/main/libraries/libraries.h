@@ -9,15 +9,15 @@ struct Statement;
 
 struct LibraryState {
   // Flags of the open block (dynamicblock lives in `declarations`).
-  int32 loadedlibrary = 0;      // DYNAMIC: the program loads the library at run time
+  int32 loadedlibrary = 0;  // DYNAMIC: the program loads the library at run time
   int32 customtypeblock = 0;
-  int32 staticlibrary = 0;      // STATIC: no shared objects are searched
+  int32 staticlibrary = 0;  // STATIC: no shared objects are searched
   int32 namedlibrary = 0;
   int32 libraryheaderfound = 0;
   // The last library name processed.
   std::string libraryspec, libraryversion, librarypath, librarypathc, libraryname;
   std::string libraryfile, libraryfilec, libraryheader;
-  std::string dllhandlename;    // handle of the last DYNAMIC library
+  std::string dllhandlename;  // handle of the last DYNAMIC library
 };
 extern LibraryState libraries;
 

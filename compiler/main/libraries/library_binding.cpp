@@ -51,7 +51,8 @@ std::vector<std::string> parameterlists(const std::string &cased, int32 count) {
   for (int32 i = 4; i <= count - 1; i++) {
     std::string e = elementat(cased, i);
     if (e == "(") depth++;
-    else if (e == ")") depth--;
+    else if (e == ")")
+      depth--;
     if (depth != 0 || (e != "," && i != count - 1)) continue;
     int32 end = e == "," ? i - 1 : i;
     if (e == "," && i == count - 1) compileerror("Expected , ... )");
@@ -82,15 +83,20 @@ std::string parametertype(const std::string &param, bool firstparam, std::string
   layout += (firstparam ? join : blank) + shown;
   std::string typetext;
   bool array = false;
-  int32 state = 0;   // 0 start, 1 inside brackets, 2 after brackets, 3 type words
+  int32 state = 0;  // 0 start, 1 inside brackets, 2 after brackets, 3 type words
   for (w++; w <= words; w++) {
     std::string word = elementat(param, w), u = bas::ucase(word);
     if (state == 3) typetext += (typetext.empty() ? "" : " ") + u;
-    else if (u == "(" && state == 0) state = 1, array = true;
-    else if (u == ")" && state == 1) state = 2;
-    else if (state == 1) continue;
-    else if (u == "AS" && (state == 0 || state == 2)) state = 3;
-    else compileerror("Syntax error");
+    else if (u == "(" && state == 0)
+      state = 1, array = true;
+    else if (u == ")" && state == 1)
+      state = 2;
+    else if (state == 1)
+      continue;
+    else if (u == "AS" && (state == 0 || state == 2))
+      state = 3;
+    else
+      compileerror("Syntax error");
   }
   if (state == 1) compileerror("Syntax error");
   if (array) compileerror("Arrays cannot be passed to a library");
@@ -113,7 +119,7 @@ std::string parametertype(const std::string &param, bool firstparam, std::string
   return byval ? t : t + "*";
 }
 
-} // namespace
+}  // namespace
 
 void writelibraryhandle() {
   LibraryState &l = libraries;
@@ -139,8 +145,10 @@ void writelibraryheader() {
   const std::string &h = libraries.libraryheader;
   if (h.empty()) return;
   if (windows()) emit(Fragment::Prototypes, "#include \"..\\\\..\\\\" + h + "\"");
-  else if (h[0] == '/') emit(Fragment::Prototypes, "#include \"" + h + "\"");
-  else emit(Fragment::Prototypes, "#include \"../../" + h + "\"");
+  else if (h[0] == '/')
+    emit(Fragment::Prototypes, "#include \"" + h + "\"");
+  else
+    emit(Fragment::Prototypes, "#include \"../../" + h + "\"");
 }
 
 void compilelibraryroutine(const std::string &upperin, const std::string &casedin, std::string &layout) {
@@ -206,8 +214,10 @@ void compilelibraryroutine(const std::string &upperin, const std::string &casedi
   }
   std::string head;
   if (l.loadedlibrary) head = "typedef " + t + (windows() ? " (CALLBACK* DLLCALL_" : " (*DLLCALL_") + cname + ")(";
-  else if (l.customtypeblock) head = "typedef " + t + " CUSTOMCALL_" + cname + "(";
-  else head = t + " " + cname + "(";
+  else if (l.customtypeblock)
+    head = "typedef " + t + " CUSTOMCALL_" + cname + "(";
+  else
+    head = t + " " + cname + "(";
 
   if (count > 2) {
     if (elementat(upper, 3) != "(") compileerror("Expected (");

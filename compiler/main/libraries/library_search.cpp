@@ -30,7 +30,7 @@ std::string replaceall(std::string s, const std::string &from, const std::string
 // A link-file candidate: the rows marked mac only on Mac, shared rows not for STATIC.
 struct LinkRow {
   int32 mac, shared;
-  std::string file, rpath;   // rpath: the folder for -Wl,-rpath, "" for none
+  std::string file, rpath;  // rpath: the folder for -Wl,-rpath, "" for none
 };
 
 // The link file found is a shared object beside the program or in a folder of its
@@ -60,44 +60,73 @@ void searchlnx() {
   std::string stem = P + "lib" + N;
   if (declarations.dynamicblock && l.loadedlibrary) {
     // Shared objects loaded at run time; relative finds get "./" in front.
-    struct Row { int32 mac; std::string file; int32 dot; };
-    std::vector<Row> rows = {
-        {1, stem + "." + V + ".dylib", 1}, {1, stem + ".dylib", 1}, {0, stem + ".so." + V, 1}, {0, stem + ".so", 1},
-        {0, lib64 + "lib" + N + ".so." + V, 0}, {0, lib64 + "lib" + N + ".so", 0},
-        {1, lib + "lib" + N + "." + V + ".dylib", 0}, {1, lib + "lib" + N + ".dylib", 0},
-        {0, lib + "lib" + N + ".so." + V, 0}, {0, lib + "lib" + N + ".so", 0},
-        {1, "lib" + N + "." + V + ".dylib", 2}, {1, "lib" + N + ".dylib", 2}, {0, "lib" + N + ".so." + V, 2},
-        {0, "lib" + N + ".so", 2}, {0, "/usr/lib64/lib" + N + ".so." + V, 0}, {0, "/usr/lib64/lib" + N + ".so", 0},
-        {1, "/usr/lib/lib" + N + "." + V + ".dylib", 0}, {1, "/usr/lib/lib" + N + ".dylib", 0},
-        {0, "/usr/lib/lib" + N + ".so." + V, 0}, {0, "/usr/lib/lib" + N + ".so", 0}};
+    struct Row {
+      int32 mac;
+      std::string file;
+      int32 dot;
+    };
+    std::vector<Row> rows = {{1, stem + "." + V + ".dylib", 1},
+                             {1, stem + ".dylib", 1},
+                             {0, stem + ".so." + V, 1},
+                             {0, stem + ".so", 1},
+                             {0, lib64 + "lib" + N + ".so." + V, 0},
+                             {0, lib64 + "lib" + N + ".so", 0},
+                             {1, lib + "lib" + N + "." + V + ".dylib", 0},
+                             {1, lib + "lib" + N + ".dylib", 0},
+                             {0, lib + "lib" + N + ".so." + V, 0},
+                             {0, lib + "lib" + N + ".so", 0},
+                             {1, "lib" + N + "." + V + ".dylib", 2},
+                             {1, "lib" + N + ".dylib", 2},
+                             {0, "lib" + N + ".so." + V, 2},
+                             {0, "lib" + N + ".so", 2},
+                             {0, "/usr/lib64/lib" + N + ".so." + V, 0},
+                             {0, "/usr/lib64/lib" + N + ".so", 0},
+                             {1, "/usr/lib/lib" + N + "." + V + ".dylib", 0},
+                             {1, "/usr/lib/lib" + N + ".dylib", 0},
+                             {0, "/usr/lib/lib" + N + ".so." + V, 0},
+                             {0, "/usr/lib/lib" + N + ".so", 0}};
     for (const Row &r : rows) {
       if (r.mac && !mainmodule.macosx) continue;
       if (!fileexists(r.file)) continue;
       bool dot = r.dot == 2 || (r.dot == 1 && (P.empty() || P[0] != '/'));
       l.libraryfile = (dot ? "./" : "") + r.file;
-      l.libraryfilec = l.libraryfile;   // no backslashes under "LNX"
+      l.libraryfilec = l.libraryfile;  // no backslashes under "LNX"
       return;
     }
     return;
   }
-  std::vector<LinkRow> rows = {
-      {1, 1, stem + "." + V + ".dylib", here}, {1, 1, stem + ".dylib", here}, {0, 1, stem + ".so." + V, here},
-      {0, 1, stem + ".so", here}, {0, 0, stem + ".a", ""}, {0, 0, stem + ".o", ""},
-      {0, 1, lib64 + "lib" + N + ".so." + V, lib64}, {0, 1, lib64 + "lib" + N + ".so", lib64},
-      {0, 0, lib64 + "lib" + N + ".a", ""}, {1, 1, lib + "lib" + N + "." + V + ".dylib", lib},
-      {1, 1, lib + "lib" + N + ".dylib", lib}, {0, 1, lib + "lib" + N + ".so." + V, lib},
-      {0, 1, lib + "lib" + N + ".so", lib}, {0, 0, lib + "lib" + N + ".a", ""},
-      {1, 1, "lib" + N + "." + V + ".dylib", "./"}, {1, 1, "lib" + N + ".dylib", "./"},
-      {0, 1, "lib" + N + ".so." + V, "./"}, {0, 1, "lib" + N + ".so", "./"}, {0, 0, "lib" + N + ".a", ""},
-      {0, 0, "lib" + N + ".o", ""}, {0, 1, "/usr/lib64/lib" + N + ".so." + V, "/usr/lib64/"},
-      {0, 1, "/usr/lib64/lib" + N + ".so", "/usr/lib64/"}, {0, 0, "/usr/lib64/lib" + N + ".a", ""},
-      {1, 1, "/usr/lib/lib" + N + "." + V + ".dylib", ""}, {1, 1, "/usr/lib/lib" + N + ".dylib", "/usr/lib/"},
-      {0, 1, "/usr/lib/lib" + N + ".so." + V, ""}, {0, 1, "/usr/lib/lib" + N + ".so", "/usr/lib/"},
-      {0, 0, "/usr/lib/lib" + N + ".a", "/usr/lib/"}};
+  std::vector<LinkRow> rows = {{1, 1, stem + "." + V + ".dylib", here},
+                               {1, 1, stem + ".dylib", here},
+                               {0, 1, stem + ".so." + V, here},
+                               {0, 1, stem + ".so", here},
+                               {0, 0, stem + ".a", ""},
+                               {0, 0, stem + ".o", ""},
+                               {0, 1, lib64 + "lib" + N + ".so." + V, lib64},
+                               {0, 1, lib64 + "lib" + N + ".so", lib64},
+                               {0, 0, lib64 + "lib" + N + ".a", ""},
+                               {1, 1, lib + "lib" + N + "." + V + ".dylib", lib},
+                               {1, 1, lib + "lib" + N + ".dylib", lib},
+                               {0, 1, lib + "lib" + N + ".so." + V, lib},
+                               {0, 1, lib + "lib" + N + ".so", lib},
+                               {0, 0, lib + "lib" + N + ".a", ""},
+                               {1, 1, "lib" + N + "." + V + ".dylib", "./"},
+                               {1, 1, "lib" + N + ".dylib", "./"},
+                               {0, 1, "lib" + N + ".so." + V, "./"},
+                               {0, 1, "lib" + N + ".so", "./"},
+                               {0, 0, "lib" + N + ".a", ""},
+                               {0, 0, "lib" + N + ".o", ""},
+                               {0, 1, "/usr/lib64/lib" + N + ".so." + V, "/usr/lib64/"},
+                               {0, 1, "/usr/lib64/lib" + N + ".so", "/usr/lib64/"},
+                               {0, 0, "/usr/lib64/lib" + N + ".a", ""},
+                               {1, 1, "/usr/lib/lib" + N + "." + V + ".dylib", ""},
+                               {1, 1, "/usr/lib/lib" + N + ".dylib", "/usr/lib/"},
+                               {0, 1, "/usr/lib/lib" + N + ".so." + V, ""},
+                               {0, 1, "/usr/lib/lib" + N + ".so", "/usr/lib/"},
+                               {0, 0, "/usr/lib/lib" + N + ".a", "/usr/lib/"}};
   if (takelinkfile(rows)) l.libraryfilec = l.libraryfile;
-  for (const std::string &h : {P + N + ".h", P + N + ".hpp", "/usr/include/" + P + N + ".h",
-                               "/usr/include/" + P + N + ".hpp", N + ".h", N + ".hpp", "/usr/include/" + N + ".h",
-                               "/usr/include/" + N + ".hpp"}) {
+  for (const std::string &h :
+       {P + N + ".h", P + N + ".hpp", "/usr/include/" + P + N + ".h", "/usr/include/" + P + N + ".hpp", N + ".h",
+        N + ".hpp", "/usr/include/" + N + ".h", "/usr/include/" + N + ".hpp"}) {
     if (!fileexists(h)) continue;
     l.libraryheader = h;
     return;
@@ -173,7 +202,8 @@ std::string libraryname(const std::string &element) {
   l.librarypathc = replaceall(l.librarypath, "\\", "\\\\");
   if (!l.libraryname.empty()) {
     if (m.ostag == "WIN") searchwin();
-    else searchlnx();
+    else
+      searchlnx();
     if (!l.libraryheader.empty()) {
       l.libraryheaderfound = 1;
       if (l.customtypeblock) l.namedlibrary = 0;
@@ -181,12 +211,14 @@ std::string libraryname(const std::string &element) {
     if (l.loadedlibrary && l.libraryfile.empty()) compileerror("DYNAMIC LIBRARY not found");
     if (l.libraryfile.empty() && l.libraryheader.empty()) compileerror("LIBRARY not found");
     if (!l.loadedlibrary && !l.libraryfile.empty()) {
-      std::string path = m.ostag == "WIN" ? "..\\..\\" + l.libraryfile
-                         : l.libraryfile[0] == '/' ? l.libraryfile : "../../" + l.libraryfile;
+      std::string path = m.ostag == "WIN"          ? "..\\..\\" + l.libraryfile
+                         : l.libraryfile[0] == '/' ? l.libraryfile
+                                                   : "../../" + l.libraryfile;
       if (sharedbyname) {
         // A path would go into the program as the name to load (objects without a soname).
         size_t cut = path.find_last_of('/') + 1;
-        buildstate.linklibraries += " -L" + quotepath(path.substr(0, cut)) + " " + quotepath("-l:" + path.substr(cut)) + " ";
+        buildstate.linklibraries +=
+            " -L" + quotepath(path.substr(0, cut)) + " " + quotepath("-l:" + path.substr(cut)) + " ";
       } else {
         buildstate.linklibraries += " " + quotepath(path) + " ";
       }
@@ -197,7 +229,7 @@ std::string libraryname(const std::string &element) {
   return "\"" + l.libraryspec + "\"";
 }
 
-} // namespace
+}  // namespace
 
 void resetlibraries() {
   libraries = LibraryState();
@@ -210,8 +242,8 @@ bool compiledeclarelibrary(Statement &s) {
   CompilerState &c = compiler;
   const std::string &blank = c.elementseparator;
   std::string second = s.word(2);
-  bool form = s.word(1) == "DECLARE" && (second == "LIBRARY" || second == "DYNAMIC" || second == "CUSTOMTYPE" ||
-                                         second == "STATIC");
+  bool form = s.word(1) == "DECLARE" &&
+              (second == "LIBRARY" || second == "DYNAMIC" || second == "CUSTOMTYPE" || second == "STATIC");
   if (!form) {
     if (s.count >= 1) l.loadedlibrary = 0;
     return false;

@@ -91,13 +91,15 @@ void csymbolsearch(Entry &e, const std::vector<std::string> &lines) {
   for (const std::string &l : lines) {
     if (l.size() < f.size() || l.compare(l.size() - f.size(), f.size(), f) != 0) continue;
     e.matches = 1;
-    if (e.kind == 1) writelines("global.txt", COMPILERFILE_APPEND, {"extern \"C\"{", "extern void  " + e.symbol + "(void);", "}"});
-    else writelines("externtype" + integertext(e.index) + ".txt", COMPILERFILE_OUTPUT, {"extern \"C\" "});
+    if (e.kind == 1)
+      writelines("global.txt", COMPILERFILE_APPEND, {"extern \"C\"{", "extern void  " + e.symbol + "(void);", "}"});
+    else
+      writelines("externtype" + integertext(e.index) + ".txt", COMPILERFILE_OUTPUT, {"extern \"C\" "});
     return;
   }
 }
 
-} // namespace
+}  // namespace
 
 void librarysymbollookup() {
   MainModule &m = mainmodule;

@@ -3,10 +3,10 @@
 #include "compiler/source/source.h"
 
 bool compileprocedurecall(Statement &s) {
-    preparecall(s.upper, s.cased, s.count);
-    if (compilemachinecall(s)) return true;
-    int32 routine = subcallrecord(s.upper, s.cased, s.count);
-    if (!routine) return false;
-    appendlayout(compilesubcall(routine, s.upper, s.cased, s.count));
-    return true;
+  preparecall(s.upper, s.cased, s.count);
+  if (compilemachinecall(s)) return true;
+  int32 routine = subcallrecord(s.upper, s.cased, s.count);
+  if (!routine) return false;
+  appendlayout(compilesubcall(routine, s.upper, s.cased, s.count));
+  return true;
 }

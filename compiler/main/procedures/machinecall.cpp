@@ -12,96 +12,98 @@ namespace {
 // The arguments between the brackets (elements 4 to count - 1), as written,
 // split at the commas of bracket depth 0.
 std::vector<std::string> callarguments(const Statement &s) {
-    const std::string &sep = compiler.elementseparator;
-    std::vector<std::string> args(1);
-    for (int32 i = 4, l = 0; i < s.count; i++) {
-        std::string e = elementat(s.upper, i);
-        if (e == "," && l == 0) {
-            args.emplace_back();
-            continue;
-        }
-        l = e == "(" ? l + 1 : e == ")" ? l - 1 : l;
-        std::string cased = elementat(s.cased, i);
-        args.back() = args.back().empty() ? cased : args.back() + sep + cased;
+  const std::string &sep = compiler.elementseparator;
+  std::vector<std::string> args(1);
+  for (int32 i = 4, l = 0; i < s.count; i++) {
+    std::string e = elementat(s.upper, i);
+    if (e == "," && l == 0) {
+      args.emplace_back();
+      continue;
     }
-    return args;
+    l = e == "(" ? l + 1 : e == ")" ? l - 1 : l;
+    std::string cased = elementat(s.cased, i);
+    args.back() = args.back().empty() ? cased : args.back() + sep + cased;
+  }
+  return args;
 }
 
 void compileinterrupt(const Statement &s, const std::string &name) {
-    CompilerState &c = compiler;
-    const std::string &sep = c.elementseparator, &join = c.joinseparator;
-    bool withcall = !procedurestate.callwithoutkeyword;
-    std::string text = name == "INTERRUPT" ? "call_interrupt(" : "call_interruptx(";
-    std::string layout, written = elementat(s.cased, 2);
-    std::vector<std::string> args = callarguments(s);
-    for (size_t i = 0; i < args.size() && i < 3; i++) {
-        std::string e = fixoperationorder(args[i]);
-        if (i == 0) {
-            layout = withcall ? "CALL" + sep + written + join + "(" + join + c.layoutpart : written + sep + c.layoutpart;
-            text += evaluatetotyp(e, 64);
-        } else {
-            layout += join + "," + sep + c.layoutpart;
-            text += "," + evaluatetotyp(e, MEMORY_TOEND);
-        }
+  CompilerState &c = compiler;
+  const std::string &sep = c.elementseparator, &join = c.joinseparator;
+  bool withcall = !procedurestate.callwithoutkeyword;
+  std::string text = name == "INTERRUPT" ? "call_interrupt(" : "call_interruptx(";
+  std::string layout, written = elementat(s.cased, 2);
+  std::vector<std::string> args = callarguments(s);
+  for (size_t i = 0; i < args.size() && i < 3; i++) {
+    std::string e = fixoperationorder(args[i]);
+    if (i == 0) {
+      layout = withcall ? "CALL" + sep + written + join + "(" + join + c.layoutpart : written + sep + c.layoutpart;
+      text += evaluatetotyp(e, 64);
+    } else {
+      layout += join + "," + sep + c.layoutpart;
+      text += "," + evaluatetotyp(e, MEMORY_TOEND);
     }
-    if (args.size() != 3) compileerror("Expected CALL INTERRUPT (interrupt-no, inregs, outregs)");
-    emit(Fragment::Main, text + ");");
-    if (withcall) layout += join + ")";
-    appendlayout(layout);
+  }
+  if (args.size() != 3) compileerror("Expected CALL INTERRUPT (interrupt-no, inregs, outregs)");
+  emit(Fragment::Main, text + ");");
+  if (withcall) layout += join + ")";
+  appendlayout(layout);
 }
 
 // A value passed to CALL ABSOLUTE: a temporary in conventional memory, taken on
 // first use and reused afterwards; returns the text of its offset.
 std::string absolutetemporary(const std::string &e, int32 typ) {
-    std::string ctype = "int64", value;
-    int32 size = 8;
-    if ((typ & ISFLOAT) && (typ & TYPESIZEMASK) == 32) {
-        ctype = "float";
-        size = 4;
-        value = evaluatetotyp(e, TYPESINGLE - ISPOINTER);
-    } else if (typ & ISFLOAT) {
-        ctype = "double";
-        value = evaluatetotyp(e, TYPEDOUBLE - ISPOINTER);
-    } else {
-        value = evaluatetotyp(e, TYPEINTEGER64 - ISPOINTER);
-    }
-    std::string p = "pass" + std::to_string(nextserial());
-    cmemtemporary(p, ctype, size);
-    return "(uint16)(((uint8*)&(*" + p + "=" + value + "))-((uint8*)dblock))";
+  std::string ctype = "int64", value;
+  int32 size = 8;
+  if ((typ & ISFLOAT) && (typ & TYPESIZEMASK) == 32) {
+    ctype = "float";
+    size = 4;
+    value = evaluatetotyp(e, TYPESINGLE - ISPOINTER);
+  } else if (typ & ISFLOAT) {
+    ctype = "double";
+    value = evaluatetotyp(e, TYPEDOUBLE - ISPOINTER);
+  } else {
+    value = evaluatetotyp(e, TYPEINTEGER64 - ISPOINTER);
+  }
+  std::string p = "pass" + std::to_string(nextserial());
+  cmemtemporary(p, ctype, size);
+  return "(uint16)(((uint8*)&(*" + p + "=" + value + "))-((uint8*)dblock))";
 }
 
 void compileabsolute(const Statement &s) {
-    CompilerState &c = compiler;
-    const std::string &sep = c.elementseparator, &join = c.joinseparator;
-    std::string layout = "CALL" + sep + "ABSOLUTE" + join + "(" + join;
-    std::vector<std::string> args = callarguments(s);
-    int32 k = int32(args.size()) - 1;
-    for (int32 i = 0; i < k; i++) {
-        if (args[i].empty()) compileerror("Expected expression before , or )");
-        std::string e = fixoperationorder(args[i]);
-        layout += c.layoutpart + join + "," + sep;
-        int32 typ = 0;
-        evaluate(e, typ);
-        std::string text;
-        if ((typ & ISPOINTER) && (typ & ISVARREF))
-            text = evaluatetotyp("VARPTR" + sep + "(" + sep + e + sep + ")", TYPEUINTEGER - ISPOINTER);
-        else
-            text = absolutetemporary(e, typ);
-        emit(Fragment::Main, "call_absolute_offsets[" + std::to_string(i) + "]=" + text + ";");
-    }
-    std::string e = fixoperationorder(args[k]);
-    layout += c.layoutpart + join + ")";
-    emit(Fragment::Main, "call_absolute(" + std::to_string(k) + "," + evaluatetotyp(e, TYPEUINTEGER - ISPOINTER) + ");");
-    appendlayout(layout);
+  CompilerState &c = compiler;
+  const std::string &sep = c.elementseparator, &join = c.joinseparator;
+  std::string layout = "CALL" + sep + "ABSOLUTE" + join + "(" + join;
+  std::vector<std::string> args = callarguments(s);
+  int32 k = int32(args.size()) - 1;
+  for (int32 i = 0; i < k; i++) {
+    if (args[i].empty()) compileerror("Expected expression before , or )");
+    std::string e = fixoperationorder(args[i]);
+    layout += c.layoutpart + join + "," + sep;
+    int32 typ = 0;
+    evaluate(e, typ);
+    std::string text;
+    if ((typ & ISPOINTER) && (typ & ISVARREF))
+      text = evaluatetotyp("VARPTR" + sep + "(" + sep + e + sep + ")", TYPEUINTEGER - ISPOINTER);
+    else
+      text = absolutetemporary(e, typ);
+    emit(Fragment::Main, "call_absolute_offsets[" + std::to_string(i) + "]=" + text + ";");
+  }
+  std::string e = fixoperationorder(args[k]);
+  layout += c.layoutpart + join + ")";
+  emit(Fragment::Main, "call_absolute(" + std::to_string(k) + "," + evaluatetotyp(e, TYPEUINTEGER - ISPOINTER) + ");");
+  appendlayout(layout);
 }
 
-} // namespace
+}  // namespace
 
 bool compilemachinecall(Statement &s) {
-    if (s.count < 5 || s.word(1) != "CALL") return false;
-    std::string name = s.word(2);
-    if (name == "ABSOLUTE") compileabsolute(s);
-    else if (name == "INTERRUPT" || name == "INTERRUPTX") compileinterrupt(s, name);
-    else return false;
-    return true;
+  if (s.count < 5 || s.word(1) != "CALL") return false;
+  std::string name = s.word(2);
+  if (name == "ABSOLUTE") compileabsolute(s);
+  else if (name == "INTERRUPT" || name == "INTERRUPTX")
+    compileinterrupt(s, name);
+  else
+    return false;
+  return true;
 }

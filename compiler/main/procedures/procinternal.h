@@ -5,21 +5,21 @@
 #include "compiler/source/source.h"
 
 struct SubCall {
-    int32 routine = 0;         // idtable index of the SUB
-    std::string runtimename;   // its C++ name
-    std::string firstword;     // the statement's first word, upper case
-    std::string text;          // the call text being built
+  int32 routine = 0;        // idtable index of the SUB
+  std::string runtimename;  // its C++ name
+  std::string firstword;    // the statement's first word, upper case
+  std::string text;         // the call text being built
 };
 
 struct SubLayout {
-    std::string layout;
-    bool timerorkey = false;     // TIMER and KEY keep their "(" on the name
-    bool showargument = true;    // no zero byte came before the argument
-    bool afterargument = false;  // the last item was a shown argument
-    // Adds a matched layout text (length-prefixed tokens).
-    void tokens(const std::string &text, bool lastargument);
-    // Adds an argument's own layout.
-    void argument(const std::string &part);
+  std::string layout;
+  bool timerorkey = false;     // TIMER and KEY keep their "(" on the name
+  bool showargument = true;    // no zero byte came before the argument
+  bool afterargument = false;  // the last item was a shown argument
+  // Adds a matched layout text (length-prefixed tokens).
+  void tokens(const std::string &text, bool lastargument);
+  // Adds an argument's own layout.
+  void argument(const std::string &part);
 };
 
 // Argument i of the call: its C++ text. False when the argument loop ends here

@@ -16,277 +16,277 @@ namespace {
 std::string returntext;
 
 void reopen(Fragment f, int32 routine) {
-    closefragment(f);
-    openfragment(f, mainmodule.tempfolder + fragmentname(f, routine), COMPILERFILE_OUTPUT);
+  closefragment(f);
+  openfragment(f, mainmodule.tempfolder + fragmentname(f, routine), COMPILERFILE_OUTPUT);
 }
 
 // Splits the elements between the header's brackets at the commas of depth 0.
 std::vector<std::string> parameterlists(const std::string &cased, int32 count) {
-    std::vector<std::string> params;
-    if (count <= 4) return params;
-    if (elementat(cased, count - 1) == ",") compileerror("Expected , ... )");
-    std::string current;
-    int32 depth = 0;
-    for (int32 i = 4; i <= count - 1; i++) {
-        std::string el = elementat(cased, i);
-        if (el == "(") depth++;
-        if (el == ")") depth--;
-        if (el == "," && depth == 0) {
-            if (current.empty()) compileerror("Expected ... ,");
-            params.push_back(current);
-            current.clear();
-            continue;
-        }
-        current += (current.empty() ? "" : compiler.elementseparator) + el;
+  std::vector<std::string> params;
+  if (count <= 4) return params;
+  if (elementat(cased, count - 1) == ",") compileerror("Expected , ... )");
+  std::string current;
+  int32 depth = 0;
+  for (int32 i = 4; i <= count - 1; i++) {
+    std::string el = elementat(cased, i);
+    if (el == "(") depth++;
+    if (el == ")") depth--;
+    if (el == "," && depth == 0) {
+      if (current.empty()) compileerror("Expected ... ,");
+      params.push_back(current);
+      current.clear();
+      continue;
     }
-    if (current.empty()) compileerror("Expected ... ,");
-    params.push_back(current);
-    return params;
+    current += (current.empty() ? "" : compiler.elementseparator) + el;
+  }
+  if (current.empty()) compileerror("Expected ... ,");
+  params.push_back(current);
+  return params;
 }
 
 // DECLARE SUB and DECLARE FUNCTION outside library blocks: every routine is known
 // from its own header already, so the line is only laid out.
 std::string declarelayout(const std::string &upper, const std::string &cased, int32 count) {
-    const std::string &blank = compiler.elementseparator, &join = compiler.joinseparator;
-    std::string layout = "DECLARE" + blank + elementat(upper, 2);
-    std::string previous;
-    bool typewords = false;   // the words after AS name a type
-    for (int32 i = 3; i <= count; i++) {
-        std::string el = elementat(cased, i), u = elementat(upper, i);
-        bool joined = el == "," || el == ")" || previous == "(" || (el == "(" && i > 4);
-        if (el == "," || el == ")") typewords = false;
-        if (typewords || u == "AS" || u == "BYVAL" || u == "STATIC" || u == "ALIAS") el = u;
-        if (u == "AS") typewords = true;
-        layout += (joined ? join : blank) + el;
-        previous = el;
-    }
-    return layout;
+  const std::string &blank = compiler.elementseparator, &join = compiler.joinseparator;
+  std::string layout = "DECLARE" + blank + elementat(upper, 2);
+  std::string previous;
+  bool typewords = false;  // the words after AS name a type
+  for (int32 i = 3; i <= count; i++) {
+    std::string el = elementat(cased, i), u = elementat(upper, i);
+    bool joined = el == "," || el == ")" || previous == "(" || (el == "(" && i > 4);
+    if (el == "," || el == ")") typewords = false;
+    if (typewords || u == "AS" || u == "BYVAL" || u == "STATIC" || u == "ALIAS") el = u;
+    if (u == "AS") typewords = true;
+    layout += (joined ? join : blank) + el;
+    previous = el;
+  }
+  return layout;
 }
 
-} // namespace
+}  // namespace
 
 bool compileroutineheader(Statement &st) {
-    std::string upper = st.upper, cased = st.cased;
-    int32 count = st.count;
-    std::string &layout = st.layout;
-    CompilerState &c = compiler;
-    MainModule &m = mainmodule;
-    const std::string &blank = c.elementseparator, &join = c.joinseparator;
-    std::string keyword = count >= 1 ? elementat(upper, 1) : "";
-    if (m.libraryblockstate) return false;
-    if (keyword == "DECLARE" && count >= 3 && (elementat(upper, 2) == "SUB" || elementat(upper, 2) == "FUNCTION")) {
-        layout = declarelayout(upper, cased, count);
-        return true;
-    }
-    if (keyword != "SUB" && keyword != "FUNCTION") return false;
-    int16 kind = keyword == "FUNCTION" ? 1 : 2;
-    if (!bas::rtrim(c.currentsubname).empty()) compileerror("Expected END SUB/FUNCTION before " + keyword);
-    if (count == 1) compileerror("Expected name after SUB/FUNCTION");
-    std::string name = elementat(cased, 2);
-    std::string suffix = splitsymbol(name);
-    if (kind == 2 && !suffix.empty()) compileerror("Type symbols after a SUB name are invalid");
-    int32 routine = 0;
-    for (int32 i : IdMatches(elementat(cased, 2))) {
-        if (c.currentrecord.routinekind == kind) {
-            routine = i;
-            break;
-        }
-    }
-    if (!routine) compileerror("Unregistered SUB/FUNCTION encountered");
-    c.calltargetid = c.currentrecord;
-    layout = keyword + blank + name + suffix;
-    if (count >= 3 && elementat(upper, 3) == "ALIAS") compileerror("ALIAS can only be used with DECLARE LIBRARY");
-
-    if (!c.mainmoduleclosed) closemainmodule();
-    openblockreport();
-    c.currentsubname = bas::rtrim(c.calltargetid.runtimename);
-    c.currentsubnumber++;
-    returntext.clear();
-    std::string n = integertext(c.currentsubnumber);
-    reopen(Fragment::Data, c.currentsubnumber);
-    reopen(Fragment::Free, c.currentsubnumber);
-    reopen(Fragment::Return, c.currentsubnumber);
-    for (const char *line : {"if (next_return_point){", "next_return_point--;", "switch(return_point[next_return_point]){",
-                             "case 0:", "error(3);", "break;"})
-        emit(Fragment::Return, line);
-    c.declarefile = Fragment::Data;
-
-    std::string cname = runtimenamepart(bas::rtrim(c.calltargetid.runtimename));
-    std::string head;
-    if (kind == 2) {
-        head = "void " + cname + "(";
-    } else {
-        std::string t = ctypename(c.calltargetid.returntype, "");
-        if (t == "vxs") t = "vxs*";
-        head = t + " " + cname + "(";
-        std::string rname = name, rsuffix = suffix;
-        if (rsuffix.empty()) rsuffix = c.defaultsuffix[defaultletterentry(name)];
-        c.functionresultdeclaration = 1;
-        std::string scalar;
-        dim2(rname, rsuffix, 0, scalar);
-        c.functionresultdeclaration = 0;
-        reopen(Fragment::Free, c.currentsubnumber);
-        int32 typ = c.currentrecord.vartype + ISVARREF;
-        std::string ref = integertext(c.currentrecordindex);
-        if (c.calltargetid.returntype & ISSTRING) {
-            std::string v = referencevalue(ref, typ, 1);
-            returntext = "vxs_maketmp(" + v + ");return " + v + ";";
-        } else {
-            returntext = "return " + referencevalue(ref, typ, 0) + ";";
-        }
-    }
-
-    int32 staticroutine = 0;
-    if (elementat(upper, count) == "STATIC") {
-        staticroutine = 1;
-        count--;
-    }
-    if (count > 2) {
-        if (elementat(upper, 3) != "(") compileerror("Expected (");
-        if (elementat(upper, count) != ")") compileerror("Expected )");
-        layout += blank + "(";
-    }
-    std::vector<std::string> params = parameterlists(cased, count);
-    // A parameter may take the name of a main-level CONST.
-    struct LocalNames {
-        LocalNames() { compiler.localdeclaration = 1; }
-        ~LocalNames() { compiler.localdeclaration = 0; }
-    } localnames;
-    for (size_t p = 0; p < params.size(); p++) {
-        int32 position = int32(p) + 1;
-        c.paramowner = routine;
-        c.paramindex = int16(position);
-        if (p > 0) head += ",";
-        int32 words = elementcount(params[p]);
-        std::string first = elementat(params[p], 1);
-        if (bas::ucase(first) == "BYVAL") compileerror("BYVAL can currently only be used with DECLARE LIBRARY");
-        std::string pname = first;
-        std::string psuffix = splitsymbol(pname);
-        if (!isvalidname(pname)) compileerror("Invalid name");
-        int32 method = psuffix.empty() ? 0 : 1;
-        layout += (p == 0 ? join : blank) + first;
-        bool array = false;
-        std::string typetext;
-        int32 state = 0;   // 0 start, 1 inside brackets, 2 after brackets, 3 type words
-        for (int32 w = 2; w <= words; w++) {
-            std::string word = elementat(params[p], w);
-            std::string u = bas::ucase(word);
-            if (state == 3) {
-                typetext += (typetext.empty() ? "" : " ") + u;
-            } else if (u == "(" && state == 0) {
-                array = true;
-                state = 1;
-                layout += join + "(";
-            } else if (u == ")" && state == 1) {
-                state = 2;
-                layout += join + ")";
-            } else if (state == 1) {
-                layout += blank + word;
-            } else if (u == "AS" && (state == 0 || state == 2)) {
-                state = 3;
-            } else {
-                compileerror("Syntax error");
-            }
-        }
-        if (state == 1) compileerror("Syntax error");
-        if (state == 3) {
-            if (!psuffix.empty() || typetext.empty()) compileerror("Syntax error");
-            int32 code = typenamecode(typetext);
-            if (code == 0) compileerror("Undefined type");
-            std::string shown = typetext;
-            if (code & ISUDTTYPE) shown = bas::rtrim(c.udtdisplayname[code & 511]);
-            layout += blank + "AS" + blank + shown;
-        } else if (!psuffix.empty()) {
-            typetext = psuffix;
-        } else {
-            typetext = m.defaulttypename[defaultletterentry(pname)];
-            method = 1;
-        }
-        if (array) {
-            uint8 need = c.calltargetid.nelereq[p];
-            c.calltargetid.nele[p] = need ? need : 1;
-            c.idtable[routine] = c.calltargetid;
-            c.paramdeclaration = 1;
-            std::string bounds = need ? integertext(need) : "?";
-            dim2(pname, typetext, method, bounds);
-            c.paramdeclaration = 0;
-            int32 typ = c.currentrecord.arrayelementtype + ISVARREF + ISARRAYREF;
-            head += "ptrszint*" + referencevalue(integertext(c.currentrecordindex), typ, 1);
-        } else {
-            c.paramdeclaration = 1;
-            std::string scalar;
-            dim2(pname, typetext, method, scalar);
-            c.paramdeclaration = 0;
-            int32 vt = c.currentrecord.vartype;
-            std::string t = ctypename(vt & ~ISINCONVENTIONALMEMORY, "");
-            if (vt & ISUDTTYPE) t = "void";
-            if (t.empty()) compileerror("Cannot find C type to return array data");
-            int32 typ = vt + ISVARREF;
-            std::string rn = referencevalue(integertext(c.currentrecordindex), typ, 1);
-            head += t + "*" + rn;
-            if (t == "vxs") {
-                std::string k = integer64text(nextserial());
-                std::string o = "oldstr" + k;
-                for (const std::string &line : std::vector<std::string>
-                     {"vxs*" + o + "=NULL;", "if(" + rn + "->tmp||" + rn + "->fixed||" + rn + "->readonly){",
-                      o + "=" + rn + ";", "if (" + o + "->cmem_descriptor){", rn + "=vxs_new_cmem(" + o + "->len,0);",
-                      "}else{", rn + "=vxs_new(" + o + "->len,0);", "}",
-                      "memcpy(" + rn + "->chr," + o + "->chr," + o + "->len);", "}"})
-                    emit(Fragment::Data, line);
-                for (const std::string &line : std::vector<std::string>{"if(" + o + "){", "if(" + o + "->fixed)vxs_set(" + o + "," + rn + ");",
-                                                "vxs_free(" + rn + ");", "}"})
-                    emit(Fragment::Free, line);
-            }
-        }
-        if (p + 1 < params.size()) layout += join + ",";
-    }
-    c.paramowner = 0;
-    c.paramindex = 0;
-    if (count > 2) layout += join + ")";
-    if (staticroutine) layout += blank + "STATIC";
-    emit(Fragment::Prototypes, head + ");");
-    emit(Fragment::Main, head + "){");
-    for (const std::string &line :
-         {std::string("vxs *tvxs;"), std::string("ptrszint tmp_long;"), std::string("int32 tmp_fileno;"),
-          std::string("uint32 vxs_tmp_base=vxs_tmp_list_nexti;"),
-          std::string("uint8 *tmp_mem_static_pointer=mem_static_pointer;"), std::string("uint32 tmp_cmem_sp=cmem_sp;"),
-          "#include \"data" + n + ".txt\"", std::string("if (new_error) goto exit_subfunc;")})
-        emit(Fragment::Main, line);
-    c.staticdeclaration = staticroutine ? 2 : 0;
+  std::string upper = st.upper, cased = st.cased;
+  int32 count = st.count;
+  std::string &layout = st.layout;
+  CompilerState &c = compiler;
+  MainModule &m = mainmodule;
+  const std::string &blank = c.elementseparator, &join = c.joinseparator;
+  std::string keyword = count >= 1 ? elementat(upper, 1) : "";
+  if (m.libraryblockstate) return false;
+  if (keyword == "DECLARE" && count >= 3 && (elementat(upper, 2) == "SUB" || elementat(upper, 2) == "FUNCTION")) {
+    layout = declarelayout(upper, cased, count);
     return true;
+  }
+  if (keyword != "SUB" && keyword != "FUNCTION") return false;
+  int16 kind = keyword == "FUNCTION" ? 1 : 2;
+  if (!bas::rtrim(c.currentsubname).empty()) compileerror("Expected END SUB/FUNCTION before " + keyword);
+  if (count == 1) compileerror("Expected name after SUB/FUNCTION");
+  std::string name = elementat(cased, 2);
+  std::string suffix = splitsymbol(name);
+  if (kind == 2 && !suffix.empty()) compileerror("Type symbols after a SUB name are invalid");
+  int32 routine = 0;
+  for (int32 i : IdMatches(elementat(cased, 2))) {
+    if (c.currentrecord.routinekind == kind) {
+      routine = i;
+      break;
+    }
+  }
+  if (!routine) compileerror("Unregistered SUB/FUNCTION encountered");
+  c.calltargetid = c.currentrecord;
+  layout = keyword + blank + name + suffix;
+  if (count >= 3 && elementat(upper, 3) == "ALIAS") compileerror("ALIAS can only be used with DECLARE LIBRARY");
+
+  if (!c.mainmoduleclosed) closemainmodule();
+  openblockreport();
+  c.currentsubname = bas::rtrim(c.calltargetid.runtimename);
+  c.currentsubnumber++;
+  returntext.clear();
+  std::string n = integertext(c.currentsubnumber);
+  reopen(Fragment::Data, c.currentsubnumber);
+  reopen(Fragment::Free, c.currentsubnumber);
+  reopen(Fragment::Return, c.currentsubnumber);
+  for (const char *line : {"if (next_return_point){", "next_return_point--;",
+                           "switch(return_point[next_return_point]){", "case 0:", "error(3);", "break;"})
+    emit(Fragment::Return, line);
+  c.declarefile = Fragment::Data;
+
+  std::string cname = runtimenamepart(bas::rtrim(c.calltargetid.runtimename));
+  std::string head;
+  if (kind == 2) {
+    head = "void " + cname + "(";
+  } else {
+    std::string t = ctypename(c.calltargetid.returntype, "");
+    if (t == "vxs") t = "vxs*";
+    head = t + " " + cname + "(";
+    std::string rname = name, rsuffix = suffix;
+    if (rsuffix.empty()) rsuffix = c.defaultsuffix[defaultletterentry(name)];
+    c.functionresultdeclaration = 1;
+    std::string scalar;
+    dim2(rname, rsuffix, 0, scalar);
+    c.functionresultdeclaration = 0;
+    reopen(Fragment::Free, c.currentsubnumber);
+    int32 typ = c.currentrecord.vartype + ISVARREF;
+    std::string ref = integertext(c.currentrecordindex);
+    if (c.calltargetid.returntype & ISSTRING) {
+      std::string v = referencevalue(ref, typ, 1);
+      returntext = "vxs_maketmp(" + v + ");return " + v + ";";
+    } else {
+      returntext = "return " + referencevalue(ref, typ, 0) + ";";
+    }
+  }
+
+  int32 staticroutine = 0;
+  if (elementat(upper, count) == "STATIC") {
+    staticroutine = 1;
+    count--;
+  }
+  if (count > 2) {
+    if (elementat(upper, 3) != "(") compileerror("Expected (");
+    if (elementat(upper, count) != ")") compileerror("Expected )");
+    layout += blank + "(";
+  }
+  std::vector<std::string> params = parameterlists(cased, count);
+  // A parameter may take the name of a main-level CONST.
+  struct LocalNames {
+    LocalNames() { compiler.localdeclaration = 1; }
+    ~LocalNames() { compiler.localdeclaration = 0; }
+  } localnames;
+  for (size_t p = 0; p < params.size(); p++) {
+    int32 position = int32(p) + 1;
+    c.paramowner = routine;
+    c.paramindex = int16(position);
+    if (p > 0) head += ",";
+    int32 words = elementcount(params[p]);
+    std::string first = elementat(params[p], 1);
+    if (bas::ucase(first) == "BYVAL") compileerror("BYVAL can currently only be used with DECLARE LIBRARY");
+    std::string pname = first;
+    std::string psuffix = splitsymbol(pname);
+    if (!isvalidname(pname)) compileerror("Invalid name");
+    int32 method = psuffix.empty() ? 0 : 1;
+    layout += (p == 0 ? join : blank) + first;
+    bool array = false;
+    std::string typetext;
+    int32 state = 0;  // 0 start, 1 inside brackets, 2 after brackets, 3 type words
+    for (int32 w = 2; w <= words; w++) {
+      std::string word = elementat(params[p], w);
+      std::string u = bas::ucase(word);
+      if (state == 3) {
+        typetext += (typetext.empty() ? "" : " ") + u;
+      } else if (u == "(" && state == 0) {
+        array = true;
+        state = 1;
+        layout += join + "(";
+      } else if (u == ")" && state == 1) {
+        state = 2;
+        layout += join + ")";
+      } else if (state == 1) {
+        layout += blank + word;
+      } else if (u == "AS" && (state == 0 || state == 2)) {
+        state = 3;
+      } else {
+        compileerror("Syntax error");
+      }
+    }
+    if (state == 1) compileerror("Syntax error");
+    if (state == 3) {
+      if (!psuffix.empty() || typetext.empty()) compileerror("Syntax error");
+      int32 code = typenamecode(typetext);
+      if (code == 0) compileerror("Undefined type");
+      std::string shown = typetext;
+      if (code & ISUDTTYPE) shown = bas::rtrim(c.udtdisplayname[code & 511]);
+      layout += blank + "AS" + blank + shown;
+    } else if (!psuffix.empty()) {
+      typetext = psuffix;
+    } else {
+      typetext = m.defaulttypename[defaultletterentry(pname)];
+      method = 1;
+    }
+    if (array) {
+      uint8 need = c.calltargetid.nelereq[p];
+      c.calltargetid.nele[p] = need ? need : 1;
+      c.idtable[routine] = c.calltargetid;
+      c.paramdeclaration = 1;
+      std::string bounds = need ? integertext(need) : "?";
+      dim2(pname, typetext, method, bounds);
+      c.paramdeclaration = 0;
+      int32 typ = c.currentrecord.arrayelementtype + ISVARREF + ISARRAYREF;
+      head += "ptrszint*" + referencevalue(integertext(c.currentrecordindex), typ, 1);
+    } else {
+      c.paramdeclaration = 1;
+      std::string scalar;
+      dim2(pname, typetext, method, scalar);
+      c.paramdeclaration = 0;
+      int32 vt = c.currentrecord.vartype;
+      std::string t = ctypename(vt & ~ISINCONVENTIONALMEMORY, "");
+      if (vt & ISUDTTYPE) t = "void";
+      if (t.empty()) compileerror("Cannot find C type to return array data");
+      int32 typ = vt + ISVARREF;
+      std::string rn = referencevalue(integertext(c.currentrecordindex), typ, 1);
+      head += t + "*" + rn;
+      if (t == "vxs") {
+        std::string k = integer64text(nextserial());
+        std::string o = "oldstr" + k;
+        for (const std::string &line : std::vector<std::string>{
+                 "vxs*" + o + "=NULL;", "if(" + rn + "->tmp||" + rn + "->fixed||" + rn + "->readonly){",
+                 o + "=" + rn + ";", "if (" + o + "->cmem_descriptor){", rn + "=vxs_new_cmem(" + o + "->len,0);",
+                 "}else{", rn + "=vxs_new(" + o + "->len,0);", "}",
+                 "memcpy(" + rn + "->chr," + o + "->chr," + o + "->len);", "}"})
+          emit(Fragment::Data, line);
+        for (const std::string &line : std::vector<std::string>{
+                 "if(" + o + "){", "if(" + o + "->fixed)vxs_set(" + o + "," + rn + ");", "vxs_free(" + rn + ");", "}"})
+          emit(Fragment::Free, line);
+      }
+    }
+    if (p + 1 < params.size()) layout += join + ",";
+  }
+  c.paramowner = 0;
+  c.paramindex = 0;
+  if (count > 2) layout += join + ")";
+  if (staticroutine) layout += blank + "STATIC";
+  emit(Fragment::Prototypes, head + ");");
+  emit(Fragment::Main, head + "){");
+  for (const std::string &line :
+       {std::string("vxs *tvxs;"), std::string("ptrszint tmp_long;"), std::string("int32 tmp_fileno;"),
+        std::string("uint32 vxs_tmp_base=vxs_tmp_list_nexti;"),
+        std::string("uint8 *tmp_mem_static_pointer=mem_static_pointer;"), std::string("uint32 tmp_cmem_sp=cmem_sp;"),
+        "#include \"data" + n + ".txt\"", std::string("if (new_error) goto exit_subfunc;")})
+    emit(Fragment::Main, line);
+  c.staticdeclaration = staticroutine ? 2 : 0;
+  return true;
 }
 
 bool compileroutineend(Statement &st) {
-    const std::string &upper = st.upper;
-    int32 count = st.count;
-    std::string &layout = st.layout;
-    CompilerState &c = compiler;
-    MainModule &m = mainmodule;
-    if (count != 2 || elementat(upper, 1) != "END") return false;
-    std::string word = elementat(upper, 2);
-    if (word != "SUB" && word != "FUNCTION") return false;
-    if (bas::rtrim(c.currentsubname).empty()) compileerror("END " + word + " without " + word);
-    openblockreport();
-    layout = "END" + c.elementseparator + word;
-    c.staticarraylist.clear();
-    c.staticarraycount = 0;
-    c.staticdeclaration = 0;
-    std::string n = integertext(c.currentsubnumber);
-    emit(Fragment::Main, "exit_subfunc:;");
-    emit(Fragment::Main, "#include \"free" + n + ".txt\"");
-    emit(Fragment::Main, "if ((tmp_mem_static_pointer>=mem_static)&&(tmp_mem_static_pointer<=mem_static_limit)) "
-                          "mem_static_pointer=tmp_mem_static_pointer; else mem_static_pointer=mem_static;");
-    emit(Fragment::Main, "cmem_sp=tmp_cmem_sp;");
-    if (!returntext.empty()) emit(Fragment::Main, returntext);
-    emit(Fragment::Main, "}");
-    for (const char *line : {"}", "}", "error(3);"}) emit(Fragment::Return, line);
-    c.currentsubname.clear();
-    for (int32 i = 1; i <= c.idcount; i++)
-        if (c.idtable[i].sharedflag == 2) c.idtable[i].sharedflag = 0;
-    for (int32 i = 1; i <= m.suffixswapcount; i++) {
-        IdEntry &e = c.idtable[m.suffixswaplist[i]];
-        std::swap(e.optionalsuffix, e.requiredsuffix);
-    }
-    m.suffixswapcount = 0;
-    return true;
+  const std::string &upper = st.upper;
+  int32 count = st.count;
+  std::string &layout = st.layout;
+  CompilerState &c = compiler;
+  MainModule &m = mainmodule;
+  if (count != 2 || elementat(upper, 1) != "END") return false;
+  std::string word = elementat(upper, 2);
+  if (word != "SUB" && word != "FUNCTION") return false;
+  if (bas::rtrim(c.currentsubname).empty()) compileerror("END " + word + " without " + word);
+  openblockreport();
+  layout = "END" + c.elementseparator + word;
+  c.staticarraylist.clear();
+  c.staticarraycount = 0;
+  c.staticdeclaration = 0;
+  std::string n = integertext(c.currentsubnumber);
+  emit(Fragment::Main, "exit_subfunc:;");
+  emit(Fragment::Main, "#include \"free" + n + ".txt\"");
+  emit(Fragment::Main, "if ((tmp_mem_static_pointer>=mem_static)&&(tmp_mem_static_pointer<=mem_static_limit)) "
+                       "mem_static_pointer=tmp_mem_static_pointer; else mem_static_pointer=mem_static;");
+  emit(Fragment::Main, "cmem_sp=tmp_cmem_sp;");
+  if (!returntext.empty()) emit(Fragment::Main, returntext);
+  emit(Fragment::Main, "}");
+  for (const char *line : {"}", "}", "error(3);"}) emit(Fragment::Return, line);
+  c.currentsubname.clear();
+  for (int32 i = 1; i <= c.idcount; i++)
+    if (c.idtable[i].sharedflag == 2) c.idtable[i].sharedflag = 0;
+  for (int32 i = 1; i <= m.suffixswapcount; i++) {
+    IdEntry &e = c.idtable[m.suffixswaplist[i]];
+    std::swap(e.optionalsuffix, e.requiredsuffix);
+  }
+  m.suffixswapcount = 0;
+  return true;
 }

@@ -28,7 +28,7 @@ struct sound_mixer {
   virtual mixer_chunk *chunk_raw(uint8 *samples, uint32 bytes) = 0;  // does not copy
   virtual mixer_chunk *chunk_load(const std::string &path) = 0;      // null on failure
   virtual void chunk_free(mixer_chunk *chunk) = 0;
-  virtual void volume(int32 channel, int32 volume) = 0;                // 0 to 128
+  virtual void volume(int32 channel, int32 volume) = 0;  // 0 to 128
   // loops -1 = for ever; ticks -1 = no limit. -1 on failure.
   virtual int32 play(int32 channel, mixer_chunk *chunk, int32 loops, int32 ticks) = 0;
   virtual void halt(int32 channel) = 0;
@@ -39,8 +39,8 @@ struct sound_mixer {
 
   virtual mixer_music *music_load(const std::string &path) = 0;  // null on failure
   virtual void music_free(mixer_music *music) = 0;
-  virtual bool music_seekable(mixer_music *music) = 0;           // an MP3 stream
-  virtual int32 music_play(mixer_music *music, int32 loops) = 0; // -1 on failure
+  virtual bool music_seekable(mixer_music *music) = 0;            // an MP3 stream
+  virtual int32 music_play(mixer_music *music, int32 loops) = 0;  // -1 on failure
   virtual void music_halt() = 0;
   virtual bool music_playing() = 0;
   virtual void music_pause() = 0;
@@ -52,7 +52,7 @@ struct sound_mixer {
   virtual void hook(mixer_hook function) = 0;  // null removes it
   virtual void lock_audio() = 0;               // excludes the hook
   virtual void unlock_audio() = 0;
-  virtual uint32 ticks() = 0;                  // milliseconds
+  virtual uint32 ticks() = 0;  // milliseconds
   virtual void delay(uint32 ms) = 0;
 };
 

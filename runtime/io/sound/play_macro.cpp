@@ -188,8 +188,7 @@ struct play_call {
         number_in(0, 100, true);
         play_volume = (double)number;
         break;
-      case CMD_M:
-        break;
+      case CMD_M: break;
     }
     pending = NONE;
     number = 0;
@@ -288,8 +287,12 @@ struct play_call {
         case 'T': pending = CMD_T; break;
         case 'P': pending = CMD_P; break;
         case 'V': pending = CMD_V; break;
-        case '<': if (play_octave > 0) play_octave--; break;
-        case '>': if (play_octave < 6) play_octave++; break;
+        case '<':
+          if (play_octave > 0) play_octave--;
+          break;
+        case '>':
+          if (play_octave < 6) play_octave++;
+          break;
         default: fail();
       }
     }

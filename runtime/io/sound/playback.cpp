@@ -203,9 +203,9 @@ void sound_volume_set(uint32 handle, float v) {
 }
 
 // The statements: nothing while an error is pending or for handle 0.
-#define STATEMENT(handle)   \
-  sound_guard g(sound_lock); \
-  audio_start();             \
+#define STATEMENT(handle)                                                                                              \
+  sound_guard g(sound_lock);                                                                                           \
+  audio_start();                                                                                                       \
   if (new_error || !(handle)) return
 
 void sub__sndplay(uint32 handle) {
@@ -311,8 +311,7 @@ void sub__sndbal(uint32 handle, double x, double y, double z, int32 passed) {
 void sub__sndsetpos(uint32 handle, double seconds) {
   STATEMENT(handle);
   music_state &m = music_record;
-  if (seconds < 0 || handle != 1 || !music_valid() || !m.seekable || !(m.capabilities & CAP_SETPOS) ||
-      m.looping)
+  if (seconds < 0 || handle != 1 || !music_valid() || !m.seekable || !(m.capabilities & CAP_SETPOS) || m.looping)
     return error(5);
   if (!music_playing_check()) {
     m.pending_position = seconds;

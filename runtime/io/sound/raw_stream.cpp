@@ -10,9 +10,9 @@
 
 enum {
   SNDRAW_FIRST_SIZE = 32768,
-  SNDRAW_UPKEEP = 2048,        // bytes between two upkeeps (512 frames)
-  SNDRAW_START = 16384,        // bytes waiting before the hook starts
-  SNDRAW_RING_CAP = 1 << 20,   // the ring grows no further (about 11.9 s)
+  SNDRAW_UPKEEP = 2048,       // bytes between two upkeeps (512 frames)
+  SNDRAW_START = 16384,       // bytes waiting before the hook starts
+  SNDRAW_RING_CAP = 1 << 20,  // the ring grows no further (about 11.9 s)
 };
 
 static uint8 *sndraw_ring = nullptr;

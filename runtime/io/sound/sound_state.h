@@ -48,7 +48,7 @@ sound_record *sound_find(uint32 handle);  // a valid sound record, or null
 bool music_valid();
 bool sound_playing_check(sound_record &s);
 bool music_playing_check();
-int32 sound_record_take();                // index of a cleared free record, or -1
+int32 sound_record_take();  // index of a cleared free record, or -1
 void sound_record_free_chunk(mixer_chunk *chunk);
 uint32 sound_handle_next();
 

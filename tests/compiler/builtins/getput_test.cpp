@@ -11,7 +11,7 @@
 namespace {
 
 class GetPutRecords : public ::testing::Test {
-protected:
+ protected:
   ScratchFolder scratch;
   std::string dir;
   void SetUp() override {
@@ -96,4 +96,4 @@ TEST_F(GetPutRecords, StringRoundTripInBinaryAndRandomFiles) {
   EXPECT_EQ(get("GET # 2 , 1 , t$", 0), "one");
 }
 
-} // namespace
+}  // namespace

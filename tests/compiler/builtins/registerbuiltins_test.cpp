@@ -58,8 +58,8 @@ TEST(RegisterBuiltins, ProgramIdentifiersStartAfterTheTableInEveryPass) {
 
 TEST(RegisterBuiltins, CountsOfTheTable) {
   startwithbuiltins();
-  int32 functions = 0, subs = 0, layouts = 0, functionlayouts = 0, sublayouts = 0, required = 0,
-        optional = 0, followrules = 0, substubs = 0, funcstubs = 0, blank = 0, blanksubs = 0, argumenttype = 0;
+  int32 functions = 0, subs = 0, layouts = 0, functionlayouts = 0, sublayouts = 0, required = 0, optional = 0,
+        followrules = 0, substubs = 0, funcstubs = 0, blank = 0, blanksubs = 0, argumenttype = 0;
   std::map<std::string, int32> perkeyword;
   for (int32 i = 1; i <= 282; i++) {
     const IdEntry &e = compiler.idtable[i];
@@ -148,9 +148,9 @@ TEST(RegisterBuiltins, RecordsFieldByField) {
   const IdEntry &sgn = compiler.idtable[182];
   EXPECT_EQ(sgn.argtypes[0], -1);
   EXPECT_EQ(sgn.returntype, 32);
-  EXPECT_EQ(compiler.idtable[188].returntype, -1);  // EXP
+  EXPECT_EQ(compiler.idtable[188].returntype, -1);           // EXP
   EXPECT_EQ(compiler.idtable[218].argtypes[0], 0x20000020);  // MKS$
-  EXPECT_EQ(compiler.idtable[193].returntype, 64);  // _ROUND
+  EXPECT_EQ(compiler.idtable[193].returntype, 64);           // _ROUND
   EXPECT_EQ(compiler.idtable[65].optionalsuffix, "$");
   EXPECT_EQ(compiler.idtable[18].notfollowword, "SEG");
   EXPECT_EQ(compiler.idtable[260].notfollowword, "PRINT");
@@ -188,16 +188,37 @@ TEST(RegisterBuiltins, StatementsFindTheirRecord) {
     const char *statement;
     int32 entry;
   } cases[] = {
-      {"SHELL _DONTWAIT c$", 146}, {"SHELL _HIDE c$", 145}, {"SHELL c$", 144}, {"SHELL", 144},
-      {"GET ( 0 , 0 ) - ( 9 , 9 ) , a", 208}, {"GET STEP ( 0 , 0 ) - ( 9 , 9 ) , a", 207},
-      {"get step ( 0 , 0 ) - ( 9 , 9 ) , a", 207}, {"GET # 1 , 5 , v", 205}, {"GET 1 , , x", 205},
-      {"PUT ( 10 , 10 ) , a , PSET", 210}, {"PUT STEP ( 0 , 0 ) , a", 209}, {"PUT # 1 , , x", 206},
-      {"DEF SEG = 0", 242}, {"DEF FNA ( x ) = x", 18}, {"VIEW PRINT 5 TO 20", 261}, {"VIEW", 260},
-      {"TIMER ON", 57}, {"SCREEN 12", 267}, {"_SOURCE 1", 82}, {"_PALETTECOLOR 1 , 2", 101},
-      {"ENVIRON x$", 69}, {"PRINT x", 280}, {"LPRINT x", 281}, {"KEY ( 1 ) ON", 39},
-      {"OPEN f$ FOR OUTPUT AS # 1", 212}, {"OPEN m$ , # 1 , f$", 211},
-      {"OPEN f$ ( 1 , 2 ) FOR INPUT AS 1", 212}, {"_CLIPBOARD$ = t$", 60}, {"TIME$ = t$", 196},
-      {"COMMAND", 0}, {"TRON", 15},
+      {"SHELL _DONTWAIT c$", 146},
+      {"SHELL _HIDE c$", 145},
+      {"SHELL c$", 144},
+      {"SHELL", 144},
+      {"GET ( 0 , 0 ) - ( 9 , 9 ) , a", 208},
+      {"GET STEP ( 0 , 0 ) - ( 9 , 9 ) , a", 207},
+      {"get step ( 0 , 0 ) - ( 9 , 9 ) , a", 207},
+      {"GET # 1 , 5 , v", 205},
+      {"GET 1 , , x", 205},
+      {"PUT ( 10 , 10 ) , a , PSET", 210},
+      {"PUT STEP ( 0 , 0 ) , a", 209},
+      {"PUT # 1 , , x", 206},
+      {"DEF SEG = 0", 242},
+      {"DEF FNA ( x ) = x", 18},
+      {"VIEW PRINT 5 TO 20", 261},
+      {"VIEW", 260},
+      {"TIMER ON", 57},
+      {"SCREEN 12", 267},
+      {"_SOURCE 1", 82},
+      {"_PALETTECOLOR 1 , 2", 101},
+      {"ENVIRON x$", 69},
+      {"PRINT x", 280},
+      {"LPRINT x", 281},
+      {"KEY ( 1 ) ON", 39},
+      {"OPEN f$ FOR OUTPUT AS # 1", 212},
+      {"OPEN m$ , # 1 , f$", 211},
+      {"OPEN f$ ( 1 , 2 ) FOR INPUT AS 1", 212},
+      {"_CLIPBOARD$ = t$", 60},
+      {"TIME$ = t$", 196},
+      {"COMMAND", 0},
+      {"TRON", 15},
   };
   for (const Case &c : cases) EXPECT_EQ(statementrecord(c.statement), c.entry) << c.statement;
 }
@@ -208,12 +229,28 @@ TEST(RegisterBuiltins, ExpressionsFindTheirRecord) {
     const char *name;
     int32 entry;
   } cases[] = {
-      {"ENVIRON$", 68}, {"ENVIRON", 0}, {"_CONNECTIONADDRESS", 65}, {"_CONNECTIONADDRESS$", 65},
-      {"COMMAND$", 147}, {"COMMAND", 0}, {"MKI", 0}, {"MKI$", 216}, {"VARPTR$", 236}, {"VARPTR", 237},
-      {"_SOURCE", 84}, {"_PALETTECOLOR", 100}, {"TIMER", 255}, {"SCREEN", 174}, {"ASC", 270},
-      {"MID$", 231}, {"_DEVICE$", 30}, {"_DEVICE", 0}, {"INPUT$", 168}, {"_FULLSCREEN", 59},
+      {"ENVIRON$", 68},
+      {"ENVIRON", 0},
+      {"_CONNECTIONADDRESS", 65},
+      {"_CONNECTIONADDRESS$", 65},
+      {"COMMAND$", 147},
+      {"COMMAND", 0},
+      {"MKI", 0},
+      {"MKI$", 216},
+      {"VARPTR$", 236},
+      {"VARPTR", 237},
+      {"_SOURCE", 84},
+      {"_PALETTECOLOR", 100},
+      {"TIMER", 255},
+      {"SCREEN", 174},
+      {"ASC", 270},
+      {"MID$", 231},
+      {"_DEVICE$", 30},
+      {"_DEVICE", 0},
+      {"INPUT$", 168},
+      {"_FULLSCREEN", 59},
   };
   for (const Case &c : cases) EXPECT_EQ(functionrecord(c.name), c.entry) << c.name;
 }
 
-} // namespace
+}  // namespace

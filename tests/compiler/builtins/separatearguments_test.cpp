@@ -67,9 +67,9 @@ std::string zone(int n, const std::string &text) {
 }
 
 struct StatementCase {
-  const char *statement;             // elements separated by blanks
-  const char *runtimename;           // the record that the statement finds
-  int32 result;                      // FAILS: "Syntax error"
+  const char *statement;    // elements separated by blanks
+  const char *runtimename;  // the record that the statement finds
+  int32 result;             // FAILS: "Syntax error"
   int32 mask;
   std::vector<std::string> args;     // per argument position
   std::vector<std::string> layouts;  // per position and one more; empty: not checked
@@ -91,31 +91,59 @@ const StatementCase statementcases[] = {
     {"_SETALPHA 0 , , img", "sub__setalpha", 1, 2, {"0", "NULL", "NULL", "img"}, {}},
     {"_SETALPHA 0 , 1", "sub__setalpha", 1, 1, {"0", "1", "NULL", "NULL"}, {}},
     {"SCREEN 12", "vxg_screen", 1, 1, {"12", "NULL", "NULL", "NULL", "NULL"}, {}},
-    {"SCREEN , , 1 , , _MANUALDISPLAY 2", "vxg_screen", 1, 20, {"NULL", "NULL", "1", "NULL", "2"},
+    {"SCREEN , , 1 , , _MANUALDISPLAY 2",
+     "vxg_screen",
+     1,
+     20,
+     {"NULL", "NULL", "1", "NULL", "2"},
      {"", ",", ",", ",", ", _MANUALDISPLAY", ""}},
 
     // Points, STEP and keyword choices.
-    {"LINE ( 1 , 2 ) - STEP ( 3 , 4 ) , 5 , BF", "sub_line", 1, 11, {"1", "2", "3", "4", "5", "2", "NULL"},
+    {"LINE ( 1 , 2 ) - STEP ( 3 , 4 ) , 5 , BF",
+     "sub_line",
+     1,
+     11,
+     {"1", "2", "3", "4", "5", "2", "NULL"},
      {"(", ",", ") - STEP (", ",", ") ,", ", BF ^", "", ""}},
-    {"LINE - ( 3 , 4 )", "sub_line", 1, 0, {"NULL", "NULL", "3", "4", "NULL", "NULL", "NULL"},
+    {"LINE - ( 3 , 4 )",
+     "sub_line",
+     1,
+     0,
+     {"NULL", "NULL", "3", "4", "NULL", "NULL", "NULL"},
      {"", "", "- (", ",", ")", "", "", ""}},
     {"LINE ( 1 , 2 ) - ( 3 , 4 ) , , , 7", "sub_line", 1, 17, {"1", "2", "3", "4", "NULL", "NULL", "7"}, {}},
     {"LINE ( 1 , 2 ) - ( 3 , 4 ) , , 7", "sub_line", FAILS, 0, {}, {}},
     {"LINE STEP 1 , 2 ) - ( 3 , 4 )", "sub_line", FAILS, 0, {}, {}},
-    {"LINE STEP ( 1 , 1 ) - STEP ( 2 , 2 ) , 4 , BF , &HFF00", "sub_line", 1, 31,
-     {"1", "1", "2", "2", "4", "2", "&HFF00"}, {}},
+    {"LINE STEP ( 1 , 1 ) - STEP ( 2 , 2 ) , 4 , BF , &HFF00",
+     "sub_line",
+     1,
+     31,
+     {"1", "1", "2", "2", "4", "2", "&HFF00"},
+     {}},
     {"LINE ( 0 , 0 ) - ( 9 , 9 ) , , B", "sub_line", 1, 1, {"0", "0", "9", "9", "NULL", "1", "NULL"}, {}},
     {"line ( 1 , 2 ) - step ( 3 , 4 ) , c , bf", "sub_line", 1, 11, {"1", "2", "3", "4", "c", "2", "NULL"}, {}},
     {"PSET STEP ( 1 , 1 ) , 4", "sub_pset", 1, 3, {"1", "1", "4"}, {}},
     {"PSET ( 1 , 1 )", "sub_pset", 1, 0, {"1", "1", "NULL"}, {}},
     {"CIRCLE ( 5 , 5 ) , 3 , , , , 2", "sub_circle", 1, 16, {"5", "5", "3", "NULL", "NULL", "NULL", "2"}, {}},
     {"PAINT ( 5 , 5 ) , t$ , 1", "sub_paint", 1, 6, {"5", "5", "t$", "1", "NULL"}, {}},
-    {"_PUTIMAGE ( 0 , 0 ) - ( 9 , 9 ) , s , d , ( 1 , 1 ) - ( 5 , 5 )", "sub__putimage", 1, 365,
-     {"0", "0", "9", "9", "s", "d", "1", "1", "5", "5"}, {}},
-    {"_PUTIMAGE STEP ( 0 , 0 )", "sub__putimage", 1, 3,
-     {"0", "0", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL"}, {}},
-    {"_PUTIMAGE , s", "sub__putimage", 1, 8,
-     {"NULL", "NULL", "NULL", "NULL", "s", "NULL", "NULL", "NULL", "NULL", "NULL"}, {}},
+    {"_PUTIMAGE ( 0 , 0 ) - ( 9 , 9 ) , s , d , ( 1 , 1 ) - ( 5 , 5 )",
+     "sub__putimage",
+     1,
+     365,
+     {"0", "0", "9", "9", "s", "d", "1", "1", "5", "5"},
+     {}},
+    {"_PUTIMAGE STEP ( 0 , 0 )",
+     "sub__putimage",
+     1,
+     3,
+     {"0", "0", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL"},
+     {}},
+    {"_PUTIMAGE , s",
+     "sub__putimage",
+     1,
+     8,
+     {"NULL", "NULL", "NULL", "NULL", "s", "NULL", "NULL", "NULL", "NULL", "NULL"},
+     {}},
     {"VIEW", "vxg_sub_view", 1, 0, {"NULL", "NULL", "NULL", "NULL", "NULL", "NULL"}, {}},
     {"VIEW SCREEN ( 0 , 0 ) - ( 99 , 99 ) , 1 , 2", "vxg_sub_view", 1, 15, {"0", "0", "99", "99", "1", "2"}, {}},
     {"VIEW PRINT 5 TO 20", "vxg_sub_view_print", 1, 1, {"5", "20"}, {"PRINT", "TO", ""}},
@@ -167,15 +195,27 @@ const StatementCase statementcases[] = {
     {"PUT ( 10 , 10 ) , a , PSET", "sub_graphics_put", 1, 0, {"10", "10", "a", "1", "NULL"}, {}},
     {"PUT STEP ( 1 , 1 ) , a , _CLIP PSET", "sub_graphics_put", 1, 3, {"1", "1", "a", "1", "NULL"}, {}},
     {"PUT ( 1 , 1 ) , a , , 7", "sub_graphics_put", 1, 4, {"1", "1", "a", "NULL", "7"}, {}},
-    {"OPEN f$ ACCESS READ WRITE AS 1", "sub_open", 1, 0, {"f$", "NULL", "1", "NULL", "1", "NULL"},
+    {"OPEN f$ ACCESS READ WRITE AS 1",
+     "sub_open",
+     1,
+     0,
+     {"f$", "NULL", "1", "NULL", "1", "NULL"},
      {"", "", "ACCESS READ WRITE ^", "", "AS", "", ""}},
     {"OPEN f$ LOCK READ FOR INPUT AS 1", "sub_open", 1, 0, {"f$ LOCK READ", "3", "NULL", "NULL", "1", "NULL"}, {}},
     {"OPEN f$ FOR OUTPUT AS # 1", "sub_open", 1, 0, {"f$", "4", "NULL", "NULL", "1", "NULL"}, {}},
-    {"open f$ for output as # 1", "sub_open", 1, 0, {"f$", "4", "NULL", "NULL", "1", "NULL"},
+    {"open f$ for output as # 1",
+     "sub_open",
+     1,
+     0,
+     {"f$", "4", "NULL", "NULL", "1", "NULL"},
      {"", "FOR OUTPUT ^", "", "", "AS #", "", ""}},
     {"OPEN f$ ( 1 , 2 ) FOR INPUT AS 1", "sub_open", 1, 0, {"f$ ( 1 , 2 )", "3", "NULL", "NULL", "1", "NULL"}, {}},
-    {"OPEN f$ FOR RANDOM ACCESS READ WRITE LOCK READ AS # 2 LEN = 64", "sub_open", 1, 1,
-     {"f$", "1", "1", "3", "2", "64"}, {}},
+    {"OPEN f$ FOR RANDOM ACCESS READ WRITE LOCK READ AS # 2 LEN = 64",
+     "sub_open",
+     1,
+     1,
+     {"f$", "1", "1", "3", "2", "64"},
+     {}},
     {"OPEN m$ , # 1 , f$", "sub_open_gwbasic", 1, 0, {"m$", "1", "f$", "NULL"}, {}},
 };
 
@@ -199,8 +239,7 @@ TEST(SeparateArguments, BuiltinStatements) {
     EXPECT_EQ(o.mask, c.mask);
     int32 count = compiler.currentrecord.argcount;
     EXPECT_EQ(argumentslots(count), c.args);
-    for (int32 k = 1; k <= count; k++)
-      EXPECT_EQ(argumentmatch.matchedleftout[k], c.args[k - 1] == "NULL" ? 1 : 0) << k;
+    for (int32 k = 1; k <= count; k++) EXPECT_EQ(argumentmatch.matchedleftout[k], c.args[k - 1] == "NULL" ? 1 : 0) << k;
     if (!c.layouts.empty()) {
       EXPECT_EQ(layoutslots(count), c.layouts);
     }
@@ -291,7 +330,8 @@ TEST(SeparateArguments, MaskBitsBeyondThirtyOneAreAnInternalError) {
     int32 mask = 0;
     std::string message = compileerrorof([&] { separatearguments("", "", mask); });
     if (parts == 31) EXPECT_EQ(message, "");
-    else EXPECT_EQ(message.rfind("Compiler error (check for syntax errors) (Reference:", 0), 0u) << message;
+    else
+      EXPECT_EQ(message.rfind("Compiler error (check for syntax errors) (Reference:", 0), 0u) << message;
   }
 }
 
@@ -311,7 +351,8 @@ TEST(SeparateArguments, DebugReport) {
   text << in.rdbuf();
   std::vector<std::string> lines;
   std::string all = text.str();
-  for (size_t p = 0, q; (q = all.find("\r\n", p)) != std::string::npos; p = q + 2) lines.push_back(all.substr(p, q - p));
+  for (size_t p = 0, q; (q = all.find("\r\n", p)) != std::string::npos; p = q + 2)
+    lines.push_back(all.substr(p, q - p));
   std::remove(path.c_str());
   ASSERT_EQ(lines.size(), 3u * (1 + 3 * 7) + 1 + 3);
   EXPECT_EQ(lines[0], "--------SEPERATE ARGUMENTS REPORT #1:1--------");
@@ -326,4 +367,4 @@ TEST(SeparateArguments, DebugReport) {
   EXPECT_EQ(lines[69], zone(3, "2"));
 }
 
-} // namespace
+}  // namespace

@@ -55,23 +55,25 @@ TEST(ArrayAlloc, DynamicRedimStatementAndRelease) {
             "if (!__ARRAY_DOUBLE_D){\n__ARRAY_DOUBLE_D=(ptrszint*)mem_static_malloc(8*ptrsz);\n"
             "__ARRAY_DOUBLE_D[2]=0;\n__ARRAY_DOUBLE_D[4]=2147483647;\n__ARRAY_DOUBLE_D[5]=0;\n__ARRAY_DOUBLE_D[6]=0;\n"
             "__ARRAY_DOUBLE_D[0]=(ptrszint)nothingvalue;\n}\n");
-  EXPECT_EQ(generated("mainfree.txt"),
-            "if (__ARRAY_DOUBLE_D[2]&1){\nif (__ARRAY_DOUBLE_D[2]&4){\ncmem_dynamic_free((uint8*)(__ARRAY_DOUBLE_D[0]));\n"
-            "}else{\nfree((void*)(__ARRAY_DOUBLE_D[0]));\n}\n}\n");
-  EXPECT_EQ(generated("main.txt"),
-            "\nif (__ARRAY_DOUBLE_D[2]&2){\nerror(10);\n}else{\n"
-            "if (__ARRAY_DOUBLE_D[2]&1){\nif (__ARRAY_DOUBLE_D[2]&4){\ncmem_dynamic_free((uint8*)(__ARRAY_DOUBLE_D[0]));\n"
-            "}else{\nfree((void*)(__ARRAY_DOUBLE_D[0]));\n}\n}\n"
-            "__ARRAY_DOUBLE_D[4]= 0 ;\n__ARRAY_DOUBLE_D[5]=( 5 )-__ARRAY_DOUBLE_D[4]+1;\n__ARRAY_DOUBLE_D[6]=1;\n"
-            "if (__ARRAY_DOUBLE_D[5]<1){\n__ARRAY_DOUBLE_D[2]&=4;\n__ARRAY_DOUBLE_D[4]=2147483647;\n"
-            "__ARRAY_DOUBLE_D[5]=0;\n__ARRAY_DOUBLE_D[6]=0;\n__ARRAY_DOUBLE_D[0]=(ptrszint)nothingvalue;\nerror(9);\n"
-            "}else{\n"
-            "if (__builtin_mul_overflow(__ARRAY_DOUBLE_D[5],(ptrszint)8,&tmp_long)||((__ARRAY_DOUBLE_D[2]&4)&&"
-            "tmp_long>4294967295)) error(257);\n"
-            "if (__ARRAY_DOUBLE_D[2]&4){\n__ARRAY_DOUBLE_D[0]=(ptrszint)cmem_dynamic_malloc(__ARRAY_DOUBLE_D[5]*8);\n"
-            "memset((void*)(__ARRAY_DOUBLE_D[0]),0,__ARRAY_DOUBLE_D[5]*8);\n}else{\n"
-            "__ARRAY_DOUBLE_D[0]=(ptrszint)calloc(__ARRAY_DOUBLE_D[5]*8,1);\nif (!__ARRAY_DOUBLE_D[0]) error(257);\n}\n"
-            "__ARRAY_DOUBLE_D[2]|=1;\n}\n}\n");
+  EXPECT_EQ(
+      generated("mainfree.txt"),
+      "if (__ARRAY_DOUBLE_D[2]&1){\nif (__ARRAY_DOUBLE_D[2]&4){\ncmem_dynamic_free((uint8*)(__ARRAY_DOUBLE_D[0]));\n"
+      "}else{\nfree((void*)(__ARRAY_DOUBLE_D[0]));\n}\n}\n");
+  EXPECT_EQ(
+      generated("main.txt"),
+      "\nif (__ARRAY_DOUBLE_D[2]&2){\nerror(10);\n}else{\n"
+      "if (__ARRAY_DOUBLE_D[2]&1){\nif (__ARRAY_DOUBLE_D[2]&4){\ncmem_dynamic_free((uint8*)(__ARRAY_DOUBLE_D[0]));\n"
+      "}else{\nfree((void*)(__ARRAY_DOUBLE_D[0]));\n}\n}\n"
+      "__ARRAY_DOUBLE_D[4]= 0 ;\n__ARRAY_DOUBLE_D[5]=( 5 )-__ARRAY_DOUBLE_D[4]+1;\n__ARRAY_DOUBLE_D[6]=1;\n"
+      "if (__ARRAY_DOUBLE_D[5]<1){\n__ARRAY_DOUBLE_D[2]&=4;\n__ARRAY_DOUBLE_D[4]=2147483647;\n"
+      "__ARRAY_DOUBLE_D[5]=0;\n__ARRAY_DOUBLE_D[6]=0;\n__ARRAY_DOUBLE_D[0]=(ptrszint)nothingvalue;\nerror(9);\n"
+      "}else{\n"
+      "if (__builtin_mul_overflow(__ARRAY_DOUBLE_D[5],(ptrszint)8,&tmp_long)||((__ARRAY_DOUBLE_D[2]&4)&&"
+      "tmp_long>4294967295)) error(257);\n"
+      "if (__ARRAY_DOUBLE_D[2]&4){\n__ARRAY_DOUBLE_D[0]=(ptrszint)cmem_dynamic_malloc(__ARRAY_DOUBLE_D[5]*8);\n"
+      "memset((void*)(__ARRAY_DOUBLE_D[0]),0,__ARRAY_DOUBLE_D[5]*8);\n}else{\n"
+      "__ARRAY_DOUBLE_D[0]=(ptrszint)calloc(__ARRAY_DOUBLE_D[5]*8,1);\nif (!__ARRAY_DOUBLE_D[0]) error(257);\n}\n"
+      "__ARRAY_DOUBLE_D[2]|=1;\n}\n}\n");
   EXPECT_EQ(compiler.idtable[1].arraydims, 1);
   EXPECT_EQ(compiler.idtable[1].staticbounds, 0);
 }
@@ -112,11 +114,13 @@ TEST(ArrayAlloc, StaticOrDynamic) {
 }
 
 TEST(ArrayAlloc, ElementSizes) {
-  const struct { const char *type, *size; } cases[] = {
-      {"_BYTE", "*1"}, {"INTEGER", "*2"}, {"LONG", "*4"}, {"_INTEGER64", "*8"}, {"SINGLE", "*4"},
-      {"DOUBLE", "*8"}, {"_FLOAT", "*32"}, {"_OFFSET", "*8"}, {"_UNSIGNED _OFFSET", "*8"},
-      {"STRING * 5", "*5"}, {"_BIT * 3", "*3/8+1"}, {"_UNSIGNED _BIT * 12", "*12/8+1"},
-      {"POINT", "*96/8+1"}, {"FLAGS", "*16/8+1"}, {"STRING", "*8"}};
+  const struct {
+    const char *type, *size;
+  } cases[] = {{"_BYTE", "*1"},      {"INTEGER", "*2"},      {"LONG", "*4"},
+               {"_INTEGER64", "*8"}, {"SINGLE", "*4"},       {"DOUBLE", "*8"},
+               {"_FLOAT", "*32"},    {"_OFFSET", "*8"},      {"_UNSIGNED _OFFSET", "*8"},
+               {"STRING * 5", "*5"}, {"_BIT * 3", "*3/8+1"}, {"_UNSIGNED _BIT * 12", "*12/8+1"},
+               {"POINT", "*96/8+1"}, {"FLAGS", "*16/8+1"},   {"STRING", "*8"}};
   for (auto &c : cases) {
     startdecl("sizes");
     compiler.udtcount = 2;
@@ -127,14 +131,20 @@ TEST(ArrayAlloc, ElementSizes) {
     dim("a", c.type, 0, "9");
     compilerfilecloseall();
     SCOPED_TRACE(c.type);
-    EXPECT_TRUE(contains(generated("maindata.txt"),
-                         "[0]=(ptrszint)mem_static_malloc(" + bas::rtrim(compiler.idtable[1].runtimename) + "[5]" +
-                             c.size + ");"));
+    EXPECT_TRUE(contains(generated("maindata.txt"), "[0]=(ptrszint)mem_static_malloc(" +
+                                                        bas::rtrim(compiler.idtable[1].runtimename) + "[5]" + c.size +
+                                                        ");"));
   }
 }
 
 TEST(ArrayAlloc, ElementTypesAndSuffixes) {
-  const struct { const char *type; int32 mode; int32 element; const char *suffix; const char *name; } cases[] = {
+  const struct {
+    const char *type;
+    int32 mode;
+    int32 element;
+    const char *suffix;
+    const char *name;
+  } cases[] = {
       {"STRING * 5", 0, TYPESTRING + ISFIXEDLENGTH, "$5", "__ARRAY_STRING5_A"},
       {"$", 1, TYPESTRING, "$", "__ARRAY_STRING_A"},
       {"~`4", 1, ISPOINTER + ISBITALIGNED + ISUNSIGNED + 4, "~`4", "__ARRAY_UBIT4_A"},
@@ -189,7 +199,7 @@ TEST(ArrayAlloc, OpenDimensionCounts) {
   dim2(name, "LONG", 0, bounds);
   EXPECT_EQ(shown(compiler.layoutpart), "a ()");
   EXPECT_EQ(compiler.idtable[1].arraydims, -1);
-  compiler.iduseddimensions[2] = 3;   // learnt in an earlier pass
+  compiler.iduseddimensions[2] = 3;  // learnt in an earlier pass
   bounds = "?";
   name = "b";
   dim2(name, "LONG", 0, bounds);
@@ -305,22 +315,22 @@ TEST(ArrayAlloc, DebugTraceCountsTheDimensions) {
 TEST(ArrayAlloc, NestedDeclarationInABoundLeavesTheOuterStateAlone) {
   startdecl("nested");
   enterroutine(2, "SUB_FOO");
-  compiler.staticdeclaration = 1;   // STATIC A(B(1)) AS LONG
+  compiler.staticdeclaration = 1;  // STATIC A(B(1)) AS LONG
   dim("a", "LONG", 0, "b ( 1 )");
   EXPECT_EQ(compiler.declarefile, Fragment::Data);
   EXPECT_EQ(declstate.routedtomain, 0);
   compiler.staticdeclaration = 0;
   compiler.redimmode = 1;
   int32 count = compiler.idcount;
-  EXPECT_EQ(dim("a", "LONG", 0, "c ( 2 )"), "a (c(2))");   // REDIM of the existing A
-  EXPECT_EQ(compiler.idcount, count + 1);                    // only C is new
-  EXPECT_EQ(declstate.existingarray, 1 + 1);                 // A, registered after B
+  EXPECT_EQ(dim("a", "LONG", 0, "c ( 2 )"), "a (c(2))");  // REDIM of the existing A
+  EXPECT_EQ(compiler.idcount, count + 1);                 // only C is new
+  EXPECT_EQ(declstate.existingarray, 1 + 1);              // A, registered after B
   compilerfilecloseall();
   std::string global = generated("global.txt");
   EXPECT_TRUE(contains(global, "ptrszint *_SUB_FOO_ARRAY_LONG_A=NULL;"));
   EXPECT_TRUE(contains(generated("maindata.txt"), "if (!_SUB_FOO_ARRAY_LONG_A){"));
   EXPECT_FALSE(contains(generated("data2.txt"), "ARRAY_LONG_A"));
-  EXPECT_EQ(std::count(global.begin(), global.end(), '\n'), 2);   // A and B
+  EXPECT_EQ(std::count(global.begin(), global.end(), '\n'), 2);  // A and B
   EXPECT_TRUE(contains(generated("data2.txt"), "ptrszint *_SUB_FOO_ARRAY_SINGLE_C=NULL;"));
 }
 
@@ -329,7 +339,7 @@ TEST(ArrayAlloc, NestedDeclarationInABoundLeavesTheOuterStateAlone) {
 TEST(ArrayAlloc, ImplicitArrayOfARoutine) {
   startdecl("implicit");
   enterroutine(1, "SUB_FOO");
-  compiler.redimmode = 1;   // whatever the statement was
+  compiler.redimmode = 1;  // whatever the statement was
   compiler.autoarrayflag = 1;
   dim("z", "!", 1, "10");
   EXPECT_EQ(compiler.autoarrayflag, 0);
@@ -341,9 +351,9 @@ TEST(ArrayAlloc, ImplicitArrayOfARoutine) {
   ASSERT_NE(unallocated, std::string::npos);
   ASSERT_NE(allocation, std::string::npos);
   EXPECT_LT(unallocated, allocation);
-  EXPECT_TRUE(contains(data, "if (_SUB_FOO_ARRAY_SINGLE_Z[2]&1){\nerror(10);"));   // built as a DIM
+  EXPECT_TRUE(contains(data, "if (_SUB_FOO_ARRAY_SINGLE_Z[2]&1){\nerror(10);"));  // built as a DIM
   EXPECT_EQ(data.substr(data.size() - 4), "}\n}\n");
   EXPECT_TRUE(contains(generated("free1.txt"), "free((void*)(_SUB_FOO_ARRAY_SINGLE_Z[0]));"));
 }
 
-} // namespace
+}  // namespace

@@ -233,8 +233,9 @@ std::string buildharness(std::string &log) {
   std::ofstream(src, std::ios::binary) << source;
   std::string libs;
   std::getline(std::ifstream(c + "/link_libs.txt"), libs);
-  std::string cmd = "g++ -std=c++17 -O0 -g -fsanitize=address,undefined -fno-sanitize=alignment -fno-sanitize-recover=undefined -I'" + c +
-                    "' '" + src + "' '" + c + "/libzelvrt.a' " + libs + " -o '" + exe + "' 2>&1";
+  std::string cmd =
+      "g++ -std=c++17 -O0 -g -fsanitize=address,undefined -fno-sanitize=alignment -fno-sanitize-recover=undefined -I'" +
+      c + "' '" + src + "' '" + c + "/libzelvrt.a' " + libs + " -o '" + exe + "' 2>&1";
   FILE *pipe = popen(cmd.c_str(), "r");
   char buf[512];
   while (pipe && std::fgets(buf, sizeof buf, pipe)) log += buf;
@@ -261,4 +262,4 @@ TEST(ArrayCodeRun, AllocationRedimAndPreserveUnderAddressSanitizer) {
   EXPECT_EQ(run.err.find("AddressSanitizer"), std::string::npos) << run.err;
 }
 
-} // namespace
+}  // namespace

@@ -16,11 +16,11 @@
 inline std::string generatedname(int32 fileno, int32 routine = 0) {
   std::string n = std::to_string(routine);
   switch (fileno) {
-  case 12: return "main.txt";
-  case 13: return routine ? "data" + n + ".txt" : "maindata.txt";
-  case 15: return "ret0.txt";
-  case 18: return "global.txt";
-  case 19: return routine ? "free" + n + ".txt" : "mainfree.txt";
+    case 12: return "main.txt";
+    case 13: return routine ? "data" + n + ".txt" : "maindata.txt";
+    case 15: return "ret0.txt";
+    case 18: return "global.txt";
+    case 19: return routine ? "free" + n + ".txt" : "mainfree.txt";
   }
   return "";
 }

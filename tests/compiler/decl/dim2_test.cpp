@@ -8,9 +8,9 @@ struct ScalarCase {
   const char *type;
   int32 mode;
   int32 cmem;
-  const char *declaration;   // the declaration file's line
-  const char *data;          // file 13
-  const char *release;       // file 19
+  const char *declaration;  // the declaration file's line
+  const char *data;         // file 13
+  const char *release;      // file 19
   int32 vartype;
   const char *suffix;
 };
@@ -22,7 +22,8 @@ const ScalarCase scalarcases[] = {
      "if(__LONG_X==NULL){\n__LONG_X=(int32*)mem_static_malloc(4);\n*__LONG_X=0;\n}\n", "", TYPELONG, "&"},
     {"LONG", 0, 1, "int32 *__LONG_X=NULL;\n",
      "if(__LONG_X==NULL){\ncmem_sp-=4;\n__LONG_X=(int32*)(dblock+cmem_sp);\nif (cmem_sp<vxs_cmem_sp) error(257);\n"
-     "*__LONG_X=0;\n}\n", "", TYPELONG + ISINCONVENTIONALMEMORY, "&"},
+     "*__LONG_X=0;\n}\n",
+     "", TYPELONG + ISINCONVENTIONALMEMORY, "&"},
     {"_BYTE", 0, 0, "int8 *__BYTE_X=NULL;\n",
      "if(__BYTE_X==NULL){\n__BYTE_X=(int8*)mem_static_malloc(1);\n*__BYTE_X=0;\n}\n", "", TYPEBYTE, "%%"},
     {"_UNSIGNED _BYTE", 0, 0, "uint8 *__UBYTE_X=NULL;\n",
@@ -30,61 +31,70 @@ const ScalarCase scalarcases[] = {
     {"INTEGER", 0, 0, "int16 *__INTEGER_X=NULL;\n",
      "if(__INTEGER_X==NULL){\n__INTEGER_X=(int16*)mem_static_malloc(2);\n*__INTEGER_X=0;\n}\n", "", TYPEINTEGER, "%"},
     {"~%", 1, 0, "uint16 *__UINTEGER_X=NULL;\n",
-     "if(__UINTEGER_X==NULL){\n__UINTEGER_X=(uint16*)mem_static_malloc(2);\n*__UINTEGER_X=0;\n}\n", "",
-     TYPEUINTEGER, "~%"},
+     "if(__UINTEGER_X==NULL){\n__UINTEGER_X=(uint16*)mem_static_malloc(2);\n*__UINTEGER_X=0;\n}\n", "", TYPEUINTEGER,
+     "~%"},
     {"_UNSIGNED LONG", 0, 0, "uint32 *__ULONG_X=NULL;\n",
      "if(__ULONG_X==NULL){\n__ULONG_X=(uint32*)mem_static_malloc(4);\n*__ULONG_X=0;\n}\n", "", TYPEULONG, "~&"},
     {"_INTEGER64", 0, 1, "int64 *__INTEGER64_X=NULL;\n",
      "if(__INTEGER64_X==NULL){\ncmem_sp-=8;\n__INTEGER64_X=(int64*)(dblock+cmem_sp);\n"
-     "if (cmem_sp<vxs_cmem_sp) error(257);\n*__INTEGER64_X=0;\n}\n", "", TYPEINTEGER64 + ISINCONVENTIONALMEMORY, "&&"},
+     "if (cmem_sp<vxs_cmem_sp) error(257);\n*__INTEGER64_X=0;\n}\n",
+     "", TYPEINTEGER64 + ISINCONVENTIONALMEMORY, "&&"},
     {"~&&", 1, 0, "uint64 *__UINTEGER64_X=NULL;\n",
      "if(__UINTEGER64_X==NULL){\n__UINTEGER64_X=(uint64*)mem_static_malloc(8);\n*__UINTEGER64_X=0;\n}\n", "",
      TYPEUINTEGER64, "~&&"},
     {"_OFFSET", 0, 0, "ptrszint *__OFFSET_X=NULL;\n",
      "if(__OFFSET_X==NULL){\n__OFFSET_X=(ptrszint*)mem_static_malloc(8);\n*__OFFSET_X=0;\n}\n", "", TYPEOFFSET, "%&"},
     {"_UNSIGNED _OFFSET", 0, 0, "uptrszint *__UOFFSET_X=NULL;\n",
-     "if(__UOFFSET_X==NULL){\n__UOFFSET_X=(uptrszint*)mem_static_malloc(8);\n*__UOFFSET_X=0;\n}\n", "",
-     TYPEUOFFSET, "~%&"},
+     "if(__UOFFSET_X==NULL){\n__UOFFSET_X=(uptrszint*)mem_static_malloc(8);\n*__UOFFSET_X=0;\n}\n", "", TYPEUOFFSET,
+     "~%&"},
     {"SINGLE", 0, 0, "float *__SINGLE_X=NULL;\n",
      "if(__SINGLE_X==NULL){\n__SINGLE_X=(float*)mem_static_malloc(4);\n*__SINGLE_X=0;\n}\n", "", TYPESINGLE, "!"},
     {"#", 1, 0, "double *__DOUBLE_X=NULL;\n",
      "if(__DOUBLE_X==NULL){\n__DOUBLE_X=(double*)mem_static_malloc(8);\n*__DOUBLE_X=0;\n}\n", "", TYPEDOUBLE, "#"},
     {"_FLOAT", 0, 1, "long double *__FLOAT_X=NULL;\n",
      "if(__FLOAT_X==NULL){\ncmem_sp-=32;\n__FLOAT_X=(long double*)(dblock+cmem_sp);\n"
-     "if (cmem_sp<vxs_cmem_sp) error(257);\n*__FLOAT_X=0;\n}\n", "", TYPEFLOAT + ISINCONVENTIONALMEMORY, "##"},
+     "if (cmem_sp<vxs_cmem_sp) error(257);\n*__FLOAT_X=0;\n}\n",
+     "", TYPEFLOAT + ISINCONVENTIONALMEMORY, "##"},
     {"##", 1, 0, "long double *__FLOAT_X=NULL;\n",
      "if(__FLOAT_X==NULL){\n__FLOAT_X=(long double*)mem_static_malloc(32);\n*__FLOAT_X=0;\n}\n", "", TYPEFLOAT, "##"},
-    {"STRING", 0, 0, "vxs *__STRING_X=NULL;\n", "if (!__STRING_X)__STRING_X=vxs_new(0,0);\n",
-     "vxs_free(__STRING_X);\n", TYPESTRING, "$"},
+    {"STRING", 0, 0, "vxs *__STRING_X=NULL;\n", "if (!__STRING_X)__STRING_X=vxs_new(0,0);\n", "vxs_free(__STRING_X);\n",
+     TYPESTRING, "$"},
     {"_UNSIGNED STRING", 0, 0, "vxs *__STRING_X=NULL;\n", "if (!__STRING_X)__STRING_X=vxs_new(0,0);\n",
      "vxs_free(__STRING_X);\n", TYPESTRING, "$"},
-    {"$", 1, 1, "vxs *__STRING_X=NULL;\n", "if (!__STRING_X)__STRING_X=vxs_new_cmem(0,0);\n",
-     "vxs_free(__STRING_X);\n", TYPESTRING + ISINCONVENTIONALMEMORY, "$"},
+    {"$", 1, 1, "vxs *__STRING_X=NULL;\n", "if (!__STRING_X)__STRING_X=vxs_new_cmem(0,0);\n", "vxs_free(__STRING_X);\n",
+     TYPESTRING + ISINCONVENTIONALMEMORY, "$"},
     {"STRING * 10", 0, 0, "vxs *__STRING10_X=NULL;\n",
      "if(__STRING10_X==NULL){\n__STRING10_X=vxs_new_fixed((uint8*)mem_static_malloc(10),10,0);\n"
-     "memset(__STRING10_X->chr,0,10);\n}\n", "vxs_free(__STRING10_X);\n", TYPESTRING + ISFIXEDLENGTH, "$10"},
+     "memset(__STRING10_X->chr,0,10);\n}\n",
+     "vxs_free(__STRING10_X);\n", TYPESTRING + ISFIXEDLENGTH, "$10"},
     {"$7", 1, 1, "vxs *__STRING7_X=NULL;\n",
      "if(__STRING7_X==NULL){\ncmem_sp-=7;\nif (cmem_sp<vxs_cmem_sp) error(257);\n"
      "__STRING7_X=vxs_new_fixed((uint8*)(dblock+cmem_sp),7,0);\nmemset(__STRING7_X->chr,0,7);\n}\n",
      "vxs_free(__STRING7_X);\n", TYPESTRING + ISFIXEDLENGTH + ISINCONVENTIONALMEMORY, "$7"},
     {"_BIT", 0, 0, "int32 *__BIT1_X=NULL;\n",
      "if(__BIT1_X==NULL){\ncmem_sp-=4;\nif (cmem_sp<vxs_cmem_sp) error(257);\n__BIT1_X=(int32*)(dblock+cmem_sp);\n"
-     "*__BIT1_X=0;\n}\n", "", ISPOINTER + ISBITALIGNED + ISINCONVENTIONALMEMORY + 1, "`1"},
+     "*__BIT1_X=0;\n}\n",
+     "", ISPOINTER + ISBITALIGNED + ISINCONVENTIONALMEMORY + 1, "`1"},
     {"`", 1, 0, "int32 *__BIT1_X=NULL;\n",
      "if(__BIT1_X==NULL){\ncmem_sp-=4;\nif (cmem_sp<vxs_cmem_sp) error(257);\n__BIT1_X=(int32*)(dblock+cmem_sp);\n"
-     "*__BIT1_X=0;\n}\n", "", ISPOINTER + ISBITALIGNED + ISINCONVENTIONALMEMORY + 1, "`1"},
+     "*__BIT1_X=0;\n}\n",
+     "", ISPOINTER + ISBITALIGNED + ISINCONVENTIONALMEMORY + 1, "`1"},
     {"_UNSIGNED _BIT * 3", 0, 0, "uint32 *__UBIT3_X=NULL;\n",
      "if(__UBIT3_X==NULL){\ncmem_sp-=4;\nif (cmem_sp<vxs_cmem_sp) error(257);\n__UBIT3_X=(uint32*)(dblock+cmem_sp);\n"
-     "*__UBIT3_X=0;\n}\n", "", ISPOINTER + ISBITALIGNED + ISINCONVENTIONALMEMORY + ISUNSIGNED + 3, "~`3"},
+     "*__UBIT3_X=0;\n}\n",
+     "", ISPOINTER + ISBITALIGNED + ISINCONVENTIONALMEMORY + ISUNSIGNED + 3, "~`3"},
     {"_BIT * 32", 0, 0, "int32 *__BIT32_X=NULL;\n",
      "if(__BIT32_X==NULL){\ncmem_sp-=4;\nif (cmem_sp<vxs_cmem_sp) error(257);\n__BIT32_X=(int32*)(dblock+cmem_sp);\n"
-     "*__BIT32_X=0;\n}\n", "", ISPOINTER + ISBITALIGNED + ISINCONVENTIONALMEMORY + 32, "`32"},
+     "*__BIT32_X=0;\n}\n",
+     "", ISPOINTER + ISBITALIGNED + ISINCONVENTIONALMEMORY + 32, "`32"},
     {"`33", 1, 0, "int64 *__BIT33_X=NULL;\n",
      "if(__BIT33_X==NULL){\ncmem_sp-=8;\nif (cmem_sp<vxs_cmem_sp) error(257);\n__BIT33_X=(int64*)(dblock+cmem_sp);\n"
-     "*__BIT33_X=0;\n}\n", "", ISPOINTER + ISBITALIGNED + ISINCONVENTIONALMEMORY + 33, "`33"},
+     "*__BIT33_X=0;\n}\n",
+     "", ISPOINTER + ISBITALIGNED + ISINCONVENTIONALMEMORY + 33, "`33"},
     {"_BIT * 56", 0, 0, "int64 *__BIT56_X=NULL;\n",
      "if(__BIT56_X==NULL){\ncmem_sp-=8;\nif (cmem_sp<vxs_cmem_sp) error(257);\n__BIT56_X=(int64*)(dblock+cmem_sp);\n"
-     "*__BIT56_X=0;\n}\n", "", ISPOINTER + ISBITALIGNED + ISINCONVENTIONALMEMORY + 56, "`56"},
+     "*__BIT56_X=0;\n}\n",
+     "", ISPOINTER + ISBITALIGNED + ISINCONVENTIONALMEMORY + 56, "`56"},
 };
 
 TEST(Dim2, ScalarsOfEveryTypeAtMainLevel) {
@@ -191,12 +201,15 @@ TEST(Dim2, FixedLengthsFromConstants) {
   constant("HALF", ISFLOAT + 64, 0, 10.5L, 0);
   constant("UP", ISFLOAT + 64, 0, 11.5L, 0);
   constant("OTHER", 64, 5, 0, 7);
-  constant("TEN", 64, 20, 0, 0);   // the newest definition wins
+  constant("TEN", 64, 20, 0, 0);  // the newest definition wins
   constant("ZERO", 64, 0, 0, 0);
   constant("NEG", 64, -3, 0, 0);
   constant("TEXT", ISSTRING, 0, 0, 0);
   constant("HUGE", 64, 9999999999LL, 0, 0);
-  const struct { const char *type; const char *result; } cases[] = {
+  const struct {
+    const char *type;
+    const char *result;
+  } cases[] = {
       {"STRING * TEN", "$20"},
       {"STRING * HALF", "$10"},
       {"STRING * UP", "$12"},
@@ -230,7 +243,10 @@ TEST(Dim2, FixedLengthsFromConstants) {
 }
 
 TEST(Dim2, TypeTextErrors) {
-  const struct { const char *type; const char *message; } cases[] = {
+  const struct {
+    const char *type;
+    const char *message;
+  } cases[] = {
       {"", "DIM2: No type specified!"},
       {"_UNSIGNED ", "Expected more type information after _UNSIGNED!"},
       {"_UNSIGNED SINGLE", "Type cannot be unsigned"},
@@ -266,8 +282,9 @@ TEST(Dim2, StaticDeclarationsGoToTheMainFilesAndBack) {
   dim("Z", "INTEGER");
   compilerfilecloseall();
   EXPECT_EQ(generated("global.txt"), "double *_SUB_FOO_DOUBLE_Y=NULL;\n");
-  EXPECT_EQ(generated("maindata.txt"),
-            "if(_SUB_FOO_DOUBLE_Y==NULL){\n_SUB_FOO_DOUBLE_Y=(double*)mem_static_malloc(8);\n*_SUB_FOO_DOUBLE_Y=0;\n}\n");
+  EXPECT_EQ(
+      generated("maindata.txt"),
+      "if(_SUB_FOO_DOUBLE_Y==NULL){\n_SUB_FOO_DOUBLE_Y=(double*)mem_static_malloc(8);\n*_SUB_FOO_DOUBLE_Y=0;\n}\n");
   EXPECT_EQ(generated("data2.txt"), "int16 *_SUB_FOO_INTEGER_Z=NULL;\nif(_SUB_FOO_INTEGER_Z==NULL){\n"
                                     "_SUB_FOO_INTEGER_Z=(int16*)mem_static_malloc(2);\n*_SUB_FOO_INTEGER_Z=0;\n}\n");
   EXPECT_EQ(compiler.idtable[1].staticflag, 1);
@@ -280,9 +297,11 @@ TEST(Dim2, ParametersWriteNothingAndRecordTheirOwner) {
   enterroutine(1, "SUB_FOO");
   compiler.paramdeclaration = 1;
   compiler.paramowner = 40;
-  const struct { const char *name, *type, *bounds; int32 dims; } cases[] = {
-      {"A", "LONG", "", 0}, {"B", "POINT", "", 0}, {"C", "STRING", "", 0}, {"D", "_BIT * 5", "", 0},
-      {"E", "STRING * 4", "", 0}, {"F", "DOUBLE", "?", -1}, {"G", "STRING", "2", 2}};
+  const struct {
+    const char *name, *type, *bounds;
+    int32 dims;
+  } cases[] = {{"A", "LONG", "", 0},       {"B", "POINT", "", 0},    {"C", "STRING", "", 0}, {"D", "_BIT * 5", "", 0},
+               {"E", "STRING * 4", "", 0}, {"F", "DOUBLE", "?", -1}, {"G", "STRING", "2", 2}};
   int16 position = 1;
   for (auto &c : cases) {
     compiler.paramindex = position++;
@@ -306,4 +325,4 @@ TEST(Dim2, ParametersWriteNothingAndRecordTheirOwner) {
   EXPECT_EQ(compiler.idtable[7].runtimename, "_SUB_FOO_ARRAY_STRING_G");
 }
 
-} // namespace
+}  // namespace

@@ -12,8 +12,19 @@ TEST(GeneratedDeclarations, CompileAgainstTheRuntimeHeaders) {
   compiler.udtdisplayname = {"", "Rec"};
   compiler.udtbits = {0, 80};
   compiler.udtbytealigned = {0, 1};
-  const char *types[] = {"_BYTE", "_UNSIGNED INTEGER", "LONG", "_INTEGER64", "_UNSIGNED _OFFSET", "SINGLE",
-                         "DOUBLE", "_FLOAT", "STRING", "STRING * 12", "_BIT * 7", "_UNSIGNED _BIT * 40", "REC"};
+  const char *types[] = {"_BYTE",
+                         "_UNSIGNED INTEGER",
+                         "LONG",
+                         "_INTEGER64",
+                         "_UNSIGNED _OFFSET",
+                         "SINGLE",
+                         "DOUBLE",
+                         "_FLOAT",
+                         "STRING",
+                         "STRING * 12",
+                         "_BIT * 7",
+                         "_UNSIGNED _BIT * 40",
+                         "REC"};
   emit(Fragment::Main, "void main_statements(){");
   int n = 0;
   for (const char *t : types) {
@@ -58,12 +69,14 @@ TEST(GeneratedDeclarations, CompileAgainstTheRuntimeHeaders) {
   std::string path = compiler.tempfolder + "syntax_check.cpp";
   std::ofstream out(path, std::ios::binary);
   out << "#include \"runtime/runtime.h\"\n#include <cstring>\nstatic ptrszint tmp_long;\nstatic uint32 vxs_tmp_base;\n"
-      << generated("global.txt") << "void main_data(){\n" << generated("maindata.txt") << "}\nvoid main_free(){\n"
-      << generated("mainfree.txt") << "}\nvoid SUB_FOO(){\nptrszint tmp_long;\n" << generated("data1.txt")
-      << generated("sub1.txt") << generated("free1.txt") << "}\n" << generated("main.txt");
+      << generated("global.txt") << "void main_data(){\n"
+      << generated("maindata.txt") << "}\nvoid main_free(){\n"
+      << generated("mainfree.txt") << "}\nvoid SUB_FOO(){\nptrszint tmp_long;\n"
+      << generated("data1.txt") << generated("sub1.txt") << generated("free1.txt") << "}\n"
+      << generated("main.txt");
   out.close();
-  std::string cmd = "g++ -std=c++17 -fsyntax-only -Werror=return-type -I'" + std::string(ZELV_SOURCE_DIR) + "' '" +
-                    path + "' 2>&1";
+  std::string cmd =
+      "g++ -std=c++17 -fsyntax-only -Werror=return-type -I'" + std::string(ZELV_SOURCE_DIR) + "' '" + path + "' 2>&1";
   FILE *pipe = popen(cmd.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string output;
@@ -72,4 +85,4 @@ TEST(GeneratedDeclarations, CompileAgainstTheRuntimeHeaders) {
   EXPECT_EQ(pclose(pipe), 0) << output;
 }
 
-} // namespace
+}  // namespace

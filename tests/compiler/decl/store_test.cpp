@@ -23,25 +23,25 @@ void declaretargets() {
   c.udtelementbytealigned = {0, 1, 1};
   c.udtelementbytesize = {0, 0, 6};
   c.udtelementnext = {0, 2, 0};
-  dim("x", "LONG");          // 1
-  dim("u", "_UNSIGNED _INTEGER64");   // 2
-  dim("s", "STRING");        // 3
-  dim("f", "STRING * 8");    // 4
-  dim("b", "_BIT * 5");      // 5
-  dim("ub", "_UNSIGNED _BIT * 40");   // 6
-  dim("r", "REC");           // 7
-  dim("q", "REC");           // 8
-  dim("o", "OTHER");         // 9
+  dim("x", "LONG");                  // 1
+  dim("u", "_UNSIGNED _INTEGER64");  // 2
+  dim("s", "STRING");                // 3
+  dim("f", "STRING * 8");            // 4
+  dim("b", "_BIT * 5");              // 5
+  dim("ub", "_UNSIGNED _BIT * 40");  // 6
+  dim("r", "REC");                   // 7
+  dim("q", "REC");                   // 8
+  dim("o", "OTHER");                 // 9
   compiler.redimmode = 1;
-  dim("al", "LONG", 0, "9");       // 10
-  dim("ast", "STRING", 0, "9");    // 11
-  dim("af", "STRING * 3", 0, "9"); // 12
-  dim("ab", "_BIT * 3", 0, "9");   // 13
-  dim("ao", "_OFFSET", 0, "9");    // 14
-  dim("ar", "REC", 0, "9");        // 15
-  dim("ad", "DOUBLE", 0, "9");     // 16
+  dim("al", "LONG", 0, "9");        // 10
+  dim("ast", "STRING", 0, "9");     // 11
+  dim("af", "STRING * 3", 0, "9");  // 12
+  dim("ab", "_BIT * 3", 0, "9");    // 13
+  dim("ao", "_OFFSET", 0, "9");     // 14
+  dim("ar", "REC", 0, "9");         // 15
+  dim("ad", "DOUBLE", 0, "9");      // 16
   compiler.redimmode = 0;
-  dim("cm", "SINGLE");             // 17
+  dim("cm", "SINGLE");  // 17
   compiler.idtable[17].vartype |= ISINCONVENTIONALMEMORY;
 }
 
@@ -59,7 +59,14 @@ TEST(StoreReference, EveryKindOfTarget) {
   startdecl("stores");
   declaretargets();
   const std::string s = "\x1a";
-  const struct { std::string ref; int32 type; const char *source; int32 form; const char *lines; int16 flag; } cases[] = {
+  const struct {
+    std::string ref;
+    int32 type;
+    const char *source;
+    int32 form;
+    const char *lines;
+    int16 flag;
+  } cases[] = {
       {"1", TYPELONG + ISVARREF, "7", 0, "*__LONG_X= 7 ;\n", 0},
       {"1", TYPELONG + ISVARREF, "fornext_value12", 1, "*__LONG_X=fornext_value12;\n", 0},
       {"2", TYPEUINTEGER64 + ISVARREF, "func_read_uint64(data,&data_offset,data_size)", 1,
@@ -77,10 +84,12 @@ TEST(StoreReference, EveryKindOfTarget) {
        "tmp_long=tmp_index;\nif (!new_error) ((int32*)(__ARRAY_LONG_AL[0]))[tmp_long]=*__LONG_X;\n", 0},
       {"11" + s + "tmp_index", TYPESTRING + ISARRAYREF + ISVARREF, "s", 0,
        "tmp_long=tmp_index;\nif (!new_error) vxs_set( ((vxs*)(((uint64*)(__ARRAY_STRING_AST[0]))[tmp_long])),"
-       "__STRING_S);\n", 1},
+       "__STRING_S);\n",
+       1},
       {"12" + s + "tmp_index", TYPESTRING + ISFIXEDLENGTH + ISARRAYREF + ISVARREF, "s", 0,
        "tmp_long=tmp_index;\nif (!new_error) vxs_set(vxs_new_fixed(&((uint8*)(__ARRAY_STRING3_AF[0]))[tmp_long*3],3,1),"
-       "__STRING_S);\n", 1},
+       "__STRING_S);\n",
+       1},
       {"13" + s + "tmp_index", ISPOINTER + ISBITALIGNED + 3 + ISARRAYREF + ISVARREF, "x", 0,
        "tmp_long=tmp_index;\nif (!new_error) setbits(3,(uint8*)(__ARRAY_BIT3_AB[0]),tmp_long,*__LONG_X);\n", 0},
       {"14" + s + "tmp_index", TYPEOFFSET + ISARRAYREF + ISVARREF, "x", 0,
@@ -122,14 +131,19 @@ TEST(StoreReference, StringCleanupProtocol) {
   storelines("3", TYPESTRING + ISVARREF, "\"a\",1", 0);
   EXPECT_EQ(compiler.stringtempflag, 1);
   compiler.stringtempflag = 1;
-  EXPECT_EQ(storelines("10\x1a" "0", TYPELONG + ISARRAYREF + ISVARREF, "1", 1),
+  EXPECT_EQ(storelines("10\x1a"
+                       "0",
+                       TYPELONG + ISARRAYREF + ISVARREF, "1", 1),
             "tmp_long=0;\nif (!new_error) ((int32*)(__ARRAY_LONG_AL[0]))[tmp_long]=1;\n");
   EXPECT_EQ(compiler.stringtempflag, 1);
 }
 
 TEST(StoreReference, SignedBitFieldMasks) {
   startdecl("bitmasks");
-  const struct { const char *type; const char *lines; } cases[] = {
+  const struct {
+    const char *type;
+    const char *lines;
+  } cases[] = {
       {"_BIT", "if ((*__BIT1_V=1)&1){\n*__BIT1_V|=-2;\n}else{\n*__BIT1_V&=1;\n}\n"},
       {"_BIT * 40", "if ((*__BIT40_V=1)&549755813888){\n*__BIT40_V|=-1099511627776;\n}else{\n"
                     "*__BIT40_V&=1099511627775;\n}\n"},
@@ -151,15 +165,18 @@ TEST(StoreReference, WholeUserTypeValues) {
   std::string lines = storelines("7" + sep() + "1" + sep() + "0" + sep() + "0", ISUDTTYPE + 1 + ISVARREF, "q", 0);
   EXPECT_EQ(lines, "memmove((((char*)__UDT_R)+(0)),(((char*)__UDT_Q)+(0)),10);\n");
   EXPECT_EQ(shown(compiler.layoutpart), "q");
-  const struct { const char *source; int32 form; const char *message; } errors[] = {
+  const struct {
+    const char *source;
+    int32 form;
+    const char *message;
+  } errors[] = {
       {"q", 1, "Unexpected internal code reference to UDT"},
       {"5", 0, "Expected = similar user defined type"},
       {"o", 0, "Expected = similar user defined type"},
   };
   for (auto &e : errors) {
-    std::string message = compileerrorof([&] {
-      storelines("7" + sep() + "1" + sep() + "0" + sep() + "0", ISUDTTYPE + 1 + ISVARREF, e.source, e.form);
-    });
+    std::string message = compileerrorof(
+        [&] { storelines("7" + sep() + "1" + sep() + "0" + sep() + "0", ISUDTTYPE + 1 + ISVARREF, e.source, e.form); });
     EXPECT_EQ(message, e.message) << e.source;
   }
   // A whole user-type target of an assignment goes through evaluate to the copy.
@@ -195,7 +212,9 @@ TEST(Assignment, FormsLayoutAndErrors) {
   EXPECT_EQ(shown(compiler.layoutpart), "x = x = 2");
   // A variable used without a declaration is declared by the store.
   EXPECT_EQ(assign("newvar = 3"), "*__SINGLE_NEWVAR= 3 ;\n");
-  const struct { const char *statement, *message; } errors[] = {
+  const struct {
+    const char *statement, *message;
+  } errors[] = {
       {"a ( i = 1 )", "Expected ="},
       {"= x = 5", "Expected ... ="},
       {"x ( 1 = 2 ) =", "Expected = ..."},
@@ -216,4 +235,4 @@ TEST(CloseMainModule, ClosesTheFunctionAndTheReturnDispatcher) {
   EXPECT_EQ(generated("ret0.txt"), "}\n}\nif(event_return)return NULL;\nerror(3);\n");
 }
 
-} // namespace
+}  // namespace

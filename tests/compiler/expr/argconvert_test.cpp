@@ -6,159 +6,161 @@
 namespace {
 
 class ArgConvert : public Calls {
-public:
-    void SetUp() override {
-        Calls::SetUp();
-        intref = userfunction("INTREF", {TYPEINTEGER});
-        longref = userfunction("LONGREF", {TYPELONG});
-        longval = userfunction("LONGVAL", {TYPELONG - ISPOINTER});
-        twolong = userfunction("TWOLONG", {TYPELONG, TYPELONG});
-        arr = userfunction("ARR", {TYPELONG + ISARRAYREF});
-        fixedarr = userfunction("FIXEDARR", {TYPESTRING + ISFIXEDLENGTH + ISARRAYREF});
-        compiler.idtable[fixedarr].argbytesizes[0] = 10;
-        udtarr = userfunction("UDTARR", {ISUDTTYPE + ISPOINTER + 2 + ISARRAYREF});
-        rec = userfunction("RECREF", {ISUDTTYPE + ISPOINTER + 2});
-        recval = userfunction("RECS", {TYPELONG - ISPOINTER, ISUDTTYPE + ISPOINTER + 2});
-        bitref = userfunction("BITREF", {TYPEBIT + 2});
-        strref = userfunction("STRREF", {TYPESTRING});
-    }
-    int32 intref, longref, longval, twolong, arr, fixedarr, udtarr, rec, recval, bitref, strref;
+ public:
+  void SetUp() override {
+    Calls::SetUp();
+    intref = userfunction("INTREF", {TYPEINTEGER});
+    longref = userfunction("LONGREF", {TYPELONG});
+    longval = userfunction("LONGVAL", {TYPELONG - ISPOINTER});
+    twolong = userfunction("TWOLONG", {TYPELONG, TYPELONG});
+    arr = userfunction("ARR", {TYPELONG + ISARRAYREF});
+    fixedarr = userfunction("FIXEDARR", {TYPESTRING + ISFIXEDLENGTH + ISARRAYREF});
+    compiler.idtable[fixedarr].argbytesizes[0] = 10;
+    udtarr = userfunction("UDTARR", {ISUDTTYPE + ISPOINTER + 2 + ISARRAYREF});
+    rec = userfunction("RECREF", {ISUDTTYPE + ISPOINTER + 2});
+    recval = userfunction("RECS", {TYPELONG - ISPOINTER, ISUDTTYPE + ISPOINTER + 2});
+    bitref = userfunction("BITREF", {TYPEBIT + 2});
+    strref = userfunction("STRREF", {TYPESTRING});
+  }
+  int32 intref, longref, longval, twolong, arr, fixedarr, udtarr, rec, recval, bitref, strref;
 };
 
-struct ArgCase { std::string expr, text; };
+struct ArgCase {
+  std::string expr, text;
+};
 
 TEST_F(ArgConvert, ByReferenceAndTemporaries) {
-    const std::string a1 = "array_check(( 1 )-__ARRAY_A[4],__ARRAY_A[5])";
-    const std::vector<ArgCase> cases = {
-        {"intref ( i )", "FUNC_INTREF(__INTEGER_I)"},
-        // A bracketed variable is a value: it goes through a temporary.
-        {"intref ( ( i ) )", "FUNC_INTREF(&(PASS=*__INTEGER_I))"},
-        {"intref ( ui )", "FUNC_INTREF((int16*)__UINTEGER_UI)"},
-        {"longref ( s )", "FUNC_LONGREF(&(PASS=vxr(*__SINGLE_S)))"},
-        {"intref ( s )", "FUNC_INTREF(&(PASS=vxr_float_to_long(*__SINGLE_S)))"},
-        {"longref ( a ( 1 ) )", "FUNC_LONGREF((&(((int32*)(__ARRAY_A[0]))[" + a1 + "])))"},
-        {"longref ( l + 1 )", "FUNC_LONGREF(&(PASS=((int64)(*__LONG_L))+((int64)( 1 ))))"},
-        {"longval ( d )", "FUNC_LONGVAL(vxr(*__DOUBLE_D))"},
-        {"longval ( l )", "FUNC_LONGVAL(*__LONG_L)"},
-        // User-type data by reference: the address of its storage plus its offset.
-        {"recref ( r )", "FUNC_RECREF((void*)( ((char*)(__UDT_R)) + (0) ))"},
-        {"longref ( r . n )", "FUNC_LONGREF((int32*)(void*)( ((char*)(__UDT_R)) + (0) ))"},
-        {"intref ( r . k )", "FUNC_INTREF((int16*)(void*)( ((char*)(__UDT_R)) + (4) ))"},
-        {"intref ( ua ( 1 ) . k )", "FUNC_INTREF((int16*)(void*)( ((char*)(__ARRAY_UDT_UA[0])) + "
-                                    "((array_check(( 1 )-__ARRAY_UA[4],__ARRAY_UA[5]))*22+4) ))"},
-        {"strref ( t )", "FUNC_STRREF(__STRING_T)"},
-        {"strref ( fs )", "FUNC_STRREF(__STRING10_FS)"},
-        {"arr ( a ( ) )", "FUNC_ARR(__ARRAY_A)"},
-        {"fixedarr ( fa ( ) )", "FUNC_FIXEDARR(__ARRAY_FA)"},
-        {"udtarr ( ua ( ) )", "FUNC_UDTARR(__ARRAY_UDT_UA)"},
-        // Any numeric type: a cast to the argument's own C type picks the overload.
-        {"abs ( s )", "func_abs((float)(*__SINGLE_S))"},
-        {"abs ( ui )", "func_abs((uint16)(*__UINTEGER_UI))"},
-        {"abs ( bt )", "func_abs((int64)(*__BIT5_BT))"},
-        {"str$ ( f )", "vxs_str((long double)(*__FLOAT_F))"},
-        {"str$ ( q )", "vxs_str((int64)(*__INTEGER64_Q))"},
-        {"chr$ ( o )", "func_chr(*__OFFSET_O)"},
-    };
-    CapturedFiles files;
-    for (const auto &c : cases) EXPECT_EQ(compile(c.expr), c.text) << c.expr;
-    EXPECT_EQ(files.text(13), "int16 PASS;\nint32 PASS;\nint16 PASS;\nint32 PASS;\n");
+  const std::string a1 = "array_check(( 1 )-__ARRAY_A[4],__ARRAY_A[5])";
+  const std::vector<ArgCase> cases = {
+      {"intref ( i )", "FUNC_INTREF(__INTEGER_I)"},
+      // A bracketed variable is a value: it goes through a temporary.
+      {"intref ( ( i ) )", "FUNC_INTREF(&(PASS=*__INTEGER_I))"},
+      {"intref ( ui )", "FUNC_INTREF((int16*)__UINTEGER_UI)"},
+      {"longref ( s )", "FUNC_LONGREF(&(PASS=vxr(*__SINGLE_S)))"},
+      {"intref ( s )", "FUNC_INTREF(&(PASS=vxr_float_to_long(*__SINGLE_S)))"},
+      {"longref ( a ( 1 ) )", "FUNC_LONGREF((&(((int32*)(__ARRAY_A[0]))[" + a1 + "])))"},
+      {"longref ( l + 1 )", "FUNC_LONGREF(&(PASS=((int64)(*__LONG_L))+((int64)( 1 ))))"},
+      {"longval ( d )", "FUNC_LONGVAL(vxr(*__DOUBLE_D))"},
+      {"longval ( l )", "FUNC_LONGVAL(*__LONG_L)"},
+      // User-type data by reference: the address of its storage plus its offset.
+      {"recref ( r )", "FUNC_RECREF((void*)( ((char*)(__UDT_R)) + (0) ))"},
+      {"longref ( r . n )", "FUNC_LONGREF((int32*)(void*)( ((char*)(__UDT_R)) + (0) ))"},
+      {"intref ( r . k )", "FUNC_INTREF((int16*)(void*)( ((char*)(__UDT_R)) + (4) ))"},
+      {"intref ( ua ( 1 ) . k )", "FUNC_INTREF((int16*)(void*)( ((char*)(__ARRAY_UDT_UA[0])) + "
+                                  "((array_check(( 1 )-__ARRAY_UA[4],__ARRAY_UA[5]))*22+4) ))"},
+      {"strref ( t )", "FUNC_STRREF(__STRING_T)"},
+      {"strref ( fs )", "FUNC_STRREF(__STRING10_FS)"},
+      {"arr ( a ( ) )", "FUNC_ARR(__ARRAY_A)"},
+      {"fixedarr ( fa ( ) )", "FUNC_FIXEDARR(__ARRAY_FA)"},
+      {"udtarr ( ua ( ) )", "FUNC_UDTARR(__ARRAY_UDT_UA)"},
+      // Any numeric type: a cast to the argument's own C type picks the overload.
+      {"abs ( s )", "func_abs((float)(*__SINGLE_S))"},
+      {"abs ( ui )", "func_abs((uint16)(*__UINTEGER_UI))"},
+      {"abs ( bt )", "func_abs((int64)(*__BIT5_BT))"},
+      {"str$ ( f )", "vxs_str((long double)(*__FLOAT_F))"},
+      {"str$ ( q )", "vxs_str((int64)(*__INTEGER64_Q))"},
+      {"chr$ ( o )", "func_chr(*__OFFSET_O)"},
+  };
+  CapturedFiles files;
+  for (const auto &c : cases) EXPECT_EQ(compile(c.expr), c.text) << c.expr;
+  EXPECT_EQ(files.text(13), "int16 PASS;\nint32 PASS;\nint16 PASS;\nint32 PASS;\n");
 }
 
 TEST_F(ArgConvert, ResultTypesFollowTheArgument) {
-    const std::pair<const char *, int32> cases[] = {
-        {"abs ( i )", 16}, {"abs ( s )", ISFLOAT + 32}, {"abs ( uq )", ISUNSIGNED + 64},
-        {"sqr ( l )", ISFLOAT + 64}, {"sqr ( i )", ISFLOAT + 32}, {"sqr ( q )", ISFLOAT + 256},
-        {"sin ( d )", ISFLOAT + 64}, {"cos ( s )", ISFLOAT + 32}, {"log ( f )", ISFLOAT + 256},
-    };
-    for (auto &c : cases) {
-        int32 typ = 0;
-        compile(c.first, typ);
-        EXPECT_EQ(typ, c.second) << c.first;
-    }
+  const std::pair<const char *, int32> cases[] = {
+      {"abs ( i )", 16},           {"abs ( s )", ISFLOAT + 32}, {"abs ( uq )", ISUNSIGNED + 64},
+      {"sqr ( l )", ISFLOAT + 64}, {"sqr ( i )", ISFLOAT + 32}, {"sqr ( q )", ISFLOAT + 256},
+      {"sin ( d )", ISFLOAT + 64}, {"cos ( s )", ISFLOAT + 32}, {"log ( f )", ISFLOAT + 256},
+  };
+  for (auto &c : cases) {
+    int32 typ = 0;
+    compile(c.first, typ);
+    EXPECT_EQ(typ, c.second) << c.first;
+  }
 }
 
 TEST_F(ArgConvert, ArrayDimensionCountIsLearned) {
-    EXPECT_EQ(compile("arr ( a ( ) )"), "FUNC_ARR(__ARRAY_A)");
-    EXPECT_EQ(compiler.idtable[arr].nelereq[0], 1);
-    // An unsigned LONG array has the same element type; its two dimensions differ.
-    EXPECT_EQ(errorof("arr ( ul2 ( ) )"),
-              "Passing arrays with a differing number of elements to a SUB/FUNCTION is not supported (yet)");
+  EXPECT_EQ(compile("arr ( a ( ) )"), "FUNC_ARR(__ARRAY_A)");
+  EXPECT_EQ(compiler.idtable[arr].nelereq[0], 1);
+  // An unsigned LONG array has the same element type; its two dimensions differ.
+  EXPECT_EQ(errorof("arr ( ul2 ( ) )"),
+            "Passing arrays with a differing number of elements to a SUB/FUNCTION is not supported (yet)");
 }
 
 TEST_F(ArgConvert, ArgumentErrors) {
-    compiler.idtable[fixedarr].argbytesizes[0] = 5;
-    expecterrors({
-        {"arr ( l )", "Expected arrayname()"},
-        {"arr ( a ( 1 ) )", "Expected arrayname()"},
-        {"udtarr ( ua ( 1 ) )", "Expected arrayname()"},
-        {"arr ( m ( ) )", "Incorrect array type passed to function"},
-        {"fixedarr ( fa ( ) )", "Incorrect array type passed to function"},
-        {"bitref ( ba ( 1 ) )", "Cannot pass BIT array offsets yet"},
-        {"longval ( o )", "Cannot convert _OFFSET type to other types"},
-        {"abs ( t )", "Number required for function"},
-        {"lcase$ ( 5 )", "String required for function"},
-        {"chr$ ( t )", "Number required for function"},
-        {"left$ ( 5 , 1 )", "1st function argument requires a string"},
-        {"left$ ( t , t )", "2nd function argument requires a number"},
-        // With the first argument left out, the message counts the arguments written.
-        {"instr ( 5 , 6 )", "1st function argument requires a string"},
-        {"instr ( t , 6 )", "2nd function argument requires a string"},
-        {"recref ( 5 )", "TYPE 'Rec' required for function"},
-        {"recref ( pt1 )", "TYPE 'Rec' required for function"},
-        {"recs ( 1 , ( r ) )", "2nd function argument requires TYPE 'Rec'"},
-        {"abs ( r )", "User defined types in expressions are invalid"},
-        {"longref ( r )", "User defined types in expressions are invalid"},
-        {"recs ( 1 , 2 )", "2nd function argument requires TYPE 'Rec'"},
-    });
+  compiler.idtable[fixedarr].argbytesizes[0] = 5;
+  expecterrors({
+      {"arr ( l )", "Expected arrayname()"},
+      {"arr ( a ( 1 ) )", "Expected arrayname()"},
+      {"udtarr ( ua ( 1 ) )", "Expected arrayname()"},
+      {"arr ( m ( ) )", "Incorrect array type passed to function"},
+      {"fixedarr ( fa ( ) )", "Incorrect array type passed to function"},
+      {"bitref ( ba ( 1 ) )", "Cannot pass BIT array offsets yet"},
+      {"longval ( o )", "Cannot convert _OFFSET type to other types"},
+      {"abs ( t )", "Number required for function"},
+      {"lcase$ ( 5 )", "String required for function"},
+      {"chr$ ( t )", "Number required for function"},
+      {"left$ ( 5 , 1 )", "1st function argument requires a string"},
+      {"left$ ( t , t )", "2nd function argument requires a number"},
+      // With the first argument left out, the message counts the arguments written.
+      {"instr ( 5 , 6 )", "1st function argument requires a string"},
+      {"instr ( t , 6 )", "2nd function argument requires a string"},
+      {"recref ( 5 )", "TYPE 'Rec' required for function"},
+      {"recref ( pt1 )", "TYPE 'Rec' required for function"},
+      {"recs ( 1 , ( r ) )", "2nd function argument requires TYPE 'Rec'"},
+      {"abs ( r )", "User defined types in expressions are invalid"},
+      {"longref ( r )", "User defined types in expressions are invalid"},
+      {"recs ( 1 , 2 )", "2nd function argument requires TYPE 'Rec'"},
+  });
 }
 
 TEST_F(ArgConvert, WholeUserTypeIsNoElement) {
-    // User type 8 beside a _BYTE parameter: the type number is not taken for a size.
-    while (compiler.udtcount < 8) {
-        addusertype("FILL", "Fill", 8);
-        adduserelement("B", TYPEBYTE, 8, 0, 1, true);
-    }
-    declare("U8", ISUDTTYPE + ISPOINTER + 8);
-    userfunction("BYTEREF", {TYPEBYTE});
-    EXPECT_EQ(errorof("byteref ( u8 )"), "User defined types in expressions are invalid");
-    EXPECT_EQ(compile("byteref ( u8 . b )"), "FUNC_BYTEREF((int8*)(void*)( ((char*)(__UDT_U8)) + (0) ))");
+  // User type 8 beside a _BYTE parameter: the type number is not taken for a size.
+  while (compiler.udtcount < 8) {
+    addusertype("FILL", "Fill", 8);
+    adduserelement("B", TYPEBYTE, 8, 0, 1, true);
+  }
+  declare("U8", ISUDTTYPE + ISPOINTER + 8);
+  userfunction("BYTEREF", {TYPEBYTE});
+  EXPECT_EQ(errorof("byteref ( u8 )"), "User defined types in expressions are invalid");
+  EXPECT_EQ(compile("byteref ( u8 . b )"), "FUNC_BYTEREF((int8*)(void*)( ((char*)(__UDT_U8)) + (0) ))");
 }
 
 TEST_F(ArgConvert, ConventionalMemoryParameters) {
-    compiler.idcmemargs[longref][0] = '\x01';
-    compiler.idcmemargs[strref][0] = '\x01';
-    compiler.recompile = 0;
-    compile("longref ( l )");
-    EXPECT_EQ(compiler.idneedscmem[id("L")], 1);
-    EXPECT_EQ(compiler.recompile, 1);
-    // The next compile keeps the mark and does not ask again.
-    compiler.recompile = 0;
-    compile("longref ( l )");
-    EXPECT_EQ(compiler.recompile, 0);
-    compile("strref ( t )");
-    EXPECT_EQ(compiler.idneedscmem[id("T")], 1);
-    EXPECT_EQ(compiler.recompile, 1);
+  compiler.idcmemargs[longref][0] = '\x01';
+  compiler.idcmemargs[strref][0] = '\x01';
+  compiler.recompile = 0;
+  compile("longref ( l )");
+  EXPECT_EQ(compiler.idneedscmem[id("L")], 1);
+  EXPECT_EQ(compiler.recompile, 1);
+  // The next compile keeps the mark and does not ask again.
+  compiler.recompile = 0;
+  compile("longref ( l )");
+  EXPECT_EQ(compiler.recompile, 0);
+  compile("strref ( t )");
+  EXPECT_EQ(compiler.idneedscmem[id("T")], 1);
+  EXPECT_EQ(compiler.recompile, 1);
 
-    // A value for such a parameter gets a temporary on the conventional stack; inside a
-    // routine the stack is given back when the routine returns.
-    {
-        CapturedFiles files;
-        EXPECT_EQ(compile("longref ( ( l ) )"), "FUNC_LONGREF(&(*PASS=*__LONG_L))");
-        EXPECT_EQ(files.text(18), "int32 *PASS=NULL;\n");
-        EXPECT_EQ(files.text(13), "if(PASS==NULL){\ncmem_sp-=4;\nPASS=(int32*)(dblock+cmem_sp);\n"
-                                  "if (cmem_sp<vxs_cmem_sp) error(257);\n}\n");
-        EXPECT_EQ(files.text(19), "");
-    }
-    {
-        CapturedFiles files;
-        compiler.currentsubnumber = 1;
-        compiler.currentsubname = "FUNC_W";
-        compiler.declarefile = Fragment::Data;
-        compile("longref ( 7 )");
-        EXPECT_EQ(files.text(13), "int32 *PASS=NULL;\nif(PASS==NULL){\ncmem_sp-=4;\nPASS=(int32*)(dblock+cmem_sp);\n"
-                                  "if (cmem_sp<vxs_cmem_sp) error(257);\n}\n");
-        EXPECT_EQ(files.text(19), "if(PASS) cmem_sp+=4;\n");
-    }
+  // A value for such a parameter gets a temporary on the conventional stack; inside a
+  // routine the stack is given back when the routine returns.
+  {
+    CapturedFiles files;
+    EXPECT_EQ(compile("longref ( ( l ) )"), "FUNC_LONGREF(&(*PASS=*__LONG_L))");
+    EXPECT_EQ(files.text(18), "int32 *PASS=NULL;\n");
+    EXPECT_EQ(files.text(13), "if(PASS==NULL){\ncmem_sp-=4;\nPASS=(int32*)(dblock+cmem_sp);\n"
+                              "if (cmem_sp<vxs_cmem_sp) error(257);\n}\n");
+    EXPECT_EQ(files.text(19), "");
+  }
+  {
+    CapturedFiles files;
+    compiler.currentsubnumber = 1;
+    compiler.currentsubname = "FUNC_W";
+    compiler.declarefile = Fragment::Data;
+    compile("longref ( 7 )");
+    EXPECT_EQ(files.text(13), "int32 *PASS=NULL;\nif(PASS==NULL){\ncmem_sp-=4;\nPASS=(int32*)(dblock+cmem_sp);\n"
+                              "if (cmem_sp<vxs_cmem_sp) error(257);\n}\n");
+    EXPECT_EQ(files.text(19), "if(PASS) cmem_sp+=4;\n");
+  }
 }
 
-} // namespace
+}  // namespace

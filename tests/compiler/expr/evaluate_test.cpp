@@ -4,199 +4,198 @@
 namespace {
 
 class Evaluate : public ::testing::Test {
-protected:
-    void SetUp() override {
-        startexpr();
-        declare("A", TYPEINTEGER);
-        declare("B", TYPEINTEGER);
-        declare("L", TYPELONG);
-        declare("S", TYPESINGLE);
-        declare("D", TYPEDOUBLE);
-        declare("F", TYPEFLOAT);
-        declare("T", TYPESTRING);
-        declare("U", TYPEUINTEGER64);
-        declare("Q", TYPEINTEGER64);
-        declare("O", TYPEOFFSET);
-        declare("UO", TYPEUOFFSET);
-    }
-    // The expression through fixoperationorder and evaluate.
-    std::string compile(const char *expr, int32 &typ) {
-        exprstate.operationorderlevel = 0;
-        std::string list = fixoperationorder(elements(expr));
-        return evaluate(list, typ);
-    }
-    std::string errorof(const char *expr) {
-        int32 typ;
-        return compileerrorof([&] { compile(expr, typ); });
-    }
+ protected:
+  void SetUp() override {
+    startexpr();
+    declare("A", TYPEINTEGER);
+    declare("B", TYPEINTEGER);
+    declare("L", TYPELONG);
+    declare("S", TYPESINGLE);
+    declare("D", TYPEDOUBLE);
+    declare("F", TYPEFLOAT);
+    declare("T", TYPESTRING);
+    declare("U", TYPEUINTEGER64);
+    declare("Q", TYPEINTEGER64);
+    declare("O", TYPEOFFSET);
+    declare("UO", TYPEUOFFSET);
+  }
+  // The expression through fixoperationorder and evaluate.
+  std::string compile(const char *expr, int32 &typ) {
+    exprstate.operationorderlevel = 0;
+    std::string list = fixoperationorder(elements(expr));
+    return evaluate(list, typ);
+  }
+  std::string errorof(const char *expr) {
+    int32 typ;
+    return compileerrorof([&] { compile(expr, typ); });
+  }
 };
 
-struct Case { const char *in, *text; int32 type; };
+struct Case {
+  const char *in, *text;
+  int32 type;
+};
 
 TEST_F(Evaluate, Literals) {
-    const std::vector<Case> cases = {
-        {"5%", " 5 ", 16},
-        {"1.5E+3", " 1.5E+3 ", ISFLOAT + 32},
-        {"2.5D-1", " 2.5E-1 ", ISFLOAT + 64},
-        {"1.5F+3", " 1.5E+3 ", ISFLOAT + 256},
-        {"3000000000&&", " 3000000000ll ", 64},
-        {"3000000000~&&", " 3000000000ull ", ISUNSIGNED + 64},
-        {"7~%", " 7 ", ISUNSIGNED + 16},
-        {"5`3", " 5 ", ISBITALIGNED + 3},
-        {"\"ab\",2", "vxs_new_txt_len(\"ab\",2)", ISSTRING},
-        {"", "", 0},
-    };
-    for (const auto &c : cases) {
-        int32 typ = 0;
-        EXPECT_EQ(evaluate(elements(c.in), typ), c.text) << c.in;
-        EXPECT_EQ(typ, c.type) << c.in;
-    }
+  const std::vector<Case> cases = {
+      {"5%", " 5 ", 16},
+      {"1.5E+3", " 1.5E+3 ", ISFLOAT + 32},
+      {"2.5D-1", " 2.5E-1 ", ISFLOAT + 64},
+      {"1.5F+3", " 1.5E+3 ", ISFLOAT + 256},
+      {"3000000000&&", " 3000000000ll ", 64},
+      {"3000000000~&&", " 3000000000ull ", ISUNSIGNED + 64},
+      {"7~%", " 7 ", ISUNSIGNED + 16},
+      {"5`3", " 5 ", ISBITALIGNED + 3},
+      {"\"ab\",2", "vxs_new_txt_len(\"ab\",2)", ISSTRING},
+      {"", "", 0},
+  };
+  for (const auto &c : cases) {
+    int32 typ = 0;
+    EXPECT_EQ(evaluate(elements(c.in), typ), c.text) << c.in;
+    EXPECT_EQ(typ, c.type) << c.in;
+  }
 }
 
 TEST_F(Evaluate, ReferencesStayReferences) {
-    int32 typ;
-    EXPECT_EQ(compile("l", typ), "3");
-    EXPECT_EQ(typ, TYPELONG + ISVARREF);
-    EXPECT_EQ(compile("( l )", typ), "3");
-    EXPECT_EQ(typ, TYPELONG + ISVARREF);
-    compiler.stringtempflag = 0;
-    EXPECT_EQ(compile("t", typ), "7");
-    EXPECT_EQ(typ, TYPESTRING + ISVARREF);
-    EXPECT_EQ(compiler.stringtempflag, 1);
+  int32 typ;
+  EXPECT_EQ(compile("l", typ), "3");
+  EXPECT_EQ(typ, TYPELONG + ISVARREF);
+  EXPECT_EQ(compile("( l )", typ), "3");
+  EXPECT_EQ(typ, TYPELONG + ISVARREF);
+  compiler.stringtempflag = 0;
+  EXPECT_EQ(compile("t", typ), "7");
+  EXPECT_EQ(typ, TYPESTRING + ISVARREF);
+  EXPECT_EQ(compiler.stringtempflag, 1);
 }
 
 // Integer operands are computed at the result's 64-bit width; integer division and
 // MOD use the checked helpers.
 TEST_F(Evaluate, Operators) {
-    const std::vector<Case> cases = {
-        {"a + b", "((int64)(*__INTEGER_A))+((int64)(*__INTEGER_B))", 64},
-        {"l * l", "((int64)(*__LONG_L))*((int64)(*__LONG_L))", 64},
-        {"q - 1", "*__INTEGER64_Q-((int64)( 1 ))", 64},
-        {"u + u", "*__UINTEGER64_U+*__UINTEGER64_U", ISUNSIGNED + 64},
-        {"u = a", "-(((int64)(*__UINTEGER64_U))==((int64)(*__INTEGER_A)))", 32},
-        {"u > u", "-(*__UINTEGER64_U>*__UINTEGER64_U)", 32},
-        {"a / b", "*__INTEGER_A/ ((long double)(*__INTEGER_B))", ISFLOAT + 256},
-        {"s / a", "*__SINGLE_S/ *__INTEGER_A", ISFLOAT + 32},
-        {"a \\ b", "func_idiv(((int64)(*__INTEGER_A)),((int64)(*__INTEGER_B)))", 64},
-        {"a MOD b", "func_mod(((int64)(*__INTEGER_A)),((int64)(*__INTEGER_B)))", 64},
-        {"s \\ s", "func_idiv(vxr(*__SINGLE_S),vxr(*__SINGLE_S))", 64},
-        {"u \\ u", "func_idiv(*__UINTEGER64_U,*__UINTEGER64_U)", ISUNSIGNED + 64},
-        {"s * d", "*__SINGLE_S**__DOUBLE_D", ISFLOAT + 64},
-        {"s * a", "*__SINGLE_S**__INTEGER_A", ISFLOAT + 32},
-        {"s < d", "-(((float)(*__SINGLE_S))<((float)(*__DOUBLE_D)))", 32},
-        {"d >= f", "-(((double)(*__DOUBLE_D))>=((double)(*__FLOAT_F)))", 32},
-        {"f = f", "-(*__FLOAT_F==*__FLOAT_F)", 32},
-        {"t = t", "vxs_equal(__STRING_T,__STRING_T)", 32},
-        {"t + t", "vxs_add(__STRING_T,__STRING_T)", ISSTRING},
-        {"t <= \"x\",1", "vxs_lessorequal(__STRING_T,vxs_new_txt_len(\"x\",1))", 32},
-        {"NOT s", "~(vxr(*__SINGLE_S))", 64},
-        {"NOT a", "~(((int64)(*__INTEGER_A)))", 64},
-        {"- a", "-(((int64)(*__INTEGER_A)))", 64},
-        {"- s", "-(*__SINGLE_S)", ISFLOAT + 32},
-        {"a ^ b", "pow2(*__INTEGER_A,*__INTEGER_B)", ISFLOAT + 32},
-        {"l ^ a", "pow2(*__LONG_L,*__INTEGER_A)", ISFLOAT + 64},
-        {"q ^ a", "pow2(*__INTEGER64_Q,*__INTEGER_A)", ISFLOAT + 256},
-        {"a IMP b", "~(((int64)(*__INTEGER_A)))|((int64)(*__INTEGER_B))", 64},
-        {"a EQV b", "~(((int64)(*__INTEGER_A)))^((int64)(*__INTEGER_B))", 64},
-        {"a XOR b", "((int64)(*__INTEGER_A))^((int64)(*__INTEGER_B))", 64},
-        {"s AND a", "vxr(*__SINGLE_S)&((int64)(*__INTEGER_A))", 64},
-        {"o + l", "*__OFFSET_O+((ptrszint)(*__LONG_L))", TYPEOFFSET - ISPOINTER},
-        {"uo + l", "*__UOFFSET_UO+((uptrszint)(*__LONG_L))", TYPEUOFFSET - ISPOINTER},
-        {"o / a", "func_idiv(*__OFFSET_O,((ptrszint)(*__INTEGER_A)))", TYPEOFFSET - ISPOINTER},
-        {"o = a", "-(*__OFFSET_O==((ptrszint)(*__INTEGER_A)))", 32},
-        {"a + b * l", "((int64)(*__INTEGER_A))+(((int64)(*__INTEGER_B))*((int64)(*__LONG_L)))", 64},
-        {"( s + 1 ) * 2", "(*__SINGLE_S+ 1 )* 2 ", ISFLOAT + 32},
-    };
-    for (const auto &c : cases) {
-        int32 typ = 0;
-        EXPECT_EQ(compile(c.in, typ), c.text) << c.in;
-        EXPECT_EQ(typ, c.type) << c.in;
-    }
+  const std::vector<Case> cases = {
+      {"a + b", "((int64)(*__INTEGER_A))+((int64)(*__INTEGER_B))", 64},
+      {"l * l", "((int64)(*__LONG_L))*((int64)(*__LONG_L))", 64},
+      {"q - 1", "*__INTEGER64_Q-((int64)( 1 ))", 64},
+      {"u + u", "*__UINTEGER64_U+*__UINTEGER64_U", ISUNSIGNED + 64},
+      {"u = a", "-(((int64)(*__UINTEGER64_U))==((int64)(*__INTEGER_A)))", 32},
+      {"u > u", "-(*__UINTEGER64_U>*__UINTEGER64_U)", 32},
+      {"a / b", "*__INTEGER_A/ ((long double)(*__INTEGER_B))", ISFLOAT + 256},
+      {"s / a", "*__SINGLE_S/ *__INTEGER_A", ISFLOAT + 32},
+      {"a \\ b", "func_idiv(((int64)(*__INTEGER_A)),((int64)(*__INTEGER_B)))", 64},
+      {"a MOD b", "func_mod(((int64)(*__INTEGER_A)),((int64)(*__INTEGER_B)))", 64},
+      {"s \\ s", "func_idiv(vxr(*__SINGLE_S),vxr(*__SINGLE_S))", 64},
+      {"u \\ u", "func_idiv(*__UINTEGER64_U,*__UINTEGER64_U)", ISUNSIGNED + 64},
+      {"s * d", "*__SINGLE_S**__DOUBLE_D", ISFLOAT + 64},
+      {"s * a", "*__SINGLE_S**__INTEGER_A", ISFLOAT + 32},
+      {"s < d", "-(((float)(*__SINGLE_S))<((float)(*__DOUBLE_D)))", 32},
+      {"d >= f", "-(((double)(*__DOUBLE_D))>=((double)(*__FLOAT_F)))", 32},
+      {"f = f", "-(*__FLOAT_F==*__FLOAT_F)", 32},
+      {"t = t", "vxs_equal(__STRING_T,__STRING_T)", 32},
+      {"t + t", "vxs_add(__STRING_T,__STRING_T)", ISSTRING},
+      {"t <= \"x\",1", "vxs_lessorequal(__STRING_T,vxs_new_txt_len(\"x\",1))", 32},
+      {"NOT s", "~(vxr(*__SINGLE_S))", 64},
+      {"NOT a", "~(((int64)(*__INTEGER_A)))", 64},
+      {"- a", "-(((int64)(*__INTEGER_A)))", 64},
+      {"- s", "-(*__SINGLE_S)", ISFLOAT + 32},
+      {"a ^ b", "pow2(*__INTEGER_A,*__INTEGER_B)", ISFLOAT + 32},
+      {"l ^ a", "pow2(*__LONG_L,*__INTEGER_A)", ISFLOAT + 64},
+      {"q ^ a", "pow2(*__INTEGER64_Q,*__INTEGER_A)", ISFLOAT + 256},
+      {"a IMP b", "~(((int64)(*__INTEGER_A)))|((int64)(*__INTEGER_B))", 64},
+      {"a EQV b", "~(((int64)(*__INTEGER_A)))^((int64)(*__INTEGER_B))", 64},
+      {"a XOR b", "((int64)(*__INTEGER_A))^((int64)(*__INTEGER_B))", 64},
+      {"s AND a", "vxr(*__SINGLE_S)&((int64)(*__INTEGER_A))", 64},
+      {"o + l", "*__OFFSET_O+((ptrszint)(*__LONG_L))", TYPEOFFSET - ISPOINTER},
+      {"uo + l", "*__UOFFSET_UO+((uptrszint)(*__LONG_L))", TYPEUOFFSET - ISPOINTER},
+      {"o / a", "func_idiv(*__OFFSET_O,((ptrszint)(*__INTEGER_A)))", TYPEOFFSET - ISPOINTER},
+      {"o = a", "-(*__OFFSET_O==((ptrszint)(*__INTEGER_A)))", 32},
+      {"a + b * l", "((int64)(*__INTEGER_A))+(((int64)(*__INTEGER_B))*((int64)(*__LONG_L)))", 64},
+      {"( s + 1 ) * 2", "(*__SINGLE_S+ 1 )* 2 ", ISFLOAT + 32},
+  };
+  for (const auto &c : cases) {
+    int32 typ = 0;
+    EXPECT_EQ(compile(c.in, typ), c.text) << c.in;
+    EXPECT_EQ(typ, c.type) << c.in;
+  }
 }
 
 TEST_F(Evaluate, ChainsOfImpComplementTheWholeLeftText) {
-    int32 typ;
-    EXPECT_EQ(compile("a IMP b IMP a", typ),
-              "~(~(((int64)(*__INTEGER_A)))|((int64)(*__INTEGER_B)))|((int64)(*__INTEGER_A))");
+  int32 typ;
+  EXPECT_EQ(compile("a IMP b IMP a", typ),
+            "~(~(((int64)(*__INTEGER_A)))|((int64)(*__INTEGER_B)))|((int64)(*__INTEGER_A))");
 }
 
 TEST_F(Evaluate, Errors) {
-    const char *table[][2] = {
-        {"t * 2", "Cannot convert string to number"},
-        {"t - t", "Cannot convert string to number"},
-        {"2 + t", "Cannot convert number to string"},
-        {"t + 2", "Cannot convert number to string"},
-        {"o ^ 2", "Operator '^' cannot be used with an _OFFSET"},
-        {"- t", "Cannot convert string to number"},
-    };
-    for (auto &t : table) EXPECT_EQ(errorof(t[0]), t[1]) << t[0];
-    // Lists that fixoperationorder leaves to evaluate.
-    const char *raw[][2] = {
-        {"* A", "Expected variable/value before '*'"},
-        {"A *", "Expected variable/value after '*'"},
-        {"-", "Expected variable/value after '-'"},
-        {"5% 6%", "Expected operator in equation"},
-        {"NOT A B", "Expected operator in equation"},
-        {"A and B", "ERROR: Operator could not be applied correctly!"},
-        {"A + + B", "Expected variable/value after '+'"},
-        {"+ A", "Expected variable/value before '+'"},
-    };
-    for (auto &t : raw) {
-        int32 typ;
-        EXPECT_EQ(compileerrorof([&] { evaluate(elements(t[0]), typ); }), t[1]) << t[0];
-    }
+  const char *table[][2] = {
+      {"t * 2", "Cannot convert string to number"},
+      {"t - t", "Cannot convert string to number"},
+      {"2 + t", "Cannot convert number to string"},
+      {"t + 2", "Cannot convert number to string"},
+      {"o ^ 2", "Operator '^' cannot be used with an _OFFSET"},
+      {"- t", "Cannot convert string to number"},
+  };
+  for (auto &t : table) EXPECT_EQ(errorof(t[0]), t[1]) << t[0];
+  // Lists that fixoperationorder leaves to evaluate.
+  const char *raw[][2] = {
+      {"* A", "Expected variable/value before '*'"},    {"A *", "Expected variable/value after '*'"},
+      {"-", "Expected variable/value after '-'"},       {"5% 6%", "Expected operator in equation"},
+      {"NOT A B", "Expected operator in equation"},     {"A and B", "ERROR: Operator could not be applied correctly!"},
+      {"A + + B", "Expected variable/value after '+'"}, {"+ A", "Expected variable/value before '+'"},
+  };
+  for (auto &t : raw) {
+    int32 typ;
+    EXPECT_EQ(compileerrorof([&] { evaluate(elements(t[0]), typ); }), t[1]) << t[0];
+  }
 }
 
 TEST_F(Evaluate, FunctionWithEmptyBrackets) {
-    resetid();
-    compiler.currentrecord.lookupname = "FN";
-    compiler.currentrecord.displayname = "Fn";
-    compiler.currentrecord.routinekind = 1;
-    compiler.currentrecord.returntype = TYPELONG - ISPOINTER;
-    registerid();
-    EXPECT_EQ(errorof("fn ( )"), "Expected (...)");
+  resetid();
+  compiler.currentrecord.lookupname = "FN";
+  compiler.currentrecord.displayname = "Fn";
+  compiler.currentrecord.routinekind = 1;
+  compiler.currentrecord.returntype = TYPELONG - ISPOINTER;
+  registerid();
+  EXPECT_EQ(errorof("fn ( )"), "Expected (...)");
 }
 
 TEST_F(Evaluate, ConstantExpressionFlag) {
-    int32 typ;
-    exprstate.constantexpression = 1;
-    evaluate(elements("5%"), typ);
-    EXPECT_EQ(exprstate.constantexpression, 1);
-    evaluate(elements("( 5% + 6% )"), typ);
-    EXPECT_EQ(exprstate.constantexpression, 0);
-    exprstate.constantexpression = 1;
-    evaluate(elements("L"), typ);
-    EXPECT_EQ(exprstate.constantexpression, 0);
+  int32 typ;
+  exprstate.constantexpression = 1;
+  evaluate(elements("5%"), typ);
+  EXPECT_EQ(exprstate.constantexpression, 1);
+  evaluate(elements("( 5% + 6% )"), typ);
+  EXPECT_EQ(exprstate.constantexpression, 0);
+  exprstate.constantexpression = 1;
+  evaluate(elements("L"), typ);
+  EXPECT_EQ(exprstate.constantexpression, 0);
 }
 
 TEST_F(Evaluate, UndeclaredNames) {
-    int32 typ;
-    // A plain name declares a variable of its default type.
-    std::string r = compile("newvar", typ);
-    EXPECT_EQ(typ, TYPESINGLE + ISVARREF);
-    // A name with brackets declares an array.
-    r = compile("grid ( 3 )", typ);
-    EXPECT_EQ(typ, TYPESINGLE + ISARRAYREF + ISVARREF);
-    EXPECT_EQ(r.substr(r.find(compiler.referenceseparator) + 1),
-              "array_check(( 3 )-__ARRAY_SINGLE_GRID[4],__ARRAY_SINGLE_GRID[5])");
+  int32 typ;
+  // A plain name declares a variable of its default type.
+  std::string r = compile("newvar", typ);
+  EXPECT_EQ(typ, TYPESINGLE + ISVARREF);
+  // A name with brackets declares an array.
+  r = compile("grid ( 3 )", typ);
+  EXPECT_EQ(typ, TYPESINGLE + ISARRAYREF + ISVARREF);
+  EXPECT_EQ(r.substr(r.find(compiler.referenceseparator) + 1),
+            "array_check(( 3 )-__ARRAY_SINGLE_GRID[4],__ARRAY_SINGLE_GRID[5])");
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
 // One bracket level of thousands of blocks grows the block tables.
 TEST(EvaluateLevels, ManyBlocks) {
-    startexpr();
-    std::string expr = "1";
-    for (int i = 0; i < 2000; i++) expr += " + 1";
-    exprstate.operationorderlevel = 0;
-    int32 typ;
-    std::string text = evaluate(fixoperationorder(elements(expr)), typ);
-    EXPECT_EQ(typ, 64);
-    size_t terms = 0;
-    for (size_t p = text.find("( 1 )"); p != std::string::npos; p = text.find("( 1 )", p + 1)) terms++;
-    EXPECT_EQ(terms, 2001u);
+  startexpr();
+  std::string expr = "1";
+  for (int i = 0; i < 2000; i++) expr += " + 1";
+  exprstate.operationorderlevel = 0;
+  int32 typ;
+  std::string text = evaluate(fixoperationorder(elements(expr)), typ);
+  EXPECT_EQ(typ, 64);
+  size_t terms = 0;
+  for (size_t p = text.find("( 1 )"); p != std::string::npos; p = text.find("( 1 )", p + 1)) terms++;
+  EXPECT_EQ(terms, 2001u);
 }
 
-} // namespace
+}  // namespace

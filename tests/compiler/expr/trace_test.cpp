@@ -5,47 +5,47 @@
 namespace {
 
 TEST(DebugTrace, LinesOfTheExpressionCompiler) {
-    startexpr();
-    setseparators(1);
-    compiler.debugmode = 1;
-    std::string path = std::string(ZELV_BUILD_DIR) + "/expr_debug_trace.txt";
-    ASSERT_TRUE(openfragment(Fragment::Trace, path, COMPILERFILE_OUTPUT));
-    int32 typ;
-    evaluateconst(fixoperationorder(elements("1 + 2 * 3")), typ);
-    declare("A", TYPEINTEGER);
-    exprstate.operationorderlevel = 0;
-    evaluate(fixoperationorder(elements("a")), typ);
-    closefragment(Fragment::Trace);
-    compiler.debugmode = 0;
+  startexpr();
+  setseparators(1);
+  compiler.debugmode = 1;
+  std::string path = std::string(ZELV_BUILD_DIR) + "/expr_debug_trace.txt";
+  ASSERT_TRUE(openfragment(Fragment::Trace, path, COMPILERFILE_OUTPUT));
+  int32 typ;
+  evaluateconst(fixoperationorder(elements("1 + 2 * 3")), typ);
+  declare("A", TYPEINTEGER);
+  exprstate.operationorderlevel = 0;
+  evaluate(fixoperationorder(elements("a")), typ);
+  closefragment(Fragment::Trace);
+  compiler.debugmode = 0;
 
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    const std::string s = "\xfa";
-    auto has = [&](const std::string &want) {
-        for (auto &l : lines)
-            if (l == want) return true;
-        return false;
-    };
-    EXPECT_TRUE(has("fixoperationorder:in:1" + s + "+" + s + "2" + s + "*" + s + "3"));
-    EXPECT_TRUE(has("fixoperationorder:lco bracketing[ 8 , 11 ]:{" + s + "1" + s + "}" + s + "+" + s +
-                    "{" + s + "2" + s + "*" + s + "3" + s + "}"));
-    EXPECT_TRUE(has("fixoperationorder:return:(" + s + "1%" + s + ")" + s + "+" + s + "(" + s + "2%" +
-                    s + "*" + s + "3%" + s + ")"));
-    EXPECT_TRUE(has("fixoperationorder:layout:1" + s + "+" + s + "2" + s + "*" + s + "3"));
-    std::string ident = "fixoperationorder:identification:2%" + s + "*" + s + "3%";
-    ident.append(14 - ident.size() % 14, ' ');
-    EXPECT_TRUE(has(ident + " 3 "));
-    EXPECT_TRUE(has("evaluateconst:in:(" + s + "1%" + s + ")" + s + "+" + s + "(" + s + "2%" + s +
-                    "*" + s + "3%" + s + ")"));
-    EXPECT_TRUE(has("evaluateconst:in:2%" + s + "*" + s + "3%"));
-    EXPECT_TRUE(has("found id matching a"));
-    EXPECT_TRUE(has("evaluating:[A]"));
-    EXPECT_TRUE(has("evaluated reference:1"));
-    setseparators(0);
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  const std::string s = "\xfa";
+  auto has = [&](const std::string &want) {
+    for (auto &l : lines)
+      if (l == want) return true;
+    return false;
+  };
+  EXPECT_TRUE(has("fixoperationorder:in:1" + s + "+" + s + "2" + s + "*" + s + "3"));
+  EXPECT_TRUE(has("fixoperationorder:lco bracketing[ 8 , 11 ]:{" + s + "1" + s + "}" + s + "+" + s + "{" + s + "2" + s +
+                  "*" + s + "3" + s + "}"));
+  EXPECT_TRUE(has("fixoperationorder:return:(" + s + "1%" + s + ")" + s + "+" + s + "(" + s + "2%" + s + "*" + s +
+                  "3%" + s + ")"));
+  EXPECT_TRUE(has("fixoperationorder:layout:1" + s + "+" + s + "2" + s + "*" + s + "3"));
+  std::string ident = "fixoperationorder:identification:2%" + s + "*" + s + "3%";
+  ident.append(14 - ident.size() % 14, ' ');
+  EXPECT_TRUE(has(ident + " 3 "));
+  EXPECT_TRUE(
+      has("evaluateconst:in:(" + s + "1%" + s + ")" + s + "+" + s + "(" + s + "2%" + s + "*" + s + "3%" + s + ")"));
+  EXPECT_TRUE(has("evaluateconst:in:2%" + s + "*" + s + "3%"));
+  EXPECT_TRUE(has("found id matching a"));
+  EXPECT_TRUE(has("evaluating:[A]"));
+  EXPECT_TRUE(has("evaluated reference:1"));
+  setseparators(0);
 }
 
-} // namespace
+}  // namespace

@@ -95,7 +95,8 @@ TEST_F(BuiltProgram, UnhandledErrorEndsWithOne) {
 // and what it wrote before is in its file.
 TEST_F(BuiltProgram, SignalsEndWithTheirCodeAndFlushTheFiles) {
   std::ofstream(install + "/wait.script") << "wait 30000\n";
-  const std::string head = "OPEN \"out.txt\" FOR OUTPUT AS #1\nPRINT #1, \"before\"\nOPEN \"ready\" FOR OUTPUT AS #3: CLOSE #3\n";
+  const std::string head =
+      "OPEN \"out.txt\" FOR OUTPUT AS #1\nPRINT #1, \"before\"\nOPEN \"ready\" FOR OUTPUT AS #3: CLOSE #3\n";
   const struct {
     const char *name, *waits, *env;
     int sig;
@@ -121,7 +122,8 @@ TEST_F(BuiltProgram, SignalsEndWithTheirCodeAndFlushTheFiles) {
 // SIGTERM during the C++ build stops the toolchain and removes its partial output.
 TEST_F(BuiltProgram, ZelvStopsTheBuildOnSigterm) {
   std::string big;
-  for (int i = 0; i < 3000; i++) big += "a" + std::to_string(i) + " = " + std::to_string(i) + " * 2: PRINT a" + std::to_string(i) + "\n";
+  for (int i = 0; i < 3000; i++)
+    big += "a" + std::to_string(i) + " = " + std::to_string(i) + " * 2: PRINT a" + std::to_string(i) + "\n";
   std::ofstream(install + "/slow.bas") << big;
   pid_t pid = start("./zelv -c slow.bas");
   ASSERT_TRUE(appears(install + "/internal/temp/build.log", 60));
@@ -144,7 +146,8 @@ TEST_F(BuiltProgram, OverflowingIntegerArithmeticWraps) {
   EXPECT_EQ(system(cmd.c_str()), 0);
   EXPECT_EQ(read_file(install + "/out.txt"),
             "-9223372036854775808 -2147483648  1  9223372036854775805  9223372036854775807 \r\n");
-  EXPECT_EQ(read_file(install + "/wrap.err").find("runtime error"), std::string::npos) << read_file(install + "/wrap.err");
+  EXPECT_EQ(read_file(install + "/wrap.err").find("runtime error"), std::string::npos)
+      << read_file(install + "/wrap.err");
 }
 
 }  // namespace

@@ -31,4 +31,4 @@ TEST(ChainCompile, MissingTargetIsCompiledFromItsSource) {
   EXPECT_TRUE(remove_folder(install));
 }
 
-} // namespace
+}  // namespace

@@ -9,7 +9,7 @@ namespace {
 
 uint32 entry(int32 k, int n) { return (uint32)std::stoul(mainmodule.codepagedata[k].substr(n * 8, 8), nullptr, 16); }
 
-} // namespace
+}  // namespace
 
 class CodePageTest : public MainTest {
  protected:
@@ -35,7 +35,7 @@ TEST_F(CodePageTest, EveryTableIsHexText) {
   EXPECT_EQ(entry(27, 0xBF), 0x44Fu);
   EXPECT_EQ(entry(12, 255), 0u);
   EXPECT_EQ(entry(12, 0x25), 0x66Au);
-  EXPECT_EQ(entry(19, 0x80), 0x20ACu);   // cp1252: the euro sign
+  EXPECT_EQ(entry(19, 0x80), 0x20ACu);  // cp1252: the euro sign
   EXPECT_EQ(mainmodule.codepagedata[26], mainmodule.codepagedata[16]);
 }
 

@@ -11,7 +11,7 @@ TEST_F(CommandLineTest, SwitchChoosesTheRoad) {
   } cases[] = {
       {"", ROAD_EDITOR, ""},
       {"prog.bas", ROAD_EDITOR, "prog.bas"},
-      {"  prog.bas  ", ROAD_EDITOR, "  prog.bas  "},   // unchanged, blanks included
+      {"  prog.bas  ", ROAD_EDITOR, "  prog.bas  "},  // unchanged, blanks included
       {"-c prog.bas", ROAD_CONSOLE, "prog.bas"},
       {"-C prog.bas", ROAD_CONSOLE, "prog.bas"},
       {"-cprog.bas", ROAD_CONSOLE, "prog.bas"},
@@ -38,7 +38,7 @@ TEST_F(CommandLineTest, ConsoleSourceAndOutputNames) {
       {"dir/sub/test.BAS", "dir/sub/test.BAS", "test"},
       {"dir\\sub\\test.Bas", "dir\\sub\\test.Bas", "test"},
       {"x.b", "x.b.bas", "x.b"},
-      {".bas", ".bas.bas", ".bas"},     // 4 characters or fewer always get ".bas"
+      {".bas", ".bas.bas", ".bas"},  // 4 characters or fewer always get ".bas"
       {"", ".bas", ""},
       {"prog.txt", "prog.txt.bas", "prog.txt"},
   };

@@ -40,16 +40,16 @@ TEST_F(CommonChainTest, ScalarRecordsInDeclarationOrder) {
                      "if (!chain_check_size(FF,int64val,16)) return;|if (!chain_get_element(FF,byte_element(",
                      "if (!chain_check_size(FF,int64val,-1)) return;|tvxs=vxs_new(int64val>>3,1);|"
                      "vxs_set(__STRING_B,tvxs);",
-                     "if (!chain_check_size(FF,int64val,24)) return;",
-                     "if (!chain_get_tag(FF,&int32val)) return;|}"});
+                     "if (!chain_check_size(FF,int64val,24)) return;", "if (!chain_get_tag(FF,&int32val)) return;|}"});
   // The byte elements of the fragments are globals.
   expectin(generatedtext("global.txt"), {"byte_element_struct *byte_element_"});
 }
 
 TEST_F(CommonChainTest, ArrayOfKnownDimensions) {
   ASSERT_EQ(compile("COMMON SHARED c() AS LONG\nDIM c(1 TO 3, 2) AS LONG\n"), "");
-  expectin(arrayfile("chain"), {"int32val=2;", "if (__ARRAY_LONG_C[2]&1){|int32val=3;", "int64val=32;",
-                                "int32val=2;|sub_put(", "sub_put(FF,NULL,byte_element((uint64)(&(((int32*)(__ARRAY_LONG_C[0]))[0]))"});
+  expectin(arrayfile("chain"),
+           {"int32val=2;", "if (__ARRAY_LONG_C[2]&1){|int32val=3;", "int64val=32;", "int32val=2;|sub_put(",
+            "sub_put(FF,NULL,byte_element((uint64)(&(((int32*)(__ARRAY_LONG_C[0]))[0]))"});
   expectin(arrayfile("inpchain"),
            {"if (int32val==2){|if (!chain_get_kind(FF,&int32val,3)) return;|if (int32val==3){",
             "if (!chain_check_size(FF,int64val,32)) return;", "if (!chain_check_dims(FF,int32val,2)) return;",
@@ -61,12 +61,11 @@ TEST_F(CommonChainTest, ArrayOfKnownDimensions) {
 
 TEST_F(CommonChainTest, StringArrayElementsOneByOne) {
   ASSERT_EQ(compile("COMMON s$()\nDIM s$(4)\n"), "");
-  expectin(arrayfile("chain"), {"int32val=4;", "bytes*=(int64val2-int64val+1);",
-                                "int64val=tvxs->len; int64val<<=3;"});
-  expectin(arrayfile("inpchain"), {"if (!chain_check_bounds(FF,int64val,int64val2,&bytes,8)) return;",
-                                   "if (!chain_check_size(FF,int64val,-1)) return;",
-                                   "vxs_set(tvxs,vxs_new(int64val>>3,1));",
-                                   "if (!chain_get(FF,(void*)tvxs->chr,int64val>>3)) return;"});
+  expectin(arrayfile("chain"), {"int32val=4;", "bytes*=(int64val2-int64val+1);", "int64val=tvxs->len; int64val<<=3;"});
+  expectin(arrayfile("inpchain"),
+           {"if (!chain_check_bounds(FF,int64val,int64val2,&bytes,8)) return;",
+            "if (!chain_check_size(FF,int64val,-1)) return;", "vxs_set(tvxs,vxs_new(int64val>>3,1));",
+            "if (!chain_get(FF,(void*)tvxs->chr,int64val>>3)) return;"});
 }
 
 TEST_F(CommonChainTest, ArrayOfUnknownDimensionsIsHandedOnUnread) {
@@ -76,9 +75,9 @@ TEST_F(CommonChainTest, ArrayOfUnknownDimensionsIsHandedOnUnread) {
   ASSERT_NE(at, std::string::npos) << global;
   std::string buffer = global.substr(at + 14, global.find("=", at) - at - 14);
   expectin(arrayfile("chain"), {"int32val=2;", "sub_put(FF,NULL,byte_element((uint64)" + buffer + ","});
-  expectin(arrayfile("inpchain"), {"if (!chain_check_dims(FF,int32val,-1)) return;",
-                                   "if (!chain_check_size(FF,int64val,-2)) return;",
-                                   "if (!chain_pass(FF,&" + buffer + ",&"});
+  expectin(arrayfile("inpchain"),
+           {"if (!chain_check_dims(FF,int32val,-1)) return;", "if (!chain_check_size(FF,int64val,-2)) return;",
+            "if (!chain_pass(FF,&" + buffer + ",&"});
 }
 
-} // namespace
+}  // namespace

@@ -52,7 +52,7 @@ TEST_F(ConsoleBuild, BrokenTemplateFailsWithExitCodeOne) {
   EXPECT_NE(screen.find("C++ COMPILATION FAILED!"), std::string::npos) << screen;
   EXPECT_NE(screen.find("internal/temp/build.log"), std::string::npos) << screen;
   EXPECT_NE(read_file(install + "/internal/temp/build.log").find("no-such-option"), std::string::npos);
-  EXPECT_EQ(read_file(install + "/prog"), "old");   // the previous executable stays
+  EXPECT_EQ(read_file(install + "/prog"), "old");  // the previous executable stays
 }
 
 TEST_F(ConsoleBuild, TwoInstancesBuildAtOnce) {
@@ -97,4 +97,4 @@ TEST_F(ConsoleBuild, CompileErrorEndsWithExitCodeOne) {
   EXPECT_FALSE(exists(install + "/bad"));
 }
 
-} // namespace
+}  // namespace

@@ -27,15 +27,14 @@ std::vector<std::string> shownlines(const std::string &page) {
   return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ConsoleErrors, MessageFragmentAndLineThenExitCodeOne) {
   struct Case {
     const char *program;
-    std::vector<std::string> lines;   // what follows the banner
+    std::vector<std::string> lines;  // what follows the banner
   } cases[] = {
-      {"a = 1\r\nPRINT a\r\nGOTO 20\r\n",
-       {"Label not defined", "Caused by (or after):GOTO 20", "LINE 3:GOTO 20"}},
+      {"a = 1\r\nPRINT a\r\nGOTO 20\r\n", {"Label not defined", "Caused by (or after):GOTO 20", "LINE 3:GOTO 20"}},
       {"a = 1\r\n  b =  \r\n", {"Expected ... = expression", "Caused by (or after):B =", "LINE 2:b ="}},
   };
   for (const Case &c : cases) {

@@ -7,7 +7,9 @@
 namespace {
 
 TEST(QuotePath, PerTag) {
-  struct Case { const char *path, *tag, *quoted; } cases[] = {
+  struct Case {
+    const char *path, *tag, *quoted;
+  } cases[] = {
       {"../../hello", "LNX", "'../../hello'"},
       {"it's here", "LNX", "'it'\\''s here'"},
       {"a b\"c$d", "LNX", "'a b\"c$d'"},
@@ -29,7 +31,7 @@ BuildLineFacts facts(int32 instance, int64 datasize, const char *libs = "") {
 
 TEST(BuildLine, LinuxEdits) {
   const std::string t = "g++ -O1 vxx.cpp libzelvrt.a -lSDL_image -lSDL -o ";
-  EXPECT_EQ(lnxbuildline(t, facts(1, 0)), t);   // no DATA: no data.o
+  EXPECT_EQ(lnxbuildline(t, facts(1, 0)), t);  // no DATA: no data.o
   EXPECT_EQ(lnxbuildline(t, facts(1, 3)), "g++ -O1 vxx.cpp libzelvrt.a -lSDL_image '../temp/data.o' -lSDL -o ");
   EXPECT_EQ(lnxbuildline(t, facts(2, 3, "-lm")),
             "g++ -O1 vxx2.cpp -Wl,-rpath,. -lm libzelvrt.a -lSDL_image '../temp2/data.o' -lSDL -o ");
@@ -38,7 +40,8 @@ TEST(BuildLine, LinuxEdits) {
   EXPECT_EQ(lnxbuildline(t, inlined), t);
   // Without the markers nothing is inserted.
   EXPECT_EQ(lnxbuildline("cc x.cpp -o ", facts(2, 3, "-lm")), "cc x.cpp -o ");
-  EXPECT_EQ(makedatcommand("objcopy -Ibinary", facts(2, 3), "LNX"), "objcopy -Ibinary '../temp2/data.bin' '../temp2/data.o'");
+  EXPECT_EQ(makedatcommand("objcopy -Ibinary", facts(2, 3), "LNX"),
+            "objcopy -Ibinary '../temp2/data.bin' '../temp2/data.o'");
 }
 
 TEST(BuildLine, WindowsEdits) {
@@ -54,8 +57,8 @@ TEST(BuildLine, WindowsEdits) {
             (std::vector<std::string>{"cd .\\internal\\c", "B", "copy ..\\..\\run2.bat ..\\..\\done_run2.bin"}));
   EXPECT_EQ(winretrycopycommand("2"), "copy .\\internal\\c\\zelv_run.exe zelv_run2.exe");
   EXPECT_EQ(winretryruncommand(""), "zelv_run.exe run.bat");
-  EXPECT_TRUE(winretrydue(102.0, 100.0));    // failed after 2 seconds: retried
-  EXPECT_FALSE(winretrydue(105.0, 100.0));   // after 5 seconds: reported at once
+  EXPECT_TRUE(winretrydue(102.0, 100.0));   // failed after 2 seconds: retried
+  EXPECT_FALSE(winretrydue(105.0, 100.0));  // after 5 seconds: reported at once
 }
 
 TEST(BuildLine, Scripts) {
@@ -85,9 +88,9 @@ class CppBuildTest : public MainTest {
     ASSERT_EQ(system(cmd.c_str()), 0);
     mainmodule.buildtempfolder = "../temp/";
     mainmodule.outputname = "prog";
-    for (const char *f : {"global.txt", "regsf.txt", "clear.txt", "ontimer.txt", "onkey.txt", "onstrig.txt",
-                          "chain.txt", "inpchain.txt", "ontimerj.txt", "onkeyj.txt", "onstrigj.txt",
-                          "maindata.txt", "runline.txt"})
+    for (const char *f :
+         {"global.txt", "regsf.txt", "clear.txt", "ontimer.txt", "onkey.txt", "onstrig.txt", "chain.txt",
+          "inpchain.txt", "ontimerj.txt", "onkeyj.txt", "onstrigj.txt", "maindata.txt", "runline.txt"})
       write_file(std::string("internal/temp/") + f, "");
     write_file("internal/temp/mainerr.txt", "if (error_occurred){ error_occurred=0;\nexit(99);\n}\n");
     write_file("internal/temp/global.txt", "ptrszint data_size=0;\nuint8 *data=(uint8*)calloc(1,1);\n");
@@ -112,7 +115,7 @@ TEST_F(CppBuildTest, BuildsAndRunsWithoutData) {
   runcppbuild();
   ASSERT_EQ(buildstate.buildfailed, 0) << read_file("internal/temp/build.log");
   EXPECT_EQ(runprogram().substr(0, 13), "Hello, world\n");
-  EXPECT_EQ(size("internal/temp/data.o"), -1);   // no objcopy without DATA
+  EXPECT_EQ(size("internal/temp/data.o"), -1);  // no objcopy without DATA
   EXPECT_EQ(size("prog.build1"), -1);
   std::string script = read_file("internal/temp/recompile.sh");
   EXPECT_EQ(script.find('\r'), std::string::npos);
@@ -148,7 +151,7 @@ TEST_F(CppBuildTest, FailedBuildKeepsTheOldExecutableAndLogs) {
   EXPECT_NE(buildfailedtext().find("build.log"), std::string::npos);
   char buf[4096];
   std::string here = getcwd(buf, sizeof buf) ? buf : "";
-  EXPECT_EQ(here, dir);   // the compiler's folder never changes
+  EXPECT_EQ(here, dir);  // the compiler's folder never changes
 }
 
-} // namespace
+}  // namespace

@@ -37,7 +37,7 @@ std::string shown(const std::string &request) {
   return request.size() > 1 ? t + ":" + request.substr(1) : t;
 }
 
-} // namespace
+}  // namespace
 
 class EditorRoadTest : public MainTest {
  protected:
@@ -68,8 +68,8 @@ class EditorRoadTest : public MainTest {
 
 TEST_F(EditorRoadTest, ThreeLinesChecked) {
   mainmodule.commandlinefile = "prog.bas";
-  std::vector<std::string> got = run({{2, "a = 1"}, {4, "PRINT a"}, {4, "b = 2"}, {5, ""},
-                                      {4, "a = 1"}, {4, "PRINT a"}, {4, "b = 2"}, {5, ""}});
+  std::vector<std::string> got =
+      run({{2, "a = 1"}, {4, "PRINT a"}, {4, "b = 2"}, {5, ""}, {4, "a = 1"}, {4, "PRINT a"}, {4, "b = 2"}, {5, ""}});
   std::vector<std::string> want = {"#1:prog.bas", "#3", "#3", "#3", "#7", "#3", "#3", "#3", "#6"};
   EXPECT_EQ(got, want);
   EXPECT_EQ(editorexchange.editorbuilt, 0);
@@ -79,27 +79,35 @@ TEST_F(EditorRoadTest, ThreeLinesChecked) {
 }
 
 TEST_F(EditorRoadTest, ErrorReplyWithMessageAndLine) {
-  std::vector<std::string> got = run({{2, "a = 1"}, {4, "x ="}, {4, "b = 2"}, {5, ""},
-                                      {4, "a = 1"}, {4, "x ="}, {2, "a = 1"}});
-  std::vector<std::string> want = {"(none)", "#3", "#3", "#3", "#7", "#3",
-                                   "#8:Expected ... = expression@2", "#3"};
+  std::vector<std::string> got =
+      run({{2, "a = 1"}, {4, "x ="}, {4, "b = 2"}, {5, ""}, {4, "a = 1"}, {4, "x ="}, {2, "a = 1"}});
+  std::vector<std::string> want = {"(none)", "#3", "#3", "#3", "#7", "#3", "#8:Expected ... = expression@2", "#3"};
   EXPECT_EQ(got, want);
   EXPECT_EQ(compiler.compileerrorflag, 0);
   EXPECT_EQ(editorexchange.editorpass, 1) << "a new check starts after the error";
 }
 
 TEST_F(EditorRoadTest, LabelErrorAtTheEndOfThePass) {
-  std::vector<std::string> got = run({{2, "PRINT 1"}, {4, "GOTO 20"}, {5, ""}, {4, "PRINT 1"}, {4, "GOTO 20"}, {5, ""}});
+  std::vector<std::string> got =
+      run({{2, "PRINT 1"}, {4, "GOTO 20"}, {5, ""}, {4, "PRINT 1"}, {4, "GOTO 20"}, {5, ""}});
   ASSERT_EQ(got.size(), 7u);
   EXPECT_EQ(got.back(), "#8:Label not defined@2");
 }
 
 TEST_F(EditorRoadTest, IncludedLinesComeBackThroughTheEditor) {
   write_file("inc.bi", "i = 1\r\ni = 2\r\n");
-  std::vector<std::string> got = run({{2, "'$INCLUDE:'inc.bi'"}, {4, "i = 1"}, {4, "i = 2"}, {4, "c = 3"}, {5, ""},
-                                      {4, "'$INCLUDE:'inc.bi'"}, {4, "i = 1"}, {4, "i = 2"}, {4, "c = 3"}, {5, ""}});
-  std::vector<std::string> want = {"(none)", "#10:i = 1", "#10:i = 2", "#3", "#3", "#7",
-                                   "#10:i = 1", "#10:i = 2", "#3", "#3", "#6"};
+  std::vector<std::string> got = run({{2, "'$INCLUDE:'inc.bi'"},
+                                      {4, "i = 1"},
+                                      {4, "i = 2"},
+                                      {4, "c = 3"},
+                                      {5, ""},
+                                      {4, "'$INCLUDE:'inc.bi'"},
+                                      {4, "i = 1"},
+                                      {4, "i = 2"},
+                                      {4, "c = 3"},
+                                      {5, ""}});
+  std::vector<std::string> want = {"(none)",    "#10:i = 1", "#10:i = 2", "#3", "#3", "#7",
+                                   "#10:i = 1", "#10:i = 2", "#3",        "#3", "#6"};
   EXPECT_EQ(got, want);
   // The included lines are compiled as parts of line 1.
   std::string main = read_file("internal/temp/main.txt");
@@ -177,8 +185,8 @@ TEST_F(EditorRoadTest, ContinuedLineIsAnsweredWithAnEmptyLayout) {
 TEST_F(EditorRoadTest, SameErroneousLineCheckedTwiceGivesTheSameError) {
   // Each line is checked, then checked again as the editor does after an edit
   // that leaves the text as it was: the second check must fail the same way.
-  const char *lines[] = {"x = (1", "x = (1 +", "x = 1)", "x = 1 +", "x = * 2", "x = SIN(1, 2)", "x = LEFT$(1)",
-                         "PRINT (1", "IF (1 THEN x = 1"};
+  const char *lines[] = {"x = (1",        "x = (1 +",     "x = 1)",   "x = 1 +",         "x = * 2",
+                         "x = SIN(1, 2)", "x = LEFT$(1)", "PRINT (1", "IF (1 THEN x = 1"};
   std::vector<Step> steps;
   for (const char *line : lines)
     for (int check = 0; check < 2; check++) steps.insert(steps.end(), {{2, line}, {5, ""}, {4, line}});

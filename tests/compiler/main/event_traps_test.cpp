@@ -28,7 +28,8 @@ class EventTrapTest : public ConsoleCompileTest {
 
 std::string gosubblock(const std::string &kind, int n) {
   std::string k = std::to_string(n);
-  return "case " + k + ":|" + kind + "event_occurred++;|" + kind + "event_id=" + k + ";|VXMAIN(NULL);|event_return--;|break;|";
+  return "case " + k + ":|" + kind + "event_occurred++;|" + kind + "event_id=" + k +
+         ";|VXMAIN(NULL);|event_return--;|break;|";
 }
 
 TEST_F(EventTrapTest, GosubHandlersAreNumberedPerKind) {
@@ -42,11 +43,13 @@ TEST_F(EventTrapTest, GosubHandlersAreNumberedPerKind) {
   EXPECT_NE(s.find("onstrig_setup( 0 ,0,0,1,0);|"), std::string::npos) << s;
   EXPECT_NE(s.find("onstrig_setup( 0 , 2 ,1,2,0);|"), std::string::npos) << s;
   EXPECT_EQ(generatedtext("ontimer.txt"), gosubblock("timer_", 1) + gosubblock("timer_", 2));
-  EXPECT_EQ(generatedtext("ontimerj.txt"), "if(timer_event_id==1)goto LABEL_TICK;|if(timer_event_id==2)goto LABEL_100;|");
+  EXPECT_EQ(generatedtext("ontimerj.txt"),
+            "if(timer_event_id==1)goto LABEL_TICK;|if(timer_event_id==2)goto LABEL_100;|");
   EXPECT_EQ(generatedtext("onkey.txt"), gosubblock("key_", 1));
   EXPECT_EQ(generatedtext("onkeyj.txt"), "if(key_event_id==1)goto LABEL_TICK;|");
   EXPECT_EQ(generatedtext("onstrig.txt"), gosubblock("strig_", 1) + gosubblock("strig_", 2));
-  EXPECT_EQ(generatedtext("onstrigj.txt"), "if(strig_event_id==1)goto LABEL_TICK;|if(strig_event_id==2)goto LABEL_100;|");
+  EXPECT_EQ(generatedtext("onstrigj.txt"),
+            "if(strig_event_id==1)goto LABEL_TICK;|if(strig_event_id==2)goto LABEL_100;|");
   // A compile starts the numbers again.
   fresh();
   ASSERT_EQ(compile("ON KEY(1) GOSUB x\nx: RETURN\n"), "");
@@ -93,7 +96,9 @@ TEST_F(EventTrapTest, GosubTargetsAreMainModuleLabels) {
 }
 
 TEST_F(EventTrapTest, SoftKeyStatements) {
-  struct Case { const char *program, *text; } cases[] = {
+  struct Case {
+    const char *program, *text;
+  } cases[] = {
       {"KEY ON\n", "key_on();|"},
       {"KEY OFF\n", "key_off();|"},
       {"KEY LIST\n", "key_list();|"},
@@ -124,12 +129,14 @@ TEST_F(EventTrapTest, Layouts) {
               mainpassstart();
             }),
             "");
-  struct Case { const char *line, *layout; } cases[] = {
+  struct Case {
+    const char *line, *layout;
+  } cases[] = {
       {"on timer ( 5 ) gosub tick", "ON TIMER(5) GOSUB tick"},
       {"ON TIMER(t,1.5) GOSUB 100", "ON TIMER(t, 1.5) GOSUB 100"},
       {"on strig(0 ,2) gosub 100", "ON STRIG(0, 2) GOSUB 100"},
       {"on key(1) mine 3", "ON KEY(1) Mine 3"},
-      {"on key(2) mine", "on key(2) mine"},   // an error line is sent back as written
+      {"on key(2) mine", "on key(2) mine"},  // an error line is sent back as written
       {"key 1,\"a\"", "KEY 1, \"a\""},
       {"key list", "KEY LIST"},
   };
@@ -146,7 +153,9 @@ TEST_F(EventTrapTest, Layouts) {
 }
 
 TEST_F(EventTrapTest, Errors) {
-  struct Case { const char *program, *message; } cases[] = {
+  struct Case {
+    const char *program, *message;
+  } cases[] = {
       {"ON TIMER\n", "Expected ("},
       {"ON TIMER 5\n", "Expected ("},
       {"ON TIMER(\n", "Expected ..."},
@@ -186,4 +195,4 @@ TEST_F(EventTrapTest, OtherOnStatementsAreNotTraps) {
   EXPECT_NE(s.find("goto LABEL_H;"), std::string::npos) << s;
 }
 
-} // namespace
+}  // namespace

@@ -4,8 +4,10 @@
 
 TEST_F(MainPassTest, FieldOpenAndClose) {
   expectgenerated({
-      {"FIELD 1, 10 AS a$, 20 AS b$", {"field_new( 1 );", "field_add(__STRING_A, 10 );", "field_add(__STRING_B, 20 );"}},
-      {"FIELD #1, 10 AS a$, 20 AS b$", {"field_new( 1 );", "field_add(__STRING_A, 10 );", "field_add(__STRING_B, 20 );"}},
+      {"FIELD 1, 10 AS a$, 20 AS b$",
+       {"field_new( 1 );", "field_add(__STRING_A, 10 );", "field_add(__STRING_B, 20 );"}},
+      {"FIELD #1, 10 AS a$, 20 AS b$",
+       {"field_new( 1 );", "field_add(__STRING_A, 10 );", "field_add(__STRING_B, 20 );"}},
       {"DIM z$(5): FIELD #1, 10 AS z$(3)", {"field_new( 1 );", "field_add(((vxs*)(((uint64*)(__ARRAY_STRING_Z[0]))"}},
       // An AS inside brackets of the width does not end it.
       {"FIELD #1, LEN(\"ab AS\") AS c$", {"field_new( 1 );", "field_add(__STRING_C,"}},

@@ -21,7 +21,7 @@ Claimer startclaimer() {
   c.pid = fork();
   if (c.pid == 0) {
     close(fds[0]);
-    compilerfilecloseall();   // a new process starts with no files of its own
+    compilerfilecloseall();  // a new process starts with no files of its own
     claimtempfolder();
     MainModule &m = mainmodule;
     if (m.tempfolderindex >= 2) writeprivateshell(m.tempfolderindex);
@@ -40,27 +40,25 @@ void stop(Claimer &c) {
   waitpid(c.pid, nullptr, 0);
 }
 
-} // namespace
+}  // namespace
 
 class InstanceTest : public MainTest {};
 
 TEST_F(InstanceTest, ProcessesClaimTheLowestFreeFolder) {
-  write_file("internal/c/vxx.cpp",
-             "#include \"../temp/main.txt\"\r\n"
-             "#include \"../temp/a.txt\" // ../temp/ twice\n"
-             "const char *w = \"..\\\\temp\\\\data.bin\";\n"
-             "int plain;\n");
+  write_file("internal/c/vxx.cpp", "#include \"../temp/main.txt\"\r\n"
+                                   "#include \"../temp/a.txt\" // ../temp/ twice\n"
+                                   "const char *w = \"..\\\\temp\\\\data.bin\";\n"
+                                   "int plain;\n");
   Claimer a = startclaimer(), b = startclaimer(), c = startclaimer();
   EXPECT_EQ(a.number, 1);
   EXPECT_EQ(b.number, 2);
   EXPECT_EQ(c.number, 3);
   EXPECT_EQ(access("internal/temp2/temp.bin", F_OK), 0);
   EXPECT_EQ(access("internal/c/vxx1.cpp", F_OK), -1) << "instance 1 uses the shell itself";
-  EXPECT_EQ(read_file("internal/c/vxx2.cpp"),
-            "#include \"../temp2/main.txt\"\r\n"
-            "#include \"../temp2/a.txt\" // ../temp/ twice\r\n"
-            "const char *w = \"..\\\\temp2\\\\data.bin\";\r\n"
-            "int plain;\r\n");
+  EXPECT_EQ(read_file("internal/c/vxx2.cpp"), "#include \"../temp2/main.txt\"\r\n"
+                                              "#include \"../temp2/a.txt\" // ../temp/ twice\r\n"
+                                              "const char *w = \"..\\\\temp2\\\\data.bin\";\r\n"
+                                              "int plain;\r\n");
   EXPECT_NE(read_file("internal/c/vxx3.cpp").find("../temp3/main.txt"), std::string::npos);
   // A freed number is taken again by the next process that starts.
   stop(b);
@@ -83,7 +81,7 @@ TEST_F(InstanceTest, MissingTempFolderGivesTwo) {
 
 TEST_F(InstanceTest, FolderTextsPerTag) {
   mainmodule.ostag = "WIN";
-  claimtempfolder();   // the Windows text maps onto the same folder here
+  claimtempfolder();  // the Windows text maps onto the same folder here
   EXPECT_EQ(mainmodule.tempfolderindex, 1);
   EXPECT_EQ(mainmodule.tempfolder, ".\\internal\\temp\\");
   EXPECT_EQ(mainmodule.buildtempfolder, "..\\\\temp\\\\");

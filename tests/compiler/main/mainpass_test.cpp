@@ -22,9 +22,9 @@ TEST_F(MainPassTest, GeneratedFilesOfOnePrint) {
   ASSERT_GE(global.size(), 2u);
   EXPECT_EQ(std::vector<std::string>(global.end() - 2, global.end()),
             (std::vector<std::string>{"ptrszint data_size=0;", "uint8 *data=(uint8*)calloc(1,1);"}));
-  for (const char *name : {"maindata.txt", "mainfree.txt", "regsf.txt", "runline.txt", "chain.txt", "inpchain.txt",
-                           "ontimer.txt", "ontimerj.txt", "onkey.txt", "onkeyj.txt", "onstrig.txt", "onstrigj.txt",
-                           "clear.txt", "data.bin"}) {
+  for (const char *name :
+       {"maindata.txt", "mainfree.txt", "regsf.txt", "runline.txt", "chain.txt", "inpchain.txt", "ontimer.txt",
+        "ontimerj.txt", "onkey.txt", "onkeyj.txt", "onstrig.txt", "onstrigj.txt", "clear.txt", "data.bin"}) {
     struct stat st;
     EXPECT_EQ(stat(("internal/temp/" + std::string(name)).c_str(), &st), 0) << name;
   }
@@ -180,7 +180,7 @@ TEST_F(MainPassTest, LayoutOfALine) {
       {"?#1,5", "PRINT #1, 5"},
       {"close#1", "CLOSE #1"},
       {"write#2,a", "WRITE #2, a"},
-      {"  d  =  ", "d  ="},   // an error line is sent back as written
+      {"  d  =  ", "d  ="},  // an error line is sent back as written
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.line);
@@ -254,7 +254,7 @@ TEST_F(MainPassTest, LabelCheckOfRestoreAndMainModuleReferences) {
   EXPECT_EQ(compileerrorof([] { labelcheck(); }), "Ambiguous DATA label");
   EXPECT_EQ(compiler.sourceline, 4);
   labeltable.entries[a].restoreflag = 0;
-  labeltable.entries[a].refsubnumber = 1;   // a RUN 10 made inside routine 1
+  labeltable.entries[a].refsubnumber = 1;  // a RUN 10 made inside routine 1
   EXPECT_EQ(compileerrorof([] { labelcheck(); }), "Common label within a SUB/FUNCTION");
 
   // A name compiled as a SUB call and never defined as a label asks for one
@@ -282,20 +282,22 @@ TEST_F(MainPassTest, ExecutableNameInUseTakesTheNextNumber) {
 TEST_F(MainPassTest, KeyboardAndFileInput) {
   struct Case {
     const char *statement;
-    std::vector<std::string> lines;   // generated lines that must appear, in order
+    std::vector<std::string> lines;  // generated lines that must appear, in order
   } cases[] = {
-      {"INPUT a$", {"vxs_print(vxs_new_txt(\"? \"),0);", "vxs_input_variabletypes[1]=ISSTRING;", "vxs_input(1,1);",
-                    "if (stop_program) end();", "vxs_cleanup(vxs_tmp_base,0);"}},
-      {"INPUT ; \"Name\"; a$", {"vxs_print(vxs_new_txt_len(\"Name\",4),0);", "vxs_print(vxs_new_txt(\"? \"),0);",
-                                 "vxs_input(1,0);"}},
-      {"INPUT \"Name\", a$, b", {"vxs_print(vxs_new_txt_len(\"Name\",4),0);", "vxs_input_variabletypes[1]=ISSTRING;",
-                                 "vxs_input(2,1);"}},
-      {"LINE INPUT \"x\"; a$", {"vxs_print(vxs_new_txt_len(\"x\",1),0);", "vxs_input_variabletypes[1]=ISSTRING+512;",
-                                "vxs_input(1,1);"}},
+      {"INPUT a$",
+       {"vxs_print(vxs_new_txt(\"? \"),0);", "vxs_input_variabletypes[1]=ISSTRING;", "vxs_input(1,1);",
+        "if (stop_program) end();", "vxs_cleanup(vxs_tmp_base,0);"}},
+      {"INPUT ; \"Name\"; a$",
+       {"vxs_print(vxs_new_txt_len(\"Name\",4),0);", "vxs_print(vxs_new_txt(\"? \"),0);", "vxs_input(1,0);"}},
+      {"INPUT \"Name\", a$, b",
+       {"vxs_print(vxs_new_txt_len(\"Name\",4),0);", "vxs_input_variabletypes[1]=ISSTRING;", "vxs_input(2,1);"}},
+      {"LINE INPUT \"x\"; a$",
+       {"vxs_print(vxs_new_txt_len(\"x\",1),0);", "vxs_input_variabletypes[1]=ISSTRING+512;", "vxs_input(1,1);"}},
       {"INPUT #1, a$, b", {"tmp_fileno= 1 ;", "sub_file_input_string(tmp_fileno,", "revert_input_check();"}},
       // The commas inside brackets do not end the file number.
-      {"DIM f(3, 3): INPUT #f(1, 2), a", {"tmp_fileno=vxr(((float*)(__ARRAY_SINGLE_F[0]))[", "if (new_error) goto skip",
-                                          "*__SINGLE_A=func_file_input_float(tmp_fileno,"}},
+      {"DIM f(3, 3): INPUT #f(1, 2), a",
+       {"tmp_fileno=vxr(((float*)(__ARRAY_SINGLE_F[0]))[", "if (new_error) goto skip",
+        "*__SINGLE_A=func_file_input_float(tmp_fileno,"}},
       {"DIM c AS _BIT: INPUT c", {"vxs_input_variabletypes[1]=", "vxs_input(1,1);"}},
   };
   for (const Case &c : cases) {

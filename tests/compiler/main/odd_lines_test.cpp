@@ -29,7 +29,8 @@ TEST_F(ConsoleCompileTest, EmptySlotsAreCompileErrors) {
     EXPECT_EQ(compiler.sourceline, 2) << k.program;
   }
   // The full forms still compile.
-  for (const char *fine : {"DIM y(1 TO 5, 2 TO 3)", "DIM w(TO 5)", "DO: LOOP UNTIL x", "PRINT USING \"#\"; 1; 2", "KEY 1, \"x\""})
+  for (const char *fine :
+       {"DIM y(1 TO 5, 2 TO 3)", "DIM w(TO 5)", "DO: LOOP UNTIL x", "PRINT USING \"#\"; 1; 2", "KEY 1, \"x\""})
     EXPECT_EQ(compile(std::string(fine) + "\r\n"), "") << fine;
 }
 

@@ -8,13 +8,14 @@ std::string joined(const std::vector<PrepassStatement> &list, bool cased) {
   std::string out;
   for (const PrepassStatement &s : list) {
     std::string t = cased ? s.cased : s.upper;
-    for (char &ch : t) if (ch == '\r') ch = ' ';
+    for (char &ch : t)
+      if (ch == '\r') ch = ' ';
     out += "[" + t + "]";
   }
   return out;
 }
 
-} // namespace
+}  // namespace
 
 class PrepassTest : public MainTest {
  protected:
@@ -38,7 +39,7 @@ TEST_F(PrepassTest, LineIntoStatements) {
       {"10 CONST a = 1", "[CONST A = 1]", "[CONST a = 1]"},
       {"start: CONST a = 1", "[CONST A = 1]", "[CONST a = 1]"},
       {"IF x THEN CONST b = 2 ELSE DEFINT I", "[IF X][CONST B = 2][DEFINT I]", "[IF x][CONST b = 2][DEFINT I]"},
-      {"start:", "[']", "[']"},   // lineformat ends a line after ":" with "'", which no scan takes
+      {"start:", "[']", "[']"},  // lineformat ends a line after ":" with "'", which no scan takes
       {"a = 1: b$ = \"x:y\" : TYPE t", "[A = 1][B$ = \"x:y\",3][TYPE T]", "[a = 1][b$ = \"x:y\",3][TYPE t]"},
       {"", "", ""},
       {"' only a comment", "", ""},
@@ -167,7 +168,8 @@ TEST_F(PrepassTest, ConsolePrepassReadsEveryLine) {
   EXPECT_EQ(compiler.includelevel, 0);
   EXPECT_EQ(compiler.prepassactive, 0);
   std::string trace = read_file("trace.txt");
-  for (auto &ch : trace) if (ch == '\r' ) ch = ' ';
+  for (auto &ch : trace)
+    if (ch == '\r') ch = ' ';
   EXPECT_NE(trace.find("PP[A = 1]"), std::string::npos) << trace;
   EXPECT_NE(trace.find("Pre-pass:INCLUDE$-ing file:'inc.bi':On line2"), std::string::npos) << trace;
   EXPECT_NE(trace.find("Pre-pass:Feeding INCLUDE$ line:[i2 = 2]"), std::string::npos) << trace;

@@ -7,7 +7,9 @@ namespace {
 class ProgramControlTest : public ConsoleCompileTest {};
 
 TEST_F(ProgramControlTest, StatementTexts) {
-  struct Case { const char *program, *contains; } cases[] = {
+  struct Case {
+    const char *program, *contains;
+  } cases[] = {
       {"10 GOTO 10\n", "goto LABEL_10;"},
       {"SYSTEM\n", "close_program=1;|end();"},
       {"STOP\n", "close_program=1;|end();"},
@@ -28,12 +30,15 @@ TEST_F(ProgramControlTest, StatementTexts) {
 
 TEST_F(ProgramControlTest, RunWithALineInsideASubGoesThroughTheMainModule) {
   ASSERT_EQ(compile("10 PRINT \"a\"\nSUB s\nRUN 10\nEND SUB\n"), "");
-  EXPECT_NE(generatedtext("main.txt").find("run_from_line=1;|VXMAIN(NULL);"), std::string::npos) << generatedtext("main.txt");
+  EXPECT_NE(generatedtext("main.txt").find("run_from_line=1;|VXMAIN(NULL);"), std::string::npos)
+      << generatedtext("main.txt");
   EXPECT_EQ(generatedtext("runline.txt"), "if (run_from_line==1){run_from_line=0;goto LABEL_10;}|");
 }
 
 TEST_F(ProgramControlTest, Errors) {
-  struct Case { const char *program, *message; } cases[] = {
+  struct Case {
+    const char *program, *message;
+  } cases[] = {
       {"RETURN 10 20\n10 END\n", "Expected linelabel/linenumber after RETURN"},
       {"SUB s\n10 RETURN 10\nEND SUB\n", "RETURN linelabel/linenumber invalid within a SUB/FUNCTION"},
       {"SUB s\nCLEAR\nEND SUB\n", "CLEAR cannot be used inside a SUB/FUNCTION"},
@@ -41,4 +46,4 @@ TEST_F(ProgramControlTest, Errors) {
   for (const Case &c : cases) EXPECT_EQ(compile(c.program), c.message) << c.program;
 }
 
-} // namespace
+}  // namespace

@@ -16,7 +16,7 @@ std::string options(size_t size, int16 check, int16 daily, int16 apply, int32 da
   return b;
 }
 
-} // namespace
+}  // namespace
 
 class SettingsTest : public MainTest {};
 
@@ -27,9 +27,9 @@ TEST_F(SettingsTest, SwitchesFromCompleteFileOnly) {
     int32 day;
     int32 want_check, want_daily, want_apply, want_day;
   } cases[] = {
-      {1048, 5, 0, 1, 1234567, 1, 0, 1, 1234567},   // any non-zero value reads as 1
+      {1048, 5, 0, 1, 1234567, 1, 0, 1, 1234567},  // any non-zero value reads as 1
       {1054, 0, 0, 0, 77, 0, 0, 0, 77},
-      {1047, 0, 0, 0, 77, 1, 1, 0, 0},              // short: the defaults, automatic apply off
+      {1047, 0, 0, 0, 77, 1, 1, 0, 0},  // short: the defaults, automatic apply off
       {0, 0, 0, 0, 0, 1, 1, 0, 0},
   };
   for (const Case &c : cases) {
@@ -75,11 +75,10 @@ TEST_F(SettingsTest, UpdateCheckStoresTheDayOnlyWhenDue) {
     int32 stored;
     bool written;
   } cases[] = {
-      {"WIN", 1048, 0, today, true},       // every start checks with once-daily off
-      {"WIN", 1048, 1, today - 1, true},
-      {"WIN", 1048, 1, today, false},      // checked today already
-      {"WIN", 1047, 0, 5, false},          // a short file is never written
-      {"LNX", 1048, 0, 5, false},          // LNX without a publisher key: no check
+      {"WIN", 1048, 0, today, true},                                      // every start checks with once-daily off
+      {"WIN", 1048, 1, today - 1, true}, {"WIN", 1048, 1, today, false},  // checked today already
+      {"WIN", 1047, 0, 5, false},                                         // a short file is never written
+      {"LNX", 1048, 0, 5, false},                                         // LNX without a publisher key: no check
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.tag + " " + std::to_string(c.size) + " " + std::to_string(c.daily));

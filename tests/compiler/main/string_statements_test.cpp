@@ -5,21 +5,22 @@
 
 namespace {
 
-const char *const typeblocks =
-    "TYPE t12\r\n a AS LONG\r\n b AS LONG\r\n c AS LONG\r\nEND TYPE\r\n"
-    "TYPE t8\r\n a AS LONG\r\n b AS LONG\r\nEND TYPE\r\n"
-    "TYPE tbits\r\n a AS _BIT * 3\r\nEND TYPE\r\n"
-    "TYPE outer\r\n p AS t8\r\n q AS t8\r\n w AS INTEGER\r\nEND TYPE\r\n";
+const char *const typeblocks = "TYPE t12\r\n a AS LONG\r\n b AS LONG\r\n c AS LONG\r\nEND TYPE\r\n"
+                               "TYPE t8\r\n a AS LONG\r\n b AS LONG\r\nEND TYPE\r\n"
+                               "TYPE tbits\r\n a AS _BIT * 3\r\nEND TYPE\r\n"
+                               "TYPE outer\r\n p AS t8\r\n q AS t8\r\n w AS INTEGER\r\nEND TYPE\r\n";
 
-} // namespace
+}  // namespace
 
 TEST_F(MainPassTest, AscAndMidStatements) {
   expectgenerated({
-      {"ASC(a$) = 65", {"tvxs=__STRING_A; if (!new_error){", "tmp_long= 65 ; if (!new_error){",
-                        "if (tvxs->len){tvxs->chr[0]=tmp_long;}else{error(5);}", "}}"}},
+      {"ASC(a$) = 65",
+       {"tvxs=__STRING_A; if (!new_error){", "tmp_long= 65 ; if (!new_error){",
+        "if (tvxs->len){tvxs->chr[0]=tmp_long;}else{error(5);}", "}}"}},
       // A position written as 1 is the short form too.
-      {"ASC(a$, 1) = 65", {"tvxs=__STRING_A; if (!new_error){", "tmp_long= 65 ;",
-                           "if (tvxs->len){tvxs->chr[0]=tmp_long;}else{error(5);}"}},
+      {"ASC(a$, 1) = 65",
+       {"tvxs=__STRING_A; if (!new_error){", "tmp_long= 65 ;",
+        "if (tvxs->len){tvxs->chr[0]=tmp_long;}else{error(5);}"}},
       {"ASC(a$, p%) = 65",
        {"tvxs=__STRING_A; if (!new_error){", "tmp_fileno=*__INTEGER_P; if (!new_error){", "tmp_long= 65 ;",
         "if ((tmp_fileno>0)&&(tmp_fileno<=tvxs->len)){tvxs->chr[tmp_fileno-1]=tmp_long;}else{error(5);}", "}}}"}},
@@ -88,25 +89,29 @@ TEST_F(MainPassTest, SwapByType) {
 }
 
 TEST_F(MainPassTest, SwapOfUserTypes) {
-  expectgenerated({
-      {"DIM x AS t12, y AS t12: SWAP x, y", {"swap_block((((char*)__UDT_Y)+(0)),(((char*)__UDT_X)+(0)),12);"}},
-      {"DIM x AS t8, y AS t8: SWAP x, y", {"swap_64((((char*)__UDT_Y)+(0)),(((char*)__UDT_X)+(0)));"}},
-      // Three bits occupy one whole byte, as the variables are allocated.
-      {"DIM x AS tbits, y AS tbits: SWAP x, y", {"swap_8((((char*)__UDT_Y)+(0)),(((char*)__UDT_X)+(0)));"}},
-      {"DIM x(3) AS t8: SWAP x(1), x(2)", {"swap_64((((char*)__ARRAY_UDT_X[0])+("}},
-      // A nested value is swapped as a whole value of its own type.
-      {"DIM o AS outer: SWAP o.p, o.q", {"swap_64((((char*)__UDT_O)+(8)),(((char*)__UDT_O)+(0)));"}},
-      {"DIM o AS outer, v AS t8: SWAP o.q, v", {"swap_64((((char*)__UDT_V)+(0)),(((char*)__UDT_O)+(8)));"}},
-      {"DIM o AS outer: SWAP o.w, n%", {"swap_16(&*(int16*)(((char*)__UDT_O)+(16)),&*__INTEGER_N);"}},
-  }, typeblocks);
-  expecterrors({
-      {"DIM x AS t12, y AS t8: SWAP x, y", "Expected SWAP with similar user defined type"},
-      {"DIM x AS t8: SWAP x, n&&", "Expected SWAP with similar user defined type"},
-      {"DIM o AS outer: SWAP o.p, o.w", "Expected SWAP with similar user defined type"},
-      // A user-type value on the right only: never a plain swap of its bytes.
-      {"DIM x AS t8: SWAP n&&, x", "Type mismatch"},
-      {"DIM x AS t8: SWAP a$, x", "Type mismatch"},
-  }, typeblocks);
+  expectgenerated(
+      {
+          {"DIM x AS t12, y AS t12: SWAP x, y", {"swap_block((((char*)__UDT_Y)+(0)),(((char*)__UDT_X)+(0)),12);"}},
+          {"DIM x AS t8, y AS t8: SWAP x, y", {"swap_64((((char*)__UDT_Y)+(0)),(((char*)__UDT_X)+(0)));"}},
+          // Three bits occupy one whole byte, as the variables are allocated.
+          {"DIM x AS tbits, y AS tbits: SWAP x, y", {"swap_8((((char*)__UDT_Y)+(0)),(((char*)__UDT_X)+(0)));"}},
+          {"DIM x(3) AS t8: SWAP x(1), x(2)", {"swap_64((((char*)__ARRAY_UDT_X[0])+("}},
+          // A nested value is swapped as a whole value of its own type.
+          {"DIM o AS outer: SWAP o.p, o.q", {"swap_64((((char*)__UDT_O)+(8)),(((char*)__UDT_O)+(0)));"}},
+          {"DIM o AS outer, v AS t8: SWAP o.q, v", {"swap_64((((char*)__UDT_V)+(0)),(((char*)__UDT_O)+(8)));"}},
+          {"DIM o AS outer: SWAP o.w, n%", {"swap_16(&*(int16*)(((char*)__UDT_O)+(16)),&*__INTEGER_N);"}},
+      },
+      typeblocks);
+  expecterrors(
+      {
+          {"DIM x AS t12, y AS t8: SWAP x, y", "Expected SWAP with similar user defined type"},
+          {"DIM x AS t8: SWAP x, n&&", "Expected SWAP with similar user defined type"},
+          {"DIM o AS outer: SWAP o.p, o.w", "Expected SWAP with similar user defined type"},
+          // A user-type value on the right only: never a plain swap of its bytes.
+          {"DIM x AS t8: SWAP n&&, x", "Type mismatch"},
+          {"DIM x AS t8: SWAP a$, x", "Type mismatch"},
+      },
+      typeblocks);
 }
 
 TEST_F(MainPassTest, PaletteUsing) {
@@ -114,13 +119,15 @@ TEST_F(MainPassTest, PaletteUsing) {
       {"DIM a%(15): PALETTE USING a%",
        {"sub_paletteusing(byte_element((uint64)(&(((int16*)(__ARRAY_INTEGER_A[0]))[0])),(2*(__ARRAY_INTEGER_A[2]&1)*"
         "__ARRAY_INTEGER_A[5])-(2*(0)),byte_element_1),16);"}},
-      {"DIM a&(20): PALETTE USING a&(10)", {"sub_paletteusing(byte_element((uint64)(&(((int32*)(__ARRAY_LONG_A[0]))[array_check(( 10 )"}},
+      {"DIM a&(20): PALETTE USING a&(10)",
+       {"sub_paletteusing(byte_element((uint64)(&(((int32*)(__ARRAY_LONG_A[0]))[array_check(( 10 )"}},
       // A bare name finds the array through its DEFtype.
       {"DEFINT A-Z: DIM a(15): PALETTE USING a",
        {"sub_paletteusing(byte_element((uint64)(&(((int16*)(__ARRAY_INTEGER_A[0]))[0])),(2*(__ARRAY_INTEGER_A[2]&1)*"
         "__ARRAY_INTEGER_A[5])-(2*(0)),byte_element_1),16);"}},
       // The array is found past a scalar of the same name.
-      {"DIM a&(20): a& = 1: PALETTE USING a&", {"sub_paletteusing(byte_element((uint64)(&(((int32*)(__ARRAY_LONG_A[0]))[0]))"}},
+      {"DIM a&(20): a& = 1: PALETTE USING a&",
+       {"sub_paletteusing(byte_element((uint64)(&(((int32*)(__ARRAY_LONG_A[0]))[0]))"}},
   });
   expecterrors({
       {"PALETTE USING", "Expected PALETTE USING array-name"},

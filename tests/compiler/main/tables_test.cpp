@@ -28,7 +28,7 @@ TEST_F(TablesTest, CharacterTables) {
 
 TEST_F(TablesTest, FirstSizes) {
   EXPECT_EQ(compiler.idcapacity, 1024);
-  EXPECT_EQ(compiler.idneedscmem.size(), 1026u);   // 1 to capacity + 1
+  EXPECT_EQ(compiler.idneedscmem.size(), 1026u);  // 1 to capacity + 1
   EXPECT_EQ(constantcapacity(), 100);
   EXPECT_EQ(labeltable.entries.size(), 101u);
   EXPECT_EQ(mainmodule.includefile.size(), 101u);
@@ -80,8 +80,17 @@ TEST_F(TablesTest, FixedTablesEndInAnInternalError) {
   } cases[] = {
       {"user types", newudt, MAXUDTS, PLACE_UDT},
       {"user-type elements", newudtelement, MAXUDTELEMENTS, PLACE_UDTELEMENT},
-      {"suffix swaps", [] { addsuffixswap(7); return mainmodule.suffixswapcount; }, MAXSUFFIXSWAPS, PLACE_SUFFIXSWAP},
-      {"dimension fixes", [] { adddimensionfix(1, 2, 3); return mainmodule.dimensionfixlast + 1; },
+      {"suffix swaps",
+       [] {
+         addsuffixswap(7);
+         return mainmodule.suffixswapcount;
+       },
+       MAXSUFFIXSWAPS, PLACE_SUFFIXSWAP},
+      {"dimension fixes",
+       [] {
+         adddimensionfix(1, 2, 3);
+         return mainmodule.dimensionfixlast + 1;
+       },
        MAXDIMENSIONFIXES, PLACE_DIMENSIONFIXES},
   };
   for (const Case &c : cases) {

@@ -55,7 +55,7 @@ bool waitfor(const std::string &path) {
   return exists(path);
 }
 
-} // namespace
+}  // namespace
 
 TEST(ZelvProcess, InstancesClaimTempThenTemp2ThenTemp3) {
   std::string install = makeinstall();
@@ -87,8 +87,8 @@ TEST(ZelvProcess, InstancesClaimTempThenTemp2ThenTemp3) {
 // appends ".bas"; the compile start opens "global.txt" only once the source opened.
 TEST(ZelvProcess, ConsoleSourceFromPromptOrCommandLine) {
   struct Case {
-    const char *file;       // argument after -c, nullptr for none
-    const char *typed;      // script text for the prompt
+    const char *file;   // argument after -c, nullptr for none
+    const char *typed;  // script text for the prompt
     bool compiled;
   } cases[] = {
       {nullptr, "type prog\nkey return\n", true},

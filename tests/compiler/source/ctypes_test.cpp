@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include "compilestart.h"
-#include "compiler/decl/decl.h"   // findvariable
+#include "compiler/decl/decl.h"  // findvariable
 #include "tests/support/file_text.h"
 
 namespace {
@@ -14,13 +14,30 @@ const std::string B = "`";
 TEST(CTypeName, TypeCodes) {
   for (int32 bits : {32, 64}) {
     startcompile(bits);
-    struct { int32 t; std::string c; } rows[] = {
-        {TYPELONG, "int32"}, {TYPEUINTEGER64, "uint64"}, {TYPEBYTE, "int8"}, {TYPEUBYTE, "uint8"},
-        {TYPEINTEGER, "int16"}, {TYPEFLOAT, "long double"}, {TYPESINGLE, "float"}, {TYPEDOUBLE, "double"},
-        {TYPEBIT + 40, "int64"}, {TYPEBIT + 31, "int32"}, {TYPEUBIT, "uint32"}, {TYPEOFFSET, "ptrszint"},
-        {TYPEUOFFSET, "uptrszint"}, {TYPESTRING + ISFIXEDLENGTH, "vxs"}, {TYPESTRING, "vxs"},
-        {TYPELONG + ISARRAYREF, ""}, {TYPESTRING + ISARRAYREF, ""}, {ISUDTTYPE + ISPOINTER + 2, "void"},
-        {TYPELONG + ISVARREF + ISINCONVENTIONALMEMORY, "int32"}, {ISPOINTER + 12, ""},
+    struct {
+      int32 t;
+      std::string c;
+    } rows[] = {
+        {TYPELONG, "int32"},
+        {TYPEUINTEGER64, "uint64"},
+        {TYPEBYTE, "int8"},
+        {TYPEUBYTE, "uint8"},
+        {TYPEINTEGER, "int16"},
+        {TYPEFLOAT, "long double"},
+        {TYPESINGLE, "float"},
+        {TYPEDOUBLE, "double"},
+        {TYPEBIT + 40, "int64"},
+        {TYPEBIT + 31, "int32"},
+        {TYPEUBIT, "uint32"},
+        {TYPEOFFSET, "ptrszint"},
+        {TYPEUOFFSET, "uptrszint"},
+        {TYPESTRING + ISFIXEDLENGTH, "vxs"},
+        {TYPESTRING, "vxs"},
+        {TYPELONG + ISARRAYREF, ""},
+        {TYPESTRING + ISARRAYREF, ""},
+        {ISUDTTYPE + ISPOINTER + 2, "void"},
+        {TYPELONG + ISVARREF + ISINCONVENTIONALMEMORY, "int32"},
+        {ISPOINTER + 12, ""},
     };
     for (auto &r : rows) EXPECT_EQ(ctypename(r.t, ""), r.c) << std::hex << r.t << " on " << bits;
   }
@@ -28,12 +45,25 @@ TEST(CTypeName, TypeCodes) {
 
 TEST(CTypeName, SuffixesAndNames) {
   startcompile();
-  struct { std::string s, c, error; } rows[] = {
-      {"~&&", "uint64", ""}, {"~%&", "uptrszint", ""}, {"%&", "ptrszint", ""}, {B, "int32", ""},
-      {"~" + B + "40", "uint64", ""}, {B + "57", "int64", ""}, {"$", "vxs", ""}, {"##", "long double", ""},
-      {"~%%", "uint8", ""}, {"%", "int16", ""}, {"_UNSIGNED _BYTE", "uint8", ""}, {"DOUBLE", "double", ""},
-      {"_UNSIGNED LONG", "uint32", ""}, {"LONG", "int32", ""},
-      {B + "58", "", "Invalid index after _BIT type"}, {B + "x", "", "Invalid index after _BIT type"},
+  struct {
+    std::string s, c, error;
+  } rows[] = {
+      {"~&&", "uint64", ""},
+      {"~%&", "uptrszint", ""},
+      {"%&", "ptrszint", ""},
+      {B, "int32", ""},
+      {"~" + B + "40", "uint64", ""},
+      {B + "57", "int64", ""},
+      {"$", "vxs", ""},
+      {"##", "long double", ""},
+      {"~%%", "uint8", ""},
+      {"%", "int16", ""},
+      {"_UNSIGNED _BYTE", "uint8", ""},
+      {"DOUBLE", "double", ""},
+      {"_UNSIGNED LONG", "uint32", ""},
+      {"LONG", "int32", ""},
+      {B + "58", "", "Invalid index after _BIT type"},
+      {B + "x", "", "Invalid index after _BIT type"},
       {"WHATEVER", "", "Cannot convert type (WHATEVER) to symbol"},
       {"$10", "", "Cannot convert type ($10) to symbol"},
   };
@@ -77,17 +107,18 @@ TEST(CodeHelpers, ByteElementsAndEnd) {
   compiler.currentsubnumber = 0;
   for (int32 f : {12, 13, 18}) compilerfileclose(f);
   EXPECT_EQ(read_file(dir + "main.txt"), "sub_end();\r\n");
-  EXPECT_EQ(read_file(dir + "maindata.txt"),
-            "static byte_element_struct *byte_element_42=NULL;\r\n"
-            "if (!byte_element_42){\r\n"
-            "if ((mem_static_pointer+=12)<mem_static_limit) byte_element_42=(byte_element_struct*)(mem_static_pointer-12); "
-            "else byte_element_42=(byte_element_struct*)mem_static_malloc(12);\r\n"
-            "}\r\n"
-            "byte_element_struct *byte_element_44=NULL;\r\n"
-            "if (!byte_element_44){\r\n"
-            "if ((mem_static_pointer+=12)<mem_static_limit) byte_element_44=(byte_element_struct*)(mem_static_pointer-12); "
-            "else byte_element_44=(byte_element_struct*)mem_static_malloc(12);\r\n"
-            "}\r\n");
+  EXPECT_EQ(
+      read_file(dir + "maindata.txt"),
+      "static byte_element_struct *byte_element_42=NULL;\r\n"
+      "if (!byte_element_42){\r\n"
+      "if ((mem_static_pointer+=12)<mem_static_limit) byte_element_42=(byte_element_struct*)(mem_static_pointer-12); "
+      "else byte_element_42=(byte_element_struct*)mem_static_malloc(12);\r\n"
+      "}\r\n"
+      "byte_element_struct *byte_element_44=NULL;\r\n"
+      "if (!byte_element_44){\r\n"
+      "if ((mem_static_pointer+=12)<mem_static_limit) byte_element_44=(byte_element_struct*)(mem_static_pointer-12); "
+      "else byte_element_44=(byte_element_struct*)mem_static_malloc(12);\r\n"
+      "}\r\n");
   EXPECT_EQ(read_file(dir + "global.txt"),
             "byte_element_struct *byte_element_43=(byte_element_struct*)malloc(12);\r\n");
 }
@@ -142,4 +173,4 @@ TEST(FindVariable, FindsDeclaredWithoutSuffix) {
   EXPECT_EQ(compileerrorof([] { findvariable("count%%%"); }), "Invalid symbol");
 }
 
-} // namespace
+}  // namespace

@@ -37,18 +37,30 @@ TEST(ElementList, Quoted) {
 
 TEST(ElementList, InsertAndRemove) {
   startcompile();
-  struct { std::string list; int32 i; std::string result; } inserts[] = {
-      {"", 0, "E"}, {ABC, 0, "E\rA\rB\rC"}, {ABC, 3, "A\rB\rC\rE"}, {ABC, 1, "A\rE\rB\rC"},
-      {ABC, 4, ABC}, {ABC, -1, ABC}, {"", 1, ""},
+  struct {
+    std::string list;
+    int32 i;
+    std::string result;
+  } inserts[] = {
+      {"", 0, "E"},
+      {ABC, 0, "E\rA\rB\rC"},
+      {ABC, 3, "A\rB\rC\rE"},
+      {ABC, 1, "A\rE\rB\rC"},
+      {ABC, 4, ABC},
+      {ABC, -1, ABC},
+      {"", 1, ""},
   };
   for (auto &r : inserts) {
     std::string list = r.list;
     insertelement(list, r.i, "E");
     EXPECT_EQ(list, r.result) << r.list << " " << r.i;
   }
-  struct { int32 first, last, blank; std::string result; } removes[] = {
-      {1, 1, 0, "B\rC"}, {1, 1, 1, "\rB\rC"}, {1, 3, 0, ""}, {2, 2, 1, "A\r\rC"}, {3, 9, 0, "A\rB"},
-      {0, 1, 0, "B\rC"}, {5, 6, 1, ABC},
+  struct {
+    int32 first, last, blank;
+    std::string result;
+  } removes[] = {
+      {1, 1, 0, "B\rC"}, {1, 1, 1, "\rB\rC"}, {1, 3, 0, ""},  {2, 2, 1, "A\r\rC"},
+      {3, 9, 0, "A\rB"}, {0, 1, 0, "B\rC"},   {5, 6, 1, ABC},
   };
   for (auto &r : removes) {
     std::string list = ABC;
@@ -74,18 +86,24 @@ TEST(ElementList, DebugSeparators) {
   EXPECT_EQ(compiler.elementseparator, "\xfa");
   EXPECT_EQ(compiler.joinseparator, "\xf9");
   EXPECT_EQ(compiler.referenceseparator, "\xb3");
-  EXPECT_EQ(elementcount("A\xfa" "B\rC"), 2);
+  EXPECT_EQ(elementcount("A\xfa"
+                         "B\rC"),
+            2);
   std::string line = "a = 1";
-  EXPECT_EQ(lineformat(line), "a\xfa=\xfa" "1");
+  EXPECT_EQ(lineformat(line), "a\xfa=\xfa"
+                              "1");
   setseparators(0);
 }
 
 TEST(Lexical, Predicates) {
   startcompile();
-  struct { std::string t; int32 decimal, unsig, ident; } rows[] = {
-      {"-12.5", 1, 0, 0}, {"7", 1, -1, 0}, {"1-2", 0, 0, 0}, {"1.2.3", 0, 0, 0}, {"", 0, 0, 1},
-      {"0", 1, -1, 0}, {"007", 1, 0, 0}, {"4294967296", 1, -1, 0}, {"+1", 0, 0, 0},
-      {"A", 0, 0, 1}, {"a%&", 0, 0, 1}, {"_x", 0, 0, 1}, {"9a", 0, 0, 0}, {"$x", 0, 0, 0},
+  struct {
+    std::string t;
+    int32 decimal, unsig, ident;
+  } rows[] = {
+      {"-12.5", 1, 0, 0}, {"7", 1, -1, 0},  {"1-2", 0, 0, 0},         {"1.2.3", 0, 0, 0}, {"", 0, 0, 1},
+      {"0", 1, -1, 0},    {"007", 1, 0, 0}, {"4294967296", 1, -1, 0}, {"+1", 0, 0, 0},    {"A", 0, 0, 1},
+      {"a%&", 0, 0, 1},   {"_x", 0, 0, 1},  {"9a", 0, 0, 0},          {"$x", 0, 0, 0},
   };
   for (auto &r : rows) {
     EXPECT_EQ(isdecimaltext(r.t), r.decimal) << r.t;
@@ -97,12 +115,25 @@ TEST(Lexical, Predicates) {
 TEST(Lexical, ValidNames) {
   startcompile();
   const std::string dot = "__ASCII_CHR_046__";
-  struct { std::string name; int32 valid; } rows[] = {
-      {std::string(40, 'a'), 1}, {std::string(41, 'a'), 0}, {"", 0},
-      {std::string(20, 'a') + dot + std::string(19, 'b'), 1},   // 56 stored, 40 counted
-      {std::string(20, 'a') + dot + std::string(20, 'b'), 0},   // 41 counted
-      {"_a", 0}, {"__a", 1}, {"_", 0}, {"a_", 0}, {"a1", 1}, {"1a", 0}, {"__1", 0},
-      {"a$", 0}, {"a_b", 1}, {"a" + dot, 0},
+  struct {
+    std::string name;
+    int32 valid;
+  } rows[] = {
+      {std::string(40, 'a'), 1},
+      {std::string(41, 'a'), 0},
+      {"", 0},
+      {std::string(20, 'a') + dot + std::string(19, 'b'), 1},  // 56 stored, 40 counted
+      {std::string(20, 'a') + dot + std::string(20, 'b'), 0},  // 41 counted
+      {"_a", 0},
+      {"__a", 1},
+      {"_", 0},
+      {"a_", 0},
+      {"a1", 1},
+      {"1a", 0},
+      {"__1", 0},
+      {"a$", 0},
+      {"a_b", 1},
+      {"a" + dot, 0},
   };
   for (auto &r : rows) EXPECT_EQ(isvalidname(r.name), r.valid) << r.name;
 }
@@ -119,8 +150,10 @@ TEST(NumberText, TextsSerialsOrdinals) {
   // The counter is 64-bit and never wraps into negative numbers.
   compiler.serial = 2147483647;
   EXPECT_EQ(nextserial(), 2147483648LL);
-  struct { int32 n; const char *text; } ordinals[] = {
-      {1, "1st"}, {2, "2nd"}, {3, "3rd"}, {4, "4th"}, {11, "11th"}, {21, "21th"}, {22, "22th"}, {0, "0th"}};
+  struct {
+    int32 n;
+    const char *text;
+  } ordinals[] = {{1, "1st"}, {2, "2nd"}, {3, "3rd"}, {4, "4th"}, {11, "11th"}, {21, "21th"}, {22, "22th"}, {0, "0th"}};
   for (auto &o : ordinals) EXPECT_EQ(ordinaltext(o.n), o.text);
 }
 
@@ -182,4 +215,4 @@ TEST(SourceReader, TextHelpers) {
   EXPECT_EQ(ucaseunquoted(""), "");
 }
 
-} // namespace
+}  // namespace

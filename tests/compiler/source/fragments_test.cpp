@@ -7,10 +7,13 @@
 namespace {
 
 TEST(Fragments, NumberedNames) {
-  struct { Fragment f; int32 n; const char *name; } rows[] = {
-      {Fragment::Data, 3, "data3.txt"},        {Fragment::Free, 12, "free12.txt"},
-      {Fragment::Return, 0, "ret0.txt"},       {Fragment::Chain, 7, "chain7.txt"},
-      {Fragment::InputChain, 7, "inpchain7.txt"},
+  struct {
+    Fragment f;
+    int32 n;
+    const char *name;
+  } rows[] = {
+      {Fragment::Data, 3, "data3.txt"},   {Fragment::Free, 12, "free12.txt"},         {Fragment::Return, 0, "ret0.txt"},
+      {Fragment::Chain, 7, "chain7.txt"}, {Fragment::InputChain, 7, "inpchain7.txt"},
   };
   for (const auto &r : rows) EXPECT_EQ(fragmentname(r.f, r.n), r.name);
   EXPECT_EQ(fragmentname(Fragment::Return), fragmentname(Fragment::Return, 0));
@@ -34,4 +37,4 @@ TEST(Fragments, OneNumberEach) {
   }
 }
 
-} // namespace
+}  // namespace

@@ -12,7 +12,8 @@ int32 declare(const std::string &name, int32 type, const std::string &required, 
   IdEntry &e = compiler.currentrecord;
   e.lookupname = name;
   if (array) e.arrayelementtype = type;
-  else e.vartype = type;
+  else
+    e.vartype = type;
   e.requiredsuffix = required;
   e.optionalsuffix = optional;
   e.bytesize = bytesize;
@@ -20,8 +21,8 @@ int32 declare(const std::string &name, int32 type, const std::string &required, 
   return compiler.currentrecordindex;
 }
 
-int32 builtin(const std::string &name, int16 kind, const std::string &required = "",
-              const std::string &follow = "", const std::string &notfollow = "") {
+int32 builtin(const std::string &name, int16 kind, const std::string &required = "", const std::string &follow = "",
+              const std::string &notfollow = "") {
   compiler.builtinregistration = 1;
   resetid();
   IdEntry &e = compiler.currentrecord;
@@ -272,10 +273,18 @@ TEST(FindId, SuffixRules) {
   int32 bit = declare("C", TYPEBIT, "`1");
   int32 ubit = declare("D", TYPEUBIT, "~`1");
   int32 longfixed = declare("L", TYPESTRING + ISFIXEDLENGTH, "$123456789", "", false, 123456789);
-  struct { std::string name; int32 index; } rows[] = {
-      {"a%", req}, {"a", -1}, {"a&", -1}, {"b", opt}, {"b%", opt}, {"b&", -1},
-      {"s", fixed}, {"s$", fixed}, {"s$10", fixed}, {"s$5", -1}, {"c`", bit}, {"c`1", bit},
-      {"d~`", ubit}, {"l$123456789", longfixed}, {"l$12345678", -1}, {"\"x\",1", -1},
+  struct {
+    std::string name;
+    int32 index;
+  } rows[] = {
+      {"a%", req},        {"a", -1},
+      {"a&", -1},         {"b", opt},
+      {"b%", opt},        {"b&", -1},
+      {"s", fixed},       {"s$", fixed},
+      {"s$10", fixed},    {"s$5", -1},
+      {"c`", bit},        {"c`1", bit},
+      {"d~`", ubit},      {"l$123456789", longfixed},
+      {"l$12345678", -1}, {"\"x\",1", -1},
   };
   for (auto &r : rows) {
     int32 result = findid(r.name);
@@ -319,4 +328,4 @@ TEST(FindId, MakeIdReference) {
   EXPECT_EQ(type, TYPELONG + ISVARREF);
 }
 
-} // namespace
+}  // namespace

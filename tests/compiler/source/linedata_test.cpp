@@ -162,4 +162,4 @@ TEST(LineFormat, DebugTrace) {
   EXPECT_EQ(read_file(path), "lineformat():return:a\r=\rb\r\n");
 }
 
-} // namespace
+}  // namespace

@@ -11,7 +11,10 @@ namespace {
 int32 pair(char a, char b) { return HashCharCode[(unsigned char)a] + HashCharCode[(unsigned char)b] * 32; }
 
 TEST(HashCode, Table) {
-  struct { std::string name; int32 code; } rows[] = {
+  struct {
+    std::string name;
+    int32 code;
+  } rows[] = {
       {"", 0},
       {"_", 9437184},
       {"a", 1048576 + 1},
@@ -182,10 +185,10 @@ TEST(NameHash, WriteDump) {
   ss << in.rdbuf();
   std::string x = std::to_string(HashCode("AB"));
   std::string name = "AB" + std::string(254, ' ');
-  std::string expected = "START HashTable( " + x + " ):\r\n" + "  HashList( 1 ).LastItem= 2 \r\n" +
-                         "  [ 1]" + name + ",.Flags= 5{10100000000000000000000000000000},.Reference= 7\r\n" +
-                         "  [ 2]" + name + ",.Flags= 1{10000000000000000000000000000000},.Reference=-2\r\n" +
-                         "END HashTable( " + x + " )\r\n";
+  std::string expected = "START HashTable( " + x + " ):\r\n" + "  HashList( 1 ).LastItem= 2 \r\n" + "  [ 1]" + name +
+                         ",.Flags= 5{10100000000000000000000000000000},.Reference= 7\r\n" + "  [ 2]" + name +
+                         ",.Flags= 1{10000000000000000000000000000000},.Reference=-2\r\n" + "END HashTable( " + x +
+                         " )\r\n";
   EXPECT_EQ(ss.str(), expected);
   // A broken link is reported.
   namehash.HashList[2].PrevLink = 0;
@@ -197,4 +200,4 @@ TEST(NameHash, WriteDump) {
   EXPECT_EQ(chdir(old.c_str()), 0);
 }
 
-} // namespace
+}  // namespace

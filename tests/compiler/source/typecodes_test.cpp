@@ -39,21 +39,51 @@ TEST(TypeWords, ValuesOnBothTargets) {
 
 TEST(SymbolTypeCode, Table) {
   startcompile();
-  struct { std::string s; int32 code; } rows[] = {
-      {"", 0}, {"%", 16}, {"%%", 8}, {"%&", TYPEOFFSET - ISPOINTER}, {"&", 32}, {"&&", 64},
-      {"!", ISFLOAT + 32}, {"#", ISFLOAT + 64}, {"##", ISFLOAT + 256}, {"$", ISSTRING},
-      {"$2147483647", ISSTRING + ISFIXEDLENGTH}, {"$2147483648", 0}, {"$012", 0}, {"$", ISSTRING},
-      {B, ISBITALIGNED + 1}, {B + "56", ISBITALIGNED + 56}, {B + "57", 0}, {B + "0", ISBITALIGNED},
-      {B + "100", 0}, {"~%%", ISUNSIGNED + 8}, {"~" + B + "3", ISUNSIGNED + ISBITALIGNED + 3},
-      {"~", 0}, {"~!", 0}, {"~#", 0}, {"~##", 0}, {"~$", 0}, {"%%%", 0}, {"&&&", 0}, {"x", 0},
+  struct {
+    std::string s;
+    int32 code;
+  } rows[] = {
+      {"", 0},
+      {"%", 16},
+      {"%%", 8},
+      {"%&", TYPEOFFSET - ISPOINTER},
+      {"&", 32},
+      {"&&", 64},
+      {"!", ISFLOAT + 32},
+      {"#", ISFLOAT + 64},
+      {"##", ISFLOAT + 256},
+      {"$", ISSTRING},
+      {"$2147483647", ISSTRING + ISFIXEDLENGTH},
+      {"$2147483648", 0},
+      {"$012", 0},
+      {"$", ISSTRING},
+      {B, ISBITALIGNED + 1},
+      {B + "56", ISBITALIGNED + 56},
+      {B + "57", 0},
+      {B + "0", ISBITALIGNED},
+      {B + "100", 0},
+      {"~%%", ISUNSIGNED + 8},
+      {"~" + B + "3", ISUNSIGNED + ISBITALIGNED + 3},
+      {"~", 0},
+      {"~!", 0},
+      {"~#", 0},
+      {"~##", 0},
+      {"~$", 0},
+      {"%%%", 0},
+      {"&&&", 0},
+      {"x", 0},
   };
   for (auto &r : rows) EXPECT_EQ(symboltypecode(r.s), r.code) << r.s;
 }
 
 TEST(SplitSymbol, CutsByCharacterOrder) {
   startcompile();
-  struct { std::string in, suffix, rest, error; } rows[] = {
-      {"A~%", "~%", "A", ""}, {"X$12", "$12", "X", ""}, {"N", "", "N", ""},
+  struct {
+    std::string in, suffix, rest, error;
+  } rows[] = {
+      {"A~%", "~%", "A", ""},
+      {"X$12", "$12", "X", ""},
+      {"N", "", "N", ""},
       {"A&%", "%", "A&", ""},  // "%" is looked for before "&"
       {"%A", "", "%A", "Expected variable name before symbol"},
       {"A%%%", "", "A%%%", "Invalid symbol"},
@@ -70,16 +100,38 @@ TEST(SplitSymbol, CutsByCharacterOrder) {
 
 TEST(TypeNameCode, SuffixesAndNames) {
   startcompile();
-  struct { std::string t; int32 code; int32 size; } rows[] = {
-      {"$", TYPESTRING, 0}, {"!", TYPESINGLE, 0}, {"#", TYPEDOUBLE, 0}, {"##", TYPEFLOAT, 0},
-      {"$10", TYPESTRING + ISFIXEDLENGTH, 10}, {B, TYPEBIT, 0}, {B + "5", TYPEBIT + 4, 0},
-      {"~" + B + "7", TYPEUBIT + 6, 0}, {"~%%", TYPEUBYTE, 0}, {"&&", TYPEINTEGER64, 0},
-      {"STRING", 0x48000000, 0}, {"STRING * 10", 0x4C000000, 10}, {"STRING\r*\r10", 0x4C000000, 10},
-      {"_BIT", 0x09000001, 0}, {"_BIT * 56", 0x09000038, 0}, {"_UNSIGNED _BIT * 3", 0x19000003, 0},
-      {"_UNSIGNED _BIT", TYPEUBIT, 0}, {"_BYTE", TYPEBYTE, 0}, {"_UNSIGNED INTEGER", TYPEUINTEGER, 0},
-      {"LONG", TYPELONG, 0}, {"_UNSIGNED _INTEGER64", TYPEUINTEGER64, 0}, {"SINGLE", TYPESINGLE, 0},
-      {"DOUBLE", TYPEDOUBLE, 0}, {"_FLOAT", TYPEFLOAT, 0},
-      {"_UNSIGNED SINGLE", 0, 0}, {"_UNSIGNED STRING", 0, 0}, {"WHATEVER", 0, 0},
+  struct {
+    std::string t;
+    int32 code;
+    int32 size;
+  } rows[] = {
+      {"$", TYPESTRING, 0},
+      {"!", TYPESINGLE, 0},
+      {"#", TYPEDOUBLE, 0},
+      {"##", TYPEFLOAT, 0},
+      {"$10", TYPESTRING + ISFIXEDLENGTH, 10},
+      {B, TYPEBIT, 0},
+      {B + "5", TYPEBIT + 4, 0},
+      {"~" + B + "7", TYPEUBIT + 6, 0},
+      {"~%%", TYPEUBYTE, 0},
+      {"&&", TYPEINTEGER64, 0},
+      {"STRING", 0x48000000, 0},
+      {"STRING * 10", 0x4C000000, 10},
+      {"STRING\r*\r10", 0x4C000000, 10},
+      {"_BIT", 0x09000001, 0},
+      {"_BIT * 56", 0x09000038, 0},
+      {"_UNSIGNED _BIT * 3", 0x19000003, 0},
+      {"_UNSIGNED _BIT", TYPEUBIT, 0},
+      {"_BYTE", TYPEBYTE, 0},
+      {"_UNSIGNED INTEGER", TYPEUINTEGER, 0},
+      {"LONG", TYPELONG, 0},
+      {"_UNSIGNED _INTEGER64", TYPEUINTEGER64, 0},
+      {"SINGLE", TYPESINGLE, 0},
+      {"DOUBLE", TYPEDOUBLE, 0},
+      {"_FLOAT", TYPEFLOAT, 0},
+      {"_UNSIGNED SINGLE", 0, 0},
+      {"_UNSIGNED STRING", 0, 0},
+      {"WHATEVER", 0, 0},
   };
   for (auto &r : rows) {
     compiler.typenamesize = -1;
@@ -92,20 +144,26 @@ TEST(TypeNameCode, SuffixesAndNames) {
 
 TEST(TypeNameCode, Errors) {
   startcompile();
-  struct { std::string t, error; } rows[] = {
+  struct {
+    std::string t, error;
+  } rows[] = {
       {"STRING * 0", "Invalid number after STRING * type"},
       {"STRING * 012", "Invalid number/constant after STRING * type"},
       {"STRING * 12345678901", "Invalid number/constant after STRING * type"},
       // A length must fit a string's 32-bit length.
       {"STRING * 2147483648", "Invalid number after STRING * type"},
       {"STRING * N", "Invalid number/constant after STRING * type"},
-      {"_BIT * 57", "Invalid size after _BIT *"}, {"_BIT * 0", "Invalid size after _BIT *"},
-      {"_BIT * x", "Invalid size after _BIT *"}, {"_BITS", "Expected _BIT * number"},
-      {"$0", "Invalid index after STRING * type"}, {"$x", "Invalid index after STRING * type"},
+      {"_BIT * 57", "Invalid size after _BIT *"},
+      {"_BIT * 0", "Invalid size after _BIT *"},
+      {"_BIT * x", "Invalid size after _BIT *"},
+      {"_BITS", "Expected _BIT * number"},
+      {"$0", "Invalid index after STRING * type"},
+      {"$x", "Invalid index after STRING * type"},
       {"$2147483648", "Invalid index after STRING * type"},
       {B + "57", "Invalid index after _BIT type"},
       // A bit type holds at least one bit.
-      {B + "0", "Invalid index after _BIT type"}, {"~" + B + "0", "Invalid index after _BIT type"},
+      {B + "0", "Invalid index after _BIT type"},
+      {"~" + B + "0", "Invalid index after _BIT type"},
   };
   for (auto &r : rows) EXPECT_EQ(compileerrorof([&] { typenamecode(r.t); }), r.error) << r.t;
   EXPECT_EQ(compiler.typenamesize, 0);
@@ -141,8 +199,7 @@ TEST(TypeNameCode, StringLengthConstants) {
   EXPECT_EQ(compileerrorof([] { typenamecode("STRING * Z"); }), "STRING * out-of-range constant");
   EXPECT_EQ(compileerrorof([] { typenamecode("STRING * BIG"); }), "STRING * out-of-range constant");
   EXPECT_EQ(compileerrorof([] { typenamecode("STRING * S"); }), "Expected STRING * numeric-constant");
-  EXPECT_EQ(compileerrorof([] { typenamecode("STRING * OTHER"); }),
-            "Invalid number/constant after STRING * type");
+  EXPECT_EQ(compileerrorof([] { typenamecode("STRING * OTHER"); }), "Invalid number/constant after STRING * type");
   // The newest visible constant wins.
   addconstant("N", 3, TYPELONG - ISPOINTER, 30);
   EXPECT_EQ(typenamecode("STRING * N"), TYPESTRING + ISFIXEDLENGTH);
@@ -162,23 +219,42 @@ TEST(TypeNameCode, UserTypes) {
 
 TEST(TypeNameSymbol, Table) {
   startcompile();
-  struct { std::string t, symbol; } ok[] = {
-      {"_UNSIGNED LONG", "~&"}, {"_BIT", B + "1"}, {"_BIT * 7", B + "7"}, {"STRING * 10", "$10"},
-      {"_UNSIGNED _BIT * 12", "~" + B + "12"}, {"_UNSIGNED _OFFSET", "~%&"}, {"STRING", "$"},
-      {"_FLOAT", "##"}, {"SINGLE", "!"}, {"STRING\r*\r4", "$4"},
+  struct {
+    std::string t, symbol;
+  } ok[] = {
+      {"_UNSIGNED LONG", "~&"},
+      {"_BIT", B + "1"},
+      {"_BIT * 7", B + "7"},
+      {"STRING * 10", "$10"},
+      {"_UNSIGNED _BIT * 12", "~" + B + "12"},
+      {"_UNSIGNED _OFFSET", "~%&"},
+      {"STRING", "$"},
+      {"_FLOAT", "##"},
+      {"SINGLE", "!"},
+      {"STRING\r*\r4", "$4"},
   };
   for (auto &r : ok) EXPECT_EQ(typenamesymbol(r.t), r.symbol) << r.t;
-  for (std::string t : {"LONGX", "INTEGER64", "LONG * 5", "_BIT * 57", "STRING * 0", "STRING *5", "X",
-                        "STRING * 2147483648"})
+  for (std::string t :
+       {"LONGX", "INTEGER64", "LONG * 5", "_BIT * 57", "STRING * 0", "STRING *5", "X", "STRING * 2147483648"})
     EXPECT_EQ(compileerrorof([&] { typenamesymbol(t); }), "Cannot convert type (" + t + ") to symbol");
 }
 
 TEST(TypeCodeSymbol, Table) {
   startcompile();
-  struct { int32 t; std::string symbol; } rows[] = {
-      {TYPEUINTEGER64, "~&&"}, {TYPEBIT, B}, {TYPEBIT + 4, B + "5"}, {TYPEFLOAT, "##"},
-      {TYPESTRING, "$"}, {TYPEBYTE, "%%"}, {TYPEULONG, "~&"}, {TYPESINGLE, "!"},
-      {TYPEUBIT + 2, "~" + B + "3"}, {TYPELONG + ISVARREF + ISARRAYREF, "&"},
+  struct {
+    int32 t;
+    std::string symbol;
+  } rows[] = {
+      {TYPEUINTEGER64, "~&&"},
+      {TYPEBIT, B},
+      {TYPEBIT + 4, B + "5"},
+      {TYPEFLOAT, "##"},
+      {TYPESTRING, "$"},
+      {TYPEBYTE, "%%"},
+      {TYPEULONG, "~&"},
+      {TYPESINGLE, "!"},
+      {TYPEUBIT + 2, "~" + B + "3"},
+      {TYPELONG + ISVARREF + ISARRAYREF, "&"},
   };
   for (auto &r : rows) EXPECT_EQ(typecodesymbol(r.t), r.symbol) << std::hex << r.t;
   EXPECT_EQ(compileerrorof([] { typecodesymbol(TYPESTRING + ISFIXEDLENGTH); }),
@@ -187,12 +263,23 @@ TEST(TypeCodeSymbol, Table) {
 
 TEST(SymbolTypeName, Table) {
   startcompile();
-  struct { std::string s, name, error; } rows[] = {
-      {"~&", "_UNSIGNED LONG", ""}, {B, "_BIT * 1", ""}, {"~" + B + "12", "_UNSIGNED _BIT * 12", ""},
-      {"$8", "STRING * 8", ""}, {"%&", "_OFFSET", ""}, {"##", "_FLOAT", ""}, {"$", "STRING", ""},
-      {"_UNSIGNED _BIT", "_UNSIGNED _BIT * 1", ""}, {"_BIT", "_BIT * 1", ""}, {"LONG", "LONG", ""},
-      {"~", "", "Expected ~..."}, {"~!", "", "Expected type symbol after ~"},
-      {"$x", "", "Expected number after symbol $"}, {B + "x", "", "Expected number after symbol `"},
+  struct {
+    std::string s, name, error;
+  } rows[] = {
+      {"~&", "_UNSIGNED LONG", ""},
+      {B, "_BIT * 1", ""},
+      {"~" + B + "12", "_UNSIGNED _BIT * 12", ""},
+      {"$8", "STRING * 8", ""},
+      {"%&", "_OFFSET", ""},
+      {"##", "_FLOAT", ""},
+      {"$", "STRING", ""},
+      {"_UNSIGNED _BIT", "_UNSIGNED _BIT * 1", ""},
+      {"_BIT", "_BIT * 1", ""},
+      {"LONG", "LONG", ""},
+      {"~", "", "Expected ~..."},
+      {"~!", "", "Expected type symbol after ~"},
+      {"$x", "", "Expected number after symbol $"},
+      {B + "x", "", "Expected number after symbol `"},
   };
   for (auto &r : rows) {
     std::string got;
@@ -226,4 +313,4 @@ TEST(CompileError, FlagMessageAndReplacement) {
   EXPECT_EQ(compiler.compileerrorflag, 1);
 }
 
-} // namespace
+}  // namespace

@@ -24,7 +24,7 @@ void declarefunction(const std::string &name) {
 }
 
 struct LabelCase {
-  std::string text;     // one element, or name parts and "." elements
+  std::string text;  // one element, or name parts and "." elements
   int32 result;
   std::string form;     // C++ form on 1
   std::string display;  // layoutpart on 1
@@ -54,7 +54,7 @@ TEST(LabelNames, ValidityTable) {
       {"Retry", 1, "RETRY", "Retry"},
       {"my" + es + "." + es + "label", 1, "MY__ASCII_CHR_046__LABEL", "my.label"},
       {"my" + es + "." + es + "." + es + "label", 0, "", ""},
-      {"my" + es + "." , 0, "", ""},
+      {"my" + es + ".", 0, "", ""},
       {"my.label", 0, "", ""},
       {"a-b", 0, "", ""},
       {"PRINT", 0, "", ""},
@@ -83,8 +83,7 @@ TEST(LabelNames, SubsThatMayBeCalledWithoutArguments) {
   declaresub("needs", 1, "[?],?");
   declaresub("plain", 1);
   declarefunction("fn");
-  const std::pair<const char *, int32> withcolon[] = {
-      {"x", 0}, {"opt", 0}, {"needs", 1}, {"plain", 1}, {"fn", 1}};
+  const std::pair<const char *, int32> withcolon[] = {{"x", 0}, {"opt", 0}, {"needs", 1}, {"plain", 1}, {"fn", 1}};
   for (const auto &c : withcolon) {
     SCOPED_TRACE(c.first);
     std::string label = c.first;
@@ -144,8 +143,8 @@ TEST(Gosub, LabelRecordsAreSharedPerRoutine) {
   // The line shows the label as first written.
   EXPECT_EQ(shown(compiler.linelayout), "GOSUB Retry GOSUB Retry");
   std::vector<std::string> ret = linesof("ret0.txt");
-  EXPECT_EQ(ret, (std::vector<std::string>{"case 1:", "goto RETURN_1;", "break;", "case 2:", "goto RETURN_2;",
-                                           "break;"}));
+  EXPECT_EQ(ret,
+            (std::vector<std::string>{"case 1:", "goto RETURN_1;", "break;", "case 2:", "goto RETURN_2;", "break;"}));
   // A record that only RESTORE named is claimed; another routine gets its own.
   startstatements();
   int32 i = newlabel();
@@ -186,12 +185,12 @@ TEST(Gosub, ReturnToALabelLeavesAnEmptyStackAlone) {
   startstatements();
   compilestatement("RETURN 100");
   EXPECT_EQ(linesof("main.txt"), (std::vector<std::string>{"if (!next_return_point){error(3);}else{",
-                                                            "next_return_point--;", "goto LABEL_100;", "}"}));
+                                                           "next_return_point--;", "goto LABEL_100;", "}"}));
   EXPECT_EQ(compileerrorof([] { compilestatement("RETURN PRINT"); }), "Invalid label!");
 }
 
 class OnTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     startstatements();
     declarevariables();
@@ -222,8 +221,8 @@ TEST_F(OnTest, GosubForm) {
   expected.push_back("ongo_5_skip:;");
   EXPECT_EQ(linesof("main.txt"), expected);
   EXPECT_EQ(linesof("maindata.txt"), std::vector<std::string>{"static int32 ongo_5=0;"});
-  EXPECT_EQ(linesof("ret0.txt"), (std::vector<std::string>{"case 1:", "goto RETURN_1;", "break;", "case 2:",
-                                                            "goto RETURN_2;", "break;"}));
+  EXPECT_EQ(linesof("ret0.txt"),
+            (std::vector<std::string>{"case 1:", "goto RETURN_1;", "break;", "case 2:", "goto RETURN_2;", "break;"}));
   EXPECT_EQ(shown(compiler.linelayout), "ON x! GOSUB a, b");
 }
 
@@ -238,7 +237,8 @@ TEST_F(OnTest, GotoFormAndEmptyPositions) {
       {"ON i% GOTO a, b",
        {"ongo_5=" + i + ";", "if (ongo_5==1) goto LABEL_A;", "if (ongo_5==2) goto LABEL_B;", "if (ongo_5<0) error(5);"},
        "ON i% GOTO a, b"},
-      {"ON i% GOTO , 20", {"ongo_5=" + i + ";", "if (ongo_5==2) goto LABEL_20;", "if (ongo_5<0) error(5);"},
+      {"ON i% GOTO , 20",
+       {"ongo_5=" + i + ";", "if (ongo_5==2) goto LABEL_20;", "if (ongo_5<0) error(5);"},
        "ON i% GOTO, 20"},
       {"ON i% GOTO 10,,30",
        {"ongo_5=" + i + ";", "if (ongo_5==1) goto LABEL_10;", "if (ongo_5==3) goto LABEL_30;",
@@ -285,4 +285,4 @@ TEST_F(OnTest, BracketedSelectorAndRepeatedLabels) {
   EXPECT_EQ(data, (std::vector<std::string>{"static int32 ongo_5=0;", "static int32 ongo_6=0;"}));
 }
 
-} // namespace
+}  // namespace

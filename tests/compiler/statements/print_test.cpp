@@ -6,12 +6,12 @@ namespace {
 
 struct PrintCase {
   const char *source;
-  std::vector<std::string> lines;   // "<a>", "<b>" stand for the values of a$ and b$
+  std::vector<std::string> lines;  // "<a>", "<b>" stand for the values of a$ and b$
   const char *layout;
 };
 
 class PrintTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     startstatements();
     declarevariables();
@@ -34,7 +34,6 @@ std::vector<std::string> item(const std::string &value, const std::string &l = "
   return {"if (vxs_" + l + "print_item(" + value + ")) goto skip<n>;"};
 }
 
-
 const std::vector<std::string> skipend = {"skip<n>:", "vxs_cleanup(vxs_tmp_base,0);"};
 const std::vector<std::string> filehead = {"tab_spc_cr_size=2;", "tab_fileno=tmp_fileno=<file>;",
                                            "if (new_error) goto skip<n>;"};
@@ -43,8 +42,7 @@ const std::vector<std::string> fileend = {"skip<n>:", "vxs_cleanup(vxs_tmp_base,
 TEST_F(PrintTest, ScreenAndPrinterForms) {
   const std::vector<PrintCase> cases = {
       {"PRINT", join({{"vxs_print(nothingstring,1);"}, skipend}), "PRINT"},
-      {"LPRINT", join({{"tab_LPRINT=1;", "vxs_lprint(nothingstring,1);"}, skipend, {"tab_LPRINT=0;"}}),
-       "LPRINT"},
+      {"LPRINT", join({{"tab_LPRINT=1;", "vxs_lprint(nothingstring,1);"}, skipend, {"tab_LPRINT=0;"}}), "LPRINT"},
       {"PRINT a$", join({item("<a>"), {"vxs_print(nothingstring,1);"}, skipend}), "PRINT a$"},
       {"PRINT a$ ;", join({item("<a>"), skipend}), "PRINT a$;"},
       {"PRINT a$ ,", join({item("<a>"), {"tab();"}, skipend}), "PRINT a$,"},
@@ -58,8 +56,7 @@ TEST_F(PrintTest, ScreenAndPrinterForms) {
        "LPRINT a$, b$;"},
       {"PRINT \"hi\"", join({item("vxs_new_txt_len(\"hi\",2)"), {"vxs_print(nothingstring,1);"}, skipend}),
        "PRINT \"hi\""},
-      {"PRINT # 1 ,", join({filehead, {"sub_file_print(tmp_fileno,nothingstring,0,0,1);"}, fileend}),
-       "PRINT #1,"},
+      {"PRINT # 1 ,", join({filehead, {"sub_file_print(tmp_fileno,nothingstring,0,0,1);"}, fileend}), "PRINT #1,"},
       {"PRINT # 1 , a$ ; b$",
        join({filehead,
              {"sub_file_print(tmp_fileno,<a>, 0 , 0 , 0 );", "if (new_error) goto skip<n>;",
@@ -146,4 +143,4 @@ TEST_F(PrintTest, TwoStatementsNeverShareASerialNumber) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "skip2:"), lines.end());
 }
 
-} // namespace
+}  // namespace

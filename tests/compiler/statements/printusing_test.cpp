@@ -7,7 +7,7 @@
 namespace {
 
 class UsingTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     startstatements();
     declarevariables();
@@ -16,9 +16,16 @@ protected:
 
 // The end lines of a USING form; call is the print call, lineend 0 or 1.
 std::vector<std::string> usingend(const std::string &collected, const std::string &normal) {
-  return {"skip_pu<n>:", "if (new_error){",
-          "g_tmp_long=new_error; new_error=0; " + collected + " new_error=g_tmp_long;", "}else{", normal, "}",
-          "vxs_free(tvxs);", "vxs_free(print_using_format<n>);", "skip<n>:", "vxs_cleanup(vxs_tmp_base,0);"};
+  return {"skip_pu<n>:",
+          "if (new_error){",
+          "g_tmp_long=new_error; new_error=0; " + collected + " new_error=g_tmp_long;",
+          "}else{",
+          normal,
+          "}",
+          "vxs_free(tvxs);",
+          "vxs_free(print_using_format<n>);",
+          "skip<n>:",
+          "vxs_cleanup(vxs_tmp_base,0);"};
 }
 
 std::vector<std::string> usinghead(const std::string &format) {
@@ -26,7 +33,6 @@ std::vector<std::string> usinghead(const std::string &format) {
           "print_using_format<n>=vxs_new(0,0); vxs_set(print_using_format<n>," + format + ");",
           "if (new_error) goto skip_pu<n>;"};
 }
-
 
 TEST_F(UsingTest, ItemsFormatIntoOneTextPrintedOnce) {
   std::string f = valuetext("f$"), a = valuetext("a$"), x = valuetext("x!"), one = valuetext("1.25"),
@@ -46,24 +52,29 @@ TEST_F(UsingTest, ItemsFormatIntoOneTextPrintedOnce) {
              usingend("vxs_print(tvxs,0);", "vxs_print(tvxs,1);")}),
        "PRINT USING f$; 1.25; 2"},
       {"PRINT USING f$ ; a$ ,",
-       join({usinghead(f), {"tmp_long=print_using(print_using_format<n>,tmp_long,tvxs," + a + ");", pu},
+       join({usinghead(f),
+             {"tmp_long=print_using(print_using_format<n>,tmp_long,tvxs," + a + ");", pu},
              usingend("vxs_print(tvxs,0);", "vxs_print(tvxs,0);")}),
        "PRINT USING f$; a$,"},
       {"LPRINT USING f$ ; a$ ;",
-       join({{"tab_LPRINT=1;"}, usinghead(f),
+       join({{"tab_LPRINT=1;"},
+             usinghead(f),
              {"tmp_long=print_using(print_using_format<n>,tmp_long,tvxs," + a + ");", pu},
-             usingend("vxs_lprint(tvxs,0);", "vxs_lprint(tvxs,0);"), {"tab_LPRINT=0;"}}),
+             usingend("vxs_lprint(tvxs,0);", "vxs_lprint(tvxs,0);"),
+             {"tab_LPRINT=0;"}}),
        "LPRINT USING f$; a$;"},
       {"PRINT # 1 , USING f$ ; x!",
        join({{"tab_spc_cr_size=2;", "tab_fileno=tmp_fileno=" + file + ";", "if (new_error) goto skip<n>;"},
-             usinghead(f), {"tmp_long=print_using_single(print_using_format<n>," + x + ",tmp_long,tvxs);", pu},
+             usinghead(f),
+             {"tmp_long=print_using_single(print_using_format<n>," + x + ",tmp_long,tvxs);", pu},
              usingend("sub_file_print(tmp_fileno,tvxs,0,0,0);", "sub_file_print(tmp_fileno,tvxs,0,0,1);"),
              {"tab_spc_cr_size=1;"}}),
        "PRINT #1, USING f$; x!"},
       // A plain item before USING keeps its line and jumps to the USING part's skip label.
       {"PRINT a$ ; USING f$ ; a$",
        join({{"if (vxs_print_item(" + a + ")) goto skip<n>;"},
-             usinghead(f), {"tmp_long=print_using(print_using_format<n>,tmp_long,tvxs," + a + ");", pu},
+             usinghead(f),
+             {"tmp_long=print_using(print_using_format<n>,tmp_long,tvxs," + a + ");", pu},
              usingend("vxs_print(tvxs,0);", "vxs_print(tvxs,1);")}),
        "PRINT a$; USING f$; a$"},
   };
@@ -79,8 +90,8 @@ TEST_F(UsingTest, ItemsFormatIntoOneTextPrintedOnce) {
 
 TEST_F(UsingTest, NumbersChooseTheCallByType) {
   const std::pair<const char *, const char *> cases[] = {
-      {"x!", "print_using_single"},     {"d#", "print_using_double"},     {"fl##", "print_using_float"},
-      {"q&&", "print_using_integer64"}, {"ul~&", "print_using_integer64"}, {"i%", "print_using_integer64"},
+      {"x!", "print_using_single"},        {"d#", "print_using_double"},      {"fl##", "print_using_float"},
+      {"q&&", "print_using_integer64"},    {"ul~&", "print_using_integer64"}, {"i%", "print_using_integer64"},
       {"uq~&&", "print_using_uinteger64"},
   };
   for (const auto &c : cases) {
@@ -108,9 +119,13 @@ TEST_F(UsingTest, TabAndSpcPrintTheCollectedTextFirst) {
   SetUp();
   compilestatement("PRINT USING f$ ; TAB ( 10 ) ; a$");
   std::vector<std::string> lines = linesof("main.txt");
-  std::vector<std::string> expected = {"vxs_print(tvxs,0);", "vxs_set(tvxs," + tabtext + ");",
-                                       "if (new_error) goto skip_pu1;", "makefit(tvxs);", "vxs_print(tvxs,0);",
-                                       "tvxs->len=0;", "if (new_error) goto skip_pu1;",
+  std::vector<std::string> expected = {"vxs_print(tvxs,0);",
+                                       "vxs_set(tvxs," + tabtext + ");",
+                                       "if (new_error) goto skip_pu1;",
+                                       "makefit(tvxs);",
+                                       "vxs_print(tvxs,0);",
+                                       "tvxs->len=0;",
+                                       "if (new_error) goto skip_pu1;",
                                        "tmp_long=print_using(print_using_format1,tmp_long,tvxs," + a + ");"};
   ASSERT_GE(lines.size(), 12u);
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.begin() + 12), expected);
@@ -135,4 +150,4 @@ TEST_F(UsingTest, FormatStringErrors) {
   }
 }
 
-} // namespace
+}  // namespace

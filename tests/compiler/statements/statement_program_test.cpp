@@ -71,13 +71,14 @@ TEST(StatementProgram, MendedStatementsRun) {
   ASSERT_FALSE(exe.empty()) << log << "\n" << source;
   program_run run = program_start(exe, {});
   EXPECT_EQ(run.out,
-            "read 5 0 9 err 2\n"      // the malformed item stops the READ; k keeps its value
-            "file 0 0 0 err 52\n"     // never file 1
-            "on 0 0 0 err 0\n"        // no position, not position 1
+            "read 5 0 9 err 2\n"   // the malformed item stops the READ; k keeps its value
+            "file 0 0 0 err 52\n"  // never file 1
+            "on 0 0 0 err 0\n"     // no position, not position 1
             "onneg 0 0 0 err 5\n"
-            "gosub 1 0 0 err 0\n"     // once through the subroutine and back
-            "return 0 0 0 err 3\n")   // the empty stack stays empty
-      << run.err << "\n" << source;
+            "gosub 1 0 0 err 0\n"    // once through the subroutine and back
+            "return 0 0 0 err 3\n")  // the empty stack stays empty
+      << run.err << "\n"
+      << source;
 }
 
-} // namespace
+}  // namespace

@@ -46,11 +46,14 @@ inline void enterroutine(int32 n, const std::string &cname) {
 
 // The variables that the tests' statements use, one of each type.
 inline void declarevariables() {
-  const struct { const char *name; int32 type; const char *suffix; } vars[] = {
-      {"a", TYPESTRING, "$"},      {"b", TYPESTRING, "$"},         {"f", TYPESTRING, "$"},
-      {"x", TYPESINGLE, "!"},      {"d", TYPEDOUBLE, "#"},         {"fl", TYPEFLOAT, "##"},
-      {"i", TYPEINTEGER, "%"},     {"l", TYPELONG, "&"},           {"ul", TYPEULONG, "~&"},
-      {"q", TYPEINTEGER64, "&&"},  {"uq", TYPEUINTEGER64, "~&&"},  {"bt", TYPEBIT, "`1"}};
+  const struct {
+    const char *name;
+    int32 type;
+    const char *suffix;
+  } vars[] = {{"a", TYPESTRING, "$"},     {"b", TYPESTRING, "$"},        {"f", TYPESTRING, "$"},
+              {"x", TYPESINGLE, "!"},     {"d", TYPEDOUBLE, "#"},        {"fl", TYPEFLOAT, "##"},
+              {"i", TYPEINTEGER, "%"},    {"l", TYPELONG, "&"},          {"ul", TYPEULONG, "~&"},
+              {"q", TYPEINTEGER64, "&&"}, {"uq", TYPEUINTEGER64, "~&&"}, {"bt", TYPEBIT, "`1"}};
   for (const auto &v : vars) declare(v.name, v.type, 0, 1, 0, v.suffix);
 }
 
@@ -101,7 +104,7 @@ inline bool functioncallsmissing() {
   std::string message = compileerrorof([] { valuetext("STR$ ( 1 )"); });
   return message == "Function calls are not supported yet";
 }
-#define NEEDS_FUNCTION_CALLS() \
+#define NEEDS_FUNCTION_CALLS()                                                                                         \
   if (functioncallsmissing()) GTEST_SKIP() << "function calls not built yet"
 
 // The statement record of an element list, as the main pass makes it.
@@ -126,11 +129,16 @@ inline void compilestatement(const std::string &source) {
   Statement s = recordof(statement(source));
   std::string first = s.word(1);
   if (first == "PRINT" || first == "LPRINT") compileprint(s);
-  else if (first == "WRITE") compilewrite(s);
-  else if (first == "READ") compileread(s);
-  else if (first == "GOSUB") compilegosub(s);
-  else if (first == "RETURN") compilereturn(s);
-  else compileongoto(s);
+  else if (first == "WRITE")
+    compilewrite(s);
+  else if (first == "READ")
+    compileread(s);
+  else if (first == "GOSUB")
+    compilegosub(s);
+  else if (first == "RETURN")
+    compilereturn(s);
+  else
+    compileongoto(s);
 }
 
 // The lines of several parts, one after the other.

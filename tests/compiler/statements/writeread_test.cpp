@@ -8,7 +8,7 @@ namespace {
 const std::string Q = "\"\\042\",1", C = "\",\",1";
 
 class WriteReadTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     startstatements();
     declarevariables();
@@ -42,8 +42,8 @@ TEST_F(WriteReadTest, WriteStringsQuotedWithTheirCommas) {
       {"WRITE   #1,a$,   b$",
        {"tab_spc_cr_size=2;", "tab_fileno=tmp_fileno=" + f + ";", "if (new_error) goto skip1;",
         "sub_file_print(tmp_fileno," + quoted + ",0,0, 0 );", "if (new_error) goto skip1;",
-        "sub_file_print(tmp_fileno," + last + ",0,0, 1 );", "if (new_error) goto skip1;", "skip1:",
-        "vxs_cleanup(vxs_tmp_base,0);", "tab_spc_cr_size=1;"},
+        "sub_file_print(tmp_fileno," + last + ",0,0, 1 );", "if (new_error) goto skip1;",
+        "skip1:", "vxs_cleanup(vxs_tmp_base,0);", "tab_spc_cr_size=1;"},
        "WRITE #1, a$, b$"},
   };
   for (const auto &c : cases) {
@@ -61,16 +61,16 @@ TEST_F(WriteReadTest, WriteNumbersWithoutTheLeadingBlank) {
   std::string a = valueoflist(listof({Q, "+", "a$", "+", Q, "+", C})), b = valuetext("LTRIM$(STR$(i%))");
   SetUp();
   compilestatement("WRITE a$, i%");
-  EXPECT_EQ(linesof("main.txt"),
-            (std::vector<std::string>{"vxs_print(" + a + ", 0 );", "if (new_error) goto skip1;",
-                                      "vxs_print(" + b + ", 1 );", "if (new_error) goto skip1;", "skip1:",
-                                      "vxs_cleanup(vxs_tmp_base,0);"}));
+  EXPECT_EQ(linesof("main.txt"), (std::vector<std::string>{"vxs_print(" + a + ", 0 );", "if (new_error) goto skip1;",
+                                                           "vxs_print(" + b + ", 1 );", "if (new_error) goto skip1;",
+                                                           "skip1:", "vxs_cleanup(vxs_tmp_base,0);"}));
 }
 
 TEST_F(WriteReadTest, WriteFileNumberErrors) {
-  const std::pair<const char *, const char *> cases[] = {
-      {"WRITE #", "Expected # ..."}, {"WRITE #,a$", "Expected # ... , ..."}, {"WRITE #1", "Expected # ... ,"},
-      {"WRITE #1 a$", "Expected # ... ,"}};
+  const std::pair<const char *, const char *> cases[] = {{"WRITE #", "Expected # ..."},
+                                                         {"WRITE #,a$", "Expected # ... , ..."},
+                                                         {"WRITE #1", "Expected # ... ,"},
+                                                         {"WRITE #1 a$", "Expected # ... ,"}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.first);
     SetUp();
@@ -114,24 +114,24 @@ TEST_F(WriteReadTest, ReadStopsAtTheFirstFailingTarget) {
   std::string a = valuetext("a$"), b = valuetext("b$");
   SetUp();
   compilestatement("READ a$,b$");
-  EXPECT_EQ(linesof("main.txt"),
-            (std::vector<std::string>{"sub_read_string(data,&data_offset,data_size," + a + ");",
-                                      "if (new_error) goto skip1;",
-                                      "sub_read_string(data,&data_offset,data_size," + b + ");",
-                                      "if (new_error) goto skip1;", "skip1:;", "vxs_cleanup(vxs_tmp_base,0);"}));
+  EXPECT_EQ(
+      linesof("main.txt"),
+      (std::vector<std::string>{"sub_read_string(data,&data_offset,data_size," + a + ");", "if (new_error) goto skip1;",
+                                "sub_read_string(data,&data_offset,data_size," + b + ");", "if (new_error) goto skip1;",
+                                "skip1:;", "vxs_cleanup(vxs_tmp_base,0);"}));
   EXPECT_EQ(shown(compiler.linelayout), "READ a$, b$");
   EXPECT_EQ(compiler.stringtempflag, 1);
   // A numeric READ after a string READ of the same line still cleans up.
   openfragment(Fragment::Main, mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
   compilestatement("READ i%");
-  std::vector<std::string> lines = linesof("main.txt");   // the store frees them at once
+  std::vector<std::string> lines = linesof("main.txt");  // the store frees them at once
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[1], "vxs_cleanup(vxs_tmp_base,0);");
 }
 
 TEST_F(WriteReadTest, ReadErrors) {
   const std::pair<const char *, const char *> cases[] = {
-      {"READ", "Expected variable"},  {"READ 5", "Expected variable"},  {"READ a$ + b$", "Expected variable"},
+      {"READ", "Expected variable"},   {"READ 5", "Expected variable"},   {"READ a$ + b$", "Expected variable"},
       {"READ , a$", "Expected , ..."}, {"READ a$,,b$", "Expected , ..."},
   };
   for (const auto &c : cases) {
@@ -141,4 +141,4 @@ TEST_F(WriteReadTest, ReadErrors) {
   }
 }
 
-} // namespace
+}  // namespace

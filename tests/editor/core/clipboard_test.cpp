@@ -45,13 +45,16 @@ class ClipboardTest : public EditorTest {
 };
 
 TEST_F(ClipboardTest, CopyFollowsTheSelectionRules) {
-  struct Case { int32 ax, ay, cx, cy; std::string text; };
+  struct Case {
+    int32 ax, ay, cx, cy;
+    std::string text;
+  };
   const Case cases[] = {
-    {2, 1, 4, 1, "ne"},                         // one line: columns left to right - 1
-    {3, 1, 6, 1, "e  "},                        // past the end: spaces
-    {3, 2, 1, 4, "two\r\nthree\r\n"},           // cursor below in column 1: its line is left out
-    {1, 4, 3, 2, "two\r\nthree\r\nfour"},       // cursor above: whole lines to the anchor
-    {5, 2, 2, 3, "two\r\nthree"},               // columns of several lines do not matter
+      {2, 1, 4, 1, "ne"},                    // one line: columns left to right - 1
+      {3, 1, 6, 1, "e  "},                   // past the end: spaces
+      {3, 2, 1, 4, "two\r\nthree\r\n"},      // cursor below in column 1: its line is left out
+      {1, 4, 3, 2, "two\r\nthree\r\nfour"},  // cursor above: whole lines to the anchor
+      {5, 2, 2, 3, "two\r\nthree"},          // columns of several lines do not matter
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
@@ -71,7 +74,7 @@ TEST_F(ClipboardTest, EmptySelectionLeavesTheClipboard) {
   EXPECT_FALSE(boardwritten);
   EXPECT_EQ(ed.selecting, 1);
   ed.textchanged = 0;
-  press(DEL, 1);   // Shift+Del: a cut
+  press(DEL, 1);  // Shift+Del: a cut
   EXPECT_FALSE(boardwritten);
   EXPECT_EQ(ed.selecting, 0);
   EXPECT_EQ(ed.textchanged, 1);
@@ -79,17 +82,23 @@ TEST_F(ClipboardTest, EmptySelectionLeavesTheClipboard) {
 }
 
 TEST_F(ClipboardTest, PasteBreaksAndCursor) {
-  struct Case { const char *name; std::string text; int32 x, y; std::vector<std::string> expect; int32 guard; };
+  struct Case {
+    const char *name;
+    std::string text;
+    int32 x, y;
+    std::vector<std::string> expect;
+    int32 guard;
+  };
   const Case cases[] = {
-    {"three lines at line 2, cursor kept", "x\r\n\r\ny", 3, 2, {"one", "x", "", "y", "two"}, 2},
-    {"a break at the end adds no line", "x\r\n", 1, 1, {"x", "one", "two"}, 2},
-    {"a break at the start adds an empty line", "\r\nx", 1, 1, {"", "x", "one", "two"}, 2},
-    {"CR CR is two breaks, LF CR one", "a\r\rb\n\rc", 1, 1, {"a", "", "b", "c", "one", "two"}, 2},
-    {"lone LF", "a\nb", 1, 2, {"one", "a", "b", "two"}, 2},
-    {"one line pads to the cursor", "xy", 7, 1, {"one   xy", "two"}, 0},
-    {"one line inserts before the cursor", "xy", 2, 2, {"one", "txywo"}, 0},
-    {"TAB expands, CHR$(26) goes", "a\tb\x1a", 1, 1, {"a   bone", "two"}, 0},
-    {"past the last line", "p\r\nq", 1, 4, {"one", "two", "", "p", "q"}, 2},
+      {"three lines at line 2, cursor kept", "x\r\n\r\ny", 3, 2, {"one", "x", "", "y", "two"}, 2},
+      {"a break at the end adds no line", "x\r\n", 1, 1, {"x", "one", "two"}, 2},
+      {"a break at the start adds an empty line", "\r\nx", 1, 1, {"", "x", "one", "two"}, 2},
+      {"CR CR is two breaks, LF CR one", "a\r\rb\n\rc", 1, 1, {"a", "", "b", "c", "one", "two"}, 2},
+      {"lone LF", "a\nb", 1, 2, {"one", "a", "b", "two"}, 2},
+      {"one line pads to the cursor", "xy", 7, 1, {"one   xy", "two"}, 0},
+      {"one line inserts before the cursor", "xy", 2, 2, {"one", "txywo"}, 0},
+      {"TAB expands, CHR$(26) goes", "a\tb\x1a", 1, 1, {"a   bone", "two"}, 0},
+      {"past the last line", "p\r\nq", 1, 4, {"one", "two", "", "p", "q"}, 2},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,7 +120,7 @@ TEST_F(ClipboardTest, PasteReplacesTheSelectionAndEmptyDoesNothing) {
   setlines({"abcdef"});
   select(2, 1, 5, 1);
   board = "XY";
-  press(INS, 1);   // Shift+Ins
+  press(INS, 1);  // Shift+Ins
   EXPECT_EQ(lines(), std::vector<std::string>{"aXYef"});
   EXPECT_EQ(ed.selecting, 0);
   board = "";
@@ -125,7 +134,9 @@ TEST_F(ClipboardTest, PasteReplacesTheSelectionAndEmptyDoesNothing) {
 // selection, give the text back in every selection shape.
 TEST_F(ClipboardTest, CutThenPasteGivesTheTextBack) {
   const std::vector<std::string> text{"", "alpha", "beta", "", "gamma"};
-  struct Case { int32 ax, ay, cx, cy; };
+  struct Case {
+    int32 ax, ay, cx, cy;
+  };
   const Case cases[] = {{1, 1, 1, 3}, {3, 2, 1, 5}, {1, 5, 2, 2}, {2, 3, 4, 3}, {1, 2, 9, 2}, {2, 4, 3, 5}};
   for (const Case &c : cases) {
     SCOPED_TRACE(std::to_string(c.ay) + "-" + std::to_string(c.cy));
@@ -144,7 +155,10 @@ TEST_F(ClipboardTest, CutThenPasteGivesTheTextBack) {
 TEST_F(ClipboardTest, DrawnSelectionIsWhatCopyAndCutTake) {
   const std::vector<std::string> text{"first", "second line", "", "fourth", "fifth one"};
   const int32 selected = 1 + 16 * 7;
-  struct Case { const char *name; int32 ax, ay, cx, cy; };
+  struct Case {
+    const char *name;
+    int32 ax, ay, cx, cy;
+  };
   const Case cases[] = {
       {"one line, inside", 2, 2, 6, 2},
       {"one line, right to left", 6, 2, 2, 2},
@@ -173,7 +187,8 @@ TEST_F(ClipboardTest, DrawnSelectionIsWhatCopyAndCutTake) {
         char ch = (char)host.screenchar(2 + line, 1 + col);
         all = all && on;
         if (on) cells += ch;
-        else plain += ch;
+        else
+          plain += ch;
       }
       if (cells.empty()) {
         unmarked.push_back(text[(size_t)line - 1]);
@@ -225,4 +240,4 @@ TEST_F(ClipboardTest, ManyLinesInOneSplice) {
   EXPECT_EQ(buffergetline(ed, 1), "p0");
 }
 
-} // namespace
+}  // namespace

@@ -111,10 +111,8 @@ TEST_F(EditorLoopTest, RunKeysAfterAPassedCheck) {
     const char *status;
   };
   const Case cases[] = {
-      {F5, 0, 0, true, "Creating executable file..."},
-      {SHIFTF5, 1, 0, true, "Starting program..."},
-      {CTRLF5, 0, 1, true, "Creating executable file..."},
-      {F11, 0, 2, true, "Creating executable file..."},
+      {F5, 0, 0, true, "Creating executable file..."},        {SHIFTF5, 1, 0, true, "Starting program..."},
+      {CTRLF5, 0, 1, true, "Creating executable file..."},    {F11, 0, 2, true, "Creating executable file..."},
       {F11, 1, 2, false, "Already created executable file!"},
   };
   ed.programname = "prog.bas";
@@ -188,4 +186,4 @@ TEST_F(EditorLoopTest, CtrlZAndCtrlYStepThroughTheRing) {
   editorexitcommand = savedexit;
 }
 
-} // namespace
+}  // namespace

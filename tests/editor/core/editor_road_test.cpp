@@ -48,7 +48,8 @@ class EditorRoadThroughTheEditor : public MainTest {
     installeditor();
     compiler.editormain = recordingeditor;
     if (untilidle) EXPECT_THROW(editorroad(), WaitedTooLong);
-    else EXPECT_THROW(editorroad(), ProgramEnded);
+    else
+      EXPECT_THROW(editorroad(), ProgramEnded);
   }
   std::string statusrow() {
     vxg_screen(0, 0, 0, 0, 0, 4 | 8);
@@ -99,7 +100,7 @@ TEST_F(EditorRoadThroughTheEditor, FailureInsideTheEditorIsShownByTheNextCall) {
   boxes.clear();
   auto savedbox = editorokbox;
   editorokbox = recordbox;
-  host.failinkeyat = 1;   // the first pass of the call that would feed the next line
+  host.failinkeyat = 1;  // the first pass of the call that would feed the next line
   run({"a = 1"});
   editorokbox = savedbox;
   EXPECT_EQ(requestcodes, (std::vector<int>{0, 3, 255}));
@@ -108,4 +109,4 @@ TEST_F(EditorRoadThroughTheEditor, FailureInsideTheEditorIsShownByTheNextCall) {
   EXPECT_EQ(read_file("internal/temp/ideerror.txt"), " 5 \r\n 0 \r\n");
 }
 
-} // namespace
+}  // namespace

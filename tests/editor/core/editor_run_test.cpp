@@ -48,5 +48,6 @@ TEST(EditorRun, NamedProgramBuildsAndRunsOnF5) {
   EXPECT_NE(r.out.find(" " + name + ".bas "), std::string::npos) << "the title row names the program\n" << r.out;
   EXPECT_TRUE(built) << r.out;
   EXPECT_EQ(text, "ran\r\ntyped\r\n") << "the built program ran with the typed line";
-  EXPECT_NE(kept.find("PRINT #1, \"typed\"\r\nCLOSE #1\r\n"), std::string::npos) << "saved from the File menu\n" << kept;
+  EXPECT_NE(kept.find("PRINT #1, \"typed\"\r\nCLOSE #1\r\n"), std::string::npos) << "saved from the File menu\n"
+                                                                                 << kept;
 }

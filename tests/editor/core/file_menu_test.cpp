@@ -59,13 +59,13 @@ TEST_F(FileMenuTest, ExitWithChangesAsks) {
     std::string name;
     std::vector<std::string> answers;
     bool ends;
-    std::string written;   // prog.bas afterwards
+    std::string written;  // prog.bas afterwards
   } cases[] = {
-      {"prog.bas", {"c"}, false, ""},            // Cancel: the editor goes on
-      {"prog.bas", {ESC}, false, ""},            // Esc is Cancel
-      {"", {"y", ESC}, false, ""},               // untitled: Save As cancelled abandons Exit
-      {"prog.bas", {"n"}, true, ""},             // No: ends without saving
-      {"prog.bas", {"y"}, true, "abc\r\ndef\r\n"},   // Yes: saved to its file, then ends
+      {"prog.bas", {"c"}, false, ""},               // Cancel: the editor goes on
+      {"prog.bas", {ESC}, false, ""},               // Esc is Cancel
+      {"", {"y", ESC}, false, ""},                  // untitled: Save As cancelled abandons Exit
+      {"prog.bas", {"n"}, true, ""},                // No: ends without saving
+      {"prog.bas", {"y"}, true, "abc\r\ndef\r\n"},  // Yes: saved to its file, then ends
   };
   for (const Case &c : cases) {
     std::filesystem::remove("prog.bas");
@@ -78,7 +78,8 @@ TEST_F(FileMenuTest, ExitWithChangesAsks) {
     EXPECT_EQ(buffergetline(ed, 1), "abc");
     EXPECT_EQ(ed.linecount, 2);
     if (!c.ends) EXPECT_EQ(filebytes(AUTOSAVE), marker) << "the marker stays while the editor runs";
-    else EXPECT_EQ(filebytes(AUTOSAVE), "");
+    else
+      EXPECT_EQ(filebytes(AUTOSAVE), "");
   }
 }
 
@@ -97,7 +98,7 @@ TEST_F(FileMenuTest, WindowCloseWithUnsavedWorkAsksAndCancelKeepsTheEditor) {
   unsaved("prog.bas");
   mhost.closeatinkey = mhost.inkeys + 1;
   script({"", "c"});
-  EXPECT_THROW(call(), WaitedTooLong);   // still running, waiting for keys
+  EXPECT_THROW(call(), WaitedTooLong);  // still running, waiting for keys
   EXPECT_TRUE(sawtext(SAVEQUESTION));
   EXPECT_EQ(buffergetline(ed, 1), "abc");
   EXPECT_EQ(ed.editorunsaved, 1);
@@ -182,4 +183,4 @@ TEST_F(FileMenuTest, SaveAndSaveAsOfferTheRightName) {
   EXPECT_EQ(mhost.lasttitle, "t.bas - ZELV");
 }
 
-} // namespace
+}  // namespace

@@ -6,25 +6,20 @@ namespace {
 
 TEST(ScrollThumb, Table) {
   struct Case {
-    int32 n, position, maximum, thumb;   // bar from cell 10
+    int32 n, position, maximum, thumb;  // bar from cell 10
   };
   const Case cases[] = {
-      {17, 1, 100, 11},    // first position: first track cell
-      {17, 100, 100, 25},  // last position: last track cell
-      {17, 50, 100, 18},   // 10 + 2 + floor(49 / 99 * 13)
-      {17, 0, 100, 11},    // below 1 counts as 1
-      {17, 700, 100, 25},  // beyond the maximum counts as the maximum
-      {17, 5, 1, 14},      // one position: n \ 4, no thumb
-      {17, 5, -3, 14},
-      {26, 14, 23, 24},    // 13 / 22 * 22 in single precision is just below 13
-      {4, 2, 3, 12},       // f = 0.5 exactly
-      {4, 1, 3, 11},
-      {4, 2, 4, 11},       // f = 1/3
-      {4, 5, 1, 11},
-      {3, 7, 9, 11},
-      {2, 7, 9, 10},
-      {1, 7, 9, 0},
-      {78, 700, 608, 86},  // a view beyond column 608 stays on the last track cell
+      {17, 1, 100, 11},                      // first position: first track cell
+      {17, 100, 100, 25},                    // last position: last track cell
+      {17, 50, 100, 18},                     // 10 + 2 + floor(49 / 99 * 13)
+      {17, 0, 100, 11},                      // below 1 counts as 1
+      {17, 700, 100, 25},                    // beyond the maximum counts as the maximum
+      {17, 5, 1, 14},                        // one position: n \ 4, no thumb
+      {17, 5, -3, 14},    {26, 14, 23, 24},  // 13 / 22 * 22 in single precision is just below 13
+      {4, 2, 3, 12},                         // f = 0.5 exactly
+      {4, 1, 3, 11},      {4, 2, 4, 11},     // f = 1/3
+      {4, 5, 1, 11},      {3, 7, 9, 11},      {2, 7, 9, 10},
+      {1, 7, 9, 0},       {78, 700, 608, 86},  // a view beyond column 608 stays on the last track cell
   };
   for (const Case &c : cases)
     EXPECT_EQ(scrollthumb(10, c.n, c.position, c.maximum), c.thumb)
@@ -35,7 +30,7 @@ class FramesTest : public EditorTest {};
 
 TEST_F(FramesTest, VerticalBarCells) {
   int32 thumb = drawvscrollbar(ed, 5, 3, 6, 2, 3);
-  EXPECT_EQ(thumb, 6);   // 3 + 2 + floor(1/2 * 2)
+  EXPECT_EQ(thumb, 6);  // 3 + 2 + floor(1/2 * 2)
   std::string column;
   for (int32 row = 3; row <= 8; row++) column += (char)host.screenchar(row, 5);
   EXPECT_EQ(column, std::string("\x18\xb0\xb0\xdb\xb0\x19"));
@@ -59,7 +54,8 @@ TEST_F(FramesTest, FrameAndShadow) {
   // third column; the characters stay, the colours become 8 on 0.
   const int32 shadow = 8 + 16 * 0;
   for (int32 row = 6; row <= 9; row++)
-    for (int32 column = 9; column <= 10; column++) EXPECT_EQ(host.screenattr(row, column), shadow) << row << "," << column;
+    for (int32 column = 9; column <= 10; column++)
+      EXPECT_EQ(host.screenattr(row, column), shadow) << row << "," << column;
   for (int32 column = 5; column <= 10; column++) EXPECT_EQ(host.screenattr(9, column), shadow) << column;
   EXPECT_NE(host.screenattr(5, 9), shadow);
   EXPECT_NE(host.screenattr(9, 4), shadow);
@@ -94,8 +90,9 @@ TEST_F(FramesTest, PollMouseStopsAtTheFirstMessageThatMatters) {
 }
 
 TEST_F(FramesTest, AltLetterScanCodes) {
-  const std::pair<char, int16> cases[] = {{'Q', 16}, {'P', 25}, {'A', 30}, {'L', 38}, {'Z', 44}, {'M', 50}, {'Y', 21}, {'N', 49}, {'C', 46}};
+  const std::pair<char, int16> cases[] = {{'Q', 16}, {'P', 25}, {'A', 30}, {'L', 38}, {'Z', 44},
+                                          {'M', 50}, {'Y', 21}, {'N', 49}, {'C', 46}};
   for (auto [letter, scan] : cases) EXPECT_EQ(ed.altletterscan[(unsigned char)letter], scan) << letter;
 }
 
-} // namespace
+}  // namespace

@@ -44,7 +44,8 @@ TEST_F(LoadTest, NamesAreCompletedWithBas) {
     writebytes(c.file, "x = 1\r\n");
     loadstartprogram(ed, std::string("\x01") + c.given);
     EXPECT_EQ(ed.programname, c.name);
-    std::string folder = std::filesystem::path(std::filesystem::absolute(c.file)).parent_path().lexically_normal().string();
+    std::string folder =
+        std::filesystem::path(std::filesystem::absolute(c.file)).parent_path().lexically_normal().string();
     if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     EXPECT_EQ(ed.programpath, std::filesystem::canonical(folder).string());
     EXPECT_EQ(host.lasttitle, std::string(c.name) + " - ZELV");
@@ -115,7 +116,7 @@ TEST_F(LoadTest, StartWithANamedProgramChecksItAndBuildsOnF5) {
   EXPECT_EQ(call("\x03"), RESULT_NEXTLINE);
   EXPECT_EQ(fresh.link.editorreply, "PRINT a + b");
   EXPECT_EQ(call("\x03"), RESULT_ALLSENT);
-  host.keys = {std::string("\0\x3f", 2)};   // F5
+  host.keys = {std::string("\0\x3f", 2)};  // F5
   ASSERT_EQ(call("\x06"), RESULT_BUILD);
   EXPECT_EQ(fresh.link.editorreply, "t");
   EXPECT_EQ(fresh.link.editorrunmode, 0);
@@ -134,7 +135,7 @@ TEST_F(LoadTest, StartWithANamedProgramChecksItAndBuildsOnF5) {
 
 // Work recovered at start keeps the named program from loading.
 TEST_F(LoadTest, RecoveredWorkIsNotReplacedByTheNamedProgram) {
-  recordchange(ed);   // a ring with one record of the empty program
+  recordchange(ed);  // a ring with one record of the empty program
   std::string t = "recovered";
   buffersetline(ed, 1, t);
   ed.textchanged = 1;
@@ -154,4 +155,4 @@ TEST_F(LoadTest, RecoveredWorkIsNotReplacedByTheNamedProgram) {
   EXPECT_EQ(fresh.undofirst, fresh.undocurrent) << "the recovered state is the run's first record";
 }
 
-} // namespace
+}  // namespace

@@ -39,9 +39,9 @@ TEST_F(MenuBarTest, AltTapLightsTheFirstTitleOnPageZero) {
   mhost.idlelimit = 3;
   EXPECT_THROW(call(), WaitedTooLong);
   EXPECT_EQ(shown(1, 3, 8), " File ");
-  EXPECT_EQ(shownattr(1, 3), 15);   // 15 on 0
+  EXPECT_EQ(shownattr(1, 3), 15);  // 15 on 0
   EXPECT_EQ(shownattr(1, 4), 15);
-  for (int32 c = 5; c <= 8; c++) EXPECT_EQ(shownattr(1, c), 7) << c;   // 7 on 0
+  for (int32 c = 5; c <= 8; c++) EXPECT_EQ(shownattr(1, c), 7) << c;  // 7 on 0
   // The other titles: the first letter 15 on 7, the rest 0 on 7.
   EXPECT_EQ(shown(1, 9, 14), " Edit ");
   EXPECT_EQ(shownattr(1, 10), 15 + 7 * 16);
@@ -68,12 +68,12 @@ TEST_F(MenuBarTest, BarKeysOpenTheRightList) {
       {{"s", ENTER}, "#Find..."},
       {{"S", ENTER}, "#Find..."},
       {{alt('S'), ENTER}, "#Find..."},
-      {{LEFT, ENTER, ENTER}, "#Display..."},            // Left on the first title wraps to the last
-      {{LEFT, RIGHT, ENTER, ENTER}, "#New"},             // and Right on the last to the first
-      {{RIGHT, RIGHT, UP, ENTER}, "#SUBs...  F2"},       // Up opens with the first item lit
+      {{LEFT, ENTER, ENTER}, "#Display..."},        // Left on the first title wraps to the last
+      {{LEFT, RIGHT, ENTER, ENTER}, "#New"},        // and Right on the last to the first
+      {{RIGHT, RIGHT, UP, ENTER}, "#SUBs...  F2"},  // Up opens with the first item lit
       {{RIGHT, DOWN, ENTER}, "Cu#t  Shift+Del or CTRL+X"},
-      {{RIGHT, ext('p'), ENTER}, "Cu#t  Shift+Del or CTRL+X"},   // CHR$(0)+"p" is upper-cased to Down
-      {{HOME, TAB, "7", ext(59), "r", ENTER}, "#Start  F5"},   // keys without a binding only redraw
+      {{RIGHT, ext('p'), ENTER}, "Cu#t  Shift+Del or CTRL+X"},  // CHR$(0)+"p" is upper-cased to Down
+      {{HOME, TAB, "7", ext(59), "r", ENTER}, "#Start  F5"},    // keys without a binding only redraw
   };
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) EXPECT_EQ(frombar(cases[i].keys), cases[i].item) << i;
 }
@@ -84,19 +84,19 @@ TEST_F(MenuBarTest, ListKeysMoveAndChoose) {
     std::vector<std::string> keys;
     std::string item;
   } cases[] = {
-      {2, {DOWN, DOWN, DOWN, DOWN, DOWN, ENTER}, "#Undo  CTRL+Z"},   // over the separator
-      {2, {UP, ENTER}, "New #FUNCTION..."},                          // Up on the first goes to the last
-      {2, {UP, DOWN, ENTER}, "Cu#t  Shift+Del or CTRL+X"},           // Down on the last to the first
+      {2, {DOWN, DOWN, DOWN, DOWN, DOWN, ENTER}, "#Undo  CTRL+Z"},  // over the separator
+      {2, {UP, ENTER}, "New #FUNCTION..."},                         // Up on the first goes to the last
+      {2, {UP, DOWN, ENTER}, "Cu#t  Shift+Del or CTRL+X"},          // Down on the last to the first
       {5, {DOWN, ENTER}, "Start (#Detached)  Ctrl+F5"},
       {5, {DOWN, UP, ENTER}, "#Start  F5"},
-      {2, {"f"}, "New #FUNCTION..."},                                // a letter chooses at once
+      {2, {"f"}, "New #FUNCTION..."},  // a letter chooses at once
       {2, {"A"}, "Select #All  CTRL+A"},
-      {1, {alt('X')}, "E#xit"},                                      // Alt and a letter too
+      {1, {alt('X')}, "E#xit"},  // Alt and a letter too
       {1, {"a"}, "Save #As..."},
-      {1, {RIGHT, ENTER}, "Cu#t  Shift+Del or CTRL+X"},              // the neighbour's list, item 1
+      {1, {RIGHT, ENTER}, "Cu#t  Shift+Del or CTRL+X"},  // the neighbour's list, item 1
       {1, {LEFT, DOWN, ENTER}, "#Language..."},
       {3, {HOME, "9", TAB, ENTER}, "#SUBs...  F2"},
-      {4, {ext('h'), ENTER}, "#Go to line..."},                      // CHR$(0)+"h" is upper-cased to Up
+      {4, {ext('h'), ENTER}, "#Go to line..."},  // CHR$(0)+"h" is upper-cased to Up
   };
   for (const Case &c : cases) EXPECT_EQ(fromlist(c.menu, c.keys), c.item) << c.menu << " " << c.item;
 }
@@ -175,7 +175,7 @@ TEST_F(MenuBarTest, MouseOnTitlesAndItems) {
     bool closes;
   } releases[] = {
       {23, 2, false}, {23, 1, false}, {22, 7, false},                 // rows 1 and 2, the bottom frame row
-      {2, 1, true},   {47, 1, true},  {60, 3, true}, {23, 9, true},   // left, right and below the box
+      {2, 1, true},   {47, 1, true},  {60, 3, true},  {23, 9, true},  // left, right and below the box
   };
   for (const Case &r : releases) {
     ed.call.mousedown = ed.mousebutton = 0;
@@ -201,4 +201,4 @@ TEST_F(MenuBarTest, PressOnATitleInBarModeOpensItsList) {
   EXPECT_EQ(frombar({"", ENTER}), "");
 }
 
-} // namespace
+}  // namespace

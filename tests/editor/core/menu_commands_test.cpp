@@ -84,14 +84,17 @@ TEST_F(MenuCommandTest, EveryMenuItemReachesItsCommand) {
   auto saw = [](const std::string &text) { return [text](T &t, Editor &) { return t.sawtext(text); }; };
   int32 undobefore = 0;
   const std::map<std::string, Expect> expected = {
-      {"#New", {{}, [](T &t, Editor &e) { return e.linecount == 1 && t.line(1).empty() && t.mhost.lasttitle == "ZELV"; }}},
+      {"#New",
+       {{}, [](T &t, Editor &e) { return e.linecount == 1 && t.line(1).empty() && t.mhost.lasttitle == "ZELV"; }}},
       {"#Open...", {{ESC}, saw(" Open ")}},
       {"#Save", {{ESC}, saw(" Save As ")}},
       {"Save #As...", {{ESC}, saw(" Save As ")}},
       {"#Update", {{ENTER}, saw("Could not connect to server.")}},
       {"E#xit", {{}, [](T &, Editor &) { return true; }, true}},
-      {"Cu#t  Shift+Del or CTRL+X", {{}, [](T &t, Editor &e) { return t.line(1) == "c" && clipboard == "ab" && e.textchanged; }}},
-      {"#Copy  Ctrl+Ins or CTRL+C", {{}, [](T &t, Editor &e) { return t.line(1) == "abc" && clipboard == "ab" && !e.textchanged; }}},
+      {"Cu#t  Shift+Del or CTRL+X",
+       {{}, [](T &t, Editor &e) { return t.line(1) == "c" && clipboard == "ab" && e.textchanged; }}},
+      {"#Copy  Ctrl+Ins or CTRL+C",
+       {{}, [](T &t, Editor &e) { return t.line(1) == "abc" && clipboard == "ab" && !e.textchanged; }}},
       {"#Paste  Shift+Ins or CTRL+V", {{}, [](T &t, Editor &e) { return t.line(1) == "XYc" && e.textchanged; }}},
       {"Cl#ear  Del", {{}, [](T &t, Editor &e) { return t.line(1) == "c" && clipboard == "XY" && e.textchanged; }}},
       {"Select #All  CTRL+A", {{}, [](T &, Editor &e) { return e.selecting && e.cursory == 2 && e.cursorx == 4; }}},
@@ -101,10 +104,15 @@ TEST_F(MenuCommandTest, EveryMenuItemReachesItsCommand) {
       {"New #FUNCTION...", {{ENTER}, [](T &t, Editor &e) { return t.line(e.linecount - 2) == "FUNCTION ab"; }}},
       {"#SUBs...  F2", {{ESC}, saw(" SUBs ")}},
       {"#Find...", {{ESC}, saw(" Find ")}},
-      {"#Repeat Last Find  F3", {{}, [](T &, Editor &e) { return e.cursory == 2 && e.cursorx == 1 && e.selectx == 4; }}},
+      {"#Repeat Last Find  F3",
+       {{}, [](T &, Editor &e) { return e.cursory == 2 && e.cursorx == 1 && e.selectx == 4; }}},
       {"#Change...", {{ESC}, saw(" Change ")}},
       {"#Go to line...", {{ESC}, saw(" Go To Line ")}},
-      {"#Start  F5", {{}, [](T &t, Editor &e) { return e.link.editorrunmode == 0 && e.runrequested && t.statusrow().find("Checking program...") == 0; }}},
+      {"#Start  F5",
+       {{},
+        [](T &t, Editor &e) {
+          return e.link.editorrunmode == 0 && e.runrequested && t.statusrow().find("Checking program...") == 0;
+        }}},
       {"Start (#Detached)  Ctrl+F5", {{}, [](T &, Editor &e) { return e.link.editorrunmode == 1 && e.runrequested; }}},
       {"Make E#xecutable Only  F11", {{}, [](T &, Editor &e) { return e.link.editorrunmode == 2 && e.runrequested; }}},
       {"Make E#XE Only  F11", {{}, [](T &, Editor &e) { return e.link.editorrunmode == 2 && e.runrequested; }}},
@@ -164,7 +172,7 @@ TEST_F(MenuCommandTest, AltSThenEnterOpensFindOnce) {
   finds = 0;
   mhost.flagpasses = {8, 0};
   script({alt('S'), ENTER});
-  EXPECT_FALSE(call());   // the window closes once the keys are used up
+  EXPECT_FALSE(call());  // the window closes once the keys are used up
   editorfindcommand = savedfind;
   EXPECT_EQ(finds, 1);
 }
@@ -269,4 +277,4 @@ TEST_F(MenuCommandTest, DisplayWithANewSizeRebuildsTheScreenAndEndsThePass) {
   EXPECT_EQ(ed.cursorx, 2);
 }
 
-} // namespace
+}  // namespace

@@ -7,9 +7,9 @@
 
 class MenuHost : public ScriptedHost {
  public:
-  std::string seen;              // every drawing page shown (page 1 onto page 0), rows joined by "\n"
-  std::deque<int32> flagreads;   // the keyboard flags of the next reads, then `flags`
-  int32 closeatinkey = 0;        // the INKEY$ call after which the window close is pending
+  std::string seen;             // every drawing page shown (page 1 onto page 0), rows joined by "\n"
+  std::deque<int32> flagreads;  // the keyboard flags of the next reads, then `flags`
+  int32 closeatinkey = 0;       // the INKEY$ call after which the window close is pending
   bool closepending = false;
 
   void pcopy(int32 source, int32 destination) override {
@@ -51,7 +51,7 @@ class MenuTest : public EditorTest {
     ed.host = &mhost;
     mhost.idlelimit = 20;
     ed.link.versiontext = "0.942";
-    recordchange(ed);   // the first call's change: the program as it starts, saved
+    recordchange(ed);  // the first call's change: the program as it starts, saved
   }
   void script(const std::vector<std::string> &k) { mhost.keys.assign(k.begin(), k.end()); }
   bool sawtext(const std::string &text) const { return mhost.seen.find(text) != std::string::npos; }

@@ -19,7 +19,7 @@ std::string filebytes(const fs::path &path) {
 struct EditorRun {
   program_run result;
   std::string install;
-  std::string snap;   // the text page at the script's "snap"
+  std::string snap;  // the text page at the script's "snap"
 };
 
 // zelv in a fresh installation with the script; the page is snapped where the
@@ -47,7 +47,7 @@ std::string keys(const std::string &key, int n) {
 // quick for the editor's Alt tap; Alt+F opens the File menu directly.)
 TEST(MenuRun, AltFThenASavesUnderTheTypedName) {
   EditorRun r = runeditor("menu_saveas", "wait 500\ntype PRINT 1\nwait 300\nkey alt+f\nkey a\nwait 300\n" +
-                                       keys("backspace", 12) + "type prog\nkey return\nwait 300\n");
+                                             keys("backspace", 12) + "type prog\nkey return\nwait 300\n");
   ASSERT_FALSE(r.install.empty());
   EXPECT_EQ(r.result.code, 0) << r.result.err;
   EXPECT_EQ(filebytes(r.install + "/prog.bas"), "PRINT 1\r\n") << r.result.out;
@@ -61,7 +61,7 @@ TEST(MenuRun, AltFThenASavesUnderTheTypedName) {
 TEST(MenuRun, ClickOnATitleOpensItsListAndAnItemItsDialog) {
   // Cells are 8 x 16 pixels: Search's title is column 23 of row 1, Find... row 3.
   EditorRun r = runeditor("menu_click", "wait 500\nmouse 180 8 left\nwait 300\nmouse 180 40 left\nwait 300\ntype zz\n"
-                                  "wait 300\nsnap\nkey escape\nwait 300\n");
+                                        "wait 300\nsnap\nkey escape\nwait 300\n");
   ASSERT_FALSE(r.install.empty());
   EXPECT_EQ(r.result.code, 0) << r.result.err;
   EXPECT_NE(r.snap.find(" Find "), std::string::npos) << r.snap;
@@ -72,7 +72,7 @@ TEST(MenuRun, ClickOnATitleOpensItsListAndAnItemItsDialog) {
 
 TEST(MenuRun, ExitAsksAboutUnsavedWorkAndCancelKeepsIt) {
   EditorRun r = runeditor("menu_exit", "wait 500\ntype PRINT 2\nwait 300\nkey alt+f\nkey x\nwait 300\nkey c\nwait 300\n"
-                                 "snap\nkey alt+f\nkey x\nwait 300\nkey n\n");
+                                       "snap\nkey alt+f\nkey x\nwait 300\nkey n\n");
   ASSERT_FALSE(r.install.empty());
   EXPECT_EQ(r.result.code, 0) << r.result.err;
   EXPECT_NE(r.snap.find("PRINT 2"), std::string::npos) << "Cancel kept the editor and the text\n" << r.snap;
@@ -82,4 +82,4 @@ TEST(MenuRun, ExitAsksAboutUnsavedWorkAndCancelKeepsIt) {
   remove_folder(r.install);
 }
 
-} // namespace
+}  // namespace

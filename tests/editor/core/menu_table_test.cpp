@@ -30,16 +30,17 @@ TEST(MenuTable, WindowsAndLinux) {
   EXPECT_EQ(lnx.menucount, 6);
   EXPECT_EQ(entries(win, 1), (Texts{"#New", "#Open...", "#Save", "Save #As...", "-", "#Update", "-", "E#xit"}));
   EXPECT_EQ(entries(lnx, 1), (Texts{"#New", "#Open...", "#Save", "Save #As...", "-", "E#xit"}));
-  EXPECT_EQ(entries(win, 2), (Texts{"Cu#t  Shift+Del or CTRL+X", "#Copy  Ctrl+Ins or CTRL+C", "#Paste  Shift+Ins or CTRL+V",
-                                    "Cl#ear  Del", "Select #All  CTRL+A", "-", "#Undo  CTRL+Z", "#Redo  CTRL+Y", "-",
-                                    "New #SUB...", "New #FUNCTION..."}));
+  EXPECT_EQ(entries(win, 2), (Texts{"Cu#t  Shift+Del or CTRL+X", "#Copy  Ctrl+Ins or CTRL+C",
+                                    "#Paste  Shift+Ins or CTRL+V", "Cl#ear  Del", "Select #All  CTRL+A", "-",
+                                    "#Undo  CTRL+Z", "#Redo  CTRL+Y", "-", "New #SUB...", "New #FUNCTION..."}));
   EXPECT_EQ(entries(lnx, 3), (Texts{"#SUBs...  F2"}));
   EXPECT_EQ(entries(lnx, 4), (Texts{"#Find...", "#Repeat Last Find  F3", "#Change...", "#Go to line..."}));
   EXPECT_EQ(entries(win, 5), (Texts{"#Start  F5", "-", "Start (#Detached)  Ctrl+F5", "Make E#XE Only  F11"}));
   EXPECT_EQ(entries(lnx, 5), (Texts{"#Start  F5", "-", "Start (#Detached)  Ctrl+F5", "Make E#xecutable Only  F11"}));
   EXPECT_EQ(win.menuitemcount[6], 7);
   EXPECT_EQ(win.menutable[6][4], "#Update...");
-  EXPECT_EQ(entries(lnx, 6), (Texts{"#Display...", "#Language...", "#Code layout...", "#Backup/Undo...", "-", "#About..."}));
+  EXPECT_EQ(entries(lnx, 6),
+            (Texts{"#Display...", "#Language...", "#Code layout...", "#Backup/Undo...", "-", "#About..."}));
   for (const Editor *ed : {&win, &lnx}) {
     for (int32 m = 1; m <= ed->menucount; m++) EXPECT_EQ(ed->menutable[m][ed->menuitemcount[m] + 1], "");
     EXPECT_EQ(ed->menutable[7][0], "");
@@ -55,10 +56,8 @@ TEST(MenuTable, UpdateItemsOnceConfigured) {
     std::string key;
     int32 file, options;
   } cases[] = {
-      {std::string(64, 'a'), 8, 7},
-      {std::string(32, '0') + std::string(32, 'F'), 8, 7},
-      {std::string(63, 'a'), 6, 6},
-      {std::string(63, 'a') + "g", 6, 6},
+      {std::string(64, 'a'), 8, 7}, {std::string(32, '0') + std::string(32, 'F'), 8, 7},
+      {std::string(63, 'a'), 6, 6}, {std::string(63, 'a') + "g", 6, 6},
       {std::string(66, 'a'), 6, 6},
   };
   for (const Case &c : cases) {
@@ -104,4 +103,4 @@ TEST(MenuTable, MenuBarLine) {
   EXPECT_EQ(ed.menubarline, "   File  Edit  View  Search  Run  Options" + std::string(39, ' '));
 }
 
-} // namespace
+}  // namespace

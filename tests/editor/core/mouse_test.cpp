@@ -14,7 +14,7 @@ class MouseTest : public EditorTest {
   void SetUp() override {
     EditorTest::SetUp();
     editormenuopen = recordmenu;
-    host.timerstep = 0.1;   // the repeat pause waits for TIMER to move
+    host.timerstep = 0.1;  // the repeat pause waits for TIMER to move
     openedmenu = 0;
     std::vector<std::string> lines;
     for (int i = 1; i <= 40; i++) lines.push_back("line " + std::to_string(i));
@@ -132,4 +132,4 @@ TEST_F(MouseTest, OneLineProgramTrackAndThumbDoNothing) {
   EXPECT_EQ(ed.call.passkey, std::string(1, '\0') + (char)72);
 }
 
-} // namespace
+}  // namespace

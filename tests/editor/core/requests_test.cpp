@@ -49,8 +49,8 @@ TEST_F(RequestsTest, LayoutApplication) {
     const char *name;
     int32 autospacing, autoindent, indentsize, guard, cursory;
     std::string own, layout;
-    std::string stored;    // line 2 afterwards
-    std::string held;      // pendinglayout ("" none)
+    std::string stored;  // line 2 afterwards
+    std::string held;    // pendinglayout ("" none)
     int32 guardafter;
   };
   const std::string E = "\r", J = "\n";
@@ -240,8 +240,10 @@ TEST_F(RequestsTest, ErrorInsideTheEditorShowsItsBoxOnce) {
   boxes.clear();
   auto savedbox = editorokbox;
   editorokbox = recordbox;
-  for (auto [code, text] : {std::pair<int32, std::string>{1, "IDE module error"}, {2, "File not found"},
-                            {3, "File access error"}, {4, "Path not found"}}) {
+  for (auto [code, text] : {std::pair<int32, std::string>{1, "IDE module error"},
+                            {2, "File not found"},
+                            {3, "File access error"},
+                            {4, "Path not found"}}) {
     ed.link.editorerrorcode = code;
     ed.link.editorrequest = chr(255);
     // The failed operation left the editor's own file open.
@@ -285,4 +287,4 @@ TEST_F(RequestsTest, BufferErrorAbandonsTheCall) {
   EXPECT_EQ(ed.link.editorerrorcode, 1) << "kept for the next call's box";
 }
 
-} // namespace
+}  // namespace

@@ -48,11 +48,11 @@ TEST_F(ScreenLayoutTest, TitleRow) {
     int32 column;
   };
   const Case cases[] = {
-      {"", "", " Untitled ", 35},          // 80 / 2 - 1 - 9 \ 2
+      {"", "", " Untitled ", 35},  // 80 / 2 - 1 - 9 \ 2
       {"", "(3)", " Untitled(3) ", 33},
       {"prog.bas", "", " prog.bas ", 35},
-      {"ab.bas", "", " ab.bas ", 36},      // 40 - 1 - (8 - 1) \ 2
-      {std::string(100, 'n'), "", " " + std::string(77, 'n'), 2},   // too long: cut, from column 2
+      {"ab.bas", "", " ab.bas ", 36},                              // 40 - 1 - (8 - 1) \ 2
+      {std::string(100, 'n'), "", " " + std::string(77, 'n'), 2},  // too long: cut, from column 2
   };
   for (const Case &c : cases) {
     ed.programname = c.name;
@@ -66,4 +66,4 @@ TEST_F(ScreenLayoutTest, TitleRow) {
   }
 }
 
-} // namespace
+}  // namespace

@@ -14,17 +14,17 @@ struct WaitedTooLong {};
 
 class ScriptedHost : public RuntimeHost {
  public:
-  std::deque<std::string> keys;   // one INKEY$ per pass; "" is a quiet pass
-  double clock = 1000.0;          // TIMER
-  int32 waits = 0;                // idle waits so far
-  int32 closeafterwaits = 3;      // a window close once the keys are used up and this many waits passed
+  std::deque<std::string> keys;  // one INKEY$ per pass; "" is a quiet pass
+  double clock = 1000.0;         // TIMER
+  int32 waits = 0;               // idle waits so far
+  int32 closeafterwaits = 3;     // a window close once the keys are used up and this many waits passed
   std::string lasttitle;
-  int32 failinkeyat = 0;          // the INKEY$ call (counted from 1) that raises error 5; 0 none
+  int32 failinkeyat = 0;  // the INKEY$ call (counted from 1) that raises error 5; 0 none
   int32 inkeys = 0;
-  int32 idlelimit = 0;            // > 0: throw WaitedTooLong after this many waits without keys
+  int32 idlelimit = 0;  // > 0: throw WaitedTooLong after this many waits without keys
   int32 idlewaits = 0;
-  double timerstep = 0;           // added to the clock on every TIMER read
-  int32 flags = 0;                // the keyboard-flags byte (8: Alt held)
+  double timerstep = 0;  // added to the clock on every TIMER read
+  int32 flags = 0;       // the keyboard-flags byte (8: Alt held)
   // Queued mouse messages; one is handed out once INKEY$ has been called
   // `after` times. The pointer is a text cell.
   struct MouseMessage {

@@ -14,7 +14,7 @@ namespace {
 std::string scratchfolder;
 void removescratch() { remove_folder(scratchfolder); }
 
-} // namespace
+}  // namespace
 
 void enterscratchinstallation() {
   if (scratchfolder.empty()) {
@@ -24,7 +24,8 @@ void enterscratchinstallation() {
     std::atexit(removescratch);
   }
   ASSERT_EQ(chdir(scratchfolder.c_str()), 0);
-  for (const char *f : {"keymap.txt", "internal/temp/options.bin", "internal/temp/undo.bin", "internal/temp/autosave.bin"})
+  for (const char *f :
+       {"keymap.txt", "internal/temp/options.bin", "internal/temp/undo.bin", "internal/temp/autosave.bin"})
     std::filesystem::remove(f);
 }
 

@@ -47,7 +47,7 @@ TEST_F(SettingsTest, MissingOptionsGiveTheDefaultRecord) {
   const std::string font = DEFAULTFONTFILE;
   EXPECT_EQ(s.substr(12, font.size()), font);
   EXPECT_EQ(s.substr(12 + font.size(), 1024 - font.size()), std::string(1024 - font.size(), ' '));
-  EXPECT_EQ(s.substr(1036, 8), int16s({21, 1, 1, 0}));   // automatic apply off
+  EXPECT_EQ(s.substr(1036, 8), int16s({21, 1, 1, 0}));  // automatic apply off
   EXPECT_EQ(s.substr(1048, 6), int16s({0, 100, 0}));
   EXPECT_EQ(ed.editorwidth, 80);
   EXPECT_EQ(ed.editorheight, 25);
@@ -124,11 +124,11 @@ TEST_F(SettingsTest, KeyMapRules) {
   };
   const Case cases[] = {
       {"29,30=1\r\n\r\n", {"\x1d\x1e"}, {1}},
-      {"300=65\n", {","}, {65}},                      // key 44
-      {"30,31\n", {"\x1e"}, {0}},                     // digits without a separator are ignored
+      {"300=65\n", {","}, {65}},   // key 44
+      {"30,31\n", {"\x1e"}, {0}},  // digits without a separator are ignored
       {"-1=300\n99999999999,2=1e30\n", {"\xff", std::string("\xff\x02")}, {44, 255}},
-      {"2.5=97.5\n", {"\x02"}, {98}},                 // halves to the even neighbour
-      {"1=2=3\n", {"\x01"}, {2}},                     // the rule ends at its first "="
+      {"2.5=97.5\n", {"\x02"}, {98}},  // halves to the even neighbour
+      {"1=2=3\n", {"\x01"}, {2}},      // the rule ends at its first "="
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.file);
@@ -173,7 +173,7 @@ TEST_F(SettingsTest, FontThatCannotLoadFallsBackWithoutRewritingTheFile) {
 
 TEST_F(SettingsTest, UnreadableSettingsStillLeaveABufferAndAScreen) {
   std::filesystem::remove(OPTIONS);
-  std::filesystem::create_directory(OPTIONS);   // cannot be opened as a file
+  std::filesystem::create_directory(OPTIONS);  // cannot be opened as a file
   writebytes(OPTIONS + std::string("/x"), "");
   Editor fresh;
   fresh.host = &host;
@@ -190,7 +190,7 @@ TEST_F(SettingsTest, UnreadableSettingsStillLeaveABufferAndAScreen) {
   EXPECT_NE(file_number_used(150), 1) << "file 150 is closed again";
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -217,4 +217,4 @@ TEST_F(SettingsTest, ScreenThatCannotBeMadeFallsBackToTheStandardSize) {
   EXPECT_EQ(rowtext(21, 36, 43), " Status ");
 }
 
-} // namespace
+}  // namespace

@@ -31,7 +31,10 @@ class ShortcutKeysTest : public EditorTest {
 };
 
 TEST_F(ShortcutKeysTest, SelectAll) {
-  struct Case { std::vector<std::string> lines; int32 x, y; };
+  struct Case {
+    std::vector<std::string> lines;
+    int32 x, y;
+  };
   const Case cases[] = {{{""}, 1, 1}, {{"one", "abc"}, 4, 2}};
   for (const Case &c : cases) {
     setlines(c.lines);
@@ -52,7 +55,7 @@ TEST_F(ShortcutKeysTest, NotTakenWithoutCtrlOrWithAltGr) {
     SCOPED_TRACE((int)k[0]);
     ed.selecting = 0;
     EXPECT_FALSE(press(k, 0));
-    EXPECT_FALSE(press(k, 12));   // AltGr: Ctrl and Alt together
+    EXPECT_FALSE(press(k, 12));  // AltGr: Ctrl and Alt together
     EXPECT_EQ(ed.selecting, 0);
   }
 }
@@ -67,4 +70,4 @@ TEST_F(ShortcutKeysTest, F3AndF2) {
   EXPECT_FALSE(press(std::string(1, '\0') + (char)62, 0));
 }
 
-} // namespace
+}  // namespace

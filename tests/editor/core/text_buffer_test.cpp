@@ -86,7 +86,8 @@ TEST(TextBuffer, SetAndInsertTrimTheCallersText) {
     std::string text = c.text;
     int32 n = c.n;
     if (std::string(c.name).rfind("insert", 0) == 0) bufferinsertline(ed, n, text);
-    else buffersetline(ed, n, text);
+    else
+      buffersetline(ed, n, text);
     EXPECT_EQ(text, c.stored) << "the caller's variable is trimmed in place";
     EXPECT_EQ(records(ed), c.after);
     EXPECT_EQ(ed.bufferline, c.bufferline);
@@ -144,8 +145,17 @@ TEST(TextBuffer, LineNumbersBelowOneRaiseError5BeforeAnyChange) {
       {"delete 0", [](Editor &ed) { bufferdeleteline(ed, 0); }},
       {"seek 0", [](Editor &ed) { bufferseekline(ed, 0); }},
       {"get -2", [](Editor &ed) { buffergetline(ed, -2); }},
-      {"set 0", [](Editor &ed) { std::string t = "x"; buffersetline(ed, 0, t); }},
-      {"insert 0", [](Editor &ed) { std::string t = "x"; int32 n = 0; bufferinsertline(ed, n, t); }},
+      {"set 0",
+       [](Editor &ed) {
+         std::string t = "x";
+         buffersetline(ed, 0, t);
+       }},
+      {"insert 0",
+       [](Editor &ed) {
+         std::string t = "x";
+         int32 n = 0;
+         bufferinsertline(ed, n, t);
+       }},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -170,13 +180,10 @@ TEST(TextBuffer, CleanLine) {
     std::string text, cleaned;
   };
   const Case cases[] = {
-      {0, 2, "\tx", "    x"},                  // width 4 without auto indent
-      {1, 4, "ab\tx", "ab  x"},
-      {1, 4, "abcd\tx", "abcd    x"},
-      {1, 2, "a\tx", "a x"},
-      {1, 0, "a\tb", "a b"},                    // width 0: one blank
-      {0, 4, "a\r\nb\x1a", "ab"},
-      {0, 4, "a\r\tb", "a  b"},                // the TAB is measured with the CR still there
+      {0, 2, "\tx", "    x"},  // width 4 without auto indent
+      {1, 4, "ab\tx", "ab  x"},   {1, 4, "abcd\tx", "abcd    x"},
+      {1, 2, "a\tx", "a x"},      {1, 0, "a\tb", "a b"},     // width 0: one blank
+      {0, 4, "a\r\nb\x1a", "ab"}, {0, 4, "a\r\tb", "a  b"},  // the TAB is measured with the CR still there
       {0, 4, "\t\t", "        "},
   };
   for (const Case &c : cases) {
@@ -188,4 +195,4 @@ TEST(TextBuffer, CleanLine) {
   }
 }
 
-} // namespace
+}  // namespace

@@ -20,7 +20,12 @@ char shown(int32 c) {
     case 26: return '>';
     case 179: return '|';
     case 196: return '-';
-    case 218: case 191: case 192: case 217: case 195: case 180: return '+';
+    case 218:
+    case 191:
+    case 192:
+    case 217:
+    case 195:
+    case 180: return '+';
     default: return '~';
   }
 }
@@ -86,8 +91,8 @@ TEST_F(TextWindowTest, SelectionExtent) {
   struct Case {
     const char *name;
     int32 selectx, selecty, cursorx, cursory;
-    std::vector<int32> wholelines;   // lines selected whole; others plain
-    int32 fromcolumn, tocolumn;      // one-line selections: selected columns
+    std::vector<int32> wholelines;  // lines selected whole; others plain
+    int32 fromcolumn, tocolumn;     // one-line selections: selected columns
   };
   const Case cases[] = {
       {"same column", 5, 1, 5, 1, {}, 0, -1},
@@ -123,4 +128,4 @@ TEST_F(TextWindowTest, LineColumnField) {
   EXPECT_EQ(rowtext(25, 65, 80), "         1:     ");
 }
 
-} // namespace
+}  // namespace

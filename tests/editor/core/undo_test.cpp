@@ -79,7 +79,8 @@ class UndoTest : public EditorTest {
   // Undo or redo as the key does it, with the change handler of the same call.
   std::string step(bool undo) {
     if (undo) editorundo(ed);
-    else editorredo(ed);
+    else
+      editorredo(ed);
     if (ed.textchanged) recordchange(ed);
     return buffergetline(ed, 1);
   }
@@ -131,14 +132,14 @@ TEST_F(UndoTest, TypingMergesWordsAndUndoRedoWalkTheChain) {
 
 TEST_F(UndoTest, MergeRuleCases) {
   struct Case {
-    std::string keys;   // '\b' Backspace, '>' a cursor key
-    int32 records;      // after the first record
+    std::string keys;  // '\b' Backspace, '>' a cursor key
+    int32 records;     // after the first record
   };
   const Case cases[] = {
-      {"x==", 3},        // a letter, then two equals signs: a record each
-      {"x===", 3},       // the third equals sign replaces the second
-      {"abc\b\b", 2},    // the first Backspace gets a record, the second folds into it
-      {"abc\b>\b\b", 4}, // Backspace, a cursor key, Backspace, Backspace: three records
+      {"x==", 3},         // a letter, then two equals signs: a record each
+      {"x===", 3},        // the third equals sign replaces the second
+      {"abc\b\b", 2},     // the first Backspace gets a record, the second folds into it
+      {"abc\b>\b\b", 4},  // Backspace, a cursor key, Backspace, Backspace: three records
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.keys);
@@ -151,7 +152,8 @@ TEST_F(UndoTest, MergeRuleCases) {
     recordchange(ed);
     for (char k : c.keys) {
       if (k == '>') otherinput();
-      else type(k);
+      else
+        type(k);
     }
     EXPECT_EQ(records() - 1, c.records);
   }
@@ -199,10 +201,10 @@ TEST_F(UndoTest, DamagedRingStartsFresh) {
   type('a');
   const std::string sound = readbytes(UNDO);
   std::string wronglength = sound;
-  wronglength[12 + 60] = 0x7f;   // the second record's n
+  wronglength[12 + 60] = 0x7f;  // the second record's n
   std::string loop = sound;
   loop.replace(4, 4, std::string("\x0d\x00\x00\x00", 4));
-  loop.replace(0, 4, std::string("\x44\x00\x00\x00", 4));   // oldest after newest, no wrap end
+  loop.replace(0, 4, std::string("\x44\x00\x00\x00", 4));  // oldest after newest, no wrap end
   const std::string cases[] = {sound.substr(0, sound.size() - 10), wronglength, loop, sound.substr(0, 7),
                                std::string("\x0d\0\0\0\x0d\0\0\0\0\0\0\0\x08\0\0\0", 16)};
   for (const std::string &damaged : cases) {
@@ -253,7 +255,7 @@ TEST_F(UndoTest, RecoveryOfferedByAOneByteMarker) {
   buffersetline(ed, 1, t);
   ed.textchanged = 1;
   recordchange(ed);
-  ASSERT_EQ(step(true), "");   // the earlier run undid past its newest record
+  ASSERT_EQ(step(true), "");  // the earlier run undid past its newest record
   const std::string ring = readbytes(UNDO);
   struct Case {
     std::string marker, ring, answer;
@@ -265,7 +267,7 @@ TEST_F(UndoTest, RecoveryOfferedByAOneByteMarker) {
       {"\x01", ring, "Y", true, "saved work", 1},
       {"\x01", ring, "N", true, "", -1},
       {"", ring, "Y", false, "", -1},
-      {"\x01", "", "Y", true, "", -1},   // nothing to recover: nothing restored
+      {"\x01", "", "Y", true, "", -1},  // nothing to recover: nothing restored
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.answer + std::to_string(c.marker.size()));
@@ -286,7 +288,7 @@ TEST_F(UndoTest, RecoveryOfferedByAOneByteMarker) {
   }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -305,4 +307,4 @@ TEST_F(EditorTest, RecoveryAsksThroughTheRecoverBox) {
   EXPECT_EQ(fresh.editorunsaved, 1);
 }
 
-} // namespace
+}  // namespace

@@ -28,13 +28,19 @@ TEST_F(ChangeTest, ChangeAll) {
     bool changed;
   };
   const Case cases[] = {
-      {{"banana"}, "a", "aa", 0, 0, {"baanaanaa"}, true},   // inserted text is not searched again
-      {{"aaaa"}, "aa", "b", 0, 0, {"bb"}, true},            // no overlap
+      {{"banana"}, "a", "aa", 0, 0, {"baanaanaa"}, true},  // inserted text is not searched again
+      {{"aaaa"}, "aa", "b", 0, 0, {"bb"}, true},           // no overlap
       {{"Print x", "PRINT x"}, "print", "PRINT", 0, 0, {"PRINT x", "PRINT x"}, true},
-      {{"PRINT x", "PRINT y"}, "print", "PRINT", 0, 0, {"PRINT x", "PRINT y"}, false},   // identical text changes nothing
+      {{"PRINT x", "PRINT y"},
+       "print",
+       "PRINT",
+       0,
+       0,
+       {"PRINT x", "PRINT y"},
+       false},  // identical text changes nothing
       {{"Print x"}, "print", "PRINT", 1, 0, {"Print x"}, false},
       {{"ab a", "xa", "a_b", "a\x82"}, "a", "X", 0, 1, {"ab X", "xa", "X_b", "X\x82"}, true},
-      {{"a bc", "q"}, "bc", "  ", 0, 0, {"a", "q"}, true},   // trailing spaces are stripped
+      {{"a bc", "q"}, "bc", "  ", 0, 0, {"a", "q"}, true},  // trailing spaces are stripped
       {{"abc", ""}, "", "x", 0, 0, {"abc", ""}, false},     // an empty find text ends at once
   };
   for (const Case &c : cases) {
@@ -61,7 +67,7 @@ TEST_F(ChangeTest, ChangeAllFromTheDialog) {
     ed.textchanged = 0;
     ed.cursorx = ed.cursory = 1;
     dialogtextreset();
-    host.flags = 8;   // Alt held: Alt+C presses Change All
+    host.flags = 8;  // Alt held: Alt+C presses Change All
     script({alt('C'), ENTER});
     host.flags = 8;
     std::string result = changedialog(ed);
@@ -88,11 +94,11 @@ TEST_F(ChangeTest, DialogExits) {
   };
   const Case cases[] = {
       {with({ESC}), "C", "bAnana"},
-      {with({TAB, TAB, TAB, TAB, ENTER}), "C", "bAnana"},   // Enter on Cancel
-      {with({ENTER}), "V", "bAnana"},                        // Enter on a check box
-      {with({TAB, TAB, ENTER}), "V", "bAnana"},             // Enter on Find and Verify
+      {with({TAB, TAB, TAB, TAB, ENTER}), "C", "bAnana"},     // Enter on Cancel
+      {with({ENTER}), "V", "bAnana"},                         // Enter on a check box
+      {with({TAB, TAB, ENTER}), "V", "bAnana"},               // Enter on Find and Verify
       {with({TAB, TAB, TAB, ENTER, ENTER}), "", "bAnold-a"},  // Enter on Change All, then the box
-      {{"x", ENTER}, "V", "bAnana"},                         // Enter in the text box
+      {{"x", ENTER}, "V", "bAnana"},                          // Enter in the text box
   };
   for (const Case &c : cases) {
     setlines({"bAnana"});
@@ -124,8 +130,16 @@ TEST_F(ChangeTest, ConfirmAnswers) {
     std::string answer;
   };
   const Case cases[] = {
-      {{"c"}, "Y"}, {{"C"}, "Y"}, {{"s"}, "N"}, {{"S"}, "N"}, {{ESC}, "C"}, {{ENTER}, "Y"},
-      {{TAB, ENTER}, "N"}, {{TAB, TAB, ENTER}, "C"}, {{SHIFTTAB, ENTER}, "C"}, {{"y", "n", alt('S')}, "N"},
+      {{"c"}, "Y"},
+      {{"C"}, "Y"},
+      {{"s"}, "N"},
+      {{"S"}, "N"},
+      {{ESC}, "C"},
+      {{ENTER}, "Y"},
+      {{TAB, ENTER}, "N"},
+      {{TAB, TAB, ENTER}, "C"},
+      {{SHIFTTAB, ENTER}, "C"},
+      {{"y", "n", alt('S')}, "N"},
   };
   for (const Case &c : cases) {
     dialogtextreset();

@@ -80,18 +80,18 @@ TEST_F(ControlDrawingTest, ItemsAreCutToTheWidth) {
 }
 
 TEST_F(ControlDrawingTest, TextBoxViewFollowsTheCursor) {
-  std::string text = "abcdefghijklmnopqrstuvwxy";   // 25 characters
+  std::string text = "abcdefghijklmnopqrstuvwxy";  // 25 characters
   struct Case {
     int32 scroll, focusoffset;
     std::string shown;
-    int32 cursor;   // column, 0: none
+    int32 cursor;  // column, 0: none
   };
   // cx 2, cw 10: the frame on columns 12 to 25, the text from column 14.
   const Case cases[] = {
-      {25, 0, "pqrstuvwxy", 24},   // characters 16 to 25, the cursor after them
-      {4, 0, "abcdefghij", 18},    // before the fifth
+      {25, 0, "pqrstuvwxy", 24},  // characters 16 to 25, the cursor after them
+      {4, 0, "abcdefghij", 18},   // before the fifth
       {25, 1, "abcdefghij", 0},
-      {40, 0, "pqrstuvwxy", 24},   // clamped to the length
+      {40, 0, "pqrstuvwxy", 24},  // clamped to the length
   };
   for (const Case &t : cases) {
     DialogControl c = control(CONTROL_TEXT, 2);
@@ -162,4 +162,4 @@ TEST_F(ControlDrawingTest, CheckBoxAndOtherKinds) {
   }
 }
 
-} // namespace
+}  // namespace

@@ -15,9 +15,9 @@ using namespace keys;
 struct Case {
   const char *name;
   int32 kind;
-  std::string text;     // the text, items or buttons
+  std::string text;  // the text, items or buttons
   std::string label;
-  int32 selected;       // list and check box: selected; text box: scroll (before the draw)
+  int32 selected;  // list and check box: selected; text box: scroll (before the draw)
   int32 focusoffset;
   std::string key, altletter;
   int32 pressed, held, column, row;
@@ -108,8 +108,8 @@ const Case cases[] = {
 class ControlInputTest : public DialogTest {};
 
 TEST_F(ControlInputTest, Table) {
-  host.timerstep = 0.03;   // the scroll-bar presses wait for two TIMER changes
-  const int32 first = 5;   // the control's first focus stop
+  host.timerstep = 0.03;  // the scroll-bar presses wait for two TIMER changes
+  const int32 first = 5;  // the control's first focus stop
   for (const Case &t : cases) {
     dialogtextreset();
     DialogControl c;
@@ -120,7 +120,8 @@ TEST_F(ControlInputTest, Table) {
     if (t.kind != 4) c.text = dialogtextadd(t.text);
     if (!t.label.empty()) c.label = dialogtextadd(t.label);
     if (t.kind == 1) c.scroll = t.selected;
-    else c.selected = t.selected;
+    else
+      c.selected = t.selected;
     c.focusoffset = t.focusoffset;
     int32 focusnumber = first;
     drawcontrol(ed, c, focusnumber);
@@ -154,4 +155,4 @@ TEST_F(ControlInputTest, OtherKindsDoNothing) {
   }
 }
 
-} // namespace
+}  // namespace

@@ -51,10 +51,10 @@ TEST_F(DialogLoopTest, FocusOrderWrapsBothWays) {
 
 TEST_F(DialogLoopTest, EnterOnCancelCancelsAndElsewhereAccepts) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{ENTER}, ""},                             // in the text box
-      {{SHIFTTAB, ENTER}, "C"},                  // on Cancel
-      {{SHIFTTAB, SHIFTTAB, ENTER}, ""},         // on OK
-      {{TAB, TAB, ENTER}, ""},                   // on the check box
+      {{ENTER}, ""},                      // in the text box
+      {{SHIFTTAB, ENTER}, "C"},           // on Cancel
+      {{SHIFTTAB, SHIFTTAB, ENTER}, ""},  // on OK
+      {{TAB, TAB, ENTER}, ""},            // on the check box
   };
   for (const auto &[k, answer] : cases) {
     script(k);
@@ -171,4 +171,4 @@ TEST_F(DialogLoopTest, ARefilledListKeepsItsPoolEntries) {
   EXPECT_EQ(dialogtextcount(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -18,7 +18,7 @@ inline std::string alt(char letter) {
       if (rows[r][k] == letter) return ext(first[r] + k);
   return "";
 }
-} // namespace keys
+}  // namespace keys
 
 class DialogTest : public EditorTest {
  protected:

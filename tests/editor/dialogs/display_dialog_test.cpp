@@ -84,7 +84,7 @@ TEST_F(DisplayDialogTest, PanelControlsAndCaptions) {
 
 TEST_F(DisplayDialogTest, CustomFontIsStoredAndShownOnEveryPage) {
   script(customfontkeys(MONO, "20"));
-  EXPECT_EQ(displaydialog(ed), 0);   // the font alone: no new window size
+  EXPECT_EQ(displaydialog(ed), 0);  // the font alone: no new window size
   std::string s = stored();
   EXPECT_EQ(s.substr(10, 2), std::string("\x01\x00", 2));
   EXPECT_EQ(s.substr(12, 1024), MONO + std::string(1024 - MONO.size(), ' '));
@@ -142,7 +142,7 @@ TEST_F(DisplayDialogTest, SwitchingTheCustomFontOffFreesIt) {
   EXPECT_EQ(displaydialog(ed), 0);
   EXPECT_EQ(stored(), with(7, fields(80, 25, 0, MONO, 25)));
   EXPECT_EQ(ed.customfont, 0);
-  EXPECT_EQ(ed.fonthandle, handle);   // keeps the freed font's number
+  EXPECT_EQ(ed.fonthandle, handle);  // keeps the freed font's number
   EXPECT_EQ(font_slot[handle], nullptr);
   EXPECT_EQ(pagefont(), 16);
 }
@@ -152,19 +152,19 @@ TEST_F(DisplayDialogTest, WhatOkStoresAndReturns) {
   struct Case {
     std::vector<std::string> keys;
     int32 result;
-    std::string written;   // bytes 7 to 1038, or "" for none
+    std::string written;  // bytes 7 to 1038, or "" for none
   } cases[] = {
       {{ENTER}, 0, fields(80, 25, 0, "old.ttf", 21)},
-      {{TAB, TAB, ENTER}, 0, fields(80, 25, 0, "old.ttf", 21)},   // Enter on the check box
+      {{TAB, TAB, ENTER}, 0, fields(80, 25, 0, "old.ttf", 21)},  // Enter on the check box
       {split({BACKSPACE, "1", ENTER}), 1, fields(81, 25, 0, "old.ttf", 21)},
-      {split({BACKSPACE, ENTER}), 0, fields(80, 25, 0, "old.ttf", 21)},   // "8" stores 80
+      {split({BACKSPACE, ENTER}), 0, fields(80, 25, 0, "old.ttf", 21)},  // "8" stores 80
       {split({TAB, "0", ENTER}), 1, fields(80, 250, 0, "old.ttf", 21)},
       {split({TAB, TAB, TAB, "x", TAB, BACKSPACE, "9", ENTER}), 0, fields(80, 25, 0, "old.ttfx", 29)},
       // a new name with the custom font off loads nothing
       {split({TAB, TAB, TAB, "x", TAB, TAB, TAB, TAB, TAB, TAB, ENTER}), 0, fields(80, 25, 0, "old.ttfx", 21)},
-      {split({TAB, TAB, TAB, TAB, TAB, ENTER}), 0, fields(80, 25, 0, "old.ttf", 21)},   // Enter on OK
+      {split({TAB, TAB, TAB, TAB, TAB, ENTER}), 0, fields(80, 25, 0, "old.ttf", 21)},  // Enter on OK
       {split({"1", TAB, "1", TAB, SPACE, TAB, "x", TAB, BACKSPACE, ESC}), 0, ""},
-      {split({"1", TAB, "1", TAB, SPACE, TAB, TAB, TAB, TAB, ENTER}), 0, ""},   // Enter on Cancel
+      {split({"1", TAB, "1", TAB, SPACE, TAB, TAB, TAB, TAB, ENTER}), 0, ""},  // Enter on Cancel
   };
   for (const Case &c : cases) {
     dialogtextreset();
@@ -219,8 +219,8 @@ TEST_F(DisplayDialogTest, AFailedWriteLeavesTheFontAndSettings) {
   struct Case {
     std::vector<std::string> keys;
   } cases[] = {
-      {split({BACKSPACE, "1", TAB, TAB, TAB, TAB, BACKSPACE, "4", ENTER})},   // a new size and height: a reload
-      {split({TAB, TAB, SPACE, ENTER})},                                        // the font switched off
+      {split({BACKSPACE, "1", TAB, TAB, TAB, TAB, BACKSPACE, "4", ENTER})},  // a new size and height: a reload
+      {split({TAB, TAB, SPACE, ENTER})},                                     // the font switched off
   };
   for (const Case &c : cases) {
     dialogtextreset();
@@ -236,4 +236,4 @@ TEST_F(DisplayDialogTest, AFailedWriteLeavesTheFontAndSettings) {
   std::filesystem::remove("internal/temp/options.bin");
 }
 
-} // namespace
+}  // namespace

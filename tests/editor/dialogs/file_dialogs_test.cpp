@@ -24,7 +24,9 @@ class FileDialogTest : public DialogTest {
     std::filesystem::create_directories(dir + "/it's $(echo x) a");
     ed.programpath = dir;
   }
-  void write(const std::string &name, const std::string &bytes) { std::ofstream(dir + "/" + name, std::ios::binary) << bytes; }
+  void write(const std::string &name, const std::string &bytes) {
+    std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+  }
   std::string read(const std::string &name) {
     std::ifstream in(dir + "/" + name, std::ios::binary);
     std::stringstream s;
@@ -73,7 +75,8 @@ TEST_F(FileDialogTest, OpenMovesThroughTypedFoldersWithOddNames) {
   // Each typed folder ends with Enter.
   std::vector<std::string> k;
   // A folder part without a leading "." is taken from the start folder.
-  for (const std::string &step : {std::string("./it's $(echo x) a/"), std::string(".."), std::string("work/it's $(echo x) a/")})
+  for (const std::string &step :
+       {std::string("./it's $(echo x) a/"), std::string(".."), std::string("work/it's $(echo x) a/")})
     for (const std::string &s : typing(step, {ENTER})) k.push_back(s);
   for (const std::string &s : typing("q", {ENTER})) k.push_back(s);
   script(k);
@@ -111,12 +114,15 @@ TEST_F(FileDialogTest, OpenCancelAndFailureLeaveTheProgram) {
   ed.programname = "old.bas";
   for (auto &k : std::vector<std::vector<std::string>>{{ESC}, {alt('C')}, {TAB, TAB, TAB, TAB, ENTER}}) {
     dialogtextreset();
-    host.flags = k.size() == 1 && k[0].size() == 2 ? 8 : 0;   // Alt held for Alt+C
+    host.flags = k.size() == 1 && k[0].size() == 2 ? 8 : 0;  // Alt held for Alt+C
     script(k);
     EXPECT_EQ(opendialog(ed), "C");
   }
   host.flags = 0;
-  struct Case { std::string typed; int32 code; } fails[] = {{"missing", 2}, {"nowhere/x", 4}};
+  struct Case {
+    std::string typed;
+    int32 code;
+  } fails[] = {{"missing", 2}, {"nowhere/x", 4}};
   for (auto &c : fails) {
     dialogtextreset();
     script(typing(c.typed, {ENTER}));
@@ -143,7 +149,9 @@ TEST_F(FileDialogTest, SaveAsWritesOneCrLfPerLine) {
 
   // The proposed name is taken as it stands; a name in a typed folder saves there.
   setlines({""});
-  struct Case { std::string proposed, typed, file, bytes; } cases[] = {
+  struct Case {
+    std::string proposed, typed, file, bytes;
+  } cases[] = {
       {"Keep.BAS", "", "Keep.BAS", "\r\n"},
       {"", "notes.txt", "notes.txt.bas", "\r\n"},
       {"", "./it's $(echo x) a/in", "it's $(echo x) a/in.bas", "\r\n"},
@@ -151,7 +159,8 @@ TEST_F(FileDialogTest, SaveAsWritesOneCrLfPerLine) {
   for (auto &c : cases) {
     dialogtextreset();
     script(typing(c.typed, {ENTER}));
-    EXPECT_EQ(errorof([&] { EXPECT_EQ(saveasdialog(ed, c.proposed), "") << c.file; }), 0) << ed.link.editorerrorcode << c.file;
+    EXPECT_EQ(errorof([&] { EXPECT_EQ(saveasdialog(ed, c.proposed), "") << c.file; }), 0)
+        << ed.link.editorerrorcode << c.file;
     EXPECT_EQ(read(c.file), c.bytes) << c.file;
   }
   EXPECT_EQ(ed.programpath, dir + "/it's $(echo x) a");
@@ -159,10 +168,12 @@ TEST_F(FileDialogTest, SaveAsWritesOneCrLfPerLine) {
 
 TEST_F(FileDialogTest, SaveAsAsksBeforeReplacingAFileWithContent) {
   setlines({"new"});
-  struct Case { std::string before, answer, result, after; } cases[] = {
+  struct Case {
+    std::string before, answer, result, after;
+  } cases[] = {
       {"old", "n", "C", "old"},
       {"old", "y", "", "new\r\n"},
-      {"", "", "", "new\r\n"},   // an empty file is replaced without a question
+      {"", "", "", "new\r\n"},  // an empty file is replaced without a question
   };
   for (auto &c : cases) {
     dialogtextreset();
@@ -212,4 +223,4 @@ TEST_F(FileDialogTest, SavingLeavesOtherFilesAndThePermissionsAlone) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 3);  // and the fixture's folder
 }
 
-} // namespace
+}  // namespace

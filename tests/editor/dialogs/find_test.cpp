@@ -29,18 +29,24 @@ TEST_F(FindTest, RepeatedSearches) {
       {{"aaaa"}, 1, 1, "aa", 0, 0, {{2, 1}, {3, 1}, {1, 1}, {2, 1}, {3, 1}}},
       {words, 1, 1, "PRINT", 0, 1, {{2, 2}, {1, 3}, {2, 2}}},
       {words, 1, 1, "print", 0, 0, {{2, 2}, {1, 3}, {1, 4}, {2, 5}, {1, 6}, {2, 2}}},
-      {{"", "\x80PRINT\xe9", "print"}, 1, 1, "PRINT", 1, 1, {{2, 2}, {0, 0}}},   // high bytes are no word characters
-      {{"XPRINT"}, 1, 1, "PRINT", 0, 1, {{2, 1}, {0, 0}}},   // left side masked on the first visit
+      {{"", "\x80PRINT\xe9", "print"}, 1, 1, "PRINT", 1, 1, {{2, 2}, {0, 0}}},  // high bytes are no word characters
+      {{"XPRINT"}, 1, 1, "PRINT", 0, 1, {{2, 1}, {0, 0}}},                      // left side masked on the first visit
       {{"Print x", "PRINT y"}, 1, 2, "print", 0, 0, {{1, 1}, {1, 2}}},
       {{"Print x", "PRINT y"}, 1, 2, "print", 1, 0, {{0, 0}}},
-      {{"", "\xe9t\xc9t"}, 1, 1, "\xc9T", 0, 0, {{3, 2}, {0, 0}}},   // only a-z are folded          // only a-z are folded
-      {{"x foo y", "bar"}, 3, 1, "foo", 0, 0, {{0, 0}}},        // the only occurrence, at the cursor
-      {{"x f y", "bar"}, 3, 1, "f", 0, 0, {{3, 1}, {3, 1}}},    // one character: found on the wrapped visit
-      {{"xab", "q"}, 2, 1, "ab", 0, 0, {{0, 0}}},               // spans the cursor column
-      {{"abc", "q"}, 10, 1, "abc", 0, 0, {{1, 1}}},             // cursor past the end: searched whole after the wrap
-      {{"x ab abc"}, 4, 1, "ab", 0, 1, {{3, 1}, {0, 0}}},   // ends at the cursor column on the wrapped visit
+      {{"", "\xe9t\xc9t"},
+       1,
+       1,
+       "\xc9T",
+       0,
+       0,
+       {{3, 2}, {0, 0}}},                                     // only a-z are folded          // only a-z are folded
+      {{"x foo y", "bar"}, 3, 1, "foo", 0, 0, {{0, 0}}},      // the only occurrence, at the cursor
+      {{"x f y", "bar"}, 3, 1, "f", 0, 0, {{3, 1}, {3, 1}}},  // one character: found on the wrapped visit
+      {{"xab", "q"}, 2, 1, "ab", 0, 0, {{0, 0}}},             // spans the cursor column
+      {{"abc", "q"}, 10, 1, "abc", 0, 0, {{1, 1}}},           // cursor past the end: searched whole after the wrap
+      {{"x ab abc"}, 4, 1, "ab", 0, 1, {{3, 1}, {0, 0}}},     // ends at the cursor column on the wrapped visit
       {{"a"}, 1, 1, "longer than every line", 0, 0, {{0, 0}}},
-      {{"ab", "", "cd"}, 2, 1, "", 0, 0, {{1, 3}, {1, 3}}},   // the empty text: the first non-empty searched text
+      {{"ab", "", "cd"}, 2, 1, "", 0, 0, {{1, 3}, {1, 3}}},  // the empty text: the first non-empty searched text
   };
   for (const Case &c : cases) {
     setlines(c.lines);
@@ -88,12 +94,10 @@ TEST_F(FindTest, InitialText) {
     std::string text;
   };
   const Case cases[] = {
-      {1, 5, 1, 9, 1, "4567"},
-      {1, 9, 1, 5, 1, "4567"},
-      {1, 2, 2, 6, 2, "bc  "},        // past the end of the line: spaces
-      {1, 5, 1, 9, 2, "last"},        // over two lines
-      {1, 5, 1, 5, 1, "last"},        // empty
-      {0, 5, 1, 9, 1, "last"},        // no selection
+      {1, 5, 1, 9, 1, "4567"}, {1, 9, 1, 5, 1, "4567"}, {1, 2, 2, 6, 2, "bc  "},  // past the end of the line: spaces
+      {1, 5, 1, 9, 2, "last"},                                                    // over two lines
+      {1, 5, 1, 5, 1, "last"},                                                    // empty
+      {0, 5, 1, 9, 1, "last"},                                                    // no selection
   };
   for (const Case &c : cases) {
     ed.selecting = c.selecting, ed.selectx = c.ax, ed.selecty = c.ay, ed.cursorx = c.x, ed.cursory = c.y;
@@ -119,11 +123,10 @@ TEST_F(FindTest, DialogExits) {
     return k;
   };
   const Case cases[] = {
-      {with({ESC}), "C"},
-      {with({TAB, TAB, ENTER}), "C"},    // Enter on Cancel
-      {with({TAB, ENTER}), ""},          // Enter on OK
-      {with({ENTER}), ""},               // Enter on a check box
-      {{"b", ENTER}, ""},                // Enter in the text box
+      {with({ESC}), "C"},       {with({TAB, TAB, ENTER}), "C"},  // Enter on Cancel
+      {with({TAB, ENTER}), ""},                                  // Enter on OK
+      {with({ENTER}), ""},                                       // Enter on a check box
+      {{"b", ENTER}, ""},                                        // Enter in the text box
   };
   for (const Case &c : cases) {
     setlines({"xx AB ab"});

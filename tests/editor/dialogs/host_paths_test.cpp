@@ -11,20 +11,30 @@
 
 namespace {
 
-
 TEST(HostPaths, NavigateAndSplit) {
-  struct Case { const char *tag, *folder, *entry, *result; } nav[] = {
-      {"WIN", "C:\\dev\\games", "..", "C:\\dev"}, {"WIN", "C:\\dev", "..", "C:"},
-      {"WIN", "C:", "..", "C:"},                   {"WIN", "C:\\dev", "games", "C:\\dev\\games"},
-      {"WIN", "C:", "dev", "C:\\dev"},             {"WIN", "C:\\", "dev", "C:\\\\dev"},
-      {"WIN", "C:\\dev", "D:", "D:"},              {"LNX", "/home/user/dev", "..", "/home/user"},
-      {"LNX", "/home", "..", "/"},                 {"LNX", "/", "..", "/"},
-      {"LNX", "/", "home", "/home"},               {"LNX", "/home", "user", "/home/user"},
-      {"LNX", "dev", "..", "dev"},                 {"LNX", "/home", "D:", "/home/D:"},
+  struct Case {
+    const char *tag, *folder, *entry, *result;
+  } nav[] = {
+      {"WIN", "C:\\dev\\games", "..", "C:\\dev"},
+      {"WIN", "C:\\dev", "..", "C:"},
+      {"WIN", "C:", "..", "C:"},
+      {"WIN", "C:\\dev", "games", "C:\\dev\\games"},
+      {"WIN", "C:", "dev", "C:\\dev"},
+      {"WIN", "C:\\", "dev", "C:\\\\dev"},
+      {"WIN", "C:\\dev", "D:", "D:"},
+      {"LNX", "/home/user/dev", "..", "/home/user"},
+      {"LNX", "/home", "..", "/"},
+      {"LNX", "/", "..", "/"},
+      {"LNX", "/", "home", "/home"},
+      {"LNX", "/home", "user", "/home/user"},
+      {"LNX", "dev", "..", "dev"},
+      {"LNX", "/home", "D:", "/home/D:"},
   };
   for (auto &c : nav) EXPECT_EQ(navigatepath(c.tag, c.folder, c.entry), c.result) << c.folder << " " << c.entry;
 
-  struct Split { const char *tag, *before, *result, *after; } split[] = {
+  struct Split {
+    const char *tag, *before, *result, *after;
+  } split[] = {
       {"WIN", "C:\\dev\\games\\pong.bas", "C:\\dev\\games", "pong.bas"},
       {"WIN", "pong.bas", "", "pong.bas"},
       {"WIN", "..\\", "..", ""},
@@ -68,12 +78,14 @@ class HostPathsTree : public DialogTest {
 
 TEST_F(HostPathsTree, AbsoluteDirectory) {
   std::string dev = root + "/dev", games = dev + "/games";
-  struct Case { std::string base, name, result, after; } cases[] = {
+  struct Case {
+    std::string base, name, result, after;
+  } cases[] = {
       {games, "pong.bas", games, "pong.bas"},
       {games, "../", dev, ""},
       {games, "../lib/util.bas", dev + "/lib", "util.bas"},
       {games, root + "/x.bas", root, "x.bas"},
-      {games, "lib/util.bas", dev + "/lib", "util.bas"},   // against the start folder
+      {games, "lib/util.bas", dev + "/lib", "util.bas"},  // against the start folder
       {games, "/x.bas", "/", "x.bas"},
       {games, "./", games, ""},
   };
@@ -104,8 +116,7 @@ TEST_F(HostPathsTree, Listings) {
   std::vector<std::string> got = dialogitems(files);
   ASSERT_EQ(got.size(), 5u) << "mixed-case extensions, folders and other files are not listed";
   EXPECT_EQ(got.back(), "C.BAS") << "the .BAS group follows the .bas group";
-  EXPECT_EQ(sorted({got.begin(), got.end() - 1}),
-            sorted({".bas", "a.bas", "b.bas", "it's $(echo x) a.bas"}));
+  EXPECT_EQ(sorted({got.begin(), got.end() - 1}), sorted({".bas", "a.bas", "b.bas", "it's $(echo x) a.bas"}));
   EXPECT_EQ(files.find(std::string(2, '\0')), std::string::npos);
   EXPECT_NE(files.back(), '\0');
 
@@ -129,4 +140,4 @@ TEST_F(HostPathsTree, Listings) {
   EXPECT_TRUE(std::find(top.begin(), top.end(), "tmp") != top.end());
 }
 
-} // namespace
+}  // namespace

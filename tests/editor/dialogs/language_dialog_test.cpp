@@ -41,7 +41,10 @@ class LanguageTest : public DialogTest {
 };
 
 TEST_F(LanguageTest, OkMapsAndStoresTheIndex) {
-  struct Case { int32 item; std::vector<std::pair<int, int>> points; } cases[] = {
+  struct Case {
+    int32 item;
+    std::vector<std::pair<int, int>> points;
+  } cases[] = {
       {19, {{128, 0x20AC}, {129, 0x2610}, {141, 0x2610}, {143, 0x2610}, {144, 0x2610}, {157, 0x2610}, {255, 0xFF}}},
       {16, {{128, 0x20AC}}},
       {26, {{128, 0x20AC}}},
@@ -105,4 +108,4 @@ TEST_F(LanguageTest, AFailedWriteLeavesTheCodePage) {
   std::filesystem::remove("internal/temp/options.bin");
 }
 
-} // namespace
+}  // namespace

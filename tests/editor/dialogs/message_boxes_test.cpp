@@ -40,8 +40,8 @@ TEST_F(MessageBoxTest, OkBoxWidths) {
     int32 left, right, button;
   };
   const Case cases[] = {
-      {"IDE module error", 30, 51, 38},    // width 20
-      {"File access error", 30, 52, 38},   // width 21: (21 - 8) \ 2 = 6 blanks before the button
+      {"IDE module error", 30, 51, 38},   // width 20
+      {"File access error", 30, 52, 38},  // width 21: (21 - 8) \ 2 = 6 blanks before the button
       {"Match not found", 31, 51, 38},
   };
   for (const Case &c : cases) {
@@ -57,12 +57,12 @@ TEST_F(MessageBoxTest, OkBoxWidths) {
 TEST_F(MessageBoxTest, WhatClosesTheBox) {
   struct Case {
     std::vector<std::string> keys;
-    int32 keysleft;   // keys not read when the box closed
+    int32 keysleft;  // keys not read when the box closed
   };
   const Case cases[] = {
       {{ESC, "x"}, 1},
       {{ENTER, "x"}, 1},
-      {{TAB, SHIFTTAB, "n", "y", alt('O'), UP, ENTER, "x"}, 1},   // all but Enter only redraw
+      {{TAB, SHIFTTAB, "n", "y", alt('O'), UP, ENTER, "x"}, 1},  // all but Enter only redraw
   };
   for (const Case &c : cases) {
     script(c.keys);
@@ -129,4 +129,4 @@ TEST_F(MessageBoxTest, MessageBoxWithTitle) {
   EXPECT_EQ(cellchar(0, 10, 52), 0xbf);
 }
 
-} // namespace
+}  // namespace

@@ -27,7 +27,7 @@ TEST_F(OptionDialogTest, NumberFieldsKeepOnlyWhatTheirRulesAllow) {
       {"backup", {BACKSPACE, BACKSPACE, BACKSPACE, "05", TAB}, "10"},
       {"backup", {BACKSPACE, BACKSPACE, BACKSPACE, TAB}, "10"},
       {"backup", {BACKSPACE, BACKSPACE, BACKSPACE, "9999", TAB}, "2000"},
-      {"backup", {BACKSPACE, BACKSPACE, BACKSPACE, "2001"}, "2001"},   // in range only once the focus leaves
+      {"backup", {BACKSPACE, BACKSPACE, BACKSPACE, "2001"}, "2001"},  // in range only once the focus leaves
       {"layout", {TAB, TAB}, "4"},
       {"layout", {TAB, TAB, BACKSPACE, "123"}, "12"},
       {"layout", {TAB, TAB, BACKSPACE, "07"}, "0"},
@@ -46,7 +46,7 @@ TEST_F(OptionDialogTest, NumberFieldsKeepOnlyWhatTheirRulesAllow) {
       {"width", {BACKSPACE, BACKSPACE, "05"}, "0"},
       {"width", {BACKSPACE, BACKSPACE, "0x"}, ""},
       {"width", {BACKSPACE, "8"}, "88"},
-      {"width", {BACKSPACE}, "8"},   // below 80 only once the focus leaves
+      {"width", {BACKSPACE}, "8"},  // below 80 only once the focus leaves
       {"width", {BACKSPACE, BACKSPACE, "79", TAB}, "80"},
       {"width", {BACKSPACE, BACKSPACE, "0", TAB}, "80"},
       {"width", {BACKSPACE, BACKSPACE, SHIFTTAB}, "80"},
@@ -61,7 +61,7 @@ TEST_F(OptionDialogTest, NumberFieldsKeepOnlyWhatTheirRulesAllow) {
   for (const Case &c : cases) {
     dialogtextreset();
     std::vector<std::string> k = split(c.keys);
-    k.push_back(ESC);   // Esc changes no text: the pool keeps what the last check left
+    k.push_back(ESC);  // Esc changes no text: the pool keeps what the last check left
     script(k);
     std::string d = c.dialog;
     int32 field = 0;
@@ -85,9 +85,9 @@ TEST_F(OptionDialogTest, BackupUndoStoresTheLimit) {
       {{BACKSPACE, BACKSPACE, BACKSPACE, "5", ENTER}, 1, 10, true},
       {{BACKSPACE, BACKSPACE, BACKSPACE, ENTER}, 1, 10, true},
       {{BACKSPACE, BACKSPACE, BACKSPACE, "9999", ENTER}, 1, 2000, false},
-      {{ENTER}, 1, 100, false},   // the same value is written again
+      {{ENTER}, 1, 100, false},  // the same value is written again
       {{TAB, ENTER}, 1, 100, false},
-      {{BACKSPACE, "5", TAB, TAB, ENTER}, 0, 100, false},   // Enter on Cancel
+      {{BACKSPACE, "5", TAB, TAB, ENTER}, 0, 100, false},  // Enter on Cancel
       {{BACKSPACE, "5", ESC}, 0, 100, false},
   };
   std::string undo = undofilename(ed);
@@ -110,19 +110,19 @@ TEST_F(OptionDialogTest, BackupUndoStoresTheLimit) {
 TEST_F(OptionDialogTest, CodeLayoutStoresItsThreeFields) {
   struct Case {
     std::vector<std::string> keys;
-    int32 spacing, indent, size;   // as the globals are afterwards
+    int32 spacing, indent, size;  // as the globals are afterwards
     int32 result;
     bool saved = true;
   } cases[] = {
-      {{ENTER}, 1, 1, 4, 0},                         // nothing changed, still written
-      {{SPACE, ENTER}, 0, 1, 4, 1},                  // auto spacing only
-      {{TAB, SPACE, ENTER}, 1, 0, 4, 1},             // auto indent only
+      {{ENTER}, 1, 1, 4, 0},              // nothing changed, still written
+      {{SPACE, ENTER}, 0, 1, 4, 1},       // auto spacing only
+      {{TAB, SPACE, ENTER}, 1, 0, 4, 1},  // auto indent only
       {{TAB, TAB, BACKSPACE, "8", ENTER}, 1, 1, 8, 1},
-      {{TAB, SPACE, TAB, BACKSPACE, "8", ENTER}, 1, 0, 8, 1},   // indent off and size changed together
-      {{TAB, TAB, BACKSPACE, ENTER}, 1, 1, 4, 0},    // empty: 4
-      {{TAB, TAB, TAB, ENTER}, 1, 1, 4, 0},          // Enter on OK
+      {{TAB, SPACE, TAB, BACKSPACE, "8", ENTER}, 1, 0, 8, 1},  // indent off and size changed together
+      {{TAB, TAB, BACKSPACE, ENTER}, 1, 1, 4, 0},              // empty: 4
+      {{TAB, TAB, TAB, ENTER}, 1, 1, 4, 0},                    // Enter on OK
       {{SPACE, TAB, SPACE, ESC}, 1, 1, 4, 0, false},
-      {{SPACE, TAB, TAB, TAB, TAB, ENTER}, 1, 1, 4, 0, false},   // Enter on Cancel
+      {{SPACE, TAB, TAB, TAB, TAB, ENTER}, 1, 1, 4, 0, false},  // Enter on Cancel
   };
   for (const Case &c : cases) {
     dialogtextreset();
@@ -153,7 +153,7 @@ TEST_F(OptionDialogTest, CodeLayoutWritesOnlyTheFirstSixBytes) {
   EXPECT_EQ(stored(), with(1, std::string{1, 0, 0, 0, 3, 0}));
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -162,15 +162,15 @@ using namespace keys;
 TEST_F(OptionDialogTest, UpdateStoresItsThreeFields) {
   struct Case {
     std::vector<std::string> keys;
-    int32 check, daily, apply;   // as the globals are afterwards
+    int32 check, daily, apply;  // as the globals are afterwards
     bool saved;
   } cases[] = {
-      {{ENTER}, 1, 0, 1, true},                     // unchanged, still written; 2 stored as 1
-      {{SPACE, ENTER}, 0, 0, 1, true},              // the others stay as shown
+      {{ENTER}, 1, 0, 1, true},         // unchanged, still written; 2 stored as 1
+      {{SPACE, ENTER}, 0, 0, 1, true},  // the others stay as shown
       {{SPACE, TAB, SPACE, TAB, SPACE, ENTER}, 0, 1, 0, true},
-      {{TAB, TAB, TAB, ENTER}, 1, 0, 1, true},      // Enter on OK
+      {{TAB, TAB, TAB, ENTER}, 1, 0, 1, true},  // Enter on OK
       {{SPACE, TAB, SPACE, ESC}, 2, 0, 1, false},
-      {{SPACE, TAB, TAB, TAB, TAB, ENTER}, 2, 0, 1, false},   // Enter on Cancel
+      {{SPACE, TAB, TAB, TAB, TAB, ENTER}, 2, 0, 1, false},  // Enter on Cancel
   };
   for (const Case &c : cases) {
     dialogtextreset();
@@ -186,4 +186,4 @@ TEST_F(OptionDialogTest, UpdateStoresItsThreeFields) {
   }
 }
 
-} // namespace
+}  // namespace

@@ -21,19 +21,19 @@ TEST_F(QuestionBoxTest, Answers) {
       {"savenow", savenowbox, {ENTER}, "Y"},
       {"savenow", savenowbox, {TAB, ENTER}, "N"},
       {"savenow", savenowbox, {TAB, TAB, ENTER}, "C"},
-      {"savenow", savenowbox, {TAB, TAB, TAB, ENTER}, "Y"},   // Tab from Cancel wraps to Yes
+      {"savenow", savenowbox, {TAB, TAB, TAB, ENTER}, "Y"},  // Tab from Cancel wraps to Yes
       {"savenow", savenowbox, {SHIFTTAB, ENTER}, "C"},
       {"savenow", savenowbox, {"y"}, "Y"},
       {"savenow", savenowbox, {"N"}, "N"},
       {"savenow", savenowbox, {"c"}, "C"},
       {"savenow", savenowbox, {alt('C')}, "C"},
       {"savenow", savenowbox, {ESC}, "C"},
-      {"savenow", savenowbox, {"x", UP, alt('Q'), "n"}, "N"},   // keys that answer nothing
+      {"savenow", savenowbox, {"x", UP, alt('Q'), "n"}, "N"},  // keys that answer nothing
       {"overwrite", overwritebox, {ENTER}, "Y"},
       {"overwrite", overwritebox, {SHIFTTAB, ENTER}, "N"},
       {"overwrite", overwritebox, {ESC}, "N"},
       {"overwrite", overwritebox, {"c", alt('C'), alt('Y')}, "Y"},
-      {"recover", recoverbox, {ESC, ESC, "c", "n"}, "N"},       // Esc keeps it open
+      {"recover", recoverbox, {ESC, ESC, "c", "n"}, "N"},  // Esc keeps it open
       {"recover", recoverbox, {TAB, TAB, ENTER}, "Y"},
       {"recover", recoverbox, {alt('N')}, "N"},
   };
@@ -88,12 +88,9 @@ TEST_F(QuestionBoxTest, PressesAndEscInOnePass) {
     std::string answer;
   };
   const Case cases[] = {
-      {savenowbox, {}, 35, "N"},
-      {savenowbox, {}, 53, "C"},
-      {savenowbox, {}, 25, "Y"},
-      {savenowbox, {ESC}, 25, "C"},   // Esc wins over the press of the same pass
-      {overwritebox, {ESC}, 31, "N"},
-      {recoverbox, {ESC}, 30, "Y"},    // no Esc test: the button decides
+      {savenowbox, {}, 35, "N"},      {savenowbox, {}, 53, "C"},
+      {savenowbox, {}, 25, "Y"},      {savenowbox, {ESC}, 25, "C"},  // Esc wins over the press of the same pass
+      {overwritebox, {ESC}, 31, "N"}, {recoverbox, {ESC}, 30, "Y"},  // no Esc test: the button decides
   };
   for (const Case &c : cases) {
     script(c.keys);
@@ -103,7 +100,8 @@ TEST_F(QuestionBoxTest, PressesAndEscInOnePass) {
   }
   // A press off the buttons answers nothing.
   script({});
-  host.mouse = {{33, 14, 1, 0, 0}, {33, 14, 0, 0, 0}, {54, 14, 1, 0, 0}, {54, 14, 0, 0, 0}, {5, 5, 1, 0, 0}, {5, 5, 0, 0, 0}};
+  host.mouse = {{33, 14, 1, 0, 0}, {33, 14, 0, 0, 0}, {54, 14, 1, 0, 0},
+                {54, 14, 0, 0, 0}, {5, 5, 1, 0, 0},   {5, 5, 0, 0, 0}};
   EXPECT_THROW(savenowbox(ed), WaitedTooLong);
 }
 
@@ -126,4 +124,4 @@ TEST_F(QuestionBoxTest, YesNoBox) {
   EXPECT_EQ(shown(12, 33, 38), "Retry?");
 }
 
-} // namespace
+}  // namespace

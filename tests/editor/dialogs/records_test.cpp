@@ -13,7 +13,7 @@ TEST_F(RecordsTest, CenterPanel) {
   const Case cases[] = {
       {80, 25, 19, 4, 31, 10},
       {80, 25, 60, 10, 10, 7},
-      {81, 25, 19, 4, 31, 10},   // 40 - 9
+      {81, 25, 19, 4, 31, 10},  // 40 - 9
       {80, 24, 19, 5, 31, 10},
   };
   for (const Case &c : cases) {
@@ -108,4 +108,4 @@ TEST_F(RecordsTest, ItemLists) {
   for (const auto &[text, items] : cases) EXPECT_EQ(dialogitems(text), items) << text.size();
 }
 
-} // namespace
+}  // namespace

@@ -22,17 +22,22 @@ class RoutinesTest : public DialogTest {
 TEST_F(RoutinesTest, NewRoutine) {
   struct Case {
     std::vector<std::string> program;
-    int32 selecting, ax, x;   // a selection on line 1
+    int32 selecting, ax, x;  // a selection on line 1
     std::string kind;
     std::vector<std::string> keys;
     std::vector<std::string> after;
   };
   const Case cases[] = {
       {{""}, 0, 0, 1, "SUB", {"x", ENTER}, {"", "", "SUB x", "", "END SUB"}},
-      {{"CALL Foo"}, 1, 6, 9, "SUB", {TAB, ENTER}, {"CALL Foo", "", "SUB Foo", "", "END SUB"}},   // Enter on OK
+      {{"CALL Foo"}, 1, 6, 9, "SUB", {TAB, ENTER}, {"CALL Foo", "", "SUB Foo", "", "END SUB"}},  // Enter on OK
       {{"ab"}, 1, 1, 5, "FUNCTION", {BACKSPACE, "C", ENTER}, {"ab", "", "FUNCTION ab C", "", "END FUNCTION"}},
-      {{"a", ""}, 0, 0, 1, "FUNCTION", {" ", " ", "C", "a", "l", "c", ENTER},
-       {"a", "", "", "FUNCTION   Calc", "", "END FUNCTION"}},   // leading spaces stay
+      {{"a", ""},
+       0,
+       0,
+       1,
+       "FUNCTION",
+       {" ", " ", "C", "a", "l", "c", ENTER},
+       {"a", "", "", "FUNCTION   Calc", "", "END FUNCTION"}},  // leading spaces stay
       {{"a"}, 0, 0, 1, "SUB", {ENTER}, {"a", "", "SUB", "", "END SUB"}},
   };
   for (const Case &c : cases) {
@@ -72,17 +77,9 @@ TEST_F(RoutinesTest, NewRoutineCancelled) {
 }
 
 TEST_F(RoutinesTest, SubsList) {
-  setlines({"DECLARE SUB Foo (a AS INTEGER)",
-            "  sub Foo (a AS INTEGER) static",
-            "END SUB",
-            "SUBROUTINE x",
-            "FUNCTION Area! (r) STATIC",
-            "10 SUB Later",
-            "' SUB comment",
-            "SUB",
-            "sub " + std::string(21, 'n'),
-            "Function " + std::string(20, 'm') + "(" + std::string(38, 'q') + ") ' note",
-            "SUB Foo", "END SUB"});
+  setlines({"DECLARE SUB Foo (a AS INTEGER)", "  sub Foo (a AS INTEGER) static", "END SUB", "SUBROUTINE x",
+            "FUNCTION Area! (r) STATIC", "10 SUB Later", "' SUB comment", "SUB", "sub " + std::string(21, 'n'),
+            "Function " + std::string(20, 'm') + "(" + std::string(38, 'q') + ") ' note", "SUB Foo", "END SUB"});
   ed.programname = "prog.bas";
   SubsList list = subslist(ed);
   EXPECT_EQ(list.lines, (std::vector<int32>{1, 2, 5, 9, 10, 11}));
@@ -113,8 +110,8 @@ TEST_F(RoutinesTest, SubsDialogEdit) {
   };
   const Case cases[] = {
       {{ENTER}, "", 1},
-      {{DOWN, DOWN, ENTER}, "", 5},   // the second routine
-      {{DOWN, TAB, ENTER}, "", 3},    // Enter on Edit
+      {{DOWN, DOWN, ENTER}, "", 5},  // the second routine
+      {{DOWN, TAB, ENTER}, "", 3},   // Enter on Edit
       {{DOWN, TAB, TAB, ENTER}, "C", 0},
       {{DOWN, ESC}, "C", 0},
   };

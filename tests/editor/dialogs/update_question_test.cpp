@@ -33,4 +33,4 @@ TEST_F(UpdateQuestionTest, AnswersAndPanel) {
   EXPECT_EQ((uint8)cellchar(0, buttons + 1, (int32)left + 1), 0xc0) << "the buttons on the last inner row";
 }
 
-} // namespace
+}  // namespace

@@ -9,8 +9,7 @@ struct Arithmetic : ::testing::Test {
   void SetUp() override { new_error = 0; }
   void TearDown() override { new_error = 0; }
   // Runs f and returns the error it raised (0 none), clearing it.
-  template <typename F>
-  int32 raised(F f) {
+  template <typename F> int32 raised(F f) {
     new_error = 0;
     f();
     int32 e = new_error;
@@ -23,8 +22,8 @@ TEST_F(Arithmetic, RoundingHalvesToEven) {
   struct Case {
     long double v;
     int64 r;
-  } cases[] = {{0.5L, 0}, {1.5L, 2}, {2.5L, 2}, {3.5L, 4}, {-0.5L, 0}, {-1.5L, -2},
-               {-2.5L, -2}, {2.4999L, 2}, {1e30L, INT64_MIN}, {-1e30L, INT64_MIN}};
+  } cases[] = {{0.5L, 0},   {1.5L, 2},   {2.5L, 2},    {3.5L, 4},          {-0.5L, 0},
+               {-1.5L, -2}, {-2.5L, -2}, {2.4999L, 2}, {1e30L, INT64_MIN}, {-1e30L, INT64_MIN}};
   for (auto &c : cases) EXPECT_EQ(vxr(c.v), c.r) << static_cast<double>(c.v);
   EXPECT_EQ(vxr_double_to_long(3000000000.0), INT32_MIN);
   EXPECT_EQ(vxr_double_to_long(-2.5), -2);
@@ -45,18 +44,12 @@ TEST_F(Arithmetic, ConversionFunctions) {
     const char *what;
     void (*f)();
   } overflows[] = {
-      {"CINT 32767.5", [] { func_cint_double(32767.5); }},
-      {"CINT -32769", [] { func_cint_long(-32769); }},
-      {"CINT ulong", [] { func_cint_ulong(40000); }},
-      {"CINT uint64", [] { func_cint_uint64(1ull << 40); }},
-      {"CINT int64", [] { func_cint_int64(-40000); }},
-      {"CLNG 2^31", [] { func_clng_double(2147483647.5); }},
-      {"CLNG ulong", [] { func_clng_ulong(0x80000000u); }},
-      {"CLNG int64", [] { func_clng_int64(1ll << 33); }},
-      {"CLNG uint64", [] { func_clng_uint64(1ull << 63); }},
-      {"CLNG nan", [] { func_clng_float(NAN); }},
-      {"_ROUND 1e19", [] { func_round_double(1e19); }},
-      {"CSNG 1e39", [] { func_csng_double(1e39); }},
+      {"CINT 32767.5", [] { func_cint_double(32767.5); }},   {"CINT -32769", [] { func_cint_long(-32769); }},
+      {"CINT ulong", [] { func_cint_ulong(40000); }},        {"CINT uint64", [] { func_cint_uint64(1ull << 40); }},
+      {"CINT int64", [] { func_cint_int64(-40000); }},       {"CLNG 2^31", [] { func_clng_double(2147483647.5); }},
+      {"CLNG ulong", [] { func_clng_ulong(0x80000000u); }},  {"CLNG int64", [] { func_clng_int64(1ll << 33); }},
+      {"CLNG uint64", [] { func_clng_uint64(1ull << 63); }}, {"CLNG nan", [] { func_clng_float(NAN); }},
+      {"_ROUND 1e19", [] { func_round_double(1e19); }},      {"CSNG 1e39", [] { func_csng_double(1e39); }},
       {"CDBL 1e309", [] { func_cdbl_float(1e309L); }},
   };
   for (auto &o : overflows) EXPECT_EQ(raised(o.f), 6) << o.what;

@@ -142,7 +142,9 @@ struct Records {
   std::string text = i32(1) + i64(8 * 5) + "hello";
   std::string array = i32(2) + i32(3) + i64(32) + i32(1) + i64(3) + i64(5) + i32(7) + i32(8) + i32(9);
   std::string end = i32(0);
-  std::string whole() const { return i32(512) + i32((int32)folder.size()) + folder + screen + number + text + array + end; }
+  std::string whole() const {
+    return i32(512) + i32((int32)folder.size()) + folder + screen + number + text + array + end;
+  }
 };
 
 class ChainFile : public ::testing::Test {
@@ -212,12 +214,10 @@ TEST_F(ChainFile, DamagedFilesAreRefusedWithAnError) {
       {"wrong scalar size", head + screen + i32(1) + i64(64) + std::string(8, '\0') + r.end},
       {"record tag 7", head + screen + i32(7) + r.end},
       {"truncated array data", head + screen + r.number + r.text + r.array.substr(0, r.array.size() - 6)},
-      {"array of two dimensions",
-       head + screen + r.number + r.text + i32(2) + i32(3) + i64(32) + i32(2) + i64(0) + i64(1) + i64(0) +
-           i64(1) + std::string(16, '\0') + r.end},
-      {"huge array bounds",
-       head + screen + r.number + r.text + i32(2) + i32(3) + i64(32) + i32(1) + i64(-(1LL << 62)) +
-           i64(1LL << 62) + r.end},
+      {"array of two dimensions", head + screen + r.number + r.text + i32(2) + i32(3) + i64(32) + i32(2) + i64(0) +
+                                      i64(1) + i64(0) + i64(1) + std::string(16, '\0') + r.end},
+      {"huge array bounds", head + screen + r.number + r.text + i32(2) + i32(3) + i64(32) + i32(1) + i64(-(1LL << 62)) +
+                                i64(1LL << 62) + r.end},
       {"array kind 9", head + screen + r.number + r.text + i32(2) + i32(9) + r.end},
   };
   for (const Case &c : cases) {
@@ -254,4 +254,4 @@ TEST_F(ChainFile, OtherCommandLinesAreLeftAlone) {
   }
 }
 
-} // namespace
+}  // namespace

@@ -23,11 +23,11 @@ TEST(Errors, MessageTexts) {
   struct {
     int32 n;
     const char *text;
-  } cases[] = {{1, "NEXT without FOR"},  {5, "Illegal function call"},
-               {53, "File not found"},   {69, "Communication-buffer overflow"},
-               {72, "Disk-media error"}, {75, "Path/File access error"},
-               {76, "Path not found"},   {258, "Invalid handle"},
-               {15, "Unprintable error"}, {21, "Unprintable error"},
+  } cases[] = {{1, "NEXT without FOR"},    {5, "Illegal function call"},
+               {53, "File not found"},     {69, "Communication-buffer overflow"},
+               {72, "Disk-media error"},   {75, "Path/File access error"},
+               {76, "Path not found"},     {258, "Invalid handle"},
+               {15, "Unprintable error"},  {21, "Unprintable error"},
                {300, "Unprintable error"}, {0, "Unprintable error"}};
   for (auto &c : cases) EXPECT_STREQ(error_message(c.n), c.text) << c.n;
 }

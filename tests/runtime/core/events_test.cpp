@@ -157,16 +157,15 @@ TEST_F(Events, StrigNumbersAndDevices) {
   struct {
     int32 n, device, device_given, record, error;
   } cases[] = {
-      {0, 0, 0, 0, 0},            // button 1, first controller
-      {4, 0, 0, 1, 0},            // button 2, first controller
-      {2, 0, 0, 256, 0},          // button 1, second controller
-      {6, 0, 0, 257, 0},          // button 2, second controller
-      {4, 1, 1, 1, 0},            // ON STRIG(4, 1)
-      {8, 3, 1, 512 + 2, 0},      // any even n with a device
-      {1, 0, 0, -1, 5},           // odd
-      {-2, 0, 0, -1, 5},          {65536, 0, 0, -1, 5},
-      {0, 0, 1, -1, 5},           // device 0
-      {0, 300, 1, -1, 0},         // beyond 256 controllers: ignored
+      {0, 0, 0, 0, 0},                                                // button 1, first controller
+      {4, 0, 0, 1, 0},                                                // button 2, first controller
+      {2, 0, 0, 256, 0},                                              // button 1, second controller
+      {6, 0, 0, 257, 0},                                              // button 2, second controller
+      {4, 1, 1, 1, 0},                                                // ON STRIG(4, 1)
+      {8, 3, 1, 512 + 2, 0},                                          // any even n with a device
+      {1, 0, 0, -1, 5},                                               // odd
+      {-2, 0, 0, -1, 5},     {65536, 0, 0, -1, 5}, {0, 0, 1, -1, 5},  // device 0
+      {0, 300, 1, -1, 0},                                             // beyond 256 controllers: ignored
   };
   for (auto &c : cases) {
     SetUp();
@@ -187,9 +186,12 @@ TEST_F(Events, KeyAndTimerNumbersAreChecked) {
     std::function<void()> call;
     int32 error;
   } cases[] = {
-      {[] { onkey_setup(0, 1, 0); }, 5},  {[] { onkey_setup(32, 1, 0); }, 5},
-      {[] { onkey_setup(31, 1, 0); }, 0}, {[] { sub_key(32, 1); }, 5},
-      {[] { sub_key(0, 1); }, 0},         {[] { sub_timer(0, TRAP_ACTION_FREE, 1); }, 5},
+      {[] { onkey_setup(0, 1, 0); }, 5},
+      {[] { onkey_setup(32, 1, 0); }, 5},
+      {[] { onkey_setup(31, 1, 0); }, 0},
+      {[] { sub_key(32, 1); }, 5},
+      {[] { sub_key(0, 1); }, 0},
+      {[] { sub_timer(0, TRAP_ACTION_FREE, 1); }, 5},
       {[] { sub_timer(99, TRAP_ACTION_ON, 1); }, 5},
       {[] { ontimer_setup(99, 1, 1, 0); }, 5},
   };

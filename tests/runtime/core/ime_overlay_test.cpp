@@ -55,8 +55,15 @@ TTF_Font *Overlay::font = nullptr;
 
 TEST_F(Overlay, CompositionSegments) {
   // A piece is its units and whether it is inverse; "|" stands for the caret.
-  struct piece { std::u16string units; bool inverse; };
-  struct { std::u16string text; int32 cursor, position, length; std::vector<piece> pieces; } rows[] = {
+  struct piece {
+    std::u16string units;
+    bool inverse;
+  };
+  struct {
+    std::u16string text;
+    int32 cursor, position, length;
+    std::vector<piece> pieces;
+  } rows[] = {
       {u"abcd", 4, 0, 0, {{u"abcd", false}, {u"|", false}}},
       {u"abcd", 2, 1, 2, {{u"a", false}, {u"b", true}, {u"|", false}, {u"c", true}, {u"d", false}}},
       {u"abcd", 3, 0, 2, {{u"ab", true}, {u"c", false}, {u"|", false}, {u"d", false}}},
@@ -78,7 +85,8 @@ TEST_F(Overlay, CompositionSegments) {
       int32 pw = p.units == u"|" ? caret_width() : width(p.units);
       double d = dark(x, x + pw);
       if (p.inverse) EXPECT_GT(d, 0.5) << "inverse piece at " << x;
-      else EXPECT_LT(d, 0.5) << "normal piece at " << x;
+      else
+        EXPECT_LT(d, 0.5) << "normal piece at " << x;
       EXPECT_GT(d, 0.0) << "something drawn at " << x;
       x += pw;
     }
@@ -94,8 +102,7 @@ TEST_F(Overlay, TextAndCaret) {
   EXPECT_EQ(ime_draw_caret(surface, font, 100), caret_width());
   EXPECT_GT(dark(100, 100 + caret_width()), 0.0);
   // A caret past the end stands after the text.
-  EXPECT_EQ(ime_draw_text(surface, font, (const uint16 *)u"ab", 0, 0, 0xFFFFFFFF, 9),
-            width(u"ab") + caret_width());
+  EXPECT_EQ(ime_draw_text(surface, font, (const uint16 *)u"ab", 0, 0, 0xFFFFFFFF, 9), width(u"ab") + caret_width());
 }
 
-} // namespace
+}  // namespace

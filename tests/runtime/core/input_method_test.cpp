@@ -57,7 +57,12 @@ TEST_F(InputMethod, EmptyQueue) {
 }
 
 TEST_F(InputMethod, PostedEvents) {
-  struct { int32 message; const char16_t *text; int32 code; std::string error; } refused[] = {
+  struct {
+    int32 message;
+    const char16_t *text;
+    int32 code;
+    std::string error;
+  } refused[] = {
       {7, u"x", 4, "post message: unknown message"},
       {-1, nullptr, 4, "post message: unknown message"},
       {1, nullptr, 3, "post INPUT_METHOD_MESSAGE_CHANGE: Editing string is NULL"},
@@ -76,7 +81,12 @@ TEST_F(InputMethod, PostedEvents) {
   ASSERT_EQ(InputMethod_PostEvent(1, w(u("kana")), 4, 1, 2), 0);
   ASSERT_EQ(InputMethod_PostEvent(3, w(u("ignored")), 4, 1, 2), 0);
   ASSERT_EQ(ime_event_push_char('q'), 0);
-  struct { int32 message; std::u16string text; int32 cursor, position, length; uint32 character; } rows[] = {
+  struct {
+    int32 message;
+    std::u16string text;
+    int32 cursor, position, length;
+    uint32 character;
+  } rows[] = {
       {2, u"\u65e5\u672c", 0, 0, 0, 0},
       {1, u("kana"), 4, 1, 2, 0},
       {3, u"<none>", 0, 0, 0, 0},
@@ -171,7 +181,10 @@ TEST_F(InputMethod, BackendFromRecord) {
 
 TEST(DeadKeys, Composition) {
   // Each row: the messages in order ('d' dead character, 'c' character), then what they type.
-  struct { std::vector<std::pair<char, uint16>> keys; std::vector<uint16> typed; } rows[] = {
+  struct {
+    std::vector<std::pair<char, uint16>> keys;
+    std::vector<uint16> typed;
+  } rows[] = {
       {{{'d', '^'}, {'c', 'e'}}, {234}},
       {{{'d', '^'}, {'c', ' '}}, {'^'}},
       {{{'d', '^'}, {'c', 'q'}}, {'^', 'q'}},
@@ -213,8 +226,13 @@ TEST_F(InputMethod, WindowPassTypesResults) {
   EXPECT_EQ(InputMethod_GetEventNumber(), 0);
   EXPECT_EQ(func__keyhit(), 0);
 
-  struct { int32 state; bool down; bool translated; int32 after; } rows[] = {
-      {0, true, true, 0}, {0, false, true, 0}, {1, true, false, 1}, {1, false, false, 1},
+  struct {
+    int32 state;
+    bool down;
+    bool translated;
+    int32 after;
+  } rows[] = {
+      {0, true, true, 0},  {0, false, true, 0},  {1, true, false, 1}, {1, false, false, 1},
       {2, true, false, 3}, {2, false, false, 2}, {3, true, false, 3}, {3, false, false, 0},
   };
   for (auto &r : rows) {
@@ -307,4 +325,4 @@ TEST(InputMethodProgram, StartUpAndExports) {
   EXPECT_EQ(r.out, "exported 16, init again 1, unicode 1, overlay 2048\n");
 }
 
-} // namespace
+}  // namespace

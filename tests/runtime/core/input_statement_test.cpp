@@ -80,11 +80,21 @@ TEST_F(Input, IntegerFields) {
     const char *keys;
     int64 want;
   } cases[] = {
-      {t_integer, "32768", 3276},   {t_integer, "32767", 32767},  {t_integer, "-32768", -32768},
-      {t_integer, "-32769", -3276}, {t_integer, "&HFFFF", -1},    {t_integer, "&HFFFFF", -1},
-      {t_integer, "&O177777", -1},  {t_integer, "05", 0},         {t_integer, "1a2", 12},
-      {t_integer, "12\b3", 13},     {t_integer, "-", 0},          {t_integer, "123\t4", 1234},
-      {t_byte_u, "256", 25},        {t_byte_u, "-1", 1},          {t_long, "2147483648", 214748364},
+      {t_integer, "32768", 3276},
+      {t_integer, "32767", 32767},
+      {t_integer, "-32768", -32768},
+      {t_integer, "-32769", -3276},
+      {t_integer, "&HFFFF", -1},
+      {t_integer, "&HFFFFF", -1},
+      {t_integer, "&O177777", -1},
+      {t_integer, "05", 0},
+      {t_integer, "1a2", 12},
+      {t_integer, "12\b3", 13},
+      {t_integer, "-", 0},
+      {t_integer, "123\t4", 1234},
+      {t_byte_u, "256", 25},
+      {t_byte_u, "-1", 1},
+      {t_long, "2147483648", 214748364},
       {t_long, "-2147483648", -2147483647 - 1},
       {t_int64, "9223372036854775808", 922337203685477580},
       {t_int64, "-9223372036854775808", INT64_MIN},
@@ -95,7 +105,7 @@ TEST_F(Input, IntegerFields) {
     vars[0].type = c.type;
     vars[0].v.i64 = 0;
     type(vars, c.keys);
-    int64 got = c.type == t_integer ? vars[0].v.i16
+    int64 got = c.type == t_integer  ? vars[0].v.i16
                 : c.type == t_byte_u ? vars[0].v.u8
                 : c.type == t_long   ? vars[0].v.i32
                                      : vars[0].v.i64;
@@ -113,12 +123,11 @@ TEST_F(Input, FloatFields) {
     const char *keys;
     double want;
   } cases[] = {
-      {t_single, "1.5E39", 1500},       {t_double, "1.5E39", 1.5e39}, {t_single, "1.5D3", 1.53f},
-      {t_double, "1.5D3", 1500},        {t_single, "5.E3", 5.3f},     {t_single, "5E3", 5000},
-      {t_single, "5.", 5},              {t_single, "-0.25", -0.25},   {t_single, ".5", 0.5},
-      {t_single, "0.0E5", 0.05f},           {t_single, "0.05E3", 50},     {t_single, "1E05", 1},
-      {t_single, "3.4E38", 3.4e38f},    {t_single, "3.5E38", 3500},
-      {t_single, "1.23456789", 1.2345678f},
+      {t_single, "1.5E39", 1500},    {t_double, "1.5E39", 1.5e39}, {t_single, "1.5D3", 1.53f},
+      {t_double, "1.5D3", 1500},     {t_single, "5.E3", 5.3f},     {t_single, "5E3", 5000},
+      {t_single, "5.", 5},           {t_single, "-0.25", -0.25},   {t_single, ".5", 0.5},
+      {t_single, "0.0E5", 0.05f},    {t_single, "0.05E3", 50},     {t_single, "1E05", 1},
+      {t_single, "3.4E38", 3.4e38f}, {t_single, "3.5E38", 3500},   {t_single, "1.23456789", 1.2345678f},
       {t_double, "&H10", 16},
   };
   for (auto &c : cases) {
@@ -128,7 +137,8 @@ TEST_F(Input, FloatFields) {
     type(vars, c.keys);
     double got = c.type == t_single ? vars[0].v.f : vars[0].v.d;
     if (c.type == t_single) EXPECT_FLOAT_EQ((float)got, (float)c.want) << c.keys;
-    else EXPECT_DOUBLE_EQ(got, c.want) << c.keys;
+    else
+      EXPECT_DOUBLE_EQ(got, c.want) << c.keys;
   }
   std::vector<variable> f(1);
   f[0].type = t_float;
@@ -224,8 +234,14 @@ TEST_F(Input, NumberPrefix) {
     const char *s;
     int32 kind;
     uint64 value;
-  } cases[] = {{"", 1, 0},      {"12", 0, 0},    {"&", 1, 0},       {"&X", 0, 0},
-               {"&h", 1, 0},    {"&hff", 1, 255}, {"&O17", 2, 15},  {"&O8", 0, 0},
+  } cases[] = {{"", 1, 0},
+               {"12", 0, 0},
+               {"&", 1, 0},
+               {"&X", 0, 0},
+               {"&h", 1, 0},
+               {"&hff", 1, 255},
+               {"&O17", 2, 15},
+               {"&O8", 0, 0},
                {"&H11111111111111111", 0, 0},
                {"&O1777777777777777777777", 2, 0xFFFFFFFFFFFFFFFFull},
                {"&O2000000000000000000000", 0, 0}};

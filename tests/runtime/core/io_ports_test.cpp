@@ -23,7 +23,7 @@ TEST_F(IoPorts, DacWritesAndReadsBack) {
   sub_out(0x3C8, 1);
   for (int32 v : {63, 0, 0}) sub_out(0x3C9, v);
   EXPECT_EQ(pal[1], 0x80FF0000u);  // alpha kept
-  sub_out(0x3C9, 1);  // the fourth value starts on colour 2
+  sub_out(0x3C9, 1);               // the fourth value starts on colour 2
   EXPECT_EQ((pal[2] >> 16) & 255, 4u);
 
   sub_out(0x3C7, 1);

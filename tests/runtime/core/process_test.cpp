@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 #include "tests/runtime/core/core_program.h"
 
-static bool has(const std::string &text, const std::string &part) {
-  return text.find(part) != std::string::npos;
-}
+static bool has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
 TEST(Process, CommandLineJoinsArgumentsAndSystemExitsWithZero) {
   program_run none = core_run("command");
@@ -116,7 +114,7 @@ TEST(Process, ScriptKeysAndMouseArriveAsWindowEvents) {
   // "key" with modifiers and "type" reach INKEY$ through the window loop's
   // intake; "mouse" with a button reaches the mouse ring.
   std::string script = test_file("keys.script", "key a\nkey shift+b\nkey f1\ntype Hi\nwait 50\n"
-                                                  "mouse 16 32 left\nwait 200\n");
+                                                "mouse 16 32 left\nwait 200\n");
   program_run run = core_run("keys", {}, {"ZELV_SCRIPT=" + script});
   EXPECT_EQ(run.out, "keys 97 66 0 59 72 105 \nmouse pressed\n");
   EXPECT_EQ(run.code, 0);
@@ -124,14 +122,12 @@ TEST(Process, ScriptKeysAndMouseArriveAsWindowEvents) {
   // Caps Lock toggles, and the lock state follows it: letters come in upper case
   // until it is pressed again.
   std::string caps = test_file("caps.script", "key capslock\nkey a\nkey b\nkey capslock\nkey c\n"
-                                                "key shift+d\nkey e\nkey f\nmouse 1 1 3\nmouse 2 2 1\n");
+                                              "key shift+d\nkey e\nkey f\nmouse 1 1 3\nmouse 2 2 1\n");
   program_run locked = core_run("keys", {}, {"ZELV_SCRIPT=" + caps});
   EXPECT_EQ(locked.out, "keys 65 66 99 68 101 102 \nmouse pressed\n");
 }
 
-TEST(Process, WindowLoopKeepsTheBiosTickCount) {
-  EXPECT_EQ(core_run("bios").out, "bios ticks current\n");
-}
+TEST(Process, WindowLoopKeepsTheBiosTickCount) { EXPECT_EQ(core_run("bios").out, "bios ticks current\n"); }
 
 TEST(Process, CopiedInstallationStillWorks) {
   std::string copy = std::string(ZELV_BUILD_DIR) + "/test_programs/copied_install";

@@ -118,11 +118,11 @@ std::string run(const std::string &folder, const char *source = program_source, 
 #else
   const std::string sanitize;
 #endif
-  std::string build = "g++ -std=c++17 -O0" + sanitize + " -I" + c + " " + folder + "/prog.cpp " + c +
-                      "/libzelvrt.a " + libs + " -o " + folder + "/prog 2>&1";
+  std::string build = "g++ -std=c++17 -O0" + sanitize + " -I" + c + " " + folder + "/prog.cpp " + c + "/libzelvrt.a " +
+                      libs + " -o " + folder + "/prog 2>&1";
   if (std::system(build.c_str()) != 0) return "build failed";
-  std::string cmd = "cd " + folder + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCRIPT=" +
-                    folder + "/script.txt timeout 60 ./prog";
+  std::string cmd = "cd " + folder + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCRIPT=" + folder +
+                    "/script.txt timeout 60 ./prog";
   FILE *p = popen(cmd.c_str(), "r");
   std::string out;
   char buf[256];
@@ -136,11 +136,26 @@ TEST(ScriptInput, KeysTextAndMouseThroughWindowEvents) {
   ASSERT_FALSE(folder.empty());
   std::string out = run(folder);
   const char *expected[] = {
-      "hit 100306\n", "hit 97\n", "hit -97\n", "hit -100306\n",     // Ctrl+A
-      "hit 100304\n", "hit 65\n", "hit -65\n", "hit -100304\n",     // Shift+A
-      "hit 15104\n", "hit -15104\n", "hit 34048\n", "hit -34048\n",  // F1, F11
-      "hit 27\n", "hit -27\n",
-      "inkey 1 -1\n", "inkey 65 -1\n", "inkey 0 59\n", "inkey 0 133\n", "inkey 27 -1\n", "inkey 113 -1\n",
+      "hit 100306\n",
+      "hit 97\n",
+      "hit -97\n",
+      "hit -100306\n",  // Ctrl+A
+      "hit 100304\n",
+      "hit 65\n",
+      "hit -65\n",
+      "hit -100304\n",  // Shift+A
+      "hit 15104\n",
+      "hit -15104\n",
+      "hit 34048\n",
+      "hit -34048\n",  // F1, F11
+      "hit 27\n",
+      "hit -27\n",
+      "inkey 1 -1\n",
+      "inkey 65 -1\n",
+      "inkey 0 59\n",
+      "inkey 0 133\n",
+      "inkey 27 -1\n",
+      "inkey 113 -1\n",
       "input 123 [a, b] 1.5\n",  // x, junk and the 9 refused; backspace took the E3
       "line [line, with \"quotes\"]\n",
       "button 1 at 13 3\n",  // SCREEN 0: columns and rows of 8 x 16 cells

@@ -54,14 +54,14 @@ TEST_F(SoftKeyBar, TextsInInverseVideo) {
   key_on();
   uint16 inverse = 0x7000, plain = 0x0700;
   EXPECT_EQ(cell(1, 25), plain | '1');
-  for (int32 c = 2; c <= 5; c++) EXPECT_EQ(cell(c, 25), inverse | (uint16)"abcd"[c - 2]) << c;
+  for (int32 c = 2; c <= 5; c++) EXPECT_EQ(cell(c, 25), inverse | (uint16) "abcd"[c - 2]) << c;
   EXPECT_EQ(cell(6, 25), inverse | ' ');
   EXPECT_EQ(cell(7, 25), inverse | ' ');
   EXPECT_EQ(cell(8, 25), plain | ' ');
   EXPECT_EQ(cell(10, 25), inverse | ' ');  // key 2: an empty text shows its field
   EXPECT_EQ(cell(18, 25), plain | ' ');    // key 3: its number only
   EXPECT_EQ(cell(26, 25) & 255, 'x');
-  EXPECT_EQ(cell(27, 25) & 255, 27);       // CR shows as its symbol
+  EXPECT_EQ(cell(27, 25) & 255, 27);  // CR shows as its symbol
 
   assign(1, "zz");  // a new text while the bar is on redraws it
   EXPECT_EQ(cell(2, 25) & 255, 'z');
@@ -95,9 +95,9 @@ TEST_F(SoftKeyBar, GraphicsPage) {
     return n;
   };
   key_on();
-  EXPECT_GT(ink(0, 7), 0);     // "1"
-  EXPECT_EQ(ink(8, 63), 0);    // key 1 has no text
-  EXPECT_GT(ink(256, 263), 0); // "5", the last of five keys on 40 columns
+  EXPECT_GT(ink(0, 7), 0);      // "1"
+  EXPECT_EQ(ink(8, 63), 0);     // key 1 has no text
+  EXPECT_GT(ink(256, 263), 0);  // "5", the last of five keys on 40 columns
   key_off();
   EXPECT_EQ(ink(0, 319), 0);
   vxg_screen(0, 0, 0, 0, 0, 1);

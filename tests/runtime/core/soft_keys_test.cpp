@@ -33,15 +33,14 @@ TEST_F(SoftKeys, NumbersAndLengths) {
     int32 n;
     int32 length;
     int32 err;
-  } cases[] = {{1, 15, 0}, {1, 16, 5}, {10, 0, 0}, {30, 3, 0}, {31, 3, 0}, {11, 1, 5},
+  } cases[] = {{1, 15, 0}, {1, 16, 5}, {10, 0, 0}, {30, 3, 0}, {31, 3, 0},  {11, 1, 5},
                {14, 1, 5}, {0, 1, 5},  {32, 1, 5}, {-1, 1, 5}, {15, 40, 0}, {29, 2, 0}};
-  for (auto &c : cases)
-    EXPECT_EQ(assign(c.n, std::string(c.length, 'x')), c.err) << c.n << " " << c.length;
+  for (auto &c : cases) EXPECT_EQ(assign(c.n, std::string(c.length, 'x')), c.err) << c.n << " " << c.length;
   std::string t;
   EXPECT_TRUE(soft_key_text_get(1, &t));
   EXPECT_EQ(t.size(), 15u);  // the refused 16-character text changed nothing
   EXPECT_TRUE(soft_key_text_get(10, &t));
-  EXPECT_TRUE(t.empty());    // an empty text is present
+  EXPECT_TRUE(t.empty());  // an empty text is present
   EXPECT_FALSE(soft_key_text_get(2, &t));
 }
 

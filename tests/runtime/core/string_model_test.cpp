@@ -20,7 +20,8 @@ TEST(StringModel, RandomStatementsKeepEveryValue) {
   std::vector<std::string> model(count);
   for (int i = 0; i < count; i++) vars[i] = i % 4 == 3 ? vxs_new_cmem(0, 0) : vxs_new(0, 0);
   std::vector<std::string> pool;  // literal texts that outlive their descriptors
-  for (int i = 0; i < 64; i++) pool.push_back(std::string(static_cast<size_t>(pick(3) ? pick(20) : pick(3000)), static_cast<char>('a' + i % 26)));
+  for (int i = 0; i < 64; i++)
+    pool.push_back(std::string(static_cast<size_t>(pick(3) ? pick(20) : pick(3000)), static_cast<char>('a' + i % 26)));
   auto literal = [&](std::string &out) {
     const std::string &t = pool[static_cast<size_t>(pick(static_cast<int>(pool.size())))];
     out = t;
@@ -61,7 +62,8 @@ TEST(StringModel, RandomStatementsKeepEveryValue) {
         if (length > 0 && start <= static_cast<int64>(model[a].size()) && skip < static_cast<int64>(src.size())) {
           length = std::min<int64>(length, static_cast<int64>(model[a].size()) - start + 1);
           length = std::min<int64>(length, static_cast<int64>(src.size()) - skip);
-          model[a].replace(static_cast<size_t>(start - 1), static_cast<size_t>(length), src, static_cast<size_t>(skip), static_cast<size_t>(length));
+          model[a].replace(static_cast<size_t>(start - 1), static_cast<size_t>(length), src, static_cast<size_t>(skip),
+                           static_cast<size_t>(length));
         }
         break;
       }

@@ -14,12 +14,9 @@ TEST_F(StringOps, Comparisons) {
     std::string a, b;
     int32 eq, ne, lt, gt, le, ge;
   } cases[] = {
-      {"AB", "ABC", 0, -1, -1, 0, -1, 0},
-      {"ABC", "AB", 0, -1, 0, -1, 0, -1},
-      {"", "A", 0, -1, -1, 0, -1, 0},
-      {"", "", -1, 0, 0, 0, -1, -1},
-      {"AB", "AB", -1, 0, 0, 0, -1, -1},
-      {"\xC8", "d", 0, -1, 0, -1, 0, -1},  // CHR$(200) > CHR$(100): unsigned bytes
+      {"AB", "ABC", 0, -1, -1, 0, -1, 0},  {"ABC", "AB", 0, -1, 0, -1, 0, -1},
+      {"", "A", 0, -1, -1, 0, -1, 0},      {"", "", -1, 0, 0, 0, -1, -1},
+      {"AB", "AB", -1, 0, 0, 0, -1, -1},   {"\xC8", "d", 0, -1, 0, -1, 0, -1},  // CHR$(200) > CHR$(100): unsigned bytes
       {"abd", "abc", 0, -1, 0, -1, 0, -1},
   };
   for (auto &c : cases) {
@@ -121,12 +118,8 @@ TEST_F(StringOps, MidStatement) {
     int32 start, length, passed;
     std::string src, out;
   } cases[] = {
-      {"abcd", 0, 0, 0, "XYZ", "YZcd"},
-      {"abcd", 2, 0, 0, "XY", "aXYd"},
-      {"abcd", 3, 0, 0, "XYZ", "abXY"},
-      {"abcd", 2, 1, 1, "XYZ", "aXcd"},
-      {"abcd", 5, 0, 0, "XYZ", "abcd"},
-      {"abcd", -3, 0, 0, "XYZ", "abcd"},
+      {"abcd", 0, 0, 0, "XYZ", "YZcd"}, {"abcd", 2, 0, 0, "XY", "aXYd"},  {"abcd", 3, 0, 0, "XYZ", "abXY"},
+      {"abcd", 2, 1, 1, "XYZ", "aXcd"}, {"abcd", 5, 0, 0, "XYZ", "abcd"}, {"abcd", -3, 0, 0, "XYZ", "abcd"},
       {"abcd", 1, 0, 1, "XYZ", "abcd"},
   };
   for (auto &c : cases) {
@@ -151,13 +144,11 @@ TEST_F(StringOps, Instr) {
     std::string s, find;
     int32 result;
   } cases[] = {
-      {0, 0, "abc", "", 1},   {0, 1, "abc", "", 0},     {0, 0, "", "", 0},
-      {3, 1, "abc", "c", 3},  {4, 1, "abc", "", 0},     {2, 1, "abc", "", 2},
-      {0, 0, "abcabc", "ca", 3}, {4, 1, "abcabc", "abc", 4}, {5, 1, "abcabc", "abc", 0},
-      {0, 0, "aaab", "aab", 2},  {0, 0, "abc", "abcd", 0},  {-5, 1, "xabc", "b", 3},
+      {0, 0, "abc", "", 1},       {0, 1, "abc", "", 0},     {0, 0, "", "", 0},         {3, 1, "abc", "c", 3},
+      {4, 1, "abc", "", 0},       {2, 1, "abc", "", 2},     {0, 0, "abcabc", "ca", 3}, {4, 1, "abcabc", "abc", 4},
+      {5, 1, "abcabc", "abc", 0}, {0, 0, "aaab", "aab", 2}, {0, 0, "abc", "abcd", 0},  {-5, 1, "xabc", "b", 3},
   };
-  for (auto &c : cases)
-    EXPECT_EQ(func_instr(c.start, v(c.s), v(c.find), c.passed), c.result) << c.s << "/" << c.find;
+  for (auto &c : cases) EXPECT_EQ(func_instr(c.start, v(c.s), v(c.find), c.passed), c.result) << c.s << "/" << c.find;
 }
 
 TEST_F(StringOps, AscChrSpaceString) {
@@ -254,7 +245,9 @@ TEST_F(StringOps, SwapString) {
   for (int32 fixed_first = 0; fixed_first <= 1; fixed_first++) {
     uint32 base = vxs_tmp_list_nexti;
     vxs *t = vxs_new_fixed(cells, 3, 1);
-    if (fixed_first) swap_string(t, a); else swap_string(a, t);
+    if (fixed_first) swap_string(t, a);
+    else
+      swap_string(a, t);
     EXPECT_EQ(std::string((char *)cells, 3), fixed_first ? "xyz" : "2nd");
     vxs *after[2] = {vxs_new(0, 0), vxs_new(0, 0)};
     EXPECT_TRUE(after[0] != t && after[1] != t);

@@ -137,8 +137,7 @@ TEST_F(StringStore, HeapCompactsAndGrowsKeepingContents) {
   std::vector<vxs *> keep;
   for (int i = 0; i < 3000; i++) {
     vxs *s = make(std::string(500, static_cast<char>('a' + i % 26)) + std::to_string(i), 0);
-    if (i % 3)
-      vxs_free(s);  // leaves gaps for compaction
+    if (i % 3) vxs_free(s);  // leaves gaps for compaction
     else
       keep.push_back(s);
   }
@@ -154,8 +153,7 @@ TEST_F(StringStore, HeapListsCompactWhenFull) {
   for (int i = 0; i < 70000; i++) {
     vxs *s = vxs_new(1, 0);
     s->chr[0] = static_cast<uint8>(i);
-    if (i % 2)
-      live.push_back(s);
+    if (i % 2) live.push_back(s);
     else
       vxs_free(s);
   }

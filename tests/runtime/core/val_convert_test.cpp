@@ -17,14 +17,33 @@ TEST_F(ValConvert, Val) {
     const char *in;
     long double out;
   } cases[] = {
-      {"", 0},           {" 12 34", 1234},  {"-1.5E3", -1500},  {"1D2", 100},
-      {".5", 0.5L},      {"12abc", 12},     {"abc", 0},         {"- 5", -5},
-      {"1..5", 1},       {"1E", 1},         {"E5", 0},          {"--5", 0},
-      {"&H", 0},         {"&HFF", 255},     {"&hff", 255},      {"&O17", 15},
-      {"&B101", 0},      {"&O1777777777777777777777", -1},     {"-&H10", 0},
-      {"&HFFFFFFFFFFFFFFFF", -1},           {"  &H7fffffffffffffff", 9223372036854775807.0L},
-      {"\t3\t.25", 3.25L}, {"+7", 7},       {"1e-2", 0.01L},    {"000123", 123},
-      {"1E+0", 1},       {"5e0000000000000000001", 50},
+      {"", 0},
+      {" 12 34", 1234},
+      {"-1.5E3", -1500},
+      {"1D2", 100},
+      {".5", 0.5L},
+      {"12abc", 12},
+      {"abc", 0},
+      {"- 5", -5},
+      {"1..5", 1},
+      {"1E", 1},
+      {"E5", 0},
+      {"--5", 0},
+      {"&H", 0},
+      {"&HFF", 255},
+      {"&hff", 255},
+      {"&O17", 15},
+      {"&B101", 0},
+      {"&O1777777777777777777777", -1},
+      {"-&H10", 0},
+      {"&HFFFFFFFFFFFFFFFF", -1},
+      {"  &H7fffffffffffffff", 9223372036854775807.0L},
+      {"\t3\t.25", 3.25L},
+      {"+7", 7},
+      {"1e-2", 0.01L},
+      {"000123", 123},
+      {"1E+0", 1},
+      {"5e0000000000000000001", 50},
   };
   for (auto &c : cases) {
     EXPECT_EQ(func_val(bytes(c.in)), c.out) << c.in;
@@ -42,7 +61,8 @@ TEST_F(ValConvert, Val) {
 }
 
 TEST_F(ValConvert, ValOverflowOfBasedNumbers) {
-  for (const char *in : {"&H10000000000000000", "&O2000000000000000000000", "&O00000000000000000000000000000000004000000000000000000000"}) {
+  for (const char *in : {"&H10000000000000000", "&O2000000000000000000000",
+                         "&O00000000000000000000000000000000004000000000000000000000"}) {
     new_error = 0;
     EXPECT_EQ(func_val(bytes(in)), 0) << in;
     EXPECT_EQ(new_error, 6) << in;
@@ -115,10 +135,8 @@ TEST_F(ValConvert, MicrosoftBinaryFormat) {
     const char *what;
     vxs *(*f)();
   } refused[] = {
-      {"MKSMBF$ 2^127", [] { return func_mksmbf(3e38f); }},
-      {"MKSMBF$ inf", [] { return func_mksmbf(INFINITY); }},
-      {"MKDMBF$ 1e39", [] { return func_mkdmbf(1e39); }},
-      {"MKDMBF$ 1e-40", [] { return func_mkdmbf(1e-40); }},
+      {"MKSMBF$ 2^127", [] { return func_mksmbf(3e38f); }}, {"MKSMBF$ inf", [] { return func_mksmbf(INFINITY); }},
+      {"MKDMBF$ 1e39", [] { return func_mkdmbf(1e39); }},   {"MKDMBF$ 1e-40", [] { return func_mkdmbf(1e-40); }},
       {"MKDMBF$ nan", [] { return func_mkdmbf(NAN); }},
   };
   for (auto &r : refused) {

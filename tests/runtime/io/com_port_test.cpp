@@ -16,12 +16,12 @@ struct fields {
 };
 bool operator==(const fields &a, const fields &b) { return memcmp(&a, &b, sizeof a) == 0; }
 std::ostream &operator<<(std::ostream &o, const fields &f) {
-  return o << f.baud << "," << f.parity << "," << f.data << "," << f.stop << " asc" << f.asc << " lf" << f.lf
-            << " rs" << f.rs << " cd" << f.cd << " cs" << f.cs << " ds" << f.ds << " op" << f.op;
+  return o << f.baud << "," << f.parity << "," << f.data << "," << f.stop << " asc" << f.asc << " lf" << f.lf << " rs"
+           << f.rs << " cd" << f.cd << " cs" << f.cs << " ds" << f.ds << " op" << f.op;
 }
 fields of(const file_record &r) {
-  return {r.serial_baud, r.serial_parity, r.serial_data_bits, r.serial_stop_bits, r.serial_asc, r.serial_lf,
-          r.serial_rs, r.serial_cd_ms, r.serial_cs_ms, r.serial_ds_ms, r.serial_op_ms};
+  return {r.serial_baud, r.serial_parity, r.serial_data_bits, r.serial_stop_bits, r.serial_asc,  r.serial_lf,
+          r.serial_rs,   r.serial_cd_ms,  r.serial_cs_ms,     r.serial_ds_ms,     r.serial_op_ms};
 }
 }  // namespace
 
@@ -61,12 +61,32 @@ TEST(ComOptionsTest, NamesParseToTheirFields) {
     EXPECT_EQ(of(r), k.f) << k.name;
   }
   const char *invalid[] = {
-      "COM1:9600,N,8,3",  "COM1:9600,N,8,1,ASC,BIN", "COM1:9600,N,8,1,RS,RS", "COM1:9600,N,8,1,XX",
-      "COM1:9600,N,8,1,CS70000", "COM1:9600,N,8,1,,RS", "COM1: 9600", "COM1:0", "COM1:09600",
-      "COM256:", "COM:", "COM1000:", "COM1:N", "COM1:9600,1", "COM1:9600,X", "COM1:9600,N,9",
-      "COM1:9600,N,A", "COM1:9600,N,8,A", "COM1:9600,N,8,1,5", "COM1:9600,N,8,1,CD05",
-      "COM1:9600,N,8,1,ABCD", "COM1:9600,N,8,1,CD1X", "COM1:9600,N,8,1,TB,TB", "COM1:96.00",
-      "COM1:9600,N,8,1,RS-", "COM1:3000000000",
+      "COM1:9600,N,8,3",
+      "COM1:9600,N,8,1,ASC,BIN",
+      "COM1:9600,N,8,1,RS,RS",
+      "COM1:9600,N,8,1,XX",
+      "COM1:9600,N,8,1,CS70000",
+      "COM1:9600,N,8,1,,RS",
+      "COM1: 9600",
+      "COM1:0",
+      "COM1:09600",
+      "COM256:",
+      "COM:",
+      "COM1000:",
+      "COM1:N",
+      "COM1:9600,1",
+      "COM1:9600,X",
+      "COM1:9600,N,9",
+      "COM1:9600,N,A",
+      "COM1:9600,N,8,A",
+      "COM1:9600,N,8,1,5",
+      "COM1:9600,N,8,1,CD05",
+      "COM1:9600,N,8,1,ABCD",
+      "COM1:9600,N,8,1,CD1X",
+      "COM1:9600,N,8,1,TB,TB",
+      "COM1:96.00",
+      "COM1:9600,N,8,1,RS-",
+      "COM1:3000000000",
   };
   for (const char *name : invalid) {
     file_record r{};
@@ -122,7 +142,9 @@ class ComPortTest : public IoTest {
     }
     return got;
   }
-  void to_port(const std::string &bytes) { ASSERT_EQ(write(master, bytes.data(), bytes.size()), (ssize_t)bytes.size()); }
+  void to_port(const std::string &bytes) {
+    ASSERT_EQ(write(master, bytes.data(), bytes.size()), (ssize_t)bytes.size());
+  }
   // Waits until the bytes written to the master side can be read at the slave side.
   void settle(size_t n) {
     for (int i = 0; i < 200; i++) {
@@ -215,7 +237,9 @@ TEST_F(ComPortTest, BytesTravelBothWays) {
   sub_put(1, 0, byte_element((uint64)(uptrszint)s->chr, (int32)s->len, &e), 0);
   EXPECT_EQ(take_error(), 0);
   EXPECT_EQ(from_port(13), "hello, port\r\n");
-  to_port(std::string("ab\0\xff" "cd", 6));
+  to_port(std::string("ab\0\xff"
+                      "cd",
+                      6));
   settle(6);
   EXPECT_EQ(func_loc(1), 6);
   std::string got;

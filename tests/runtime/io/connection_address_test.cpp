@@ -99,11 +99,11 @@ TEST_F(ConnectionAddressTest, PublicAddressFromTheService) {
     std::string address;
   } cases[] = {
       {reply("Content-Length: 11", "203.0.113.9"), "203.0.113.9"},
-      {reply("content-length:  8", "10.0.0.1"), "10.0.0.1"},   // headers match in any case
+      {reply("content-length:  8", "10.0.0.1"), "10.0.0.1"},  // headers match in any case
       {reply("CONTENT-LENGTH: 7", "1.2.3.4"), "1.2.3.4"},
-      {reply("Content-Length: 9", "999.1.1.1"), ""},           // a group above 255
-      {reply("Content-Length: 9", "1.2.3.4\r\n"), ""},         // a line end after it
-      {reply("Content-Length: 10", "1.2.3.1234"), ""},         // four digits
+      {reply("Content-Length: 9", "999.1.1.1"), ""},    // a group above 255
+      {reply("Content-Length: 9", "1.2.3.4\r\n"), ""},  // a line end after it
+      {reply("Content-Length: 10", "1.2.3.1234"), ""},  // four digits
       {reply("Content-Length: 5", "1.2.3"), ""},
       {reply("Content-Length: 11", " 1.2.3.4 x "), ""},
   };

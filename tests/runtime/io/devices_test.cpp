@@ -26,8 +26,8 @@ TEST(Devices, Scalings) {
   const struct {
     int32 position, margin, extent;
     float axis;
-  } cases[] = {{0, 0, 640, -1},  {639, 0, 640, 1},  {-5, 10, 100, -1}, {5000, 10, 100, 1},
-               {60, 10, 101, 0}, {3, 0, 1, 0},      {3, 0, 0, 0},      {3, 0, -4, 0}};
+  } cases[] = {{0, 0, 640, -1},  {639, 0, 640, 1}, {-5, 10, 100, -1}, {5000, 10, 100, 1},
+               {60, 10, 101, 0}, {3, 0, 1, 0},     {3, 0, 0, 0},      {3, 0, -4, 0}};
   for (const auto &c : cases)
     EXPECT_FLOAT_EQ(device_pointer_axis(c.position, c.margin, c.extent), c.axis) << c.position << " " << c.extent;
 }

@@ -59,13 +59,14 @@ TEST_F(FileLayerTest, ShortReadFillsWithZeros) {
 TEST_F(FileLayerTest, LayerCodesForNames) {
   mkdir("sub", 0777);
   setenv("ZELV_COM1", "nofolder/port", 1);  // a port that is not there
-  struct Case { const char *name; int32 kind; int32 code; } cases[] = {
-      {"nothere", OPEN_EXISTING_ONLY, FILE_NOT_FOUND},
-      {"nofolder/x", OPEN_EXISTING_ONLY, FILE_PATH_NOT_FOUND},
-      {"nofolder/x", OPEN_OR_CREATE, FILE_PATH_NOT_FOUND},
-      {"sub", OPEN_EXISTING_ONLY, FILE_DENIED},
-      {"sub", OPEN_READ_WRITE_FALLBACK, FILE_DENIED},
-      {"COM1:9600,N,8,1", OPEN_OR_CREATE, FILE_DEVICE},
+  struct Case {
+    const char *name;
+    int32 kind;
+    int32 code;
+  } cases[] = {
+      {"nothere", OPEN_EXISTING_ONLY, FILE_NOT_FOUND},     {"nofolder/x", OPEN_EXISTING_ONLY, FILE_PATH_NOT_FOUND},
+      {"nofolder/x", OPEN_OR_CREATE, FILE_PATH_NOT_FOUND}, {"sub", OPEN_EXISTING_ONLY, FILE_DENIED},
+      {"sub", OPEN_READ_WRITE_FALLBACK, FILE_DENIED},      {"COM1:9600,N,8,1", OPEN_OR_CREATE, FILE_DEVICE},
       {"com300:", OPEN_OR_CREATE, FILE_BAD_COM_NAME},
   };
   for (const Case &c : cases) {
@@ -91,14 +92,16 @@ TEST_F(FileLayerTest, BackslashesAreSeparators) {
 
 TEST_F(FileLayerTest, ShareModesRefuseOtherOpenersInProcess) {
   write_file("s", "data");
-  struct Case { int32 lock1, mode2, error2; } cases[] = {
-      {2, OPEN_INPUT, 70},    // LOCK READ WRITE refuses readers
-      {2, OPEN_APPEND, 70},   // and writers
-      {3, OPEN_INPUT, 70},    // LOCK READ refuses readers
-      {3, OPEN_APPEND, 0},    // but not writers
-      {4, OPEN_APPEND, 70},   // LOCK WRITE refuses writers
-      {4, OPEN_INPUT, 0},     // but not readers
-      {1, OPEN_BINARY, 0},    // SHARED refuses nobody
+  struct Case {
+    int32 lock1, mode2, error2;
+  } cases[] = {
+      {2, OPEN_INPUT, 70},   // LOCK READ WRITE refuses readers
+      {2, OPEN_APPEND, 70},  // and writers
+      {3, OPEN_INPUT, 70},   // LOCK READ refuses readers
+      {3, OPEN_APPEND, 0},   // but not writers
+      {4, OPEN_APPEND, 70},  // LOCK WRITE refuses writers
+      {4, OPEN_INPUT, 0},    // but not readers
+      {1, OPEN_BINARY, 0},   // SHARED refuses nobody
   };
   for (const Case &c : cases) {
     ASSERT_EQ(open("s", OPEN_BINARY, 1, 0, c.lock1), 0);
@@ -145,19 +148,20 @@ TEST_F(FileLayerTest, ByteLocksAreMandatory) {
   sub_lock(1, 2, 0, 1);  // bytes 10 to 19
   ASSERT_EQ(take_error(), 0);
   char buf[10];
-  EXPECT_EQ(file_read(i1, 10, buf, 10), 0);      // the holder may read
-  EXPECT_EQ(file_read(i2, 0, buf, 10), 0);       // bytes 0 to 9 are free
+  EXPECT_EQ(file_read(i1, 10, buf, 10), 0);  // the holder may read
+  EXPECT_EQ(file_read(i2, 0, buf, 10), 0);   // bytes 0 to 9 are free
   EXPECT_EQ(file_read(i2, 15, buf, 2), FILE_DENIED);
   EXPECT_EQ(file_write(i2, 19, "x", 1), FILE_DENIED);
   EXPECT_EQ(file_write(i2, 20, "x", 1), 0);
   sub_lock(2, 1, 2, 3);  // bytes 0 to 19 overlap
   EXPECT_EQ(take_error(), 70);
   EXPECT_EQ(in_child([&] {
-    int32 e = open("r", OPEN_BINARY, 3);
-    if (e) return 100 + e;
-    char b[4];
-    return file_read(file_number_map[3], 12, b, 4) == FILE_DENIED ? 0 : 1;
-  }), 0);
+              int32 e = open("r", OPEN_BINARY, 3);
+              if (e) return 100 + e;
+              char b[4];
+              return file_read(file_number_map[3], 12, b, 4) == FILE_DENIED ? 0 : 1;
+            }),
+            0);
   sub_unlock(1, 2, 0, 1);
   EXPECT_EQ(take_error(), 0);
   EXPECT_EQ(file_read(i2, 15, buf, 2), 0);
@@ -188,7 +192,7 @@ TEST_F(FileLayerTest, OwnLocksMatchExactly) {
   int32 index = file_number_map[1];
   EXPECT_EQ(file_unlock_range(index, 0, 9), FILE_DENIED);  // nothing locked
   EXPECT_EQ(file_lock_range(index, 0, 9), 0);
-  EXPECT_EQ(file_lock_range(index, 5, 15), FILE_DENIED);   // overlaps its own lock
+  EXPECT_EQ(file_lock_range(index, 5, 15), FILE_DENIED);  // overlaps its own lock
   EXPECT_EQ(file_lock_range(index, 10, 19), 0);
   EXPECT_EQ(file_unlock_range(index, 0, 19), FILE_DENIED);  // not a range it locked
   EXPECT_EQ(file_unlock_range(index, 0, 9), 0);

@@ -20,7 +20,13 @@ TEST_F(FileOpenTest, OpenErrors) {
   mkdir("d", 0777);
   write_file("d/ro", "x");
   chmod("d/ro", 0444);
-  struct Case { const char *name; int32 mode; int64 len; int32 passed; int32 error; } cases[] = {
+  struct Case {
+    const char *name;
+    int32 mode;
+    int64 len;
+    int32 passed;
+    int32 error;
+  } cases[] = {
       {"a", OPEN_RANDOM, 0, 1, 5},
       {"a", OPEN_RANDOM, -2, 1, 5},
       {"missing", OPEN_INPUT, 0, 0, 53},
@@ -73,7 +79,7 @@ TEST_F(FileOpenTest, ReadOnlyFallback) {
   EXPECT_EQ(file_write(file_number_map[1], 0, "x", 1), FILE_NO_ACCESS);
   file_number_write(1, 0, "x", 1);
   EXPECT_EQ(take_error(), 75);
-  ASSERT_EQ(open("ro", OPEN_RANDOM, 2, 2), 0);  // ACCESS READ
+  ASSERT_EQ(open("ro", OPEN_RANDOM, 2, 2), 0);   // ACCESS READ
   EXPECT_EQ(open("ro", OPEN_RANDOM, 3, 1), 70);  // ACCESS READ WRITE: no fallback
 }
 
@@ -95,7 +101,8 @@ TEST_F(FileOpenTest, GwbasicModes) {
 
 TEST_F(FileOpenTest, EofOfInputFiles) {
   write_file("empty", "");
-  write_file("z", "\x1a" "abc");
+  write_file("z", "\x1a"
+                  "abc");
   ASSERT_EQ(open("empty", OPEN_INPUT, 1), 0);
   EXPECT_EQ(func_eof(1), -1);
   ASSERT_EQ(open("z", OPEN_INPUT, 2), 0);
@@ -135,7 +142,9 @@ TEST_F(FileOpenTest, SeekAndLoc) {
   EXPECT_EQ(func_seek(2), 6);
   EXPECT_EQ(func_loc(2), 5);
   ASSERT_EQ(open("r", OPEN_INPUT, 3), 0);
-  struct { int64 position, loc; } locs[] = {{0, 1}, {128, 1}, {129, 2}, {257, 3}};
+  struct {
+    int64 position, loc;
+  } locs[] = {{0, 1}, {128, 1}, {129, 2}, {257, 3}};
   for (auto &l : locs) {
     sub_seek(3, l.position + 1);
     EXPECT_EQ(func_loc(3), l.loc) << l.position;
@@ -160,7 +169,11 @@ TEST_F(FileOpenTest, LockRangesByRecord) {
     for (int64 p = 0; p < 40; p++) s += file_read(other, p, &b, 1) == FILE_DENIED ? 'L' : '.';
     return s;
   };
-  struct Case { int64 first, last; int32 passed; std::string map; } cases[] = {
+  struct Case {
+    int64 first, last;
+    int32 passed;
+    std::string map;
+  } cases[] = {
       {2, 0, 1, std::string(10, '.') + std::string(10, 'L') + std::string(20, '.')},
       {2, 3, 3, std::string(10, '.') + std::string(20, 'L') + std::string(10, '.')},
       {0, 3, 2, std::string(30, 'L') + std::string(10, '.')},

@@ -13,8 +13,8 @@ using FilePrintTest = IoTest;
 
 TEST_F(FilePrintTest, ColumnsZonesAndLineEnds) {
   ASSERT_EQ(open("p", OPEN_OUTPUT, 1), 0);
-  print(1, "ab");                // PRINT #1, "ab";
-  print(1, " 1", 1);             // PRINT #1, 1, 2
+  print(1, "ab");     // PRINT #1, "ab";
+  print(1, " 1", 1);  // PRINT #1, 1, 2
   EXPECT_EQ(record(1).print_column, 6);
   print(1, "", 0, 1);
   EXPECT_EQ(record(1).print_column, 15);
@@ -29,8 +29,8 @@ TEST_F(FilePrintTest, ColumnsZonesAndLineEnds) {
   print(1, "d\ne");
   EXPECT_EQ(record(1).print_column, 5);
   sub_close(1, 1);
-  EXPECT_EQ(read_file("p"), "ab 1" + std::string(10, ' ') + " 2 \r\n" + std::string(14, 'x') +
-                                std::string(14, ' ') + "\r\na\rbcd\ne");
+  EXPECT_EQ(read_file("p"),
+            "ab 1" + std::string(10, ' ') + " 2 \r\n" + std::string(14, 'x') + std::string(14, ' ') + "\r\na\rbcd\ne");
 }
 
 TEST_F(FilePrintTest, PrintErrors) {
@@ -59,7 +59,8 @@ TEST_F(FilePrintTest, InputNumbersAndEof) {
     EXPECT_EQ(take_error(), 62);
     sub_close(1, 1);
   }
-  write_file("n", "12abc,5 -7.5e1  ,&HFF\n\x1a" "9");
+  write_file("n", "12abc,5 -7.5e1  ,&HFF\n\x1a"
+                  "9");
   ASSERT_EQ(open("n", OPEN_INPUT, 1), 0);
   EXPECT_EQ(func_file_input_float(1, T_LONG), 12);
   EXPECT_EQ(func_file_input_uint64(1), 5u);
@@ -94,11 +95,16 @@ TEST_F(FilePrintTest, InputStrings) {
 }
 
 TEST_F(FilePrintTest, LineInput) {
-  struct Case { std::string bytes; std::vector<std::string> lines; } cases[] = {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
       {"a\n\rb", {"a", "b"}},
       {"a\r\rb", {"a", "", "b"}},
       {"a\r\nb\r\n", {"a", "b"}},
-      {"ab\x1a" "cd", {"ab"}},
+      {"ab\x1a"
+       "cd",
+       {"ab"}},
       {"", {}},
   };
   for (const Case &c : cases) {
@@ -175,7 +181,10 @@ TEST(TcpFrameTest, WriterAndReader) {
   EXPECT_EQ(tcp_message_take((const uint8 *)out.data(), 7, &msg, &used), TCP_MESSAGE_INCOMPLETE);
   EXPECT_EQ(tcp_message_take((const uint8 *)"\x08", 1, &msg, &used), TCP_MESSAGE_INVALID);
   // A reader takes any class: 3 bytes in a class-7 frame.
-  EXPECT_EQ(tcp_message_take((const uint8 *)"\x07\x03\x00\x00\x00" "abc", 8, &msg, &used), TCP_MESSAGE_COMPLETE);
+  EXPECT_EQ(tcp_message_take((const uint8 *)"\x07\x03\x00\x00\x00"
+                                            "abc",
+                             8, &msg, &used),
+            TCP_MESSAGE_COMPLETE);
   EXPECT_EQ(msg, "abc");
   // A header that announces more than the limit is refused before anything waits.
   uint64 old = tcp_message_limit;

@@ -28,8 +28,8 @@ class IoTest : public ::testing::Test {
     if (!scratch.leave()) ADD_FAILURE() << "cleanup";
   }
   // OPEN name FOR mode [ACCESS a] [LOCK l] AS #n [LEN = len]; returns the error raised.
-  int32 open(const std::string &name, int32 mode, int32 n, int32 access = 0, int32 lock = 0,
-             int64 len = 0, int32 passed = 0) {
+  int32 open(const std::string &name, int32 mode, int32 n, int32 access = 0, int32 lock = 0, int64 len = 0,
+             int32 passed = 0) {
     new_error = 0;
     file_open_bytes((const uint8 *)name.data(), (int64)name.size(), mode, access, lock, n, len, passed);
     return take_error();

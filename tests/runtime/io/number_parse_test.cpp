@@ -23,7 +23,12 @@ int32 take() {
 }  // namespace
 
 TEST(ReadDataTest, NumbersIntoTypes) {
-  struct Case { const char *item; int32 type; long double value; int32 error; } cases[] = {
+  struct Case {
+    const char *item;
+    int32 type;
+    long double value;
+    int32 error;
+  } cases[] = {
       {"12", T_LONG, 12, 0},
       {"-3.5E2", T_DOUBLE, -350, 0},
       {"", T_LONG, 0, 0},
@@ -74,21 +79,42 @@ TEST(ReadDataTest, NumbersIntoTypes) {
 }
 
 TEST(ReadDataTest, SixtyFourBitItems) {
-  struct Case { const char *item; int64 value; int32 error; } signed_cases[] = {
-      {"2.5", 3, 0}, {"-2.5", -3, 0}, {"2.4", 2, 0}, {"9223372036854775807", INT64_MAX, 0},
-      {"9223372036854775807.5", 0, 6}, {"-9223372036854775808", INT64_MIN, 0},
-      {"-9223372036854775809", 0, 6}, {"&HFFFFFFFFFFFFFFFF", -1, 0}, {"&H1FFFFFFFFFFFFFFFF", 0, 6},
-      {"&O1777777777777777777777", -1, 0}, {"&O2777777777777777777777", 0, 6},
+  struct Case {
+    const char *item;
+    int64 value;
+    int32 error;
+  } signed_cases[] = {
+      {"2.5", 3, 0},
+      {"-2.5", -3, 0},
+      {"2.4", 2, 0},
+      {"9223372036854775807", INT64_MAX, 0},
+      {"9223372036854775807.5", 0, 6},
+      {"-9223372036854775808", INT64_MIN, 0},
+      {"-9223372036854775809", 0, 6},
+      {"&HFFFFFFFFFFFFFFFF", -1, 0},
+      {"&H1FFFFFFFFFFFFFFFF", 0, 6},
+      {"&O1777777777777777777777", -1, 0},
+      {"&O2777777777777777777777", 0, 6},
   };
   for (auto &c : signed_cases) {
     Data d(std::string(c.item) + ",");
     EXPECT_EQ(func_read_int64(d.p(), &d.offset, d.size()), c.value) << c.item;
     EXPECT_EQ(take(), c.error) << c.item;
   }
-  struct UCase { const char *item; uint64 value; int32 error; } unsigned_cases[] = {
-      {"-0.4", 0, 0}, {"-0.5", 0, 6}, {"-1", 0, 6}, {"18446744073709551615", UINT64_MAX, 0},
-      {"18446744073709551616", 0, 6}, {"1E19", 10000000000000000000ull, 0}, {"2E19", 0, 6},
-      {"18446744073709551614.5", UINT64_MAX, 0}, {"18446744073709551615.5", 0, 6},
+  struct UCase {
+    const char *item;
+    uint64 value;
+    int32 error;
+  } unsigned_cases[] = {
+      {"-0.4", 0, 0},
+      {"-0.5", 0, 6},
+      {"-1", 0, 6},
+      {"18446744073709551615", UINT64_MAX, 0},
+      {"18446744073709551616", 0, 6},
+      {"1E19", 10000000000000000000ull, 0},
+      {"2E19", 0, 6},
+      {"18446744073709551614.5", UINT64_MAX, 0},
+      {"18446744073709551615.5", 0, 6},
   };
   for (auto &c : unsigned_cases) {
     Data d(std::string(c.item) + ",");
@@ -134,9 +160,14 @@ TEST(ReadDataTest, StringItems) {
 }
 
 TEST(ReadDataTest, DigitRecord) {
-  struct Case { const char *text; const char *digits; int64 exponent; int negative; } cases[] = {
-      {"123", "123", 2, 0}, {"0.05", "5", -2, 0}, {"-1.5E3", "15", 3, 1},
-      {"00012", "12", 1, 0}, {"-0", "", 0, 0}, {".", "", 0, 0}, {"1.5e-3", "15", -3, 0},
+  struct Case {
+    const char *text;
+    const char *digits;
+    int64 exponent;
+    int negative;
+  } cases[] = {
+      {"123", "123", 2, 0}, {"0.05", "5", -2, 0}, {"-1.5E3", "15", 3, 1},  {"00012", "12", 1, 0},
+      {"-0", "", 0, 0},     {".", "", 0, 0},      {"1.5e-3", "15", -3, 0},
   };
   for (auto &c : cases) {
     ptrszint o = 0;

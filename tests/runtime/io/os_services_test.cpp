@@ -58,9 +58,12 @@ TEST_F(OsServicesTest, KillWithWildcards) {
 }
 
 TEST_F(OsServicesTest, WildcardTable) {
-  struct Case { const char *pattern, *name; bool match; } cases[] = {
-      {"*", "abc", true},      {"*.*", "abc", true},   {"a?c", "abc", true},  {"a?c", "ac", false},
-      {"*.bas", "x.bas", true}, {"*.bas", "x.BAS", false}, {"x.*", "x", true}, {"*c", "abc", true},
+  struct Case {
+    const char *pattern, *name;
+    bool match;
+  } cases[] = {
+      {"*", "abc", true},       {"*.*", "abc", true},      {"a?c", "abc", true}, {"a?c", "ac", false},
+      {"*.bas", "x.bas", true}, {"*.bas", "x.BAS", false}, {"x.*", "x", true},   {"*c", "abc", true},
       {"a*b*c", "aXbYc", true}, {"a*b*c", "aXbY", false},
   };
   for (auto &c : cases) EXPECT_EQ(wildcard_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
@@ -103,7 +106,11 @@ TEST_F(OsServicesTest, NameAndFolders) {
 }
 
 TEST_F(OsServicesTest, FilesLines) {
-  struct Case { const char *name; bool dir; const char *item; } items[] = {
+  struct Case {
+    const char *name;
+    bool dir;
+    const char *item;
+  } items[] = {
       {"AB.TXT", false, "AB      .TXT      "},
       {"PROGRAM.BAS", false, "PROGRAM .BAS      "},
       {"SUB", true, "SUB         <DIR> "},
@@ -171,12 +178,12 @@ TEST_F(OsServicesTest, ClipboardTextForOtherPrograms) {
   const struct {
     const char *utf8, *bytes;
   } cases[] = {
-      {"caf\xC3\xA9", "caf\x82"},      // a two-byte character of the table
-      {"\xE2\x82\xAC", "?"},           // a character the table lacks
-      {"\xF0\x9F\x98\x80x", "?x"},    // four bytes, outside the table
-      {"\xC3", "?"},                    // cut short
-      {"\xC3x", "?x"},                  // a broken sequence
-      {"\xFFok", "?ok"},                // not UTF-8 at all
+      {"caf\xC3\xA9", "caf\x82"},   // a two-byte character of the table
+      {"\xE2\x82\xAC", "?"},        // a character the table lacks
+      {"\xF0\x9F\x98\x80x", "?x"},  // four bytes, outside the table
+      {"\xC3", "?"},                // cut short
+      {"\xC3x", "?x"},              // a broken sequence
+      {"\xFFok", "?ok"},            // not UTF-8 at all
   };
   for (const auto &c : cases) EXPECT_EQ(clipboard_from_utf8(c.utf8), c.bytes) << c.utf8;
   clipboard_code_points(nullptr);

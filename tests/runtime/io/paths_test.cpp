@@ -20,10 +20,10 @@ TEST_F(PathsTest, CaseBlindNameTakesTheOneEntryThatMatches) {
       {"general.bi", "GENERAL.BI"},
       {"GENERAL.BI", "GENERAL.BI"},
       {"sub/DATA.TXT", "sub/Data.Txt"},
-      {"SUB/data.txt", "SUB/data.txt"},     // only the last part is looked up
-      {"two.txt", "two.txt"},               // two entries differ only in case: not found
+      {"SUB/data.txt", "SUB/data.txt"},  // only the last part is looked up
+      {"two.txt", "two.txt"},            // two entries differ only in case: not found
       {"Two.txt", "Two.txt"},
-      {"\xC3\xA4x.txt", "\xC3\xA4x.txt"},   // letters beyond ASCII keep their case
+      {"\xC3\xA4x.txt", "\xC3\xA4x.txt"},  // letters beyond ASCII keep their case
       {"\xC3\x84X.TXT", "\xC3\x84x.txt"},
       {"A_1.txt", "a_1.TXT"},
       {"general.b", "general.b"},

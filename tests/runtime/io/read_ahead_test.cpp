@@ -83,9 +83,16 @@ TEST_F(ReadAheadTest, SeeksAndCountsAnywhere) {
   write_file("bytes", bytes);
   ASSERT_EQ(open("bytes", OPEN_INPUT, 1), 0);
   // Forward, back into a buffer just left, across a boundary, and to the end.
-  struct Case { int64 seek, count; } cases[] = {
-      {1, 10}, {block - 4, 10}, {5, 3}, {block + 1, 1}, {2 * block - 1, 5}, {block - 1, block + 3},
-      {(int64)bytes.size() - 3, 3}, {1, 1}};
+  struct Case {
+    int64 seek, count;
+  } cases[] = {{1, 10},
+               {block - 4, 10},
+               {5, 3},
+               {block + 1, 1},
+               {2 * block - 1, 5},
+               {block - 1, block + 3},
+               {(int64)bytes.size() - 3, 3},
+               {1, 1}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.seek);
     sub_seek(1, c.seek);
@@ -105,7 +112,8 @@ TEST_F(ReadAheadTest, ItemsAndCtrlZAtABoundary) {
   // Ctrl-Z as the first byte after it: the end of the data.
   std::string bytes = std::string((size_t)block - 8, ' ') + "-4.5e1,\"a,b\"" + "\r\n";
   bytes.resize((size_t)(2 * block - 1), ' ');
-  bytes += "\x1a" "tail";
+  bytes += "\x1a"
+           "tail";
   write_file("items", bytes);
   ASSERT_EQ(open("items", OPEN_INPUT, 1), 0);
   EXPECT_EQ(func_file_input_float(1, 0x28000040), -45);

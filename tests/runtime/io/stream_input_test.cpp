@@ -40,8 +40,9 @@ std::thread writer(int fd, std::vector<std::string> pieces) {
 // Pieces that cut line ends and items apart, a line longer than any buffer, and
 // what reading them gives.
 const std::string longline(150000, 'x');
-const std::vector<std::string> pieces = {"one\r", "\ntwo\n", "\rthree,", "4\r\n", longline.substr(0, 70000),
-                                         longline.substr(70000) + "\n", "INPUT$", "last"};
+const std::vector<std::string> pieces = {
+    "one\r",  "\ntwo\n", "\rthree,", "4\r\n", longline.substr(0, 70000), longline.substr(70000) + "\n",
+    "INPUT$", "last"};
 
 int32 taken() {
   int32 e = new_error;

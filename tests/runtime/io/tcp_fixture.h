@@ -31,7 +31,9 @@ class RawPeer {
     if (fd >= 0) ::close(fd);
     fd = -1;
   }
-  void send(const std::string &bytes) { ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), (ssize_t)bytes.size()); }
+  void send(const std::string &bytes) {
+    ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), (ssize_t)bytes.size());
+  }
   // Up to n bytes, waiting at most ms for each piece.
   std::string read(size_t n, int ms = 2000) {
     std::string got;

@@ -21,7 +21,7 @@ TEST_F(TcpTest, HandlesAreReusedAndTextsChecked) {
     const char *text;
     bool host;
   } refused[] = {
-      {" TCP/IP:1234", true}, {"TCP:1234", true}, {"TCP/IP:70000", true}, {"TCP/IP:-1", true},
+      {" TCP/IP:1234", true},   {"TCP:1234", true},     {"TCP/IP:70000", true},  {"TCP/IP:-1", true},
       {"TCP/IP:65535.5", true}, {"TCP/IP:1234", false}, {"TCP/IP:1234:", false}, {"TCP/IP:70000:127.0.0.1", false},
   };
   for (auto &r : refused) {
@@ -82,7 +82,11 @@ TEST_F(TcpTest, InputTakesWholeStatementsOrNothing) {
   int32 a = accept_raw(peer);
   ASSERT_NE(a, 0);
   // INPUT #a, x, y with one message there: x gets it, y 0, and the message goes back.
-  peer.send(std::string("\x82" "12" "\x00\x82" "3", 6));
+  peer.send(std::string("\x82"
+                        "12"
+                        "\x00\x82"
+                        "3",
+                        6));
   wait_readable(a);
   EXPECT_EQ(func_file_input_float(a, 0x08000020), 12);
   EXPECT_EQ(func_file_input_float(a, 0x08000020), 0);
@@ -97,7 +101,10 @@ TEST_F(TcpTest, InputTakesWholeStatementsOrNothing) {
   revert_input_check();
   EXPECT_EQ(func_eof(a), 0);
   // A string item takes the message's bytes unparsed; an empty message is a string.
-  peer.send(std::string("\x04" "a, b" "\x00\x00", 7));
+  peer.send(std::string("\x04"
+                        "a, b"
+                        "\x00\x00",
+                        7));
   wait_readable(a);
   EXPECT_EQ(input_string(a), "a, b");
   revert_input_check();
@@ -182,7 +189,10 @@ TEST_F(TcpTest, LostPeerKeepsWhatItSent) {
   RawPeer peer(port);
   int32 a = accept_raw(peer);
   ASSERT_NE(a, 0);
-  peer.send(std::string("\x01" "1\x01" "2", 4));
+  peer.send(std::string("\x01"
+                        "1\x01"
+                        "2",
+                        4));
   peer.close();
   for (int i = 0; i < 200 && func__connected(a); i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(func__connected(a), 0);
@@ -204,10 +214,13 @@ TEST_F(TcpTest, PeerWithBadOrOversizedDataIsRefused) {
     std::string bytes;
     int32 error;
   } cases[] = {
-      {std::string("\x07\xff\xff\xff\xff", 5), 6},       // announces 4 GB
+      {std::string("\x07\xff\xff\xff\xff", 5), 6},                   // announces 4 GB
       {std::string("\x86\xe9\x03", 3) + std::string(1001, 'x'), 6},  // 1,001 bytes
-      {std::string(3000, '\x80'), 6},                    // frames that never end a message
-      {std::string("\x08" "abc", 4), 75},                // reserved header bits
+      {std::string(3000, '\x80'), 6},                                // frames that never end a message
+      {std::string("\x08"
+                   "abc",
+                   4),
+       75},  // reserved header bits
   };
   for (auto &k : cases) {
     RawPeer peer(port);

@@ -65,10 +65,10 @@ TEST_F(WriteBehindTest, WritesThroughTwoNumbersKeepTheirOrder) {
   ASSERT_EQ(open("order", OPEN_OUTPUT, 1), 0);
   ASSERT_EQ(open("order", OPEN_BINARY, 2), 0);
   print(1, "aaaa", 0);
-  file_number_write(2, 1, "ZZ", 2);   // over bytes the first number wrote
+  file_number_write(2, 1, "ZZ", 2);  // over bytes the first number wrote
   print(1, "bb", 0);
-  file_number_write(2, 6, "Y", 1);   // past them
-  print(1, "c", 0);                  // over the Y
+  file_number_write(2, 6, "Y", 1);  // past them
+  print(1, "c", 0);                 // over the Y
   sub_seek(1, 2);
   print(1, "s", 0);
   sub_close(0, 0);

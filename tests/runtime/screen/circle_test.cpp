@@ -28,13 +28,17 @@ const double TWO_PI = 6.283185307179586;
 }  // namespace
 
 TEST_F(CircleTest, ExtremePixelsFollowTheAspect) {
-  struct { int32 mode; double aspect; int32 passed; extent want; } cases[] = {
-      {13, 0, 2, {110, 58, 210, 142}},       // the default 5/6 of SCREEN 13
-      {13, 1, 2 | 16, {110, 50, 210, 150}},  // round
-      {13, 2, 2 | 16, {135, 50, 185, 150}},  // horizontal radius 25
-      {13, -0.5, 2 | 16, {110, 75, 210, 125}},
-      {13, -3, 2 | 16, {110, 50, 210, 150}},  // -1 or less leaves a circle
-      {32, 0, 2, {110, 50, 210, 150}},        // 32-bit images: aspect 1 (opaque colour below)
+  struct {
+    int32 mode;
+    double aspect;
+    int32 passed;
+    extent want;
+  } cases[] = {
+      {13, 0, 2, {110, 58, 210, 142}},                                                 // the default 5/6 of SCREEN 13
+      {13, 1, 2 | 16, {110, 50, 210, 150}},                                            // round
+      {13, 2, 2 | 16, {135, 50, 185, 150}},                                            // horizontal radius 25
+      {13, -0.5, 2 | 16, {110, 75, 210, 125}}, {13, -3, 2 | 16, {110, 50, 210, 150}},  // -1 or less leaves a circle
+      {32, 0, 2, {110, 50, 210, 150}},  // 32-bit images: aspect 1 (opaque colour below)
   };
   for (auto &c : cases) {
     image_record *im = dest_new(320, 200, c.mode);
@@ -77,7 +81,10 @@ TEST_F(CircleTest, ArcsAndRadiusLines) {
 }
 
 TEST_F(CircleTest, AngleLimitsAndErrors) {
-  struct { double start, end; int32 error; } cases[] = {
+  struct {
+    double start, end;
+    int32 error;
+  } cases[] = {
       {7, 1, 5}, {1, -7, 5}, {-7, 1, 5}, {TWO_PI, 1, 0}, {0, TWO_PI, 0}, {-0.0, 1, 0},
   };
   for (auto &c : cases) {

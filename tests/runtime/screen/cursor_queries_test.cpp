@@ -43,8 +43,7 @@ TEST_F(CursorTest, LocateChecksEverythingBeforeItChangesAnything) {
   image_record *im = dest_image.rec;
   struct row {
     int32 row, column, cursor, start, stop, mask;
-  } bad[] = {{5, 0, 0, 0, 0, 3}, {5, 81, 0, 0, 0, 3}, {0, 0, 2, 0, 0, 4}, {0, 0, 0, 32, 0, 8},
-             {0, 0, 0, 0, -1, 8}};
+  } bad[] = {{5, 0, 0, 0, 0, 3}, {5, 81, 0, 0, 0, 3}, {0, 0, 2, 0, 0, 4}, {0, 0, 0, 32, 0, 8}, {0, 0, 0, 0, -1, 8}};
   for (auto &r : bad) {
     vxg_sub_locate(r.row, r.column, r.cursor, r.start, r.stop, r.mask);
     EXPECT_EQ(take_error(), 5);

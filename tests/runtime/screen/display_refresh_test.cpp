@@ -75,9 +75,8 @@ TEST_F(RefreshTest, TextPageCellsBecomeGlyphPixels) {
 TEST_F(RefreshTest, CursorShapes) {
   struct row {
     int32 start, stop, first, count;
-  } rows[] = {{0, 0, 0, 1},  {5, 0, 0, 0},  {4, 4, 14, 1}, {0, 7, 0, 16}, {4, 7, 8, 8},  {7, 3, 3, 13},
-              {2, 3, 2, 2},  {2, 4, 12, 3}, {2, 9, 2, 14}, {3, 4, 13, 2}, {3, 5, 12, 3}, {1, 3, 1, 3},
-              {2, 2, 2, 1}};
+  } rows[] = {{0, 0, 0, 1},  {5, 0, 0, 0},  {4, 4, 14, 1}, {0, 7, 0, 16}, {4, 7, 8, 8}, {7, 3, 3, 13}, {2, 3, 2, 2},
+              {2, 4, 12, 3}, {2, 9, 2, 14}, {3, 4, 13, 2}, {3, 5, 12, 3}, {1, 3, 1, 3}, {2, 2, 2, 1}};
   image_record *im = dest_image.rec;
   uint32 fore = im->image_palette[7] & 0xFFFFFF;
   for (auto &r : rows) {

@@ -24,7 +24,8 @@ void draw(const std::string &t) { sub_draw(str(t)); }
 
 // Points in the order lit() lists them: row by row.
 Points ordered(Points p) {
-  std::sort(p.begin(), p.end(), [](auto &a, auto &b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+  std::sort(p.begin(), p.end(),
+            [](auto &a, auto &b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
   return p;
 }
 
@@ -42,7 +43,11 @@ Points column(int x, int y1, int y2) {
 }  // namespace
 
 TEST_F(DrawTest, MovesFromTheCentreOfScreen13) {
-  struct { const char *commands; Points want; float pen_x, pen_y; } cases[] = {
+  struct {
+    const char *commands;
+    Points want;
+    float pen_x, pen_y;
+  } cases[] = {
       {"R10", row(100, 160, 170), 170, 100},
       {"U10D10", column(160, 90, 100), 160, 100},
       {"E5", {{160, 100}, {161, 99}, {162, 98}, {163, 97}, {164, 96}, {165, 95}}, 165, 95},
@@ -91,10 +96,13 @@ TEST_F(DrawTest, StateKeptInTheImage) {
 }
 
 TEST_F(DrawTest, ErrorsStopTheString) {
-  struct { const char *commands; int32 error; } cases[] = {
-      {"A4", 5}, {"C4.5", 5}, {"U5.", 5}, {"R10Z", 5}, {"M5", 5}, {"M", 5}, {"M 5,", 5}, {"TB", 5},
-      {"T", 5}, {"TA", 5}, {"S-1", 5}, {"S", 5}, {"C", 5}, {"P1", 5}, {"P1,", 5}, {"Q", 5}, {"X", 5},
-      {"U-", 5}, {"U=", 5}, {"R1=", 5},
+  struct {
+    const char *commands;
+    int32 error;
+  } cases[] = {
+      {"A4", 5},  {"C4.5", 5}, {"U5.", 5}, {"R10Z", 5}, {"M5", 5}, {"M", 5},   {"M 5,", 5},
+      {"TB", 5},  {"T", 5},    {"TA", 5},  {"S-1", 5},  {"S", 5},  {"C", 5},   {"P1", 5},
+      {"P1,", 5}, {"Q", 5},    {"X", 5},   {"U-", 5},   {"U=", 5}, {"R1=", 5},
   };
   for (auto &c : cases) {
     image_record *im = dest_new(320, 200, 13);
@@ -145,9 +153,13 @@ TEST_F(DrawTest, ExecutedStringsAndVariables) {
   // = and a variable reference, by type.
   vxs *store = vxs_new_cmem(16, 0);
   int32 at = (int32)(store->chr - dblock);
-  struct { uint8 type; std::vector<uint8> bytes; float want; } vars[] = {
-      {2, {7, 0}, 7}, {2, {0xFF, 0xFF}, -1}, {130, {0xFF, 0xFF}, 65535}, {1, {0xFE}, -2}, {129, {0xFE}, 254},
-      {20, {30, 0, 0, 0}, 30}, {4, {0, 0, 0x20, 0x41}, 10}, {8, {0, 0, 0, 0, 0, 0, 0x24, 0x40}, 10},
+  struct {
+    uint8 type;
+    std::vector<uint8> bytes;
+    float want;
+  } vars[] = {
+      {2, {7, 0}, 7},     {2, {0xFF, 0xFF}, -1},   {130, {0xFF, 0xFF}, 65535},  {1, {0xFE}, -2},
+      {129, {0xFE}, 254}, {20, {30, 0, 0, 0}, 30}, {4, {0, 0, 0x20, 0x41}, 10}, {8, {0, 0, 0, 0, 0, 0, 0x24, 0x40}, 10},
   };
   for (auto &v : vars) {
     memcpy(store->chr, v.bytes.data(), v.bytes.size());

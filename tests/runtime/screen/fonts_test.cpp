@@ -8,7 +8,9 @@ static const char *mono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 static const char *sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 TEST_F(FontsTest, BuiltInMetrics) {
-  struct { int32 font, width, height; } fonts[] = {{8, 8, 8}, {14, 8, 14}, {16, 8, 16}};
+  struct {
+    int32 font, width, height;
+  } fonts[] = {{8, 8, 8}, {14, 8, 14}, {16, 8, 16}};
   for (auto &f : fonts) {
     EXPECT_EQ(func__fontwidth(f.font, 1), f.width);
     EXPECT_EQ(func__fontheight(f.font, 1), f.height);

@@ -35,7 +35,9 @@ TEST_F(GlyphsTest, GlyphTablesHoldCodePage437) {
 }
 
 TEST_F(GlyphsTest, PrintDrawsGlyphPixels) {
-  struct { int32 mode, font, draws_as; } cases[] = {
+  struct {
+    int32 mode, font, draws_as;
+  } cases[] = {
       {32, 16, 16}, {32, 8, 8}, {13, 14, 14}, {13, 9, 8}, {13, 15, 14}, {32, 17, 16},
   };
   for (auto &c : cases) {
@@ -55,7 +57,10 @@ TEST_F(GlyphsTest, PrintModes) {
   image_record *im = dest_new(8, 16, 13);
   sub__font(16, 0, 0);
   im->fore_color = 4, im->back_color = 1;
-  struct { int32 alternative; uint8 ink, paper; } cases[] = {{2, 4, 9}, {3, 9, 1}, {1, 4, 1}};
+  struct {
+    int32 alternative;
+    uint8 ink, paper;
+  } cases[] = {{2, 4, 9}, {3, 9, 1}, {1, 4, 1}};
   for (auto &c : cases) {
     memset(im->image_data, 9, 8 * 16);
     sub__printmode(c.alternative, 0, 0);
@@ -108,7 +113,7 @@ TEST_F(GlyphsTest, WrapAndScrollOnAGraphicsPage) {
   expect_glyph(im, 0, 0, 'J', 8, 4, 6);
   for (int y = 0; y < 16; y++)
     for (int x = y < 8 ? 8 : 0; x < 24; x++) EXPECT_EQ(px8(im, x, y), 6);  // scrolled-in background
-  for (int x = 0; x < 24; x++) EXPECT_EQ(px8(im, x, 16), 0);  // row 3 is outside the viewport
+  for (int x = 0; x < 24; x++) EXPECT_EQ(px8(im, x, 16), 0);               // row 3 is outside the viewport
 }
 
 TEST_F(GlyphsTest, PrintstringDrawsAtThePen) {
@@ -136,10 +141,12 @@ TEST_F(GlyphsTest, PrintstringDrawsAtThePen) {
 // The committed glyph tables are exactly what the generator writes.
 TEST(GlyphTables, MatchTheGenerator) {
   const char *fonts = "/usr/share/consolefonts";
-  if (access((std::string(fonts) + "/default8x16.psf.gz").c_str(), R_OK) != 0 || system("python3 -c '' 2>/dev/null") != 0)
+  if (access((std::string(fonts) + "/default8x16.psf.gz").c_str(), R_OK) != 0 ||
+      system("python3 -c '' 2>/dev/null") != 0)
     GTEST_SKIP() << "console-data fonts or python3 missing";
   std::string out = std::string(ZELV_BUILD_DIR) + "/glyph_tables_check.cpp";
-  std::string cmd = std::string("python3 '") + ZELV_SOURCE_DIR + "/tools/gen_cp437_glyphs.py' " + fonts + " '" + out + "'";
+  std::string cmd =
+      std::string("python3 '") + ZELV_SOURCE_DIR + "/tools/gen_cp437_glyphs.py' " + fonts + " '" + out + "'";
   ASSERT_EQ(system(cmd.c_str()), 0);
   auto slurp = [](const std::string &path) {
     FILE *f = fopen(path.c_str(), "rb");

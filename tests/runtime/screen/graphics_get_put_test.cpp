@@ -16,8 +16,7 @@ struct array_image {
 };
 
 // An image made the destination and the source, its pixels filled by f(x, y).
-template <class F>
-image_record *page(int32 w, int32 h, int32 mode, F f) {
+template <class F> image_record *page(int32 w, int32 h, int32 mode, F f) {
   int32 handle = func__newimage(w, h, mode, 1);
   sub__dest(handle);
   sub__source(handle);
@@ -114,7 +113,10 @@ TEST_F(GetPutTest, GetCornersPenColourAndLimits) {
 }
 
 TEST_F(GetPutTest, PutActions) {
-  struct { int32 action; uint8 want; } cases[] = {
+  struct {
+    int32 action;
+    uint8 want;
+  } cases[] = {
       {0, 0x0C ^ 0x0A}, {1, 0x0A}, {2, 0xF5}, {3, 0x0C & 0x0A}, {4, 0x0C | 0x0A}, {5, 0x0C ^ 0x0A}, {9, 0x0C},
   };
   array_image a(4 + 1);
@@ -191,7 +193,10 @@ TEST_F(GetPutTest, PutClipPenAndRefusals) {
   odd.bytes[0] = 3, odd.bytes[1] = 0, odd.bytes[2] = 1, odd.bytes[3] = 0;
   eight.bytes[0] = 12, eight.bytes[1] = 0, eight.bytes[2] = 1, eight.bytes[3] = 0;
   memcpy(short_data.bytes.data(), a.bytes.data(), 4);
-  struct { int32 mode; array_image *arr; } refusals[] = {{13, &tiny}, {1, &odd}, {13, &eight}, {13, &short_data}};
+  struct {
+    int32 mode;
+    array_image *arr;
+  } refusals[] = {{13, &tiny}, {1, &odd}, {13, &eight}, {13, &short_data}};
   for (auto &r : refusals) {
     page(20, 20, r.mode, [](int, int) { return 0u; });
     sub_graphics_put(0, 0, r.arr->el(), 1, 0, 0);

@@ -5,12 +5,12 @@ using GraphicsTest = ScreenTest;
 using Points = std::vector<std::pair<int, int>>;
 
 TEST_F(GraphicsTest, LinePixelLists) {
-  struct { float x1, y1, x2, y2; Points want; } cases[] = {
-      {0, 0, 3, 1, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
-      {0, 0, 2, 2, {{0, 0}, {1, 1}, {2, 2}}},
-      {5, 5, 5, 5, {{5, 5}}},
-      {3, 1, 0, 0, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
-      {-5, 3, 2, 3, {{0, 3}, {1, 3}, {2, 3}}},
+  struct {
+    float x1, y1, x2, y2;
+    Points want;
+  } cases[] = {
+      {0, 0, 3, 1, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}}, {0, 0, 2, 2, {{0, 0}, {1, 1}, {2, 2}}},  {5, 5, 5, 5, {{5, 5}}},
+      {3, 1, 0, 0, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}}, {-5, 3, 2, 3, {{0, 3}, {1, 3}, {2, 3}}},
   };
   for (auto &c : cases) {
     image_record *im = dest_new(12, 12, 13);
@@ -113,8 +113,8 @@ TEST_F(GraphicsTest, LineClip) {
   EXPECT_EQ(line_clip_out.x1, 0);
   EXPECT_EQ(line_clip_out.x2, 5);
   EXPECT_EQ(line_clip_out.skip, 5);
-  EXPECT_FALSE(line_clip(-5, 20, 20, 15, 0, 0, 9, 9));   // misses the rectangle
-  EXPECT_FALSE(line_clip(-5, -5, -1, 4, 0, 0, 9, 9));    // both left
+  EXPECT_FALSE(line_clip(-5, 20, 20, 15, 0, 0, 9, 9));  // misses the rectangle
+  EXPECT_FALSE(line_clip(-5, -5, -1, 4, 0, 0, 9, 9));   // both left
   ASSERT_TRUE(line_clip(4, 4, 20, 4, 0, 0, 9, 9));
   EXPECT_EQ(line_clip_out.x2, 9);
   EXPECT_EQ(line_clip_out.skip, 0);

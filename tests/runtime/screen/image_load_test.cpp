@@ -58,8 +58,8 @@ std::string bmp8(const std::string &name, const std::vector<std::vector<uint8>> 
 // An uncompressed 32-bit TGA with alpha, top row first, written byte by byte.
 std::string tga32(const std::string &name, const pixels &p) {
   int w = (int)p[0].size(), h = (int)p.size();
-  std::vector<uint8> b = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, (uint8)w, (uint8)(w >> 8), (uint8)h, (uint8)(h >> 8), 32,
-                          8 | 0x20};
+  std::vector<uint8> b = {
+      0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, (uint8)w, (uint8)(w >> 8), (uint8)h, (uint8)(h >> 8), 32, 8 | 0x20};
   for (const auto &row : p)
     for (const rgba &c : row) b.insert(b.end(), {c.b, c.g, c.r, c.a});
   std::string path = test_temp_path(name);
@@ -76,7 +76,9 @@ uint32 crc32(const uint8 *p, size_t n) {
   return ~c;
 }
 
-void be32(std::vector<uint8> &b, uint32 v) { b.insert(b.end(), {(uint8)(v >> 24), (uint8)(v >> 16), (uint8)(v >> 8), (uint8)v}); }
+void be32(std::vector<uint8> &b, uint32 v) {
+  b.insert(b.end(), {(uint8)(v >> 24), (uint8)(v >> 16), (uint8)(v >> 8), (uint8)v});
+}
 
 void chunk(std::vector<uint8> &png, const char *type, const std::vector<uint8> &data) {
   be32(png, (uint32)data.size());
@@ -103,8 +105,8 @@ std::string png8(const std::string &name, const std::vector<std::vector<uint8>> 
   }
   uint32 a = 1, b = 0;
   for (uint8 c : raw) a = (a + c) % 65521, b = (b + a) % 65521;
-  std::vector<uint8> z = {0x78, 0x01, 1, (uint8)raw.size(), (uint8)(raw.size() >> 8), (uint8)~raw.size(),
-                          (uint8)(~raw.size() >> 8)};
+  std::vector<uint8> z = {
+      0x78, 0x01, 1, (uint8)raw.size(), (uint8)(raw.size() >> 8), (uint8)~raw.size(), (uint8)(~raw.size() >> 8)};
   z.insert(z.end(), raw.begin(), raw.end());
   be32(z, b << 16 | a);
   chunk(png, "IHDR", ihdr), chunk(png, "PLTE", plte);

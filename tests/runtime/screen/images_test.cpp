@@ -19,7 +19,9 @@ TEST_F(ImagesTest, HandlesResolveAndReleasedHandlesAreInvalid) {
 }
 
 TEST_F(ImagesTest, NewImageRefusesBadSizesAndModes) {
-  struct { int32 w, h, mode, passed, err; } cases[] = {
+  struct {
+    int32 w, h, mode, passed, err;
+  } cases[] = {
       {0, 10, 32, 1, 5}, {10, -1, 32, 1, 5}, {10, 10, 3, 1, 5}, {65536, 1, 32, 1, 5}, {1, 70000, 13, 1, 5},
   };
   for (auto &c : cases) {
@@ -61,11 +63,12 @@ TEST_F(ImagesTest, RecordsKeepTheirAddressesWhenTheTableGrows) {
 }
 
 TEST_F(ImagesTest, ModeDefaults) {
-  struct { int32 mode, w, h, font, fore, bottom; uint32 pal0, pal1; } cases[] = {
-      {13, 320, 200, 8, 15, 24, 0xFF000000, 0xFF0000AA},
-      {2, 640, 200, 8, 1, 24, 0x00000000, 0x00FFFFFF},
-      {1, 320, 200, 8, 3, 24, 0xFF000000, 0xFF00AAAA},
-      {12, 640, 480, 16, 15, 29, 0xFF000000, 0xFF0000AA},
+  struct {
+    int32 mode, w, h, font, fore, bottom;
+    uint32 pal0, pal1;
+  } cases[] = {
+      {13, 320, 200, 8, 15, 24, 0xFF000000, 0xFF0000AA}, {2, 640, 200, 8, 1, 24, 0x00000000, 0x00FFFFFF},
+      {1, 320, 200, 8, 3, 24, 0xFF000000, 0xFF00AAAA},   {12, 640, 480, 16, 15, 29, 0xFF000000, 0xFF0000AA},
       {13, 320, 8, 8, 15, 1, 0xFF000000, 0xFF0000AA},
   };
   for (auto &c : cases) {

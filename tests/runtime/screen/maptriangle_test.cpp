@@ -23,8 +23,8 @@ struct tri {
 
 // Source coordinates are the destination's shifted by (a, b).
 void map(int32 src, int32 dst, const tri &t, int32 flags, float a = 0, float b = 0) {
-  sub__maptriangle(t.x1 + a, t.y1 + b, t.x2 + a, t.y2 + b, t.x3 + a, t.y3 + b, src, t.x1, t.y1, t.x2, t.y2, t.x3,
-                   t.y3, dst, flags | GIVEN);
+  sub__maptriangle(t.x1 + a, t.y1 + b, t.x2 + a, t.y2 + b, t.x3 + a, t.y3 + b, src, t.x1, t.y1, t.x2, t.y2, t.x3, t.y3,
+                   dst, flags | GIVEN);
 }
 
 // The written pixels of a cleared 8-bit image as rows of '#' and '.'.
@@ -123,7 +123,8 @@ TEST_F(MapTriangleTest, SeamlessNeighboursDrawTheSharedEdgeOnce) {
       for (int x = 0; x < 6; x++) {
         uint32 p = at(dst, x, y);
         if (p == one) once++;
-        else if (p != 0xFF000000u) twice++;
+        else if (p != 0xFF000000u)
+          twice++;
         if (flags && p != 0xFF000000u) {
           EXPECT_TRUE(x < 4 && y < 4) << x << "," << y;
         }
@@ -172,8 +173,10 @@ TEST_F(MapTriangleTest, KernelsByFormatBlendingAndClearColour) {
     bool clear, src_off, dst_off;
     uint32 first;
   } cases[] = {
-      {src8, false, false, false, 3},        {src8, true, false, false, 7},
-      {src32, false, false, false, 0xFF000007u}, {src32, false, true, false, 0x00445566u},
+      {src8, false, false, false, 3},
+      {src8, true, false, false, 7},
+      {src32, false, false, false, 0xFF000007u},
+      {src32, false, true, false, 0x00445566u},
       {src32, false, false, true, 0x00445566u},
   };
   for (auto &c : cases) {
@@ -200,9 +203,9 @@ TEST_F(MapTriangleTest, Refusals) {
     int dx;
     int32 error;
   } cases[] = {
-      {s8, d8, 1, 16384, 5},    {s8, d8, 1, -16384, 5},  {s8, d8, 1, 16383, 0}, {s8, d8, 17000, 1, 5},
-      {s8, d8, -16384, 1, 5}, {s8, d8, -16383.5f, 1, 0}, {s8, d8, 16382.5f, 1, 0}, {s8, d8, 16383, 1, 5}, {s32, d8, 1, 1, 5},    {s8, 0, 1, 1, 5},
-      {-12345, d8, 1, 1, 258},
+      {s8, d8, 1, 16384, 5},  {s8, d8, 1, -16384, 5},    {s8, d8, 1, 16383, 0},    {s8, d8, 17000, 1, 5},
+      {s8, d8, -16384, 1, 5}, {s8, d8, -16383.5f, 1, 0}, {s8, d8, 16382.5f, 1, 0}, {s8, d8, 16383, 1, 5},
+      {s32, d8, 1, 1, 5},     {s8, 0, 1, 1, 5},          {-12345, d8, 1, 1, 258},
   };
   for (auto &c : cases) {
     sub__maptriangle(c.sx, 0, 2, 0, 0, 2, c.src, c.dx, 0, 2, 0, 0, 2, c.dst, GIVEN);

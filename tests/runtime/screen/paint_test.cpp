@@ -142,7 +142,11 @@ TEST_F(PaintTest, TilesByDepth) {
 }
 
 TEST_F(PaintTest, TileLimitsBordersAndBackground) {
-  struct { int32 mode; size_t len; int32 error; } sizes[] = {
+  struct {
+    int32 mode;
+    size_t len;
+    int32 error;
+  } sizes[] = {
       {13, 64, 0}, {13, 65, 5}, {7, 256, 0}, {7, 257, 5}, {2, 65, 5}, {13, 0, 5}, {32, 1, 5},
   };
   for (auto &c : sizes) {
@@ -170,8 +174,15 @@ TEST_F(PaintTest, TileLimitsBordersAndBackground) {
 
   // A start pixel that already has its pattern colour: nothing, unless that
   // colour is the background (0 by default, or the background string's).
-  struct { int pattern, existing; vxs *background; bool painted; } starts[] = {
-      {5, 5, nullptr, false}, {0, 0, nullptr, true}, {5, 5, bytes({5}), true}, {0, 0, bytes({5}), false},
+  struct {
+    int pattern, existing;
+    vxs *background;
+    bool painted;
+  } starts[] = {
+      {5, 5, nullptr, false},
+      {0, 0, nullptr, true},
+      {5, 5, bytes({5}), true},
+      {0, 0, bytes({5}), false},
   };
   for (auto &c : starts) {
     im = dest_new(4, 4, 13);

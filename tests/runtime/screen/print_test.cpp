@@ -28,7 +28,7 @@ TEST_F(PrintTest, PendingNewLineAtTheLastColumn) {
   EXPECT_FALSE(im->newline_pending);
 
   im->cursor_row = 5, im->cursor_column = 80;
-  print("Z");  // pending again
+  print("Z");    // pending again
   print("", 1);  // an empty PRINT ends the line once
   EXPECT_EQ(im->cursor_row, 6);
   EXPECT_EQ(im->cursor_column, 1);
@@ -51,7 +51,11 @@ TEST_F(PrintTest, CarriageReturnEndsOneOrTwoLines) {
 
 TEST_F(PrintTest, CursorControlCodes) {
   image_record *im = dest_image.rec;
-  struct { int32 row, col; char code; int32 want_row, want_col; } cases[] = {
+  struct {
+    int32 row, col;
+    char code;
+    int32 want_row, want_col;
+  } cases[] = {
       {24, 80, 28, 24, 80}, {10, 80, 28, 11, 1}, {3, 5, 28, 3, 6}, {1, 1, 29, 1, 1},
       {4, 1, 29, 3, 80},    {25, 1, 29, 25, 1},  {1, 5, 30, 1, 5}, {5, 5, 30, 4, 5},
       {24, 5, 31, 24, 5},   {5, 5, 31, 6, 5},    {9, 9, 11, 1, 1},
@@ -73,13 +77,19 @@ TEST_F(PrintTest, CursorControlCodes) {
 
 TEST_F(PrintTest, TabStopsAndCommaZones) {
   image_record *im = dest_image.rec;
-  struct { int32 from; int32 want; } tabs[] = {{1, 9}, {9, 17}, {12, 17}};
+  struct {
+    int32 from;
+    int32 want;
+  } tabs[] = {{1, 9}, {9, 17}, {12, 17}};
   for (auto &t : tabs) {
     im->cursor_row = 1, im->cursor_column = (int16)t.from;
     print("\t");
     EXPECT_EQ(im->cursor_column, t.want) << t.from;
   }
-  struct { int32 from; int32 want; } zones[] = {{1, 15}, {15, 29}, {44, 57}, {56, 57}, {57, 80}, {70, 80}, {79, 80}};
+  struct {
+    int32 from;
+    int32 want;
+  } zones[] = {{1, 15}, {15, 29}, {44, 57}, {56, 57}, {57, 80}, {70, 80}, {79, 80}};
   for (auto &z : zones) {
     im->cursor_row = 3, im->cursor_column = (int16)z.from, im->newline_pending = 0;
     tab();
@@ -99,7 +109,10 @@ TEST_F(PrintTest, TabStopsAndCommaZones) {
 
 TEST_F(PrintTest, TabAndSpcFunctions) {
   image_record *im = dest_image.rec;
-  struct { int32 column, n; std::string want; } tabs[] = {
+  struct {
+    int32 column, n;
+    std::string want;
+  } tabs[] = {
       {1, 0, ""}, {1, -4, ""}, {1, 100, std::string(19, ' ')}, {5, 10, "     "}, {30, 10, "\r" + std::string(9, ' ')},
   };
   for (auto &t : tabs) {
@@ -108,8 +121,14 @@ TEST_F(PrintTest, TabAndSpcFunctions) {
   }
   EXPECT_EQ(vxs_text(func_tab(40000)), "");
   EXPECT_EQ(take_error(), 7);
-  struct { int32 column, n; std::string want; } spcs[] = {
-      {1, -3, ""}, {1, 85, "     "}, {78, 5, "\r  "}, {10, 3, "   "},
+  struct {
+    int32 column, n;
+    std::string want;
+  } spcs[] = {
+      {1, -3, ""},
+      {1, 85, "     "},
+      {78, 5, "\r  "},
+      {10, 3, "   "},
   };
   for (auto &s : spcs) {
     im->cursor_column = (int16)s.column;

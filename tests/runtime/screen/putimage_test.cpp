@@ -10,7 +10,9 @@ using PutImageTest = ScreenTest;
 const int32 D1 = 1, D2 = 4, SRC = 8, DST = 32, S1 = 64, S2 = 256;
 
 uint8 at8(int32 handle, int x, int y) { return rec(handle)->image_data[y * rec(handle)->image_width + x]; }
-uint32 at32(int32 handle, int x, int y) { return ((uint32 *)rec(handle)->image_data)[y * rec(handle)->image_width + x]; }
+uint32 at32(int32 handle, int x, int y) {
+  return ((uint32 *)rec(handle)->image_data)[y * rec(handle)->image_width + x];
+}
 
 uint32 code(int x, int y) { return (uint32)(1 + x + 16 * y); }  // distinct per pixel of a small image
 
@@ -46,22 +48,35 @@ TEST_F(PutImageTest, WholeImagesCopiedOrStretched) {
 
 TEST_F(PutImageTest, CompletedRectanglesMirrorsAndClips) {
   int32 src = image(100, 100, 13, [](int x, int y) { return (uint32)((x + 3 * y) % 250 + 1); });
-  struct { const char *what; int32 passed; double p[8]; std::function<int(int, int)> source_of; } cases[] = {
+  struct {
+    const char *what;
+    int32 passed;
+    double p[8];
+    std::function<int(int, int)> source_of;
+  } cases[] = {
       // destination first point only: the whole source at (10, 10), clipped
       {"at 10,10", D1, {10, 10}, [](int x, int y) { return x >= 10 && y >= 10 ? (x - 10) + 1000 * (y - 10) : -1; }},
       // (99, 0)-(0, 99): mirrored left to right
       {"mirror", D1 | D2, {99, 0, 0, 99}, [](int x, int y) { return (99 - x) + 1000 * y; }},
       // same-size copy starting at (-5, -5)
-      {"clip", D1 | D2 | S1 | S2, {-5, -5, 44, 44, 10, 10, 59, 59},
+      {"clip",
+       D1 | D2 | S1 | S2,
+       {-5, -5, 44, 44, 10, 10, 59, 59},
        [](int x, int y) { return x < 45 && y < 45 ? (x + 15) + 1000 * (y + 15) : -1; }},
       // the same with x mirrored: column 0 shows source column sx2 - 5
-      {"clip mirrored", D1 | D2 | S1 | S2, {-5, -5, 44, 44, 59, 10, 10, 59},
+      {"clip mirrored",
+       D1 | D2 | S1 | S2,
+       {-5, -5, 44, 44, 59, 10, 10, 59},
        [](int x, int y) { return x < 45 && y < 45 ? (54 - x) + 1000 * (y + 15) : -1; }},
       // destination rectangle and source first point: the source's second is completed
-      {"source start", D1 | D2 | S1, {0, 0, 9, 9, 20, 30},
+      {"source start",
+       D1 | D2 | S1,
+       {0, 0, 9, 9, 20, 30},
        [](int x, int y) { return x < 10 && y < 10 ? (x + 20) + 1000 * (y + 30) : -1; }},
       // source rectangle and destination first point: the destination's second is completed
-      {"dest start", D1 | S1 | S2, {60, 70, 0, 0, 5, 6, 14, 15},
+      {"dest start",
+       D1 | S1 | S2,
+       {60, 70, 0, 0, 5, 6, 14, 15},
        [](int x, int y) { return x >= 60 && x < 70 && y >= 70 && y < 80 ? (x - 55) + 1000 * (y - 64) : -1; }},
   };
   for (auto &c : cases) {
@@ -134,13 +149,14 @@ TEST_F(PutImageTest, FormatPairsAlphaAndClearColour) {
 
 TEST_F(PutImageTest, Refusals) {
   int32 a = image(4, 4, 13, code), b = image(4, 4, 13, code), c = image(4, 4, 32, code);
-  struct { const char *what; int32 src, dst, passed; int32 error; } cases[] = {
-      {"same image", a, a, 0, 5},
-      {"32-bit onto paletted", c, a, 0, 5},
-      {"source start alone", a, b, S1, 5},
-      {"source start with destination start", a, b, S1 | D1, 5},
-      {"text page", 0, b, 0, 5},
-      {"bad handle", -9999, b, 0, 258},
+  struct {
+    const char *what;
+    int32 src, dst, passed;
+    int32 error;
+  } cases[] = {
+      {"same image", a, a, 0, 5},          {"32-bit onto paletted", c, a, 0, 5},
+      {"source start alone", a, b, S1, 5}, {"source start with destination start", a, b, S1 | D1, 5},
+      {"text page", 0, b, 0, 5},           {"bad handle", -9999, b, 0, 258},
   };
   for (auto &k : cases) {
     uint8 before = at8(b, 1, 1);

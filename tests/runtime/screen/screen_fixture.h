@@ -50,7 +50,8 @@ inline int32 image(int32 w, int32 h, int32 mode, std::function<uint32(int, int)>
   for (int32 y = 0; y < h; y++)
     for (int32 x = 0; x < w; x++) {
       if (im->pixel_bytes == 1) im->image_data[y * w + x] = (uint8)f(x, y);
-      else ((uint32 *)im->image_data)[y * w + x] = f(x, y);
+      else
+        ((uint32 *)im->image_data)[y * w + x] = f(x, y);
     }
   return handle;
 }
@@ -62,7 +63,8 @@ inline void print(const std::string &t, int32 newline = 0) { vxs_print(str(t), n
 // Characters of a text row, trailing spaces trimmed.
 inline std::string row_text(image_record *im, int32 row) {
   std::string s;
-  for (int32 c = 1; c <= im->image_width; c++) s += (char)(((uint16 *)im->image_data)[(row - 1) * im->image_width + c - 1] & 255);
+  for (int32 c = 1; c <= im->image_width; c++)
+    s += (char)(((uint16 *)im->image_data)[(row - 1) * im->image_width + c - 1] & 255);
   return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 inline std::string vxs_text(vxs *s) { return std::string((const char *)s->chr, s->len); }

@@ -78,8 +78,11 @@ TEST_F(ScreenModeTest, SameModeAgainChangesNothing) {
 TEST_F(ScreenModeTest, TextPagesLieInVideoMemoryAsFarAsTheyFit) {
   struct row {
     int32 columns, rows, font, page_bytes, in_video;
-  } rows[] = {{80, 25, 16, 4096, 8}, {40, 25, 17, 2048, 8}, {80, 50, 8, 8000, 8},
-              {80, 43, 14, 6880, 8}, {132, 60, 8, 15840, 4}};
+  } rows[] = {{80, 25, 16, 4096, 8},
+              {40, 25, 17, 2048, 8},
+              {80, 50, 8, 8000, 8},
+              {80, 43, 14, 6880, 8},
+              {132, 60, 8, 15840, 4}};
   for (auto &r : rows) {
     SCOPED_TRACE(r.columns * 100 + r.rows);
     vxsub_width(0, r.columns, r.rows, 3);
@@ -92,7 +95,8 @@ TEST_F(ScreenModeTest, TextPagesLieInVideoMemoryAsFarAsTheyFit) {
       EXPECT_EQ(p->image_height, r.rows);
       EXPECT_EQ(p->font_number, r.font);
       if (i < r.in_video) EXPECT_EQ(p->image_data, cmem + 0xB8000 + i * r.page_bytes);
-      else EXPECT_TRUE(p->image_flags & IMAGE_OWNS_DATA);
+      else
+        EXPECT_TRUE(p->image_flags & IMAGE_OWNS_DATA);
     }
     EXPECT_NE(page(1)->image_palette, page(0)->image_palette);  // text pages keep their own
     EXPECT_EQ(cmem[0xB8000], 32);
@@ -106,16 +110,13 @@ TEST_F(ScreenModeTest, WidthChoosesTextSizesAndFonts) {
     int32 columns, rows, passed;
     int32 want_mode, want_columns, want_rows, want_font;
   } steps[] = {
-      {0, 0, 43, 2, 0, 80, 43, 14},    // WIDTH , 43 in SCREEN 0
-      {0, 40, 0, 1, 0, 40, 43, 15},    // keeps 43 rows, doubled font
-      {0, 80, 25, 3, 0, 80, 25, 16},
-      {13, 80, 0, 1, 0, 80, 25, 16},   // WIDTH 80 in SCREEN 13 goes to text
-      {13, 40, 25, 3, 13, 320, 200, 8},  // font 8 already fits
-      {13, 0, 50, 2, 0, 40, 50, 9},    // SCREEN 13 showed 40 columns
-      {12, 80, 60, 3, 12, 640, 480, 8},
-      {12, 80, 30, 3, 12, 640, 480, 16},
-      {9, 80, 43, 3, 9, 640, 350, 8},
-      {9, 0, 25, 2, 9, 640, 350, 14},
+      {0, 0, 43, 2, 0, 80, 43, 14},                                     // WIDTH , 43 in SCREEN 0
+      {0, 40, 0, 1, 0, 40, 43, 15},                                     // keeps 43 rows, doubled font
+      {0, 80, 25, 3, 0, 80, 25, 16},    {13, 80, 0, 1, 0, 80, 25, 16},  // WIDTH 80 in SCREEN 13 goes to text
+      {13, 40, 25, 3, 13, 320, 200, 8},                                 // font 8 already fits
+      {13, 0, 50, 2, 0, 40, 50, 9},                                     // SCREEN 13 showed 40 columns
+      {12, 80, 60, 3, 12, 640, 480, 8}, {12, 80, 30, 3, 12, 640, 480, 16},
+      {9, 80, 43, 3, 9, 640, 350, 8},   {9, 0, 25, 2, 9, 640, 350, 14},
   };
   for (auto &s : steps) {
     SCOPED_TRACE(s.mode * 10000 + s.columns * 100 + s.rows);

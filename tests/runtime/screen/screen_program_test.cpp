@@ -162,7 +162,6 @@ TEST(ScreenProgram, SnapLinesWriteThePageWhileTheProgramRuns) {
 
 // --- a real window under Xvfb ---
 
-
 TEST(ScreenProgram, WindowUnderXvfbShowsTheGlyphWhereTheRefreshPutIt) {
   xvfb_server x;
   if (!x.start()) GTEST_SKIP() << "Xvfb cannot start here";
@@ -289,10 +288,9 @@ TEST(ScreenProgram, UnhandledErrorBoxInTheWindowTakesAKeyOrAClick) {
         XFlush(dpy);
       }
     };
-    program_run run = program_start(screen_program(), {},
-                                    {"ZELV_TEST_MODE=box", "SDL_VIDEODRIVER=x11", "DISPLAY=" + name,
-                                     "ASAN_OPTIONS=detect_leaks=0"},
-                                    20, drive);
+    program_run run = program_start(
+        screen_program(), {},
+        {"ZELV_TEST_MODE=box", "SDL_VIDEODRIVER=x11", "DISPLAY=" + name, "ASAN_OPTIONS=detect_leaks=0"}, 20, drive);
     ASSERT_TRUE(shown) << run.out << run.err;
     // The screenshot stays beside the test's files as a PNG where netpbm is installed.
     xwd_to_png(shot, shot + ".png");

@@ -21,8 +21,8 @@ class WindowTest : public ScreenTest {
 TEST_F(WindowTest, IconIsTheImageScaledTo32With0Or255Alpha) {
   int32 handle = func__newimage(16, 16, 32, 1);
   uint32 *px = (uint32 *)image_at(-handle)->image_data;
-  px[0] = 0x7E112233;       // alpha below 127: transparent
-  px[1] = 0x7F445566;       // 127 and above: opaque
+  px[0] = 0x7E112233;  // alpha below 127: transparent
+  px[1] = 0x7F445566;  // 127 and above: opaque
   px[15 * 16 + 15] = 0xFFABCDEF;
   sub__icon(handle);
   ASSERT_EQ(take_error(), 0);
@@ -91,7 +91,7 @@ TEST_F(WindowTest, ModeAndGraphicsWidthChangesHoldTheRefresh) {
     hold_granter g;
     vxg_screen(12, 0, 0, 0, 0, 1);
     EXPECT_EQ(g.grants, 1);
-    EXPECT_EQ(display_hold, 0);  // released at the end
+    EXPECT_EQ(display_hold, 0);     // released at the end
     vxg_screen(12, 0, 1, 0, 0, 5);  // a page switch takes no hold
     EXPECT_EQ(g.grants, 1);
     vxsub_width(0, 80, 60, 3);  // a new font: the pages are released under the hold

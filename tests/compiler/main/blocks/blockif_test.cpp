@@ -10,11 +10,10 @@ TEST_F(BlocksTest, IfElseIfElseEndIf) {
   EXPECT_EQ(line("elseif k then"), "ELSEIF k THEN");
   EXPECT_EQ(line("else"), "ELSE");
   EXPECT_EQ(line("end if"), "END IF");
-  EXPECT_EQ(text(12),
-            "S_1:;\nif ((*__LONG_I)||new_error){\n"
-            "S_2:;\n}else{\nif (*__INTEGER_J){\n"
-            "S_3:;\n}else{\nif (*__BYTE_K){\n"
-            "}else{\n}\n}\n}\n");
+  EXPECT_EQ(text(12), "S_1:;\nif ((*__LONG_I)||new_error){\n"
+                      "S_2:;\n}else{\nif (*__INTEGER_J){\n"
+                      "S_3:;\n}else{\nif (*__BYTE_K){\n"
+                      "}else{\n}\n}\n}\n");
   EXPECT_EQ(mainmodule.blocklevel, 0);
 }
 
@@ -41,7 +40,10 @@ TEST_F(BlocksTest, SingleLineIfPieces) {
 }
 
 TEST_F(BlocksTest, IfErrors) {
-  struct Case { std::vector<const char *> before; const char *bad, *message; };
+  struct Case {
+    std::vector<const char *> before;
+    const char *bad, *message;
+  };
   const Case cases[] = {
       {{}, "IF i = 1 x", "Expected IF expression THEN/GOTO"},
       {{}, "IF a THEN", "Expected numeric expression"},
@@ -64,4 +66,4 @@ TEST_F(BlocksTest, IfErrors) {
   }
 }
 
-} // namespace
+}  // namespace

@@ -4,7 +4,11 @@
 namespace {
 
 TEST_F(BlocksTest, OpenBlockReportAtTheOpeningLine) {
-  struct Case { std::vector<const char *> src; const char *message; int32 line; };
+  struct Case {
+    std::vector<const char *> src;
+    const char *message;
+    int32 line;
+  };
   const Case cases[] = {
       {{"IF i THEN"}, "IF without END IF", 2},
       {{"FOR i = 1 TO 2"}, "FOR without NEXT", 2},
@@ -27,7 +31,10 @@ TEST_F(BlocksTest, OpenBlockReportAtTheOpeningLine) {
 }
 
 TEST_F(BlocksTest, LoopAndNextMismatches) {
-  struct Case { std::vector<const char *> before; const char *bad, *message; };
+  struct Case {
+    std::vector<const char *> before;
+    const char *bad, *message;
+  };
   const Case cases[] = {
       {{}, "LOOP", "PROGRAM FLOW ERROR!"},
       {{"DO", "FOR i = 1 TO 2"}, "LOOP", "PROGRAM FLOW ERROR!"},
@@ -64,4 +71,4 @@ TEST_F(BlocksTest, AThousandBlocksAndNoMore) {
     EXPECT_EQ(errorof(opener), "Too many nested blocks (at most 1000)") << opener;
 }
 
-} // namespace
+}  // namespace

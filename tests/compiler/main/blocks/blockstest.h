@@ -61,7 +61,8 @@ class BlocksTest : public ::testing::Test {
     s.lineif = lineif;
     compiler.stringtempflag = 0;
     exprstate.operationorderlevel = 0;
-    if (!compilefamily(StatementFamily::Block, s) && !compilefamily(StatementFamily::Flow, s)) ADD_FAILURE() << "not taken: " << text << " as " << notation(list);
+    if (!compilefamily(StatementFamily::Block, s) && !compilefamily(StatementFamily::Flow, s))
+      ADD_FAILURE() << "not taken: " << text << " as " << notation(list);
     return s;
   }
   // Statements on successive lines; each returns its layout as shown.

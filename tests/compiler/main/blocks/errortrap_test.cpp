@@ -15,9 +15,8 @@ TEST_F(BlocksTest, OnErrorGotoNumbersEachHandler) {
   line("ON ERROR GOTO handler");
   EXPECT_EQ(line("ON ERROR GOTO 0"), "ON ERROR GOTO 0");
   EXPECT_EQ(text(12), "error_goto_line=1;\nerror_goto_line=2;\nerror_goto_line=0;\n");
-  EXPECT_EQ(text(14),
-            "if (error_goto_line==1){error_handling=1; goto LABEL_HANDLER;}\n"
-            "if (error_goto_line==2){error_handling=1; goto LABEL_HANDLER;}\n");
+  EXPECT_EQ(text(14), "if (error_goto_line==1){error_handling=1; goto LABEL_HANDLER;}\n"
+                      "if (error_goto_line==2){error_handling=1; goto LABEL_HANDLER;}\n");
   EXPECT_EQ(label("HANDLER").labelscope, 0);
   EXPECT_EQ(label("HANDLER").labeltext, "handler");
   // Inside a SUB the handler is still a label of the main module.
@@ -32,7 +31,9 @@ TEST_F(BlocksTest, ResumeForms) {
   const char *retry = "if (!error_handling){error(20);}else{error_retry=1; vxevent=1; error_handling=0; "
                       "error_err=0; error_erl=0; return NULL;}\n";
   const char *next = "if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; return NULL;}\n";
-  struct Case { const char *src, *layout, *text; };
+  struct Case {
+    const char *src, *layout, *text;
+  };
   const Case cases[] = {
       {"RESUME", "RESUME", retry},
       {"resume 0", "RESUME 0", retry},
@@ -49,9 +50,8 @@ TEST_F(BlocksTest, ResumeForms) {
 TEST_F(BlocksTest, ResumeLabelReentersTheMainModule) {
   compiler.serial = 40;
   EXPECT_EQ(line("RESUME again"), "RESUME again");
-  EXPECT_EQ(text(12),
-            "if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; "
-            "error_resume_label=41; return NULL;}\n");
+  EXPECT_EQ(text(12), "if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; "
+                      "error_resume_label=41; return NULL;}\n");
   EXPECT_EQ(text(21), "if (error_resume_label==41){error_resume_label=0;goto LABEL_AGAIN;}\n");
   // Inside a routine RESUME label jumps to the routine's own label.
   compiler.currentsubnumber = 2;
@@ -75,7 +75,7 @@ TEST_F(BlocksTest, LabelReferenceScopes) {
   line("RESTORE later");  // scope not known yet
   compiler.currentsubnumber = 4;
   compiler.currentsubname = "S";
-  line("RESUME later");   // the routine takes the unsettled entry
+  line("RESUME later");  // the routine takes the unsettled entry
   EXPECT_EQ(label("LATER").labelscope, 4);
   EXPECT_EQ(label("LATER").firstuseline, 8);
   EXPECT_EQ(labeltable.count, 1);
@@ -84,4 +84,4 @@ TEST_F(BlocksTest, LabelReferenceScopes) {
   EXPECT_EQ(labeltable.count, 2);
 }
 
-} // namespace
+}  // namespace

@@ -7,33 +7,33 @@ namespace {
 TEST_F(BlocksTest, ForWritesTheLoopAroundItsBody) {
   EXPECT_EQ(line("for i = 10 to 1 step -1"), "FOR i = 10 TO 1 STEP -1");
   EXPECT_EQ(line("next i"), "NEXT i");
-  EXPECT_EQ(text(12),
-            "S_1:;\n"
-            "fornext_value2= 10 ;\n"
-            "fornext_finalvalue2= 1 ;\n"
-            "fornext_step2= -1 ;\n"
-            "if (fornext_step2<0) fornext_step_negative2=1; else fornext_step_negative2=0;\n"
-            "if (new_error) goto fornext_error2;\n"
-            "goto fornext_entrylabel2;\n"
-            "while(1){\n"
-            "fornext_value2=fornext_step2+(*__LONG_I);\n"
-            "fornext_entrylabel2:\n"
-            "*__LONG_I=fornext_value2;\n"
-            "if (fornext_step_negative2){\n"
-            "if (fornext_value2<fornext_finalvalue2) break;\n"
-            "}else{\n"
-            "if (fornext_value2>fornext_finalvalue2) break;\n"
-            "}\n"
-            "fornext_error2:\n"
-            "}\n"
-            "fornext_exit_1:;\n");
-  EXPECT_EQ(text(13),
-            "static int64 fornext_value2;\nstatic int64 fornext_finalvalue2;\n"
-            "static int64 fornext_step2;\nstatic uint8 fornext_step_negative2;\n");
+  EXPECT_EQ(text(12), "S_1:;\n"
+                      "fornext_value2= 10 ;\n"
+                      "fornext_finalvalue2= 1 ;\n"
+                      "fornext_step2= -1 ;\n"
+                      "if (fornext_step2<0) fornext_step_negative2=1; else fornext_step_negative2=0;\n"
+                      "if (new_error) goto fornext_error2;\n"
+                      "goto fornext_entrylabel2;\n"
+                      "while(1){\n"
+                      "fornext_value2=fornext_step2+(*__LONG_I);\n"
+                      "fornext_entrylabel2:\n"
+                      "*__LONG_I=fornext_value2;\n"
+                      "if (fornext_step_negative2){\n"
+                      "if (fornext_value2<fornext_finalvalue2) break;\n"
+                      "}else{\n"
+                      "if (fornext_value2>fornext_finalvalue2) break;\n"
+                      "}\n"
+                      "fornext_error2:\n"
+                      "}\n"
+                      "fornext_exit_1:;\n");
+  EXPECT_EQ(text(13), "static int64 fornext_value2;\nstatic int64 fornext_finalvalue2;\n"
+                      "static int64 fornext_step2;\nstatic uint8 fornext_step_negative2;\n");
 }
 
 TEST_F(BlocksTest, ForTemporariesAreWiderThanTheVariable) {
-  struct Case { const char *var, *ctype; };
+  struct Case {
+    const char *var, *ctype;
+  };
   const Case cases[] = {
       {"k", "int16"}, {"j", "int32"}, {"i", "int64"}, {"q", "int64"}, {"x", "double"}, {"d", "long double"},
   };
@@ -61,7 +61,10 @@ TEST_F(BlocksTest, NextClosesLoopsInOrder) {
 }
 
 TEST_F(BlocksTest, LoopForms) {
-  struct Case { std::vector<const char *> src; const char *text; };
+  struct Case {
+    std::vector<const char *> src;
+    const char *text;
+  };
   const Case cases[] = {
       {{"WHILE i", "WEND"}, "S_1:;\nwhile((*__LONG_I)||new_error){\n}\nww_exit_1:;\n"},
       {{"DO WHILE i", "LOOP"}, "S_1:;\nwhile((*__LONG_I)||new_error){\n}\ndl_exit_1:;\n"},
@@ -131,4 +134,4 @@ TEST_F(BlocksTest, ForArithmeticOfTheBounds) {
   EXPECT_EQ(errorof("FOR b = 1 TO 2"), "Unsupported variable used in FOR statement");
 }
 
-} // namespace
+}  // namespace

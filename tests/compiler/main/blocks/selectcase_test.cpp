@@ -12,24 +12,25 @@ TEST_F(BlocksTest, SelectCaseOnAnExpression) {
   EXPECT_EQ(line("end select"), "END SELECT");
   EXPECT_EQ(text(13), "static int64 sc_7;\n");
   std::string t = text(12);
-  EXPECT_EQ(t.substr(t.find("S_2:;")),
-            "S_2:;\n"
-            "if (((sc_7==( 1 ))||((sc_7>=( 3 ))&&(sc_7<=( 5 ))))||new_error){\n"
-            "goto sc_7_end;\n}\n"
-            "S_3:;\n"
-            "if (((sc_7>( 9 )))||new_error){\n"
-            "goto sc_7_end;\n}\n"
-            "sc_7_end:;\n");
+  EXPECT_EQ(t.substr(t.find("S_2:;")), "S_2:;\n"
+                                       "if (((sc_7==( 1 ))||((sc_7>=( 3 ))&&(sc_7<=( 5 ))))||new_error){\n"
+                                       "goto sc_7_end;\n}\n"
+                                       "S_3:;\n"
+                                       "if (((sc_7>( 9 )))||new_error){\n"
+                                       "goto sc_7_end;\n}\n"
+                                       "sc_7_end:;\n");
   EXPECT_EQ(mainmodule.blocklevel, 0);
 }
 
 // What each CASE item matches, for selectors of every type, is shown by the
 // programs blocks/select_case and blocks/select_items.
 TEST_F(BlocksTest, CaseItemsAgainstEachSelector) {
-  struct Case { const char *selector, *item; };
+  struct Case {
+    const char *selector, *item;
+  };
   const Case cases[] = {
-      {"i", "> 5"}, {"i", "IS <> 5"}, {"i", "IS = 5"}, {"j", "1.5"}, {"x", "1.5#"}, {"d", "1"}, {"q", "2.5"},
-      {"u", "4000000000.0"}, {"a", "\"a\" TO \"m\""}, {"a", "IS >= \"q\""},
+      {"i", "> 5"}, {"i", "IS <> 5"},      {"i", "IS = 5"},         {"j", "1.5"},         {"x", "1.5#"}, {"d", "1"},
+      {"q", "2.5"}, {"u", "4000000000.0"}, {"a", "\"a\" TO \"m\""}, {"a", "IS >= \"q\""},
   };
   for (const Case &c : cases) {
     SetUp();
@@ -66,7 +67,10 @@ TEST_F(BlocksTest, CaseBranchesAndIndentation) {
 }
 
 TEST_F(BlocksTest, SelectCaseErrors) {
-  struct Case { std::vector<const char *> before; const char *bad, *message; };
+  struct Case {
+    std::vector<const char *> before;
+    const char *bad, *message;
+  };
   const Case cases[] = {
       {{}, "SELECT i", "Expected CASE"},
       {{}, "SELECT CASE", "Expected SELECT CASE expression"},
@@ -91,4 +95,4 @@ TEST_F(BlocksTest, SelectCaseErrors) {
   }
 }
 
-} // namespace
+}  // namespace

@@ -11,7 +11,7 @@ int32 constantnamed(const std::string &name, int32 scope = 0) {
     if (bas::ucase(compiler.constantcasedname[i]) == name && compiler.constantscope[i] == scope) return i;
   return 0;
 }
-} // namespace
+}  // namespace
 
 TEST_F(ConstTest, ValuesAndTypes) {
   ASSERT_EQ(prepass({"CONST a = 1, b = a + 1", "CONST x% = 2.7, z! = 3, big~&& = 18446744073709551615~&&",
@@ -67,8 +67,10 @@ TEST_F(ConstTest, Messages) {
     SetUp();
     std::string got = prepass(c.lines);
     if (*c.message) EXPECT_EQ(got, c.message) << c.lines.back();
-    else if (c.lines.size() == 4) EXPECT_NE(got, "") << "a constant below its TYPE is unknown there";
-    else EXPECT_EQ(got, "") << c.lines.back();
+    else if (c.lines.size() == 4)
+      EXPECT_NE(got, "") << "a constant below its TYPE is unknown there";
+    else
+      EXPECT_EQ(got, "") << c.lines.back();
   }
 }
 

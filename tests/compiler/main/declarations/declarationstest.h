@@ -57,7 +57,8 @@ class DeclarationTest : public MainTest {
   static std::string blanks(std::string s) {
     for (char &ch : s)
       if (ch == '\r') ch = ' ';
-      else if (ch == '\n') ch = '|';
+      else if (ch == '\n')
+        ch = '|';
     return s;
   }
 };

@@ -8,7 +8,7 @@ using DefTypeTest = DeclarationTest;
 TEST_F(DefTypeTest, LettersAndRanges) {
   struct Case {
     const char *line;
-    const char *set;       // letters (and "_") that get the type
+    const char *set;  // letters (and "_") that get the type
     const char *typname, *suffix;
   } cases[] = {
       {"DEFINT Z-A", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "INTEGER", "%"},

@@ -50,7 +50,7 @@ class DimTest : public DeclarationTest {
   std::string layout;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DimTest, DimListOfThree) {
   ASSERT_EQ(run("DIM a, b AS LONG, c$(10)"), "");
@@ -62,7 +62,7 @@ TEST_F(DimTest, DimListOfThree) {
   EXPECT_TRUE(id("C", true)->arrayelementtype & ISSTRING);
   ASSERT_EQ(run("dim x as _unsigned long, y() as integer"), "");
   EXPECT_EQ(id("X", false)->vartype & ~ISINCONVENTIONALMEMORY, TYPEULONG);
-  EXPECT_NE(id("Y", false), nullptr);   // empty brackets declare a scalar
+  EXPECT_NE(id("Y", false), nullptr);  // empty brackets declare a scalar
   EXPECT_EQ(compiler.shareddeclaration, 0);
   EXPECT_EQ(compiler.redimmode, 0);
 }

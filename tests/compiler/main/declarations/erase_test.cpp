@@ -39,7 +39,7 @@ class EraseTest : public DeclarationTest {
   }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(EraseTest, LongArrayOfTwoDimensions) {
   array("A", "&", TYPELONG - ISPOINTER, 2, "__ARRAY_LONG_A");
@@ -47,13 +47,11 @@ TEST_F(EraseTest, LongArrayOfTwoDimensions) {
   ASSERT_EQ(erase("erase a&", &layout), "");
   EXPECT_EQ(layout, "ERASE A&");
   const std::string A = "__ARRAY_LONG_A";
-  EXPECT_EQ(code(), "if (" + A + "[2]&1){\r\nif (" + A + "[2]&2){\r\n" +
-                        "memset((void*)(" + A + "[0]),0," + A + "[5]*" + A + "[9]*4);\r\n}else{\r\n" +
-                        "if (" + A + "[2]&4){\r\ncmem_dynamic_free((uint8*)(" + A + "[0]));\r\n}else{\r\n" +
-                        "free((void*)(" + A + "[0]));\r\n}\r\n" + A + "[2]^=1;\r\n" +
-                        A + "[4]=2147483647;\r\n" + A + "[5]=0;\r\n" + A + "[6]=0;\r\n" +
-                        A + "[8]=2147483647;\r\n" + A + "[9]=0;\r\n" + A + "[10]=0;\r\n" +
-                        A + "[0]=(ptrszint)nothingvalue;\r\n}\r\n}\r\n");
+  EXPECT_EQ(code(), "if (" + A + "[2]&1){\r\nif (" + A + "[2]&2){\r\n" + "memset((void*)(" + A + "[0]),0," + A +
+                        "[5]*" + A + "[9]*4);\r\n}else{\r\n" + "if (" + A + "[2]&4){\r\ncmem_dynamic_free((uint8*)(" +
+                        A + "[0]));\r\n}else{\r\n" + "free((void*)(" + A + "[0]));\r\n}\r\n" + A + "[2]^=1;\r\n" + A +
+                        "[4]=2147483647;\r\n" + A + "[5]=0;\r\n" + A + "[6]=0;\r\n" + A + "[8]=2147483647;\r\n" + A +
+                        "[9]=0;\r\n" + A + "[10]=0;\r\n" + A + "[0]=(ptrszint)nothingvalue;\r\n}\r\n}\r\n");
 }
 
 TEST_F(EraseTest, StringArrayFreesEachString) {
@@ -62,16 +60,15 @@ TEST_F(EraseTest, StringArrayFreesEachString) {
   const std::string S = "__ARRAY_STRING_S";
   EXPECT_EQ(code(), "if (" + S + "[2]&1){\r\nif (" + S + "[2]&2){\r\ntmp_long=" + S + "[5];\r\n" +
                         "while(tmp_long--){\r\n((vxs*)(((uint64*)(" + S + "[0]))[tmp_long]))->len=0;\r\n}\r\n" +
-                        "}else{\r\ntmp_long=" + S + "[5];\r\nwhile(tmp_long--){\r\n" +
-                        "vxs_free((vxs*)(((uint64*)(" + S + "[0]))[tmp_long]));\r\n}\r\nfree((void*)(" + S +
-                        "[0]));\r\n" + S + "[2]^=1;\r\n" + S + "[4]=2147483647;\r\n" + S + "[5]=0;\r\n" + S +
-                        "[6]=0;\r\n" + S + "[0]=(ptrszint)&nothingstring;\r\n}\r\n}\r\n");
+                        "}else{\r\ntmp_long=" + S + "[5];\r\nwhile(tmp_long--){\r\n" + "vxs_free((vxs*)(((uint64*)(" +
+                        S + "[0]))[tmp_long]));\r\n}\r\nfree((void*)(" + S + "[0]));\r\n" + S + "[2]^=1;\r\n" + S +
+                        "[4]=2147483647;\r\n" + S + "[5]=0;\r\n" + S + "[6]=0;\r\n" + S +
+                        "[0]=(ptrszint)&nothingstring;\r\n}\r\n}\r\n");
 }
 
 TEST_F(EraseTest, ElementSizes) {
-  ASSERT_EQ(prepass({"TYPE flags", "f AS _BIT * 3", "END TYPE", "TYPE rec", "a AS LONG", "b AS STRING * 6",
-                     "END TYPE"}),
-            "");
+  ASSERT_EQ(
+      prepass({"TYPE flags", "f AS _BIT * 3", "END TYPE", "TYPE rec", "a AS LONG", "b AS STRING * 6", "END TYPE"}), "");
   struct Case {
     const char *name, *suffix;
     int32 type, bytesize;
@@ -79,7 +76,7 @@ TEST_F(EraseTest, ElementSizes) {
   } cases[] = {
       {"F", "$20", TYPESTRING + ISFIXEDLENGTH - ISPOINTER, 20, "F[0]),0,F[5]*20);"},
       {"B", "`3", TYPEBIT + 2 - ISPOINTER, 0, "B[0]),0,B[5]*3/8+1);"},
-      {"U", "", 1 + ISUDTTYPE, 0, "U[0]),0,U[5]*1);"},   // a 3-bit type takes a whole byte
+      {"U", "", 1 + ISUDTTYPE, 0, "U[0]),0,U[5]*1);"},  // a 3-bit type takes a whole byte
       {"R", "", 2 + ISUDTTYPE, 0, "R[0]),0,R[5]*10);"},
       {"D", "#", TYPEDOUBLE - ISPOINTER, 0, "D[0]),0,D[5]*8);"},
   };
@@ -100,7 +97,7 @@ TEST_F(EraseTest, DefaultSuffixAndMessages) {
   EXPECT_EQ(layout, "ERASE X|, Y!");
   EXPECT_NE(code().find("__ARRAY_SINGLE_Y[2]^=1;"), std::string::npos);
   EXPECT_EQ(erase("ERASE x%"), "");
-  EXPECT_EQ(erase("ERASE y"), "");   // the default suffix finds y!
+  EXPECT_EQ(erase("ERASE y"), "");  // the default suffix finds y!
   EXPECT_EQ(erase("ERASE z%"), "Undefined array passed to ERASE");
   EXPECT_EQ(erase("ERASE x y"), "Expected ,");
   EXPECT_EQ(erase("ERASE x,"), "Expected , ...");

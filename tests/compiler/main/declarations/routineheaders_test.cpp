@@ -6,8 +6,8 @@
 using HeaderTest = DeclarationTest;
 
 TEST_F(HeaderTest, FunctionWithSuffixAndDefaults) {
-  ASSERT_EQ(prepass({"FUNCTION area#(w, h)", "END FUNCTION", "FUNCTION title(n AS INTEGER)", "END FUNCTION",
-                     "DEFSTR T", "FUNCTION tag(n AS INTEGER)", "END FUNCTION"}),
+  ASSERT_EQ(prepass({"FUNCTION area#(w, h)", "END FUNCTION", "FUNCTION title(n AS INTEGER)", "END FUNCTION", "DEFSTR T",
+                     "FUNCTION tag(n AS INTEGER)", "END FUNCTION"}),
             "");
   const IdEntry *a = routine("AREA");
   ASSERT_NE(a, nullptr);
@@ -37,14 +37,15 @@ TEST_F(HeaderTest, ArrayAndFixedStringParameters) {
   EXPECT_EQ(p->nelereq[0], 3);
   EXPECT_EQ(p->argtypes[1], TYPESTRING + ISFIXEDLENGTH);
   EXPECT_EQ(p->argbytesizes[1], 8);
-  EXPECT_EQ(p->nelereq[1], 0);   // not an array
+  EXPECT_EQ(p->nelereq[1], 0);  // not an array
 }
 
 TEST_F(HeaderTest, LibraryRoutines) {
-  ASSERT_EQ(prepass({"SUB first", "END SUB", "DECLARE LIBRARY", "FUNCTION cs# ALIAS \"cos\" (BYVAL x#)",
-                     "FUNCTION sn# (BYVAL x#)", "SUB q ALIAS \"std::abort\"", "END DECLARE", "DECLARE DYNAMIC LIBRARY \"m\"",
-                     "FUNCTION cs2# ALIAS \"cos\" (BYVAL x#)", "END DECLARE", "SUB second", "END SUB"}),
-            "");
+  ASSERT_EQ(
+      prepass({"SUB first", "END SUB", "DECLARE LIBRARY", "FUNCTION cs# ALIAS \"cos\" (BYVAL x#)",
+               "FUNCTION sn# (BYVAL x#)", "SUB q ALIAS \"std::abort\"", "END DECLARE", "DECLARE DYNAMIC LIBRARY \"m\"",
+               "FUNCTION cs2# ALIAS \"cos\" (BYVAL x#)", "END DECLARE", "SUB second", "END SUB"}),
+      "");
   const IdEntry *cs = routine("CS");
   ASSERT_NE(cs, nullptr);
   EXPECT_EQ(cs->libraryroutine, 1);
@@ -105,7 +106,8 @@ TEST_F(HeaderTest, MainPassLibraryBlock) {
   EXPECT_EQ(compileerrorof([&] { compileas(mainpasslibraryline, bad.first, bad.second, layout); }),
             "Expected SUB/FUNCTION definition or END DECLARE");
   auto badend = statement("END IF");
-  EXPECT_EQ(compileerrorof([&] { compileas(mainpasslibraryline, badend.first, badend.second, layout); }), "Expected END DECLARE");
+  EXPECT_EQ(compileerrorof([&] { compileas(mainpasslibraryline, badend.first, badend.second, layout); }),
+            "Expected END DECLARE");
   ASSERT_TRUE(compileas(mainpasslibraryline, s.first, s.second, layout));
   EXPECT_EQ(blanks(layout), "END DECLARE");
   EXPECT_EQ(mainmodule.libraryblockstate, 0);

@@ -9,7 +9,7 @@ TEST_F(TypeBlockTest, BitAndByteElementsLaidOut) {
   ASSERT_EQ(prepass({"TYPE t", "a AS _BYTE", "b AS _BIT * 3", "c AS INTEGER", "END TYPE"}), "");
   int32 x = udtnumber("T");
   ASSERT_EQ(x, 1);
-  EXPECT_EQ(compiler.udtbits[x], 32);   // c starts at 16, rounded up from 11
+  EXPECT_EQ(compiler.udtbits[x], 32);  // c starts at 16, rounded up from 11
   EXPECT_EQ(compiler.udtbytealigned[x], 1);
   int32 e = compiler.udtfirstelement[x];
   EXPECT_EQ(compiler.udtelementname[e], "A");
@@ -28,8 +28,7 @@ TEST_F(TypeBlockTest, BitOnlyTypeGetsWholeBytes) {
   ASSERT_EQ(prepass({"TYPE flags", "f AS _BIT * 3", "END TYPE", "TYPE wide", "g AS _BIT * 9", "END TYPE"}), "");
   EXPECT_EQ(compiler.udtbits[1], 3);
   EXPECT_EQ(compiler.udtbytealigned[1], 0);
-  EXPECT_EQ(globaltext(),
-            "char *g_tmp_udt_FLAGS=(char*)malloc(1);\r\nchar *g_tmp_udt_WIDE=(char*)malloc(2);\r\n");
+  EXPECT_EQ(globaltext(), "char *g_tmp_udt_FLAGS=(char*)malloc(1);\r\nchar *g_tmp_udt_WIDE=(char*)malloc(2);\r\n");
 }
 
 TEST_F(TypeBlockTest, UserTypeElementsAndStrings) {
@@ -69,7 +68,7 @@ TEST_F(TypeBlockTest, PrepassMessages) {
       {{"TYPE timer", "case AS LONG", "timer AS LONG", "END TYPE"}, ""},
       {{"SUB report", "END SUB", "TYPE report", "report AS LONG", "END TYPE"}, ""},
       {{"TYPE a", "x AS LONG", "END TYPE", "TYPE b", "x AS LONG", "END TYPE"}, ""},
-      {{"END TYPE", "TYPE a", "x AS LONG"}, ""},   // open at the end: no pre-pass message
+      {{"END TYPE", "TYPE a", "x AS LONG"}, ""},  // open at the end: no pre-pass message
   };
   for (const Case &c : cases) {
     TearDown();

@@ -12,9 +12,8 @@
 namespace {
 
 // The fixture library: a C function by value and a SUB by reference.
-const char *csource =
-    "int addone(int x) { return x + 1; }\n"
-    "void change(char *s, short *n) { s[0] = 'X'; *n = *n + 1; }\n";
+const char *csource = "int addone(int x) { return x + 1; }\n"
+                      "void change(char *s, short *n) { s[0] = 'X'; *n = *n + 1; }\n";
 
 class LibraryBuild : public ::testing::Test {
  protected:
@@ -57,23 +56,23 @@ class LibraryBuild : public ::testing::Test {
 
 TEST_F(LibraryBuild, StaticLibraryByValueAndByReference) {
   library("libfoo.a", csource);
-  std::string screen = compile(
-      "DECLARE LIBRARY \"foo\"\n"
-      "  FUNCTION addone& (BYVAL x&)\n"
-      "  SUB change (s$, n%)\n"
-      "END DECLARE\n"
-      "PRINT addone&(41)\n"
-      "a$ = \"abc\": n% = 6\n"
-      "change a$, n%\n"
-      "PRINT a$; n%\n"
-      "SYSTEM\n");
+  std::string screen = compile("DECLARE LIBRARY \"foo\"\n"
+                               "  FUNCTION addone& (BYVAL x&)\n"
+                               "  SUB change (s$, n%)\n"
+                               "END DECLARE\n"
+                               "PRINT addone&(41)\n"
+                               "a$ = \"abc\": n% = 6\n"
+                               "change a$, n%\n"
+                               "PRINT a$; n%\n"
+                               "SYSTEM\n");
   std::string out = runprogram();
   EXPECT_EQ(out.substr(0, 12), " 42\nXbc 7\n\n\n") << screen << out;
 }
 
 // The program that calls both routines of a library named name, in a block of kind.
 std::string callingprogram(const std::string &kind, const std::string &name) {
-  return "DECLARE " + kind + "LIBRARY \"" + name + "\"\n"
+  return "DECLARE " + kind + "LIBRARY \"" + name +
+         "\"\n"
          "  FUNCTION addone& (BYVAL x&)\n"
          "  SUB change (s$, n%)\n"
          "END DECLARE\n"
@@ -86,16 +85,16 @@ std::string callingprogram(const std::string &kind, const std::string &name) {
 
 TEST_F(LibraryBuild, EveryKindOfLibraryRuns) {
   struct Case {
-    const char *file;      // the library file made
+    const char *file;  // the library file made
     bool cplusplus;
-    const char *header;    // foo.h's text, "" for none
-    const char *kind;      // "" or "DYNAMIC " or "STATIC "
-    const char *name;      // the name in the DECLARE statement
+    const char *header;  // foo.h's text, "" for none
+    const char *kind;    // "" or "DYNAMIC " or "STATIC "
+    const char *name;    // the name in the DECLARE statement
   } cases[] = {
-      {"libfoo.so", false, "", "DYNAMIC ", "foo"},          // loaded at run time
-      {"libfoo.so", false, "", "", "foo"},                  // linked, found through its rpath
+      {"libfoo.so", false, "", "DYNAMIC ", "foo"},  // loaded at run time
+      {"libfoo.so", false, "", "", "foo"},          // linked, found through its rpath
       {"libfoo.a", true, "int addone(int x);\nvoid change(char *s, short *n);\n", "", "foo"},
-      {"libit's a lib.a", false, "", "", "it's a lib"},    // quoting holds for the build and nm
+      {"libit's a lib.a", false, "", "", "it's a lib"},  // quoting holds for the build and nm
       {"libit's a lib.so", false, "", "DYNAMIC ", "it's a lib"},
       {"sub dir/libfoo.a", false, "", "STATIC ", "sub dir/foo"},
   };
@@ -115,7 +114,7 @@ TEST_F(LibraryBuild, EveryKindOfLibraryRuns) {
 // A DYNAMIC library that is gone, or lacks the routine, stops the program at its start.
 TEST_F(LibraryBuild, DynamicLibraryMissingAtRunTime) {
   struct Case {
-    const char *symbol;   // the routine the rebuilt library holds
+    const char *symbol;  // the routine the rebuilt library holds
     const char *message;
   } cases[] = {
       {"", "Cannot find dynamic library file"},
@@ -134,7 +133,7 @@ TEST_F(LibraryBuild, DynamicLibraryMissingAtRunTime) {
 
 TEST_F(LibraryBuild, CompileErrors) {
   struct Case {
-    const char *file;   // the library file made, "" for none
+    const char *file;  // the library file made, "" for none
     const char *source;
     bool cplusplus;
     const char *program;
@@ -172,4 +171,4 @@ TEST_F(LibraryBuild, CompileErrors) {
   }
 }
 
-} // namespace
+}  // namespace

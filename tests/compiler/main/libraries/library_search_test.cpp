@@ -26,8 +26,10 @@ TEST_F(LibrarySearch, FoundFilesEnterTheBuildLine) {
     const char *libraries, *options;
   } cases[] = {
       // The version is split off; a shared object is linked by name and found through its rpath.
-      {{"mylibs/libgl.so.1.2", "mylibs/libgl.a"}, "DECLARE LIBRARY \"mylibs/gl.1.2\"",
-       " -L'../../mylibs/' '-l:libgl.so.1.2' ", " -Wl,-rpath 'mylibs/' "},
+      {{"mylibs/libgl.so.1.2", "mylibs/libgl.a"},
+       "DECLARE LIBRARY \"mylibs/gl.1.2\"",
+       " -L'../../mylibs/' '-l:libgl.so.1.2' ",
+       " -Wl,-rpath 'mylibs/' "},
       {{"libz.so", "libz.a"}, "DECLARE STATIC LIBRARY \"z\"", " '../../libz.a' ", ""},
       {{"libz.so", "libz.a"}, "DECLARE LIBRARY \"z\"", " -L'../../' '-l:libz.so' ", " -Wl,-rpath './' "},
       // Two backslashes stand for one, which is a folder separator under Linux.
@@ -54,12 +56,14 @@ TEST_F(LibrarySearch, BindingOfEachKind) {
   files({"libfoo.a", "libmy lib-2.so", "cust.h"});
   struct Case {
     const char *program;
-    const char *prototypes;   // regsf.txt
-    const char *maindata;     // maindata.txt
+    const char *prototypes;  // regsf.txt
+    const char *maindata;    // maindata.txt
     int32 lookups;
   } cases[] = {
-      {"DECLARE LIBRARY \"foo\"\r\nFUNCTION addone& (BYVAL x&)\r\nSUB change (s$, BYVAL n%, m AS DOUBLE)\r\nEND DECLARE",
-       "#include \"externtype1.txt\"|int32 addone(int32);|#include \"externtype2.txt\"|void change(char*,int16,double*);|",
+      {"DECLARE LIBRARY \"foo\"\r\nFUNCTION addone& (BYVAL x&)\r\nSUB change (s$, BYVAL n%, m AS DOUBLE)\r\nEND "
+       "DECLARE",
+       "#include \"externtype1.txt\"|int32 addone(int32);|#include \"externtype2.txt\"|void "
+       "change(char*,int16,double*);|",
        "", 2},
       // Without a name the prototypes are dropped.
       {"DECLARE LIBRARY\r\nFUNCTION addone& (BYVAL x&)\r\nEND DECLARE", "", "", 0},
@@ -124,4 +128,4 @@ TEST_F(LibrarySearch, SymbolLookupCompletesTheGeneratedFiles) {
   EXPECT_EQ(compileerrorof([] { librarysymbollookup(); }), "Could not find sub/function 'fun' in 'libcpp1.a'");
 }
 
-} // namespace
+}  // namespace

@@ -9,18 +9,13 @@ TEST_F(SoundTest, RequirementListsGiveCapabilitiesOrErrors) {
   fake.files["s.wav"] = 88200;
   struct {
     const char *list;
-    bool sound;         // a sound handle results
+    bool sound;  // a sound handle results
     int32 capabilities;
     int32 error;
   } cases[] = {
-      {" sync , len ", true, 9, 0},
-      {"SYNC,VOL,PAUSE,LEN", true, 15, 0},
-      {"sync", true, 1, 0},
-      {"SYNC,SYNC", false, 0, 5},
-      {"SYNC,,LEN", false, 0, 5},
-      {"SYNC,LOUD", false, 0, 5},
-      {"SYNC,", false, 0, 5},
-      {"SYNC,SETPOS", false, 0, 0},
+      {" sync , len ", true, 9, 0}, {"SYNC,VOL,PAUSE,LEN", true, 15, 0}, {"sync", true, 1, 0},
+      {"SYNC,SYNC", false, 0, 5},   {"SYNC,,LEN", false, 0, 5},          {"SYNC,LOUD", false, 0, 5},
+      {"SYNC,", false, 0, 5},       {"SYNC,SETPOS", false, 0, 0},
   };
   for (const auto &c : cases) {
     uint32 h = open("s.wav", c.list);
@@ -93,10 +88,10 @@ TEST_F(SoundTest, ClosingAPlayingHandleFreesItOnlyOnceItHasEnded) {
   sub__sndclose(a);
   EXPECT_EQ(take_error(), 0);
   sub__sndplay(a);
-  EXPECT_EQ(take_error(), 5);  // invalid at once
+  EXPECT_EQ(take_error(), 5);   // invalid at once
   EXPECT_EQ(channel_of(a), 1);  // but its record lives while it plays
   fake.sounding.clear();
-  sub__sndclose(b);            // any later close frees it
+  sub__sndclose(b);  // any later close frees it
   EXPECT_EQ(channel_of(a), -1);
   EXPECT_EQ(fake.calls("free").size(), 2u);
   sub__sndclose(b);

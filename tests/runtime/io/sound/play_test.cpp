@@ -73,9 +73,9 @@ TEST_F(PlayTest, NotePitches) {
     const char *commands;
     double hertz;
   } cases[] = {
-      {"O2A", 440},     {"O4C", 1046.50}, {"O0C", 65.41},   {"N0", 65.41},   {"O6B", 7902.13},
-      {"N33", 440},     {"O2A#", 466.16}, {"O2A+", 466.16}, {"O2A-", 415.30}, {"O3<A", 440},
-      {"O1>A", 440},    {"O0<C", 65.41},  {"O6>B", 7902.13}, {"o2 a", 440},
+      {"O2A", 440},  {"O4C", 1046.50}, {"O0C", 65.41},    {"N0", 65.41},    {"O6B", 7902.13},
+      {"N33", 440},  {"O2A#", 466.16}, {"O2A+", 466.16},  {"O2A-", 415.30}, {"O3<A", 440},
+      {"O1>A", 440}, {"O0<C", 65.41},  {"O6>B", 7902.13}, {"o2 a", 440},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(play(c.commands), 0) << c.commands;
@@ -90,11 +90,10 @@ TEST_F(PlayTest, LengthsTemposDotsAndRests) {
     const char *commands;
     double seconds;
   } cases[] = {
-      {"C", 0.5},       {"C8", 0.25},     {"c 8", 0.25},   {"C0", 0.5},     {"L8C", 0.25},
-      {"T240C", 0.25},  {"C.", 0.75},     {"C..", 0.875},  {"C4.", 0.75},   {"L1C", 2.0},
-      {"CP4", 1.0},     {"P8C", 0.75},    {"P.C", 1.25},   {"N 3 3", 0.5},  {"C64", 0.03125},
-      {"C,E,G", 0.5},   {"C2,E", 1.0},    {"C,E2", 1.0},   {"CDEF", 2.0},   {"MLC", 0.5},
-      {"T 1 2 0 C", 0.5},
+      {"C", 0.5},    {"C8", 0.25},   {"c 8", 0.25},      {"C0", 0.5},    {"L8C", 0.25}, {"T240C", 0.25},
+      {"C.", 0.75},  {"C..", 0.875}, {"C4.", 0.75},      {"L1C", 2.0},   {"CP4", 1.0},  {"P8C", 0.75},
+      {"P.C", 1.25}, {"N 3 3", 0.5}, {"C64", 0.03125},   {"C,E,G", 0.5}, {"C2,E", 1.0}, {"C,E2", 1.0},
+      {"CDEF", 2.0}, {"MLC", 0.5},   {"T 1 2 0 C", 0.5},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.commands);
@@ -180,9 +179,8 @@ TEST_F(PlayTest, VariablesThroughEquals) {
     std::string commands;
     double seconds;
   } cases[] = {
-      {"L" + ref(2, 100) + "C", 0.25},  {"L" + ref(4, 110) + "C", 1.0},  // 2.5: to even
-      {"L" + ref(4, 120) + "C", 0.5},   {"C" + ref(2, 100), 0.25},
-      {"L" + ref(192 + 4, 140) + "C", 0.25},
+      {"L" + ref(2, 100) + "C", 0.25}, {"L" + ref(4, 110) + "C", 1.0},  // 2.5: to even
+      {"L" + ref(4, 120) + "C", 0.5},  {"C" + ref(2, 100), 0.25},      {"L" + ref(192 + 4, 140) + "C", 0.25},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(play(c.commands), 0);
@@ -201,9 +199,8 @@ TEST_F(PlayTest, VariablesThroughEquals) {
 }
 
 TEST_F(PlayTest, ErrorsAreError5AndQueueNothing) {
-  const char *bad[] = {"L",  "O7",  "T31", "P0",  "C65", "N85", "V101", "X",  "MF5", "M",
-                       "MX", "C#-", "C++", "C4#", "N",   "T256", "L65", "L0", ",C", "O",
-                       "C.5", "M5B", "<5", "CQ"};
+  const char *bad[] = {"L",   "O7",  "T31", "P0",   "C65", "N85", "V101", "X", "MF5", "M",   "MX", "C#-",
+                       "C++", "C4#", "N",   "T256", "L65", "L0",  ",C",   "O", "C.5", "M5B", "<5", "CQ"};
   for (const char *commands : bad) {
     EXPECT_EQ(play(commands), 5) << commands;
     EXPECT_TRUE(take_queue().empty()) << commands;

@@ -34,9 +34,8 @@ TEST_F(SoundTest, BalanceGivesAngleAndDistance) {
     int32 passed;
     const char *expected;
   } cases[] = {
-      {1, 0, 0, 1, "90 0"},      {-1, 0, 0, 1, "270 0"},  {0, 0, 0, 0, "0 0"},
-      {0, 0, 1000, 4, "0 255"},  {0, 0, -1, 4, "180 0"},   {0, 10, 0, 2, "0 2"},
-      {5, 7, 9, 0, "0 0"},  // none passed: all taken as 0
+      {1, 0, 0, 1, "90 0"},   {-1, 0, 0, 1, "270 0"}, {0, 0, 0, 0, "0 0"}, {0, 0, 1000, 4, "0 255"},
+      {0, 0, -1, 4, "180 0"}, {0, 10, 0, 2, "0 2"},   {5, 7, 9, 0, "0 0"},  // none passed: all taken as 0
   };
   for (const auto &c : cases) {
     sub__sndbal(h, c.x, c.y, c.z, c.passed);
@@ -96,10 +95,8 @@ TEST_F(SoundTest, RefusalsNeedTheirCapabilityAndAValidHandle) {
     const char *what;
     void (*call)(uint32);
   } calls[] = {
-      {"pause", [](uint32 h) { sub__sndpause(h); }},
-      {"paused", [](uint32 h) { func__sndpaused(h); }},
-      {"len", [](uint32 h) { func__sndlen(h); }},
-      {"bal", [](uint32 h) { sub__sndbal(h, 1, 0, 0, 1); }},
+      {"pause", [](uint32 h) { sub__sndpause(h); }},      {"paused", [](uint32 h) { func__sndpaused(h); }},
+      {"len", [](uint32 h) { func__sndlen(h); }},         {"bal", [](uint32 h) { sub__sndbal(h, 1, 0, 0, 1); }},
       {"setpos", [](uint32 h) { sub__sndsetpos(h, 1); }},
   };
   for (const auto &c : calls) {

@@ -26,8 +26,8 @@ TEST_F(RawStreamTest, SampleValuesAndTheHookStartAt4096Frames) {
     int32 passed;
     int16 l, r;
   } cases[] = {
-      {1, 2, 1, 32767, 32767},        {-1, -3, 1, -32768, -32768}, {0.5, -0.5, 1, 16383, -16384},
-      {0, 0, 1, 0, 0},                {0.25, 0, 0, 8191, 8191},    {-0.999999, 0.999999, 1, -32768, 32767},
+      {1, 2, 1, 32767, 32767}, {-1, -3, 1, -32768, -32768}, {0.5, -0.5, 1, 16383, -16384},
+      {0, 0, 1, 0, 0},         {0.25, 0, 0, 8191, 8191},    {-0.999999, 0.999999, 1, -32768, 32767},
   };
   for (const auto &c : cases) sub__sndraw(c.left, c.right, c.passed);
   frames(4096 - 6 - 1);
@@ -59,8 +59,8 @@ TEST_F(RawStreamTest, TheRingEndsWhenPlaybackCatchesUpAndStartsAfresh) {
 }
 
 TEST_F(RawStreamTest, AFullRingDoublesKeepingWhatWaits) {
-  frames(4096, 0.5);  // the hook starts; nothing pulled
-  frames(4096, -0.5); // 32,768 bytes: full, so it grows to 65,536
+  frames(4096, 0.5);   // the hook starts; nothing pulled
+  frames(4096, -0.5);  // 32,768 bytes: full, so it grows to 65,536
   EXPECT_DOUBLE_EQ(func__sndrawlen(), 32768 / 88200.0);
   frames(8192, 0.25);  // full again: 131,072
   EXPECT_DOUBLE_EQ(func__sndrawlen(), 65536 / 88200.0);

@@ -17,7 +17,7 @@ struct fake_chunk : mixer_chunk {
 struct fake_mixer : sound_mixer {
   std::vector<std::string> log;
   std::map<std::string, uint32> files;  // loadable names and their sizes in bytes
-  std::set<int32> sounding;              // channels that still play
+  std::set<int32> sounding;             // channels that still play
   bool music_sounding = false, mp3 = false;
   uint32 now = 1000;
   mixer_hook hooked = nullptr;

@@ -47,8 +47,8 @@ TEST_F(ToneTest, SoundArgumentsOutOfRangeAreError5) {
     int32 error;
     uint32 frames, within;  // queued (0 = nothing), up to `within` fewer
   } cases[] = {
-      {36, 1, 5, 0, 0},         {32768, 1, 5, 0, 0},  {440, -1, 5, 0, 0}, {440, 65536, 5, 0, 0},
-      {440, 0, 0, 0, 0},        {0, 18.2, 0, 22050, 0},  // silence keeps its whole length
+      {36, 1, 5, 0, 0},          {32768, 1, 5, 0, 0},    {440, -1, 5, 0, 0},
+      {440, 65536, 5, 0, 0},     {440, 0, 0, 0, 0},      {0, 18.2, 0, 22050, 0},  // silence keeps its whole length
       {37, 18.2, 0, 22050, 596}, {32767, 1, 0, 1211, 0},
   };
   for (const auto &c : cases) {
