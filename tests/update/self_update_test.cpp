@@ -315,8 +315,9 @@ TEST_F(SelfUpdate, TamperedReleasesInstallNothing) {
     expectnothinginstalled();
     // A refused entry's bytes are never written; entries fetched before it stay.
     std::string name(file);
-    if (name.substr(name.size() - 2) == ".z" && name.find("chksums") == std::string::npos)
+    if (name.substr(name.size() - 2) == ".z" && name.find("chksums") == std::string::npos) {
       EXPECT_FALSE(fs::exists("internal/update/downloads/" + name.substr(4, name.size() - 6) + ".bin")) << file;
+    }
   }
   EXPECT_EQ(read_file("internal/update/downloads/1.bin"), NEWA);
 
