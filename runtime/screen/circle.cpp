@@ -17,20 +17,6 @@ int64 trunc_sat(double v) {
 int64 round_half_away(double v) { return trunc_sat(v < 0 ? v - 0.5 : v + 0.5); }
 int32 clamp32(int64 v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : (int32)v; }
 
-// Aspect that makes a circle look round on the classic modes' pixels.
-double default_aspect(int32 mode) {
-  switch (mode) {
-    case 1:
-    case 7:
-    case 13: return 5.0 / 6.0;
-    case 2:
-    case 8: return 5.0 / 12.0;
-    case 9:
-    case 10: return 35.0 / 48.0;
-  }
-  return 1;
-}
-
 struct arc_test {
   double start, end;
   bool wrap;
@@ -43,6 +29,20 @@ void radius_line(int64 icx, int64 icy, double rx, double ry, double angle, uint3
 }
 
 }  // namespace
+
+// Aspect that makes a circle look round on the classic modes' pixels.
+double pixel_aspect(int32 mode) {
+  switch (mode) {
+    case 1:
+    case 7:
+    case 13: return 5.0 / 6.0;
+    case 2:
+    case 8: return 5.0 / 12.0;
+    case 9:
+    case 10: return 35.0 / 48.0;
+  }
+  return 1;
+}
 
 void sub_circle(double x, double y, double radius, uint32 colour, double start, double end, double aspect,
                 int32 passed) {
@@ -80,7 +80,7 @@ void sub_circle(double x, double y, double radius, uint32 colour, double start, 
   double r = std::fabs(ex - cx);
   int64 icx = round_half_away(cx), icy = round_half_away(cy);
 
-  if (!(passed & 16)) aspect = default_aspect(im->screen_mode);
+  if (!(passed & 16)) aspect = pixel_aspect(im->screen_mode);
   double rx = r, ry = r;
   if (aspect < 0) {
     if (aspect > -1) ry = r * (aspect + 1);

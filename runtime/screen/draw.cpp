@@ -198,19 +198,6 @@ struct draw_run {
   bool run(vxs *commands);
 };
 
-double pixel_aspect(int32 mode) {
-  switch (mode) {
-    case 1:
-    case 7:
-    case 13: return 5.0 / 6.0;
-    case 2:
-    case 8: return 5.0 / 12.0;
-    case 9:
-    case 10: return 35.0 / 48.0;
-  }
-  return 1;
-}
-
 // One command whose letter has been read; false after an error.
 bool draw_run::command(uint8 ch) {
   double n, x, y;
@@ -329,7 +316,7 @@ void sub_draw(vxs *commands) {
   }
   draw_run d;
   d.im = im;
-  d.a = im->screen_mode <= 13 ? pixel_aspect(im->screen_mode) : 1;
+  d.a = pixel_aspect(im->screen_mode);
   d.inv_a = 1 / d.a;
   d.directions_set();
   d.px = im->pen_x, d.py = im->pen_y;

@@ -22,6 +22,8 @@ struct line_clip_result {
 extern line_clip_result line_clip_out;
 bool line_clip(int32 x1, int32 y1, int32 x2, int32 y2, int32 left, int32 top, int32 right, int32 bottom);
 
+// Aspect that makes a circle look round on the classic modes' pixels (CIRCLE, DRAW); 1 elsewhere.
+double pixel_aspect(int32 mode);
 // Rounding used by the mappings: narrow to single precision, halves to even.
 int32 round_single(double v);
 // Logical point of an image to a pixel (the common mapping).
