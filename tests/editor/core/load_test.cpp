@@ -6,18 +6,9 @@
 #include <fstream>
 #include "compiler/source/source.h"
 #include "runtime/runtime.h"
+#include "tests/support/file_text.h"
 
 namespace {
-
-std::string readbytes(const std::string &name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writebytes(const std::string &name, const std::string &bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 std::vector<std::string> lines(Editor &ed) {
   std::vector<std::string> v;
@@ -41,7 +32,7 @@ TEST_F(LoadTest, NamesAreCompletedWithBas) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.given);
-    writebytes(c.file, "x = 1\r\n");
+    write_file(c.file, "x = 1\r\n");
     loadstartprogram(ed, std::string("\x01") + c.given);
     EXPECT_EQ(ed.programname, c.name);
     std::string folder =
@@ -66,7 +57,7 @@ TEST_F(LoadTest, LinesAreCleaned) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.bytes);
-    writebytes("t.bas", c.bytes);
+    write_file("t.bas", c.bytes);
     loadstartprogram(ed, "\x01t");
     EXPECT_EQ(ed.bufferline, 1);
     EXPECT_EQ(ed.bufferpos, 1);
@@ -96,7 +87,7 @@ TEST_F(LoadTest, FailuresKeepTheirStageAndTheEmptyProgram) {
 // From the start with "t.bas" through the check to F5, as VXMAIN calls the editor.
 TEST_F(LoadTest, StartWithANamedProgramChecksItAndBuildsOnF5) {
   std::filesystem::remove("internal/temp/options.bin");
-  writebytes("t.bas", "a = 1\r\nb = 2\r\nPRINT a + b\r\n");
+  write_file("t.bas", "a = 1\r\nb = 2\r\nPRINT a + b\r\n");
   Editor fresh;
   fresh.host = &host;
   fresh.link.ostag = "LNX";
@@ -126,11 +117,11 @@ TEST_F(LoadTest, StartWithANamedProgramChecksItAndBuildsOnF5) {
   host.pages(3, 0);
   EXPECT_EQ(row, "Creating executable file...");
 
-  std::string options = readbytes("internal/temp/options.bin");
+  std::string options = read_file("internal/temp/options.bin");
   EXPECT_EQ(options.size(), 1054u);
-  std::string undo = readbytes("internal/temp/undo.bin");
+  std::string undo = read_file("internal/temp/undo.bin");
   EXPECT_EQ(undo.substr(0, 12), std::string("\x0d\0\0\0\x0d\0\0\0\0\0\0\0", 12));
-  EXPECT_EQ(readbytes("internal/temp/autosave.bin"), "\x01");
+  EXPECT_EQ(read_file("internal/temp/autosave.bin"), "\x01");
 }
 
 // Work recovered at start keeps the named program from loading.
@@ -140,7 +131,7 @@ TEST_F(LoadTest, RecoveredWorkIsNotReplacedByTheNamedProgram) {
   buffersetline(ed, 1, t);
   ed.textchanged = 1;
   recordchange(ed);
-  writebytes("t.bas", "loaded\r\n");
+  write_file("t.bas", "loaded\r\n");
   auto saved = editorrecoverbox;
   editorrecoverbox = [](Editor &) { return std::string("Y"); };
   Editor fresh;

@@ -5,18 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include "runtime/runtime.h"
+#include "tests/support/file_text.h"
 
 namespace {
-
-std::string readbytes(const std::string &name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writebytes(const std::string &name, const std::string &bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 std::string int16s(std::initializer_list<int> values) {
   std::string s;
@@ -41,7 +32,7 @@ const char *const OPTIONS = "internal/temp/options.bin";
 class SettingsTest : public EditorTest {};
 
 TEST_F(SettingsTest, MissingOptionsGiveTheDefaultRecord) {
-  std::string s = readbytes(OPTIONS);
+  std::string s = read_file(OPTIONS);
   ASSERT_EQ(s.size(), 1054u);
   EXPECT_EQ(s.substr(0, 12), int16s({1, 1, 4, 80, 25, 0}));
   const std::string font = DEFAULTFONTFILE;
@@ -74,7 +65,7 @@ TEST_F(SettingsTest, StoredValuesAreKeptWithinTheirRangesInMemoryOnly) {
   };
   for (const Case &c : cases) {
     std::string stored = optionsrecord(1054, c.first6, "c:\\f.ttf", c.rowheight, c.codepage, c.undolimit);
-    writebytes(OPTIONS, stored);
+    write_file(OPTIONS, stored);
     readoptions(ed);
     SCOPED_TRACE(c.width);
     EXPECT_EQ(ed.autospacing, c.autospacing);
@@ -84,34 +75,34 @@ TEST_F(SettingsTest, StoredValuesAreKeptWithinTheirRangesInMemoryOnly) {
     EXPECT_EQ(ed.fontrowheight, c.fontrowheight);
     EXPECT_EQ(ed.codepage, c.wantcodepage);
     EXPECT_EQ(ed.undolimit, c.wantlimit);
-    EXPECT_EQ(readbytes(OPTIONS), stored) << "the file keeps what it holds";
+    EXPECT_EQ(read_file(OPTIONS), stored) << "the file keeps what it holds";
   }
 }
 
 TEST_F(SettingsTest, ShortRecordsAreCompletedAtTheirThresholds) {
   // 1,048 bytes: the stored fields stay, code page and undo limit are added.
   std::string stored = optionsrecord(1048, {0, 0, 2, 100, 30, 0});
-  writebytes(OPTIONS, stored);
+  write_file(OPTIONS, stored);
   readoptions(ed);
-  std::string s = readbytes(OPTIONS);
+  std::string s = read_file(OPTIONS);
   EXPECT_EQ(s, stored + int16s({0, 100, 0}));
   EXPECT_EQ(ed.editorwidth, 100);
   EXPECT_EQ(ed.indentsize, 2);
   EXPECT_EQ(ed.autospacing, 0);
   // 1,050 bytes: only the undo limit is added.
-  writebytes(OPTIONS, optionsrecord(1050, {1, 1, 4, 80, 25, 0}, "x", 21, 5));
+  write_file(OPTIONS, optionsrecord(1050, {1, 1, 4, 80, 25, 0}, "x", 21, 5));
   readoptions(ed);
-  EXPECT_EQ(readbytes(OPTIONS).size(), 1054u);
+  EXPECT_EQ(read_file(OPTIONS).size(), 1054u);
   EXPECT_EQ(ed.codepage, 5);
   // 1,047 bytes: rewritten with the defaults.
-  writebytes(OPTIONS, optionsrecord(1047, {0, 0, 2, 100, 30, 0}));
+  write_file(OPTIONS, optionsrecord(1047, {0, 0, 2, 100, 30, 0}));
   readoptions(ed);
   EXPECT_EQ(ed.editorwidth, 80);
-  EXPECT_EQ(readbytes(OPTIONS).substr(0, 12), int16s({1, 1, 4, 80, 25, 0}));
+  EXPECT_EQ(read_file(OPTIONS).substr(0, 12), int16s({1, 1, 4, 80, 25, 0}));
 }
 
 TEST_F(SettingsTest, FontFileLosesOnlyTrailingSpaces) {
-  writebytes(OPTIONS, optionsrecord(1054, {1, 1, 4, 80, 25, 0}, "  my font.ttf  "));
+  write_file(OPTIONS, optionsrecord(1054, {1, 1, 4, 80, 25, 0}, "  my font.ttf  "));
   readoptions(ed);
   EXPECT_EQ(ed.fontfile, "  my font.ttf");
 }
@@ -132,7 +123,7 @@ TEST_F(SettingsTest, KeyMapRules) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.file);
-    writebytes("keymap.txt", c.file);
+    write_file("keymap.txt", c.file);
     readkeymap(ed);
     ASSERT_EQ(ed.keymapcount, (int32)c.keys.size());
     for (size_t k = 0; k < c.keys.size(); k++) {
@@ -161,20 +152,20 @@ TEST_F(SettingsTest, CodePageMapsTheUpperHalfWithABoxForGaps) {
 
 TEST_F(SettingsTest, FontThatCannotLoadFallsBackWithoutRewritingTheFile) {
   std::string stored = optionsrecord(1054, {1, 1, 4, 80, 25, 1}, "/no/such/font.ttf", 30);
-  writebytes(OPTIONS, stored);
+  write_file(OPTIONS, stored);
   readoptions(ed);
   ASSERT_EQ(ed.customfont, 1);
   applyscreensize(ed);
   EXPECT_EQ(ed.customfont, 0);
   EXPECT_EQ(ed.fontfile, DEFAULTFONTFILE);
   EXPECT_EQ(ed.fontrowheight, 21);
-  EXPECT_EQ(readbytes(OPTIONS), stored);
+  EXPECT_EQ(read_file(OPTIONS), stored);
 }
 
 TEST_F(SettingsTest, UnreadableSettingsStillLeaveABufferAndAScreen) {
   std::filesystem::remove(OPTIONS);
   std::filesystem::create_directory(OPTIONS);  // cannot be opened as a file
-  writebytes(OPTIONS + std::string("/x"), "");
+  write_file(OPTIONS + std::string("/x"), "");
   Editor fresh;
   fresh.host = &host;
   fresh.link.tempfolder = "./internal/temp/";
@@ -208,11 +199,11 @@ TEST_F(SettingsTest, ScreenThatCannotBeMadeFallsBackToTheStandardSize) {
   Editor fresh;
   fresh.host = &small;
   fresh.link.tempfolder = "./internal/temp/";
-  writebytes(OPTIONS, optionsrecord(1054, {1, 1, 4, 1000, 1000, 0}));
+  write_file(OPTIONS, optionsrecord(1054, {1, 1, 4, 1000, 1000, 0}));
   editorsetup(fresh);
   EXPECT_EQ(fresh.editorwidth, 80);
   EXPECT_EQ(fresh.editorheight, 25);
-  EXPECT_EQ(readbytes(OPTIONS).substr(6, 4), int16s({1000, 1000})) << "the stored size stays";
+  EXPECT_EQ(read_file(OPTIONS).substr(6, 4), int16s({1000, 1000})) << "the stored size stays";
   EXPECT_EQ(rowtext(25, 1, 1), " ");
   EXPECT_EQ(rowtext(21, 36, 43), " Status ");
 }

@@ -5,18 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include "runtime/runtime.h"
+#include "tests/support/file_text.h"
 
 namespace {
-
-std::string readbytes(const std::string &name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writebytes(const std::string &name, const std::string &bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 int32 longat(const std::string &s, size_t position) {
   uint32 v = 0;
@@ -86,7 +77,7 @@ class UndoTest : public EditorTest {
   }
   // The records of the linear chain, from oldest to newest.
   int32 records() {
-    std::string s = readbytes(UNDO);
+    std::string s = read_file(UNDO);
     int32 n = 0;
     for (int32 p = longat(s, 1); p <= longat(s, 5) && p > 0; p += longat(s, (size_t)p) + 8) n++;
     return n;
@@ -95,7 +86,7 @@ class UndoTest : public EditorTest {
 
 TEST_F(UndoTest, FirstRecordStartsTheRingAndWritesTheMarker) {
   ASSERT_EQ(recordchange(ed), RESULT_NEWCHECK);
-  std::string s = readbytes(UNDO);
+  std::string s = read_file(UNDO);
   EXPECT_EQ(longat(s, 1), 13);
   EXPECT_EQ(longat(s, 5), 13);
   EXPECT_EQ(longat(s, 9), 0);
@@ -107,7 +98,7 @@ TEST_F(UndoTest, FirstRecordStartsTheRingAndWritesTheMarker) {
   EXPECT_EQ(ed.undocurrent, 13);
   EXPECT_EQ(ed.undofirst, 13);
   EXPECT_EQ(ed.editorunsaved, 0);
-  EXPECT_EQ(readbytes(AUTOSAVE), "\x01");
+  EXPECT_EQ(read_file(AUTOSAVE), "\x01");
   EXPECT_EQ(ed.checkrunning, 1);
 }
 
@@ -181,7 +172,7 @@ TEST_F(UndoTest, RingWrapsAtTheLimit) {
     ed.textchanged = 1;
     recordchange(ed);
   }
-  std::string s = readbytes(UNDO);
+  std::string s = read_file(UNDO);
   int32 S = 3000008 + 52;
   EXPECT_EQ(longat(s, 5), 13);
   EXPECT_EQ(longat(s, 9), 13 + 4 * S) << "the first record that starts beyond the limit";
@@ -199,7 +190,7 @@ TEST_F(UndoTest, DamagedRingStartsFresh) {
   // A sound ring of two records to damage.
   recordchange(ed);
   type('a');
-  const std::string sound = readbytes(UNDO);
+  const std::string sound = read_file(UNDO);
   std::string wronglength = sound;
   wronglength[12 + 60] = 0x7f;  // the second record's n
   std::string loop = sound;
@@ -211,10 +202,10 @@ TEST_F(UndoTest, DamagedRingStartsFresh) {
     Editor fresh;
     fresh.host = &host;
     fresh.link.tempfolder = "./internal/temp/";
-    writebytes(UNDO, damaged);
+    write_file(UNDO, damaged);
     editorsetup(fresh);
     ASSERT_EQ(recordchange(fresh), RESULT_NEWCHECK);
-    std::string s = readbytes(UNDO);
+    std::string s = read_file(UNDO);
     EXPECT_EQ(longat(s, 1), 13);
     EXPECT_EQ(longat(s, 5), 13);
     EXPECT_EQ(s.size(), 12u + 60);
@@ -256,7 +247,7 @@ TEST_F(UndoTest, RecoveryOfferedByAOneByteMarker) {
   ed.textchanged = 1;
   recordchange(ed);
   ASSERT_EQ(step(true), "");  // the earlier run undid past its newest record
-  const std::string ring = readbytes(UNDO);
+  const std::string ring = read_file(UNDO);
   struct Case {
     std::string marker, ring, answer;
     bool asked;
@@ -271,8 +262,8 @@ TEST_F(UndoTest, RecoveryOfferedByAOneByteMarker) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.answer + std::to_string(c.marker.size()));
-    writebytes(AUTOSAVE, c.marker);
-    writebytes(UNDO, c.ring);
+    write_file(AUTOSAVE, c.marker);
+    write_file(UNDO, c.ring);
     Editor fresh;
     fresh.host = &host;
     fresh.link.tempfolder = "./internal/temp/";
