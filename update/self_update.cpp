@@ -263,9 +263,23 @@ void Updater::finish(bool fetched, bool listchanged) {
       }
       waitkey(false);
     }
+    // The editor started again by the setup offers recovery only when work was
+    // left unsaved; the marker is emptied before the setup can start it.
+    bool emptied = false;
+    if (editormode()) {
+      try {
+        emptied = emptyautosavewhensaved(ed);
+      } catch (const EditorRuntimeError &) {
+        updateerror = 1;
+      }
+    }
     // A script that cannot be started installs nothing: the run ends, the lists
-    // and the version as they were.
+    // and the version as they were, and so does the marker.
     if (updatestartsetup("setup.bat") != 0) {
+      try {
+        if (emptied && ed.autosaved) writeautosavemarker(ed);
+      } catch (const EditorRuntimeError &) {
+      }
       updateerror = 1;
       return;
     }

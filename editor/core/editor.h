@@ -333,6 +333,11 @@ void editorfilekill(const std::string &name);
 // Undo ring ("undo.bin") and the autosave marker ("autosave.bin") in tempfolder.
 std::string undofilename(const Editor &ed);
 std::string autosavefilename(const Editor &ed);
+// The one-byte marker: a start that finds it offers the newest record back.
+void writeautosavemarker(Editor &ed);
+// For an end of the system other than Exit (the restart of an update): empties
+// the marker as Exit does unless unsaved work is left; true when emptied.
+bool emptyautosavewhensaved(Editor &ed);
 void writeundorecord(Editor &ed);
 void editorundo(Editor &ed);
 void editorredo(Editor &ed);

@@ -193,6 +193,19 @@ void saveprogramfile(Editor &ed, const std::string &path) {
 std::string undofilename(const Editor &ed) { return ed.link.tempfolder + "undo.bin"; }
 std::string autosavefilename(const Editor &ed) { return ed.link.tempfolder + "autosave.bin"; }
 
+void writeautosavemarker(Editor &ed) {
+  editorfileopen(autosavefilename(ed), EDITORFILE_BINARY);
+  editorfileput(1, "\x01", 1);
+  editorfileclose();
+}
+
+bool emptyautosavewhensaved(Editor &ed) {
+  if (ed.editorunsaved == 1) return false;
+  editorfileopen(autosavefilename(ed), EDITORFILE_OUTPUT);
+  editorfileclose();
+  return true;
+}
+
 void writeundorecord(Editor &ed) {
   std::string record;
   int32 L = (int32)ed.programtext.size();
@@ -293,9 +306,7 @@ int32 recordchange(Editor &ed) {
     writeundorecord(ed);
     if (!ed.autosaved) {
       ed.autosaved = 1;
-      editorfileopen(autosavefilename(ed), EDITORFILE_BINARY);
-      editorfileput(1, "\x01", 1);
-      editorfileclose();
+      writeautosavemarker(ed);
     }
   }
   return startcheck(ed);

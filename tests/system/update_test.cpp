@@ -1,7 +1,8 @@
 // An update from a signed release on 127.0.0.1: the start-up check offers it,
 // Y applies it and zelv comes back with the file replaced and the version
-// recorded; a later release with one flipped byte in its compressed entry is
-// offered by File > Update and refused, with nothing changed.
+// recorded, without asking to recover work that was not lost; a later release
+// with one flipped byte in its compressed entry is offered by File > Update and
+// refused, with nothing changed.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <filesystem>
@@ -44,11 +45,9 @@ TEST(SystemUpdate, SignedReleaseAppliedAndTamperedOneRefused) {
   ASSERT_TRUE(s.shoot_at_snap(editor, question, "question"));
   program_run applied = s.finish(20);
   EXPECT_EQ(applied.code, 0) << "zelv ends for the setup\n" << applied.err;
-  // The setup starts zelv again with the same script, rewritten meanwhile. The
-  // update ended the editor without its Exit, so the session's work is offered
-  // back as after any such end; N declines.
-  ASSERT_TRUE(
-      write_file(s.artefact("update.script"), "wait 1500\nsnap " + restarted + "\nwait 600\nkey n\nwait 90000\n"));
+  // The setup starts zelv again with the same script, rewritten meanwhile. Nothing
+  // was left unsaved, so it starts as after Exit, without the recovery question.
+  ASSERT_TRUE(write_file(s.artefact("update.script"), "wait 1500\nsnap " + restarted + "\nwait 90000\n"));
   std::string asked = read_file(question);
   EXPECT_NE(asked.find("Update Available"), std::string::npos) << asked;
   EXPECT_NE(asked.find("Download and apply new update?"), std::string::npos) << asked;
@@ -60,8 +59,9 @@ TEST(SystemUpdate, SignedReleaseAppliedAndTamperedOneRefused) {
   unsigned long again = s.wait_windows(1, 20);
   ASSERT_NE(again, 0u) << "the setup starts zelv again";
   EXPECT_TRUE(s.shoot_at_snap(again, restarted, "restarted"));
-  EXPECT_NE(read_file(restarted).find("Recover program from auto-saved backup?"), std::string::npos);
-  usleep(1500000);  // the N
+  std::string shown = read_file(restarted);
+  EXPECT_EQ(shown.find("Recover program from auto-saved backup?"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("File  Edit  View"), std::string::npos) << shown;
   EXPECT_FALSE(fs::exists(s.install() + "/setup.bat"));
   EXPECT_FALSE(fs::exists(s.install() + "/internal/update/downloads/1.bin"));
   // The restarted zelv is the setup's child, not ours: closed as a person closes it.

@@ -225,6 +225,32 @@ TEST_F(SelfUpdate, EditorModeRestartsTheSystem) {
   EXPECT_EQ(read_file("a.txt"), NEWA);
 }
 
+// The editor that the setup starts again asks to recover only when work was left
+// unsaved; a setup that cannot start leaves the marker as it was.
+TEST_F(SelfUpdate, EditorRestartOffersRecoveryOnlyForUnsavedWork) {
+  publish("v2");
+  settings();
+  ed.editorwidth = 80, ed.editorheight = 25;
+  ed.autosaved = 1;
+  struct Case {
+    int32 unsaved;
+    bool setupstarts;
+    size_t marker;
+  } cases[] = {{0, true, 0}, {-1, true, 0}, {1, true, 1}, {0, false, 1}, {1, false, 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE("unsaved " + std::to_string(c.unsaved) + (c.setupstarts ? ", setup starts" : ", setup fails"));
+    write_file("a.txt", OLDA);
+    write_file("internal/update/update.txt", "v1");
+    write_file("internal/update/chksums.txt", crlf({"a.txt," + sumtext(OLDA), "same.txt," + sumtext(SAME)}));
+    write_file(autosavefilename(ed), "\x01");
+    ed.editorunsaved = c.unsaved;
+    if (!c.setupstarts) updatestartsetup = [](const std::string &) { return 53; };
+    EXPECT_EQ(update(0), c.setupstarts);
+    EXPECT_EQ(read_file(autosavefilename(ed)).size(), c.marker);
+    updatestartsetup = [](const std::string &script) { return runsetupscript(script); };
+  }
+}
+
 // The editor loop's poll: the background check runs once the list has arrived
 // (no box when there is nothing new); a download that does not complete within 5
 // seconds is given up silently.
