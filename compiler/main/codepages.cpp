@@ -1,6 +1,6 @@
 // The code-page tables of the start-up, in the text form the editor reads.
 #include "compiler/main/codepages.h"
-#include "compiler/main/mainstate.h"
+#include "compiler/state/state.h"
 
 void fillcodepagetables() {
   static const char hex[] = "0123456789ABCDEF";

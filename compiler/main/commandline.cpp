@@ -1,7 +1,7 @@
 // The command line: "-c" (either case) at the start of the trimmed arguments takes
 // the console road with the rest as the file; anything else is the editor's file.
 #include "compiler/main/startup.h"
-#include "compiler/main/mainstate.h"
+#include "compiler/state/state.h"
 #include "compiler/source/basicstr.h"
 
 void readcommandline(const std::string &commandtext) {

@@ -8,7 +8,7 @@
 #include "compiler/main/common_chain.h"
 #include "compiler/expr/expr.h"
 #include "compiler/main/declarations/declarations.h"
-#include "compiler/main/mainstate.h"
+#include "compiler/state/state.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/source/source.h"
 #include <vector>

@@ -3,10 +3,9 @@
 // after the pre-pass, the executable's name, and the start of a built program.
 #include "compiler/main/console.h"
 #include "compiler/main/driver.h"
-#include "compiler/main/internalerror.h"
+#include "compiler/state/state.h"
 #include "compiler/main/cpp_build.h"
 #include "compiler/main/mainpass.h"
-#include "compiler/main/mainstate.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/main/prepass.h"
 #include "compiler/source/source.h"

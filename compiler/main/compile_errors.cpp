@@ -4,7 +4,7 @@
 // to it through "ideerror.txt" in the instance's temporary folder.
 #include "compiler/main/driver.h"
 #include "compiler/main/mainpass.h"
-#include "compiler/main/mainstate.h"
+#include "compiler/state/state.h"
 #include "compiler/main/console.h"
 #include "compiler/source/source.h"
 #include "runtime/runtime.h"

@@ -10,7 +10,7 @@
 #include "compiler/main/console.h"
 #include "compiler/main/libraries/libraries.h"
 #include "compiler/main/mainpass.h"
-#include "compiler/main/mainstate.h"
+#include "compiler/state/state.h"
 #include "compiler/main/startup.h"
 #include "compiler/source/source.h"
 #include "runtime/runtime.h"

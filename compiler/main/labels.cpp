@@ -3,7 +3,7 @@
 // rejects labels never defined, settles names that were read as SUB calls by a
 // further pass, and writes the DATA offsets that RESTORE needs.
 #include "compiler/main/mainpass.h"
-#include "compiler/main/mainstate.h"
+#include "compiler/state/state.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/source/source.h"
 

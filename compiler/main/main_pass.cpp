@@ -3,14 +3,11 @@
 // start with its dotted names and dispatch, the event-check framing of every
 // statement, and the end of each line ($INCLUDE lines, the reformatted layout).
 #include "compiler/main/mainpass.h"
-#include "compiler/main/mainstate.h"
+#include "compiler/state/state.h"
 #include "compiler/main/prepass.h"
 #include "compiler/main/console.h"
 #include "compiler/main/m2neighbours.h"
 #include "compiler/source/source.h"
-
-MainPass mainpass;
-EditorExchange editorexchange;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the declaration scans (TYPE, CONST, DEFtype, library blocks, SUB and FUNCTION
 // headers); everything else waits for the main pass.
 #include "compiler/main/prepass.h"
-#include "compiler/main/mainstate.h"
+#include "compiler/state/state.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/source/source.h"
 

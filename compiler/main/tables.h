@@ -1,6 +1,5 @@
-// The compiler's tables: created once at start-up with their first sizes, and the
-// checked ways to take a new entry of each (fixed tables raise an internal error
-// when full, growable ones double).
+// The compiler's tables: created once at start-up with their first sizes and
+// contents (their new entries are taken through compiler/state).
 #pragma once
 #include "runtime/core/types.h"
 
@@ -12,15 +11,3 @@ void createcompilertables();
 void createcharactertables();
 void createsymbollookuptables();
 void createbitmasks();
-
-// New entries; each returns the index taken.
-int32 newudt();         // udtcount + 1, at most MAXUDTS
-int32 newudtelement();  // the element count over all types + 1
-int32 newconstant();    // constants double their capacity when full
-int32 enterblock();     // blocklevel + 1, at most MAXBLOCKS
-void addsuffixswap(int32 id);
-void adddimensionfix(int32 routine, int32 position, int32 count);
-void checkargumentcount(int32 count);  // a routine takes at most MAXARGUMENTS
-
-// Capacity of the constant table (entries 1 to it).
-int32 constantcapacity();

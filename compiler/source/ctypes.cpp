@@ -3,7 +3,7 @@
 #include "compiler/source/ctypes.h"
 #include "compiler/source/basicstr.h"
 #include "compiler/source/compileerror.h"
-#include "compiler/source/compilerstate.h"
+#include "compiler/state/state.h"
 #include "compiler/source/lexical.h"
 #include "compiler/source/numbertext.h"
 #include "compiler/source/typecodes.h"

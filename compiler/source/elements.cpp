@@ -3,7 +3,7 @@
 #include "compiler/source/elements.h"
 #include <vector>
 #include "compiler/source/compileerror.h"
-#include "compiler/source/compilerstate.h"
+#include "compiler/state/state.h"
 
 namespace {
 

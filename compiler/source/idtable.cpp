@@ -4,7 +4,7 @@
 #include <algorithm>
 #include "compiler/source/basicstr.h"
 #include "compiler/source/compileerror.h"
-#include "compiler/source/compilerstate.h"
+#include "compiler/state/state.h"
 #include "compiler/source/lexical.h"
 #include "compiler/source/namehash.h"
 #include "compiler/source/typecodes.h"

@@ -1,6 +1,6 @@
 // Lexical tests: decimal and unsigned number texts, identifiers and declarable names.
 #include "compiler/source/lexical.h"
-#include "compiler/source/compilerstate.h"
+#include "compiler/state/state.h"
 
 int32 isdecimaltext(const std::string &text) {
   if (text.empty()) return 0;

@@ -4,7 +4,7 @@
 // that end with "_" and continue on the next physical line.
 #include "compiler/source/basicstr.h"
 #include "compiler/source/compileerror.h"
-#include "compiler/source/compilerstate.h"
+#include "compiler/state/state.h"
 #include "compiler/source/editorrequests.h"
 #include "compiler/source/files.h"
 #include "compiler/source/linescan.h"

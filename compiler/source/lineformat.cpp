@@ -6,7 +6,7 @@
 #include <cstring>
 #include "compiler/source/basicstr.h"
 #include "compiler/source/compileerror.h"
-#include "compiler/source/compilerstate.h"
+#include "compiler/state/state.h"
 #include "compiler/source/linescan.h"
 #include "compiler/source/numbertext.h"
 

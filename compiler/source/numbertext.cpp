@@ -1,6 +1,6 @@
 // Decimal texts of integers, serial numbers and ordinals.
 #include "compiler/source/numbertext.h"
-#include "compiler/source/compilerstate.h"
+#include "compiler/state/state.h"
 
 std::string integertext(int32 n) { return std::to_string(n); }
 std::string uinteger64text(uint64 n) { return std::to_string(n); }

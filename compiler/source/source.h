@@ -4,7 +4,7 @@
 #pragma once
 #include "compiler/source/basicstr.h"
 #include "compiler/source/compileerror.h"
-#include "compiler/source/compilerstate.h"
+#include "compiler/state/state.h"
 #include "compiler/source/ctypes.h"
 #include "compiler/source/editorrequests.h"
 #include "compiler/source/elements.h"

@@ -1,7 +1,7 @@
 // The source reader and the text helpers filepathpart and ucaseunquoted.
 #include "compiler/source/sourcereader.h"
 #include "compiler/source/basicstr.h"
-#include "compiler/source/compilerstate.h"
+#include "compiler/state/state.h"
 #include "compiler/source/files.h"
 
 bool loadsourcefile(const std::string &name) {

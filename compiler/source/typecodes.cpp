@@ -3,11 +3,20 @@
 #include <cmath>
 #include "compiler/source/basicstr.h"
 #include "compiler/source/compileerror.h"
-#include "compiler/source/compilerstate.h"
 #include "compiler/source/lexical.h"
 #include "compiler/source/namehash.h"
+#include "compiler/state/state.h"
 
 using namespace bas;
+
+int32 TYPEOFFSET = ISOFFSETTYPE + ISPOINTER + 64;
+int32 TYPEUOFFSET = ISOFFSETTYPE + ISPOINTER + 64 + ISUNSIGNED;
+
+void settargetbits(int32 bits) {
+  compiler.targetbits = bits;
+  TYPEOFFSET = ISOFFSETTYPE + ISPOINTER + bits;
+  TYPEUOFFSET = TYPEOFFSET + ISUNSIGNED;
+}
 
 namespace {
 

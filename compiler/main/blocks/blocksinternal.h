@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 #include "compiler/main/blocks/blocks.h"
-#include "compiler/main/mainstate.h"
+#include "compiler/state/state.h"
 #include "compiler/source/source.h"
 
 namespace blocks {

@@ -4,7 +4,7 @@
 #include "compiler/main/blocks/blocksinternal.h"
 #include "compiler/expr/expr.h"
 #include "compiler/main/m2neighbours.h"
-#include "compiler/main/tables.h"
+#include "compiler/state/state.h"
 
 using namespace blocks;
 

@@ -3,7 +3,7 @@
 // C++ if block ending with a jump to the end label; CASE ELSE needs no test.
 #include "compiler/main/blocks/blocksinternal.h"
 #include "compiler/expr/expr.h"
-#include "compiler/main/tables.h"
+#include "compiler/state/state.h"
 
 using namespace blocks;
 

@@ -7,7 +7,7 @@
 #include "compiler/main/declarations/declarations.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/main/prepass.h"
-#include "compiler/main/tables.h"
+#include "compiler/state/state.h"
 #include "compiler/source/source.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // source order for implicit variables. Also the rule that keeps executable
 // statements out of the space between routines.
 #include "compiler/main/declarations/declarations.h"
-#include "compiler/main/mainstate.h"
+#include "compiler/state/state.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/main/prepass.h"
 #include "compiler/source/source.h"

@@ -5,7 +5,7 @@
 #include "compiler/main/neighbours.h"
 #include "compiler/main/common_chain.h"
 #include "compiler/main/declarations/declarations.h"
-#include "compiler/main/mainstate.h"
+#include "compiler/state/state.h"
 #include "compiler/source/source.h"
 
 namespace {

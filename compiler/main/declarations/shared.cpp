@@ -5,8 +5,7 @@
 #include <utility>
 #include "compiler/main/neighbours.h"
 #include "compiler/main/declarations/declarations.h"
-#include "compiler/main/mainstate.h"
-#include "compiler/main/tables.h"
+#include "compiler/state/state.h"
 #include "compiler/source/source.h"
 
 namespace {

@@ -3,10 +3,9 @@
 // hash and the type's scratch record in "global.txt". The main pass only checks
 // the lines again and lays them out.
 #include "compiler/main/declarations/declarations.h"
-#include "compiler/main/mainstate.h"
+#include "compiler/state/state.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/main/prepass.h"
-#include "compiler/main/tables.h"
 #include "compiler/source/source.h"
 
 namespace {

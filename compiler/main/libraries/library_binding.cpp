@@ -6,7 +6,7 @@
 #include <vector>
 #include "compiler/main/declarations/declarations.h"
 #include "compiler/main/libraries/libraries.h"
-#include "compiler/main/mainstate.h"
+#include "compiler/state/state.h"
 #include "compiler/source/source.h"
 
 namespace {

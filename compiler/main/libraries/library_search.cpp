@@ -7,7 +7,7 @@
 #include <vector>
 #include "compiler/main/cpp_build.h"
 #include "compiler/main/declarations/declarations.h"
-#include "compiler/main/mainstate.h"
+#include "compiler/state/state.h"
 #include "compiler/source/source.h"
 
 LibraryState libraries;

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 #include "compiler/main/libraries/libraries.h"
-#include "compiler/main/mainstate.h"
+#include "compiler/state/state.h"
 #include "compiler/source/source.h"
 
 extern char **environ;

@@ -9,7 +9,7 @@
 #include "compiler/decl/decl.h"
 #include "compiler/main/declarations/declarations.h"
 #include "compiler/main/mainpass.h"
-#include "compiler/main/mainstate.h"
+#include "compiler/state/state.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // reference or as a value (convertsubargument).
 #include "compiler/main/procedures/procinternal.h"
 #include "compiler/expr/expr.h"
-#include "compiler/main/mainstate.h"
+#include "compiler/state/state.h"
 #include "compiler/main/procedures/procedures.h"
 #include <cctype>
 

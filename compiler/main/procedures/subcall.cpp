@@ -7,7 +7,7 @@
 #include "compiler/main/procedures/procedures.h"
 #include "compiler/main/procedures/procinternal.h"
 #include "compiler/builtins/builtins.h"
-#include "compiler/main/mainstate.h"
+#include "compiler/state/state.h"
 
 namespace {
 

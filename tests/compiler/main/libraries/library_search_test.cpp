@@ -4,7 +4,7 @@
 #include "tests/compiler/main/maintest.h"
 #include "compiler/main/cpp_build.h"
 #include "compiler/main/libraries/libraries.h"
-#include "compiler/main/mainstate.h"
+#include "compiler/state/state.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The main module's own state: the start-up globals, the command line, the
 // start-up tables, the compiler tables that compiler/source does not keep, and
-// the pre-pass. One record, `mainmodule`, beside compiler/source's `compiler`.
+// the pre-pass. One record, `mainmodule`, beside `compiler`.
 #pragma once
 #include <string>
 #include <vector>

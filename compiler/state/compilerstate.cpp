@@ -1,12 +1,7 @@
-// The compiler's shared state, its start-up values, and compileerror.
-#include "compiler/source/compilerstate.h"
-#include "compiler/source/compileerror.h"
-#include "compiler/source/typecodes.h"
+// The compiler's shared state and its start-up values.
+#include "compiler/state/compilerstate.h"
 
 CompilerState compiler;
-
-int32 TYPEOFFSET = ISOFFSETTYPE + ISPOINTER + 64;
-int32 TYPEUOFFSET = ISOFFSETTYPE + ISPOINTER + 64 + ISUNSIGNED;
 
 CompilerState::CompilerState() {
   for (int c = 0; c < 256; c++) {
@@ -21,22 +16,10 @@ CompilerState::CompilerState() {
   for (int i = 1; i <= 27; i++) defaultsuffix[i] = "!";
 }
 
-void settargetbits(int32 bits) {
-  compiler.targetbits = bits;
-  TYPEOFFSET = ISOFFSETTYPE + ISPOINTER + bits;
-  TYPEUOFFSET = TYPEOFFSET + ISUNSIGNED;
-}
-
 void setseparators(int32 debug) {
   compiler.elementseparator = debug ? "\xfa" : "\r";
   compiler.joinseparator = debug ? "\xf9" : "\n";
   compiler.referenceseparator = debug ? "\xb3" : "\x1a";
-}
-
-void compileerror(const std::string &message) {
-  compiler.compileerrorflag = 1;
-  compiler.compileerrormessage = message;
-  throw CompileError();
 }
 
 void appendlayout(const std::string &text) {

@@ -1,0 +1,5 @@
+// The main pass's records.
+#include "compiler/state/mainpass.h"
+
+MainPass mainpass;
+EditorExchange editorexchange;
