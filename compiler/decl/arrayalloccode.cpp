@@ -22,8 +22,7 @@ Bound compilebound(const std::string &list) {
   DeclContext saved = savedeclcontext();
   exprstate.constantexpression = 1;
   Bound b;
-  std::string bracketed = fixoperationorder(list);
-  b.layout = compiler.layoutpart;
+  std::string bracketed = fixoperationorder(list, b.layout);
   b.text = evaluatetotyp(bracketed, 64);
   b.constant = exprstate.constantexpression != 0;
   restoredeclcontext(saved);
@@ -101,7 +100,7 @@ std::string sizeoverflowtest(const ArrayCode &a, int32 limit32) {
   return s;
 }
 
-int32 arrayalloccode(const std::string &cname, const std::string &elements, int32 elementsize) {
+int32 arrayalloccode(const std::string &cname, const std::string &elements, int32 elementsize, std::string &layout) {
   CompilerState &c = compiler;
   int16 savedshared = c.shareddeclaration;
   c.shareddeclaration = 0;
@@ -260,6 +259,6 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
   }
   if (!suppresscode) emit(Fragment::Main, statementcode);
   c.shareddeclaration = savedshared;
-  c.layoutpart = boundslayout;
+  layout = boundslayout;
   return result;
 }

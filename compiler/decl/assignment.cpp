@@ -2,7 +2,7 @@
 // the two sides; the target becomes a reference and storereference writes the store.
 #include "compiler/decl/declinternal.h"
 
-void compileassignment(const std::string &list, int32 count) {
+void compileassignment(const std::string &list, int32 count, std::string &layout) {
   CompilerState &c = compiler;
   int32 level = 0, i = 0;
   for (int32 k = 1; k <= count; k++) {
@@ -19,8 +19,8 @@ void compileassignment(const std::string &list, int32 count) {
   if (i == 1) compileerror("Expected ... =");
   if (i == count) compileerror("Expected = ...");
 
-  std::string target = fixoperationorder(elementrange(list, 1, i - 1));
-  std::string layout = c.layoutpart + c.elementseparator + "=" + c.elementseparator;
+  std::string targetlayout;
+  std::string target = fixoperationorder(elementrange(list, 1, i - 1), targetlayout);
   std::string ref;
   int32 typ = 0;
   bool found = false;
@@ -38,6 +38,7 @@ void compileassignment(const std::string &list, int32 count) {
   if (!(typ & ISVARREF)) compileerror("Expected variable =");
   // "a() = 1": a whole array is no place to store one value.
   if (i == 4 && elementat(list, 2) == "(" && elementat(list, 3) == ")") compileerror("Array index missing");
-  storereference(ref, typ, elementrange(list, i + 1, count), 0);
-  c.layoutpart = layout + c.layoutpart;
+  std::string sourcelayout;
+  storereference(ref, typ, elementrange(list, i + 1, count), 0, sourcelayout);
+  layout = targetlayout + c.elementseparator + "=" + c.elementseparator + sourcelayout;
 }

@@ -26,8 +26,9 @@ extern DeclState declstate;
 // Declares one variable or array: declname (upper-cased in place), the type name or
 // suffix, suffixmode 0 after AS and 1 for a suffix or an implicit type, the bounds
 // ("" for a scalar, "?" when the dimension count is open; a remembered count may be
-// appended). Leaves the declaration's layout in compiler.layoutpart; returns 1.
-int32 dim2(std::string &declname, const std::string &typetext, int32 suffixmode, std::string &elements);
+// appended). layout receives the declaration's layout; returns 1.
+int32 dim2(std::string &declname, const std::string &typetext, int32 suffixmode, std::string &elements,
+           std::string &layout);
 // The scalar variable that a bare name means (findscalarid), declared through dim2
 // when missing; 0 when the name cannot be a variable.
 int32 findvariable(const std::string &name);
@@ -51,16 +52,18 @@ std::string unallocatedbounds(const std::string &cname, int32 dimensions);
 // Descriptor declaration, set-up, release and statement code of the array cname with
 // the bounds list elements and elementsize bytes per element (-b for b packed bits,
 // -2147483647 for variable-length strings). Returns the dimension count (+65536 for
-// a static array, -1 while the count is open); the bounds' layout is left in
-// compiler.layoutpart.
-int32 arrayalloccode(const std::string &cname, const std::string &elements, int32 elementsize);
+// a static array, -1 while the count is open); layout receives the bounds' layout.
+int32 arrayalloccode(const std::string &cname, const std::string &elements, int32 elementsize, std::string &layout);
 
 // Writes the store of a value into the reference ref of type reftype: sourceform 0
 // takes an element list and converts it, 1 takes finished C++ text of the type.
-void storereference(const std::string &ref, int32 reftype, const std::string &source, int32 sourceform);
+// layout receives the source's layout (empty for form 1).
+void storereference(const std::string &ref, int32 reftype, const std::string &source, int32 sourceform,
+                    std::string &layout);
 
-// target = expression: the statement's element list and its element count.
-void compileassignment(const std::string &list, int32 count);
+// target = expression: the statement's element list and its element count; layout
+// receives the statement's layout.
+void compileassignment(const std::string &list, int32 count, std::string &layout);
 
 // The closing lines of the main module's function and of its return dispatcher.
 void closemainmodule();

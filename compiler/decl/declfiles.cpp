@@ -34,8 +34,8 @@ void routetoroutinefiles() {
 
 DeclContext savedeclcontext() {
   CompilerState &c = compiler;
-  return DeclContext{declstate.existingarray, c.currentrecord,       c.currentrecordindex, c.layoutpart,
-                     c.declarefile,           declstate.routedtomain};
+  return DeclContext{declstate.existingarray, c.currentrecord, c.currentrecordindex, c.declarefile,
+                     declstate.routedtomain};
 }
 
 void restoredeclcontext(const DeclContext &saved) {
@@ -48,6 +48,5 @@ void restoredeclcontext(const DeclContext &saved) {
   declstate.existingarray = saved.existingarray;
   c.currentrecord = saved.record;
   c.currentrecordindex = saved.recordindex;
-  c.layoutpart = saved.layoutpart;
   c.declarefile = saved.declarefile;
 }

@@ -18,7 +18,6 @@ struct DeclContext {
   int16 existingarray;
   IdEntry record;
   int32 recordindex;
-  std::string layoutpart;
   Fragment declarefile;
   int32 routedtomain;
 };

@@ -94,8 +94,9 @@ bool arraypath(DimCall &d, const std::string &tagname, const std::string &suffix
   if (d.emitcode) {
     if (d.elements == "?" && c.iduseddimensions[(size_t)c.idcount + 1] != 0)
       d.elements += integertext(c.iduseddimensions[(size_t)c.idcount + 1]);
-    dimcount = arrayalloccode(d.cname, d.elements, elementsize);
-    d.layouttext += c.elementseparator + c.layoutpart;
+    std::string boundslayout;
+    dimcount = arrayalloccode(d.cname, d.elements, elementsize, boundslayout);
+    d.layouttext += c.elementseparator + boundslayout;
     if (declstate.existingarray != 0) {
       commonend(d);
       return true;
@@ -138,14 +139,15 @@ void commonend(DimCall &d) {
     c.currentrecord.parampos = c.paramindex;
   }
   if (d.staticrouting) routetoroutinefiles();
-  c.layoutpart = d.layouttext;
+  d.layout = d.layouttext;
 }
 
-int32 dim2(std::string &declname, const std::string &typetext, int32 suffixmode, std::string &elements) {
+int32 dim2(std::string &declname, const std::string &typetext, int32 suffixmode, std::string &elements,
+           std::string &layout) {
   CompilerState &c = compiler;
   std::string t = typetext;
   decltrace("dim2 called");
-  DimCall d(elements);
+  DimCall d(elements, layout);
   d.writtenname = declname;
   d.layouttext = declname;
   declname = ucase(declname);

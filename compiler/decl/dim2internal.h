@@ -4,8 +4,9 @@
 #include "compiler/decl/declinternal.h"
 
 struct DimCall {
-  explicit DimCall(std::string &bounds) : elements(bounds) {}
+  DimCall(std::string &bounds, std::string &layoutresult) : elements(bounds), layout(layoutresult) {}
   std::string &elements;    // the caller's bounds text ("?" may get a count appended)
+  std::string &layout;      // the caller's layout, set by the common end
   std::string writtenname;  // the name as written
   std::string layouttext;
   std::string declname;  // upper case

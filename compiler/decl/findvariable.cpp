@@ -8,8 +8,8 @@ int32 findvariable(const std::string &name) {
   if (missing.empty()) return 0;
   std::string n = missing;
   std::string typ = splitsymbol(n);
-  std::string scalar;
-  dim2(n, typ, 1, scalar);
+  std::string scalar, layout;
+  dim2(n, typ, 1, scalar, layout);
   decltrace("CREATING VARIABLE:" + n);
   return 1;
 }

@@ -172,10 +172,11 @@ void scalarstore(const Source &src) {
 
 }  // namespace
 
-void storereference(const std::string &ref, int32 reftype, const std::string &source, int32 sourceform) {
+void storereference(const std::string &ref, int32 reftype, const std::string &source, int32 sourceform,
+                    std::string &layout) {
   CompilerState &c = compiler;
-  std::string text = sourceform != 1 ? fixoperationorder(source) : source;
-  std::string keptlayout = c.layoutpart;
+  layout.clear();
+  std::string text = sourceform != 1 ? fixoperationorder(source, layout) : source;
   Source src{text, sourceform};
   std::string rest = afterseparator(ref);
   getid(leadingnumber(ref));
@@ -184,5 +185,4 @@ void storereference(const std::string &ref, int32 reftype, const std::string &so
     arraystore(rest, reftype, src);
   else if (c.currentrecord.vartype != 0)
     scalarstore(src);
-  c.layoutpart = keptlayout;
 }

@@ -100,8 +100,8 @@ void declareundefinedarray(const Elements &el, size_t i, std::string &name) {
       }
     }
   }
-  std::string sfx = suffix;
-  dim2(l, sfx, 1, bounds);
+  std::string sfx = suffix, layout;
+  dim2(l, sfx, 1, bounds, layout);
   compiler.staticdeclaration = saved;
 }
 

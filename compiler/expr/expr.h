@@ -4,10 +4,12 @@
 // inline built-ins, argument conversion, MK$/CV and the memory address functions).
 //
 // An expression travels as an element list (elements joined by elementseparator):
-// fixoperationorder brackets it by priority and leaves its layout in
-// compiler.layoutpart; evaluate turns it into C++ text and a type code;
+// fixoperationorder brackets it by priority and hands back its layout; evaluate turns it into C++ text and a type code;
 // evaluatetotyp shapes that text for a wanted type or memory request;
 // evaluateconst computes CONST values inside the compiler.
+//
+// A function that makes layout text (the statement as the editor shows it) hands it
+// back through a std::string &layout out-parameter, its last, which it overwrites.
 //
 // Shared flags (in the compiler's state record): compiler.stringtempflag is set when
 // the statement's code makes string temporaries (the name also stands for
@@ -48,8 +50,8 @@ int32 operatorpriority(const std::string &token);
 int32 operatorcode(const std::string &token, int32 lefttype, std::string &optext, int32 &leftmask, int32 &rightmask,
                    int32 &resultclass);
 
-// Bracketing, literal typing, name respelling and layout.
-std::string fixoperationorder(const std::string &list);
+// Bracketing, literal typing and name respelling; layout receives the expression's layout.
+std::string fixoperationorder(const std::string &list, std::string &layout);
 
 // C++ text of an expression; typ receives its type code.
 std::string evaluate(const std::string &list, int32 &typ);

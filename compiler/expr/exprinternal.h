@@ -18,7 +18,7 @@ void debugtrace(const std::string &line);
 std::string printzone(const std::string &line, int64 n);
 
 // The working passes of fixoperationorder after the grouping (identification.cpp).
-std::string identifyandbuild(Elements &el);
+std::string identifyandbuild(Elements &el, std::string &layout);
 // True for the typed text of an &-literal that the tokeniser made negative.
 bool isnegativeampliteral(const std::string &typed);
 

@@ -297,7 +297,7 @@ void nestleadingdoubles(Elements &el) {
 
 }  // namespace
 
-std::string fixoperationorder(const std::string &list) {
+std::string fixoperationorder(const std::string &list, std::string &layout) {
   Elements el = splitelements(list);
   trace("in:", el);
   exprstate.operationorderlevel++;
@@ -309,7 +309,7 @@ std::string fixoperationorder(const std::string &list) {
   bool endgrouping = groupnegatedpowers(el);
   groupbypriority(el, endgrouping);
   nestleadingdoubles(el);
-  std::string result = identifyandbuild(el);
+  std::string result = identifyandbuild(el, layout);
   exprstate.operationorderlevel--;
   return result;
 }

@@ -305,7 +305,7 @@ Elements Identifier::run() {
 
 }  // namespace
 
-std::string identifyandbuild(Elements &el) {
+std::string identifyandbuild(Elements &el, std::string &built) {
   Identifier id(el);
   Elements lay = id.run();
   size_t n = el.size();
@@ -343,10 +343,11 @@ std::string identifyandbuild(Elements &el) {
     if (endpart) {
       if (groupstart != i) {
         Elements part(el.begin() + (groupstart - 1), el.begin() + (i - 1));
-        std::string r = fixoperationorder(joinelements(part));
+        std::string partlayout;
+        std::string r = fixoperationorder(joinelements(part), partlayout);
         if (!r.empty()) {
           result.push_back(r);
-          layout += compiler.layoutpart + (c == '}' ? compiler.elementseparator : compiler.joinseparator);
+          layout += partlayout + (c == '}' ? compiler.elementseparator : compiler.joinseparator);
         }
       }
       if (c == ',') {
@@ -375,6 +376,6 @@ std::string identifyandbuild(Elements &el) {
     debugtrace("fixoperationorder:return:" + out);
     debugtrace("fixoperationorder:layout:" + layout);
   }
-  compiler.layoutpart = layout;
+  built = layout;
   return out;
 }

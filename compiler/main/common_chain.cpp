@@ -40,7 +40,10 @@ int32 typebits(int32 t, int32 bytesize) {
   return t & 511;
 }
 
-std::string bytereference(const std::string &text) { return evaluatetotyp(fixoperationorder(text), MEMORY_BLOCK); }
+std::string bytereference(const std::string &text) {
+  std::string layout;
+  return evaluatetotyp(fixoperationorder(text, layout), MEMORY_BLOCK);
+}
 
 // The suffix that names a variable of type t in an element list: none for a user
 // type, "$" and the length for a fixed-length string.
@@ -61,7 +64,6 @@ void commonscalarcode() {
   CompilerState &c = compiler;
   const IdEntry e = c.currentrecord;
   c.chaincodeflag = 1;
-  std::string keptlayout = c.layoutpart;
   int32 t = e.vartype;
   int32 bits = typebits(t, e.bytesize);
   bool vlstring = (t & ISSTRING) && !(t & ISFIXEDLENGTH);
@@ -75,7 +77,6 @@ void commonscalarcode() {
   if (bits) out("int64val=" + integertext(bits) + ";");
   out(put("&int64val", 8));
   out("sub_put(FF,NULL," + bytereference(text) + ",0);");
-  c.layoutpart = keptlayout;
 
   writeto(fragmentname(Fragment::InputChain), COMPILERFILE_APPEND);
   out("if (int32val==1){");
@@ -90,7 +91,6 @@ void commonscalarcode() {
   out("if (!chain_get_element(FF," + bytereference(text) + returnfail);
   out("if (!chain_get_tag(FF,&int32val)) return;");
   out("}");
-  c.layoutpart = keptlayout;
   writeto(fragmentname(Fragment::Main), COMPILERFILE_APPEND);
   c.chaincodeflag = 0;
 }
@@ -104,8 +104,10 @@ struct CommonArray {
 
 std::string bound(const char *which, const CommonArray &a, int32 d) {
   const std::string &s = compiler.elementseparator;
+  std::string layout;
   return evaluatetotyp(
-      fixoperationorder(std::string(which) + s + "(" + s + a.vartext + s + "," + s + integertext(d) + s + ")"), 64);
+      fixoperationorder(std::string(which) + s + "(" + s + a.vartext + s + "," + s + integertext(d) + s + ")", layout),
+      64);
 }
 
 std::string wholearray(const CommonArray &a) {
@@ -134,9 +136,9 @@ void knownrestore(CommonArray &a) {
       commonboundcount++;
       for (const char *side : {"LBOUND", "UBOUND"}) {
         std::string var = "___RESERVED_COMMON_" + std::string(side) + integertext(commonboundcount);
-        std::string type = "_INTEGER64", none;
+        std::string type = "_INTEGER64", none, layout;
         trace("Calling DIM2(" + var + "," + type + ",0,)...");
-        dim2(var, type, 0, none);
+        dim2(var, type, 0, none, layout);
         trace("Finished calling DIM2(" + var + "," + type + ",0,)!");
       }
     }
@@ -152,8 +154,8 @@ void knownrestore(CommonArray &a) {
   std::string framed = a.name + "," + a.typetext + ",0," + bounds;
   trace("Calling DIM2(" + framed + ")...");
   c.redimmode = 1;
-  std::string name = a.name;
-  dim2(name, a.typetext, 0, bounds);
+  std::string name = a.name, layout;
+  dim2(name, a.typetext, 0, bounds, layout);
   c.redimmode = 0;
   trace("Finished calling DIM2(" + framed + ")!");
   out("if (new_error) return;");

@@ -36,8 +36,9 @@ void compilefield(Statement &s) {
     from = 3;
     layout += "#" + c.joinseparator;
   }
-  std::string number = fixoperationorder(elementrange(s.cased, from, comma - 1));
-  layout += c.layoutpart + c.joinseparator + "," + sep;
+  std::string part;
+  std::string number = fixoperationorder(elementrange(s.cased, from, comma - 1), part);
+  layout += part + c.joinseparator + "," + sep;
   out("field_new(" + evaluatetotyp(number, 32) + ");");
   int32 i = comma + 1;
   while (true) {
@@ -53,8 +54,8 @@ void compilefield(Statement &s) {
       l = level(e, l);
     }
     if (!as || as == i) compileerror(fieldmessage);
-    std::string width = fixoperationorder(elementrange(s.cased, i, as - 1));
-    layout += c.layoutpart + sep + "AS" + sep;
+    std::string width = fixoperationorder(elementrange(s.cased, i, as - 1), part);
+    layout += part + sep + "AS" + sep;
     width = evaluatetotyp(width, 32);
     i = as + 1;
     if (i > n) compileerror(fieldmessage);
@@ -75,8 +76,8 @@ void compilefield(Statement &s) {
     }
     if (end < i) compileerror(fieldmessage);
     int32 t = 0;
-    std::string variable = fixoperationorder(elementrange(s.cased, i, end));
-    layout += c.layoutpart;
+    std::string variable = fixoperationorder(elementrange(s.cased, i, end), part);
+    layout += part;
     std::string ref = evaluate(variable, t);
     if (!(t & ISSTRING)) compileerror(fieldmessage);
     if (t & ISFIXEDLENGTH) compileerror("Fixed length strings cannot be used in a FIELD statement");
@@ -129,8 +130,9 @@ void compileclose(Statement &s) {
   int32 state = 0, l = 0;
   std::string number;
   auto closeone = [&](bool last) {
-    std::string e = fixoperationorder(number);
-    layout += c.layoutpart;
+    std::string part;
+    std::string e = fixoperationorder(number, part);
+    layout += part;
     if (!last) layout += c.joinseparator + "," + sep;
     out("sub_close(" + evaluatetotyp(e, 64) + ",1);");
     number.clear();

@@ -168,6 +168,7 @@ void compilelet(Statement &s) {
       compileerror("Expected ... = expression");
     compileerror("Syntax error");
   }
-  compileassignment(s.cased, s.count);
-  appendlayout(c.layoutpart);
+  std::string layout;
+  compileassignment(s.cased, s.count, layout);
+  appendlayout(layout);
 }

@@ -44,8 +44,9 @@ void out(const std::string &text) { emit(Fragment::Main, text); }
 // An expression of the statement: bracketed (its layout appended to layout) and
 // converted to the type code wanted.
 std::string argument(const std::string &list, int32 type, std::string &layout) {
-  std::string e = fixoperationorder(list);
-  layout += compiler.layoutpart;
+  std::string shown;
+  std::string e = fixoperationorder(list, shown);
+  layout += shown;
   return evaluatetotyp(e, type);
 }
 

@@ -20,11 +20,10 @@ int32 nextcomma(const std::string &upper, int32 i, int32 n) {
   return 0;
 }
 
-// The variable reference of an element list; "message" when it is none. The
-// layout is the one fixoperationorder leaves (a declaration would replace it).
+// The variable reference of an element list; "message" when it is none. layout
+// receives its layout.
 std::string variableref(const std::string &list, int32 &typ, const char *message, std::string &layout) {
-  std::string fixed = fixoperationorder(list);
-  layout = compiler.layoutpart;
+  std::string fixed = fixoperationorder(list, layout);
   std::string ref = evaluate(fixed, typ);
   if (!(typ & ISVARREF)) compileerror(message);
   return ref;
@@ -40,8 +39,9 @@ void fileinput(Statement &s, bool lineflag) {
   int32 comma = nextcomma(s.upper, 3, n);
   if (comma == 3) compileerror("Expected # ... , ...");
   int32 last = comma ? comma - 1 : n;
-  std::string number = fixoperationorder(elementrange(s.cased, 3, last));
-  layout += c.joinseparator + c.layoutpart;
+  std::string numberlayout;
+  std::string number = fixoperationorder(elementrange(s.cased, 3, last), numberlayout);
+  layout += c.joinseparator + numberlayout;
   out("tmp_fileno=" + evaluatetotyp(number, 64) + ";");
   out("if (new_error) goto skip" + u + ";");
   // A number without any variable after it.
@@ -77,7 +77,8 @@ void fileinput(Statement &s, bool lineflag) {
       } else {
         value = "func_file_input_int64(tmp_fileno)";
       }
-      storereference(ref, t, value, 1);
+      std::string storelayout;
+      storereference(ref, t, value, 1, storelayout);
       out("if (new_error) goto skip" + u + ";");
     }
     first = false;
@@ -104,8 +105,9 @@ void keyboardinput(Statement &s, bool lineflag) {
   }
   std::string e = elementat(s.cased, i);
   if (!e.empty() && e[0] == '"') {
-    fixoperationorder(e);
-    layout += sep + c.layoutpart;
+    std::string promptlayout;
+    fixoperationorder(e, promptlayout);
+    layout += sep + promptlayout;
     out("vxs_print(vxs_new_txt_len(" + e + "),0);");
     std::string after = elementat(s.upper, ++i);
     layout += c.joinseparator + after;

@@ -41,8 +41,9 @@ bool compileongoto(Statement &st) {
   std::string keyword = elementat(ucaselist, i);
   bool gosub = keyword == "GOSUB";
 
-  std::string selector = fixoperationorder(elementrange(list, 2, i - 1));
-  layout += es + compiler.layoutpart;
+  std::string shown;
+  std::string selector = fixoperationorder(elementrange(list, 2, i - 1), shown);
+  layout += es + shown;
   int32 typ = 0;
   std::string text = evaluate(selector, typ);
   if (typ & ISVARREF) text = referencevalue(text, typ, 0);

@@ -15,9 +15,10 @@ std::string printitemvalue(PrintStatement &p, const std::string &item, const std
   std::string list = item;
   bool retry = false;
   for (;;) {
-    std::string e = fixoperationorder(list);
+    std::string shown;
+    std::string e = fixoperationorder(list, shown);
     if (!retry) {
-      p.layout += es + compiler.layoutpart;
+      p.layout += es + shown;
       if (!last && sep != "USING") p.layout += compiler.joinseparator + sep;
     }
     int32 typ = 0;

@@ -44,8 +44,9 @@ void compileprintusing(PrintStatement &p, int32 first) {
   }
   if (!semicolon || semicolon == p.n) compileerror(message);
   {
-    std::string e = fixoperationorder(collected);
-    p.layout += es + compiler.layoutpart + js + ";";
+    std::string shown;
+    std::string e = fixoperationorder(collected, shown);
+    p.layout += es + shown + js + ";";
     int32 typ = 0;
     formattext = evaluate(e, typ);
     if (typ & ISVARREF) formattext = referencevalue(formattext, typ, 0);
@@ -76,8 +77,9 @@ void compileprintusing(PrintStatement &p, int32 first) {
     }
     lastsep = sep;
     if (item.empty()) compileerror("Expected expression");  // two separators in a row
-    std::string list = fixoperationorder(item);
-    p.layout += es + compiler.layoutpart;
+    std::string shown;
+    std::string list = fixoperationorder(item, shown);
+    p.layout += es + shown;
     if (!last) p.layout += js + sep;
     int32 typ = 0;
     std::string text = evaluate(list, typ);

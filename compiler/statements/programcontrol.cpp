@@ -51,8 +51,8 @@ bool compilerun(Statement &s) {
     emit(Fragment::Main, "VXMAIN(NULL);");
     return true;
   }
-  std::string e = fixoperationorder(argument);
-  std::string shown = c.layoutpart;
+  std::string shown;
+  std::string e = fixoperationorder(argument, shown);
   std::string text = evaluatetotyp(e, ISSTRING);
   emit(Fragment::Main, "sub_run(" + text + ");");
   appendlayout("RUN" + sep() + shown);
@@ -63,8 +63,8 @@ bool compilestop(Statement &s) {
   CompilerState &c = compiler;
   if (s.count > 1) {
     // The value is compiled only for its errors.
-    std::string e = fixoperationorder(elementrange(s.cased, 2, s.count));
-    std::string shown = c.layoutpart;
+    std::string shown;
+    std::string e = fixoperationorder(elementrange(s.cased, 2, s.count), shown);
     evaluatetotyp(e, 64);
     appendlayout("STOP" + sep() + shown);
   } else {

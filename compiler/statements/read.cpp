@@ -39,8 +39,9 @@ bool compileread(Statement &s) {
     if (!ends || i == n) addelement(target, e);
     if (!ends) continue;
     if (target.empty()) compileerror("Expected , ...");
-    std::string normal = fixoperationorder(target);
-    layout += es + compiler.layoutpart;
+    std::string shown;
+    std::string normal = fixoperationorder(target, shown);
+    layout += es + shown;
     if (i != n) layout += compiler.joinseparator + ",";
     int32 typ = 0;
     std::string ref = evaluate(normal, typ);
@@ -51,7 +52,8 @@ bool compileread(Statement &s) {
       emit(Fragment::Main, "sub_read_string(data,&data_offset,data_size," + value + ");");
       compiler.stringtempflag = 1;
     } else {
-      storereference(ref, typ, readvaluetext(typ), 1);
+      std::string storelayout;
+      storereference(ref, typ, readvaluetext(typ), 1, storelayout);
     }
     emit(Fragment::Main, "if (new_error) goto skip" + serial + ";");
     target.clear();

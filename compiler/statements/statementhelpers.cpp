@@ -17,8 +17,8 @@ int32 filenumberend(const std::string &list, int32 n, std::string &filenumber) {
 }
 
 std::string compilefilenumber(const std::string &filenumber, const std::string &serial) {
-  std::string e = fixoperationorder(filenumber);
-  std::string layout = compiler.layoutpart;
+  std::string layout;
+  std::string e = fixoperationorder(filenumber, layout);
   std::string value = evaluatetotyp(e, 64);
   emit(Fragment::Main, "tab_fileno=tmp_fileno=vxr_file_number(" + value + ");");
   emit(Fragment::Main, "if (new_error) goto skip" + serial + ";");

@@ -59,15 +59,16 @@ void compileasc(Statement &s) {
   }
   if (part != 3 || text[3].empty() || variable.empty() || position.empty())
     compileerror("Expected ASC ( ... , ... ) = ...");
-  std::string fixed = fixoperationorder(variable);
-  std::string layout = "ASC" + join + "(" + join + c.layoutpart;
+  std::string shown;
+  std::string fixed = fixoperationorder(variable, shown);
+  std::string layout = "ASC" + join + "(" + join + shown;
   std::string v = stringvariable(fixed, "Expected ASC ( string-variable , ...");
   out("tvxs=" + v + "; if (!new_error){");
   std::string store = "if (tvxs->len){tvxs->chr[0]=tmp_long;}else{error(5);}";
   std::string close = "}}";
   if (position != "1") {
-    std::string p = fixoperationorder(position);
-    layout += join + "," + sep + c.layoutpart + join + ")" + sep + "=";
+    std::string p = fixoperationorder(position, shown);
+    layout += join + "," + sep + shown + join + ")" + sep + "=";
     out("tmp_fileno=" + evaluatetotyp(p, 32) + "; if (!new_error){");
     store = "if ((tmp_fileno>0)&&(tmp_fileno<=tvxs->len)){tvxs->chr[tmp_fileno-1]=tmp_long;}else{error(5);}";
     close = "}}}";
@@ -76,8 +77,8 @@ void compileasc(Statement &s) {
     else
       layout += join + "," + sep + "1" + join + ")" + sep + "=";
   }
-  std::string value = fixoperationorder(text[3]);
-  layout += sep + c.layoutpart;
+  std::string value = fixoperationorder(text[3], shown);
+  layout += sep + shown;
   out("tmp_long=" + evaluatetotyp(value, 32) + "; if (!new_error){");
   out(store);
   out(close);
@@ -114,18 +115,19 @@ void compilemid(Statement &s) {
   }
   if (part != 4 || text[4].empty()) compileerror("Expected MID$(...)=...");
   if (text[1].empty() || text[2].empty()) compileerror("Syntax error");
-  std::string fixed = fixoperationorder(text[1]);
-  std::string layout = "MID$" + join + "(" + join + c.layoutpart;
+  std::string shown;
+  std::string fixed = fixoperationorder(text[1], shown);
+  std::string layout = "MID$" + join + "(" + join + shown;
   std::string v = stringvariable(fixed, "MID$ expects a string variable/array-element as its first argument");
-  std::string start = fixoperationorder(text[2]);
-  layout += join + "," + sep + c.layoutpart;
+  std::string start = fixoperationorder(text[2], shown);
+  layout += join + "," + sep + shown;
   start = evaluatetotyp(start, 32);
-  std::string source = fixoperationorder(text[4]);
-  std::string sourcelayout = c.layoutpart;
+  std::string sourcelayout;
+  std::string source = fixoperationorder(text[4], sourcelayout);
   source = evaluatetotyp(source, ISSTRING);
   if (lengthgiven) {
-    std::string length = fixoperationorder(text[3]);
-    layout += join + "," + sep + c.layoutpart;
+    std::string length = fixoperationorder(text[3], shown);
+    layout += join + "," + sep + shown;
     out("sub_mid(" + v + "," + start + "," + evaluatetotyp(length, 32) + "," + source + ",1);");
   } else {
     out("sub_mid(" + v + "," + start + ",0," + source + ",0);");
@@ -152,12 +154,13 @@ void compilelsetrset(Statement &s) {
     add(text[part], elementat(s.cased, i));
   }
   if (part != 2 || text[1].empty() || text[2].empty()) compileerror("Expected LSET/RSET stringvariable=string");
-  std::string fixed = fixoperationorder(text[1]);
-  std::string layout = s.word(1) + sep + c.layoutpart + sep + "=";
+  std::string shown;
+  std::string fixed = fixoperationorder(text[1], shown);
+  std::string layout = s.word(1) + sep + shown + sep + "=";
   std::string destination =
       stringvariable(fixed, "LSET/RSET expects a string variable/array-element as its first argument");
-  std::string source = fixoperationorder(text[2]);
-  layout += sep + c.layoutpart;
+  std::string source = fixoperationorder(text[2], shown);
+  layout += sep + shown;
   source = evaluatetotyp(source, ISSTRING);
   out((s.word(1) == "LSET" ? "sub_lset(" : "sub_rset(") + destination + "," + source + ");");
   cleanup();
@@ -224,10 +227,9 @@ void compileswap(Statement &s) {
   }
   if (text[1].empty() || text[2].empty()) compileerror(syntax);
   int32 t1 = 0, t2 = 0;
-  std::string e1 = fixoperationorder(text[1]);
-  std::string layout1 = c.layoutpart;
-  std::string e2 = fixoperationorder(text[2]);
-  std::string layout2 = c.layoutpart;
+  std::string layout1, layout2;
+  std::string e1 = fixoperationorder(text[1], layout1);
+  std::string e2 = fixoperationorder(text[2], layout2);
   std::string r1 = evaluate(e1, t1), r2 = evaluate(e2, t2);
   if (!(t1 & ISVARREF) || !(t2 & ISVARREF)) compileerror("Expected variable");
   appendlayout("SWAP" + sep + layout1 + join + "," + sep + layout2);
@@ -301,8 +303,9 @@ void compilepaletteusing(Statement &s) {
       compileerror("Expected PALETTE USING array-name(...)");
     expression = elementrange(s.cased, 3, n);
   }
-  std::string fixed = fixoperationorder(expression);
-  layout += c.layoutpart;
+  std::string shown;
+  std::string fixed = fixoperationorder(expression, shown);
+  layout += shown;
   out("sub_paletteusing(" + evaluatetotyp(fixed, MEMORY_TOEND) + "," + integertext(bits) + ");");
   cleanup();
   appendlayout(layout);

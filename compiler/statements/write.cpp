@@ -18,9 +18,10 @@ void compilewriteitem(WriteStatement &w, const std::string &raw, bool last) {
   const std::string quote = "\"\\042\",1", comma = "\",\",1";
   std::string list = raw, text;
   for (int32 pass = 0; pass < 2; pass++) {
-    std::string e = fixoperationorder(list);
+    std::string shown;
+    std::string e = fixoperationorder(list, shown);
     if (pass == 0) {
-      w.layout += es + compiler.layoutpart;
+      w.layout += es + shown;
       if (!last) w.layout += compiler.joinseparator + ",";
     }
     int32 typ = 0;

@@ -34,8 +34,7 @@ int32 findblock(int16 first, int16 last) {
 }
 
 std::string compilevalue(const std::string &list, int32 &typ, std::string &layout) {
-  std::string e = fixoperationorder(list);
-  layout = compiler.layoutpart;
+  std::string e = fixoperationorder(list, layout);
   std::string text = evaluate(e, typ);
   if (typ & ISVARREF) text = referencevalue(text, typ, 0);
   return text;

@@ -97,8 +97,9 @@ void compilefor(Statement &s) {
     compileerror("Expected FOR name = start TO end");
   }
 
-  std::string var = fixoperationorder(part(s, 2, equals - 1));
-  addlayout(s, compiler.layoutpart);
+  std::string shown;
+  std::string var = fixoperationorder(part(s, 2, equals - 1), shown);
+  addlayout(s, shown);
   int32 typ = 0;
   std::string ref = evaluate(var, typ);
   int32 id = loopvariable(ref, typ);
@@ -117,20 +118,20 @@ void compilefor(Statement &s) {
   declarationline(st + ctype + " fornext_step" + u + ";");
   declarationline(st + "uint8 fornext_step_negative" + u + ";");
 
-  std::string e = fixoperationorder(part(s, equals + 1, to - 1));
+  std::string e = fixoperationorder(part(s, equals + 1, to - 1), shown);
   addlayout(s, "=");
-  addlayout(s, compiler.layoutpart);
+  addlayout(s, shown);
   statementline("fornext_value" + u + "=" + evaluatetotyp(e, convert) + ";");
-  e = fixoperationorder(part(s, to + 1, finalend));
+  e = fixoperationorder(part(s, to + 1, finalend), shown);
   addlayout(s, "TO");
-  addlayout(s, compiler.layoutpart);
+  addlayout(s, shown);
   statementline("fornext_finalvalue" + u + "=" + evaluatetotyp(e, convert) + ";");
   if (step) {
-    e = fixoperationorder(part(s, step + 1, s.count));
+    e = fixoperationorder(part(s, step + 1, s.count), shown);
     addlayout(s, "STEP");
-    addlayout(s, compiler.layoutpart);
+    addlayout(s, shown);
   } else {
-    e = fixoperationorder("1");
+    e = fixoperationorder("1", shown);
   }
   statementline("fornext_step" + u + "=" + evaluatetotyp(e, convert) + ";");
 
@@ -143,7 +144,8 @@ void compilefor(Statement &s) {
   statementline("while(1){");
   statementline("fornext_value" + u + "=fornext_step" + u + "+(" + value + ");");
   statementline("fornext_entrylabel" + u + ":");
-  storereference(ref, typ, "fornext_value" + u, 1);
+  std::string storelayout;
+  storereference(ref, typ, "fornext_value" + u, 1, storelayout);
   statementline("if (fornext_step_negative" + u + "){");
   statementline("if (fornext_value" + u + "<fornext_finalvalue" + u + ") break;");
   statementline("}else{");
@@ -164,9 +166,10 @@ void compilenext(Statement &s) {
   int32 first = 2;
   for (int32 i = 2; i <= s.count + 1; i++) {
     if (i <= s.count && word(s, i) != ",") continue;
-    std::string e = fixoperationorder(part(s, first, i - 1));
+    std::string shown;
+    std::string e = fixoperationorder(part(s, first, i - 1), shown);
     if (first > 2) addcomma(s);
-    addlayout(s, compiler.layoutpart);
+    addlayout(s, shown);
     int32 typ = 0;
     std::string ref = evaluate(e, typ);
     int32 id = loopvariable(ref, typ);

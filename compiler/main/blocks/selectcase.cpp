@@ -143,10 +143,11 @@ void compileselectcase(Statement &s) {
   statementlabel(s);
   if (s.count < 2 || word(s, 2) != "CASE") compileerror("Expected CASE");
   if (s.count == 2) compileerror("Expected SELECT CASE expression");
-  std::string e = fixoperationorder(part(s, 3, s.count));
+  std::string shown;
+  std::string e = fixoperationorder(part(s, 3, s.count), shown);
   addlayout(s, "SELECT");
   addlayout(s, "CASE");
-  addlayout(s, compiler.layoutpart);
+  addlayout(s, shown);
   int32 typ = 0;
   std::string selector = evaluate(e, typ);
   int64 n = nextserial();

@@ -91,7 +91,8 @@ void prepassconst(const PrepassStatement &s) {
   while (i) {
     Definition d = readdefinition(upper, cased, i);
     int32 type = 0;
-    std::string value = evaluateconst(fixoperationorder(d.expression), type);
+    std::string valuelayout;
+    std::string value = evaluateconst(fixoperationorder(d.expression, valuelayout), type);
     if (type & ISSTRING) {
       if (d.wanted && !(d.wanted & ISSTRING)) compileerror("Type mismatch");
     } else if (d.wanted & ISSTRING) {
@@ -141,8 +142,9 @@ bool mainpassconst(Statement &st) {
   int32 i = 2;
   while (i) {
     Definition d = readdefinition(upper, cased, i);
-    fixoperationorder(d.expression);
-    layout += sep + d.written + sep + "=" + sep + cs.layoutpart;
+    std::string valuelayout;
+    fixoperationorder(d.expression, valuelayout);
+    layout += sep + d.written + sep + "=" + sep + valuelayout;
     int32 f = 0, ref = 0;
     int32 r = HashLookup(bas::ucase(d.name), HASHFLAG_CONSTANT, f, ref);
     while (r) {

@@ -205,7 +205,7 @@ bool mainpassdim(Statement &st) {
         c.staticdeclaration = 3;
       }
       bool declare = true;
-      std::string typelayout;
+      std::string typelayout, part;
       if (d.commonmode && brackets) {
         appendentry(d.commonarraylist,
                     name + sep + listed + sep + integertext(method) + sep + integertext(c.shareddeclaration));
@@ -219,7 +219,7 @@ bool mainpassdim(Statement &st) {
         if (index) {
           IdEntry &e = c.idtable[index];
           if (c.shareddeclaration) e.sharedflag = 1;
-          c.layoutpart = bas::rtrim(e.displayname) + sep + "(" + join + ")";
+          part = bas::rtrim(e.displayname) + sep + "(" + join + ")";
           if (method == 0) {
             int32 t = typenamecode(typetext);
             if (t & ISUDTTYPE) typelayout = bas::rtrim(c.udtdisplayname[t & TYPESIZEMASK]);
@@ -237,12 +237,11 @@ bool mainpassdim(Statement &st) {
             brackets && !d.commonmode && c.currentsubnumber == 0 && listedcommonshared(name, listed, method);
         if (sharedbycommon) c.shareddeclaration |= 2;
         c.layouttypename.clear();
-        dim2(name, typetext, method, elements);
+        dim2(name, typetext, method, elements, part);
         typelayout = c.layouttypename;
         if (sharedbycommon && c.shareddeclaration > 1) c.shareddeclaration -= 2;
         if (d.commonmode && !brackets) commonscalarcode();
       }
-      std::string part = c.layoutpart;
       layout += sep + elementat(part, 1) + suffix;
       if (elementcount(part) > 1) {
         for (int32 k = 2; k <= elementcount(part); k++) layout += join + elementat(part, k);

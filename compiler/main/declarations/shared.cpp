@@ -100,8 +100,8 @@ bool mainpassshared(Statement &st) {
       index = findshared(name + suffix + assuffix, isarray, method == 0, type, size);
       if (!index) {
         if (isarray) compileerror("Array not defined");
-        std::string declname = name, elements;
-        dim2(declname, suffix.empty() ? typetext : suffix, method, elements);
+        std::string declname = name, elements, layout;
+        dim2(declname, suffix.empty() ? typetext : suffix, method, elements, layout);
         index = c.idcount;
       }
     }

@@ -35,12 +35,13 @@ void compileinterrupt(const Statement &s, const std::string &name) {
   std::string layout, written = elementat(s.cased, 2);
   std::vector<std::string> args = callarguments(s);
   for (size_t i = 0; i < args.size() && i < 3; i++) {
-    std::string e = fixoperationorder(args[i]);
+    std::string shown;
+    std::string e = fixoperationorder(args[i], shown);
     if (i == 0) {
-      layout = withcall ? "CALL" + sep + written + join + "(" + join + c.layoutpart : written + sep + c.layoutpart;
+      layout = withcall ? "CALL" + sep + written + join + "(" + join + shown : written + sep + shown;
       text += evaluatetotyp(e, 64);
     } else {
-      layout += join + "," + sep + c.layoutpart;
+      layout += join + "," + sep + shown;
       text += "," + evaluatetotyp(e, MEMORY_TOEND);
     }
   }
@@ -78,8 +79,9 @@ void compileabsolute(const Statement &s) {
   int32 k = int32(args.size()) - 1;
   for (int32 i = 0; i < k; i++) {
     if (args[i].empty()) compileerror("Expected expression before , or )");
-    std::string e = fixoperationorder(args[i]);
-    layout += c.layoutpart + join + "," + sep;
+    std::string shown;
+    std::string e = fixoperationorder(args[i], shown);
+    layout += shown + join + "," + sep;
     int32 typ = 0;
     evaluate(e, typ);
     std::string text;
@@ -89,8 +91,9 @@ void compileabsolute(const Statement &s) {
       text = absolutetemporary(e, typ);
     emit(Fragment::Main, "call_absolute_offsets[" + std::to_string(i) + "]=" + text + ";");
   }
-  std::string e = fixoperationorder(args[k]);
-  layout += c.layoutpart + join + ")";
+  std::string shown;
+  std::string e = fixoperationorder(args[k], shown);
+  layout += shown + join + ")";
   emit(Fragment::Main, "call_absolute(" + std::to_string(k) + "," + evaluatetotyp(e, TYPEUINTEGER - ISPOINTER) + ");");
   appendlayout(layout);
 }

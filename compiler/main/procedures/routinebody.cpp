@@ -122,8 +122,8 @@ bool compileroutineheader(Statement &st) {
     std::string rname = name, rsuffix = suffix;
     if (rsuffix.empty()) rsuffix = c.defaultsuffix[defaultletterentry(name)];
     c.functionresultdeclaration = 1;
-    std::string scalar;
-    dim2(rname, rsuffix, 0, scalar);
+    std::string scalar, layout;
+    dim2(rname, rsuffix, 0, scalar, layout);
     c.functionresultdeclaration = 0;
     reopen(Fragment::Free, c.currentsubnumber);
     int32 typ = c.currentrecord.vartype + ISVARREF;
@@ -208,14 +208,15 @@ bool compileroutineheader(Statement &st) {
       c.idtable[routine] = c.calltargetid;
       c.paramdeclaration = 1;
       std::string bounds = need ? integertext(need) : "?";
-      dim2(pname, typetext, method, bounds);
+      std::string layout;
+      dim2(pname, typetext, method, bounds, layout);
       c.paramdeclaration = 0;
       int32 typ = c.currentrecord.arrayelementtype + ISVARREF + ISARRAYREF;
       head += "ptrszint*" + referencevalue(integertext(c.currentrecordindex), typ, 1);
     } else {
       c.paramdeclaration = 1;
-      std::string scalar;
-      dim2(pname, typetext, method, scalar);
+      std::string scalar, layout;
+      dim2(pname, typetext, method, scalar, layout);
       c.paramdeclaration = 0;
       int32 vt = c.currentrecord.vartype;
       std::string t = ctypename(vt & ~ISINCONVENTIONALMEMORY, "");

@@ -47,8 +47,9 @@ bool subargument(SubCall &call, int32 i, bool leftout, SubLayout &layout, std::s
   const std::string a = mainmodule.separgs[i];
   int32 t = routine.argtypes[i - 1];
   auto prepare = [&](const std::string &list) {
-    std::string e = fixoperationorder(list);
-    if (layout.showargument) layout.argument(c.layoutpart);
+    std::string shown;
+    std::string e = fixoperationorder(list, shown);
+    if (layout.showargument) layout.argument(shown);
     return e;
   };
 

@@ -195,14 +195,14 @@ TEST(ArrayAlloc, OpenDimensionCounts) {
   startdecl("question");
   compiler.redimmode = 1;
   std::string bounds = "?";
-  std::string name = "a";
-  dim2(name, "LONG", 0, bounds);
-  EXPECT_EQ(shown(compiler.layoutpart), "a ()");
+  std::string name = "a", layout;
+  dim2(name, "LONG", 0, bounds, layout);
+  EXPECT_EQ(shown(layout), "a ()");
   EXPECT_EQ(compiler.idtable[1].arraydims, -1);
   compiler.iduseddimensions[2] = 3;  // learnt in an earlier pass
   bounds = "?";
   name = "b";
-  dim2(name, "LONG", 0, bounds);
+  dim2(name, "LONG", 0, bounds, layout);
   EXPECT_EQ(bounds, "?3");
   EXPECT_EQ(compiler.idtable[2].arraydims, 3);
   compilerfilecloseall();

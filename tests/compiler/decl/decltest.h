@@ -65,8 +65,8 @@ inline std::string closeandread(const std::string &name) {
 // dim2 with the bounds in the test notation; returns the layout shown.
 inline std::string dim(const std::string &name, const std::string &type, int32 mode = 0,
                        const std::string &bounds = "") {
-  std::string n = name, b = elements(bounds);
+  std::string n = name, b = elements(bounds), layout;
   exprstate.operationorderlevel = 0;
-  dim2(n, type, mode, b);
-  return shown(compiler.layoutpart);
+  dim2(n, type, mode, b, layout);
+  return shown(layout);
 }

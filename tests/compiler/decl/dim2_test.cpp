@@ -263,8 +263,8 @@ TEST(Dim2, TypeTextErrors) {
   for (auto &c : cases) {
     startdecl("typeerrors");
     std::string name = "x";
-    std::string bounds;
-    std::string err = compileerrorof([&] { dim2(name, c.type, 0, bounds); });
+    std::string bounds, layout;
+    std::string err = compileerrorof([&] { dim2(name, c.type, 0, bounds, layout); });
     EXPECT_EQ(err, c.message) << c.type;
     EXPECT_EQ(name, "X") << "the name comes back in upper case also after an error";
     EXPECT_EQ(compiler.idcount, 0);

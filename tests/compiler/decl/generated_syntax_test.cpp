@@ -56,14 +56,14 @@ TEST(GeneratedDeclarations, CompileAgainstTheRuntimeHeaders) {
   }
   compiler.autoarrayflag = 1;
   dim("implicit", "#", 1, "10 , 10");
-  std::string list = elements("r2 = r3 * 2 + n");
-  compileassignment(list, elementcount(list));
+  std::string list = elements("r2 = r3 * 2 + n"), layout;
+  compileassignment(list, elementcount(list), layout);
   list = elements("r8 = \"abc\",3 + r9");
-  compileassignment(list, elementcount(list));
+  compileassignment(list, elementcount(list), layout);
   list = elements("r10 = r2");
-  compileassignment(list, elementcount(list));
+  compileassignment(list, elementcount(list), layout);
   list = elements("r11 = r2");
-  compileassignment(list, elementcount(list));
+  compileassignment(list, elementcount(list), layout);
   compilerfilecloseall();
 
   std::string path = compiler.tempfolder + "syntax_check.cpp";

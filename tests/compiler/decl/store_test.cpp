@@ -46,13 +46,18 @@ void declaretargets() {
 }
 
 // The lines that one store writes to file 12.
-std::string storelines(const std::string &ref, int32 type, const std::string &source, int32 form) {
+// layout receives the store's layout.
+std::string storelines(const std::string &ref, int32 type, const std::string &source, int32 form, std::string &layout) {
   closefragment(Fragment::Main);
   openfragment(Fragment::Main, compiler.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
   exprstate.operationorderlevel = 0;
   compiler.compileerrorflag = 0;
-  storereference(ref, type, form == 0 ? elements(source) : source, form);
+  storereference(ref, type, form == 0 ? elements(source) : source, form, layout);
   return closeandread("main.txt");
+}
+std::string storelines(const std::string &ref, int32 type, const std::string &source, int32 form) {
+  std::string layout;
+  return storelines(ref, type, source, form, layout);
 }
 
 TEST(StoreReference, EveryKindOfTarget) {
@@ -103,14 +108,14 @@ TEST(StoreReference, EveryKindOfTarget) {
   };
   for (auto &c : cases) {
     compiler.stringtempflag = 0;
-    compiler.layoutpart = "kept";
+    std::string layout = "kept";
     SCOPED_TRACE(c.lines);
     std::string lines;
-    EXPECT_EQ(compileerrorof([&] { lines = storelines(c.ref, c.type, c.source, c.form); }), "");
+    EXPECT_EQ(compileerrorof([&] { lines = storelines(c.ref, c.type, c.source, c.form, layout); }), "");
     EXPECT_EQ(lines, c.lines);
     EXPECT_EQ(compiler.stringtempflag, c.flag);
     if (c.form == 1) {
-      EXPECT_EQ(compiler.layoutpart, "kept");
+      EXPECT_EQ(layout, "");
     }
   }
 }
@@ -161,10 +166,11 @@ TEST(StoreReference, WholeUserTypeValues) {
   startdecl("udtcopy");
   declaretargets();
   // R = Q copies the rounded-up bytes of the type, 80 bits being 10 bytes.
-  compiler.layoutpart.clear();
-  std::string lines = storelines("7" + sep() + "1" + sep() + "0" + sep() + "0", ISUDTTYPE + 1 + ISVARREF, "q", 0);
+  std::string layout;
+  std::string lines =
+      storelines("7" + sep() + "1" + sep() + "0" + sep() + "0", ISUDTTYPE + 1 + ISVARREF, "q", 0, layout);
   EXPECT_EQ(lines, "memmove((((char*)__UDT_R)+(0)),(((char*)__UDT_Q)+(0)),10);\n");
-  EXPECT_EQ(shown(compiler.layoutpart), "q");
+  EXPECT_EQ(shown(layout), "q");
   const struct {
     const char *source;
     int32 form;
@@ -185,7 +191,7 @@ TEST(StoreReference, WholeUserTypeValues) {
   openfragment(Fragment::Main, compiler.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
   exprstate.operationorderlevel = 0;
   compiler.compileerrorflag = 0;
-  compileassignment(list, elementcount(list));
+  compileassignment(list, elementcount(list), layout);
   EXPECT_EQ(closeandread("main.txt"), "memmove((((char*)__UDT_R)+(0)),(((char*)__UDT_Q)+(0)),10);\n");
   EXPECT_EQ(compileerrorof([&] {
               storelines("7" + sep() + "1" + sep() + "1" + sep() + "0",
@@ -197,19 +203,20 @@ TEST(StoreReference, WholeUserTypeValues) {
 TEST(Assignment, FormsLayoutAndErrors) {
   startdecl("assign");
   declaretargets();
-  auto assign = [](const std::string &statement) {
+  std::string layout;
+  auto assign = [&layout](const std::string &statement) {
     closefragment(Fragment::Main);
     openfragment(Fragment::Main, compiler.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
     exprstate.operationorderlevel = 0;
     std::string list = elements(statement);
-    compileassignment(list, elementcount(list));
+    compileassignment(list, elementcount(list), layout);
     return closeandread("main.txt");
   };
   EXPECT_EQ(assign("x = 1"), "*__LONG_X= 1 ;\n");
-  EXPECT_EQ(shown(compiler.layoutpart), "x = 1");
+  EXPECT_EQ(shown(layout), "x = 1");
   // The first "=" separates; the rest compares, so X receives -1 or 0.
   EXPECT_EQ(assign("X = x = 2"), "*__LONG_X=-(((int64)(*__LONG_X))==((int64)( 2 )));\n");
-  EXPECT_EQ(shown(compiler.layoutpart), "x = x = 2");
+  EXPECT_EQ(shown(layout), "x = x = 2");
   // A variable used without a declaration is declared by the store.
   EXPECT_EQ(assign("newvar = 3"), "*__SINGLE_NEWVAR= 3 ;\n");
   const struct {
@@ -221,7 +228,7 @@ TEST(Assignment, FormsLayoutAndErrors) {
       {"5 = x", "Expected variable ="},
   };
   for (auto &e : errors) {
-    compiler.layoutpart = "before";
+    layout = "before";
     EXPECT_EQ(compileerrorof([&] { assign(e.statement); }), e.message) << e.statement;
   }
 }

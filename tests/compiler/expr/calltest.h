@@ -152,7 +152,8 @@ class Calls : public ::testing::Test {
   std::string compile(const std::string &expr, int32 &typ, bool raw = false) {
     exprstate.operationorderlevel = 0;
     compiler.compileerrorflag = 0;  // as the main module's error exit leaves it
-    std::string r = evaluate(fixoperationorder(elements(expr)), typ);
+    std::string layout;
+    std::string r = evaluate(fixoperationorder(elements(expr), layout), typ);
     return raw ? r : std::regex_replace(r, std::regex("pass[0-9]+"), "PASS");
   }
   std::string compile(const std::string &expr) {

@@ -22,7 +22,8 @@ class Evaluate : public ::testing::Test {
   // The expression through fixoperationorder and evaluate.
   std::string compile(const char *expr, int32 &typ) {
     exprstate.operationorderlevel = 0;
-    std::string list = fixoperationorder(elements(expr));
+    std::string layout;
+    std::string list = fixoperationorder(elements(expr), layout);
     return evaluate(list, typ);
   }
   std::string errorof(const char *expr) {
@@ -191,7 +192,8 @@ TEST(EvaluateLevels, ManyBlocks) {
   for (int i = 0; i < 2000; i++) expr += " + 1";
   exprstate.operationorderlevel = 0;
   int32 typ;
-  std::string text = evaluate(fixoperationorder(elements(expr)), typ);
+  std::string layout;
+  std::string text = evaluate(fixoperationorder(elements(expr), layout), typ);
   EXPECT_EQ(typ, 64);
   size_t terms = 0;
   for (size_t p = text.find("( 1 )"); p != std::string::npos; p = text.find("( 1 )", p + 1)) terms++;

@@ -11,7 +11,8 @@ class EvaluateConst : public ::testing::Test {
   // The expression through fixoperationorder and evaluateconst.
   std::string value(const std::string &expr, int32 &typ) {
     exprstate.operationorderlevel = 0;
-    return evaluateconst(fixoperationorder(elements(expr)), typ);
+    std::string layout;
+    return evaluateconst(fixoperationorder(elements(expr), layout), typ);
   }
   std::string errorof(const std::string &expr) {
     int32 typ;

@@ -10,16 +10,18 @@ struct Case {
 void expectcases(const std::vector<Case> &cases) {
   for (const auto &c : cases) {
     exprstate.operationorderlevel = 0;
-    std::string r = fixoperationorder(elements(c.in));
+    std::string layout;
+    std::string r = fixoperationorder(elements(c.in), layout);
     EXPECT_EQ(notation(r), c.result) << c.in;
-    EXPECT_EQ(shown(compiler.layoutpart), c.layout) << c.in;
+    EXPECT_EQ(shown(layout), c.layout) << c.in;
     EXPECT_EQ(exprstate.operationorderlevel, 0) << c.in;
   }
 }
 
 std::string errorof(const char *in) {
   exprstate.operationorderlevel = 0;
-  return compileerrorof([&] { fixoperationorder(elements(in)); });
+  std::string layout;
+  return compileerrorof([&] { fixoperationorder(elements(in), layout); });
 }
 
 class FixOperationOrder : public ::testing::Test {
@@ -107,8 +109,9 @@ TEST_F(FixOperationOrder, IntegerLiteralSymbols) {
                             {"7&", "7&"}};
   for (auto &t : table) {
     exprstate.operationorderlevel = 0;
-    EXPECT_EQ(notation(fixoperationorder(elements(t[0]))), t[1]) << t[0];
-    EXPECT_EQ(shown(compiler.layoutpart), t[0]);
+    std::string layout;
+    EXPECT_EQ(notation(fixoperationorder(elements(t[0]), layout)), t[1]) << t[0];
+    EXPECT_EQ(shown(layout), t[0]);
   }
   EXPECT_EQ(errorof("18446744073709551616"), "Overflow");
   EXPECT_EQ(errorof("-9223372036854775809"), "Overflow");
@@ -210,11 +213,12 @@ TEST_F(Constants, KeepFullPrecision) {
   addconst("Fthird", ISFLOAT + 256, 0, 1.0L / 3.0L);
   addconst("Sthird", ISFLOAT + 32, 0, (long double)(1.0f / 3.0f));
   exprstate.operationorderlevel = 0;
-  std::string d = fixoperationorder(elements("third"));
+  std::string layout;
+  std::string d = fixoperationorder(elements("third"), layout);
   EXPECT_EQ(std::strtod(replaceall(d, "D", "E").c_str(), nullptr), 1.0 / 3.0);
-  std::string f = fixoperationorder(elements("fthird"));
+  std::string f = fixoperationorder(elements("fthird"), layout);
   EXPECT_EQ(std::strtold(replaceall(f, "F", "E").c_str(), nullptr), 1.0L / 3.0L);
-  std::string s = fixoperationorder(elements("sthird"));
+  std::string s = fixoperationorder(elements("sthird"), layout);
   EXPECT_EQ(std::strtof(s.c_str(), nullptr), 1.0f / 3.0f);
 }
 

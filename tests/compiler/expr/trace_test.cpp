@@ -11,10 +11,11 @@ TEST(DebugTrace, LinesOfTheExpressionCompiler) {
   std::string path = std::string(ZELV_BUILD_DIR) + "/expr_debug_trace.txt";
   ASSERT_TRUE(openfragment(Fragment::Trace, path, COMPILERFILE_OUTPUT));
   int32 typ;
-  evaluateconst(fixoperationorder(elements("1 + 2 * 3")), typ);
+  std::string layout;
+  evaluateconst(fixoperationorder(elements("1 + 2 * 3"), layout), typ);
   declare("A", TYPEINTEGER);
   exprstate.operationorderlevel = 0;
-  evaluate(fixoperationorder(elements("a")), typ);
+  evaluate(fixoperationorder(elements("a"), layout), typ);
   closefragment(Fragment::Trace);
   compiler.debugmode = 0;
 

@@ -86,7 +86,8 @@ inline std::string statement(const std::string &source) {
 inline std::string valueoflist(const std::string &list) {
   exprstate.operationorderlevel = 0;
   int32 typ = 0;
-  std::string text = evaluate(fixoperationorder(list), typ);
+  std::string layout;
+  std::string text = evaluate(fixoperationorder(list, layout), typ);
   if (typ & ISVARREF) text = referencevalue(text, typ, 0);
   return text;
 }

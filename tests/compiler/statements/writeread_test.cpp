@@ -98,7 +98,8 @@ TEST_F(WriteReadTest, ReadChoosesTheReadCallByType) {
     SCOPED_TRACE(c.target);
     SetUp();
     int32 typ = 0;
-    ASSERT_EQ(compileerrorof([&] { evaluate(fixoperationorder(statement(c.target)), typ); }), "");
+    std::string layout;
+    ASSERT_EQ(compileerrorof([&] { evaluate(fixoperationorder(statement(c.target), layout), typ); }), "");
     ASSERT_EQ(typ, c.typ + ISVARREF);
     ASSERT_EQ(compileerrorof([&] { compilestatement(std::string("READ ") + c.target); }), "");
     std::vector<std::string> lines = linesof("main.txt");
