@@ -92,12 +92,13 @@ namespace {
 struct x_clipboard {
   Display *display = nullptr;
   Window window = 0;
-  Atom clipboard, utf8, targets, text_atom, property;
+  Atom clipboard, utf8, targets, text_atom, property, incr;
   int wake[2] = {-1, -1};
   bool owned = false;       // this process holds the selection
   bool want_own = false;    // program thread asked to take it
   bool want_fetch = false;  // program thread asked for the selection's text
   bool fetch_done = false;
+  uint64 fetch_progress = 0;  // INCR parts taken so far
   std::string fetched;
   std::condition_variable done;
 };
@@ -140,22 +141,67 @@ void finish_fetch(const std::string &text) {
   xc.done.notify_all();
 }
 
-void read_property() {
-  Atom type;
-  int format;
+// A large text comes in parts (INCR): each part is a new value of the property,
+// taken and deleted in turn, until an empty one ends it.
+bool incr_receiving = false;
+std::string incr_bytes;
+Atom incr_type = None;
+
+std::string decoded(const std::string &bytes, Atom type) {
+  return type == XA_STRING ? clipboard_from_latin1(bytes) : clipboard_from_utf8(bytes);
+}
+
+// Takes (and deletes) the property: false when it holds no text.
+bool take_property(Atom &type, std::string &bytes) {
+  int format = 0;
   unsigned long count, after;
   unsigned char *data = nullptr;
-  std::string text;
+  bytes.clear();
+  type = None;
   if (XGetWindowProperty(xc.display, xc.window, xc.property, 0, 1 << 24, True, AnyPropertyType, &type, &format, &count,
-                         &after, &data) == Success &&
-      data) {
-    if (format == 8) {
-      text.assign((const char *)data, count);
-      text = type == XA_STRING ? clipboard_from_latin1(text) : clipboard_from_utf8(text);
-    }
+                         &after, &data) != Success)
+    return false;
+  if (data) {
+    if (format == 8) bytes.assign((const char *)data, count);
     XFree(data);
   }
-  finish_fetch(text);
+  return format == 8 || type == xc.incr;
+}
+
+void read_property() {
+  Atom type;
+  std::string bytes;
+  bool got = take_property(type, bytes);
+  if (got && type == xc.incr) {
+    // Deleting the property above asks the owner for the first part.
+    incr_receiving = true;
+    incr_bytes.clear();
+    incr_type = None;
+    std::lock_guard<std::mutex> g(clip_mutex);
+    xc.fetch_progress++;
+    return;
+  }
+  finish_fetch(got ? decoded(bytes, type) : std::string());
+}
+
+void read_part() {
+  Atom type;
+  std::string bytes;
+  if (!take_property(type, bytes)) {
+    incr_receiving = false;
+    finish_fetch("");
+    return;
+  }
+  if (bytes.empty()) {
+    incr_receiving = false;
+    finish_fetch(decoded(incr_bytes, incr_type));
+    incr_bytes.clear();
+    return;
+  }
+  incr_type = type;
+  incr_bytes += bytes;
+  std::lock_guard<std::mutex> g(clip_mutex);
+  xc.fetch_progress++;
 }
 
 void x_thread() {
@@ -174,8 +220,10 @@ void x_thread() {
     }
     if (fetch) {
       if (XGetSelectionOwner(xc.display, xc.clipboard) == None) finish_fetch("");
-      else
+      else {
+        incr_receiving = false;
         XConvertSelection(xc.display, xc.clipboard, xc.utf8, xc.property, xc.window, CurrentTime);
+      }
     }
     XFlush(xc.display);
     while (XPending(xc.display)) {
@@ -189,6 +237,9 @@ void x_thread() {
         if (ev.xselection.property == None) finish_fetch("");
         else
           read_property();
+      } else if (ev.type == PropertyNotify && incr_receiving && ev.xproperty.window == xc.window &&
+                 ev.xproperty.atom == xc.property && ev.xproperty.state == PropertyNewValue) {
+        read_part();
       }
     }
     struct pollfd fds[2] = {{ConnectionNumber(xc.display), POLLIN, 0}, {xc.wake[0], POLLIN, 0}};
@@ -211,6 +262,8 @@ void x_start() {
   xc.targets = XInternAtom(xc.display, "TARGETS", False);
   xc.text_atom = XInternAtom(xc.display, "TEXT", False);
   xc.property = XInternAtom(xc.display, "ZELV_CLIPBOARD", False);
+  xc.incr = XInternAtom(xc.display, "INCR", False);
+  XSelectInput(xc.display, xc.window, PropertyChangeMask);
   x_ready = true;
   std::thread(x_thread).detach();
 }
@@ -238,8 +291,12 @@ std::string clipboard_get() {
   xc.want_fetch = true;
   xc.fetch_done = false;
   x_wake();
-  if (!xc.done.wait_for(g, std::chrono::milliseconds(500), [] { return xc.fetch_done; })) return "";
-  return xc.fetched;
+  // A text in parts may take longer: the wait goes on while parts arrive.
+  for (uint64 seen = xc.fetch_progress;;) {
+    if (xc.done.wait_for(g, std::chrono::milliseconds(500), [] { return xc.fetch_done; })) return xc.fetched;
+    if (xc.fetch_progress == seen) return "";
+    seen = xc.fetch_progress;
+  }
 }
 
 #else
