@@ -4,30 +4,14 @@
 
 namespace {
 
+// How a FOR loop counts, up and down and to its type's limits, is shown by the
+// programs blocks/loops and blocks/for_limits.
 TEST_F(BlocksTest, ForWritesTheLoopAroundItsBody) {
   EXPECT_EQ(line("for i = 10 to 1 step -1"), "FOR i = 10 TO 1 STEP -1");
   EXPECT_EQ(line("next i"), "NEXT i");
-  EXPECT_EQ(text(12), "S_1:;\n"
-                      "fornext_value2= 10 ;\n"
-                      "fornext_finalvalue2= 1 ;\n"
-                      "fornext_step2= -1 ;\n"
-                      "if (fornext_step2<0) fornext_step_negative2=1; else fornext_step_negative2=0;\n"
-                      "if (new_error) goto fornext_error2;\n"
-                      "goto fornext_entrylabel2;\n"
-                      "while(1){\n"
-                      "fornext_value2=fornext_step2+(*__LONG_I);\n"
-                      "fornext_entrylabel2:\n"
-                      "*__LONG_I=fornext_value2;\n"
-                      "if (fornext_step_negative2){\n"
-                      "if (fornext_value2<fornext_finalvalue2) break;\n"
-                      "}else{\n"
-                      "if (fornext_value2>fornext_finalvalue2) break;\n"
-                      "}\n"
-                      "fornext_error2:\n"
-                      "}\n"
-                      "fornext_exit_1:;\n");
-  EXPECT_EQ(text(13), "static int64 fornext_value2;\nstatic int64 fornext_finalvalue2;\n"
-                      "static int64 fornext_step2;\nstatic uint8 fornext_step_negative2;\n");
+  EXPECT_EQ(mainmodule.blocklevel, 0);
+  // A bound that raises an error leaves the first pass to the error check.
+  EXPECT_NE(text(12).find("if (new_error) goto fornext_error2;\ngoto fornext_entrylabel2;\n"), std::string::npos);
 }
 
 TEST_F(BlocksTest, ForTemporariesAreWiderThanTheVariable) {
@@ -60,6 +44,10 @@ TEST_F(BlocksTest, NextClosesLoopsInOrder) {
   EXPECT_EQ(errorof("NEXT"), "NEXT without FOR");
 }
 
+// What each loop form runs, with its condition before or after the body and a
+// condition that raises an error, is shown by the programs blocks/loops and
+// blocks/loop_conditions. A loop tested first goes into its body on an error, and a
+// string condition frees its temporaries: neither shows in a run.
 TEST_F(BlocksTest, LoopForms) {
   struct Case {
     std::vector<const char *> src;
@@ -69,10 +57,6 @@ TEST_F(BlocksTest, LoopForms) {
       {{"WHILE i", "WEND"}, "S_1:;\nwhile((*__LONG_I)||new_error){\n}\nww_exit_1:;\n"},
       {{"DO WHILE i", "LOOP"}, "S_1:;\nwhile((*__LONG_I)||new_error){\n}\ndl_exit_1:;\n"},
       {{"DO UNTIL i", "LOOP"}, "S_1:;\nwhile((!(*__LONG_I))||new_error){\n}\ndl_exit_1:;\n"},
-      {{"DO", "LOOP WHILE i"}, "S_1:;\ndo{\nS_2:;\n}while((*__LONG_I)&&(!new_error));\ndl_exit_1:;\n"},
-      {{"DO", "LOOP UNTIL i"}, "S_1:;\ndo{\nS_2:;\n}while((!(*__LONG_I))&&(!new_error));\ndl_exit_1:;\n"},
-      {{"DO", "LOOP"}, "S_1:;\ndo{\n}while(1);\ndl_exit_1:;\n"},
-      {{"DO", "EXIT DO", "LOOP"}, "S_1:;\ndo{\ngoto dl_exit_1;\n}while(1);\ndl_exit_1:;\n"},
       {{"WHILE a = \"x\"", "WEND"}, "S_1:;\nwhile((vxs_cleanup(vxs_tmp_base,"},
   };
   for (const Case &c : cases) {
@@ -81,6 +65,12 @@ TEST_F(BlocksTest, LoopForms) {
     for (const char *s : c.src) line(s);
     EXPECT_EQ(text(12).substr(0, strlen(c.text)), c.text) << c.src[0];
     EXPECT_EQ(mainmodule.blocklevel, 0);
+    TearDown();
+  }
+  for (const char *last : {"LOOP WHILE i", "LOOP UNTIL i", "LOOP"}) {
+    SetUp();
+    lines({"DO", last});
+    EXPECT_EQ(mainmodule.blocklevel, 0) << last;
     TearDown();
   }
 }
