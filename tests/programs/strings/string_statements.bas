@@ -3,6 +3,7 @@ a$ = "hello"
 ASC(a$) = 72: PRINT a$
 ASC(a$, 5) = 33: PRINT a$
 p = 2: ASC(a$, p) = ASC("E"): PRINT a$
+ASC(a$, 1) = 104: PRINT a$
 MID$(a$, 2) = "ipp": PRINT a$
 MID$(a$, 1, 2) = "XYZ": PRINT a$
 MID$(a$, 4) = "long tail": PRINT a$; LEN(a$)
