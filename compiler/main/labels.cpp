@@ -20,16 +20,14 @@ bool inlist(const std::string &list, const std::string &name) {
 
 // The label's C++ form from its display text (as checklabelname makes it).
 std::string cform(const LabelEntry &e) {
-  std::string text = bas::rtrim(e.labeltext);
-  std::string keep = compiler.layoutpart;
-  checklabelname(text);
-  compiler.layoutpart = keep;
+  std::string text = bas::rtrim(e.labeltext), layout;
+  checklabelname(text, layout);
   return text;
 }
 
 }  // namespace
 
-int32 definelabel(const std::string &c) {
+int32 definelabel(const std::string &c, std::string &layout) {
   CompilerState &cs = compiler;
   int32 sub = cs.currentsubnumber;
   int32 taken = findlabel(c, [&](LabelEntry &e) { return e.labelscope == sub || e.labelscope == -1; });
@@ -37,9 +35,9 @@ int32 definelabel(const std::string &c) {
     LabelEntry &e = labeltable.entries[taken];
     e.labelscope = sub;
     if (e.labelstate == 1) compileerror("Duplicate label");
-    cs.layoutpart = bas::rtrim(e.labeltext);
+    layout = bas::rtrim(e.labeltext);
   } else {
-    taken = addlabel(c, cs.layoutpart, sub);
+    taken = addlabel(c, layout, sub);
   }
   LabelEntry &e = labeltable.entries[taken];
   e.labelstate = 1;
@@ -66,9 +64,10 @@ bool definelabels() {
   int first = bas::asc(mp.lineelements);
   if ((first >= '0' && first <= '9') || first == '.') {
     std::string label = elementat(mp.lineelements, 1);
-    if (checklabelname(label)) {
-      definelabel(label);
-      c.linelayout = c.layoutpart;
+    std::string shown;
+    if (checklabelname(label, shown)) {
+      definelabel(label, shown);
+      c.linelayout = shown;
       writelabel(label, true);
       if (mp.linecount == 1) return false;
       removeelements(mp.lineelements, 1, 1, 0);
@@ -83,11 +82,12 @@ bool definelabels() {
     }
     if (colon > 1) {
       std::string label = elementrange(mp.lineelements, 1, colon - 1);
+      std::string shown;
       c.namelabelmode = 1;
-      if (checklabelname(label)) {
+      if (checklabelname(label, shown)) {
         if (!isvalidname(label)) compileerror("Invalid name");
-        definelabel(label);
-        c.linelayout = (c.linelayout.empty() ? "" : c.linelayout + sep) + c.layoutpart + ":";
+        definelabel(label, shown);
+        c.linelayout = (c.linelayout.empty() ? "" : c.linelayout + sep) + shown + ":";
         writelabel(label, false);
         if (colon == mp.linecount) return false;
         removeelements(mp.lineelements, 1, colon, 0);

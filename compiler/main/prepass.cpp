@@ -40,9 +40,9 @@ std::vector<PrepassStatement> prepassstatements(std::string upper, std::string c
   } else if (n >= 2) {
     for (int32 i = 2; i <= n; i++) {
       if (elementat(upper, i) != ":") continue;
-      std::string label;
+      std::string label, layout;
       for (int32 j = 1; j < i; j++) label += elementat(cased, j);
-      if (checklabelname(label)) {
+      if (checklabelname(label, layout)) {
         removeelements(upper, 1, i, 0);
         removeelements(cased, 1, i, 0);
         n = elementcount(upper);

@@ -112,7 +112,6 @@ struct CompilerState {
   std::vector<int32> includelinenumber = std::vector<int32>(101, 0);
   std::string linelayout;
   int32 linelayoutvalid = 0;
-  std::string layoutpart;
   int32 partlayoutset = 0;  // the statement's layout is in linelayout
 
   // Labels and GOSUB return points of the main pass.

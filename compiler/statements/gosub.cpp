@@ -17,9 +17,10 @@ void emitgosubcall(const std::string &labelform) {
 bool compilegosub(Statement &s) {
   // A dotted name label comes as name parts and "." elements.
   std::string label = elementrange(s.cased, 2, s.count);
-  if (!checklabelname(label)) compileerror("Invalid label");
-  referencelabel(label);
-  appendlayout("GOSUB" + compiler.elementseparator + compiler.layoutpart);
+  std::string shown;
+  if (!checklabelname(label, shown)) compileerror("Invalid label");
+  referencelabel(label, shown);
+  appendlayout("GOSUB" + compiler.elementseparator + shown);
   emitgosubcall(label);
   return true;
 }
@@ -34,13 +35,14 @@ bool compilereturn(Statement &s) {
   if (c.currentsubnumber != 0) compileerror("RETURN linelabel/linenumber invalid within a SUB/FUNCTION");
   if (s.count > 2) compileerror("Expected linelabel/linenumber after RETURN");
   std::string form = elementat(s.cased, 2);
-  if (!checklabelname(form)) compileerror("Invalid label!");
-  referencelabel(form);
+  std::string shown;
+  if (!checklabelname(form, shown)) compileerror("Invalid label!");
+  referencelabel(form, shown);
   // An empty stack raises error 3 and stays empty.
   emit(Fragment::Main, "if (!next_return_point){error(3);}else{");
   emit(Fragment::Main, "next_return_point--;");
   emit(Fragment::Main, "goto LABEL_" + form + ";");
   emit(Fragment::Main, "}");
-  appendlayout("RETURN" + c.elementseparator + c.layoutpart);
+  appendlayout("RETURN" + c.elementseparator + shown);
   return true;
 }

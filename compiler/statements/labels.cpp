@@ -43,7 +43,7 @@ bool clashfree(const std::string &u, int32 maybecall) {
   return true;
 }
 
-int32 linenumberlabel(std::string &label) {
+int32 linenumberlabel(std::string &label, std::string &layout) {
   std::string kept = label;
   size_t comma = kept.find(',');
   if (comma != std::string::npos) kept = kept.substr(comma + 1);
@@ -71,12 +71,12 @@ int32 linenumberlabel(std::string &label) {
   if (suffix == "#") form += "d";
   if (suffix == "!") form += "s";
   if (form.size() > 40) return 0;
-  compiler.layoutpart = kept + suffix;
+  layout = kept + suffix;
   label = form;
   return 1;
 }
 
-int32 namelabel(std::string &label, int32 n) {
+int32 namelabel(std::string &label, int32 n, std::string &layout) {
   if (n % 2 == 0) return 0;
   if (label[0] >= '0' && label[0] <= '9') return 0;
   std::string form, display;
@@ -97,22 +97,22 @@ int32 namelabel(std::string &label, int32 n) {
     form += bas::ucase(part);
     display += part;
   }
-  compiler.layoutpart = display;
+  layout = display;
   label = form;
   return 1;
 }
 
 }  // namespace
 
-int32 checklabelname(std::string &label) {
+int32 checklabelname(std::string &label, std::string &layout) {
   int32 maybecall = compiler.namelabelmode;
   compiler.namelabelmode = 0;
   if (label.empty()) return 0;
   std::string u = bas::ucase(label);
   int32 n = elementcount(u);
   if (n == 1 && !clashfree(u, maybecall)) return 0;
-  if (n == 1 && ((u[0] >= '0' && u[0] <= '9') || u[0] == '.')) return linenumberlabel(label);
-  return namelabel(label, n);
+  if (n == 1 && ((u[0] >= '0' && u[0] <= '9') || u[0] == '.')) return linenumberlabel(label, layout);
+  return namelabel(label, n, layout);
 }
 
 int32 addlabel(const std::string &labelform, const std::string &text, int32 scope) {
@@ -125,16 +125,16 @@ int32 addlabel(const std::string &labelform, const std::string &text, int32 scop
   return i;
 }
 
-int32 referencelabel(const std::string &labelform) {
+int32 referencelabel(const std::string &labelform, std::string &layout) {
   int32 sub = compiler.currentsubnumber;
   int32 ref = findlabel(labelform, [&](LabelEntry &e) { return e.labelscope == sub || e.labelscope == -1; });
   if (ref) {
     LabelEntry &e = labeltable.entries[ref];
     e.labelscope = sub;
-    compiler.layoutpart = bas::rtrim(e.labeltext);
+    layout = bas::rtrim(e.labeltext);
     return ref;
   }
-  int32 i = addlabel(labelform, compiler.layoutpart, sub);
+  int32 i = addlabel(labelform, layout, sub);
   labeltable.entries[i].firstuseline = compiler.sourceline;
   return i;
 }
@@ -158,12 +158,12 @@ bool takeslabel(LabelEntry &l, int32 rule) {
 }  // namespace
 
 std::string labelreference(std::string &label, int32 rule, const std::string &message) {
-  if (!checklabelname(label)) compileerror(message);
+  std::string shown;
+  if (!checklabelname(label, shown)) compileerror(message);
   if (rule == LABELSCOPE_ROUTINE) {
-    referencelabel(label);
-    return compiler.layoutpart;
+    referencelabel(label, shown);
+    return shown;
   }
-  std::string shown = compiler.layoutpart;
   int32 ref = findlabel(label, [&](LabelEntry &l) { return takeslabel(l, rule); });
   if (ref) return bas::rtrim(labeltable.entries[ref].labeltext);
   LabelEntry &l = labeltable.entries[addlabel(label, shown, rule == LABELSCOPE_MAIN ? 0 : -1)];

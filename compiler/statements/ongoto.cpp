@@ -67,9 +67,10 @@ bool compileongoto(Statement &st) {
       continue;
     }
     if (labelread) compileerror("Expected ,");
-    if (!checklabelname(e)) compileerror("Invalid label!");
-    referencelabel(e);
-    layout += es + compiler.layoutpart;
+    std::string shown;
+    if (!checklabelname(e, shown)) compileerror("Invalid label!");
+    referencelabel(e, shown);
+    layout += es + shown;
     std::string position = var + "==" + std::to_string(v);
     if (gosub) {
       emit(Fragment::Main, "if (" + position + "){");

@@ -93,8 +93,8 @@ int32 walkprintitems(PrintStatement &p, int32 first) {
   return 0;
 }
 
-void compileprintitems(const std::string &ucaselist, const std::string &list, int32 n) {
-  PrintStatement p;
+// The statement's layout is left in p.layout.
+void compileprintitems(PrintStatement &p, const std::string &ucaselist, const std::string &list, int32 n) {
   p.ucaselist = ucaselist;
   p.list = list;
   p.n = n;
@@ -115,12 +115,10 @@ void compileprintitems(const std::string &ucaselist, const std::string &list, in
   emit(Fragment::Main, "skip" + p.serial + ":");
   emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
   if (!p.letter.empty()) emit(Fragment::Main, "tab_LPRINT=0;");
-  compiler.layoutpart = p.layout;
 }
 
-void compilefileprint(const std::string &ucaselist, const std::string &list, int32 n) {
+void compilefileprint(PrintStatement &p, const std::string &ucaselist, const std::string &list, int32 n) {
   const std::string &es = compiler.elementseparator, &js = compiler.joinseparator;
-  PrintStatement p;
   p.ucaselist = ucaselist;
   p.list = list;
   p.n = n;
@@ -143,15 +141,15 @@ void compilefileprint(const std::string &ucaselist, const std::string &list, int
   emit(Fragment::Main, "skip" + p.serial + ":");
   emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
   emit(Fragment::Main, "tab_spc_cr_size=1;");
-  compiler.layoutpart = p.layout;
 }
 
 }  // namespace
 
 bool compileprint(Statement &s) {
-  if (s.word(1) != "LPRINT" && s.count >= 2 && s.word(2) == "#") compilefileprint(s.upper, s.cased, s.count);
+  PrintStatement p;
+  if (s.word(1) != "LPRINT" && s.count >= 2 && s.word(2) == "#") compilefileprint(p, s.upper, s.cased, s.count);
   else
-    compileprintitems(s.upper, s.cased, s.count);
-  appendlayout(compiler.layoutpart);
+    compileprintitems(p, s.upper, s.cased, s.count);
+  appendlayout(p.layout);
   return true;
 }

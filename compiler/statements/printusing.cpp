@@ -125,5 +125,4 @@ void compileprintusing(PrintStatement &p, int32 first) {
   emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
   if (!p.letter.empty()) emit(Fragment::Main, "tab_LPRINT=0;");
   if (p.tofile) emit(Fragment::Main, "tab_spc_cr_size=1;");
-  compiler.layoutpart = p.layout;
 }

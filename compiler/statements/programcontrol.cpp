@@ -10,11 +10,11 @@ namespace {
 
 std::string sep() { return compiler.elementseparator; }
 
-// A jump to a label of the routine being compiled; its display form is left in
-// layoutpart.
-std::string jumpto(std::string label) {
-  if (!checklabelname(label)) compileerror("Invalid label!");
-  referencelabel(label);
+// A jump to a label of the routine being compiled; layout receives the label's
+// display form.
+std::string jumpto(std::string label, std::string &layout) {
+  if (!checklabelname(label, layout)) compileerror("Invalid label!");
+  referencelabel(label, layout);
   return "goto LABEL_" + label + ";";
 }
 
@@ -37,8 +37,7 @@ bool compilerun(Statement &s) {
   std::string argument = elementrange(s.cased, 2, s.count);
   if (s.count == 2 && elementat(s.cased, 2)[0] != '"') {
     std::string label = elementat(s.cased, 2);
-    c.layoutpart = labelreference(label, LABELSCOPE_MAIN, "Invalid label!");
-    appendlayout("RUN" + sep() + c.layoutpart);
+    appendlayout("RUN" + sep() + labelreference(label, LABELSCOPE_MAIN, "Invalid label!"));
     emit(Fragment::Main, "sub_run_init();");
     emit(Fragment::Main, "sub_clear(NULL,NULL);");
     if (!inroutine) {
@@ -60,7 +59,6 @@ bool compilerun(Statement &s) {
 }
 
 bool compilestop(Statement &s) {
-  CompilerState &c = compiler;
   if (s.count > 1) {
     // The value is compiled only for its errors.
     std::string shown;
@@ -78,15 +76,17 @@ bool compilestop(Statement &s) {
 void resetprogramcontrol() { runlinenumber = 1; }
 
 bool compilegoto(Statement &s) {
-  emit(Fragment::Main, jumpto(elementat(s.cased, 2)));
-  appendlayout("GOTO" + sep() + compiler.layoutpart);
+  std::string shown;
+  emit(Fragment::Main, jumpto(elementat(s.cased, 2), shown));
+  appendlayout("GOTO" + sep() + shown);
   return true;
 }
 
 bool compilelinenumberjump(Statement &s) {
   if (!s.afterthen || !startsnumber(s.word(1))) return false;
-  emit(Fragment::Main, jumpto(elementat(s.cased, 1)));
-  appendlayout(compiler.layoutpart);
+  std::string shown;
+  emit(Fragment::Main, jumpto(elementat(s.cased, 1), shown));
+  appendlayout(shown);
   return true;
 }
 

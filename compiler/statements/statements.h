@@ -53,9 +53,9 @@ extern int32 runlinenumber;
 void resetprogramcontrol();
 
 // 1 when label (one element, or name parts and "." elements) is a line number or a
-// name label: label becomes its C++ form and layoutpart its display form. 0 when
-// not; label is unchanged. Reads and clears compiler.namelabelmode.
-int32 checklabelname(std::string &label);
+// name label: label becomes its C++ form and layout its display form. 0 when
+// not; label and layout are unchanged. Reads and clears compiler.namelabelmode.
+int32 checklabelname(std::string &label, std::string &layout);
 
 // One label or line number (labels and line numbers, the label checks).
 struct LabelEntry {
@@ -89,9 +89,9 @@ template <class Take> int32 findlabel(const std::string &labelform, Take take) {
 // scope (a routine number, 0 the main module, -1 not known yet); its index.
 int32 addlabel(const std::string &labelform, const std::string &text, int32 scope);
 // Finds or makes the label record for a label in C++ form, in the routine being
-// compiled; layoutpart becomes the label's display form as first written.
-// Returns the record's index.
-int32 referencelabel(const std::string &labelform);
+// compiled. layout holds the label's display form as written (a new record keeps
+// it) and becomes its display form as first written. Returns the record's index.
+int32 referencelabel(const std::string &labelform, std::string &layout);
 // A label named by a statement: checks and rewrites label into its C++ form, finds
 // or adds its labels-table entry under the scope rule (the routine being compiled,
 // the main module, or any scope as RESTORE takes it), and returns the label's

@@ -25,7 +25,7 @@ struct PrintStatement {
   std::string letter;  // "l" for LPRINT
 };
 // The USING part, from element first (the element after USING); writes the end of
-// the statement and sets layoutpart.
+// the statement, its layout complete in p.layout.
 void compileprintusing(PrintStatement &p, int32 first);
 
 // The GOSUB call sequence for a label in C++ form: push, jump, return label, and

@@ -27,7 +27,7 @@ struct LabelCase {
   std::string text;  // one element, or name parts and "." elements
   int32 result;
   std::string form;     // C++ form on 1
-  std::string display;  // layoutpart on 1
+  std::string display;  // the layout on 1
 };
 
 TEST(LabelNames, ValidityTable) {
@@ -65,13 +65,14 @@ TEST(LabelNames, ValidityTable) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.text);
     std::string label = c.text;
-    compiler.layoutpart = "?";
-    EXPECT_EQ(checklabelname(label), c.result);
+    std::string layout = "?";
+    EXPECT_EQ(checklabelname(label, layout), c.result);
     if (c.result) {
       EXPECT_EQ(label, c.form);
-      EXPECT_EQ(compiler.layoutpart, c.display);
+      EXPECT_EQ(layout, c.display);
     } else {
       EXPECT_EQ(label, c.text);
+      EXPECT_EQ(layout, "?");
     }
   }
 }
@@ -83,27 +84,28 @@ TEST(LabelNames, SubsThatMayBeCalledWithoutArguments) {
   declaresub("needs", 1, "[?],?");
   declaresub("plain", 1);
   declarefunction("fn");
+  std::string layout;
   const std::pair<const char *, int32> withcolon[] = {{"x", 0}, {"opt", 0}, {"needs", 1}, {"plain", 1}, {"fn", 1}};
   for (const auto &c : withcolon) {
     SCOPED_TRACE(c.first);
     std::string label = c.first;
     compiler.namelabelmode = 1;
-    EXPECT_EQ(checklabelname(label), c.second);
+    EXPECT_EQ(checklabelname(label, layout), c.second);
     EXPECT_EQ(compiler.namelabelmode, 0);
   }
   EXPECT_EQ(compiler.ambiguouslabels, "\rX\rOPT\r");
   // Without the colon, and once resolved, the name is a label.
   std::string label = "x";
-  EXPECT_EQ(checklabelname(label), 1);
+  EXPECT_EQ(checklabelname(label, layout), 1);
   compiler.resolvedlabels += std::string("X") + "\r";
   label = "x";
   compiler.namelabelmode = 1;
-  EXPECT_EQ(checklabelname(label), 1);
+  EXPECT_EQ(checklabelname(label, layout), 1);
   EXPECT_EQ(label, "X");
   // Every call clears the one-shot flag, an empty text too.
   label = "";
   compiler.namelabelmode = 1;
-  EXPECT_EQ(checklabelname(label), 0);
+  EXPECT_EQ(checklabelname(label, layout), 0);
   EXPECT_EQ(compiler.namelabelmode, 0);
 }
 

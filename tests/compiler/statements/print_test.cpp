@@ -81,7 +81,7 @@ TEST_F(PrintTest, ScreenAndPrinterForms) {
     SetUp();
     EXPECT_EQ(compileerrorof([&] { compilestatement(c.source); }), "");
     EXPECT_EQ(linesof("main.txt"), expand(c.lines));
-    EXPECT_EQ(shown(compiler.layoutpart), c.layout);
+    EXPECT_EQ(shown(compiler.linelayout), c.layout);
   }
 }
 
@@ -100,7 +100,7 @@ TEST_F(PrintTest, NumbersPrintTheirStrTextAndOneBlank) {
                          {"sub_file_print(tmp_fileno,<a>, 0 , 0 , 0 );", "if (new_error) goto skip<n>;",
                           "sub_file_print(tmp_fileno," + file + ", 1 , 0 , 1 );", "if (new_error) goto skip<n>;"},
                          fileend})));
-  EXPECT_EQ(shown(compiler.layoutpart), "PRINT #1, a$; 5");
+  EXPECT_EQ(shown(compiler.linelayout), "PRINT #1, a$; 5");
   // TAB is an ordinary string item.
   SetUp();
   compilestatement("PRINT TAB ( 10 ) ; a$");

@@ -84,7 +84,7 @@ TEST_F(UsingTest, ItemsFormatIntoOneTextPrintedOnce) {
     compilestatement(c.source);
     EXPECT_EQ(linesof("main.txt"), withserial(c.lines, 1));
     EXPECT_EQ(linesof("maindata.txt"), std::vector<std::string>{"static vxs *print_using_format1;"});
-    EXPECT_EQ(shown(compiler.layoutpart), c.layout);
+    EXPECT_EQ(shown(compiler.linelayout), c.layout);
   }
 }
 
