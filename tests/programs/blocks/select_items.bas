@@ -1,5 +1,6 @@
 ' CASE items compared with selectors of each type: relations with and without IS,
-' and items converted to the selector's type (rounded for whole-number types).
+' and items converted to the selector's type (rounded for whole-number types); an
+' expression selector keeps the width of its value.
 FOR i& = 4 TO 6
   SELECT CASE i&
     CASE > 5: PRINT i&; "above"
@@ -32,5 +33,10 @@ d# = 1.000001
 SELECT CASE d#
   CASE 1: PRINT "wrong"
   CASE ELSE: PRINT "double is not 1"
+END SELECT
+i& = 1073741824
+SELECT CASE i& * 2
+  CASE IS > 2147483647: PRINT "long times two is wide"
+  CASE ELSE: PRINT "wrong"
 END SELECT
 SYSTEM

@@ -3,6 +3,9 @@
 
 namespace {
 
+// The branch each CASE list takes, for a selector worked out once in a temporary as
+// wide as its value, is shown by the programs blocks/select_case, select_once and
+// select_items.
 TEST_F(BlocksTest, SelectCaseOnAnExpression) {
   compiler.serial = 6;
   EXPECT_EQ(line("select case i * 2"), "SELECT CASE i * 2");
@@ -10,15 +13,6 @@ TEST_F(BlocksTest, SelectCaseOnAnExpression) {
   EXPECT_EQ(line("case is > 9"), "CASE IS > 9");
   EXPECT_EQ(line("case else"), "CASE ELSE");
   EXPECT_EQ(line("end select"), "END SELECT");
-  EXPECT_EQ(text(13), "static int64 sc_7;\n");
-  std::string t = text(12);
-  EXPECT_EQ(t.substr(t.find("S_2:;")), "S_2:;\n"
-                                       "if (((sc_7==( 1 ))||((sc_7>=( 3 ))&&(sc_7<=( 5 ))))||new_error){\n"
-                                       "goto sc_7_end;\n}\n"
-                                       "S_3:;\n"
-                                       "if (((sc_7>( 9 )))||new_error){\n"
-                                       "goto sc_7_end;\n}\n"
-                                       "sc_7_end:;\n");
   EXPECT_EQ(mainmodule.blocklevel, 0);
 }
 
