@@ -140,18 +140,6 @@ void writedatablock() {
 
 }  // namespace
 
-void openblockreport() {
-  MainModule &m = mainmodule;
-  if (m.blocklevel == 0) return;
-  int32 kind = m.blocktype[m.blocklevel];
-  compiler.sourceline = m.blockline[m.blocklevel];
-  if (kind == 1) compileerror("IF without END IF");
-  if (kind == 2) compileerror("FOR without NEXT");
-  if (kind == 3 || kind == 4) compileerror("DO without LOOP");
-  if (kind == 5) compileerror("WHILE without WEND");
-  compileerror("SELECT CASE without END SELECT");
-}
-
 void countfurtherpass() {
   if (++mainpass.passes > MAXPASSES) internalerror(5, PLACE_FURTHERPASS);
 }

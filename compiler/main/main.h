@@ -3,7 +3,6 @@
 // compiler/main.
 #pragma once
 #include "runtime/runtime.h"
-#include "compiler/main/blocks/blocks.h"
 #include "compiler/main/codepages.h"
 #include "compiler/main/console.h"
 #include "compiler/main/cpp_build.h"

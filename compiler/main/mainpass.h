@@ -76,8 +76,6 @@ bool compilefamily(StatementFamily family, Statement &s);
 bool compiledeclarationstatement(Statement &s);  // not framed: TYPE, CONST, SUB, DEFtype ...
 bool compileblockstatement(Statement &s);        // FOR, DO, IF ... with their statement labels
 bool compileframedstatement(Statement &s);       // the others, after "do{"
-// An open block at the end of the pass (or at a routine's header or end).
-void openblockreport();
 void compiledata(Statement &s);  // DATA (bytes already written)
 void compilelet(Statement &s);   // assignment with or without LET
 

@@ -9,6 +9,7 @@
 #include "compiler/decl/decl.h"
 #include "compiler/main/declarations/declarations.h"
 #include "compiler/main/mainpass.h"
+#include "compiler/statements/statements.h"
 #include "compiler/state/state.h"
 
 namespace {

@@ -7,7 +7,7 @@
 // runtime then unwinds to the program thread's root and enters the main module
 // once more, whose RUN-line dispatch (RunLine) jumps to the label. So a program
 // that keeps failing and resuming at a label runs in bounded stack.
-#include "compiler/main/blocks/blocksinternal.h"
+#include "compiler/statements/blocks/blocksinternal.h"
 
 using namespace blocks;
 

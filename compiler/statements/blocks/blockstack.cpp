@@ -1,6 +1,6 @@
-// The block stack: search, and the pieces that
+// The block stack: search, the report of a block left open, and the pieces that
 // every block statement shares (the statement label, layout text, conditions).
-#include "compiler/main/blocks/blocksinternal.h"
+#include "compiler/statements/blocks/blocksinternal.h"
 #include "compiler/expr/expr.h"
 
 using namespace blocks;
@@ -24,6 +24,18 @@ void addlayout(Statement &s, const std::string &text) {
 void addcomma(Statement &s) { s.layout += compiler.joinseparator + ","; }
 
 }  // namespace blocks
+
+void openblockreport() {
+  MainModule &m = mainmodule;
+  if (m.blocklevel == 0) return;
+  int32 kind = m.blocktype[m.blocklevel];
+  compiler.sourceline = m.blockline[m.blocklevel];
+  if (kind == BLOCK_IF) compileerror("IF without END IF");
+  if (kind == BLOCK_FOR) compileerror("FOR without NEXT");
+  if (kind == BLOCK_DO || kind == BLOCK_DOCONDITION) compileerror("DO without LOOP");
+  if (kind == BLOCK_WHILE) compileerror("WHILE without WEND");
+  compileerror("SELECT CASE without END SELECT");
+}
 
 int32 findblock(int16 first, int16 last) {
   const MainModule &m = mainmodule;

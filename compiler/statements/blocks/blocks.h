@@ -12,7 +12,7 @@
 #pragma once
 #include <string>
 #include "runtime/core/types.h"
-#include "compiler/statements/statements.h"
+#include "compiler/statements/statement.h"
 
 // Block statements (IF, ELSEIF, ELSE, END IF, FOR, NEXT, DO, LOOP, WHILE, WEND,
 // SELECT CASE, CASE, END SELECT), tried before the main pass writes "do{", and
@@ -51,6 +51,9 @@ enum : int16 {
 
 // The block stack (mainmodule.blocktype ... with blocklevel); enterblock() pushes.
 int32 findblock(int16 first, int16 last);  // nearest level with a kind in first..last, 0 none
+// The compile error of the innermost open block, if any (at the end of the pass,
+// a routine's header or its end).
+void openblockreport();
 // The value of an expression: bracketed, evaluated, a bare reference read as its
 // value. typ receives its type code, layout its layout text.
 std::string compilevalue(const std::string &list, int32 &typ, std::string &layout);

@@ -1,7 +1,7 @@
 // SELECT CASE: the selector is evaluated once into a static temporary of its type
 // class, or read where it stands when it is a plain variable. Each CASE is one
 // C++ if block ending with a jump to the end label; CASE ELSE needs no test.
-#include "compiler/main/blocks/blocksinternal.h"
+#include "compiler/statements/blocks/blocksinternal.h"
 #include "compiler/expr/expr.h"
 #include "compiler/state/state.h"
 

@@ -2,7 +2,7 @@
 // ELSEIF nests its if inside the else block, so END IF closes one brace more per
 // ELSEIF. ELSE and ELSEIF must meet their IF on top of the stack: one inside a
 // block that is still open would land its "}else{" inside that block.
-#include "compiler/main/blocks/blocksinternal.h"
+#include "compiler/statements/blocks/blocksinternal.h"
 #include "compiler/state/state.h"
 
 using namespace blocks;

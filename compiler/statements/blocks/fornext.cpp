@@ -1,9 +1,9 @@
 // FOR ... NEXT: an endless C++ loop left by a test against the final value; the
 // start, final value and increment are evaluated once into temporaries wider than
 // the loop variable, and the sign of the increment fixes the test at entry.
-#include "compiler/main/blocks/blocksinternal.h"
+#include "compiler/statements/blocks/blocksinternal.h"
 #include "compiler/expr/expr.h"
-#include "compiler/main/m2neighbours.h"
+#include "compiler/decl/decl.h"
 #include "compiler/state/state.h"
 
 using namespace blocks;

@@ -1,7 +1,7 @@
 // Shared pieces of the block and flow statement compilers.
 #pragma once
 #include <string>
-#include "compiler/main/blocks/blocks.h"
+#include "compiler/statements/statements.h"
 #include "compiler/state/state.h"
 #include "compiler/source/source.h"
 
