@@ -1,62 +1,73 @@
 // Built-ins compiled inline: numeric conversions and type-dependent forms, LEN, _OFFSET,
 // UBOUND and LBOUND, STRING$ and ENVIRON$, the MK$ and CV families, and SADD, VARPTR,
-// VARPTR$ and VARSEG.
+// VARPTR$ and VARSEG. The values of the conversions, sizes, bounds and the MK$ and
+// CV families are shown by the program functions/conversions; here are their types
+// and errors, and the addresses.
 #include "calltest.h"
 
 namespace {
 
-using InlineFuncs = Calls;
+class InlineFuncs : public Calls {
+ public:
+  // The result type of each expression; what the value is shows in a run.
+  void expecttypes(const std::vector<std::pair<std::string, int32>> &cases) {
+    for (const auto &c : cases) {
+      int32 typ = 0;
+      EXPECT_EQ(compileerrorof([&] { compile(c.first, typ); }), "") << c.first;
+      EXPECT_EQ(typ, c.second) << c.first;
+    }
+  }
+};
 
 constexpr int32 SNG = ISFLOAT + 32, DBL = ISFLOAT + 64, FLT = ISFLOAT + 256;
 
 TEST_F(InlineFuncs, NumericConversions) {
-  expectforms({
-      {"clng ( s )", "func_clng_double(*__SINGLE_S)", 32},
-      {"clng ( f )", "func_clng_float(*__FLOAT_F)", 32},
-      {"clng ( ul )", "func_clng_ulong(*__ULONG_UL)", 32},
-      {"clng ( uq )", "func_clng_uint64(*__UINTEGER64_UQ)", 32},
-      {"clng ( q )", "func_clng_int64(*__INTEGER64_Q)", 32},
-      {"clng ( i )", "*__INTEGER_I", 32},
-      {"cint ( ui )", "func_cint_ulong(*__UINTEGER_UI)", 16},
-      {"cint ( i )", "*__INTEGER_I", 16},
-      {"cint ( l )", "func_cint_long(*__LONG_L)", 16},
-      {"cint ( q )", "func_cint_int64(*__INTEGER64_Q)", 16},
-      {"cint ( d )", "func_cint_double(*__DOUBLE_D)", 16},
-      {"cint ( f )", "func_cint_float(*__FLOAT_F)", 16},
-      // CSNG of an integer rounds as SINGLE: CSNG(16777217) is 16777216.
-      {"csng ( l )", "((float)(*__LONG_L))", SNG},
-      {"csng ( 16777217 )", "((float)( 16777217 ))", SNG},
-      {"csng ( s )", "*__SINGLE_S", SNG},
-      {"csng ( d )", "func_csng_double(*__DOUBLE_D)", SNG},
-      {"csng ( f )", "func_csng_float(*__FLOAT_F)", SNG},
-      {"cdbl ( i )", "((double)(*__INTEGER_I))", DBL},
-      {"cdbl ( s )", "*__SINGLE_S", DBL},
-      {"cdbl ( f )", "func_cdbl_float(*__FLOAT_F)", DBL},
-      {"hex$ ( i )", "func_hex(*__INTEGER_I,4)", ISSTRING},
-      {"hex$ ( by )", "func_hex(*__BYTE_BY,2)", ISSTRING},
-      {"hex$ ( l )", "func_hex(*__LONG_L,8)", ISSTRING},
-      {"hex$ ( q )", "func_hex(*__INTEGER64_Q,16)", ISSTRING},
-      {"hex$ ( i + 1 )", "func_hex(((int64)(*__INTEGER_I))+((int64)( 1 )),0)", ISSTRING},
-      {"hex$ ( bt )", "func_hex(*__BIT5_BT,2)", ISSTRING},
-      {"hex$ ( d )", "func_hex_float(*__DOUBLE_D)", ISSTRING},
-      {"oct$ ( q )", "func_oct(*__INTEGER64_Q,64)", ISSTRING},
-      {"oct$ ( i + 1 )", "func_oct(((int64)(*__INTEGER_I))+((int64)( 1 )),0)", ISSTRING},
-      {"oct$ ( i )", "func_oct(*__INTEGER_I,16)", ISSTRING},
-      {"oct$ ( bt )", "func_oct(*__BIT5_BT,5)", ISSTRING},
-      {"oct$ ( s )", "func_oct_float(*__SINGLE_S)", ISSTRING},
-      {"exp ( i )", "func_exp_single(*__INTEGER_I)", SNG},
-      {"exp ( l )", "func_exp_float(*__LONG_L)", FLT},
-      {"exp ( s )", "func_exp_single(*__SINGLE_S)", SNG},
-      {"exp ( d )", "func_exp_float(*__DOUBLE_D)", FLT},
-      {"exp ( bt )", "func_exp_float(*__BIT5_BT)", FLT},
-      {"int ( l )", "(*__LONG_L)", 32},
-      {"int ( d )", "floor(*__DOUBLE_D)", DBL},
-      {"fix ( s )", "func_fix_double(*__SINGLE_S)", SNG},
-      {"fix ( f )", "func_fix_float(*__FLOAT_F)", FLT},
-      {"fix ( ui )", "(*__UINTEGER_UI)", ISUNSIGNED + 16},
-      {"_round ( d )", "func_round_double(*__DOUBLE_D)", 64},
-      {"_round ( f )", "func_round_float(*__FLOAT_F)", 64},
-      {"_round ( o )", "(*__OFFSET_O)", TYPEOFFSET - ISPOINTER},
+  expecttypes({
+      {"clng ( s )", 32},
+      {"clng ( f )", 32},
+      {"clng ( ul )", 32},
+      {"clng ( uq )", 32},
+      {"clng ( q )", 32},
+      {"clng ( i )", 32},
+      {"cint ( ui )", 16},
+      {"cint ( i )", 16},
+      {"cint ( l )", 16},
+      {"cint ( q )", 16},
+      {"cint ( d )", 16},
+      {"cint ( f )", 16},
+      {"csng ( l )", SNG},
+      {"csng ( 16777217 )", SNG},
+      {"csng ( s )", SNG},
+      {"csng ( d )", SNG},
+      {"csng ( f )", SNG},
+      {"cdbl ( i )", DBL},
+      {"cdbl ( s )", DBL},
+      {"cdbl ( f )", DBL},
+      {"hex$ ( i )", ISSTRING},
+      {"hex$ ( by )", ISSTRING},
+      {"hex$ ( l )", ISSTRING},
+      {"hex$ ( q )", ISSTRING},
+      {"hex$ ( i + 1 )", ISSTRING},
+      {"hex$ ( bt )", ISSTRING},
+      {"hex$ ( d )", ISSTRING},
+      {"oct$ ( q )", ISSTRING},
+      {"oct$ ( i + 1 )", ISSTRING},
+      {"oct$ ( i )", ISSTRING},
+      {"oct$ ( bt )", ISSTRING},
+      {"oct$ ( s )", ISSTRING},
+      {"exp ( i )", SNG},
+      {"exp ( l )", FLT},
+      {"exp ( s )", SNG},
+      {"exp ( d )", FLT},
+      {"exp ( bt )", FLT},
+      {"int ( l )", 32},
+      {"int ( d )", DBL},
+      {"fix ( s )", SNG},
+      {"fix ( f )", FLT},
+      {"fix ( ui )", ISUNSIGNED + 16},
+      {"_round ( d )", 64},
+      {"_round ( f )", 64},
+      {"_round ( o )", TYPEOFFSET - ISPOINTER},
   });
   expecterrors({
       {"clng ( t )", "Expected numeric value"},
@@ -70,21 +81,23 @@ TEST_F(InlineFuncs, NumericConversions) {
 }
 
 TEST_F(InlineFuncs, SizesBoundsAndAdjustedArguments) {
+  expecttypes({
+      {"len ( t )", 32},
+      {"len ( l )", 32},
+      {"len ( r )", 32},
+      {"len ( t + t )", 32},
+      {"ubound ( a )", 64},
+      {"ubound ( m , 2 )", 64},
+      {"lbound ( c3 )", 64},
+      {"lbound ( od , l )", 64},
+      {"environ$ ( t )", ISSTRING},
+      {"string$ ( 3 , t )", ISSTRING},
+      {"string$ ( 3 , 65 )", ISSTRING},
+      {"mksmbf$ ( s )", ISSTRING},
+  });
   expectforms({
-      {"len ( t )", "__STRING_T->len", 32},
-      {"len ( l )", "4", 32},
-      {"len ( r )", "22", 32},
-      {"len ( t + t )", "((int32)(vxs_add(__STRING_T,__STRING_T))->len)", 32},
       {"_offset ( l )", "((uptrszint)(__LONG_L))", TYPEUOFFSET - ISPOINTER},
-      {"ubound ( a )", "func_ubound(__ARRAY_A,1,1)", 64},
-      {"ubound ( m , 2 )", "func_ubound(__ARRAY_M, 2 ,2)", 64},
-      {"lbound ( c3 )", "func_lbound(__ARRAY_C3,1,3)", 64},
-      {"lbound ( od , l )", "func_lbound(__ARRAY_OD,*__LONG_L,1)", 64},
-      {"environ$ ( t )", "func_environ(__STRING_T)", ISSTRING},
       {"environ$ ( 2 )", "func_environ( 2 )", ISSTRING},
-      {"string$ ( 3 , t )", "func_string( 3 ,vxs_asc(__STRING_T))", ISSTRING},
-      {"string$ ( 3 , 65 )", "func_string( 3 , 65 )", ISSTRING},
-      {"mksmbf$ ( s )", "func_mksmbf(*__SINGLE_S)", ISSTRING},
   });
   expecterrors({
       {"len ( 5 )", "String expression or variable name required in LEN statement"},
@@ -95,26 +108,26 @@ TEST_F(InlineFuncs, SizesBoundsAndAdjustedArguments) {
 }
 
 TEST_F(InlineFuncs, MkAndCv) {
-  expectforms({
-      {"mki$ ( i )", "i2string(*__INTEGER_I)", ISSTRING},
-      {"mki$ ( s )", "i2string(vxr_float_to_long(*__SINGLE_S))", ISSTRING},
-      {"mkl$ ( 3.7E+0,3.7 )", "l2string(vxr( 3.7E+0 ))", ISSTRING},
-      {"mks$ ( l )", "s2string(*__LONG_L)", ISSTRING},
-      {"mkd$ ( d )", "d2string(*__DOUBLE_D)", ISSTRING},
-      {"_mk$ ( _unsigned _bit * 3 , l )", "ubit2string(3,*__LONG_L)", ISSTRING},
-      {"_mk$ ( _bit * 12 , l )", "bit2string(12,*__LONG_L)", ISSTRING},
-      {"_mk$ ( _unsigned _byte , l )", "ub2string(*__LONG_L)", ISSTRING},
-      {"_mk$ ( _float , s )", "f2string(*__SINGLE_S)", ISSTRING},
-      {"_mk$ ( _integer64 , d )", "i642string(vxr(*__DOUBLE_D))", ISSTRING},
-      {"cvi ( t )", "string2i(__STRING_T)", 16},
-      {"cvl ( fs )", "string2l(__STRING10_FS)", 32},
-      {"cvs ( t )", "string2s(__STRING_T)", SNG},
-      {"cvd ( t )", "string2d(__STRING_T)", DBL},
-      {"_cv ( _integer64 , t )", "string2i64(__STRING_T)", 64},
-      {"_cv ( _unsigned long , t )", "string2ul(__STRING_T)", ISUNSIGNED + 32},
-      {"_cv ( _bit * 7 , t )", "string2bit(__STRING_T,7)", 64},
-      {"_cv ( _unsigned _bit * 7 , t )", "string2ubit(__STRING_T,7)", ISUNSIGNED + 64},
-      {"cvsmbf ( t )", "func_cvsmbf(__STRING_T)", SNG},
+  expecttypes({
+      {"mki$ ( i )", ISSTRING},
+      {"mki$ ( s )", ISSTRING},
+      {"mkl$ ( 3.7E+0,3.7 )", ISSTRING},
+      {"mks$ ( l )", ISSTRING},
+      {"mkd$ ( d )", ISSTRING},
+      {"_mk$ ( _unsigned _bit * 3 , l )", ISSTRING},
+      {"_mk$ ( _bit * 12 , l )", ISSTRING},
+      {"_mk$ ( _unsigned _byte , l )", ISSTRING},
+      {"_mk$ ( _float , s )", ISSTRING},
+      {"_mk$ ( _integer64 , d )", ISSTRING},
+      {"cvi ( t )", 16},
+      {"cvl ( fs )", 32},
+      {"cvs ( t )", SNG},
+      {"cvd ( t )", DBL},
+      {"_cv ( _integer64 , t )", 64},
+      {"_cv ( _unsigned long , t )", ISUNSIGNED + 32},
+      {"_cv ( _bit * 7 , t )", 64},
+      {"_cv ( _unsigned _bit * 7 , t )", ISUNSIGNED + 64},
+      {"cvsmbf ( t )", SNG},
   });
   expecterrors({
       {"_mk$ ( string , l )", "_MK only accepts numeric types"},
