@@ -25,8 +25,7 @@ std::string udtelementref(std::string &offset, const std::string &chain, int32 &
     std::string suffix = splitsymbol(name);
     int32 suffixtype = 0, suffixsize = 0;
     if (!suffix.empty()) {
-      suffixtype = typenamecode(suffix);
-      suffixsize = c.typenamesize;
+      suffixtype = typenamecode(suffix, suffixsize);
     }
     if (name.empty()) compileerror("Expected .elementname");
 

@@ -106,8 +106,8 @@ std::string splitsymbol(std::string &x) {
   return s;
 }
 
-int32 typenamecode(const std::string &t0) {
-  compiler.typenamesize = 0;
+int32 typenamecode(const std::string &t0, int32 &length) {
+  length = 0;
   std::string t = t0;
   // Suffix forms.
   if (t == "$") return TYPESTRING;
@@ -119,7 +119,7 @@ int32 typenamecode(const std::string &t0) {
     uint64 v = digitsvalue(d);
     // A length must fit the 32-bit length of a string.
     if (!isunsignedtext(d) || v == 0 || v > 2147483647ULL) compileerror("Invalid index after STRING * type");
-    compiler.typenamesize = (int32)v;
+    length = (int32)v;
     return TYPESTRING + ISFIXEDLENGTH;
   }
   {
@@ -161,7 +161,7 @@ int32 typenamecode(const std::string &t0) {
       if (v == 0 || v > 2147483647ULL) compileerror("Invalid number after STRING * type");
       value = (int64)v;
     }
-    compiler.typenamesize = (int32)value;
+    length = (int32)value;
     return TYPESTRING + ISFIXEDLENGTH;
   }
   if (t == "SINGLE") return TYPESINGLE;
@@ -192,6 +192,11 @@ int32 typenamecode(const std::string &t0) {
       if (rtrim(compiler.udtname[i]) == t) return ISUDTTYPE + ISPOINTER + i;
   }
   return 0;
+}
+
+int32 typenamecode(const std::string &t) {
+  int32 length = 0;
+  return typenamecode(t, length);
 }
 
 std::string typenamesymbol(const std::string &t0) {

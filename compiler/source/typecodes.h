@@ -44,7 +44,10 @@ void settargetbits(int32 bits);
 // splitsymbol changes its argument (the name loses its suffix on success).
 int32 symboltypecode(const std::string &suffix);
 std::string splitsymbol(std::string &name);
-int32 typenamecode(const std::string &typname);  // also sets compiler.typenamesize
+// The type code of a type name or suffix (0 when it names none); length receives
+// the n of STRING * n and $n, 0 for every other type.
+int32 typenamecode(const std::string &typname, int32 &length);
+int32 typenamecode(const std::string &typname);
 std::string typenamesymbol(const std::string &typname);
 std::string typecodesymbol(int32 typecode);
 std::string symboltypename(const std::string &suffix);

@@ -34,9 +34,6 @@ struct CompilerState {
   // Serial numbers for generated names; never reset while the process runs.
   int64 serial = 0;
 
-  // Side result of typenamecode: the length of STRING * n.
-  int32 typenamesize = 0;
-
   // Scope being compiled.
   int32 currentsubnumber = 0;
   std::string currentsubname;

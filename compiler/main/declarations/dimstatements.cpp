@@ -70,8 +70,9 @@ int32 commonarray(const std::string &search, const std::string &typetext, int32 
   CompilerState &c = compiler;
   int32 t = 0, size = 0;
   if (method == 0) {
-    t = typenamecode(typetext);
-    if (t & ISFIXEDLENGTH) size = c.typenamesize;
+    int32 length = 0;
+    t = typenamecode(typetext, length);
+    if (t & ISFIXEDLENGTH) size = length;
   }
   const int32 flags = ISFLOAT | ISUNSIGNED | ISSTRING | ISFIXEDLENGTH | ISBITALIGNED | ISUDTTYPE | TYPESIZEMASK;
   for (int32 i : IdMatches(search)) {

@@ -93,9 +93,10 @@ Parameter readparameter(const std::string &upper, const std::string &cased, int3
   std::string typetext = !astext.empty()   ? astext
                          : !suffix.empty() ? suffix
                                            : mainmodule.defaulttypename[defaultletterentry(name)];
-  int32 t = typenamecode(typetext);
+  int32 length = 0;
+  int32 t = typenamecode(typetext, length);
   if (t == 0) compileerror("Illegal SUB/FUNCTION parameter");
-  if (t & ISFIXEDLENGTH) p.bytesize = compiler.typenamesize;
+  if (t & ISFIXEDLENGTH) p.bytesize = length;
   if (isarray) {
     t |= ISARRAYREF;
     p.dimensions = requireddimensions(compiler.idcount + 1, position);

@@ -83,8 +83,9 @@ bool mainpassshared(Statement &st) {
         aslayout += (aslayout.empty() ? "" : sep) + elementat(upper, i);
       }
       if (typetext.empty()) compileerror("Expected AS type");
-      type = typenamecode(typetext) & ~LOCATIONFLAGS;
-      if (type & ISFIXEDLENGTH) size = c.typenamesize;
+      int32 length = 0;
+      type = typenamecode(typetext, length) & ~LOCATIONFLAGS;
+      if (type & ISFIXEDLENGTH) size = length;
       method = 0;
       if (type & ISUDTTYPE) aslayout = bas::rtrim(c.udtdisplayname[type & TYPESIZEMASK]);
       else

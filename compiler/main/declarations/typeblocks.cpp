@@ -63,8 +63,8 @@ void prepasstypeline(const PrepassStatement &s) {
   c.udtelementnext[e] = 0;
   if (s.count < 3 || s.second != "AS") compileerror("Expected variablename AS type or END TYPE");
   std::string name = s.first;
-  int32 t = typenamecode(typetext(s.upper, 3));
-  int32 bytesize = c.typenamesize;
+  int32 bytesize = 0;
+  int32 t = typenamecode(typetext(s.upper, 3), bytesize);
   if (t == 0) compileerror("Undefined type");
   if (!isvalidname(name)) compileerror("Invalid name");
   c.udtelementname[e] = name;

@@ -134,11 +134,12 @@ TEST(TypeNameCode, SuffixesAndNames) {
       {"WHATEVER", 0, 0},
   };
   for (auto &r : rows) {
-    compiler.typenamesize = -1;
+    int32 length = -1;
     int32 code = -2;
-    EXPECT_EQ(compileerrorof([&] { code = typenamecode(r.t); }), "") << r.t;
+    EXPECT_EQ(compileerrorof([&] { code = typenamecode(r.t, length); }), "") << r.t;
     EXPECT_EQ(code, r.code) << r.t;
-    EXPECT_EQ(compiler.typenamesize, r.size) << r.t;
+    EXPECT_EQ(length, r.size) << r.t;
+    EXPECT_EQ(typenamecode(r.t), r.code) << r.t;
   }
 }
 
@@ -165,8 +166,11 @@ TEST(TypeNameCode, Errors) {
       {B + "0", "Invalid index after _BIT type"},
       {"~" + B + "0", "Invalid index after _BIT type"},
   };
-  for (auto &r : rows) EXPECT_EQ(compileerrorof([&] { typenamecode(r.t); }), r.error) << r.t;
-  EXPECT_EQ(compiler.typenamesize, 0);
+  for (auto &r : rows) {
+    int32 length = -1;
+    EXPECT_EQ(compileerrorof([&] { typenamecode(r.t, length); }), r.error) << r.t;
+    EXPECT_EQ(length, 0) << r.t;
+  }
 }
 
 // Enters a constant as the CONST statement does: the table entry and the hash item.
@@ -192,18 +196,19 @@ TEST(TypeNameCode, StringLengthConstants) {
   addconstant("BIG", 0, TYPEINTEGER64 - ISPOINTER, 3000000000LL);
   addconstant("OTHER", 7, TYPELONG - ISPOINTER, 5);
   compiler.currentsubnumber = 3;
-  EXPECT_EQ(typenamecode("STRING * N"), TYPESTRING + ISFIXEDLENGTH);
-  EXPECT_EQ(compiler.typenamesize, 20);
-  EXPECT_EQ(typenamecode("STRING * F"), TYPESTRING + ISFIXEDLENGTH);
-  EXPECT_EQ(compiler.typenamesize, 12);  // rounded half to even
+  int32 length = 0;
+  EXPECT_EQ(typenamecode("STRING * N", length), TYPESTRING + ISFIXEDLENGTH);
+  EXPECT_EQ(length, 20);
+  EXPECT_EQ(typenamecode("STRING * F", length), TYPESTRING + ISFIXEDLENGTH);
+  EXPECT_EQ(length, 12);  // rounded half to even
   EXPECT_EQ(compileerrorof([] { typenamecode("STRING * Z"); }), "STRING * out-of-range constant");
   EXPECT_EQ(compileerrorof([] { typenamecode("STRING * BIG"); }), "STRING * out-of-range constant");
   EXPECT_EQ(compileerrorof([] { typenamecode("STRING * S"); }), "Expected STRING * numeric-constant");
   EXPECT_EQ(compileerrorof([] { typenamecode("STRING * OTHER"); }), "Invalid number/constant after STRING * type");
   // The newest visible constant wins.
   addconstant("N", 3, TYPELONG - ISPOINTER, 30);
-  EXPECT_EQ(typenamecode("STRING * N"), TYPESTRING + ISFIXEDLENGTH);
-  EXPECT_EQ(compiler.typenamesize, 30);
+  EXPECT_EQ(typenamecode("STRING * N", length), TYPESTRING + ISFIXEDLENGTH);
+  EXPECT_EQ(length, 30);
 }
 
 TEST(TypeNameCode, UserTypes) {
