@@ -3,7 +3,7 @@
 #include "compiler/builtins/builtins.h"
 #include "compiler/expr/expr.h"
 #include "compiler/main/console.h"
-#include "compiler/main/declarations/declarations.h"
+#include "compiler/statements/statements.h"
 #include "compiler/state/state.h"
 #include "compiler/main/libraries/libraries.h"
 #include "compiler/main/mainpass.h"

@@ -3,8 +3,7 @@
 // the program again with what this one learned, the label check, and the DATA
 // block that global.txt declares.
 #include "compiler/expr/expr.h"
-#include "compiler/main/common_chain.h"
-#include "compiler/main/declarations/declarations.h"
+#include "compiler/statements/statements.h"
 #include "compiler/state/state.h"
 #include "compiler/main/m2neighbours.h"
 #include "compiler/main/mainpass.h"

@@ -6,7 +6,7 @@
 #include "compiler/main/codepages.h"
 #include "compiler/main/console.h"
 #include "compiler/main/cpp_build.h"
-#include "compiler/main/declarations/declarations.h"
+#include "compiler/statements/statements.h"
 #include "compiler/main/driver.h"
 #include "compiler/state/state.h"
 #include "compiler/main/neighbours.h"

@@ -4,14 +4,7 @@
 #include <string>
 #include <vector>
 #include "runtime/core/types.h"
-
-// One statement of a pre-pass line, as the declaration scans receive it.
-struct PrepassStatement {
-  std::string upper;  // elements in upper case (outside string literals)
-  std::string cased;  // the same elements as written
-  int32 count = 0;
-  std::string first, second, third;  // upper case; "" where the statement is shorter
-};
+#include "compiler/statements/statement.h"
 
 // Cuts a formatted line (both copies) into its statements: a line number or a
 // name label is taken off, then ":", ELSE and THEN end statements.

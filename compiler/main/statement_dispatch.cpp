@@ -4,7 +4,7 @@
 // framed, block statements write their own statement labels, and the rest are
 // compiled inside the "do{ ... }while" frame of the event check.
 #include <climits>
-#include "compiler/main/declarations/declarations.h"
+#include "compiler/statements/statements.h"
 #include "compiler/main/libraries/libraries.h"
 #include "compiler/main/mainpass.h"
 #include "compiler/main/neighbours.h"

@@ -24,6 +24,14 @@ struct Statement {
   std::string word(int32 i) const { return elementat(upper, i); }  // "" past the end
 };
 
+// One statement of a pre-pass line, as the declaration scans of the pre-pass receive it.
+struct PrepassStatement {
+  std::string upper;  // elements in upper case (outside string literals)
+  std::string cased;  // the same elements as written
+  int32 count = 0;
+  std::string first, second, third;  // upper case; "" where the statement is shorter
+};
+
 // Compiles the statement when it is of the compiler's kind; false when it is not
 // (nothing is written). Compile errors leave through compileerror's exception.
 using StatementCompiler = bool (*)(Statement &s);

@@ -2,9 +2,9 @@
 // WRITE #, READ, INPUT and LINE INPUT, the label table with label names and
 // references, GOSUB and RETURN with their return points, ON ... GOTO/GOSUB, GOTO,
 // RUN, END, SYSTEM, STOP, CLEAR, the statements that assign into memory (ASC, MID$,
-// LSET, RSET, SWAP, PALETTE USING) and the event traps with the soft keys; in a
-// folder of their own the block and flow statements (blocks/). The public face of
-// compiler/statements.
+// LSET, RSET, SWAP, PALETTE USING) and the event traps with the soft keys. The
+// families in folders of their own: the block and flow statements (blocks/) and the
+// declarations (declarations/). The public face of compiler/statements.
 //
 // Each compiler gets one statement record, writes its C++ lines to the Main
 // fragment, its declarations to Data and GOSUB return cases to Return, and appends
@@ -16,6 +16,7 @@
 #include "compiler/source/source.h"
 #include "compiler/statements/statement.h"
 #include "compiler/statements/blocks/blocks.h"
+#include "compiler/statements/declarations/declarations.h"
 
 // The statement compilers of this folder, rows of the main pass's statement table.
 bool compileprint(Statement &s);  // PRINT (and "?"), PRINT # and LPRINT

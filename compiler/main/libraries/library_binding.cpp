@@ -4,7 +4,7 @@
 // address (CUSTOMTYPE) or a pointer type filled by the loader (DYNAMIC), with the
 // symbol-lookup entries the lookup completes after the pass.
 #include <vector>
-#include "compiler/main/declarations/declarations.h"
+#include "compiler/statements/declarations/declarations.h"
 #include "compiler/main/libraries/libraries.h"
 #include "compiler/state/state.h"
 #include "compiler/source/source.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 #include "compiler/main/cpp_build.h"
-#include "compiler/main/declarations/declarations.h"
+#include "compiler/statements/declarations/declarations.h"
 #include "compiler/state/state.h"
 #include "compiler/source/source.h"
 

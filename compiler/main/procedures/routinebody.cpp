@@ -7,7 +7,7 @@
 #include "compiler/main/procedures/procedures.h"
 #include "compiler/expr/expr.h"
 #include "compiler/decl/decl.h"
-#include "compiler/main/declarations/declarations.h"
+#include "compiler/statements/declarations/declarations.h"
 #include "compiler/main/mainpass.h"
 #include "compiler/statements/statements.h"
 #include "compiler/state/state.h"

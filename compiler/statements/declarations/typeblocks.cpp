@@ -2,10 +2,9 @@
 // elements with their types and sizes laid out bit by bit, their names in the
 // hash and the type's scratch record in "global.txt". The main pass only checks
 // the lines again and lays them out.
-#include "compiler/main/declarations/declarations.h"
+#include "compiler/statements/declarations/declarations.h"
 #include "compiler/state/state.h"
-#include "compiler/main/neighbours.h"
-#include "compiler/main/prepass.h"
+#include "compiler/decl/decl.h"
 #include "compiler/source/source.h"
 
 namespace {

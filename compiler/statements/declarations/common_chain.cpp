@@ -5,11 +5,10 @@
 // when its dimension count is known. The reading side checks every record
 // against the live variable and the bytes left in the file, and stops at the
 // first that does not fit.
-#include "compiler/main/common_chain.h"
 #include "compiler/expr/expr.h"
-#include "compiler/main/declarations/declarations.h"
+#include "compiler/statements/declarations/declarations.h"
 #include "compiler/state/state.h"
-#include "compiler/main/neighbours.h"
+#include "compiler/decl/decl.h"
 #include "compiler/source/source.h"
 #include <vector>
 

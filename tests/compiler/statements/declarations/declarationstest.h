@@ -2,7 +2,7 @@
 // (or main pass) runs small programs line by line.
 #pragma once
 #include <vector>
-#include "../maintest.h"
+#include "tests/compiler/main/maintest.h"
 
 // The declaration statements that write code (the table's DeclarationCode rows);
 // layout receives the layout text.

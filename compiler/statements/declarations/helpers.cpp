@@ -1,6 +1,6 @@
 // Small pieces that several declaration statements share.
 #include <vector>
-#include "compiler/main/declarations/declarations.h"
+#include "compiler/statements/declarations/declarations.h"
 #include "compiler/source/source.h"
 
 DeclarationState declarations;

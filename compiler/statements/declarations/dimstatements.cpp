@@ -2,9 +2,8 @@
 // into variables, works out each one's name, type and bounds, and has dim2
 // declare it under the declaration modes it sets. It also keeps the routine's
 // list of arrays that STATIC name() named and the list of COMMON arrays.
-#include "compiler/main/neighbours.h"
-#include "compiler/main/common_chain.h"
-#include "compiler/main/declarations/declarations.h"
+#include "compiler/decl/decl.h"
+#include "compiler/statements/declarations/declarations.h"
 #include "compiler/state/state.h"
 #include "compiler/source/source.h"
 

@@ -3,8 +3,8 @@
 // has its elements cleared; a dynamic one is released and its descriptor made
 // unallocated. The CLEAR routine of the end of the pass uses the same text.
 // OPTION BASE sets the lower bound of the declarations after it.
-#include "compiler/main/declarations/declarations.h"
-#include "compiler/main/neighbours.h"
+#include "compiler/statements/declarations/declarations.h"
+#include "compiler/decl/decl.h"
 #include "compiler/source/source.h"
 
 namespace {

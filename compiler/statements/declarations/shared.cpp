@@ -3,8 +3,8 @@
 // into the routine and, where the statement names it with the other suffix rule,
 // exchanges its two suffix fields until the routine ends.
 #include <utility>
-#include "compiler/main/neighbours.h"
-#include "compiler/main/declarations/declarations.h"
+#include "compiler/decl/decl.h"
+#include "compiler/statements/declarations/declarations.h"
 #include "compiler/state/state.h"
 #include "compiler/source/source.h"
 

@@ -4,9 +4,8 @@
 // constants in source order.
 #include <cstring>
 #include "compiler/expr/expr.h"
-#include "compiler/main/declarations/declarations.h"
-#include "compiler/main/neighbours.h"
-#include "compiler/main/prepass.h"
+#include "compiler/statements/declarations/declarations.h"
+#include "compiler/decl/decl.h"
 #include "compiler/state/state.h"
 #include "compiler/source/source.h"
 

@@ -3,10 +3,9 @@
 // that routine headers below get their default types, the main pass again in
 // source order for implicit variables. Also the rule that keeps executable
 // statements out of the space between routines.
-#include "compiler/main/declarations/declarations.h"
+#include "compiler/statements/declarations/declarations.h"
 #include "compiler/state/state.h"
-#include "compiler/main/neighbours.h"
-#include "compiler/main/prepass.h"
+#include "compiler/decl/decl.h"
 #include "compiler/source/source.h"
 
 namespace {

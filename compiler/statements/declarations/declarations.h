@@ -1,6 +1,7 @@
-// Declarations of the compiler main module: the pre-pass scans of TYPE blocks,
-// CONST, DEFtype and _DEFINE, DECLARE LIBRARY blocks and SUB/FUNCTION headers,
-// and the main-pass side of the same statements.
+// Declaration statements: the pre-pass scans of TYPE blocks, CONST, DEFtype and
+// _DEFINE, DECLARE LIBRARY blocks and SUB/FUNCTION headers, the main-pass side of
+// the same statements with DIM, COMMON, SHARED and ERASE, and the COMMON hand-over
+// code across CHAIN.
 //
 // The main-pass functions take a statement's two element lists (upper case and
 // as written), return false when the statement is not theirs and otherwise
@@ -9,8 +10,6 @@
 #include <string>
 #include "runtime/core/types.h"
 #include "compiler/statements/statement.h"
-
-struct PrepassStatement;
 
 struct DeclarationState {
   int32 typeblockline = 0;  // main pass: source line of the last TYPE line
@@ -56,3 +55,23 @@ void writeerasecode();
 // The position rule after the DEFtype test: executable statements may not
 // stand at main level once the main module is closed and no routine is open.
 void checkstatementposition(int32 mainmoduleclosed);
+
+// Declaration scans of the pre-pass, one per kind of statement.
+void prepasslibraryline(const PrepassStatement &s);  // inside DECLARE LIBRARY
+void prepasstypeline(const PrepassStatement &s);     // inside TYPE
+void prepasstypeopen(const PrepassStatement &s);     // TYPE name
+void prepassconst(const PrepassStatement &s);        // CONST
+void prepassdeftype(const PrepassStatement &s);      // DEFINT ... and _DEFINE
+void prepasslibraryopen(const PrepassStatement &s);  // DECLARE ... LIBRARY
+void prepassroutine(const PrepassStatement &s);      // SUB and FUNCTION headers
+
+// COMMON across CHAIN: the save code (chain.txt) and the restore code
+// (inpchain.txt) of the COMMON variables.
+// The hand-over code of the COMMON scalar in compiler.currentrecord, appended to
+// both fragments; the statement file is main.txt again afterwards.
+void commonscalarcode();
+// The per-array files of every COMMON array, at the end of the last main pass.
+void commonarraycode();
+// True when a COMMON array's dimension count was learned only from a use or a DIM
+// after its declaration: a further pass declares it with that count.
+bool commonarraysneedfurtherpass();

@@ -3,11 +3,10 @@
 // FUNCTION's result), so calls above the body, and library routines without
 // one, find it. Both passes also track DECLARE LIBRARY blocks.
 #include <vector>
-#include "compiler/main/declarations/declarations.h"
+#include "compiler/statements/declarations/declarations.h"
 #include "compiler/main/libraries/libraries.h"
 #include "compiler/state/state.h"
-#include "compiler/main/neighbours.h"
-#include "compiler/main/prepass.h"
+#include "compiler/decl/decl.h"
 #include "compiler/source/source.h"
 
 namespace {
