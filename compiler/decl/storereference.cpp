@@ -132,6 +132,30 @@ void arraystore(const std::string &index, int32 reftype, const Source &src) {
   emit(Fragment::Main, "if (!new_error) ((" + ct + "*)(" + arraydata(n) + "))[tmp_long]=" + src.value(t) + ";");
 }
 
+// The x of a value text vxs_add(name,x), or "" for any other text: a$ = a$ + x
+// then appends in place.
+std::string appendedpart(const std::string &value, const std::string &name) {
+  const std::string head = "vxs_add(" + name + ",";
+  if (value.compare(0, head.size(), head) != 0) return "";
+  int32 depth = 1;
+  char quote = 0;
+  for (size_t i = head.size(); i < value.size(); i++) {
+    char ch = value[i];
+    if (quote) {
+      if (ch == '\\') i++;
+      else if (ch == quote)
+        quote = 0;
+    } else if (ch == '"' || ch == '\'') {
+      quote = ch;
+    } else if (ch == '(') {
+      depth++;
+    } else if (ch == ')' && --depth == 0) {
+      return i + 1 == value.size() ? value.substr(head.size(), i - head.size()) : "";
+    }
+  }
+  return "";
+}
+
 void scalarstore(const Source &src) {
   CompilerState &c = compiler;
   const IdEntry &r = c.currentrecord;
@@ -141,7 +165,11 @@ void scalarstore(const Source &src) {
   if (t & ISSTRING) {
     std::string name =
         (t & ISFIXEDLENGTH) ? scope + "STRING" + integertext(r.bytesize) + "_" + n : scope + "STRING_" + n;
-    emit(Fragment::Main, "vxs_set(" + name + "," + src.value(ISSTRING) + ");");
+    std::string value = src.value(ISSTRING);
+    std::string appended = (t & ISFIXEDLENGTH) ? "" : appendedpart(value, name);
+    if (!appended.empty()) emit(Fragment::Main, "vxs_append(" + name + "," + appended + ");");
+    else
+      emit(Fragment::Main, "vxs_set(" + name + "," + value + ");");
     emit(Fragment::Main, cleanupline);
     return;
   }

@@ -1,6 +1,7 @@
 // String assignment and concatenation. Assignment avoids copying where it can: a
 // temporary's bytes are adopted, a shorter value is copied in place, a longer one
-// grows into the free bytes after the string before the string is relocated.
+// grows into the free bytes after the string before the string is relocated. An
+// append to a variable (a$ = a$ + x) grows it in place when it ends the heap.
 #include "runtime/core/string_ops.h"
 #include "runtime/core/dos_memory.h"
 #include "runtime/core/fatal.h"
@@ -155,4 +156,19 @@ vxs *vxs_add(vxs *a, vxs *b) {
   if (a->tmp) vxs_free(a);
   if (b->tmp && b != a) vxs_free(b);
   return t;
+}
+
+vxs *vxs_append(vxs *a, vxs *b) {
+  vxs_heap &h = vxs_main_heap;
+  uint64 total = static_cast<uint64>(a->len) + b->len;
+  bool plain = !a->tmp && !a->readonly && !a->fixed && !a->cmem_resident && !a->field_link && !vxs_shared_tmp;
+  if (!plain || !a->len || !b->len || total > vxs_max_length || a->chr + total > h.base + h.size ||
+      !ends_main_heap(a, b))
+    return vxs_set(a, vxs_add(a, b));
+  std::memmove(a->chr + a->len, b->chr, b->len);
+  a->len = static_cast<uint32>(total);
+  uint64 end = static_cast<uint64>(a->chr + a->len - h.base);
+  if (end > h.top) h.top = end;
+  if (b->tmp && b != a) vxs_free(b);
+  return a;
 }

@@ -221,9 +221,7 @@ vxs *func_chr(int32 code) {
     error(5);
     return t;
   }
-  vxs *t = vxs_new(1, 1);
-  t->chr[0] = static_cast<uint8>(code);
-  return t;
+  return vxs_byte_string(static_cast<uint8>(code));
 }
 
 vxs *func_string(int32 count, int32 byte) {

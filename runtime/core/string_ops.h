@@ -7,6 +7,7 @@
 
 vxs *vxs_set(vxs *dest, vxs *src);
 vxs *vxs_add(vxs *a, vxs *b);
+vxs *vxs_append(vxs *a, vxs *b);  // vxs_set(a, vxs_add(a, b)), in place where it can be
 
 int32 vxs_equal(vxs *a, vxs *b);
 int32 vxs_notequal(vxs *a, vxs *b);

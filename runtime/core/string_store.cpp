@@ -286,6 +286,22 @@ vxs *vxs_new_txt_len(const char *text, uint32 length) {
   return s;
 }
 
+// CHR$ results: one permanent read-only descriptor per byte, never freed or changed.
+vxs *vxs_byte_string(uint8 byte) {
+  static uint8 bytes[256];
+  static vxs *made[256];
+  vxs *&s = made[byte];
+  if (__builtin_expect(!s, 0)) {
+    store_ready();
+    s = descriptor_take();
+    bytes[byte] = byte;
+    s->chr = &bytes[byte];
+    s->len = 1;
+    s->readonly = 1;
+  }
+  return s;
+}
+
 vxs *vxs_new_txt(const char *text) { return vxs_new_txt_len(text, text ? static_cast<uint32>(std::strlen(text)) : 0); }
 
 // --- Release ---------------------------------------------------------------------------

@@ -62,6 +62,7 @@ vxs *vxs_new_cmem(uint32 size, int32 tmp);
 vxs *vxs_new_txt(const char *text);
 vxs *vxs_new_txt_len(const char *text, uint32 length);
 vxs *vxs_new_fixed(uint8 *data, uint32 length, int32 tmp);
+vxs *vxs_byte_string(uint8 byte);  // permanent and read-only
 void vxs_maketmp(vxs *s);
 void vxs_free(vxs *s);
 int32 vxs_cleanup(uint32 base, int32 value);

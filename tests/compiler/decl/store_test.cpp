@@ -126,6 +126,40 @@ TEST(StoreReference, StringCleanupProtocol) {
   EXPECT_EQ(compiler.stringtempflag, 1);
 }
 
+// A variable-length string scalar stored from vxs_add of itself and one more value
+// appends; any other value text, and a fixed-length target, assigns.
+TEST(StoreReference, AppendToTheSameStringVariable) {
+  startdecl("append");
+  declaretargets();
+  const struct {
+    const char *ref;
+    int32 type;
+    const char *value;
+    const char *line;
+  } cases[] = {
+      {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,func_chr(65))", "vxs_append(__STRING_S,func_chr(65));"},
+      {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,__STRING_S)", "vxs_append(__STRING_S,__STRING_S);"},
+      {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,vxs_new_txt_len(\"\\\")(\",3))",
+       "vxs_append(__STRING_S,vxs_new_txt_len(\"\\\")(\",3));"},
+      {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,vxs_new_txt_len(')',1))",
+       "vxs_append(__STRING_S,vxs_new_txt_len(')',1));"},
+      {"3", TYPESTRING + ISVARREF, "vxs_add(vxs_add(__STRING_S,a),b)",
+       "vxs_set(__STRING_S,vxs_add(vxs_add(__STRING_S,a),b));"},
+      {"3", TYPESTRING + ISVARREF, "vxs_add(b,__STRING_S)", "vxs_set(__STRING_S,vxs_add(b,__STRING_S));"},
+      {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_SS,b)", "vxs_set(__STRING_S,vxs_add(__STRING_SS,b));"},
+      {"3", TYPESTRING + ISVARREF, "vxs_left(vxs_add(__STRING_S,b),1)",
+       "vxs_set(__STRING_S,vxs_left(vxs_add(__STRING_S,b),1));"},
+      {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,b)(x)", "vxs_set(__STRING_S,vxs_add(__STRING_S,b)(x));"},
+      {"4", TYPESTRING + ISFIXEDLENGTH + ISVARREF, "vxs_add(__STRING8_F,b)",
+       "vxs_set(__STRING8_F,vxs_add(__STRING8_F,b));"},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.value);
+    std::string lines = storelines(c.ref, c.type, c.value, 1);
+    EXPECT_EQ(lines, std::string(c.line) + "\nvxs_cleanup(vxs_tmp_base,0);\n");
+  }
+}
+
 TEST(StoreReference, WholeUserTypeValues) {
   startdecl("udtcopy");
   declaretargets();

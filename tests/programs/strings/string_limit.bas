@@ -3,6 +3,8 @@ ON ERROR GOTO trap
 s$ = SPACE$(2 ^ 30)
 t$ = s$ + s$ + "abcdef"
 PRINT "after:"; LEN(t$)
+s$ = s$ + s$
+PRINT "self:"; LEN(s$)
 PRINT LEN(s$); LEN(s$ + "ab")
 s$ = ""
 END

@@ -108,4 +108,78 @@ TEST_F(StringAppend, SelfConcatenation) {
   EXPECT_EQ(text(a), "abab");
 }
 
+// vxs_append(a, b) leaves a as vxs_set(a, vxs_add(a, b)) would, in place where a
+// ends the heap, else by the assignment's own paths.
+TEST_F(StringAppend, AppendGrowsTheVariableInPlace) {
+  vxs *a = v("ab");
+  uint8 *bytes = a->chr;
+  uint32 listed = vxs_main_list.next, temps = vxs_tmp_list_nexti;
+  for (int i = 0; i < 5000; i++) vxs_append(a, func_chr('c' + i % 3));
+  vxs_append(a, tmp("-t"));
+  vxs_append(a, a);
+  EXPECT_EQ(a->chr, bytes);
+  EXPECT_EQ(vxs_main_list.next, listed);
+  EXPECT_EQ(vxs_tmp_list_nexti, temps);
+  std::string part = "ab";
+  for (int i = 0; i < 5000; i++) part += char('c' + i % 3);
+  part += "-t";
+  EXPECT_EQ(text(a), part + part);
+  EXPECT_EQ(vxs_main_heap.top, static_cast<uint64>(a->chr + a->len - vxs_main_heap.base));
+}
+
+TEST_F(StringAppend, AppendOfEveryOtherKind) {
+  vxs *a = v("a");
+  vxs *b = v("b");
+  for (int i = 0; i < 300; i++) {  // in turn: neither ends the heap for long
+    vxs_append(a, lit("x"));
+    vxs_append(b, a);
+    vxs_cleanup(base, 0);
+  }
+  EXPECT_EQ(text(a), "a" + std::string(300, 'x'));
+  std::string expect = "b";
+  for (int i = 1; i <= 300; i++) expect += "a" + std::string(i, 'x');
+  EXPECT_EQ(text(b), expect);
+  vxs *e = v("");
+  vxs *t = tmp("adopted");
+  uint8 *bytes = t->chr;
+  vxs_append(e, t);
+  EXPECT_EQ(text(e), "adopted");
+  EXPECT_EQ(e->chr, bytes);
+  vxs_append(e, lit(""));
+  EXPECT_EQ(text(e), "adopted");
+  uint8 field[4] = {'f', 'i', 'x', 'd'};
+  vxs *f = vxs_new_fixed(field, 4, 0);
+  vxs_append(f, lit("!!"));
+  EXPECT_EQ(text(f), "fixd");
+  vxs_free(f);
+  vxs *c = vxs_new_cmem(2, 0);
+  std::memcpy(c->chr, "cm", 2);
+  vxs_append(c, lit("em"));
+  vxs_append(c, c);
+  EXPECT_EQ(text(c), "cmemcmem");
+  EXPECT_EQ(c->cmem_descriptor[0], 8);
+  EXPECT_EQ(c->cmem_descriptor[2] + 256 * c->cmem_descriptor[3], c->chr - dblock);
+  vxs_free(c);
+  vxs *pending = vxs_add(a, lit("?"));  // a shared extension of a is pending
+  vxs_append(b, lit("!"));
+  EXPECT_EQ(text(pending), text(a) + "?");
+  EXPECT_EQ(text(b), expect + "!");
+  vxs_set(a, pending);
+  EXPECT_EQ(text(a), "a" + std::string(300, 'x') + "?");
+}
+
+TEST_F(StringAppend, ChrResultsAreSharedAndNeverChanged) {
+  vxs *c = func_chr('q');
+  EXPECT_EQ(func_chr('q'), c);
+  EXPECT_EQ(c->tmp, 0);
+  EXPECT_EQ(text(vxs_ucase(c)), "Q");
+  EXPECT_EQ(text(vxs_add(c, lit("r"))), "qr");
+  vxs *a = v("");
+  vxs_set(a, c);
+  sub_mid(a, 1, 1, lit("z"), 1);
+  vxs_cleanup(base, 0);
+  EXPECT_EQ(text(a), "z");
+  EXPECT_EQ(text(c), "q");
+}
+
 }  // namespace
