@@ -41,7 +41,7 @@ struct ArgumentMatch {
 extern ArgumentMatch argumentmatch;
 
 // Matches the arguments of a statement-style call of the SUB record in
-// compiler.currentrecord. uppercased and cased are the call's element lists
+// tables.currentrecord. uppercased and cased are the call's element lists
 // without the routine's name (same element count); passed receives the mask of
 // the optional parts written. Returns 1 when the layout hands out at least one
 // mask bit (the call then passes the mask as its last argument), 0 otherwise and

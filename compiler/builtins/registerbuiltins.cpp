@@ -27,7 +27,7 @@ const Stretch stretches[] = {
 }
 
 void fillrecord(const BuiltinRow &row) {
-  IdEntry &e = compiler.currentrecord;
+  IdEntry &e = tables.currentrecord;
   std::string keyword = row.keyword;
   if (keyword.size() > 1 && keyword.back() == '$') {
     keyword.pop_back();
@@ -86,15 +86,15 @@ const std::vector<IdEntry> &preparedrecords() {
   static int32 bits = 0;
   if (bits == compiler.targetbits && !records.empty()) return records;
   records.clear();
-  IdEntry keep = compiler.currentrecord;
+  IdEntry keep = tables.currentrecord;
   for (int32 i = 1; i <= builtinrecordcount; i++) {
     const BuiltinRow *row = builtinrow(i);
     resetid();
     if (!row || row->number != i) tablefault(row ? *row : BuiltinRow{(int16)i, "", 0, "", "", "", ""});
     fillrecord(*row);
-    records.push_back(compiler.currentrecord);
+    records.push_back(tables.currentrecord);
   }
-  compiler.currentrecord = keep;
+  tables.currentrecord = keep;
   bits = compiler.targetbits;
   return records;
 }
@@ -107,7 +107,7 @@ void registerbuiltins() {
   c.builtinregistration = 1;
   try {
     for (const IdEntry &record : records) {
-      c.currentrecord = record;
+      tables.currentrecord = record;
       registerid();
     }
   } catch (...) {

@@ -335,7 +335,7 @@ void clearslots(ArgumentMatch &m, size_t slots) {
 
 int32 separatearguments(const std::string &uppercased, const std::string &cased, int32 &passed) {
   ArgumentMatch &m = argumentmatch;
-  const IdEntry &record = compiler.currentrecord;
+  const IdEntry &record = tables.currentrecord;
   passed = 0;
   int32 argcount = record.argcount;
   clearslots(m, (size_t)std::max<int32>(argcount, 0) + 2);

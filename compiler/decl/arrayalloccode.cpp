@@ -102,11 +102,11 @@ std::string sizeoverflowtest(const ArrayCode &a, int32 limit32) {
 
 int32 arrayalloccode(const std::string &cname, const std::string &elements, int32 elementsize, std::string &layout) {
   CompilerState &c = compiler;
-  int16 savedshared = c.shareddeclaration;
-  c.shareddeclaration = 0;
+  int16 savedshared = statementstate.shareddeclaration;
+  statementstate.shareddeclaration = 0;
   int32 suppresscode = 0;
-  if (c.autoarrayflag == 1) {
-    c.autoarrayflag = 0;
+  if (statementstate.autoarrayflag == 1) {
+    statementstate.autoarrayflag = 0;
     suppresscode = 1;
   }
   ArrayCode a;
@@ -140,14 +140,14 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
     }
     decltrace("numelements count:" + basicnumber(a.dimensions));
     if (existing != 0) {
-      IdEntry &r = c.currentrecord;
+      IdEntry &r = tables.currentrecord;
       if (r.arraydims != a.dimensions) {
         if (r.arraydims != -1) compileerror("Cannot change the number of elements an array has!");
-        int16 &used = c.iduseddimensions[(size_t)c.currentrecordindex];
+        int16 &used = tables.iduseddimensions[(size_t)tables.currentrecordindex];
         if (used != 0 && used != a.dimensions) compileerror("Cannot change the number of elements an array has!");
         if (a.dimensions == 1) {
           r.arraydims = 1;
-          c.idtable[(size_t)c.currentrecordindex].arraydims = 1;
+          tables.idtable[(size_t)tables.currentrecordindex].arraydims = 1;
         }
         used = int16(a.dimensions);
       }
@@ -170,7 +170,7 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
         uppertext = mid(uppertext, 2);
         if (!lowertext.empty()) lowertext = mid(lowertext, 2);
         bool withto = !lowertext.empty();  // "TO 10" alone takes the default lower bound
-        if (!withto) lowertext = integertext(c.lowerbounddefault);
+        if (!withto) lowertext = integertext(pass.lowerbounddefault);
         Bound lower = compilebound(lowertext);
         if (withto) boundslayout += lower.layout + sep + "TO" + sep;
         if (!lower.constant) allconstant = 0;
@@ -205,10 +205,10 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
     if (right(a.boundscode, 2) == crlf) a.boundscode.resize(a.boundscode.size() - 2);
   }
 
-  int32 cmemarray = c.idneedscmem[existing != 0 ? (size_t)existing : (size_t)c.idcount + 1] != 0;
+  int32 cmemarray = tables.idneedscmem[existing != 0 ? (size_t)existing : (size_t)tables.idcount + 1] != 0;
   int32 isstatic = allconstant;
-  if ((c.currentsubnumber != 0 && c.staticdeclaration == 0) || c.staticdeclaration == 3 || c.dynamicarrays ||
-      c.redimmode != 0)
+  if ((pass.currentsubnumber != 0 && statementstate.staticdeclaration == 0) || statementstate.staticdeclaration == 3 ||
+      pass.dynamicarrays || statementstate.redimmode != 0)
     isstatic = 0;
   if (existing != 0 && isstatic) {
     if (existingstatic) compileerror("Cannot redefine a static array!");
@@ -223,7 +223,7 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
     a.sizetext = integertext(elementsize);
   }
   if (existing == 0) {
-    emit(c.declarefile, "ptrszint *" + cname + "=NULL;");
+    emit(pass.declarefile, "ptrszint *" + cname + "=NULL;");
     emit(Fragment::Data, "if (!" + cname + "){");
     emit(Fragment::Data, cname + "=(ptrszint*)mem_static_malloc(" + integertext(ad::words(a.dimensions)) + "*ptrsz);");
   }
@@ -246,7 +246,7 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
     emit(Fragment::Data, "}");
     result = a.dimensions + 65536;
   } else {
-    if (undefinedbounds == 0) statementcode = arraystatementcode(a, suppresscode ? 0 : c.redimmode);
+    if (undefinedbounds == 0) statementcode = arraystatementcode(a, suppresscode ? 0 : statementstate.redimmode);
     if (existing == 0) {
       releasecode(a);
       emit(Fragment::Data, unallocatedstate(a, "=" + arrayflag(cmemarray ? ad::CMEM : 0)));
@@ -258,7 +258,7 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
     result = undefinedbounds == -1 ? -1 : a.dimensions;
   }
   if (!suppresscode) emit(Fragment::Main, statementcode);
-  c.shareddeclaration = savedshared;
+  statementstate.shareddeclaration = savedshared;
   layout = boundslayout;
   return result;
 }

@@ -27,7 +27,7 @@ void compileassignment(const std::string &list, int32 count, std::string &layout
   if (i == 2) {
     for (int32 i : IdMatches(target)) {
       (void)i;
-      if (c.currentrecord.vartype != 0 && !(c.currentrecord.vartype & ISUDTTYPE)) {
+      if (tables.currentrecord.vartype != 0 && !(tables.currentrecord.vartype & ISUDTTYPE)) {
         makeidreference(ref, typ);
         found = true;
         break;

@@ -10,5 +10,5 @@ void closemainmodule() {
   emit(Fragment::Return, "}");
   emit(Fragment::Return, "if(event_return)return NULL;");
   emit(Fragment::Return, "error(3);");
-  compiler.mainmoduleclosed = 1;
+  pass.mainmoduleclosed = 1;
 }

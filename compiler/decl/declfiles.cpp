@@ -19,34 +19,32 @@ void reopen(Fragment f, const std::string &name) {
 }  // namespace
 
 void routetomainfiles() {
-  compiler.declarefile = Fragment::Global;
+  pass.declarefile = Fragment::Global;
   reopen(Fragment::Data, fragmentname(Fragment::Data));
   reopen(Fragment::Free, fragmentname(Fragment::Free));
   declstate.routedtomain = 1;
 }
 
 void routetoroutinefiles() {
-  compiler.declarefile = Fragment::Data;
-  reopen(Fragment::Data, fragmentname(Fragment::Data, compiler.currentsubnumber));
-  reopen(Fragment::Free, fragmentname(Fragment::Free, compiler.currentsubnumber));
+  pass.declarefile = Fragment::Data;
+  reopen(Fragment::Data, fragmentname(Fragment::Data, pass.currentsubnumber));
+  reopen(Fragment::Free, fragmentname(Fragment::Free, pass.currentsubnumber));
   declstate.routedtomain = 0;
 }
 
 DeclContext savedeclcontext() {
-  CompilerState &c = compiler;
-  return DeclContext{declstate.existingarray, c.currentrecord, c.currentrecordindex, c.declarefile,
+  return DeclContext{declstate.existingarray, tables.currentrecord, tables.currentrecordindex, pass.declarefile,
                      declstate.routedtomain};
 }
 
 void restoredeclcontext(const DeclContext &saved) {
-  CompilerState &c = compiler;
   if (saved.routedtomain != declstate.routedtomain) {
     if (saved.routedtomain) routetomainfiles();
     else
       routetoroutinefiles();
   }
   declstate.existingarray = saved.existingarray;
-  c.currentrecord = saved.record;
-  c.currentrecordindex = saved.recordindex;
-  c.declarefile = saved.declarefile;
+  tables.currentrecord = saved.record;
+  tables.currentrecordindex = saved.recordindex;
+  pass.declarefile = saved.declarefile;
 }

@@ -43,20 +43,20 @@ void numericblock(DimCall &d, const NumericType &t) {
 
   if (!d.elements.empty()) {
     if (arraypath(d, cname, d.declname + suffix, bytes)) return;
-    c.currentrecord.arrayelementtype = code + (needscmem() ? ISINCONVENTIONALMEMORY : 0);
+    tables.currentrecord.arrayelementtype = code + (needscmem() ? ISINCONVENTIONALMEMORY : 0);
     registerdeclaration(d, suffix);
     return;
   }
   cname = d.scopetext + cname;
   resetid();
-  c.currentrecord.vartype = code;
+  tables.currentrecord.vartype = code;
   std::string b = integertext(bytes);
   if (d.emitcode) {
-    emit(c.declarefile, ctype + " *" + cname + "=NULL;");
+    emit(pass.declarefile, ctype + " *" + cname + "=NULL;");
     emit(Fragment::Data, "if(" + cname + "==NULL){");
   }
   if (needscmem()) {
-    c.currentrecord.vartype += ISINCONVENTIONALMEMORY;
+    tables.currentrecord.vartype += ISINCONVENTIONALMEMORY;
     if (d.emitcode) {
       emit(Fragment::Data, "cmem_sp-=" + b + ";");
       emit(Fragment::Data, cname + "=(" + ctype + "*)(dblock+cmem_sp);");
@@ -74,15 +74,15 @@ void numericblock(DimCall &d, const NumericType &t) {
 
 }  // namespace
 
-bool needscmem() { return compiler.idneedscmem[(size_t)compiler.idcount + 1] != 0; }
+bool needscmem() { return tables.idneedscmem[(size_t)tables.idcount + 1] != 0; }
 
 bool arraypath(DimCall &d, const std::string &tagname, const std::string &suffixedname, int32 elementsize) {
   CompilerState &c = compiler;
   declstate.existingarray = 0;
   if (d.emitcode) {
     for (int32 i : IdMatches(suffixedname)) {
-      if (c.currentrecord.arrayelementtype != 0) {
-        d.layouttext = rtrim(c.currentrecord.displayname);
+      if (tables.currentrecord.arrayelementtype != 0) {
+        d.layouttext = rtrim(tables.currentrecord.displayname);
         declstate.existingarray = int16(i);
         d.scopetext = scopeprefix();
         break;
@@ -92,8 +92,8 @@ bool arraypath(DimCall &d, const std::string &tagname, const std::string &suffix
   d.cname = d.scopetext + "ARRAY_" + tagname;
   int32 dimcount;
   if (d.emitcode) {
-    if (d.elements == "?" && c.iduseddimensions[(size_t)c.idcount + 1] != 0)
-      d.elements += integertext(c.iduseddimensions[(size_t)c.idcount + 1]);
+    if (d.elements == "?" && tables.iduseddimensions[(size_t)tables.idcount + 1] != 0)
+      d.elements += integertext(tables.iduseddimensions[(size_t)tables.idcount + 1]);
     std::string boundslayout;
     dimcount = arrayalloccode(d.cname, d.elements, elementsize, boundslayout);
     d.layouttext += c.elementseparator + boundslayout;
@@ -106,37 +106,35 @@ bool arraypath(DimCall &d, const std::string &tagname, const std::string &suffix
     resetid();
     if (d.elements == "?") {
       dimcount = -1;
-      c.currentrecord.arrayparamof = c.paramowner;
-      c.currentrecord.arrayparampos = c.paramindex;
+      tables.currentrecord.arrayparamof = statementstate.paramowner;
+      tables.currentrecord.arrayparampos = statementstate.paramindex;
     } else {
       dimcount = int32(std::nearbyint(std::strtod(d.elements.c_str(), nullptr)));
     }
   }
   if (dimcount > 65536) {
     dimcount -= 65536;
-    c.currentrecord.staticbounds = 1;
+    tables.currentrecord.staticbounds = 1;
   }
-  c.currentrecord.arraydims = int16(dimcount);
-  c.currentrecord.runtimename = d.cname;
+  tables.currentrecord.arraydims = int16(dimcount);
+  tables.currentrecord.runtimename = d.cname;
   return false;
 }
 
 void registerdeclaration(DimCall &d, const std::string &suffix) {
-  CompilerState &c = compiler;
-  c.currentrecord.lookupname = d.writtenname;
-  if (d.suffixmode == 0) c.currentrecord.optionalsuffix = suffix;
-  if (d.suffixmode == 1) c.currentrecord.requiredsuffix = suffix;
+  tables.currentrecord.lookupname = d.writtenname;
+  if (d.suffixmode == 0) tables.currentrecord.optionalsuffix = suffix;
+  if (d.suffixmode == 1) tables.currentrecord.requiredsuffix = suffix;
   registerid();
   commonend(d);
 }
 
 void commonend(DimCall &d) {
-  CompilerState &c = compiler;
-  if (c.paramdeclaration) {
-    c.idtable[c.idcount].paramof = c.paramowner;
-    c.idtable[c.idcount].parampos = c.paramindex;
-    c.currentrecord.paramof = c.paramowner;
-    c.currentrecord.parampos = c.paramindex;
+  if (statementstate.paramdeclaration) {
+    tables.idtable[tables.idcount].paramof = statementstate.paramowner;
+    tables.idtable[tables.idcount].parampos = statementstate.paramindex;
+    tables.currentrecord.paramof = statementstate.paramowner;
+    tables.currentrecord.parampos = statementstate.paramindex;
   }
   if (d.staticrouting) routetoroutinefiles();
   d.layout = d.layouttext;
@@ -144,7 +142,6 @@ void commonend(DimCall &d) {
 
 int32 dim2(std::string &declname, const std::string &typetext, int32 suffixmode, std::string &elements,
            std::string &layout) {
-  CompilerState &c = compiler;
   std::string t = typetext;
   decltrace("dim2 called");
   DimCall d(elements, layout);
@@ -153,10 +150,10 @@ int32 dim2(std::string &declname, const std::string &typetext, int32 suffixmode,
   declname = ucase(declname);
   d.declname = declname;
   d.suffixmode = suffixmode;
-  d.emitcode = c.paramdeclaration == 1 ? 0 : 1;
-  d.staticrouting = c.staticdeclaration != 0 && c.shareddeclaration == 0;
+  d.emitcode = statementstate.paramdeclaration == 1 ? 0 : 1;
+  d.staticrouting = statementstate.staticdeclaration != 0 && statementstate.shareddeclaration == 0;
   if (d.staticrouting) routetomainfiles();
-  d.scopetext = "_" + c.currentsubname + "_";
+  d.scopetext = "_" + pass.currentsubname + "_";
   if (t.empty()) compileerror("DIM2: No type specified!");
 
   if (udtblock(d, t)) return 1;

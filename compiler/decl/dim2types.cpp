@@ -14,20 +14,20 @@ constexpr int32 MAXBITS = 56;
 
 // The value of a visible, defined CONST named text: true and v when there is one.
 bool lengthconstant(const std::string &text, int64 &v) {
-  CompilerState &c = compiler;
   int32 flags = 0, ref = 0;
   int32 r = HashLookupNewest(text, HASHFLAG_CONSTANT, flags, ref);
   while (r) {
-    if ((c.constantscope[ref] == c.currentsubnumber || c.constantscope[ref] == 0) && c.constantset[ref]) {
-      int32 t = c.constanttype[ref];
+    if ((tables.constantscope[ref] == pass.currentsubnumber || tables.constantscope[ref] == 0) &&
+        tables.constantset[ref]) {
+      int32 t = tables.constanttype[ref];
       if (t & ISSTRING) compileerror("Expected STRING * numeric-constant");
       if (t & ISFLOAT) {
-        long double x = std::nearbyint(c.constantreal[ref]);  // halves to even
+        long double x = std::nearbyint(tables.constantreal[ref]);  // halves to even
         v = x >= 1 && x <= 9999999999.0L ? (int64)x : 0;
       } else if (t & ISUNSIGNED) {
-        v = (int64)c.constantuint[ref];
+        v = (int64)tables.constantuint[ref];
       } else {
-        v = c.constantint[ref];
+        v = tables.constantint[ref];
       }
       return true;
     }
@@ -40,29 +40,28 @@ bool lengthconstant(const std::string &text, int64 &v) {
 }  // namespace
 
 bool udtblock(DimCall &d, const std::string &typetext) {
-  CompilerState &c = compiler;
   int32 i = 1;
-  while (i <= c.udtcount && typetext != rtrim(c.udtname[i])) i++;
-  if (i > c.udtcount) return false;
-  c.layouttypename = rtrim(c.udtdisplayname[i]);
+  while (i <= tables.udtcount && typetext != rtrim(tables.udtname[i])) i++;
+  if (i > tables.udtcount) return false;
+  statementstate.layouttypename = rtrim(tables.udtdisplayname[i]);
   std::string cname = "UDT_" + d.declname;
   int32 code = ISUDTTYPE + i;
   if (!d.elements.empty()) {
     // Elements are addressed in whole bytes, so an array always takes whole bytes
     // per element, also for a TYPE of bit fields only.
-    int32 sizebits = (c.udtbits[i] + 7) / 8 * 8;
+    int32 sizebits = (tables.udtbits[i] + 7) / 8 * 8;
     if (arraypath(d, cname, d.declname, -sizebits)) return true;
-    c.currentrecord.arrayelementtype = code + (needscmem() ? ISINCONVENTIONALMEMORY : 0);
+    tables.currentrecord.arrayelementtype = code + (needscmem() ? ISINCONVENTIONALMEMORY : 0);
     registerdeclaration(d, "");
     return true;
   }
-  std::string bytes = integertext((c.udtbits[i] + 7) / 8);
+  std::string bytes = integertext((tables.udtbits[i] + 7) / 8);
   cname = d.scopetext + cname;
-  if (d.emitcode) emit(c.declarefile, "void *" + cname + "=NULL;");
+  if (d.emitcode) emit(pass.declarefile, "void *" + cname + "=NULL;");
   resetid();
-  c.currentrecord.vartype = code;
+  tables.currentrecord.vartype = code;
   if (needscmem()) {
-    c.currentrecord.vartype += ISINCONVENTIONALMEMORY;
+    tables.currentrecord.vartype += ISINCONVENTIONALMEMORY;
     if (d.emitcode) {
       emit(Fragment::Data, "if(" + cname + "==NULL){");
       emit(Fragment::Data, "cmem_sp-=" + bytes + ";");
@@ -77,14 +76,13 @@ bool udtblock(DimCall &d, const std::string &typetext) {
     emit(Fragment::Data, "memset(" + cname + ",0," + bytes + ");");
     emit(Fragment::Data, "}");
   }
-  c.currentrecord.lookupname = d.writtenname;
+  tables.currentrecord.lookupname = d.writtenname;
   registerid();
   commonend(d);
   return true;
 }
 
 void fixedstringblock(DimCall &d, const std::string &typetext) {
-  CompilerState &c = compiler;
   if (left(typetext, 9) != "STRING * ") compileerror("Expected STRING * number/constant");
   std::string lengthtext = mid(typetext, 10);
   int64 sizebytes = 0;
@@ -104,20 +102,20 @@ void fixedstringblock(DimCall &d, const std::string &typetext) {
   int32 code = ISSTRING + ISPOINTER + ISFIXEDLENGTH;
   if (!d.elements.empty()) {
     if (arraypath(d, cname, d.declname + "$", int32(sizebytes))) return;
-    c.currentrecord.arrayelementtype = code + (needscmem() ? ISINCONVENTIONALMEMORY : 0);
-    c.currentrecord.bytesize = int32(sizebytes);
+    tables.currentrecord.arrayelementtype = code + (needscmem() ? ISINCONVENTIONALMEMORY : 0);
+    tables.currentrecord.bytesize = int32(sizebytes);
     registerdeclaration(d, "$" + n);
     return;
   }
   cname = d.scopetext + cname;
   if (d.emitcode) {
-    emit(c.declarefile, "vxs *" + cname + "=NULL;");
+    emit(pass.declarefile, "vxs *" + cname + "=NULL;");
     emit(Fragment::Free, "vxs_free(" + cname + ");");
   }
   resetid();
-  c.currentrecord.vartype = code;
+  tables.currentrecord.vartype = code;
   if (needscmem()) {
-    c.currentrecord.vartype += ISINCONVENTIONALMEMORY;
+    tables.currentrecord.vartype += ISINCONVENTIONALMEMORY;
     if (d.emitcode) {
       emit(Fragment::Data, "if(" + cname + "==NULL){");
       emit(Fragment::Data, "cmem_sp-=" + n + ";");
@@ -132,27 +130,26 @@ void fixedstringblock(DimCall &d, const std::string &typetext) {
     emit(Fragment::Data, "memset(" + cname + "->chr,0," + n + ");");
     emit(Fragment::Data, "}");
   }
-  c.currentrecord.bytesize = int32(sizebytes);
+  tables.currentrecord.bytesize = int32(sizebytes);
   registerdeclaration(d, "$" + n);
 }
 
 void stringblock(DimCall &d) {
-  CompilerState &c = compiler;
   std::string cname = "STRING_" + d.declname;
   int32 code = ISSTRING + ISPOINTER;
   if (!d.elements.empty()) {
     if (arraypath(d, cname, d.declname + "$", -2147483647)) return;
-    c.currentrecord.arrayelementtype = code + (needscmem() ? ISINCONVENTIONALMEMORY : 0);
+    tables.currentrecord.arrayelementtype = code + (needscmem() ? ISINCONVENTIONALMEMORY : 0);
     registerdeclaration(d, "$");
     return;
   }
   cname = d.scopetext + cname;
   resetid();
-  c.currentrecord.vartype = code;
+  tables.currentrecord.vartype = code;
   bool cmem = needscmem();
-  if (cmem) c.currentrecord.vartype += ISINCONVENTIONALMEMORY;
+  if (cmem) tables.currentrecord.vartype += ISINCONVENTIONALMEMORY;
   if (d.emitcode) {
-    emit(c.declarefile, "vxs *" + cname + "=NULL;");
+    emit(pass.declarefile, "vxs *" + cname + "=NULL;");
     emit(Fragment::Data, "if (!" + cname + ")" + cname + (cmem ? "=vxs_new_cmem(0,0);" : "=vxs_new(0,0);"));
     emit(Fragment::Free, "vxs_free(" + cname + ");");
   }
@@ -160,7 +157,6 @@ void stringblock(DimCall &d) {
 }
 
 void bitblock(DimCall &d, const std::string &typetext) {
-  CompilerState &c = compiler;
   int32 sizebits = 1;
   if (typetext.size() > 4) {
     if (left(typetext, 7) != "_BIT * ") compileerror("Expected _BIT * number");
@@ -183,13 +179,13 @@ void bitblock(DimCall &d, const std::string &typetext) {
   int32 code = ISPOINTER + ISBITALIGNED + sizebits + (d.unsignedflag ? ISUNSIGNED : 0);
   if (!d.elements.empty()) {
     if (arraypath(d, cname, d.declname + suffix, -sizebits)) return;
-    c.currentrecord.arrayelementtype = code + (needscmem() ? ISINCONVENTIONALMEMORY : 0);
+    tables.currentrecord.arrayelementtype = code + (needscmem() ? ISINCONVENTIONALMEMORY : 0);
     registerdeclaration(d, suffix);
     return;
   }
   cname = d.scopetext + cname;
   if (d.emitcode) {
-    emit(c.declarefile, ctype + " *" + cname + "=NULL;");
+    emit(pass.declarefile, ctype + " *" + cname + "=NULL;");
     emit(Fragment::Data, "if(" + cname + "==NULL){");
     emit(Fragment::Data, sizebits <= 32 ? "cmem_sp-=4;" : "cmem_sp-=8;");
     emit(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);");
@@ -198,6 +194,6 @@ void bitblock(DimCall &d, const std::string &typetext) {
     emit(Fragment::Data, "}");
   }
   resetid();
-  c.currentrecord.vartype = code + ISINCONVENTIONALMEMORY;
+  tables.currentrecord.vartype = code + ISINCONVENTIONALMEMORY;
   registerdeclaration(d, suffix);
 }

@@ -16,16 +16,16 @@ constexpr int32 VALUEMASK = 511 | ISBITALIGNED | ISUDTTYPE | ISFLOAT | ISSTRING;
 const char *noun(const CallFrame &f) { return f.subcall ? "sub" : "function"; }
 
 bool paramincmem(const CallFrame &f, int32 k) {
-  const std::string &marks = compiler.idcmemargs[f.funcindex];
+  const std::string &marks = tables.idcmemargs[f.funcindex];
   return k >= 1 && size_t(k) <= marks.size() && marks[k - 1] == '\x01';
 }
 
 void markcmem(const CallFrame &f, const CallArgument &a) {
   if (!paramincmem(f, a.param)) return;
   int32 id = referenceid(a.text);
-  if (compiler.idneedscmem[id] == 0) {
-    compiler.idneedscmem[id] = 1;
-    compiler.recompile = 1;
+  if (tables.idneedscmem[id] == 0) {
+    tables.idneedscmem[id] = 1;
+    tables.recompile = 1;
   }
 }
 
@@ -51,13 +51,14 @@ void passarray(CallFrame &f, CallArgument &a, int32 pt) {
     compileerror("Expected arrayname()");
   }
   getid(referenceid(a.text));
-  if ((pt & ISFIXEDLENGTH) && f.func.argbytesizes[a.param - 1] != c.currentrecord.bytesize) compileerror(wrongtype);
+  if ((pt & ISFIXEDLENGTH) && f.func.argbytesizes[a.param - 1] != tables.currentrecord.bytesize)
+    compileerror(wrongtype);
   markcmem(f, a);
-  const IdEntry &array = c.currentrecord;
+  const IdEntry &array = tables.currentrecord;
   if (array.arrayparamof == 0) {
     if (a.nelereq == 0) {
       if (array.arraydims != -1) f.func.nelereq[a.param - 1] = uint8(array.arraydims);
-      c.idtable[f.funcindex] = f.func;
+      tables.idtable[f.funcindex] = f.func;
     } else if (array.arraydims != a.nelereq) {
       compileerror("Passing arrays with a differing number of elements to a SUB/FUNCTION is not supported (yet)");
     }
@@ -68,7 +69,6 @@ void passarray(CallFrame &f, CallArgument &a, int32 pt) {
 // A variable, array element or user-type data to a numeric pointer parameter;
 // false when the types differ (the argument then gets a temporary).
 bool passnumericreference(CallFrame &f, CallArgument &a, int32 pt) {
-  CompilerState &c = compiler;
   int32 at = a.type;
   bool element = (at & ISARRAYREF) != 0;
   // A user-type element (never the whole value, whose bits 0 to 8 hold its type
@@ -79,7 +79,7 @@ bool passnumericreference(CallFrame &f, CallArgument &a, int32 pt) {
   std::string ref = a.text;
   if (a.type & ISUDTTYPE) {
     getid(referenceid(ref));
-    std::string name = bas::rtrim(c.currentrecord.lookupname);
+    std::string name = bas::rtrim(tables.currentrecord.lookupname);
     std::string storage = scopeprefix() + (element ? arraydata("ARRAY_UDT_" + name) : "UDT_" + name);
     a.text = "(void*)( ((char*)(" + storage + ")) + (" + referencepart(ref, 3) + ") )";
     if (udtplain) a.text = pointercast(pt) + a.text;
@@ -103,7 +103,7 @@ bool passnumericreference(CallFrame &f, CallArgument &a, int32 pt) {
   int32 k = a.param;
   if (f.omitted != 0 && f.omitted < k) k--;
   std::string n = noun(f);
-  if (compiler.idtable[f.funcindex].argcount == 1)
+  if (tables.idtable[f.funcindex].argcount == 1)
     compileerror((wantstring ? "String required for " : "Number required for ") + n);
   compileerror(ordinaltext(k) + " " + n + (wantstring ? " argument requires a string" : " argument requires a number"));
 }
@@ -134,9 +134,8 @@ void maketemporary(CallFrame &f, CallArgument &a, int32 pt) {
 }  // namespace
 
 void cmemtemporary(const std::string &name, const std::string &ctype, int32 bytes) {
-  CompilerState &c = compiler;
   std::string size = integertext(bytes);
-  emit(c.declarefile, ctype + " *" + name + "=NULL;");
+  emit(pass.declarefile, ctype + " *" + name + "=NULL;");
   emit(Fragment::Data, "if(" + name + "==NULL){");
   emit(Fragment::Data, "cmem_sp-=" + size + ";");
   emit(Fragment::Data, name + "=(" + ctype + "*)(dblock+cmem_sp);");
@@ -144,11 +143,10 @@ void cmemtemporary(const std::string &name, const std::string &ctype, int32 byte
   emit(Fragment::Data, "}");
   // Inside a routine the temporary is taken anew by every call: give it back when
   // the routine returns, so repeated calls never exhaust the stack.
-  if (c.currentsubnumber != 0) emit(Fragment::Free, "if(" + name + ") cmem_sp+=" + size + ";");
+  if (pass.currentsubnumber != 0) emit(Fragment::Free, "if(" + name + ") cmem_sp+=" + size + ";");
 }
 
 void convertargument(CallFrame &f, CallArgument &a) {
-  CompilerState &c = compiler;
   int32 pt = a.paramtype;
   bool builtin = f.func.builtinflag != 0;
   if ((a.type & ISOFFSETTYPE) && !(pt & ISOFFSETTYPE) && (f.subcall ? builtin : !builtin))
@@ -175,8 +173,8 @@ void convertargument(CallFrame &f, CallArgument &a) {
   if (!(pt & ISSTRING) && (a.type & ISSTRING)) classerror(f, a, false);
   // A user-type parameter that reaches here was not given a matching reference.
   if (!any && (pt & ISUDTTYPE)) {
-    std::string name = "'" + bas::rtrim(c.udtdisplayname[pt & 511]) + "'";
-    if (c.idtable[f.funcindex].argcount == 1) compileerror("TYPE " + name + " required for " + noun(f));
+    std::string name = "'" + bas::rtrim(tables.udtdisplayname[pt & 511]) + "'";
+    if (tables.idtable[f.funcindex].argcount == 1) compileerror("TYPE " + name + " required for " + noun(f));
     int32 k = a.param;
     if (f.omitted != 0 && f.omitted < k) k--;
     compileerror(ordinaltext(k) + " " + noun(f) + " argument requires TYPE " + name);

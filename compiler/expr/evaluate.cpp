@@ -69,7 +69,7 @@ size_t udtchain(Blocks &b, const Elements &el, size_t k, const std::string &offs
 std::string defaultsymbol(const std::string &name) {
   char c = first(name);
   int32 k = c == '_' ? 27 : (c >= 'a' && c <= 'z' ? c - 32 : c) - 64;
-  return k >= 1 && k <= 27 ? std::string(compiler.defaultsuffix[k]) : std::string();
+  return k >= 1 && k <= 27 ? std::string(pass.defaultsuffix[k]) : std::string();
 }
 
 // An array used before any declaration: declared with the bound 10 in every dimension.
@@ -88,21 +88,21 @@ void declareundefinedarray(const Elements &el, size_t i, std::string &name) {
   for (int d = 1; d < dims; d++) bounds += compiler.elementseparator + "," + compiler.elementseparator + "10";
   if (compiler.debugmode)
     debugtrace("evaluate:creating undefined array using dim2(" + l + "," + suffix + ",1," + bounds + ")");
-  int32 saved = compiler.staticdeclaration;
-  if (compiler.currentsubnumber != 0) {
-    compiler.autoarrayflag = 1;
-    Elements triples = splitelements(compiler.staticarraylist);
+  int32 saved = statementstate.staticdeclaration;
+  if (pass.currentsubnumber != 0) {
+    statementstate.autoarrayflag = 1;
+    Elements triples = splitelements(pass.staticarraylist);
     for (size_t t = 0; t + 2 < triples.size(); t += 3) {
       if (bas::ucase(triples[t]) == bas::ucase(l) && symboltypename(suffix) == triples[t + 1] &&
           triples[t + 2] == "1") {
         l = triples[t];
-        compiler.staticdeclaration = 3;
+        statementstate.staticdeclaration = 3;
       }
     }
   }
   std::string sfx = suffix, layout;
   dim2(l, sfx, 1, bounds, layout);
-  compiler.staticdeclaration = saved;
+  statementstate.staticdeclaration = saved;
 }
 
 // Name resolution of the element at i; true when it became a compiled block.
@@ -115,14 +115,14 @@ bool resolvename(Blocks &b, const Elements &el, size_t &i) {
   IdMatches matches(search);
   for (IdMatches::iterator m = matches.begin(); m != matches.end(); ++m) {
     if (compiler.debugmode) debugtrace(std::to_string(m.result()));
-    IdEntry &r = compiler.currentrecord;
+    IdEntry &r = tables.currentrecord;
     if (r.vartype & ISUDTTYPE) {
       exprstate.constantexpression = 0;
       i = udtchain(b, el, i + 1, "");
       return true;
     }
     if (next == "(" && r.arrayelementtype != 0) {
-      int32 idx = compiler.currentrecordindex;
+      int32 idx = tables.currentrecordindex;
       size_t j = closingbracket(el, i + 2);
       int32 typ = 0;
       std::string ref = arrayelementref(range(el, i + 2, j), typ);
@@ -133,12 +133,12 @@ bool resolvename(Blocks &b, const Elements &el, size_t &i) {
         size_t s = ref.find(compiler.referenceseparator[0]);
         std::string part = s == std::string::npos ? std::string() : ref.substr(s + 1);
         int32 u = typ & 511;
-        int32 bytes = (compiler.udtbits[u] + 7) / 8;
+        int32 bytes = (tables.udtbits[u] + 7) / 8;
         i = udtchain(b, el, j + 1, "(" + part + ")*" + integertext(bytes));
         return true;
       }
       addcompiled(b, ref, typ);
-      if (typ & ISSTRING) compiler.stringtempflag = 1;
+      if (typ & ISSTRING) statementstate.stringtempflag = 1;
       return true;
     }
     if (r.routinekind == 1) {
@@ -160,7 +160,7 @@ bool resolvename(Blocks &b, const Elements &el, size_t &i) {
         text = evaluatefunc("", 0, typ);
       }
       addcompiled(b, text, typ);
-      if (typ & ISSTRING) compiler.stringtempflag = 1;
+      if (typ & ISSTRING) statementstate.stringtempflag = 1;
       return true;
     }
   }
@@ -250,7 +250,7 @@ std::string evaluate(const std::string &list, int32 &typ) {
       if (depth == 0) {
         int32 gt = 0;
         std::string g = evaluate(range(el, groupstart, i), gt);
-        if (gt & ISSTRING) compiler.stringtempflag = 1;
+        if (gt & ISSTRING) statementstate.stringtempflag = 1;
         addcompiled(b, (gt & ISPOINTER) ? g : "(" + g + ")", gt);
       }
     }
@@ -277,7 +277,7 @@ std::string evaluate(const std::string &list, int32 &typ) {
     }
   }
   if (single || (nb == 1 && b[1].evaluated && (b[1].type & ISVARREF))) {
-    if (b[1].type & ISSTRING) compiler.stringtempflag = 1;
+    if (b[1].type & ISSTRING) statementstate.stringtempflag = 1;
     if (compiler.debugmode) debugtrace("evaluated reference:" + b[1].text);
     typ = b[1].type;
     return b[1].text;

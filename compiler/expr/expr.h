@@ -11,9 +11,9 @@
 // A function that makes layout text (the statement as the editor shows it) hands it
 // back through a std::string &layout out-parameter, its last, which it overwrites.
 //
-// Shared flags (in the compiler's state record): compiler.stringtempflag is set when
+// Shared flags (in the compiler's state record): statementstate.stringtempflag is set when
 // the statement's code makes string temporaries (the name also stands for
-// "stringtempsflag"); compiler.autoarrayflag is set before an array used undeclared
+// "stringtempsflag"); statementstate.autoarrayflag is set before an array used undeclared
 // inside a SUB or FUNCTION is declared (also called "implicitsubarray").
 // Compile errors leave through compileerror's exception.
 #pragma once

@@ -54,7 +54,7 @@ int32 defaultsuffixindex(char c) {
 
 std::string defaultsymbolfor(const std::string &name) {
   int32 k = defaultsuffixindex(first(name));
-  return k ? compiler.defaultsuffix[k] : std::string();
+  return k ? pass.defaultsuffix[k] : std::string();
 }
 
 bool hassymbol(const std::string &name) {
@@ -96,8 +96,8 @@ bool Identifier::constant(size_t i) {
   int32 r = HashLookupNewest(nm, 1024, flags, ref);
   int32 k = 0;
   while (r) {
-    if ((compiler.constantscope[ref] == compiler.currentsubnumber || compiler.constantscope[ref] == 0) &&
-        compiler.constantset[ref]) {
+    if ((tables.constantscope[ref] == pass.currentsubnumber || tables.constantscope[ref] == 0) &&
+        tables.constantset[ref]) {
       k = ref;
       break;
     }
@@ -109,7 +109,7 @@ bool Identifier::constant(size_t i) {
   auto shadowed = [&](std::string search) {
     for (int32 i : IdMatches(search)) {
       (void)i;
-      if (compiler.currentrecord.arrayelementtype == 0) return true;
+      if (tables.currentrecord.arrayelementtype == 0) return true;
     }
     return false;
   };
@@ -117,26 +117,26 @@ bool Identifier::constant(size_t i) {
   if (symbol.empty() && shadowed(nm + defaultsymbolfor(nm))) return false;
 
   std::string text;
-  if (compiler.constanttype[k] & ISSTRING) {
+  if (tables.constanttype[k] & ISSTRING) {
     if (!symbol.empty() && symbol != "$") compileerror("Type mismatch");
-    text = compiler.constanttext[k];
+    text = tables.constanttext[k];
   } else {
     int32 t = symbol.empty() ? 0 : typenamecode(symbol);
     if (t & ISSTRING) compileerror("Type mismatch");
     long double f;
     int64 s;
     uint64 u;
-    int32 ct = compiler.constanttype[k];
+    int32 ct = tables.constanttype[k];
     if (ct & ISFLOAT) {
-      f = compiler.constantreal[k];
+      f = tables.constantreal[k];
       s = vxr(f);
       u = uint64(s);
     } else if (ct & ISUNSIGNED) {
-      u = compiler.constantuint[k];
+      u = tables.constantuint[k];
       s = int64(u);
       f = (long double)u;
     } else {
-      s = compiler.constantint[k];
+      s = tables.constantint[k];
       f = (long double)s;
       u = uint64(s);
     }
@@ -148,7 +148,7 @@ bool Identifier::constant(size_t i) {
       text = integer64text(s) + typecodesymbol(typ);
   }
   el[i] = text;
-  push(bas::rtrim(compiler.constantcasedname[k]) + symbol);
+  push(bas::rtrim(tables.constantcasedname[k]) + symbol);
   return true;
 }
 
@@ -161,15 +161,15 @@ void Identifier::chain(size_t &i, int32 udttype) {
     std::string elname = el[i];
     std::string symbol = splitsymbol(elname);
     std::string want = bas::ucase(elname);
-    int32 u = udttype & 511, e = compiler.udtfirstelement[u];
-    while (e && bas::rtrim(compiler.udtelementname[e]) != want) e = compiler.udtelementnext[e];
+    int32 u = udttype & 511, e = tables.udtfirstelement[u];
+    while (e && bas::rtrim(tables.udtelementname[e]) != want) e = tables.udtelementnext[e];
     if (!e) compileerror("Element not defined");
-    std::string nt = bas::rtrim(compiler.udtelementdisplayname[e]) + symbol;
+    std::string nt = bas::rtrim(tables.udtelementdisplayname[e]) + symbol;
     el[i] = bas::ucase(nt);
     push(nt);
     if (i + 1 >= n || first(el[i + 1]) != '.') return;
-    if (!(compiler.udtelementtype[e] & ISUDTTYPE)) compileerror("Invalid . after element");
-    udttype = compiler.udtelementtype[e];
+    if (!(tables.udtelementtype[e] & ISUDTTYPE)) compileerror("Invalid . after element");
+    udttype = tables.udtelementtype[e];
   }
 }
 
@@ -200,7 +200,7 @@ void Identifier::name(size_t &i) {
     for (int32 match : IdMatches(search)) {
       (void)match;
       if (compiler.debugmode) debugtrace("found id matching " + el[i]);
-      IdEntry &r = compiler.currentrecord;
+      IdEntry &r = tables.currentrecord;
       bool isarray = r.arrayelementtype != 0, isfunc = r.routinekind == 1;
       if ((next == '(' && (isarray || isfunc)) || (next != '(' && (r.vartype != 0 || isfunc))) {
         std::string written = el[i];

@@ -54,7 +54,7 @@ std::string referencevalue(const std::string &ref, int32 &typ, int32 method) {
   std::string index = s == std::string::npos ? ref : ref.substr(0, s);
   std::string tail = s == std::string::npos ? std::string() : ref.substr(s + 1);
   getid(int32(std::atol(index.c_str())));
-  IdEntry &r = compiler.currentrecord;
+  IdEntry &r = tables.currentrecord;
   std::string name = bas::rtrim(r.lookupname);
   std::string scope = scopeprefix();
 
@@ -75,7 +75,7 @@ std::string referencevalue(const std::string &ref, int32 &typ, int32 method) {
     if (typ & ISSTRING) {
       typ = ISSTRING + ISPOINTER + ISFIXEDLENGTH;
       return "vxs_new_fixed((((uint8*)" + scope + base + ")+(" + offset + "))," +
-             num(compiler.udtelementbytesize[element]) + ",1)";
+             num(tables.udtelementbytesize[element]) + ",1)";
     }
     typ &= ~(ISUDTTYPE | ISVARREF | ISPOINTER | ISARRAYREF);
     std::string ct = ctypename(typ, "");
@@ -88,12 +88,12 @@ std::string referencevalue(const std::string &ref, int32 &typ, int32 method) {
     typ &= ~(ISPOINTER | ISVARREF);
     int32 bits = typ & 511;
     if ((typ & ISSTRING) && (typ & ISFIXEDLENGTH)) {
-      compiler.stringtempflag = 1;
+      statementstate.stringtempflag = 1;
       std::string len = num(r.bytesize);
       return "vxs_new_fixed(&((uint8*)(" + arraydata(arrayname) + "))[(" + tail + ")*" + len + "]," + len + ",1)";
     }
     if (typ & ISSTRING) {
-      compiler.stringtempflag = 1;
+      statementstate.stringtempflag = 1;
       return "((vxs*)(((uint64*)(" + arraydata(arrayname) + "))[" + tail + "]))";
     }
     if (typ & ISBITALIGNED)
@@ -115,7 +115,7 @@ std::string referencevalue(const std::string &ref, int32 &typ, int32 method) {
     text = "*" + scope + ((t & ISUNSIGNED) ? "UBIT" : "BIT") + num(bits) + "_" + name;
   else
     text = "*" + scope + scalartag(t) + name;
-  if (t & ISSTRING) compiler.stringtempflag = 1;
+  if (t & ISSTRING) statementstate.stringtempflag = 1;
   if (method == 1) {
     if (!text.empty() && text[0] == '*') text.erase(0, 1);
     return text;

@@ -19,7 +19,7 @@ void editorprepassline(const std::string &line) {
   EditorExchange &ex = editorexchange;
   prepassprocessline(line);
   std::string included;
-  if (compiler.includelevel > 0 && nextincludeline(included))
+  if (pass.includelevel > 0 && nextincludeline(included))
     ex.pendingrequest = editorrequestof(REQUEST_GIVENLINE, included);
   else
     ex.pendingrequest = editorrequestof(REQUEST_LINEDONE);
@@ -103,13 +103,11 @@ void buildandrun() {
 
 // One editor result; false for a result that is not part of the protocol.
 bool editorresult(int32 result) {
-  CompilerState &c = compiler;
   MainPass &mp = mainpass;
   switch (result) {
     case RESULT_NEWCHECK:
       editorexchange.editorerrorline = 0;
       editorexchange.editorpass = 1;
-      mp.passes = 0;
       compilereset();
       compilestart();
       editorprepassline(editorexchange.lastreply);
@@ -125,7 +123,7 @@ bool editorresult(int32 result) {
     case RESULT_ALLSENT:
       if (editorexchange.editorpass == 1) {
         editorexchange.editorpass = 2;
-        c.prepassactive = 0;
+        pass.prepassactive = 0;
         mainpassstart();
       } else if (endofpass()) {
         editorexchange.pendingrequest = editorrequestof(REQUEST_CHECKPASSED);

@@ -40,7 +40,7 @@ std::string takecompileerror(const std::string &given) {
   }
   c.linelayout.clear();
   c.linelayoutvalid = 0;
-  if (c.includelevel > 0) message += mainmodule.includecontext;
+  if (pass.includelevel > 0) message += pass.includecontext;
   return message;
 }
 
@@ -49,7 +49,7 @@ void compileerrorexit(const std::string &given) {
   EditorExchange &ex = editorexchange;
   if (!c.editormode) consolecompileerror(given);
   std::string message = takecompileerror(given);
-  ex.editorerrorline = c.sourceline;
+  ex.editorerrorline = pass.sourceline;
   ex.editorerrortext = message;
   ex.pendingrequest = errorrequest(ex.editorerrorline, ex.editorerrortext);
 }
@@ -58,17 +58,17 @@ void internalcompilererror(int32 err, int32 place) {
   CompilerState &c = compiler;
   EditorExchange &ex = editorexchange;
   c.compileerrorflag = 0;
-  mainmodule.openfailmarker = 1;
+  pass.openfailmarker = 1;
   if (c.debugmode) {
     emit(Fragment::Trace, "VX ERROR!");
     emit(Fragment::Trace, "ERR=" + integertext(err));
     emit(Fragment::Trace, "ERL=" + integertext(place));
   }
   if (!c.editormode) consolecompileerror("UNEXPECTED INTERNAL COMPILER ERROR!");
-  ex.editorerrorline = c.sourceline;
+  ex.editorerrorline = pass.sourceline;
   ex.editorerrortext =
       "Compiler error (check for syntax errors) (Reference:" + integertext(err) + "-" + integertext(place) + ")";
-  if (c.includelevel > 0) ex.editorerrortext += mainmodule.includecontext;
+  if (pass.includelevel > 0) ex.editorerrortext += pass.includecontext;
   ex.pendingrequest = errorrequest(ex.editorerrorline, ex.editorerrortext);
 }
 

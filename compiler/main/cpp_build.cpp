@@ -68,7 +68,7 @@ BuildLineFacts buildfacts() {
   MainModule &m = mainmodule;
   BuildLineFacts f;
   f.instance = m.tempfolderindex < 1 ? 1 : m.tempfolderindex;
-  f.datasize = compiler.databytecount;
+  f.datasize = pass.databytecount;
   f.datainline = m.datainline;
   f.buildtempfolder = m.buildtempfolder;
   f.linkoptions = buildstate.linkoptions;

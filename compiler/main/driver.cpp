@@ -26,14 +26,9 @@ void reopenfiles(int32 tracemode) {
 }  // namespace
 
 void compilereset() {
-  CompilerState &c = compiler;
-  MainModule &m = mainmodule;
-  c.compileerrorflag = 0;
+  compiler.compileerrorflag = 0;
   reopenfiles(COMPILERFILE_OUTPUT);
-  clearidsidearrays();
-  m.lastmismatchcount = -1;
-  m.dimensionfixlast = -1;
-  c.resolvedlabels = c.elementseparator;
+  tables.startcompile();
 }
 
 bool compilestart() {
@@ -42,43 +37,15 @@ bool compilestart() {
   c.compileerrorflag = 0;
   HashReset();
   HashInsertReservedWords();
-  m.symbollookupcount = 0;
-  m.libraryblockstate = 0;
+  tables.startpass();
+  startpass();
+  statementstate = StatementState();
   resetlibraries();
-  c.staticdeclaration = c.shareddeclaration = 0;
-  c.staticarraylist.clear();
-  c.staticarraycount = 0;
-  c.lowerbounddefault = 0;
   declarations = DeclarationState();
-  c.chaincodeflag = 0;
   labeltable.count = 0;
-  m.blocklevel = 0;
   c.linelayout.clear();
   c.linelayoutvalid = 0;
-  c.includelevel = 0;
-  c.includerequested.clear();
-  c.udtcount = 0;
-  m.udtelementlast = 0;
-  m.typeblockstate = 0;
-  m.constantlast = 0;
-  c.declarefile = Fragment::Global;
-  c.staticrequested = c.dynamicrequested = 0;
-  c.databytecount = 0;
-  m.openfailmarker = 0;
-  for (int i = 1; i <= 27; i++) {
-    m.defaulttypename[i] = "SINGLE";
-    c.defaultsuffix[i] = "!";
-  }
-  c.findidnextword.clear();
-  c.currentrecordindex = 0;
-  c.idcount = 0;
-  c.sourceline = 0;
-  m.prepassline.clear();
-  m.errorfragment.clear();
-  c.arrayreferenceflag = 0;
   exprstate.operationorderlevel = 0;
-  c.currentsubnumber = 0;
-  c.currentsubname.clear();
   resetprogramcontrol();
   reseteventtraps();
   reopenfiles(COMPILERFILE_APPEND);
@@ -104,27 +71,25 @@ std::string consoleoutputname(const std::string &source) {
 }
 
 void consoleprepass() {
-  CompilerState &c = compiler;
   loadsourcefile(mainmodule.consolesource);
   for (;;) {
     std::string line = nextsourceline();
     if (line == "\r") break;
     prepassconsoleline(line);
   }
-  c.prepassactive = 0;
+  pass.prepassactive = 0;
 }
 
 std::vector<std::string> compileerrorreport(const std::string &given) {
   CompilerState &c = compiler;
-  MainModule &m = mainmodule;
   std::string message = takecompileerror(given);
   auto blanks = [&](std::string t) {
     const std::string &sep = c.elementseparator;
     for (size_t p; (p = t.find(sep)) != std::string::npos;) t.replace(p, sep.size(), " ");
     return t;
   };
-  return {"", message, "Caused by (or after):" + blanks(m.errorfragment),
-          "LINE " + integertext(c.sourceline) + ":" + blanks(m.prepassline)};
+  return {"", message, "Caused by (or after):" + blanks(pass.errorfragment),
+          "LINE " + integertext(pass.sourceline) + ":" + blanks(pass.prepassline)};
 }
 
 void consolecompileerror(const std::string &given) {

@@ -22,7 +22,7 @@ void clearvariable(int32 i) {
   CompilerState &c = compiler;
   getid(i);
   std::string size = variablesizecode(-1);
-  int32 t = c.currentrecord.vartype + ISVARREF;
+  int32 t = tables.currentrecord.vartype + ISVARREF;
   std::string ref = integertext(i);
   if (t & ISUDTTYPE) {
     const std::string &s = c.referenceseparator;
@@ -43,19 +43,18 @@ void clearvariable(int32 i) {
 }
 
 void writeclearroutine() {
-  CompilerState &c = compiler;
   openfragment(Fragment::Clear, mainmodule.tempfolder + fragmentname(Fragment::Clear), COMPILERFILE_OUTPUT);
-  for (int32 i = 1; i <= c.idcount; i++) {
-    const IdEntry &e = c.idtable[i];
-    if (e.staticflag) c.currentsubname = bas::rtrim(e.ownername);
+  for (int32 i = 1; i <= tables.idcount; i++) {
+    const IdEntry &e = tables.idtable[i];
+    if (e.staticflag) pass.currentsubname = bas::rtrim(e.ownername);
     else if (e.ownername.empty() || e.ownername[0] == ' ' || e.ownername[0] == '\0')
-      c.currentsubname.clear();
+      pass.currentsubname.clear();
     else
       continue;
     if (e.arrayelementtype != 0) {
       // An array whose dimension count is not known yet gets nothing.
       getid(i);
-      if (c.currentrecord.arraydims != -1) writeerasecode();
+      if (tables.currentrecord.arraydims != -1) writeerasecode();
     } else if (e.vartype != 0) {
       clearvariable(i);
     }
@@ -66,28 +65,26 @@ void writeclearroutine() {
 // Conventional-memory parameters and array parameters; true when a further pass
 // is needed for them.
 void learnfromthepass() {
-  CompilerState &c = compiler;
-  MainModule &m = mainmodule;
-  for (int32 i = 1; i <= c.idcount; i++) {
-    if (!c.idneedscmem[i]) continue;
+  for (int32 i = 1; i <= tables.idcount; i++) {
+    if (!tables.idneedscmem[i]) continue;
     getid(i);
-    trace("recompiling cmem sf! checking:" + bas::rtrim(c.currentrecord.lookupname));
-    int32 owner = c.currentrecord.paramof;
+    trace("recompiling cmem sf! checking:" + bas::rtrim(tables.currentrecord.lookupname));
+    int32 owner = tables.currentrecord.paramof;
     if (owner == 0) continue;
-    int32 p = c.currentrecord.parampos;
+    int32 p = tables.currentrecord.parampos;
     trace("recompiling cmem sf! It's a sub/func arg!");
     trace("recompiling cmem sf! values:" + integertext(owner) + "," + integertext(p));
-    std::string &args = c.idcmemargs[owner];
+    std::string &args = tables.idcmemargs[owner];
     if (args.size() < 100) args.resize(100, ' ');
     if (p >= 1 && p <= 100 && args[p - 1] != '\x01') {
       trace("recompiling cmem sf! setting:" + integertext(owner) + "," + integertext(p));
       args[p - 1] = '\x01';
-      c.recompile = 1;
+      tables.recompile = 1;
     }
   }
   int32 mismatches = 0;
-  for (int32 i = 1; i <= c.idcount; i++) {
-    const IdEntry &e = c.idtable[i];
+  for (int32 i = 1; i <= tables.idcount; i++) {
+    const IdEntry &e = tables.idtable[i];
     if (e.routinekind == 0) continue;
     trace("checking id named:" + bas::rtrim(e.lookupname));
     for (int32 p = 1; p <= e.argcount && p <= 100; p++) {
@@ -100,20 +97,19 @@ void learnfromthepass() {
     }
   }
   if (mismatches > 0) {
-    if (m.lastmismatchcount == -1 || mismatches < m.lastmismatchcount) {
+    if (tables.lastmismatchcount == -1 || mismatches < tables.lastmismatchcount) {
       trace("recompiling to resolve array elements");
-      c.recompile = 1;
+      tables.recompile = 1;
     }
   }
-  m.lastmismatchcount = mismatches;
-  if (commonarraysneedfurtherpass()) c.recompile = 1;
+  tables.lastmismatchcount = mismatches;
+  if (commonarraysneedfurtherpass()) tables.recompile = 1;
 }
 
 void writedatablock() {
-  CompilerState &c = compiler;
   MainModule &m = mainmodule;
-  emit(Fragment::Global, "ptrszint data_size=" + integertext(c.databytecount) + ";");
-  if (c.databytecount == 0) {
+  emit(Fragment::Global, "ptrszint data_size=" + integertext(pass.databytecount) + ";");
+  if (pass.databytecount == 0) {
     emit(Fragment::Global, "uint8 *data=(uint8*)calloc(1,1);");
     return;
   }
@@ -140,38 +136,38 @@ void writedatablock() {
 }  // namespace
 
 void countfurtherpass() {
-  if (++mainpass.passes > MAXPASSES) internalerror(5, PLACE_FURTHERPASS);
+  if (++tables.passes > MAXPASSES) internalerror(5, PLACE_FURTHERPASS);
 }
 
 bool endofpass() {
   CompilerState &c = compiler;
   MainModule &m = mainmodule;
   MainPass &mp = mainpass;
-  c.sourceline = 0;
-  if (!c.mainmoduleclosed) closemainmodule();
-  if (m.typeblockstate) {
-    c.sourceline = declarations.typeblockline;
+  pass.sourceline = 0;
+  if (!pass.mainmoduleclosed) closemainmodule();
+  if (pass.typeblockstate) {
+    pass.sourceline = declarations.typeblockline;
     compileerror("TYPE without END TYPE");
   }
   openblockreport();
-  if (!c.currentsubname.empty()) compileerror("SUB/FUNCTION without END SUB/FUNCTION");
+  if (!pass.currentsubname.empty()) compileerror("SUB/FUNCTION without END SUB/FUNCTION");
   emit(Fragment::Errors, "exit(99);");
   emit(Fragment::Errors, "}");
   closefragment(Fragment::Main);
   writeclearroutine();
   trace("finished making program!");
-  trace("recompile=" + integertext(c.recompile));
+  trace("recompile=" + integertext(tables.recompile));
   learnfromthepass();
-  if (c.recompile || !labelcheck()) {
+  if (tables.recompile || !labelcheck()) {
     trace("Recompile required!");
-    c.recompile = 0;
+    tables.recompile = 0;
     if (c.editormode) editorexchange.editorrecompile = 1;
     closefilesbutlock();
     return false;
   }
   closefragment(Fragment::Main);
-  c.currentsubname.clear();
-  c.declarefile = Fragment::Global;
+  pass.currentsubname.clear();
+  pass.declarefile = Fragment::Global;
   closefragment(Fragment::Data);
   openfragment(Fragment::Data, m.tempfolder + fragmentname(Fragment::Data), COMPILERFILE_APPEND);
   closefragment(Fragment::Free);

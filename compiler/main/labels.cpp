@@ -28,8 +28,7 @@ std::string cform(const LabelEntry &e) {
 }  // namespace
 
 int32 definelabel(const std::string &c, std::string &layout) {
-  CompilerState &cs = compiler;
-  int32 sub = cs.currentsubnumber;
+  int32 sub = pass.currentsubnumber;
   int32 taken = findlabel(c, [&](LabelEntry &e) { return e.labelscope == sub || e.labelscope == -1; });
   if (taken) {
     LabelEntry &e = labeltable.entries[taken];
@@ -54,7 +53,7 @@ void writelabel(const std::string &c, bool linenumber) {
     if (!number.empty() && (number.back() == 'd' || number.back() == 's')) number.pop_back();
     emit(Fragment::Main, "last_line=" + number + ";");
   }
-  if (!mainpass.checkingoff) emit(Fragment::Main, "if(vxevent){evnt(" + integertext(compiler.sourceline) + ");r=0;}");
+  if (!mainpass.checkingoff) emit(Fragment::Main, "if(vxevent){evnt(" + integertext(pass.sourceline) + ");r=0;}");
 }
 
 bool definelabels() {
@@ -83,7 +82,7 @@ bool definelabels() {
     if (colon > 1) {
       std::string label = elementrange(mp.lineelements, 1, colon - 1);
       std::string shown;
-      c.namelabelmode = 1;
+      statementstate.namelabelmode = 1;
       if (checklabelname(label, shown)) {
         if (!isvalidname(label)) compileerror("Invalid name");
         definelabel(label, shown);
@@ -94,7 +93,7 @@ bool definelabels() {
         mp.lineelementsuc = ucaseunquoted(mp.lineelements);
         mp.linecount = elementcount(mp.lineelements);
       }
-      c.namelabelmode = 0;
+      statementstate.namelabelmode = 0;
     }
   }
   return true;
@@ -110,7 +109,7 @@ bool labelcheck() {
       int32 flags = 0, ref = 0;
       for (int32 r = HashLookup(form, HASHFLAG_LABEL, flags, ref); r; r = HashLookupNext(flags, ref)) {
         if (labeltable.entries[ref].labelscope == e.refsubnumber) {
-          c.sourceline = e.firstuseline;
+          pass.sourceline = e.firstuseline;
           compileerror("Common label within a SUB/FUNCTION");
         }
         if (r != 2) break;
@@ -118,12 +117,12 @@ bool labelcheck() {
     }
     if (e.labelstate == 0) {
       std::string u = bas::ucase(bas::rtrim(e.labeltext));
-      if (inlist(c.ambiguouslabels, u) && !inlist(c.resolvedlabels, u)) {
-        c.resolvedlabels += u + c.elementseparator;
+      if (inlist(pass.ambiguouslabels, u) && !inlist(tables.resolvedlabels, u)) {
+        tables.resolvedlabels += u + c.elementseparator;
         trace("Recompiling to resolve label:" + u);
         return false;
       }
-      c.sourceline = e.firstuseline;
+      pass.sourceline = e.firstuseline;
       compileerror("Label not defined");
     }
     if (e.restoreflag == 1) {
@@ -134,7 +133,7 @@ bool labelcheck() {
         if (r != 2) break;
       }
       if (found != 1) {
-        c.sourceline = e.firstuseline;
+        pass.sourceline = e.firstuseline;
         compileerror("Ambiguous DATA label");
       }
       emit(Fragment::Global, "ptrszint data_at_LABEL_" + form + "=" + integer64text(e.dataoffset) + ";");

@@ -51,10 +51,10 @@ bool beginsname(const std::string &e) {
 
 // A variable or array of a user type goes by that name.
 bool isudtname(const std::string &name) {
-  CompilerState &c = compiler;
   for (int32 i : IdMatches(bas::ucase(name))) {
     (void)i;
-    int32 t = c.currentrecord.arrayelementtype ? c.currentrecord.arrayelementtype : c.currentrecord.vartype;
+    int32 t =
+        tables.currentrecord.arrayelementtype ? tables.currentrecord.arrayelementtype : tables.currentrecord.vartype;
     if (t & ISUDTTYPE) return true;
   }
   return false;
@@ -114,20 +114,19 @@ void joindottednames(Statement &st) {
 // The include file of the line opens; its lines are read one at a time.
 void startinclude(MainPass &mp) {
   CompilerState &c = compiler;
-  if (c.includelevel == 0) {
+  if (pass.includelevel == 0) {
     mp.savedcomment = c.commentlayout;
     mp.savedlayoutvalid = c.linelayoutvalid;
     mp.savedlayout = c.linelayout;
   }
-  mainmodule.openfailmarker = -2;
-  openinclude(c.includerequested);
-  mainmodule.openfailmarker = 0;
+  pass.openfailmarker = -2;
+  openinclude(pass.includerequested);
+  pass.openfailmarker = 0;
 }
 
 // The reformatted line and the request that hands it back.
 void finishlayout(MainPass &mp) {
   CompilerState &c = compiler;
-  MainModule &m = mainmodule;
   if (c.debugmode) {
     trace("[layout check]");
     trace("[" + mp.originalline + "]");
@@ -142,9 +141,9 @@ void finishlayout(MainPass &mp) {
     for (size_t p; (p = c.linelayout.find(c.dotcode)) != std::string::npos;)
       c.linelayout.replace(p, c.dotcode.size(), ".");
   }
-  int32 indent = std::min(mp.lineindentlevel, m.blocklevel);
-  if (m.typeblockstate == 2) indent++;
-  if (m.libraryblockstate == 2) indent++;
+  int32 indent = std::min(mp.lineindentlevel, pass.blocklevel);
+  if (pass.typeblockstate == 2) indent++;
+  if (pass.libraryblockstate == 2) indent++;
   c.linelayout = std::string(indent > 0 ? indent : 0, ' ') + c.linelayout;
   if (c.linecontinued) c.linelayout.clear();
   editorexchange.pendingrequest = editorrequestof(REQUEST_LINEDONE);
@@ -154,8 +153,8 @@ void finishlayout(MainPass &mp) {
 // includedline), else the layout.
 bool endofwholeline(MainPass &mp, std::string &includedline) {
   CompilerState &c = compiler;
-  if (!c.includerequested.empty()) startinclude(mp);
-  if (c.includelevel > 0) {
+  if (!pass.includerequested.empty()) startinclude(mp);
+  if (pass.includelevel > 0) {
     if (nextincludeline(includedline)) return true;
     c.linelayoutvalid = mp.savedlayoutvalid;
     c.linelayout = mp.savedlayout;
@@ -185,21 +184,20 @@ void checkbracketdepth(const std::string &elements) {
 // One line from its text to the end of its last statement.
 void compileline(MainPass &mp, const std::string &line) {
   CompilerState &c = compiler;
-  MainModule &m = mainmodule;
-  c.prepassactive = 0;
-  c.stringtempflag = 0;
+  pass.prepassactive = 0;
+  statementstate.stringtempflag = 0;
   mp.ifthenopened = 0;
   mp.ifconditionopen = mp.openlineifs = mp.openlineelses = mp.implicitendif = 0;
   mp.continueat = 0;
-  if (c.dynamicrequested == 1) {
-    c.dynamicrequested = 0;
-    c.dynamicarrays = 1;
+  if (pass.dynamicrequested == 1) {
+    pass.dynamicrequested = 0;
+    pass.dynamicarrays = 1;
   }
-  if (c.staticrequested == 1) {
-    c.staticrequested = 0;
-    c.dynamicarrays = 0;
+  if (pass.staticrequested == 1) {
+    pass.staticrequested = 0;
+    pass.dynamicarrays = 0;
   }
-  c.sourceline++;
+  pass.sourceline++;
   c.linelayout.clear();
   c.linelayoutvalid = 1;
   c.linecontinued = 0;
@@ -208,10 +206,10 @@ void compileline(MainPass &mp, const std::string &line) {
     consoleprintinline(".");
   }
   mp.mainpassline = bas::ltrim(bas::rtrim(line));
-  m.prepassline = mp.originalline = mp.mainpassline;
+  pass.prepassline = mp.originalline = mp.mainpassline;
   c.commentlayout.clear();
-  mp.lineindentlevel = m.blocklevel;
-  m.errorfragment = "[INFORMATION UNAVAILABLE]";
+  mp.lineindentlevel = pass.blocklevel;
+  pass.errorfragment = "[INFORMATION UNAVAILABLE]";
   if (mp.mainpassline.empty()) return;
   trace("########" + mp.mainpassline + "########");
   c.partlayoutset = 1;
@@ -223,7 +221,7 @@ void compileline(MainPass &mp, const std::string &line) {
       return;
     }
   }
-  mp.linedataoffset = c.databytecount;
+  mp.linedataoffset = pass.databytecount;
   std::string text = mp.mainpassline;
   mp.lineelements = lineformat(text);
   if (mp.lineelements.empty()) return;
@@ -243,32 +241,16 @@ void compileline(MainPass &mp, const std::string &line) {
 
 void mainpassstart() {
   CompilerState &c = compiler;
-  MainModule &m = mainmodule;
-  MainPass &mp = mainpass;
-  if (!c.editormode) {
-    m.typeblockstate = 0;
-    m.libraryblockstate = 0;
+  // On the editor road a TYPE block that the pre-pass left open stays open in the
+  // main pass, as it always has; the console road starts outside any.
+  int32 typeblockstate = pass.typeblockstate;
+  startpass();
+  mainpass = MainPass();
+  if (c.editormode) pass.typeblockstate = typeblockstate;
+  else
     c.sourcepos = 1;
-  }
-  c.includerequested.clear();
-  c.databytecount = 0;
-  c.includelevel = 0;
-  c.currentsubnumber = 0;
-  for (int32 i = 1; i <= m.constantlast; i++) c.constantset[i] = 0;
-  for (int32 i = 1; i <= 27; i++) {
-    m.defaulttypename[i] = "SINGLE";
-    c.defaultsuffix[i] = "!";
-  }
-  // State of the main pass that the compile start also clears.
-  c.staticrequested = c.dynamicrequested = 0;
-  c.dynamicarrays = 0;
-  c.ambiguouslabels = c.elementseparator;
-  c.mainmoduleclosed = 0;
-  mp.checkingoff = 0;
-  mp.statementlabelset = 0;
-  mp.statementnumber = 0;
-  mp.dotcounter = 0;
-  mp.passended = 0;
+  // The main pass gives each CONST its value again.
+  for (int32 i = 1; i <= tables.constantlast; i++) tables.constantset[i] = 0;
 
   openoutput(Fragment::DataBytes);
   closefragment(Fragment::DataBytes);
@@ -290,15 +272,10 @@ void mainpassstart() {
   openoutput(Fragment::OnKeyJump);
   openoutput(Fragment::OnStrig);
   openoutput(Fragment::OnStrigJump);
-  c.returnpointcounter = 1;
   openoutput(Fragment::Return);
   for (const char *line : {"if (next_return_point){", "next_return_point--;",
                            "switch(return_point[next_return_point]){", "case 0:", "return NULL;", "break;"})
     emit(Fragment::Return, line);
-  mp.openlineifs = mp.openlineelses = 0;
-  mp.continueat = 0;
-  c.sourceline = 0;
-  m.libraryblockstate = 0;
   out("S_0:;");
   if (c.editormode) editorexchange.pendingrequest = editorrequestof(REQUEST_FEEDAGAIN);
 }
@@ -329,14 +306,13 @@ bool consolemainpassrun() {
 
 void compilestatement(const std::string &cased) {
   CompilerState &c = compiler;
-  MainModule &m = mainmodule;
   MainPass &mp = mainpass;
   mp.statementlabelset = 0;
   Statement s;
   s.cased = cased;
   s.upper = ucaseunquoted(cased);
   c.partlayoutset = 0;
-  m.errorfragment = s.upper;
+  pass.errorfragment = s.upper;
   trace(s.upper);
   s.count = elementcount(cased);
   if (s.count == 0) return;
@@ -363,12 +339,11 @@ void compilestatement(const std::string &cased) {
 }
 
 void statementending() {
-  CompilerState &c = compiler;
   MainPass &mp = mainpass;
   mp.ifthenopened = 0;
-  if (c.arrayreferenceflag == 1) c.arrayreferenceflag = 0;
+  if (statementstate.arrayreferenceflag == 1) statementstate.arrayreferenceflag = 0;
   if (mp.checkingoff) return;
-  std::string n = integertext(c.sourceline);
+  std::string n = integertext(pass.sourceline);
   if (mp.statementlabelset) {
     mp.statementlabelset = 0;
     out("if(vxevent){evnt(" + n + ");if(r)goto S_" + integertext(mp.statementnumber) + ";}");

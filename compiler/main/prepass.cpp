@@ -68,11 +68,10 @@ std::vector<PrepassStatement> prepassstatements(std::string upper, std::string c
 }
 
 void scanprepassstatement(const PrepassStatement &s) {
-  MainModule &m = mainmodule;
   trace("PP[" + s.upper + "]");
   const std::string &a = s.first;
-  if (m.libraryblockstate) prepasslibraryline(s);
-  else if (m.typeblockstate)
+  if (pass.libraryblockstate) prepasslibraryline(s);
+  else if (pass.typeblockstate)
     prepasstypeline(s);
   else if (a == "TYPE" && s.count >= 2)
     prepasstypeopen(s);
@@ -90,22 +89,21 @@ void scanprepassstatement(const PrepassStatement &s) {
 
 void prepassprocessline(const std::string &line) {
   CompilerState &c = compiler;
-  MainModule &m = mainmodule;
-  c.prepassactive = 1;
+  pass.prepassactive = 1;
   c.linelayout.clear();
   c.linelayoutvalid = 0;
-  c.sourceline++;
-  m.prepassline = line;
-  m.prepasscased.clear();
+  pass.sourceline++;
+  pass.prepassline = line;
+  pass.prepasscased.clear();
   if (!line.empty()) {
     std::string text = line;
-    m.prepasscased = lineformat(text);
-    m.prepassline = ucaseunquoted(m.prepasscased);
-    c.staticrequested = 0;
-    c.dynamicrequested = 0;
-    for (const PrepassStatement &s : prepassstatements(m.prepassline, m.prepasscased)) scanprepassstatement(s);
+    pass.prepasscased = lineformat(text);
+    pass.prepassline = ucaseunquoted(pass.prepasscased);
+    pass.staticrequested = 0;
+    pass.dynamicrequested = 0;
+    for (const PrepassStatement &s : prepassstatements(pass.prepassline, pass.prepasscased)) scanprepassstatement(s);
   }
-  if (!c.includerequested.empty()) openinclude(c.includerequested);
+  if (!pass.includerequested.empty()) openinclude(pass.includerequested);
 }
 
 void prepassconsoleline(const std::string &line) {

@@ -159,7 +159,7 @@ bool compiledeclarationstatement(Statement &s) {
     appendlayout(s.layout);
     return true;
   }
-  checkstatementposition(compiler.mainmoduleclosed);
+  checkstatementposition(pass.mainmoduleclosed);
   return false;
 }
 

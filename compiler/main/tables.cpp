@@ -6,37 +6,25 @@
 #include "compiler/statements/statements.h"
 
 void createcompilertables() {
-  CompilerState &c = compiler;
   MainModule &m = mainmodule;
   // The name hash at its first sizes; later compiles clear it in place.
   HashReset();
   createlabeltable();
-  m.suffixswaplist.assign(MAXSUFFIXSWAPS + 1, 0);
-  m.suffixswapcount = 0;
-  m.includefile.assign(MAXINCLUDELEVEL + 1, "");
-  c.includelinenumber.assign(MAXINCLUDELEVEL + 1, 0);
-  c.includelevel = 0;
+  // The pass's tables at their sizes; the DEFtype letters stay empty until a compile starts.
+  pass = PassState();
+  for (int i = 1; i <= 27; i++) pass.defaultsuffix[i].clear();
   sizeconstants(100);
-  m.constantlast = 0;
-  resizeall(MAXUDTS + 1, c.udtname, c.udtdisplayname, c.udtbits, c.udtbytealigned, c.udtfirstelement);
-  resizeall(MAXUDTELEMENTS + 1, c.udtelementname, c.udtelementdisplayname, c.udtelementbits, c.udtelementbytealigned,
-            c.udtelementtype, c.udtelementbytesize, c.udtelementnext);
-  c.udtcount = 0;
-  m.udtelementlast = 0;
+  tables.constantlast = 0;
+  resizeall(MAXUDTS + 1, tables.udtname, tables.udtdisplayname, tables.udtbits, tables.udtbytealigned,
+            tables.udtfirstelement);
+  resizeall(MAXUDTELEMENTS + 1, tables.udtelementname, tables.udtelementdisplayname, tables.udtelementbits,
+            tables.udtelementbytealigned, tables.udtelementtype, tables.udtelementbytesize, tables.udtelementnext);
+  tables.udtcount = 0;
+  tables.udtelementlast = 0;
   initidtable();
   m.separgs.assign(MAXARGUMENTS + 1, "");
   m.separgslayout.assign(MAXARGUMENTS + 1, "");
-  for (int i = 1; i <= 27; i++) {
-    m.defaulttypename[i].clear();
-    c.defaultsuffix[i].clear();
-  }
-  settargetbits(c.targetbits);
-  m.blocktype.assign(MAXBLOCKS + 1, 0);
-  m.blockelse.assign(MAXBLOCKS + 1, 0);
-  m.blocknumber.assign(MAXBLOCKS + 1, 0);
-  m.blockcounter.assign(MAXBLOCKS + 1, 0);
-  m.blockline.assign(MAXBLOCKS + 1, 0);
-  m.blocklevel = 0;
+  settargetbits(compiler.targetbits);
 }
 
 void createcharactertables() {
@@ -45,19 +33,18 @@ void createcharactertables() {
   for (int ch : {10, 13, 26}) m.strippedchar[ch] = 1;
   m.crlf = "\r\n";
   m.tabchar = "\t";
-  compiler.chaincodeflag = 0;  // new byte elements are not global
+  pass.chaincodeflag = 0;  // new byte elements are not global
 }
 
 void createsymbollookuptables() {
-  MainModule &m = mainmodule;
-  m.symbollookuplibrary.assign(101, "");
-  m.symbollookupname.assign(101, "");
-  m.symbollookupkind.assign(101, 0);
-  m.symbollookupcount = 0;
-  m.dimensionfixroutine.assign(MAXDIMENSIONFIXES, 0);
-  m.dimensionfixposition.assign(MAXDIMENSIONFIXES, 0);
-  m.dimensionfixcount.assign(MAXDIMENSIONFIXES, 0);
-  m.dimensionfixlast = -1;
+  tables.symbollookuplibrary.assign(101, "");
+  tables.symbollookupname.assign(101, "");
+  tables.symbollookupkind.assign(101, 0);
+  tables.symbollookupcount = 0;
+  tables.dimensionfixroutine.assign(MAXDIMENSIONFIXES, 0);
+  tables.dimensionfixposition.assign(MAXDIMENSIONFIXES, 0);
+  tables.dimensionfixcount.assign(MAXDIMENSIONFIXES, 0);
+  tables.dimensionfixlast = -1;
 }
 
 void createbitmasks() {

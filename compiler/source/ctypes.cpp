@@ -67,8 +67,8 @@ std::string ctypename(int32 t, const std::string &s0) {
 }
 
 std::string scopeprefix() {
-  if (compiler.currentrecord.sharedflag) return "__";
-  return "_" + rtrim(compiler.currentsubname) + "_";
+  if (tables.currentrecord.sharedflag) return "__";
+  return "_" + rtrim(pass.currentsubname) + "_";
 }
 
 void emitend() { emit(Fragment::Main, "sub_end();"); }
@@ -80,12 +80,12 @@ std::string runtimenamepart(const std::string &s) {
 
 std::string newbyteelement() {
   std::string name = "byte_element_" + integer64text(nextserial());
-  if (compiler.chaincodeflag == 1) {
+  if (pass.chaincodeflag == 1) {
     emit(Fragment::Global, "byte_element_struct *" + name + "=(byte_element_struct*)malloc(12);");
   } else {
     // In the main module the pointer is static: jumps into the main routine (ON ERROR,
     // RUN, event entries) may pass its declaration, and it is taken only once.
-    std::string storage = compiler.currentsubnumber == 0 ? "static " : "";
+    std::string storage = pass.currentsubnumber == 0 ? "static " : "";
     emit(Fragment::Data, storage + "byte_element_struct *" + name + "=NULL;");
     emit(Fragment::Data, "if (!" + name + "){");
     emit(Fragment::Data, "if ((mem_static_pointer+=12)<mem_static_limit) " + name +

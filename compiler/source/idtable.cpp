@@ -14,26 +14,24 @@ using namespace bas;
 namespace {
 
 void growidtable(int32 capacity) {
-  CompilerState &c = compiler;
-  c.idcapacity = capacity;
-  c.idtable.resize((size_t)capacity + 1);
-  c.idneedscmem.resize((size_t)capacity + 2, 0);
-  c.idcmemargs.resize((size_t)capacity + 2, std::string(100, '\0'));
-  c.iduseddimensions.resize((size_t)capacity + 2, 0);
+  tables.idcapacity = capacity;
+  tables.idtable.resize((size_t)capacity + 1);
+  tables.idneedscmem.resize((size_t)capacity + 2, 0);
+  tables.idcmemargs.resize((size_t)capacity + 2, std::string(100, '\0'));
+  tables.iduseddimensions.resize((size_t)capacity + 2, 0);
 }
 
 bool has(const std::string &s, char ch) { return s.find(ch) != std::string::npos; }
 
 // Rules for a new scalar variable or array against one match of the clash search.
 void checkdataclash(int32 flags, int32 ref, bool isarray) {
-  CompilerState &c = compiler;
-  const IdEntry &n = c.currentrecord;
+  const IdEntry &n = tables.currentrecord;
   std::string s = rtrim(n.requiredsuffix);
   if (flags & HASHFLAG_RESERVED) {
     if (!has(s, '$')) compileerror("Name already in use");
   }
   if (flags & (HASHFLAG_SUB | HASHFLAG_FUNCTION)) {
-    const IdEntry &m = c.idtable[ref];
+    const IdEntry &m = tables.idtable[ref];
     if (!m.builtinflag) compileerror("Name already in use");
     if (!(m.routinekind == 2 && rtrim(n.lookupname) == "WIDTH")) {
       std::string r = rtrim(m.requiredsuffix);
@@ -47,12 +45,13 @@ void checkdataclash(int32 flags, int32 ref, bool isarray) {
     }
   }
   if (!isarray && (flags & HASHFLAG_CONSTANT)) {
-    int32 e = (size_t)ref < c.constantscope.size() ? c.constantscope[ref] : 0;
-    if (e == c.currentsubnumber || (e == 0 && c.localdeclaration == 0)) compileerror("Name already in use");
+    int32 e = (size_t)ref < tables.constantscope.size() ? tables.constantscope[ref] : 0;
+    if (e == pass.currentsubnumber || (e == 0 && statementstate.localdeclaration == 0))
+      compileerror("Name already in use");
   }
   if (flags & (isarray ? HASHFLAG_ARRAY : HASHFLAG_VARIABLE)) {
-    const IdEntry &m = c.idtable[ref];
-    if (m.ownernumber == c.currentsubnumber) {
+    const IdEntry &m = tables.idtable[ref];
+    if (m.ownernumber == pass.currentsubnumber) {
       bool newplain = isblank(n.requiredsuffix), oldplain = isblank(m.requiredsuffix);
       int32 nt = isarray ? n.arrayelementtype : n.vartype;
       int32 mt = isarray ? m.arrayelementtype : m.vartype;
@@ -86,63 +85,55 @@ int64 suffixposition(const std::string &n) {
 }  // namespace
 
 void initidtable() {
-  CompilerState &c = compiler;
-  c.idtable.clear();
-  c.idneedscmem.clear();
-  c.idcmemargs.clear();
-  c.iduseddimensions.clear();
+  tables.idtable.clear();
+  tables.idneedscmem.clear();
+  tables.idcmemargs.clear();
+  tables.iduseddimensions.clear();
   growidtable(1024);
-  c.idcount = 0;
-  c.blankid = IdEntry();
-  c.currentrecord = IdEntry();
-  c.currentrecordindex = 0;
+  tables.idcount = 0;
+  tables.blankid = IdEntry();
+  tables.currentrecord = IdEntry();
+  tables.currentrecordindex = 0;
 }
 
-void clearidsidearrays() {
-  CompilerState &c = compiler;
-  std::fill(c.idneedscmem.begin(), c.idneedscmem.end(), 0);
-  std::fill(c.idcmemargs.begin(), c.idcmemargs.end(), std::string(100, '\0'));
-  std::fill(c.iduseddimensions.begin(), c.iduseddimensions.end(), 0);
-}
-
-void resetid() { compiler.currentrecord = compiler.blankid; }
+void resetid() { tables.currentrecord = tables.blankid; }
 
 void getid(int32 i) {
   if (i == -1) compileerror("-1 passed to getid!");
-  if (i < 1 || i > compiler.idcount) return;
-  compiler.currentrecord = compiler.idtable[i];
-  compiler.currentrecordindex = i;
+  if (i < 1 || i > tables.idcount) return;
+  tables.currentrecord = tables.idtable[i];
+  tables.currentrecordindex = i;
 }
 
 void registerid() {
   CompilerState &c = compiler;
-  if (c.idcapacity == 0) initidtable();
-  c.idcount++;
-  if (c.idcount > c.idcapacity) growidtable(c.idcapacity * 2);
-  IdEntry &e = c.currentrecord;
+  if (tables.idcapacity == 0) initidtable();
+  tables.idcount++;
+  if (tables.idcount > tables.idcapacity) growidtable(tables.idcapacity * 2);
+  IdEntry &e = tables.currentrecord;
   std::string n = rtrim(e.lookupname);
   if (!c.builtinregistration && !isvalidname(n)) compileerror("Invalid name");
   if (isblank(e.displayname)) {
     e.lookupname = ucase(n);
     e.displayname = n;
   }
-  e.ownername = c.currentsubname;
-  e.ownernumber = c.currentsubnumber;
-  if (c.shareddeclaration) e.sharedflag = c.shareddeclaration;
-  else if (c.staticdeclaration)
+  e.ownername = pass.currentsubname;
+  e.ownernumber = pass.currentsubnumber;
+  if (statementstate.shareddeclaration) e.sharedflag = statementstate.shareddeclaration;
+  else if (statementstate.staticdeclaration)
     e.staticflag = 1;
-  c.idtable[c.idcount] = e;
-  c.currentrecordindex = c.idcount;
+  tables.idtable[tables.idcount] = e;
+  tables.currentrecordindex = tables.idcount;
 
   int32 hashflags = HASHFLAG_IDENTIFIER;
   if (e.routinekind) {
-    c.idtable[c.idcount].builtinflag = c.builtinregistration;
+    tables.idtable[tables.idcount].builtinflag = c.builtinregistration;
     int32 kind = e.routinekind == 1 ? HASHFLAG_FUNCTION : HASHFLAG_SUB;
     hashflags |= kind;
     if (!c.builtinregistration) {
       walkmatches(n, HASHFLAG_CONSTANT | HASHFLAG_RESERVED | kind, [&](int32 flags, int32 ref) {
         if (flags & (HASHFLAG_SUB | HASHFLAG_FUNCTION)) {
-          const IdEntry &m = c.idtable[ref];
+          const IdEntry &m = tables.idtable[ref];
           if (rtrim(m.requiredsuffix) == "$" && !has(e.optionalsuffix, '$')) return;
         }
         compileerror("Name already in use");
@@ -151,15 +142,15 @@ void registerid() {
   }
   if (e.vartype) {
     hashflags |= HASHFLAG_VARIABLE;
-    if (!c.functionresultdeclaration)
+    if (!statementstate.functionresultdeclaration)
       walkmatches(n, 3272, [&](int32 flags, int32 ref) { checkdataclash(flags, ref, false); });
   }
   if (e.arrayelementtype) {
     hashflags |= HASHFLAG_ARRAY;
-    if (!c.functionresultdeclaration)
+    if (!statementstate.functionresultdeclaration)
       walkmatches(n, 4296, [&](int32 flags, int32 ref) { checkdataclash(flags, ref, true); });
   }
-  HashInsert(n, hashflags, c.currentrecordindex);
+  HashInsert(n, hashflags, tables.currentrecordindex);
 }
 
 namespace {
@@ -170,7 +161,7 @@ int32 searchid(const std::string &name, const std::string &nextword, bool repeat
   CompilerState &c = compiler;
   std::string n = ucase(name);
   if (left(n, 1) == "\"") {
-    c.currentrecordindex = -1;
+    tables.currentrecordindex = -1;
     return 0;
   }
   std::string w = rtrim(nextword);
@@ -184,16 +175,16 @@ int32 searchid(const std::string &name, const std::string &nextword, bool repeat
   }
   if (suffix == "`" || suffix == "~`") suffix += "1";
   n = rtrim(n);
-  std::string sub = rtrim(c.currentsubname);
+  std::string sub = rtrim(pass.currentsubname);
 
   int32 flags = 0, i = 0;
   int32 r = repeat ? HashLookupNext(flags, i) : HashLookupNewest(n, HASHFLAG_IDENTIFIER, flags, i);
   for (;;) {
     if (r == 0) {
-      c.currentrecordindex = -1;
+      tables.currentrecordindex = -1;
       return 0;
     }
-    const IdEntry &e = c.idtable[i];
+    const IdEntry &e = tables.idtable[i];
     bool accept = true;
     if (e.routinekind == 0 && e.sharedflag == 0 && rtrim(e.ownername) != sub) accept = false;
     if (accept && e.routinekind == 2) {
@@ -213,12 +204,12 @@ int32 searchid(const std::string &name, const std::string &nextword, bool repeat
         accept = suffix == opt;
     }
     if (accept) {
-      c.currentrecord = e;
-      c.currentrecordindex = i;
+      tables.currentrecord = e;
+      tables.currentrecordindex = i;
       return r;
     }
     if (r != 2) {
-      c.currentrecordindex = -1;
+      tables.currentrecordindex = -1;
       return 0;
     }
     r = HashLookupNext(flags, i);
@@ -228,13 +219,13 @@ int32 searchid(const std::string &name, const std::string &nextword, bool repeat
 }  // namespace
 
 int32 findid(const std::string &name) {
-  std::string w = compiler.findidnextword;
-  compiler.findidnextword.clear();
+  std::string w = tables.findidnextword;
+  tables.findidnextword.clear();
   return searchid(name, w, false);
 }
 
 IdMatches::iterator::iterator(const IdMatches *m, int32 result)
-    : m_(result ? m : nullptr), result_(result), index_(result ? compiler.currentrecordindex : 0) {}
+    : m_(result ? m : nullptr), result_(result), index_(result ? tables.currentrecordindex : 0) {}
 
 IdMatches::iterator &IdMatches::iterator::operator++() {
   *this = iterator(m_, result_ == 2 ? searchid(m_->name_, m_->next_, true) : 0);
@@ -249,7 +240,7 @@ namespace {
 bool findscalar(const std::string &name) {
   for (int32 i : IdMatches(name)) {
     (void)i;
-    if (compiler.currentrecord.vartype) return true;
+    if (tables.currentrecord.vartype) return true;
   }
   return false;
 }
@@ -258,13 +249,13 @@ bool findscalar(const std::string &name) {
 std::string defaultsuffixof(const std::string &base) {
   int c = (unsigned char)ucase(left(base, 1))[0];
   int k = (c == '_' ? 91 : c) - 64;
-  return k >= 1 && k <= 27 ? compiler.defaultsuffix[k] : std::string("!");
+  return k >= 1 && k <= 27 ? pass.defaultsuffix[k] : std::string("!");
 }
 
 // The first match of a name that is an array; its index.
 int32 findarrayas(const std::string &name) {
   for (int32 i : IdMatches(name)) {
-    if (compiler.currentrecord.arrayelementtype) return i;
+    if (tables.currentrecord.arrayelementtype) return i;
   }
   return 0;
 }
@@ -306,6 +297,6 @@ int32 findarrayid(const std::string &name) {
 }
 
 void makeidreference(std::string &reference, int32 &type) {
-  reference = std::to_string(compiler.currentrecordindex);
-  type = compiler.currentrecord.vartype + ISVARREF;
+  reference = std::to_string(tables.currentrecordindex);
+  type = tables.currentrecord.vartype + ISVARREF;
 }

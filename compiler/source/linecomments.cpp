@@ -42,13 +42,13 @@ void scanmetacommands(const std::string &rest, const std::string &restkept) {
       if (!close) compileerror(bad);
       std::string name = bas::mid(restkept, y + 1, close - y - 1);
       if (name.empty()) compileerror(bad);
-      compiler.includerequested = name;
+      pass.includerequested = name;
       break;
     }
     x++;
   }
-  if (mode == 1) compiler.staticrequested = 1;
-  if (mode == 2) compiler.dynamicrequested = 1;
+  if (mode == 1) pass.staticrequested = 1;
+  if (mode == 2) pass.dynamicrequested = 1;
 }
 
 std::string hexbytes(const std::string &bytes) {
@@ -86,7 +86,7 @@ void scancomment(LineScan &s, bool rem) {
 }
 
 void scandata(LineScan &s) {
-  const bool writing = compiler.prepassactive == 0;
+  const bool writing = pass.prepassactive == 0;
   std::string bytes;
   int64 p1 = 0, p2 = 0;
   bool started = false, inquotes = false, commaexpected = false;
@@ -129,7 +129,7 @@ void scandata(LineScan &s) {
   std::string hex;
   if (writing) {
     compilerfileput(DATAFILE, bytes);
-    compiler.databytecount += (int32)bytes.size();
+    pass.databytecount += (int32)bytes.size();
     hex = hexbytes(bytes.substr(0, bytes.size() - 1));
   }
   s.out += s.sep + "DATA";
@@ -143,7 +143,7 @@ bool fetchcontinuation(LineScan &s, std::string &line) {
   s.out.pop_back();
   if (s.out.size() >= s.sep.size() && s.out.compare(s.out.size() - s.sep.size(), s.sep.size(), s.sep) == 0)
     s.out.erase(s.out.size() - s.sep.size());
-  int32 level = compiler.includelevel;
+  int32 level = pass.includelevel;
   if (level == 0) {
     if (compiler.editormode) {
       compiler.editorrequest = editorrequestof(REQUEST_CONTINUATION);
@@ -156,11 +156,11 @@ bool fetchcontinuation(LineScan &s, std::string &line) {
       line = nextsourceline();
       if (line == "\r") return false;
     }
-    compiler.sourceline++;
+    pass.sourceline++;
     return true;
   }
   if (compilerfileeof(level + 99)) return false;
   line = compilerfilelineinput(level + 99);
-  if ((size_t)level < compiler.includelinenumber.size()) compiler.includelinenumber[level]++;
+  if ((size_t)level < pass.includelinenumber.size()) pass.includelinenumber[level]++;
   return true;
 }

@@ -13,7 +13,6 @@ CompilerState::CompilerState() {
     symbolchartable[c] = 0;
   }
   for (const char *p = "()*+-/<=>\\^,.:;#$?_"; *p; p++) symbolchartable[(unsigned char)*p] = 1;
-  for (int i = 1; i <= 27; i++) defaultsuffix[i] = "!";
 }
 
 void setseparators(int32 debug) {

@@ -1,6 +1,5 @@
-// The main module's own state: the start-up globals, the command line, the
-// start-up tables, the compiler tables that compiler/source does not keep, and
-// the pre-pass. One record, `mainmodule`, beside `compiler`.
+// The main module's process record, `mainmodule`: the start-up globals, the
+// command line, the start-up tables and the code pages.
 #pragma once
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@ constexpr int32 MAXDIMENSIONFIXES = 1001;  // entries 0 to 1000
 // The two roads that the command line chooses.
 enum : int32 { ROAD_EDITOR = 0, ROAD_CONSOLE = 1 };
 
+// Set at start-up and kept for the process.
 struct MainModule {
   int32 started = 0;  // the start-up has run in this process
 
@@ -53,39 +53,13 @@ struct MainModule {
   int64 bitmask[57] = {};  // 1 to 56
   int64 bitmaskinverse[57] = {};
   std::string cleanupcalltext;
-  std::vector<std::string> symbollookuplibrary, symbollookupname;  // 1 to 100, grown by the binding
-  std::vector<int32> symbollookupkind;
-  int32 symbollookupcount = 0;
-  // Array dimension counts that a further pass must know (0 to 1000).
-  std::vector<int32> dimensionfixroutine;
-  std::vector<int16> dimensionfixposition, dimensionfixcount;
-  int32 dimensionfixlast = -1;
-  int32 lastmismatchcount = -1;
 
   // Code-page tables 1 to 27.
   std::string codepagename[28];
   std::string codepagedata[28];
 
-  // Compiler tables.
-  std::vector<int32> suffixswaplist;  // 1 to 10,000
-  int32 suffixswapcount = 0;
-  std::vector<std::string> includefile;             // 0 to 100; includelinenumber lives in `compiler`
-  std::vector<std::string> separgs, separgslayout;  // 0 to 100
-  std::string defaulttypename[28];                  // 1 to 26 for A to Z, 27 for "_"
-  std::vector<int16> blocktype, blockelse;          // block stack, 0 to 1000
-  std::vector<int32> blocknumber, blockcounter, blockline;
-  int32 blocklevel = 0;
-  int32 udtelementlast = 0;  // elements over all types (types: compiler.udtcount)
-  int32 constantlast = 0;    // constants in use, numbered from 1
-
-  // Pre-pass.
-  std::string prepassline;     // the line in hand (an element list once formatted)
-  std::string prepasscased;    // its element list as written
-  std::string includecontext;  // " in line n of f included ..."
-  int16 openfailmarker = 0;
-  int32 typeblockstate = 0;
-  int32 libraryblockstate = 0;
-  std::string errorfragment;
+  // Scratch tables of one routine call's arguments (0 to 100).
+  std::vector<std::string> separgs, separgslayout;
 };
 
 extern MainModule mainmodule;

@@ -20,7 +20,8 @@ struct EditorExchange {
 };
 extern EditorExchange editorexchange;
 
-// The state of the pass in hand and of its line.
+// The main pass's line in hand, its single-line IF and its statement numbers:
+// fresh at each mainpassstart.
 struct MainPass {
   // The line in hand.
   std::string mainpassline;
@@ -45,8 +46,6 @@ struct MainPass {
   int32 statementlabelset = 0;
   int32 statementnumber = 0;
 
-  // Passes of the compile in hand (the further-pass limit).
-  int32 passes = 0;
   // The line at which the main pass stopped; set once the pass has ended.
   int32 passended = 0;
 };

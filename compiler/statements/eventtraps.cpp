@@ -54,7 +54,7 @@ std::string argument(const std::string &list, int32 type, std::string &layout) {
 bool findsub(const std::string &name) {
   for (int32 i : IdMatches(name)) {
     (void)i;
-    if (compiler.currentrecord.routinekind == 2) return true;
+    if (tables.currentrecord.routinekind == 2) return true;
   }
   return false;
 }
@@ -137,7 +137,7 @@ void compiletrap(Statement &s, const TrapKind &k) {
   }
 
   if (!findsub(word)) compileerror("Expected GOSUB/sub");
-  IdEntry sub = c.currentrecord;
+  IdEntry sub = tables.currentrecord;
   layout += bas::rtrim(sub.displayname);
   std::string call = bas::rtrim(sub.runtimename) + "(";
   if (sub.argcount > 1) compileerror("SUB requires more than one argument");

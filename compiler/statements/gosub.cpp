@@ -4,14 +4,14 @@
 #include "compiler/statements/statementsinternal.h"
 
 void emitgosubcall(const std::string &labelform) {
-  std::string k = integertext(compiler.returnpointcounter);
+  std::string k = integertext(pass.returnpointcounter);
   emit(Fragment::Main, "return_point_push(" + k + ");");
   emit(Fragment::Main, "goto LABEL_" + labelform + ";");
   emit(Fragment::Return, "case " + k + ":");
   emit(Fragment::Return, "goto RETURN_" + k + ";");
   emit(Fragment::Return, "break;");
   emit(Fragment::Main, "RETURN_" + k + ":;");
-  compiler.returnpointcounter++;
+  pass.returnpointcounter++;
 }
 
 bool compilegosub(Statement &s) {
@@ -28,11 +28,11 @@ bool compilegosub(Statement &s) {
 bool compilereturn(Statement &s) {
   CompilerState &c = compiler;
   if (s.count == 1) {
-    emit(Fragment::Main, "#include \"ret" + integertext(c.currentsubnumber) + ".txt\"");
+    emit(Fragment::Main, "#include \"ret" + integertext(pass.currentsubnumber) + ".txt\"");
     appendlayout("RETURN");
     return true;
   }
-  if (c.currentsubnumber != 0) compileerror("RETURN linelabel/linenumber invalid within a SUB/FUNCTION");
+  if (pass.currentsubnumber != 0) compileerror("RETURN linelabel/linenumber invalid within a SUB/FUNCTION");
   if (s.count > 2) compileerror("Expected linelabel/linenumber after RETURN");
   std::string form = elementat(s.cased, 2);
   std::string shown;

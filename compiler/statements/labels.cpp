@@ -31,10 +31,10 @@ bool clashfree(const std::string &u, int32 maybecall) {
   int32 r = HashLookup(u, HASHFLAG_FUNCTION + HASHFLAG_SUB + HASHFLAG_RESERVED, flags, ref);
   while (r) {
     if (!(flags & (HASHFLAG_SUB + HASHFLAG_FUNCTION))) return false;
-    const IdEntry &id = compiler.idtable[ref];
+    const IdEntry &id = tables.idtable[ref];
     if (id.builtinflag) return false;
-    if ((flags & HASHFLAG_SUB) && callablewithoutarguments(id) && maybecall && !listholds(compiler.resolvedlabels, u)) {
-      compiler.ambiguouslabels += u + compiler.elementseparator;
+    if ((flags & HASHFLAG_SUB) && callablewithoutarguments(id) && maybecall && !listholds(tables.resolvedlabels, u)) {
+      pass.ambiguouslabels += u + compiler.elementseparator;
       return false;
     }
     if (r != 2) break;
@@ -105,8 +105,8 @@ int32 namelabel(std::string &label, int32 n, std::string &layout) {
 }  // namespace
 
 int32 checklabelname(std::string &label, std::string &layout) {
-  int32 maybecall = compiler.namelabelmode;
-  compiler.namelabelmode = 0;
+  int32 maybecall = statementstate.namelabelmode;
+  statementstate.namelabelmode = 0;
   if (label.empty()) return 0;
   std::string u = bas::ucase(label);
   int32 n = elementcount(u);
@@ -126,7 +126,7 @@ int32 addlabel(const std::string &labelform, const std::string &text, int32 scop
 }
 
 int32 referencelabel(const std::string &labelform, std::string &layout) {
-  int32 sub = compiler.currentsubnumber;
+  int32 sub = pass.currentsubnumber;
   int32 ref = findlabel(labelform, [&](LabelEntry &e) { return e.labelscope == sub || e.labelscope == -1; });
   if (ref) {
     LabelEntry &e = labeltable.entries[ref];
@@ -135,7 +135,7 @@ int32 referencelabel(const std::string &labelform, std::string &layout) {
     return ref;
   }
   int32 i = addlabel(labelform, layout, sub);
-  labeltable.entries[i].firstuseline = compiler.sourceline;
+  labeltable.entries[i].firstuseline = pass.sourceline;
   return i;
 }
 
@@ -146,11 +146,11 @@ bool takeslabel(LabelEntry &l, int32 rule) {
   if (rule == LABELSCOPE_MAIN) {
     if (l.labelscope != 0 && l.labelscope != -1) return false;
     l.labelscope = 0;
-    l.refsubnumber = compiler.currentsubnumber;
-    l.firstuseline = compiler.sourceline;
+    l.refsubnumber = pass.currentsubnumber;
+    l.firstuseline = pass.sourceline;
   } else {
     l.restoreflag = 1;
-    if (l.firstuseline == 0) l.firstuseline = compiler.sourceline;
+    if (l.firstuseline == 0) l.firstuseline = pass.sourceline;
   }
   return true;
 }
@@ -167,8 +167,8 @@ std::string labelreference(std::string &label, int32 rule, const std::string &me
   int32 ref = findlabel(label, [&](LabelEntry &l) { return takeslabel(l, rule); });
   if (ref) return bas::rtrim(labeltable.entries[ref].labeltext);
   LabelEntry &l = labeltable.entries[addlabel(label, shown, rule == LABELSCOPE_MAIN ? 0 : -1)];
-  l.firstuseline = compiler.sourceline;
-  l.refsubnumber = compiler.currentsubnumber;
+  l.firstuseline = pass.sourceline;
+  l.refsubnumber = pass.currentsubnumber;
   l.restoreflag = rule == LABELSCOPE_ANY;
   return shown;
 }

@@ -26,7 +26,7 @@ bool startsnumber(const std::string &element) {
 
 bool compilerun(Statement &s) {
   CompilerState &c = compiler;
-  bool inroutine = c.currentsubnumber != 0;
+  bool inroutine = pass.currentsubnumber != 0;
   if (s.count == 1) {
     emit(Fragment::Main, "sub_run_init();");
     emit(Fragment::Main, "sub_clear(NULL,NULL);");
@@ -105,7 +105,7 @@ bool compilesystem(Statement &s) {
 
 // Plain CLEAR; its other forms belong to the built-in statement call.
 bool compileclear(Statement &s) {
-  if (compiler.currentsubnumber != 0) compileerror("CLEAR cannot be used inside a SUB/FUNCTION");
+  if (pass.currentsubnumber != 0) compileerror("CLEAR cannot be used inside a SUB/FUNCTION");
   if (s.count != 1) return false;
   emit(Fragment::Main, "sub_clear(0,0);");
   appendlayout("CLEAR");

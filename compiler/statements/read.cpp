@@ -50,7 +50,7 @@ bool compileread(Statement &s) {
       int32 t = typ;
       std::string value = referencevalue(ref, t, 0);
       emit(Fragment::Main, "sub_read_string(data,&data_offset,data_size," + value + ");");
-      compiler.stringtempflag = 1;
+      statementstate.stringtempflag = 1;
     } else {
       std::string storelayout;
       storereference(ref, typ, readvaluetext(typ), 1, storelayout);
@@ -59,7 +59,7 @@ bool compileread(Statement &s) {
     target.clear();
   }
   emit(Fragment::Main, "skip" + serial + ":;");
-  if (compiler.stringtempflag) emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
+  if (statementstate.stringtempflag) emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
   appendlayout(layout);
   return true;
 }

@@ -57,7 +57,7 @@ void resetprogramcontrol();
 
 // 1 when label (one element, or name parts and "." elements) is a line number or a
 // name label: label becomes its C++ form and layout its display form. 0 when
-// not; label and layout are unchanged. Reads and clears compiler.namelabelmode.
+// not; label and layout are unchanged. Reads and clears statementstate.namelabelmode.
 int32 checklabelname(std::string &label, std::string &layout);
 
 // One label or line number (labels and line numbers, the label checks).

@@ -15,7 +15,7 @@ bool windows() { return mainmodule.ostag == "WIN"; }
 
 // Lines for the main module's declarations, which run at the program's start.
 void maindeclarations(const std::vector<std::string> &lines) {
-  if (compiler.currentsubnumber == 0) {
+  if (pass.currentsubnumber == 0) {
     for (const std::string &l : lines) emit(Fragment::Data, l);
     return;
   }
@@ -31,16 +31,15 @@ void switchprototypes(const std::string &name, int32 mode) {
 }
 
 void addsymbollookup(const std::string &symbol, int32 kind) {
-  MainModule &m = mainmodule;
-  int32 k = ++m.symbollookupcount;
-  if (k >= (int32)m.symbollookupname.size()) {
-    m.symbollookuplibrary.resize(k + 101);
-    m.symbollookupname.resize(k + 101);
-    m.symbollookupkind.resize(k + 101);
+  int32 k = ++tables.symbollookupcount;
+  if (k >= (int32)tables.symbollookupname.size()) {
+    tables.symbollookuplibrary.resize(k + 101);
+    tables.symbollookupname.resize(k + 101);
+    tables.symbollookupkind.resize(k + 101);
   }
-  m.symbollookuplibrary[k] = libraries.libraryfile;
-  m.symbollookupname[k] = symbol;
-  m.symbollookupkind[k] = kind;
+  tables.symbollookuplibrary[k] = libraries.libraryfile;
+  tables.symbollookupname[k] = symbol;
+  tables.symbollookupkind[k] = kind;
 }
 
 // The parameter texts between the brackets, split at commas of depth 0.
@@ -103,12 +102,12 @@ std::string parametertype(const std::string &param, bool firstparam, std::string
   if (state == 3) {
     if (!psuffix.empty() || typetext.empty()) compileerror("Syntax error");
   } else {
-    typetext = !psuffix.empty() ? psuffix : mainmodule.defaulttypename[defaultletterentry(pname)];
+    typetext = !psuffix.empty() ? psuffix : pass.defaulttypename[defaultletterentry(pname)];
   }
   int32 code = typenamecode(typetext);
   if (code == 0) compileerror("Undefined type");
   if (state == 3) {
-    layout += blank + "AS" + blank + ((code & ISUDTTYPE) ? bas::rtrim(c.udtdisplayname[code & 511]) : typetext);
+    layout += blank + "AS" + blank + ((code & ISUDTTYPE) ? bas::rtrim(tables.udtdisplayname[code & 511]) : typetext);
   }
   if (code & ISUDTTYPE) return "void*";
   std::string t = ctypename(code, "");
@@ -166,13 +165,13 @@ void compilelibraryroutine(const std::string &upperin, const std::string &casedi
   if (kind == 2 && !suffix.empty()) compileerror("Type symbols after a SUB name are invalid");
   int32 r = 0;
   for (int32 i : IdMatches(elementat(cased, 2))) {
-    if (c.currentrecord.routinekind == kind) {
+    if (tables.currentrecord.routinekind == kind) {
       r = i;
       break;
     }
   }
   if (!r) compileerror("Unregistered SUB/FUNCTION encountered");
-  IdEntry routine = c.currentrecord;
+  IdEntry routine = tables.currentrecord;
   layout = keyword + blank + name + suffix;
   std::string symbol = bas::rtrim(routine.displayname);
   if (count >= 3 && elementat(upper, 3) == "ALIAS") {
@@ -198,7 +197,7 @@ void compilelibraryroutine(const std::string &upperin, const std::string &casedi
   bool ignored = !l.namedlibrary && !declarations.dynamicblock;
   if (ignored) switchprototypes("regsf_ignore.txt", COMPILERFILE_OUTPUT);
   if (l.namedlibrary && plain) {
-    std::string k = integertext(mainmodule.symbollookupcount + 1);
+    std::string k = integertext(tables.symbollookupcount + 1);
     emit(Fragment::Prototypes, "#include \"externtype" + k + ".txt\"");
     int32 f = compilerfreefile();
     compilerfileopen(f, mainmodule.tempfolder + "externtype" + k + ".txt", COMPILERFILE_OUTPUT);

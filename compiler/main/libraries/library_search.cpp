@@ -248,7 +248,7 @@ bool compiledeclarelibrary(Statement &s) {
     if (s.count >= 1) l.loadedlibrary = 0;
     return false;
   }
-  mainmodule.libraryblockstate = 1;
+  pass.libraryblockstate = 1;
   l.loadedlibrary = l.customtypeblock = l.staticlibrary = 0;
   declarations.dynamicblock = 0;
   int32 first = 3;

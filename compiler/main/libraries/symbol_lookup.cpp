@@ -103,8 +103,8 @@ void csymbolsearch(Entry &e, const std::vector<std::string> &lines) {
 
 void librarysymbollookup() {
   MainModule &m = mainmodule;
-  for (int32 i = 1; i <= m.symbollookupcount; i++) {
-    Entry e{i, m.symbollookuplibrary[i], m.symbollookupname[i], m.symbollookupkind[i]};
+  for (int32 i = 1; i <= tables.symbollookupcount; i++) {
+    Entry e{i, tables.symbollookuplibrary[i], tables.symbollookupname[i], tables.symbollookupkind[i]};
     if (e.library.empty()) continue;
     if (m.macosx) {
       runnm({"--", e.library}, listing);

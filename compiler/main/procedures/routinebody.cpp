@@ -71,65 +71,64 @@ bool compileroutineheader(Statement &st) {
   int32 count = st.count;
   std::string &layout = st.layout;
   CompilerState &c = compiler;
-  MainModule &m = mainmodule;
   const std::string &blank = c.elementseparator, &join = c.joinseparator;
   std::string keyword = count >= 1 ? elementat(upper, 1) : "";
-  if (m.libraryblockstate) return false;
+  if (pass.libraryblockstate) return false;
   if (keyword == "DECLARE" && count >= 3 && (elementat(upper, 2) == "SUB" || elementat(upper, 2) == "FUNCTION")) {
     layout = declarelayout(upper, cased, count);
     return true;
   }
   if (keyword != "SUB" && keyword != "FUNCTION") return false;
   int16 kind = keyword == "FUNCTION" ? 1 : 2;
-  if (!bas::rtrim(c.currentsubname).empty()) compileerror("Expected END SUB/FUNCTION before " + keyword);
+  if (!bas::rtrim(pass.currentsubname).empty()) compileerror("Expected END SUB/FUNCTION before " + keyword);
   if (count == 1) compileerror("Expected name after SUB/FUNCTION");
   std::string name = elementat(cased, 2);
   std::string suffix = splitsymbol(name);
   if (kind == 2 && !suffix.empty()) compileerror("Type symbols after a SUB name are invalid");
   int32 routine = 0;
   for (int32 i : IdMatches(elementat(cased, 2))) {
-    if (c.currentrecord.routinekind == kind) {
+    if (tables.currentrecord.routinekind == kind) {
       routine = i;
       break;
     }
   }
   if (!routine) compileerror("Unregistered SUB/FUNCTION encountered");
-  c.calltargetid = c.currentrecord;
+  tables.calltargetid = tables.currentrecord;
   layout = keyword + blank + name + suffix;
   if (count >= 3 && elementat(upper, 3) == "ALIAS") compileerror("ALIAS can only be used with DECLARE LIBRARY");
 
-  if (!c.mainmoduleclosed) closemainmodule();
+  if (!pass.mainmoduleclosed) closemainmodule();
   openblockreport();
-  c.currentsubname = bas::rtrim(c.calltargetid.runtimename);
-  c.currentsubnumber++;
+  pass.currentsubname = bas::rtrim(tables.calltargetid.runtimename);
+  pass.currentsubnumber++;
   returntext.clear();
-  std::string n = integertext(c.currentsubnumber);
-  reopen(Fragment::Data, c.currentsubnumber);
-  reopen(Fragment::Free, c.currentsubnumber);
-  reopen(Fragment::Return, c.currentsubnumber);
+  std::string n = integertext(pass.currentsubnumber);
+  reopen(Fragment::Data, pass.currentsubnumber);
+  reopen(Fragment::Free, pass.currentsubnumber);
+  reopen(Fragment::Return, pass.currentsubnumber);
   for (const char *line : {"if (next_return_point){", "next_return_point--;",
                            "switch(return_point[next_return_point]){", "case 0:", "error(3);", "break;"})
     emit(Fragment::Return, line);
-  c.declarefile = Fragment::Data;
+  pass.declarefile = Fragment::Data;
 
-  std::string cname = runtimenamepart(bas::rtrim(c.calltargetid.runtimename));
+  std::string cname = runtimenamepart(bas::rtrim(tables.calltargetid.runtimename));
   std::string head;
   if (kind == 2) {
     head = "void " + cname + "(";
   } else {
-    std::string t = ctypename(c.calltargetid.returntype, "");
+    std::string t = ctypename(tables.calltargetid.returntype, "");
     if (t == "vxs") t = "vxs*";
     head = t + " " + cname + "(";
     std::string rname = name, rsuffix = suffix;
-    if (rsuffix.empty()) rsuffix = c.defaultsuffix[defaultletterentry(name)];
-    c.functionresultdeclaration = 1;
+    if (rsuffix.empty()) rsuffix = pass.defaultsuffix[defaultletterentry(name)];
+    statementstate.functionresultdeclaration = 1;
     std::string scalar, layout;
     dim2(rname, rsuffix, 0, scalar, layout);
-    c.functionresultdeclaration = 0;
-    reopen(Fragment::Free, c.currentsubnumber);
-    int32 typ = c.currentrecord.vartype + ISVARREF;
-    std::string ref = integertext(c.currentrecordindex);
-    if (c.calltargetid.returntype & ISSTRING) {
+    statementstate.functionresultdeclaration = 0;
+    reopen(Fragment::Free, pass.currentsubnumber);
+    int32 typ = tables.currentrecord.vartype + ISVARREF;
+    std::string ref = integertext(tables.currentrecordindex);
+    if (tables.calltargetid.returntype & ISSTRING) {
       std::string v = referencevalue(ref, typ, 1);
       returntext = "vxs_maketmp(" + v + ");return " + v + ";";
     } else {
@@ -150,13 +149,13 @@ bool compileroutineheader(Statement &st) {
   std::vector<std::string> params = parameterlists(cased, count);
   // A parameter may take the name of a main-level CONST.
   struct LocalNames {
-    LocalNames() { compiler.localdeclaration = 1; }
-    ~LocalNames() { compiler.localdeclaration = 0; }
+    LocalNames() { statementstate.localdeclaration = 1; }
+    ~LocalNames() { statementstate.localdeclaration = 0; }
   } localnames;
   for (size_t p = 0; p < params.size(); p++) {
     int32 position = int32(p) + 1;
-    c.paramowner = routine;
-    c.paramindex = int16(position);
+    statementstate.paramowner = routine;
+    statementstate.paramindex = int16(position);
     if (p > 0) head += ",";
     int32 words = elementcount(params[p]);
     std::string first = elementat(params[p], 1);
@@ -195,36 +194,36 @@ bool compileroutineheader(Statement &st) {
       int32 code = typenamecode(typetext);
       if (code == 0) compileerror("Undefined type");
       std::string shown = typetext;
-      if (code & ISUDTTYPE) shown = bas::rtrim(c.udtdisplayname[code & 511]);
+      if (code & ISUDTTYPE) shown = bas::rtrim(tables.udtdisplayname[code & 511]);
       layout += blank + "AS" + blank + shown;
     } else if (!psuffix.empty()) {
       typetext = psuffix;
     } else {
-      typetext = m.defaulttypename[defaultletterentry(pname)];
+      typetext = pass.defaulttypename[defaultletterentry(pname)];
       method = 1;
     }
     if (array) {
-      uint8 need = c.calltargetid.nelereq[p];
-      c.calltargetid.nele[p] = need ? need : 1;
-      c.idtable[routine] = c.calltargetid;
-      c.paramdeclaration = 1;
+      uint8 need = tables.calltargetid.nelereq[p];
+      tables.calltargetid.nele[p] = need ? need : 1;
+      tables.idtable[routine] = tables.calltargetid;
+      statementstate.paramdeclaration = 1;
       std::string bounds = need ? integertext(need) : "?";
       std::string layout;
       dim2(pname, typetext, method, bounds, layout);
-      c.paramdeclaration = 0;
-      int32 typ = c.currentrecord.arrayelementtype + ISVARREF + ISARRAYREF;
-      head += "ptrszint*" + referencevalue(integertext(c.currentrecordindex), typ, 1);
+      statementstate.paramdeclaration = 0;
+      int32 typ = tables.currentrecord.arrayelementtype + ISVARREF + ISARRAYREF;
+      head += "ptrszint*" + referencevalue(integertext(tables.currentrecordindex), typ, 1);
     } else {
-      c.paramdeclaration = 1;
+      statementstate.paramdeclaration = 1;
       std::string scalar, layout;
       dim2(pname, typetext, method, scalar, layout);
-      c.paramdeclaration = 0;
-      int32 vt = c.currentrecord.vartype;
+      statementstate.paramdeclaration = 0;
+      int32 vt = tables.currentrecord.vartype;
       std::string t = ctypename(vt & ~ISINCONVENTIONALMEMORY, "");
       if (vt & ISUDTTYPE) t = "void";
       if (t.empty()) compileerror("Cannot find C type to return array data");
       int32 typ = vt + ISVARREF;
-      std::string rn = referencevalue(integertext(c.currentrecordindex), typ, 1);
+      std::string rn = referencevalue(integertext(tables.currentrecordindex), typ, 1);
       head += t + "*" + rn;
       if (t == "vxs") {
         std::string k = integer64text(nextserial());
@@ -242,8 +241,8 @@ bool compileroutineheader(Statement &st) {
     }
     if (p + 1 < params.size()) layout += join + ",";
   }
-  c.paramowner = 0;
-  c.paramindex = 0;
+  statementstate.paramowner = 0;
+  statementstate.paramindex = 0;
   if (count > 2) layout += join + ")";
   if (staticroutine) layout += blank + "STATIC";
   emit(Fragment::Prototypes, head + ");");
@@ -254,7 +253,7 @@ bool compileroutineheader(Statement &st) {
         std::string("uint8 *tmp_mem_static_pointer=mem_static_pointer;"), std::string("uint32 tmp_cmem_sp=cmem_sp;"),
         "#include \"data" + n + ".txt\"", std::string("if (new_error) goto exit_subfunc;")})
     emit(Fragment::Main, line);
-  c.staticdeclaration = staticroutine ? 2 : 0;
+  statementstate.staticdeclaration = staticroutine ? 2 : 0;
   return true;
 }
 
@@ -263,17 +262,16 @@ bool compileroutineend(Statement &st) {
   int32 count = st.count;
   std::string &layout = st.layout;
   CompilerState &c = compiler;
-  MainModule &m = mainmodule;
   if (count != 2 || elementat(upper, 1) != "END") return false;
   std::string word = elementat(upper, 2);
   if (word != "SUB" && word != "FUNCTION") return false;
-  if (bas::rtrim(c.currentsubname).empty()) compileerror("END " + word + " without " + word);
+  if (bas::rtrim(pass.currentsubname).empty()) compileerror("END " + word + " without " + word);
   openblockreport();
   layout = "END" + c.elementseparator + word;
-  c.staticarraylist.clear();
-  c.staticarraycount = 0;
-  c.staticdeclaration = 0;
-  std::string n = integertext(c.currentsubnumber);
+  pass.staticarraylist.clear();
+  pass.staticarraycount = 0;
+  statementstate.staticdeclaration = 0;
+  std::string n = integertext(pass.currentsubnumber);
   emit(Fragment::Main, "exit_subfunc:;");
   emit(Fragment::Main, "#include \"free" + n + ".txt\"");
   emit(Fragment::Main, "if ((tmp_mem_static_pointer>=mem_static)&&(tmp_mem_static_pointer<=mem_static_limit)) "
@@ -282,13 +280,13 @@ bool compileroutineend(Statement &st) {
   if (!returntext.empty()) emit(Fragment::Main, returntext);
   emit(Fragment::Main, "}");
   for (const char *line : {"}", "}", "error(3);"}) emit(Fragment::Return, line);
-  c.currentsubname.clear();
-  for (int32 i = 1; i <= c.idcount; i++)
-    if (c.idtable[i].sharedflag == 2) c.idtable[i].sharedflag = 0;
-  for (int32 i = 1; i <= m.suffixswapcount; i++) {
-    IdEntry &e = c.idtable[m.suffixswaplist[i]];
+  pass.currentsubname.clear();
+  for (int32 i = 1; i <= tables.idcount; i++)
+    if (tables.idtable[i].sharedflag == 2) tables.idtable[i].sharedflag = 0;
+  for (int32 i = 1; i <= pass.suffixswapcount; i++) {
+    IdEntry &e = tables.idtable[pass.suffixswaplist[i]];
     std::swap(e.optionalsuffix, e.requiredsuffix);
   }
-  m.suffixswapcount = 0;
+  pass.suffixswapcount = 0;
   return true;
 }

@@ -37,7 +37,6 @@ bool isassignment(const IdEntry &e, const std::string &upper, int32 count) {
 }  // namespace
 
 int32 subcallrecord(const std::string &upper, const std::string &cased, int32 count) {
-  CompilerState &c = compiler;
   (void)cased;
   if (count < 1) return 0;
   std::string first = elementat(upper, 1);
@@ -45,7 +44,7 @@ int32 subcallrecord(const std::string &upper, const std::string &cased, int32 co
   std::string next = count >= 2 ? elementat(upper, 2) : "";
   int32 index = 0;
   for (int32 i : IdMatches(name, next)) {
-    if (c.currentrecord.routinekind == 2) {
+    if (tables.currentrecord.routinekind == 2) {
       index = i;
       break;
     }
@@ -57,9 +56,9 @@ int32 subcallrecord(const std::string &upper, const std::string &cased, int32 co
   if (procedurestate.callform) return index;
   std::string written = name;
   std::string suffix = splitsymbol(written);
-  bool dollar = bas::rtrim(c.currentrecord.requiredsuffix).compare(0, 1, "$") == 0;
+  bool dollar = bas::rtrim(tables.currentrecord.requiredsuffix).compare(0, 1, "$") == 0;
   if (dollar ? suffix != "$" : !suffix.empty()) return 0;
-  if (isassignment(c.currentrecord, upper, count)) return 0;
+  if (isassignment(tables.currentrecord, upper, count)) return 0;
   return index;
 }
 
@@ -121,13 +120,13 @@ std::string compilesubcall(int32 routine, const std::string &upper, const std::s
   ProcedureState &p = procedurestate;
   const std::string &blank = c.elementseparator, &join = c.joinseparator;
   getid(routine);
-  c.calltargetid = c.currentrecord;
+  tables.calltargetid = tables.currentrecord;
   SubCall call;
   call.routine = routine;
-  call.runtimename = bas::rtrim(c.calltargetid.runtimename);
+  call.runtimename = bas::rtrim(tables.calltargetid.runtimename);
   call.firstword = bas::ucase(elementat(upper, 1));
   if (call.runtimename == "sub_stub") compileerror("Command not implemented");
-  int32 argcount = c.calltargetid.argcount;
+  int32 argcount = tables.calltargetid.argcount;
   if (count > 1 && argcount == 0) compileerror("SUB does not require any arguments");
 
   argumentmatch.layouterrorflag = 0;
@@ -156,7 +155,7 @@ std::string compilesubcall(int32 routine, const std::string &upper, const std::s
 
   SubLayout layout;
   layout.timerorkey = call.runtimename == "sub_timer" || call.runtimename == "sub_key";
-  std::string name = bas::rtrim(c.calltargetid.displayname) + bas::rtrim(c.calltargetid.requiredsuffix);
+  std::string name = bas::rtrim(tables.calltargetid.displayname) + bas::rtrim(tables.calltargetid.requiredsuffix);
   if (p.callform == 1) layout.layout = "CALL" + blank + name + join + "(" + join;
   else if (p.callform == 2)
     layout.layout = "CALL" + blank + name + blank;
@@ -188,7 +187,7 @@ std::string compilesubcall(int32 routine, const std::string &upper, const std::s
   if (maskflag) call.text += "," + integertext(mask);
   call.text += ");";
   emit(Fragment::Main, call.text);
-  if (c.stringtempflag) emit(Fragment::Main, m.cleanupcalltext + "0);");
+  if (statementstate.stringtempflag) emit(Fragment::Main, m.cleanupcalltext + "0);");
 
   std::string &l = layout.layout;
   if (!l.empty() && (l.compare(l.size() - blank.size(), blank.size(), blank) == 0 ||

@@ -22,22 +22,21 @@ std::string ifcondition(Statement &s) {
 // The level of the IF that ELSE or ELSEIF belongs to: the top entry.
 int32 openif(const std::string &message) {
   const MainModule &m = mainmodule;
-  if (m.blocklevel == 0 || m.blocktype[m.blocklevel] != BLOCK_IF) compileerror(message);
-  return m.blocklevel;
+  if (pass.blocklevel == 0 || pass.blocktype[pass.blocklevel] != BLOCK_IF) compileerror(message);
+  return pass.blocklevel;
 }
 
 }  // namespace
 
 void compileif(Statement &s) {
-  MainModule &m = mainmodule;
   statementlabel(s);
   std::string last = word(s, s.count);
   if (last != "THEN" && last != "GOTO") compileerror("Expected IF expression THEN/GOTO");
   int32 level = enterblock();
-  m.blockline[level] = compiler.sourceline;
-  m.blocktype[level] = BLOCK_IF;
-  m.blockcounter[level] = 0;
-  m.blockelse[level] = 0;
+  pass.blockline[level] = pass.sourceline;
+  pass.blocktype[level] = BLOCK_IF;
+  pass.blockcounter[level] = 0;
+  pass.blockelse[level] = 0;
   addlayout(s, "IF");
   std::string c = ifcondition(s);
   statementline("if ((" + c + ")||new_error){");
@@ -49,12 +48,11 @@ void compileif(Statement &s) {
 }
 
 void compileelseif(Statement &s) {
-  MainModule &m = mainmodule;
   statementlabel(s);
   int32 level = openif("ELSEIF without IF");
-  if (m.blockelse[level] == 2) compileerror("ELSEIF invalid after ELSE");
-  m.blockelse[level] = 1;
-  m.blockcounter[level]++;
+  if (pass.blockelse[level] == 2) compileerror("ELSEIF invalid after ELSE");
+  pass.blockelse[level] = 1;
+  pass.blockcounter[level]++;
   if (word(s, s.count) != "THEN") compileerror("Expected ELSEIF expression THEN");
   statementline("}else{");
   addlayout(s, "ELSEIF");
@@ -66,20 +64,18 @@ void compileelseif(Statement &s) {
 }
 
 void compileelse(Statement &s) {
-  MainModule &m = mainmodule;
   int32 level = openif("ELSE without IF");
-  if (m.blockelse[level] == 2) compileerror("IF-THEN already contains an ELSE statement");
+  if (pass.blockelse[level] == 2) compileerror("IF-THEN already contains an ELSE statement");
   statementline("}else{");
-  m.blockelse[level] = 2;
+  pass.blockelse[level] = 2;
   if (!s.lineif) s.indentdown = 1;
   addlayout(s, "ELSE");
 }
 
 void compileendif(Statement &s) {
-  MainModule &m = mainmodule;
-  if (m.blocklevel == 0 || m.blocktype[m.blocklevel] != BLOCK_IF) compileerror("END IF without IF");
+  if (pass.blocklevel == 0 || pass.blocktype[pass.blocklevel] != BLOCK_IF) compileerror("END IF without IF");
   if (!s.lineif) addlayout(s, "END" + compiler.elementseparator + "IF");
   statementline("}");
-  for (int32 i = 0; i < m.blockcounter[m.blocklevel]; i++) statementline("}");
-  m.blocklevel--;
+  for (int32 i = 0; i < pass.blockcounter[pass.blocklevel]; i++) statementline("}");
+  pass.blocklevel--;
 }

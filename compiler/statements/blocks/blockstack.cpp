@@ -26,10 +26,9 @@ void addcomma(Statement &s) { s.layout += compiler.joinseparator + ","; }
 }  // namespace blocks
 
 void openblockreport() {
-  MainModule &m = mainmodule;
-  if (m.blocklevel == 0) return;
-  int32 kind = m.blocktype[m.blocklevel];
-  compiler.sourceline = m.blockline[m.blocklevel];
+  if (pass.blocklevel == 0) return;
+  int32 kind = pass.blocktype[pass.blocklevel];
+  pass.sourceline = pass.blockline[pass.blocklevel];
   if (kind == BLOCK_IF) compileerror("IF without END IF");
   if (kind == BLOCK_FOR) compileerror("FOR without NEXT");
   if (kind == BLOCK_DO || kind == BLOCK_DOCONDITION) compileerror("DO without LOOP");
@@ -39,8 +38,8 @@ void openblockreport() {
 
 int32 findblock(int16 first, int16 last) {
   const MainModule &m = mainmodule;
-  for (int32 i = m.blocklevel; i >= 1; i--) {
-    if (m.blocktype[i] >= first && m.blocktype[i] <= last) return i;
+  for (int32 i = pass.blocklevel; i >= 1; i--) {
+    if (pass.blocktype[i] >= first && pass.blocktype[i] <= last) return i;
   }
   return 0;
 }
@@ -54,6 +53,6 @@ std::string compilevalue(const std::string &list, int32 &typ, std::string &layou
 
 std::string compilecondition(const std::string &list, int32 &typ, std::string &layout) {
   std::string text = compilevalue(list, typ, layout);
-  if (compiler.stringtempflag) text = mainmodule.cleanupcalltext + text + ")";
+  if (statementstate.stringtempflag) text = mainmodule.cleanupcalltext + text + ")";
   return text;
 }

@@ -22,7 +22,7 @@ int32 loopvariable(const std::string &ref, int32 typ) {
   if (!(typ & ISVARREF)) return 0;
   int32 id = referenceid(ref);
   getid(id);
-  int32 t = compiler.currentrecord.vartype;
+  int32 t = tables.currentrecord.vartype;
   if (!(t & ISPOINTER) || (t & (ISSTRING | ISBITALIGNED | ISARRAYREF))) return 0;
   return id;
 }
@@ -50,21 +50,20 @@ bool looptypes(int32 vartype, std::string &ctype, int32 &convert) {
 
 void closefor(int32 level) {
   statementline("}");
-  statementline("fornext_exit_" + number(mainmodule.blocknumber[level]) + ":;");
-  mainmodule.blocklevel--;
+  statementline("fornext_exit_" + number(pass.blocknumber[level]) + ":;");
+  pass.blocklevel--;
 }
 
 }  // namespace
 
 void compilefor(Statement &s) {
-  MainModule &m = mainmodule;
   statementlabel(s);
   addlayout(s, "FOR");
   int32 level = enterblock();
-  m.blockline[level] = compiler.sourceline;
-  m.blocktype[level] = BLOCK_FOR;
+  pass.blockline[level] = pass.sourceline;
+  pass.blocktype[level] = BLOCK_FOR;
   int64 n = nextserial();
-  m.blocknumber[level] = (int32)n;
+  pass.blocknumber[level] = (int32)n;
 
   // FOR name = start TO end [STEP increment]
   int32 state = 0, equals = 0, to = 0, step = 0;
@@ -104,15 +103,15 @@ void compilefor(Statement &s) {
   std::string ref = evaluate(var, typ);
   int32 id = loopvariable(ref, typ);
   if (!id) compileerror("Unsupported variable used in FOR statement");
-  m.blockcounter[level] = id;
+  pass.blockcounter[level] = id;
   std::string ctype;
   int32 convert = 0;
-  if (!looptypes(compiler.currentrecord.vartype, ctype, convert)) {
+  if (!looptypes(tables.currentrecord.vartype, ctype, convert)) {
     compileerror("Unsupported variable used in FOR statement");
   }
 
   std::string u = number(nextserial());
-  std::string st = compiler.currentsubname.empty() ? "static " : "";
+  std::string st = pass.currentsubname.empty() ? "static " : "";
   declarationline(st + ctype + " fornext_value" + u + ";");
   declarationline(st + ctype + " fornext_finalvalue" + u + ";");
   declarationline(st + ctype + " fornext_step" + u + ";");
@@ -156,11 +155,10 @@ void compilefor(Statement &s) {
 }
 
 void compilenext(Statement &s) {
-  MainModule &m = mainmodule;
   addlayout(s, "NEXT");
   if (s.count == 1) {
-    if (m.blocklevel == 0 || m.blocktype[m.blocklevel] != BLOCK_FOR) compileerror("NEXT without FOR");
-    closefor(m.blocklevel);
+    if (pass.blocklevel == 0 || pass.blocktype[pass.blocklevel] != BLOCK_FOR) compileerror("NEXT without FOR");
+    closefor(pass.blocklevel);
     return;
   }
   int32 first = 2;
@@ -174,9 +172,9 @@ void compilenext(Statement &s) {
     std::string ref = evaluate(e, typ);
     int32 id = loopvariable(ref, typ);
     if (!id) compileerror("Unsupported variable after NEXT");
-    if (m.blocklevel == 0 || m.blocktype[m.blocklevel] != BLOCK_FOR) compileerror("NEXT without FOR");
-    if (m.blockcounter[m.blocklevel] != id) compileerror("Incorrect variable after NEXT");
-    closefor(m.blocklevel);
+    if (pass.blocklevel == 0 || pass.blocktype[pass.blocklevel] != BLOCK_FOR) compileerror("NEXT without FOR");
+    if (pass.blockcounter[pass.blocklevel] != id) compileerror("Incorrect variable after NEXT");
+    closefor(pass.blocklevel);
     first = i + 1;
   }
 }

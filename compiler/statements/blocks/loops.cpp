@@ -19,10 +19,9 @@ std::string numericcondition(Statement &s, int32 first, const std::string &refus
 }
 
 int32 pushloop(int16 kind) {
-  MainModule &m = mainmodule;
   int32 level = enterblock();
-  m.blockline[level] = compiler.sourceline;
-  m.blocktype[level] = kind;
+  pass.blockline[level] = pass.sourceline;
+  pass.blocktype[level] = kind;
   return level;
 }
 
@@ -31,7 +30,7 @@ int32 pushloop(int16 kind) {
 void compilewhile(Statement &s) {
   statementlabel(s);
   int32 level = pushloop(BLOCK_WHILE);
-  mainmodule.blocknumber[level] = (int32)nextserial();
+  pass.blocknumber[level] = (int32)nextserial();
   if (s.count < 2) compileerror("WHILE ERROR! Expected expression after WHILE.");
   addlayout(s, "WHILE");
   std::string c = numericcondition(s, 2, "WHILE ERROR! Cannot accept a STRING type.");
@@ -40,11 +39,10 @@ void compilewhile(Statement &s) {
 }
 
 void compilewend(Statement &s) {
-  MainModule &m = mainmodule;
-  if (m.blocklevel == 0 || m.blocktype[m.blocklevel] != BLOCK_WHILE) compileerror("WEND without WHILE");
+  if (pass.blocklevel == 0 || pass.blocktype[pass.blocklevel] != BLOCK_WHILE) compileerror("WEND without WHILE");
   statementline("}");
-  statementline("ww_exit_" + number(m.blocknumber[m.blocklevel]) + ":;");
-  m.blocklevel--;
+  statementline("ww_exit_" + number(pass.blocknumber[pass.blocklevel]) + ":;");
+  pass.blocklevel--;
   addlayout(s, "WEND");
 }
 
@@ -63,16 +61,15 @@ void compiledo(Statement &s) {
     if (w == "WHILE") statementline("while((" + c + ")||new_error){");
     else
       statementline("while((!(" + c + "))||new_error){");
-    mainmodule.blocktype[level] = BLOCK_DOCONDITION;
+    pass.blocktype[level] = BLOCK_DOCONDITION;
   }
-  mainmodule.blocknumber[level] = (int32)nextserial();
+  pass.blocknumber[level] = (int32)nextserial();
   s.eventcheck = 1;
 }
 
 void compileloop(Statement &s) {
-  MainModule &m = mainmodule;
   addlayout(s, "LOOP");
-  int16 kind = m.blocklevel ? m.blocktype[m.blocklevel] : 0;
+  int16 kind = pass.blocklevel ? pass.blocktype[pass.blocklevel] : 0;
   if (kind != BLOCK_DO && kind != BLOCK_DOCONDITION) compileerror("PROGRAM FLOW ERROR!");
   if (s.count == 1) {
     statementline(kind == BLOCK_DOCONDITION ? "}" : "}while(1);");
@@ -89,8 +86,8 @@ void compileloop(Statement &s) {
       statementline("}while((!(" + c + "))&&(!new_error));");
     s.eventcheck = 1;
   }
-  statementline("dl_exit_" + number(m.blocknumber[m.blocklevel]) + ":;");
-  m.blocklevel--;
+  statementline("dl_exit_" + number(pass.blocknumber[pass.blocklevel]) + ":;");
+  pass.blocklevel--;
 }
 
 void compileexit(Statement &s) {
@@ -98,7 +95,7 @@ void compileexit(Statement &s) {
   addlayout(s, "EXIT");
   addlayout(s, w);
   if (w == "SUB" || w == "FUNCTION") {
-    if (compiler.currentsubname.empty()) compileerror("EXIT " + w + " must be used within a SUB/FUNCTION");
+    if (pass.currentsubname.empty()) compileerror("EXIT " + w + " must be used within a SUB/FUNCTION");
     statementline("goto exit_subfunc;");
     return;
   }
@@ -110,5 +107,5 @@ void compileexit(Statement &s) {
   else
     level = findblock(BLOCK_WHILE, BLOCK_WHILE), label = "ww_exit_";
   if (!level) compileerror("EXIT " + w + " without " + w);
-  statementline("goto " + label + number(mainmodule.blocknumber[level]) + ";");
+  statementline("goto " + label + number(pass.blocknumber[level]) + ";");
 }

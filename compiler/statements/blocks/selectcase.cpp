@@ -114,25 +114,23 @@ std::string itemtest(Statement &s, int32 first, int32 last, const std::string &s
 }
 
 int32 pushcase(int16 kind) {
-  MainModule &m = mainmodule;
-  int32 line = m.blockline[m.blocklevel];
+  int32 line = pass.blockline[pass.blocklevel];
   int32 level = enterblock();
-  m.blocktype[level] = kind;
-  m.blockline[level] = line;
+  pass.blocktype[level] = kind;
+  pass.blockline[level] = line;
   return level;
 }
 
 // Ends the open CASE branch on top of the stack.
 void closecase() {
-  MainModule &m = mainmodule;
-  m.blocklevel--;
-  statementline("goto sc_" + number(m.blocknumber[m.blocklevel]) + "_end;");
+  pass.blocklevel--;
+  statementline("goto sc_" + number(pass.blocknumber[pass.blocklevel]) + "_end;");
   statementline("}");
 }
 
 bool selecttop() {
   const MainModule &m = mainmodule;
-  int16 kind = m.blocklevel ? m.blocktype[m.blocklevel] : 0;
+  int16 kind = pass.blocklevel ? pass.blocktype[pass.blocklevel] : 0;
   return kind >= BLOCK_SELECT && kind <= BLOCK_SELECT + 7;
 }
 
@@ -152,11 +150,11 @@ void compileselectcase(Statement &s) {
   std::string selector = evaluate(e, typ);
   int64 n = nextserial();
   int32 level = enterblock();
-  m.blockcounter[level] = 0;
+  pass.blockcounter[level] = 0;
   int32 cls = typeclass(typ);
   std::string sc = "sc_" + number(n);
   if ((typ & ISVARREF) && !(typ & (ISUDTTYPE | ISARRAYREF))) {
-    m.blockcounter[level] = (int32)std::stol(selector.substr(0, selector.find(compiler.referenceseparator)));
+    pass.blockcounter[level] = (int32)std::stol(selector.substr(0, selector.find(compiler.referenceseparator)));
   } else {
     if (typ & ISVARREF) {
       selector = referencevalue(selector, typ, 0);
@@ -169,31 +167,31 @@ void compileselectcase(Statement &s) {
       declarationline("static " + std::string(classctype[cls]) + " " + sc + ";");
       statementline(sc + "=" + selector + ";");
     }
-    if (compiler.stringtempflag) statementline(m.cleanupcalltext + "0);");
+    if (statementstate.stringtempflag) statementline(m.cleanupcalltext + "0);");
   }
-  m.blockline[level] = compiler.sourceline;
-  m.blocktype[level] = (int16)(BLOCK_SELECT + cls);
-  m.blocknumber[level] = (int32)n;
+  pass.blockline[level] = pass.sourceline;
+  pass.blocktype[level] = (int16)(BLOCK_SELECT + cls);
+  pass.blocknumber[level] = (int32)n;
   s.eventcheck = 1;
 }
 
 void compilecase(Statement &s) {
   MainModule &m = mainmodule;
   addlayout(s, "CASE");
-  if (m.blocklevel && m.blocktype[m.blocklevel] == BLOCK_CASEELSE) compileerror("Expected END SELECT");
-  bool closing = m.blocklevel && m.blocktype[m.blocklevel] == BLOCK_CASE;
+  if (pass.blocklevel && pass.blocktype[pass.blocklevel] == BLOCK_CASEELSE) compileerror("Expected END SELECT");
+  bool closing = pass.blocklevel && pass.blocktype[pass.blocklevel] == BLOCK_CASE;
   if (closing) {
     s.indentdown = 1;
     closecase();
   }
   if (!selecttop()) compileerror("CASE without SELECT CASE");
   if (s.count == 1) compileerror("Expected CASE expression");
-  int32 select = m.blocklevel;
-  int32 cls = m.blocktype[select] - BLOCK_SELECT;
-  std::string selector = "sc_" + number(m.blocknumber[select]);
-  if (m.blockcounter[select]) {
+  int32 select = pass.blocklevel;
+  int32 cls = pass.blocktype[select] - BLOCK_SELECT;
+  std::string selector = "sc_" + number(pass.blocknumber[select]);
+  if (pass.blockcounter[select]) {
     int32 t = 0;
-    selector = referencevalue(integertext(m.blockcounter[select]), t, 0);
+    selector = referencevalue(integertext(pass.blockcounter[select]), t, 0);
   }
   if (s.count == 2 && word(s, 2) == "C-EL") {
     pushcase(BLOCK_CASEELSE);
@@ -217,20 +215,19 @@ void compilecase(Statement &s) {
     first = i + 1;
     if (comma && i == s.count) compileerror("Expected expression");
   }
-  if (compiler.stringtempflag) test = m.cleanupcalltext + test + ")";
+  if (statementstate.stringtempflag) test = m.cleanupcalltext + test + ")";
   statementline("if ((" + test + ")||new_error){");
   pushcase(BLOCK_CASE);
   s.eventcheck = 1;
 }
 
 void compileendselect(Statement &s) {
-  MainModule &m = mainmodule;
-  int16 kind = m.blocklevel ? m.blocktype[m.blocklevel] : 0;
+  int16 kind = pass.blocklevel ? pass.blocktype[pass.blocklevel] : 0;
   if (kind == BLOCK_CASE) closecase();
   else if (kind == BLOCK_CASEELSE)
-    m.blocklevel--;
+    pass.blocklevel--;
   if (!selecttop()) compileerror("END SELECT without SELECT CASE");
-  statementline("sc_" + number(m.blocknumber[m.blocklevel]) + "_end:;");
-  m.blocklevel--;
+  statementline("sc_" + number(pass.blocknumber[pass.blocklevel]) + "_end:;");
+  pass.blocklevel--;
   addlayout(s, "END" + compiler.elementseparator + "SELECT");
 }

@@ -35,7 +35,7 @@ std::string put(const std::string &address, int32 size) {
 // The record's size in bits for a type code: 0 for a variable-length string.
 int32 typebits(int32 t, int32 bytesize) {
   if (t & ISSTRING) return (t & ISFIXEDLENGTH) ? bytesize * 8 : 0;
-  if (t & ISUDTTYPE) return compiler.udtbits[t & 511];
+  if (t & ISUDTTYPE) return tables.udtbits[t & 511];
   return t & 511;
 }
 
@@ -60,9 +60,8 @@ int32 commonboundcount = 0;
 }  // namespace
 
 void commonscalarcode() {
-  CompilerState &c = compiler;
-  const IdEntry e = c.currentrecord;
-  c.chaincodeflag = 1;
+  const IdEntry e = tables.currentrecord;
+  pass.chaincodeflag = 1;
   int32 t = e.vartype;
   int32 bits = typebits(t, e.bytesize);
   bool vlstring = (t & ISSTRING) && !(t & ISFIXEDLENGTH);
@@ -91,7 +90,7 @@ void commonscalarcode() {
   out("if (!chain_get_tag(FF,&int32val)) return;");
   out("}");
   writeto(fragmentname(Fragment::Main), COMPILERFILE_APPEND);
-  c.chaincodeflag = 0;
+  pass.chaincodeflag = 0;
 }
 
 namespace {
@@ -152,10 +151,10 @@ void knownrestore(CommonArray &a) {
   }
   std::string framed = a.name + "," + a.typetext + ",0," + bounds;
   trace("Calling DIM2(" + framed + ")...");
-  c.redimmode = 1;
+  statementstate.redimmode = 1;
   std::string name = a.name, layout;
   dim2(name, a.typetext, 0, bounds, layout);
-  c.redimmode = 0;
+  statementstate.redimmode = 0;
   trace("Finished calling DIM2(" + framed + ")!");
   out("if (new_error) return;");
   if (a.kind == 3) {
@@ -274,13 +273,12 @@ namespace {
 // The identifier of a COMMON array list entry into currentrecord; its type code in
 // *type, false when there is none.
 bool findcommonarray(const std::string &name, const std::string &typetext, int32 *type, std::string *lookup) {
-  CompilerState &c = compiler;
   int32 t = typenamecode(typetext);
   *type = t;
   *lookup = name + ((t & ISUDTTYPE) ? "" : typenamesymbol(typetext));
   for (int32 i : IdMatches(*lookup)) {
     (void)i;
-    if (c.currentrecord.arrayelementtype) return true;
+    if (tables.currentrecord.arrayelementtype) return true;
   }
   return false;
 }
@@ -288,7 +286,6 @@ bool findcommonarray(const std::string &name, const std::string &typetext, int32
 }  // namespace
 
 bool commonarraysneedfurtherpass() {
-  CompilerState &c = compiler;
   const std::string &list = declarations.commonarraylist;
   int32 n = elementcount(list);
   bool further = false;
@@ -296,8 +293,8 @@ bool commonarraysneedfurtherpass() {
     int32 t = 0;
     std::string lookup;
     if (!findcommonarray(elementat(list, k), elementat(list, k + 1), &t, &lookup)) continue;
-    int32 i = c.currentrecordindex;
-    if (c.currentrecord.arraydims == -1 && c.iduseddimensions[(size_t)i] != 0) {
+    int32 i = tables.currentrecordindex;
+    if (tables.currentrecord.arraydims == -1 && tables.iduseddimensions[(size_t)i] != 0) {
       trace("recompiling for the dimensions of common array " + lookup);
       further = true;
     }
@@ -306,10 +303,9 @@ bool commonarraysneedfurtherpass() {
 }
 
 void commonarraycode() {
-  CompilerState &c = compiler;
   DeclarationState &d = declarations;
   trace("Beginning generation of code for saving/sharing common array data...");
-  c.chaincodeflag = 1;
+  pass.chaincodeflag = 1;
   commonboundcount = 0;
   int32 n = elementcount(d.commonarraylist);
   for (int32 k = 1; k + 3 <= n; k += 4) {
@@ -319,8 +315,8 @@ void commonarraycode() {
     int32 t = 0;
     if (!findcommonarray(a.name, a.typetext, &t, &a.lookup)) compileerror("COMMON array unlocatable");
     trace("Found common array '" + a.lookup + "'!");
-    const IdEntry &e = c.currentrecord;
-    a.index = c.currentrecordindex;
+    const IdEntry &e = tables.currentrecord;
+    a.index = tables.currentrecordindex;
     a.dims = e.arraydims;
     a.type = e.arrayelementtype;
     a.vartext = bas::rtrim(e.lookupname) + variablesuffix(t, e.bytesize);
@@ -341,6 +337,6 @@ void commonarraycode() {
     }
     closefragment(Fragment::Main);
   }
-  c.chaincodeflag = 0;
+  pass.chaincodeflag = 0;
   trace("Finished generation of code for saving/sharing common array data!");
 }

@@ -53,15 +53,14 @@ Definition readdefinition(const std::string &upper, const std::string &cased, in
 }
 
 void storevalue(int32 c, int32 type, const std::string &value) {
-  CompilerState &s = compiler;
   if (type & ISSTRING) {
-    s.constanttext[c] = value;
+    tables.constanttext[c] = value;
     return;
   }
   int64 si = 0;
   uint64 ui = 0;
   long double f = 0;
-  if (value.size() >= 10 && (s.constanttype[c] & ISFLOAT)) {
+  if (value.size() >= 10 && (tables.constanttype[c] & ISFLOAT)) {
     std::memcpy(&f, value.data(), 10);
     si = vxr(f);
     ui = (uint64)si;
@@ -69,20 +68,19 @@ void storevalue(int32 c, int32 type, const std::string &value) {
     for (int k = 0; k < 8 && k < (int)value.size(); k++) ui |= (uint64)(uint8)value[k] << (8 * k);
     si = (int64)ui;
     // An unsigned 64-bit value keeps its magnitude as a floating copy.
-    f = ((s.constanttype[c] & ISUNSIGNED) && (s.constanttype[c] & TYPESIZEMASK) == 64) ? (long double)ui
-                                                                                       : (long double)si;
+    f = ((tables.constanttype[c] & ISUNSIGNED) && (tables.constanttype[c] & TYPESIZEMASK) == 64) ? (long double)ui
+                                                                                                 : (long double)si;
   }
-  if (type & ISFLOAT) s.constantreal[c] = f;
+  if (type & ISFLOAT) tables.constantreal[c] = f;
   else if (type & ISUNSIGNED)
-    s.constantuint[c] = ui;
+    tables.constantuint[c] = ui;
   else
-    s.constantint[c] = si;
+    tables.constantint[c] = si;
 }
 
 }  // namespace
 
 void prepassconst(const PrepassStatement &s) {
-  CompilerState &cs = compiler;
   std::string upper = s.upper, cased = s.cased;
   joindottedelements(upper, cased);
   if (elementcount(upper) < 3) compileerror("Expected CONST name = value/expression");
@@ -98,9 +96,9 @@ void prepassconst(const PrepassStatement &s) {
       compileerror("Type mismatch");
     }
     int32 c = newconstant();
-    cs.constantscope[c] = cs.currentsubnumber;
+    tables.constantscope[c] = pass.currentsubnumber;
     // The value is read by the type it was computed in, then the suffix's type applies.
-    cs.constanttype[c] = type;
+    tables.constanttype[c] = type;
     std::string name = bas::ucase(d.name);
     if (!isvalidname(name)) compileerror("Invalid name");
     bool isstring = (type & ISSTRING) != 0;
@@ -108,11 +106,11 @@ void prepassconst(const PrepassStatement &s) {
     int32 r = HashLookup(name, HASHFLAG_CONSTANT | HASHFLAG_FUNCTION | HASHFLAG_SUB | HASHFLAG_RESERVED, f, ref);
     while (r) {
       if (f & HASHFLAG_CONSTANT) {
-        if (cs.constantscope[ref] == cs.constantscope[c]) compileerror("Name already in use");
+        if (tables.constantscope[ref] == tables.constantscope[c]) compileerror("Name already in use");
       } else if (f & HASHFLAG_RESERVED) {
         compileerror("Name already in use");
       } else {
-        const IdEntry &e = cs.idtable[ref];
+        const IdEntry &e = tables.idtable[ref];
         if (!(e.builtinflag && bas::rtrim(e.requiredsuffix) == "$" && !isstring)) compileerror("Name already in use");
       }
       if (r != 2) break;
@@ -121,10 +119,10 @@ void prepassconst(const PrepassStatement &s) {
     HashInsert(name, HASHFLAG_CONSTANT, c);
     storevalue(c, d.wanted && !isstring ? d.wanted : type, value);
     if (d.wanted && !isstring) type = d.wanted;
-    cs.constantset[c] = 1;
-    cs.constantcasedname[c] = d.name;
+    tables.constantset[c] = 1;
+    tables.constantcasedname[c] = d.name;
     typecodesymbol(type);
-    cs.constanttype[c] = type;
+    tables.constanttype[c] = type;
   }
 }
 
@@ -147,8 +145,8 @@ bool mainpassconst(Statement &st) {
     int32 f = 0, ref = 0;
     int32 r = HashLookup(bas::ucase(d.name), HASHFLAG_CONSTANT, f, ref);
     while (r) {
-      if (cs.constantscope[ref] == cs.currentsubnumber) {
-        cs.constantset[ref] = 1;
+      if (tables.constantscope[ref] == pass.currentsubnumber) {
+        tables.constantset[ref] = 1;
         break;
       }
       if (r != 2) break;

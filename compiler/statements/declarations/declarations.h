@@ -49,7 +49,7 @@ bool mainpassoptionbase(Statement &s);
 
 // ERASE of each array named.
 bool mainpasserase(Statement &s);
-// The erase code of the array in compiler.currentrecord, to the statement file.
+// The erase code of the array in tables.currentrecord, to the statement file.
 void writeerasecode();
 
 // The position rule after the DEFtype test: executable statements may not
@@ -67,7 +67,7 @@ void prepassroutine(const PrepassStatement &s);      // SUB and FUNCTION headers
 
 // COMMON across CHAIN: the save code (chain.txt) and the restore code
 // (inpchain.txt) of the COMMON variables.
-// The hand-over code of the COMMON scalar in compiler.currentrecord, appended to
+// The hand-over code of the COMMON scalar in tables.currentrecord, appended to
 // both fragments; the statement file is main.txt again afterwards.
 void commonscalarcode();
 // The per-array files of every COMMON array, at the end of the last main pass.

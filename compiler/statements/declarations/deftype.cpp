@@ -18,8 +18,8 @@ int32 letterentry(const std::string &e) {
 }
 
 void setentry(int32 k, const std::string &typname) {
-  mainmodule.defaulttypename[k] = typname;
-  compiler.defaultsuffix[k] = typenamesymbol(typname);
+  pass.defaulttypename[k] = typname;
+  pass.defaultsuffix[k] = typenamesymbol(typname);
 }
 
 bool isdeftypeword(const std::string &w) {
@@ -105,6 +105,5 @@ bool mainpassdeftype(Statement &st) {
 }
 
 void checkstatementposition(int32 mainmoduleclosed) {
-  if (mainmoduleclosed && compiler.currentsubname.empty())
-    compileerror("Statement cannot be placed between SUB/FUNCTIONs");
+  if (mainmoduleclosed && pass.currentsubname.empty()) compileerror("Statement cannot be placed between SUB/FUNCTIONs");
 }

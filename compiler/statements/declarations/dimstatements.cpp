@@ -13,11 +13,10 @@ struct Modes {
   // Puts the modes back as the statement end does, also when a variable fails.
   // A STATIC routine's mode (2) outlives a STATIC statement inside it.
   ~Modes() {
-    CompilerState &c = compiler;
-    c.shareddeclaration = 0;
-    c.redimmode = 0;
-    c.staticdeclaration = kept;
-    c.localdeclaration = 0;
+    statementstate.shareddeclaration = 0;
+    statementstate.redimmode = 0;
+    statementstate.staticdeclaration = kept;
+    statementstate.localdeclaration = 0;
     declarations.commonmode = 0;
     declarations.declarationkind = 0;
   }
@@ -35,12 +34,12 @@ void appendentry(std::string &list, const std::string &entry) {
 // The three-element entry of STATIC name() that matches, or 0.
 bool listedstatic(std::string &name, const std::string &listed, int32 method) {
   const CompilerState &c = compiler;
-  int32 n = elementcount(c.staticarraylist);
+  int32 n = elementcount(pass.staticarraylist);
   for (int32 k = 1; k + 2 <= n; k += 3) {
-    std::string entry = elementat(c.staticarraylist, k);
+    std::string entry = elementat(pass.staticarraylist, k);
     if (bas::ucase(entry) != bas::ucase(name)) continue;
-    if (elementat(c.staticarraylist, k + 1) != listed) continue;
-    if (elementat(c.staticarraylist, k + 2) != integertext(method)) continue;
+    if (elementat(pass.staticarraylist, k + 1) != listed) continue;
+    if (elementat(pass.staticarraylist, k + 2) != integertext(method)) continue;
     name = entry;
     return true;
   }
@@ -75,7 +74,7 @@ int32 commonarray(const std::string &search, const std::string &typetext, int32 
   }
   const int32 flags = ISFLOAT | ISUNSIGNED | ISSTRING | ISFIXEDLENGTH | ISBITALIGNED | ISUDTTYPE | TYPESIZEMASK;
   for (int32 i : IdMatches(search)) {
-    const IdEntry &e = c.currentrecord;
+    const IdEntry &e = tables.currentrecord;
     if (e.arrayelementtype) {
       if (method == 1) return i;
       if ((e.arrayelementtype & flags) == (t & flags) && e.bytesize == size && bas::isblank(e.requiredsuffix)) return i;
@@ -117,35 +116,35 @@ bool mainpassdim(Statement &st) {
   else
     return false;
   Modes modes;
-  modes.kept = c.staticdeclaration;
+  modes.kept = statementstate.staticdeclaration;
   d.declarationkind = kind;
   d.commonmode = first == "COMMON";
-  c.redimmode = 0;
+  statementstate.redimmode = 0;
   if (kind == 2) {
-    c.redimmode = 1;
+    statementstate.redimmode = 1;
     if (elementat(upper, 2) == "_PRESERVE") {
-      c.redimmode = 2;
+      statementstate.redimmode = 2;
       if (n == 2) compileerror("Expected REDIM _PRESERVE ...");
     }
   }
   layout = first;
-  bool insub = !bas::rtrim(c.currentsubname).empty();
+  bool insub = !bas::rtrim(pass.currentsubname).empty();
   if (kind == 3 && !insub) compileerror("STATIC must be used within a SUB/FUNCTION");
   if (d.commonmode && insub) compileerror("COMMON cannot be used within a SUB/FUNCTION");
   int32 i = 2;
-  if (c.redimmode == 2) {
+  if (statementstate.redimmode == 2) {
     i = 3;
     layout += sep + "_PRESERVE";
   }
   if (kind != 3 && elementat(upper, i) == "SHARED") {
     if (insub) compileerror("DIM/REDIM SHARED invalid within a SUB/FUNCTION");
-    c.shareddeclaration = 1;
+    statementstate.shareddeclaration = 1;
     i++;
     layout += sep + "SHARED";
   }
   if (kind == 3) {
-    c.staticdeclaration = 1;
-    c.localdeclaration = 1;  // a local name may equal a main-level CONST's
+    statementstate.staticdeclaration = 1;
+    statementstate.localdeclaration = 1;  // a local name may equal a main-level CONST's
   }
   for (;;) {
     if (i > n) compileerror("Expected variable-name");
@@ -189,57 +188,57 @@ bool mainpassdim(Statement &st) {
       typetext = bas::rtrim(typetext);
       method = 0;
     } else {
-      typetext = mainmodule.defaulttypename[defaultletterentry(name)];
+      typetext = pass.defaulttypename[defaultletterentry(name)];
     }
     if (!afterword.empty() && afterword != ",") compileerror("DIM: Expected comma!");
     if (afterword == ",") i++;
     std::string listed = symboltypename(typetext);
     if (listedonly) {
-      appendentry(c.staticarraylist, name + sep + listed + sep + integertext(method));
-      c.staticarraycount++;
+      appendentry(pass.staticarraylist, name + sep + listed + sep + integertext(method));
+      pass.staticarraycount++;
       layout += sep + name + suffix + join + "(" + join + ")" + aslayout;
     } else {
-      int32 kept = c.staticdeclaration;
+      int32 kept = statementstate.staticdeclaration;
       if (brackets && !elements.empty() && insub && listedstatic(name, listed, method)) {
         if (kind == 3) compileerror("Array already listed as STATIC");
-        c.staticdeclaration = 3;
+        statementstate.staticdeclaration = 3;
       }
       bool declare = true;
       std::string typelayout, part;
       if (d.commonmode && brackets) {
-        appendentry(d.commonarraylist,
-                    name + sep + listed + sep + integertext(method) + sep + integertext(c.shareddeclaration));
+        appendentry(d.commonarraylist, name + sep + listed + sep + integertext(method) + sep +
+                                           integertext(statementstate.shareddeclaration));
         d.commonarraylistn++;
         trace("common listed:" + name + sep + listed + sep + integertext(method) + sep +
-              integertext(c.shareddeclaration));
+              integertext(statementstate.shareddeclaration));
         // A name typed by its first letter is searched with that letter's suffix.
         std::string search = name;
-        if (method == 1) search += suffix.empty() ? c.defaultsuffix[defaultletterentry(name)] : suffix;
+        if (method == 1) search += suffix.empty() ? pass.defaultsuffix[defaultletterentry(name)] : suffix;
         int32 index = commonarray(search, typetext, method);
         if (index) {
-          IdEntry &e = c.idtable[index];
-          if (c.shareddeclaration) e.sharedflag = 1;
+          IdEntry &e = tables.idtable[index];
+          if (statementstate.shareddeclaration) e.sharedflag = 1;
           part = bas::rtrim(e.displayname) + sep + "(" + join + ")";
           if (method == 0) {
             int32 t = typenamecode(typetext);
-            if (t & ISUDTTYPE) typelayout = bas::rtrim(c.udtdisplayname[t & TYPESIZEMASK]);
+            if (t & ISUDTTYPE) typelayout = bas::rtrim(tables.udtdisplayname[t & TYPESIZEMASK]);
             else
               for (char ch : bas::ucase(typetext)) typelayout += ch == ' ' ? sep : std::string(1, ch);
           }
           declare = false;
         } else {
-          index = c.idcount + 1;
+          index = tables.idcount + 1;
         }
         writecommonincludes(index);
       }
       if (declare) {
         bool sharedbycommon =
-            brackets && !d.commonmode && c.currentsubnumber == 0 && listedcommonshared(name, listed, method);
-        if (sharedbycommon) c.shareddeclaration |= 2;
-        c.layouttypename.clear();
+            brackets && !d.commonmode && pass.currentsubnumber == 0 && listedcommonshared(name, listed, method);
+        if (sharedbycommon) statementstate.shareddeclaration |= 2;
+        statementstate.layouttypename.clear();
         dim2(name, typetext, method, elements, part);
-        typelayout = c.layouttypename;
-        if (sharedbycommon && c.shareddeclaration > 1) c.shareddeclaration -= 2;
+        typelayout = statementstate.layouttypename;
+        if (sharedbycommon && statementstate.shareddeclaration > 1) statementstate.shareddeclaration -= 2;
         if (d.commonmode && !brackets) commonscalarcode();
       }
       layout += sep + elementat(part, 1) + suffix;
@@ -247,7 +246,7 @@ bool mainpassdim(Statement &st) {
         for (int32 k = 2; k <= elementcount(part); k++) layout += join + elementat(part, k);
       }
       if (method == 0) layout += typelayout.empty() ? aslayout : sep + "AS" + sep + typelayout;
-      c.staticdeclaration = kept;
+      statementstate.staticdeclaration = kept;
     }
     if (afterword != ",") break;
     layout += join + ",";

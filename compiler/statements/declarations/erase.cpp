@@ -17,7 +17,7 @@ std::string num(int64 n) { return integertext((int32)n); }
 
 void writeerasecode() {
   const CompilerState &c = compiler;
-  const IdEntry &e = c.currentrecord;
+  const IdEntry &e = tables.currentrecord;
   const std::string a = bas::rtrim(e.runtimename);
   int32 t = e.arrayelementtype;
   int32 d = e.arraydims < 0 ? -(int32)e.arraydims : e.arraydims;
@@ -26,7 +26,7 @@ void writeerasecode() {
   if (t & ISSTRING) bytes = num(e.bytesize);
   if (t & ISBITALIGNED) bytes = num(t & TYPESIZEMASK) + "/8+1";
   // Whole bytes: a type that ends in bit elements keeps them inside the block.
-  if (t & ISUDTTYPE) bytes = num(((int64)c.udtbits[t & TYPESIZEMASK] + 7) / 8);
+  if (t & ISUDTTYPE) bytes = num(((int64)tables.udtbits[t & TYPESIZEMASK] + 7) / 8);
   std::string count = arrayelementcount(a, d);
   bool strings = (t & ISSTRING) && !(t & ISFIXEDLENGTH);
 
@@ -74,7 +74,7 @@ bool mainpasserase(Statement &st) {
     std::string plain = written;
     std::string suffix = splitsymbol(plain);
     if (!findarrayid(written)) compileerror("Undefined array passed to ERASE");
-    layout += sep + bas::rtrim(c.currentrecord.displayname) + suffix;
+    layout += sep + bas::rtrim(tables.currentrecord.displayname) + suffix;
     writeerasecode();
     if (i == n) break;
     i++;
@@ -92,7 +92,7 @@ bool mainpassoptionbase(Statement &st) {
   std::string digit = elementat(upper, 3);
   if (elementcount(upper) != 3 || elementat(upper, 2) != "BASE" || (digit != "0" && digit != "1"))
     compileerror("Expected OPTION BASE 0 or 1");
-  compiler.lowerbounddefault = digit == "1";
+  pass.lowerbounddefault = digit == "1";
   const std::string &sep = compiler.elementseparator;
   layout = "OPTION" + sep + "BASE" + sep + digit;
   return true;

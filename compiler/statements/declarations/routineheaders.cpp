@@ -45,8 +45,9 @@ std::string readalias(const std::string &element) {
 int32 requireddimensions(int32 routine, int32 position) {
   const MainModule &m = mainmodule;
   int32 found = 0;
-  for (int32 k = 0; k <= m.dimensionfixlast; k++) {
-    if (m.dimensionfixroutine[k] == routine && m.dimensionfixposition[k] == position) found = m.dimensionfixcount[k];
+  for (int32 k = 0; k <= tables.dimensionfixlast; k++) {
+    if (tables.dimensionfixroutine[k] == routine && tables.dimensionfixposition[k] == position)
+      found = tables.dimensionfixcount[k];
   }
   return found;
 }
@@ -57,7 +58,7 @@ Parameter readparameter(const std::string &upper, const std::string &cased, int3
   int32 k = first;
   bool byval = false;
   if (elementat(upper, k) == "BYVAL") {
-    if (!mainmodule.libraryblockstate) compileerror("BYVAL can currently only be used with DECLARE LIBRARY");
+    if (!pass.libraryblockstate) compileerror("BYVAL can currently only be used with DECLARE LIBRARY");
     byval = true;
     k++;
   }
@@ -91,14 +92,14 @@ Parameter readparameter(const std::string &upper, const std::string &cased, int3
   if (!suffix.empty() && !astext.empty()) compileerror("Syntax error");
   std::string typetext = !astext.empty()   ? astext
                          : !suffix.empty() ? suffix
-                                           : mainmodule.defaulttypename[defaultletterentry(name)];
+                                           : pass.defaulttypename[defaultletterentry(name)];
   int32 length = 0;
   int32 t = typenamecode(typetext, length);
   if (t == 0) compileerror("Illegal SUB/FUNCTION parameter");
   if (t & ISFIXEDLENGTH) p.bytesize = length;
   if (isarray) {
     t |= ISARRAYREF;
-    p.dimensions = requireddimensions(compiler.idcount + 1, position);
+    p.dimensions = requireddimensions(tables.idcount + 1, position);
   } else if (byval) {
     t &= ~ISPOINTER;
   } else {
@@ -135,10 +136,8 @@ std::vector<Parameter> readparameters(const std::string &upper, const std::strin
 }
 
 void registerheader(const PrepassStatement &s) {
-  CompilerState &c = compiler;
-  MainModule &m = mainmodule;
   int32 kind = s.first == "FUNCTION" ? 1 : 2;
-  c.currentsubnumber++;
+  pass.currentsubnumber++;
   if (s.count == 1) compileerror("Expected name after SUB/FUNCTION");
   std::string upper = s.upper, cased = s.cased;
   joindottedelements(upper, cased);
@@ -153,22 +152,22 @@ void registerheader(const PrepassStatement &s) {
   }
   std::string alias = name;
   if (n > 2 && elementat(upper, 3) == "ALIAS") {
-    if (!m.libraryblockstate) compileerror("ALIAS can only be used with DECLARE LIBRARY");
+    if (!pass.libraryblockstate) compileerror("ALIAS can only be used with DECLARE LIBRARY");
     if (n < 4) compileerror("Expected ALIAS name-in-library");
     alias = readalias(elementat(cased, 4));
     removeelements(upper, 3, 4, 0);
     removeelements(cased, 3, 4, 0);
     n -= 2;
   }
-  if (m.libraryblockstate && declarations.dynamicblock) alias = name;
+  if (pass.libraryblockstate && declarations.dynamicblock) alias = name;
   std::vector<Parameter> params = readparameters(upper, cased);
 
   resetid();
-  IdEntry &e = c.currentrecord;
+  IdEntry &e = tables.currentrecord;
   e.lookupname = name;
   e.routinekind = (int16)kind;
   e.runtimename = (kind == 1 ? "FUNC_" : "SUB_") + bas::ucase(name);
-  if (m.libraryblockstate) {
+  if (pass.libraryblockstate) {
     e.libraryroutine = 1;
     if (!declarations.dynamicblock) e.runtimename = alias;
   }
@@ -181,10 +180,10 @@ void registerheader(const PrepassStatement &s) {
   }
   if (kind == 1) {
     std::string resultsuffix = suffix;
-    if (resultsuffix.empty()) resultsuffix = m.defaulttypename[defaultletterentry(name)];
+    if (resultsuffix.empty()) resultsuffix = pass.defaulttypename[defaultletterentry(name)];
     e.returntype = typenamecode(resultsuffix);
     if (e.returntype == 0) compileerror("Invalid FUNCTION return type");
-    if (m.libraryblockstate) {
+    if (pass.libraryblockstate) {
       std::string ct = (e.returntype & ISSTRING) ? "char*" : ctypename(e.returntype, "");
       e.runtimename = bas::rtrim("(  " + ct + "  )" + e.runtimename);
     }
@@ -201,37 +200,35 @@ void registerheader(const PrepassStatement &s) {
 void prepassroutine(const PrepassStatement &s) { registerheader(s); }
 
 void prepasslibraryopen(const PrepassStatement &s) {
-  mainmodule.libraryblockstate = 1;
+  pass.libraryblockstate = 1;
   declarations.dynamicblock = (s.second == "DYNAMIC" || s.second == "CUSTOMTYPE") ? 1 : 0;
 }
 
 void prepasslibraryline(const PrepassStatement &s) {
-  MainModule &m = mainmodule;
   if (s.first == "END") {
     if (s.count != 2 || s.second != "DECLARE") compileerror("Expected END DECLARE");
-    m.libraryblockstate = 0;
+    pass.libraryblockstate = 0;
     return;
   }
-  m.libraryblockstate = 2;
+  pass.libraryblockstate = 2;
   if (s.first != "SUB" && s.first != "FUNCTION") compileerror("Expected SUB/FUNCTION definition or END DECLARE (#2)");
   // Library routines take no routine number.
-  compiler.currentsubnumber--;
+  pass.currentsubnumber--;
   registerheader(s);
 }
 
 bool mainpasslibraryline(Statement &st) {
   const std::string &upper = st.upper, &cased = st.cased;
   std::string &layout = st.layout;
-  MainModule &m = mainmodule;
-  if (!m.libraryblockstate) return false;
+  if (!pass.libraryblockstate) return false;
   std::string first = elementat(upper, 1);
   if (first == "END") {
     if (elementcount(upper) != 2 || elementat(upper, 2) != "DECLARE") compileerror("Expected END DECLARE");
-    m.libraryblockstate = 0;
+    pass.libraryblockstate = 0;
     layout = "END" + compiler.elementseparator + "DECLARE";
     return true;
   }
-  m.libraryblockstate = 2;
+  pass.libraryblockstate = 2;
   if (first != "SUB" && first != "FUNCTION") compileerror("Expected SUB/FUNCTION definition or END DECLARE");
   compilelibraryroutine(upper, cased, layout);
   return true;

@@ -17,17 +17,17 @@ void reopen(Fragment f, const std::string &name) {
 
 // The lookup and any declaration it needs happen at main level.
 struct AtMainLevel {
-  AtMainLevel() : subname(compiler.currentsubname) {
-    compiler.currentsubname.clear();
-    compiler.declarefile = Fragment::Global;
+  AtMainLevel() : subname(pass.currentsubname) {
+    pass.currentsubname.clear();
+    pass.declarefile = Fragment::Global;
     reopen(Fragment::Data, fragmentname(Fragment::Data));
     reopen(Fragment::Free, fragmentname(Fragment::Free));
   }
   ~AtMainLevel() {
-    compiler.currentsubname = subname;
-    compiler.declarefile = Fragment::Data;
-    reopen(Fragment::Data, fragmentname(Fragment::Data, compiler.currentsubnumber));
-    reopen(Fragment::Free, fragmentname(Fragment::Free, compiler.currentsubnumber));
+    pass.currentsubname = subname;
+    pass.declarefile = Fragment::Data;
+    reopen(Fragment::Data, fragmentname(Fragment::Data, pass.currentsubnumber));
+    reopen(Fragment::Free, fragmentname(Fragment::Free, pass.currentsubnumber));
   }
   std::string subname;
 };
@@ -37,7 +37,7 @@ const int32 LOCATIONFLAGS = ISINCONVENTIONALMEMORY | ISPOINTER | ISVARREF;
 int32 findshared(const std::string &search, bool isarray, bool withas, int32 type, int32 size) {
   CompilerState &c = compiler;
   for (int32 i : IdMatches(search)) {
-    const IdEntry &e = c.currentrecord;
+    const IdEntry &e = tables.currentrecord;
     int32 t = isarray ? e.arrayelementtype : e.vartype;
     if (t) {
       if (c.debugmode)
@@ -59,7 +59,7 @@ bool mainpassshared(Statement &st) {
   int32 n = elementcount(upper);
   if (elementat(upper, 1) != "SHARED") return false;
   if (n == 1) compileerror("Expected SHARED ...");
-  if (bas::rtrim(c.currentsubname).empty()) compileerror("SHARED must be used within a SUB/FUNCTION");
+  if (bas::rtrim(pass.currentsubname).empty()) compileerror("SHARED must be used within a SUB/FUNCTION");
   layout = "SHARED";
   for (int32 i = 2;;) {
     if (i > n) compileerror("Expected SHARED variable-name");
@@ -87,13 +87,13 @@ bool mainpassshared(Statement &st) {
       type = typenamecode(typetext, length) & ~LOCATIONFLAGS;
       if (type & ISFIXEDLENGTH) size = length;
       method = 0;
-      if (type & ISUDTTYPE) aslayout = bas::rtrim(c.udtdisplayname[type & TYPESIZEMASK]);
+      if (type & ISUDTTYPE) aslayout = bas::rtrim(tables.udtdisplayname[type & TYPESIZEMASK]);
       else
         assuffix = typenamesymbol(typetext);
       tail += sep + aslayout;
       if (!suffix.empty()) compileerror("Expected symbol or AS type after variable name");
     } else if (suffix.empty()) {
-      suffix = c.defaultsuffix[defaultletterentry(name)];
+      suffix = pass.defaultsuffix[defaultletterentry(name)];
     }
     int32 index;
     {
@@ -103,10 +103,10 @@ bool mainpassshared(Statement &st) {
         if (isarray) compileerror("Array not defined");
         std::string declname = name, elements, layout;
         dim2(declname, suffix.empty() ? typetext : suffix, method, elements, layout);
-        index = c.idcount;
+        index = tables.idcount;
       }
     }
-    IdEntry &e = c.idtable[index];
+    IdEntry &e = tables.idtable[index];
     layout += sep + bas::rtrim(e.displayname) + tail;
     e.sharedflag |= 2;
     size_t o = bas::rtrim(e.optionalsuffix).size(), r = bas::rtrim(e.requiredsuffix).size();

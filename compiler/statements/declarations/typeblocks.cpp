@@ -25,17 +25,16 @@ std::string typetext(const std::string &list, int32 from) { return elementrange(
 }  // namespace
 
 void prepasstypeopen(const PrepassStatement &s) {
-  CompilerState &c = compiler;
   if (s.count != 2) compileerror("Expected TYPE typename");
   int32 x = newudt();
-  mainmodule.typeblockstate = x;
+  pass.typeblockstate = x;
   std::string name = s.second;
   if (!isvalidname(name)) compileerror("Invalid name");
-  c.udtname[x] = name;
-  c.udtdisplayname[x] = elementat(s.cased, 2);
-  c.udtfirstelement[x] = 0;
-  c.udtbits[x] = 0;
-  c.udtbytealigned[x] = 0;
+  tables.udtname[x] = name;
+  tables.udtdisplayname[x] = elementat(s.cased, 2);
+  tables.udtfirstelement[x] = 0;
+  tables.udtbits[x] = 0;
+  tables.udtbytealigned[x] = 0;
   eachentry(name, HASHFLAG_UDT | HASHFLAG_FUNCTION | HASHFLAG_SUB | HASHFLAG_RESERVED, [](int32 f, int32) {
     if (f & (HASHFLAG_SUB | HASHFLAG_FUNCTION)) return false;
     if ((f & HASHFLAG_RESERVED) && !(f & (HASHFLAG_TYPEWORD | HASHFLAG_OPERATOR | HASHFLAG_CLAUSE | HASHFLAG_NOUDT)))
@@ -47,30 +46,30 @@ void prepasstypeopen(const PrepassStatement &s) {
 
 void prepasstypeline(const PrepassStatement &s) {
   CompilerState &c = compiler;
-  int32 x = mainmodule.typeblockstate;
+  int32 x = pass.typeblockstate;
   if (s.first == "END") {
     if (s.count != 2 || s.second != "TYPE") compileerror("Expected END TYPE");
-    if (c.udtfirstelement[x] == 0) compileerror("No elements defined in TYPE");
-    mainmodule.typeblockstate = 0;
+    if (tables.udtfirstelement[x] == 0) compileerror("No elements defined in TYPE");
+    pass.typeblockstate = 0;
     // Whole bytes: a type that ends in bit elements still gets room for them.
-    int64 bytes = ((int64)c.udtbits[x] + 7) / 8;
+    int64 bytes = ((int64)tables.udtbits[x] + 7) / 8;
     emit(Fragment::Global,
-         "char *g_tmp_udt_" + bas::rtrim(c.udtname[x]) + "=(char*)malloc(" + integertext((int32)bytes) + ");");
+         "char *g_tmp_udt_" + bas::rtrim(tables.udtname[x]) + "=(char*)malloc(" + integertext((int32)bytes) + ");");
     return;
   }
   int32 e = newudtelement();
-  c.udtelementnext[e] = 0;
+  tables.udtelementnext[e] = 0;
   if (s.count < 3 || s.second != "AS") compileerror("Expected variablename AS type or END TYPE");
   std::string name = s.first;
   int32 bytesize = 0;
   int32 t = typenamecode(typetext(s.upper, 3), bytesize);
   if (t == 0) compileerror("Undefined type");
   if (!isvalidname(name)) compileerror("Invalid name");
-  c.udtelementname[e] = name;
-  c.udtelementdisplayname[e] = elementat(s.cased, 1);
-  c.udtelementtype[e] = t;
-  c.udtelementbytesize[e] = bytesize;
-  c.udtelementbytealigned[e] = 0;
+  tables.udtelementname[e] = name;
+  tables.udtelementdisplayname[e] = elementat(s.cased, 1);
+  tables.udtelementtype[e] = t;
+  tables.udtelementbytesize[e] = bytesize;
+  tables.udtelementbytealigned[e] = 0;
   eachentry(name, HASHFLAG_UDTELEMENT | HASHFLAG_RESERVED, [x](int32 f, int32 ref) {
     if ((f & HASHFLAG_UDTELEMENT) && ref == x) return true;
     return (f & HASHFLAG_RESERVED) &&
@@ -81,51 +80,50 @@ void prepasstypeline(const PrepassStatement &s) {
   bool aligned;
   if (t & ISUDTTYPE) {
     int32 m = t & TYPESIZEMASK;
-    c.udtelementbits[e] = c.udtbits[m];
-    aligned = c.udtbytealigned[m] != 0;
+    tables.udtelementbits[e] = tables.udtbits[m];
+    aligned = tables.udtbytealigned[m] != 0;
   } else if (t & ISSTRING) {
     if (!(t & ISFIXEDLENGTH)) compileerror("Expected STRING *");
     // Bits are counted in 32 bits: a string element too long for that is refused.
     if (bytesize > 268435455) compileerror("Overflow");
-    c.udtelementbits[e] = bytesize * 8;
+    tables.udtelementbits[e] = bytesize * 8;
     aligned = true;
   } else {
-    c.udtelementbits[e] = t & TYPESIZEMASK;
+    tables.udtelementbits[e] = t & TYPESIZEMASK;
     aligned = !(t & ISBITALIGNED);
   }
   if (aligned) {
-    c.udtelementbytealigned[e] = 1;
-    c.udtbytealigned[x] = 1;
-    if (c.udtbits[x] % 8) c.udtbits[x] += 8 - c.udtbits[x] % 8;
+    tables.udtelementbytealigned[e] = 1;
+    tables.udtbytealigned[x] = 1;
+    if (tables.udtbits[x] % 8) tables.udtbits[x] += 8 - tables.udtbits[x] % 8;
   }
-  if ((int64)c.udtbits[x] + c.udtelementbits[e] > 2147483647LL) compileerror("Overflow");
-  c.udtbits[x] += c.udtelementbits[e];
-  if (c.udtfirstelement[x] == 0) c.udtfirstelement[x] = e;
+  if ((int64)tables.udtbits[x] + tables.udtelementbits[e] > 2147483647LL) compileerror("Overflow");
+  tables.udtbits[x] += tables.udtelementbits[e];
+  if (tables.udtfirstelement[x] == 0) tables.udtfirstelement[x] = e;
   else
-    c.udtelementnext[e - 1] = e;
+    tables.udtelementnext[e - 1] = e;
 }
 
 bool mainpasstypeblock(Statement &st) {
   const std::string &upper = st.upper, &cased = st.cased;
   std::string &layout = st.layout;
-  MainModule &m = mainmodule;
   const std::string &sep = compiler.elementseparator;
   int32 n = elementcount(upper);
   std::string first = elementat(upper, 1);
-  if (m.typeblockstate) {
+  if (pass.typeblockstate) {
     if (first == "END") {
       if (n != 2 || elementat(upper, 2) != "TYPE") compileerror("Expected END TYPE");
-      m.typeblockstate = 0;
+      pass.typeblockstate = 0;
       layout = "END" + sep + "TYPE";
       return true;
     }
     if (n < 3 || elementat(upper, 2) != "AS") compileerror("Expected element-name AS type-name");
-    m.typeblockstate = 2;
+    pass.typeblockstate = 2;
     std::string text = typetext(upper, 3);
     int32 t = typenamecode(text);
     if (t == 0) compileerror("Undefined type");
     layout = elementat(cased, 1) + sep + "AS" + sep;
-    if (t & ISUDTTYPE) layout += bas::rtrim(compiler.udtdisplayname[t & TYPESIZEMASK]);
+    if (t & ISUDTTYPE) layout += bas::rtrim(tables.udtdisplayname[t & TYPESIZEMASK]);
     else
       layout += text;
     return true;
@@ -133,7 +131,7 @@ bool mainpasstypeblock(Statement &st) {
   if (first != "TYPE") return false;
   if (n != 2) compileerror("Expected TYPE type-name");
   layout = "TYPE" + sep + elementat(cased, 2);
-  m.typeblockstate = 1;
-  declarations.typeblockline = compiler.sourceline;
+  pass.typeblockstate = 1;
+  declarations.typeblockline = pass.sourceline;
   return true;
 }

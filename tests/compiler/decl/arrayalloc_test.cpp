@@ -37,7 +37,7 @@ TEST(ArrayAlloc, StaticArrayAtMainLevel) {
             "}\n");
   EXPECT_EQ(generated("mainfree.txt"), "");
   EXPECT_EQ(generated("main.txt"), "\n");
-  const IdEntry &r = compiler.idtable[1];
+  const IdEntry &r = tables.idtable[1];
   EXPECT_EQ(r.arraydims, 2);
   EXPECT_EQ(r.staticbounds, 1);
   EXPECT_EQ(r.arrayelementtype, TYPELONG);
@@ -48,7 +48,7 @@ TEST(ArrayAlloc, StaticArrayAtMainLevel) {
 
 TEST(ArrayAlloc, DynamicRedimStatementAndRelease) {
   startdecl("redim");
-  compiler.redimmode = 1;
+  statementstate.redimmode = 1;
   EXPECT_EQ(dim("d", "DOUBLE", 0, "5"), "d (5)");
   compilerfilecloseall();
   EXPECT_EQ(generated("maindata.txt"),
@@ -74,8 +74,8 @@ TEST(ArrayAlloc, DynamicRedimStatementAndRelease) {
       "memset((void*)(__ARRAY_DOUBLE_D[0]),0,__ARRAY_DOUBLE_D[5]*8);\n}else{\n"
       "__ARRAY_DOUBLE_D[0]=(ptrszint)calloc(__ARRAY_DOUBLE_D[5]*8,1);\nif (!__ARRAY_DOUBLE_D[0]) error(257);\n}\n"
       "__ARRAY_DOUBLE_D[2]|=1;\n}\n}\n");
-  EXPECT_EQ(compiler.idtable[1].arraydims, 1);
-  EXPECT_EQ(compiler.idtable[1].staticbounds, 0);
+  EXPECT_EQ(tables.idtable[1].arraydims, 1);
+  EXPECT_EQ(tables.idtable[1].staticbounds, 0);
 }
 
 TEST(ArrayAlloc, StaticOrDynamic) {
@@ -98,13 +98,13 @@ TEST(ArrayAlloc, StaticOrDynamic) {
   for (auto &c : cases) {
     startdecl("staticordynamic");
     if (c.routine) enterroutine(1, "SUB_FOO");
-    compiler.staticdeclaration = c.staticdeclaration;
-    compiler.dynamicarrays = c.dynamicarrays;
-    compiler.redimmode = c.redimmode;
+    statementstate.staticdeclaration = c.staticdeclaration;
+    pass.dynamicarrays = c.dynamicarrays;
+    statementstate.redimmode = c.redimmode;
     dim("a", "INTEGER", 0, c.bounds);
     compilerfilecloseall();
     SCOPED_TRACE(c.what);
-    const IdEntry &r = compiler.idtable[compiler.idcount];
+    const IdEntry &r = tables.idtable[tables.idcount];
     EXPECT_EQ(r.staticbounds, c.isstatic ? 1 : 0);
     EXPECT_EQ(r.arraydims, 1);
     std::string statements = generated("main.txt");
@@ -123,16 +123,16 @@ TEST(ArrayAlloc, ElementSizes) {
                {"POINT", "*96/8+1"}, {"FLAGS", "*16/8+1"},   {"STRING", "*8"}};
   for (auto &c : cases) {
     startdecl("sizes");
-    compiler.udtcount = 2;
-    compiler.udtname = {"", "POINT", "FLAGS"};
-    compiler.udtdisplayname = {"", "Point", "Flags"};
-    compiler.udtbits = {0, 96, 12};
-    compiler.udtbytealigned = {0, 1, 0};
+    tables.udtcount = 2;
+    tables.udtname = {"", "POINT", "FLAGS"};
+    tables.udtdisplayname = {"", "Point", "Flags"};
+    tables.udtbits = {0, 96, 12};
+    tables.udtbytealigned = {0, 1, 0};
     dim("a", c.type, 0, "9");
     compilerfilecloseall();
     SCOPED_TRACE(c.type);
     EXPECT_TRUE(contains(generated("maindata.txt"), "[0]=(ptrszint)mem_static_malloc(" +
-                                                        bas::rtrim(compiler.idtable[1].runtimename) + "[5]" + c.size +
+                                                        bas::rtrim(tables.idtable[1].runtimename) + "[5]" + c.size +
                                                         ");"));
   }
 }
@@ -154,7 +154,7 @@ TEST(ArrayAlloc, ElementTypesAndSuffixes) {
   for (auto &c : cases) {
     startdecl("elementtypes");
     dim("a", c.type, c.mode, "3");
-    const IdEntry &r = compiler.idtable[1];
+    const IdEntry &r = tables.idtable[1];
     SCOPED_TRACE(c.type);
     EXPECT_EQ(r.arrayelementtype, c.element);
     EXPECT_EQ(c.mode ? r.requiredsuffix : r.optionalsuffix, c.suffix);
@@ -165,7 +165,7 @@ TEST(ArrayAlloc, ElementTypesAndSuffixes) {
 TEST(ArrayAlloc, StringArraysGetOneEmptyStringPerElement) {
   startdecl("stringarrays");
   dim("s", "STRING", 0, "4");
-  compiler.idneedscmem[2] = 1;
+  tables.idneedscmem[2] = 1;
   dim("c", "STRING", 0, "4");
   compilerfilecloseall();
   std::string data = generated("maindata.txt");
@@ -174,12 +174,12 @@ TEST(ArrayAlloc, StringArraysGetOneEmptyStringPerElement) {
                              "__ARRAY_STRING_S[2]=1+2;\n"));
   EXPECT_TRUE(contains(data, "((uint64*)(__ARRAY_STRING_C[0]))[tmp_long]=(uint64)vxs_new_cmem(0,0);\n}\n"
                              "__ARRAY_STRING_C[2]=1+2;\n"));
-  EXPECT_EQ(compiler.idtable[2].arrayelementtype, TYPESTRING + ISINCONVENTIONALMEMORY);
+  EXPECT_EQ(tables.idtable[2].arrayelementtype, TYPESTRING + ISINCONVENTIONALMEMORY);
 }
 
 TEST(ArrayAlloc, StaticArrayInConventionalMemory) {
   startdecl("cmemstatic");
-  compiler.idneedscmem[1] = 1;
+  tables.idneedscmem[1] = 1;
   dim("a", "INTEGER", 0, "9");
   compilerfilecloseall();
   EXPECT_TRUE(contains(generated("maindata.txt"),
@@ -188,23 +188,23 @@ TEST(ArrayAlloc, StaticArrayInConventionalMemory) {
                        "if ((__ARRAY_INTEGER_A[5]*2)>65536) error(257);\n"
                        "memset((void*)(__ARRAY_INTEGER_A[0]),0,__ARRAY_INTEGER_A[5]*2);\n"
                        "__ARRAY_INTEGER_A[2]=1+2+4;\n"));
-  EXPECT_EQ(compiler.idtable[1].arrayelementtype, TYPEINTEGER + ISINCONVENTIONALMEMORY);
+  EXPECT_EQ(tables.idtable[1].arrayelementtype, TYPEINTEGER + ISINCONVENTIONALMEMORY);
 }
 
 TEST(ArrayAlloc, OpenDimensionCounts) {
   startdecl("question");
-  compiler.redimmode = 1;
+  statementstate.redimmode = 1;
   std::string bounds = "?";
   std::string name = "a", layout;
   dim2(name, "LONG", 0, bounds, layout);
   EXPECT_EQ(shown(layout), "a ()");
-  EXPECT_EQ(compiler.idtable[1].arraydims, -1);
-  compiler.iduseddimensions[2] = 3;  // learnt in an earlier pass
+  EXPECT_EQ(tables.idtable[1].arraydims, -1);
+  tables.iduseddimensions[2] = 3;  // learnt in an earlier pass
   bounds = "?";
   name = "b";
   dim2(name, "LONG", 0, bounds, layout);
   EXPECT_EQ(bounds, "?3");
-  EXPECT_EQ(compiler.idtable[2].arraydims, 3);
+  EXPECT_EQ(tables.idtable[2].arraydims, 3);
   compilerfilecloseall();
   std::string data = generated("maindata.txt");
   EXPECT_TRUE(contains(data, "__ARRAY_LONG_A=(ptrszint*)mem_static_malloc(8*ptrsz);\n__ARRAY_LONG_A[2]=0;\n"
@@ -221,12 +221,12 @@ TEST(ArrayAlloc, OpenDimensionCounts) {
 
 TEST(ArrayAlloc, ExistingArrays) {
   startdecl("existing");
-  compiler.dynamicarrays = 1;
+  pass.dynamicarrays = 1;
   dim("Arr", "LONG", 0, "10");
-  int32 before = compiler.idcount;
-  compiler.redimmode = 1;
+  int32 before = tables.idcount;
+  statementstate.redimmode = 1;
   EXPECT_EQ(dim("ARR", "LONG", 0, "20"), "Arr (20)");
-  EXPECT_EQ(compiler.idcount, before);
+  EXPECT_EQ(tables.idcount, before);
   EXPECT_EQ(declstate.existingarray, 1);
   EXPECT_EQ(compileerrorof([] { dim("arr", "LONG", 0, "2 , 3"); }),
             "Cannot change the number of elements an array has!");
@@ -242,9 +242,9 @@ TEST(ArrayAlloc, RedefiningAStaticArray) {
   dim("s", "LONG", 0, "10");
   EXPECT_EQ(compileerrorof([] { dim("s", "LONG", 0, "10"); }), "Cannot redefine a static array!");
   // An existing dynamic array named again with constant bounds is compiled as dynamic.
-  compiler.redimmode = 1;
+  statementstate.redimmode = 1;
   dim("d", "LONG", 0, "10");
-  compiler.redimmode = 0;
+  statementstate.redimmode = 0;
   EXPECT_EQ(compileerrorof([] { dim("d", "LONG", 0, "10"); }), "");
   compilerfilecloseall();
   std::string statements = generated("main.txt");
@@ -255,12 +255,12 @@ TEST(ArrayAlloc, RedefiningAStaticArray) {
 
 TEST(ArrayAlloc, SharedArrayRedimensionedInsideARoutine) {
   startdecl("shared");
-  compiler.shareddeclaration = 1;
-  compiler.dynamicarrays = 1;
+  statementstate.shareddeclaration = 1;
+  pass.dynamicarrays = 1;
   dim("g", "SINGLE", 0, "5");
-  compiler.shareddeclaration = 0;
+  statementstate.shareddeclaration = 0;
   enterroutine(1, "SUB_FOO");
-  compiler.redimmode = 1;
+  statementstate.redimmode = 1;
   dim("g", "SINGLE", 0, "9");
   compilerfilecloseall();
   EXPECT_TRUE(contains(generated("main.txt"), "__ARRAY_SINGLE_G[5]=( 9 )-__ARRAY_SINGLE_G[4]+1;"));
@@ -269,23 +269,23 @@ TEST(ArrayAlloc, SharedArrayRedimensionedInsideARoutine) {
 
 TEST(ArrayAlloc, OpenCountFixedByTheFirstRedim) {
   startdecl("opencount");
-  compiler.redimmode = 1;
+  statementstate.redimmode = 1;
   dim("a", "LONG", 0, "?");
   dim("a", "LONG", 0, "3 , 4");
-  EXPECT_EQ(compiler.iduseddimensions[1], 2);
-  EXPECT_EQ(compiler.idtable[1].arraydims, -1);
+  EXPECT_EQ(tables.iduseddimensions[1], 2);
+  EXPECT_EQ(tables.idtable[1].arraydims, -1);
   EXPECT_EQ(compileerrorof([] { dim("a", "LONG", 0, "1 , 2 , 3"); }),
             "Cannot change the number of elements an array has!");
   startdecl("opencount1");
-  compiler.redimmode = 1;
+  statementstate.redimmode = 1;
   dim("b", "LONG", 0, "?");
   dim("b", "LONG", 0, "7");
-  EXPECT_EQ(compiler.idtable[1].arraydims, 1);
+  EXPECT_EQ(tables.idtable[1].arraydims, 1);
 }
 
 TEST(ArrayAlloc, BoundsLayoutAndSplitting) {
   startdecl("layout");
-  compiler.lowerbounddefault = 1;
+  pass.lowerbounddefault = 1;
   dim("n", "LONG", 0, "");
   EXPECT_EQ(dim("a", "LONG", 0, "TO 10"), "a (10)");
   dim("f", "LONG", 0, "?");
@@ -315,15 +315,15 @@ TEST(ArrayAlloc, DebugTraceCountsTheDimensions) {
 TEST(ArrayAlloc, NestedDeclarationInABoundLeavesTheOuterStateAlone) {
   startdecl("nested");
   enterroutine(2, "SUB_FOO");
-  compiler.staticdeclaration = 1;  // STATIC A(B(1)) AS LONG
+  statementstate.staticdeclaration = 1;  // STATIC A(B(1)) AS LONG
   dim("a", "LONG", 0, "b ( 1 )");
-  EXPECT_EQ(compiler.declarefile, Fragment::Data);
+  EXPECT_EQ(pass.declarefile, Fragment::Data);
   EXPECT_EQ(declstate.routedtomain, 0);
-  compiler.staticdeclaration = 0;
-  compiler.redimmode = 1;
-  int32 count = compiler.idcount;
+  statementstate.staticdeclaration = 0;
+  statementstate.redimmode = 1;
+  int32 count = tables.idcount;
   EXPECT_EQ(dim("a", "LONG", 0, "c ( 2 )"), "a (c(2))");  // REDIM of the existing A
-  EXPECT_EQ(compiler.idcount, count + 1);                 // only C is new
+  EXPECT_EQ(tables.idcount, count + 1);                   // only C is new
   EXPECT_EQ(declstate.existingarray, 1 + 1);              // A, registered after B
   compilerfilecloseall();
   std::string global = generated("global.txt");
@@ -339,10 +339,10 @@ TEST(ArrayAlloc, NestedDeclarationInABoundLeavesTheOuterStateAlone) {
 TEST(ArrayAlloc, ImplicitArrayOfARoutine) {
   startdecl("implicit");
   enterroutine(1, "SUB_FOO");
-  compiler.redimmode = 1;  // whatever the statement was
-  compiler.autoarrayflag = 1;
+  statementstate.redimmode = 1;  // whatever the statement was
+  statementstate.autoarrayflag = 1;
   dim("z", "!", 1, "10");
-  EXPECT_EQ(compiler.autoarrayflag, 0);
+  EXPECT_EQ(statementstate.autoarrayflag, 0);
   compilerfilecloseall();
   EXPECT_EQ(generated("main.txt"), "");
   std::string data = generated("data1.txt");

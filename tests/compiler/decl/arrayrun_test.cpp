@@ -13,7 +13,7 @@ namespace {
 void statement(const std::string &function, int32 redimmode, const std::string &name, const std::string &type,
                const std::string &bounds) {
   emit(Fragment::Main, "static void " + function + "(){");
-  compiler.redimmode = int16(redimmode);
+  statementstate.redimmode = int16(redimmode);
   dim(name, type, 0, bounds);
   emit(Fragment::Main, "}");
 }
@@ -194,11 +194,11 @@ void *VXMAIN(void *) {
 
 std::string buildharness(std::string &log) {
   startdecl("harness");
-  compiler.udtcount = 1;
-  compiler.udtname = {"", "REC"};
-  compiler.udtdisplayname = {"", "Rec"};
-  compiler.udtbits = {0, 80};
-  compiler.udtbytealigned = {0, 1};
+  tables.udtcount = 1;
+  tables.udtname = {"", "REC"};
+  tables.udtdisplayname = {"", "Rec"};
+  tables.udtbits = {0, 80};
+  tables.udtbytealigned = {0, 1};
   dim("n", "_INTEGER64");
   statement("dim_a", 0, "a", "LONG", "1 TO n");
   statement("redim_a", 1, "a", "LONG", "1 TO n");
@@ -214,7 +214,7 @@ std::string buildharness(std::string &log) {
   statement("preserve_b", 2, "b", "_UNSIGNED _BIT * 3", "1 TO n");
   statement("dim_r", 0, "r", "REC", "1 TO n");
   statement("preserve_r", 2, "r", "REC", "1 TO n");
-  compiler.idneedscmem[(size_t)compiler.idcount + 1] = 1;
+  tables.idneedscmem[(size_t)tables.idcount + 1] = 1;
   statement("dim_c", 0, "c", "LONG", "1 TO n");
   statement("preserve_c", 2, "c", "LONG", "1 TO n");
   statement("dim_o", 0, "o", "LONG", "n , n");

@@ -40,9 +40,9 @@ inline void startdecl(const std::string &folder) {
 
 // Enters routine n ("SUB_FOO"): its own data and free files as 13 and 19.
 inline void enterroutine(int32 n, const std::string &name) {
-  compiler.currentsubnumber = n;
-  compiler.currentsubname = name;
-  compiler.declarefile = Fragment::Data;
+  pass.currentsubnumber = n;
+  pass.currentsubname = name;
+  pass.declarefile = Fragment::Data;
   for (int32 f : {13, 19}) {
     compilerfileclose(f);
     compilerfileopen(f, compiler.tempfolder + generatedname(f, n), COMPILERFILE_OUTPUT);

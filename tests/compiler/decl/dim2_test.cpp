@@ -100,7 +100,7 @@ const ScalarCase scalarcases[] = {
 TEST(Dim2, ScalarsOfEveryTypeAtMainLevel) {
   for (const ScalarCase &c : scalarcases) {
     startdecl("scalars");
-    if (c.cmem) compiler.idneedscmem[1] = 1;
+    if (c.cmem) tables.idneedscmem[1] = 1;
     std::string layout = dim("x", c.type, c.mode);
     compilerfilecloseall();
     SCOPED_TRACE(c.type);
@@ -109,8 +109,8 @@ TEST(Dim2, ScalarsOfEveryTypeAtMainLevel) {
     EXPECT_EQ(generated("mainfree.txt"), c.release);
     EXPECT_EQ(generated("main.txt"), "");
     EXPECT_EQ(layout, "x");
-    ASSERT_EQ(compiler.idcount, 1);
-    const IdEntry &r = compiler.idtable[1];
+    ASSERT_EQ(tables.idcount, 1);
+    const IdEntry &r = tables.idtable[1];
     EXPECT_EQ(r.vartype, c.vartype);
     EXPECT_EQ(r.arrayelementtype, 0);
     EXPECT_EQ(r.displayname, "x");
@@ -119,7 +119,7 @@ TEST(Dim2, ScalarsOfEveryTypeAtMainLevel) {
     EXPECT_EQ(r.requiredsuffix, c.mode == 1 ? c.suffix : "");
     EXPECT_EQ(r.runtimename, "");
     EXPECT_EQ(r.bytesize, (c.vartype & ISFIXEDLENGTH) ? std::atoi(c.suffix + 1) : 0);
-    EXPECT_EQ(compiler.currentrecordindex, 1);
+    EXPECT_EQ(tables.currentrecordindex, 1);
   }
 }
 
@@ -137,7 +137,7 @@ TEST(Dim2, ScalarsInsideARoutineUseItsFilesAndScope) {
             "vxs *_SUB_FOO_STRING_S=NULL;\nif (!_SUB_FOO_STRING_S)_SUB_FOO_STRING_S=vxs_new(0,0);\n");
   EXPECT_EQ(generated("free3.txt"), "vxs_free(_SUB_FOO_STRING_S);\n");
   EXPECT_EQ(generated("global.txt"), "");
-  EXPECT_EQ(compiler.idtable[1].ownername, "SUB_FOO");
+  EXPECT_EQ(tables.idtable[1].ownername, "SUB_FOO");
 }
 
 TEST(Dim2, OffsetFollowsTheTargetWordSize) {
@@ -147,26 +147,25 @@ TEST(Dim2, OffsetFollowsTheTargetWordSize) {
   compilerfilecloseall();
   EXPECT_EQ(generated("maindata.txt"), "if(__OFFSET_P==NULL){\n__OFFSET_P=(ptrszint*)mem_static_malloc(4);\n"
                                        "*__OFFSET_P=0;\n}\n");
-  EXPECT_EQ(compiler.idtable[1].vartype, ISOFFSETTYPE + ISPOINTER + 32);
+  EXPECT_EQ(tables.idtable[1].vartype, ISOFFSETTYPE + ISPOINTER + 32);
 }
 
 // A TYPE of 96 bits, one of 12 bits of bit fields only.
 void definetypes() {
-  CompilerState &c = compiler;
-  c.udtcount = 2;
-  c.udtname = {"", "POINT", "FLAGS"};
-  c.udtdisplayname = {"", "Point", "Flags"};
-  c.udtbits = {0, 96, 12};
-  c.udtbytealigned = {0, 1, 0};
-  c.udtfirstelement = {0, 0, 0};
+  tables.udtcount = 2;
+  tables.udtname = {"", "POINT", "FLAGS"};
+  tables.udtdisplayname = {"", "Point", "Flags"};
+  tables.udtbits = {0, 96, 12};
+  tables.udtbytealigned = {0, 1, 0};
+  tables.udtfirstelement = {0, 0, 0};
 }
 
 TEST(Dim2, UserTypeScalars) {
   startdecl("udt");
   definetypes();
   EXPECT_EQ(dim("p", "POINT"), "p");
-  EXPECT_EQ(compiler.layouttypename, "Point");
-  compiler.idneedscmem[2] = 1;
+  EXPECT_EQ(statementstate.layouttypename, "Point");
+  tables.idneedscmem[2] = 1;
   dim("q", "POINT");
   dim("f", "FLAGS");
   compilerfilecloseall();
@@ -177,25 +176,25 @@ TEST(Dim2, UserTypeScalars) {
             "memset(__UDT_Q,0,12);\n}\n"
             "if(__UDT_F==NULL){\n__UDT_F=(void*)mem_static_malloc(2);\nmemset(__UDT_F,0,2);\n}\n");
   EXPECT_EQ(generated("mainfree.txt"), "");
-  EXPECT_EQ(compiler.idtable[1].vartype, ISUDTTYPE + 1);
-  EXPECT_EQ(compiler.idtable[2].vartype, ISUDTTYPE + 1 + ISINCONVENTIONALMEMORY);
-  EXPECT_EQ(compiler.idtable[3].vartype, ISUDTTYPE + 2);
-  EXPECT_EQ(compiler.idtable[1].optionalsuffix, "");
+  EXPECT_EQ(tables.idtable[1].vartype, ISUDTTYPE + 1);
+  EXPECT_EQ(tables.idtable[2].vartype, ISUDTTYPE + 1 + ISINCONVENTIONALMEMORY);
+  EXPECT_EQ(tables.idtable[3].vartype, ISUDTTYPE + 2);
+  EXPECT_EQ(tables.idtable[1].optionalsuffix, "");
 }
 
 TEST(Dim2, FixedLengthsFromConstants) {
   startdecl("constlength");
   auto constant = [](const std::string &name, int32 type, int64 i, long double real, int32 scope) {
     CompilerState &c = compiler;
-    c.constantscope.push_back(scope);
-    c.constantset.push_back(1);
-    c.constanttype.push_back(type);
-    c.constantint.push_back(i);
-    c.constantuint.push_back((uint64)i);
-    c.constantreal.push_back(real);
-    c.constantcasedname.push_back(name);
-    c.constanttext.push_back("");
-    HashInsert(name, HASHFLAG_CONSTANT, int32(c.constantscope.size() - 1));
+    tables.constantscope.push_back(scope);
+    tables.constantset.push_back(1);
+    tables.constanttype.push_back(type);
+    tables.constantint.push_back(i);
+    tables.constantuint.push_back((uint64)i);
+    tables.constantreal.push_back(real);
+    tables.constantcasedname.push_back(name);
+    tables.constanttext.push_back("");
+    HashInsert(name, HASHFLAG_CONSTANT, int32(tables.constantscope.size() - 1));
   };
   constant("TEN", 64, 10, 0, 0);
   constant("HALF", ISFLOAT + 64, 0, 10.5L, 0);
@@ -234,8 +233,8 @@ TEST(Dim2, FixedLengthsFromConstants) {
     SCOPED_TRACE(c.type);
     if (c.result[0] == '$') {
       EXPECT_EQ(err, "");
-      EXPECT_EQ(compiler.currentrecord.optionalsuffix, c.result);
-      EXPECT_EQ(compiler.currentrecord.bytesize, std::atoll(c.result + 1));
+      EXPECT_EQ(tables.currentrecord.optionalsuffix, c.result);
+      EXPECT_EQ(tables.currentrecord.bytesize, std::atoll(c.result + 1));
     } else {
       EXPECT_EQ(err, c.result);
     }
@@ -267,18 +266,18 @@ TEST(Dim2, TypeTextErrors) {
     std::string err = compileerrorof([&] { dim2(name, c.type, 0, bounds, layout); });
     EXPECT_EQ(err, c.message) << c.type;
     EXPECT_EQ(name, "X") << "the name comes back in upper case also after an error";
-    EXPECT_EQ(compiler.idcount, 0);
+    EXPECT_EQ(tables.idcount, 0);
   }
 }
 
 TEST(Dim2, StaticDeclarationsGoToTheMainFilesAndBack) {
   startdecl("static");
   enterroutine(2, "SUB_FOO");
-  compiler.staticdeclaration = 1;
+  statementstate.staticdeclaration = 1;
   dim("Y", "DOUBLE");
-  EXPECT_EQ(compiler.declarefile, Fragment::Data);
+  EXPECT_EQ(pass.declarefile, Fragment::Data);
   EXPECT_EQ(declstate.routedtomain, 0);
-  compiler.staticdeclaration = 0;
+  statementstate.staticdeclaration = 0;
   dim("Z", "INTEGER");
   compilerfilecloseall();
   EXPECT_EQ(generated("global.txt"), "double *_SUB_FOO_DOUBLE_Y=NULL;\n");
@@ -287,16 +286,16 @@ TEST(Dim2, StaticDeclarationsGoToTheMainFilesAndBack) {
       "if(_SUB_FOO_DOUBLE_Y==NULL){\n_SUB_FOO_DOUBLE_Y=(double*)mem_static_malloc(8);\n*_SUB_FOO_DOUBLE_Y=0;\n}\n");
   EXPECT_EQ(generated("data2.txt"), "int16 *_SUB_FOO_INTEGER_Z=NULL;\nif(_SUB_FOO_INTEGER_Z==NULL){\n"
                                     "_SUB_FOO_INTEGER_Z=(int16*)mem_static_malloc(2);\n*_SUB_FOO_INTEGER_Z=0;\n}\n");
-  EXPECT_EQ(compiler.idtable[1].staticflag, 1);
-  EXPECT_EQ(compiler.idtable[2].staticflag, 0);
+  EXPECT_EQ(tables.idtable[1].staticflag, 1);
+  EXPECT_EQ(tables.idtable[2].staticflag, 0);
 }
 
 TEST(Dim2, ParametersWriteNothingAndRecordTheirOwner) {
   startdecl("params");
   definetypes();
   enterroutine(1, "SUB_FOO");
-  compiler.paramdeclaration = 1;
-  compiler.paramowner = 40;
+  statementstate.paramdeclaration = 1;
+  statementstate.paramowner = 40;
   const struct {
     const char *name, *type, *bounds;
     int32 dims;
@@ -304,7 +303,7 @@ TEST(Dim2, ParametersWriteNothingAndRecordTheirOwner) {
                {"E", "STRING * 4", "", 0}, {"F", "DOUBLE", "?", -1}, {"G", "STRING", "2", 2}};
   int16 position = 1;
   for (auto &c : cases) {
-    compiler.paramindex = position++;
+    statementstate.paramindex = position++;
     dim(c.name, c.type, 0, c.bounds);
   }
   compilerfilecloseall();
@@ -313,7 +312,7 @@ TEST(Dim2, ParametersWriteNothingAndRecordTheirOwner) {
   EXPECT_EQ(generated("main.txt"), "");
   EXPECT_EQ(generated("global.txt"), "");
   for (int32 i = 1; i <= 7; i++) {
-    const IdEntry &r = compiler.idtable[i];
+    const IdEntry &r = tables.idtable[i];
     EXPECT_EQ(r.paramof, 40);
     EXPECT_EQ(r.parampos, i);
     if (cases[i - 1].dims) {
@@ -322,7 +321,7 @@ TEST(Dim2, ParametersWriteNothingAndRecordTheirOwner) {
       EXPECT_EQ(r.arrayparampos, cases[i - 1].dims == -1 ? i : 0);
     }
   }
-  EXPECT_EQ(compiler.idtable[7].runtimename, "_SUB_FOO_ARRAY_STRING_G");
+  EXPECT_EQ(tables.idtable[7].runtimename, "_SUB_FOO_ARRAY_STRING_G");
 }
 
 }  // namespace

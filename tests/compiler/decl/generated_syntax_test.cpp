@@ -7,11 +7,11 @@ namespace {
 
 TEST(GeneratedDeclarations, CompileAgainstTheRuntimeHeaders) {
   startdecl("syntax");
-  compiler.udtcount = 1;
-  compiler.udtname = {"", "REC"};
-  compiler.udtdisplayname = {"", "Rec"};
-  compiler.udtbits = {0, 80};
-  compiler.udtbytealigned = {0, 1};
+  tables.udtcount = 1;
+  tables.udtname = {"", "REC"};
+  tables.udtdisplayname = {"", "Rec"};
+  tables.udtbits = {0, 80};
+  tables.udtbytealigned = {0, 1};
   const char *types[] = {"_BYTE",
                          "_UNSIGNED INTEGER",
                          "LONG",
@@ -29,12 +29,12 @@ TEST(GeneratedDeclarations, CompileAgainstTheRuntimeHeaders) {
   int n = 0;
   for (const char *t : types) {
     std::string v = "m" + std::to_string(n++);
-    compiler.idneedscmem[(size_t)compiler.idcount + 1] = n % 3 == 0;
+    tables.idneedscmem[(size_t)tables.idcount + 1] = n % 3 == 0;
     dim(v, t);
-    compiler.redimmode = int16(n % 3);
-    compiler.idneedscmem[(size_t)compiler.idcount + 1] = n % 2 == 0;
+    statementstate.redimmode = int16(n % 3);
+    tables.idneedscmem[(size_t)tables.idcount + 1] = n % 2 == 0;
     dim(v + "a", t, 0, "1 TO 4 , 2");
-    compiler.redimmode = 0;
+    statementstate.redimmode = 0;
     dim(v + "s", t, 0, "3");
   }
   emit(Fragment::Main, "}");
@@ -47,14 +47,14 @@ TEST(GeneratedDeclarations, CompileAgainstTheRuntimeHeaders) {
   for (const char *t : types) {
     std::string v = "r" + std::to_string(n++);
     dim(v, t);
-    compiler.redimmode = int16(n % 3);
+    statementstate.redimmode = int16(n % 3);
     dim(v + "a", t, 0, "n + 1");
-    compiler.staticdeclaration = 1;
+    statementstate.staticdeclaration = 1;
     dim(v + "k", t);
     dim(v + "ks", t, 0, "2");
-    compiler.staticdeclaration = 0;
+    statementstate.staticdeclaration = 0;
   }
-  compiler.autoarrayflag = 1;
+  statementstate.autoarrayflag = 1;
   dim("implicit", "#", 1, "10 , 10");
   std::string list = elements("r2 = r3 * 2 + n"), layout;
   compileassignment(list, elementcount(list), layout);

@@ -10,20 +10,19 @@ std::string sep() { return compiler.referenceseparator; }
 // Declares the targets of the store tests; the user type has a LONG at offset 0 and
 // a STRING * 6 at offset 4, 80 bits in all, and a nested copy of itself's kind.
 void declaretargets() {
-  CompilerState &c = compiler;
-  c.udtcount = 2;
-  c.udtname = {"", "REC", "OTHER"};
-  c.udtdisplayname = {"", "Rec", "Other"};
-  c.udtbits = {0, 80, 96};
-  c.udtbytealigned = {0, 1, 1};
-  c.udtfirstelement = {0, 1, 0};
-  c.udtelementname = {"", "N", "T"};
-  c.udtelementdisplayname = {"", "n", "t"};
-  c.udtelementtype = {0, TYPELONG, TYPESTRING + ISFIXEDLENGTH};
-  c.udtelementbits = {0, 32, 48};
-  c.udtelementbytealigned = {0, 1, 1};
-  c.udtelementbytesize = {0, 0, 6};
-  c.udtelementnext = {0, 2, 0};
+  tables.udtcount = 2;
+  tables.udtname = {"", "REC", "OTHER"};
+  tables.udtdisplayname = {"", "Rec", "Other"};
+  tables.udtbits = {0, 80, 96};
+  tables.udtbytealigned = {0, 1, 1};
+  tables.udtfirstelement = {0, 1, 0};
+  tables.udtelementname = {"", "N", "T"};
+  tables.udtelementdisplayname = {"", "n", "t"};
+  tables.udtelementtype = {0, TYPELONG, TYPESTRING + ISFIXEDLENGTH};
+  tables.udtelementbits = {0, 32, 48};
+  tables.udtelementbytealigned = {0, 1, 1};
+  tables.udtelementbytesize = {0, 0, 6};
+  tables.udtelementnext = {0, 2, 0};
   dim("x", "LONG");                  // 1
   dim("u", "_UNSIGNED _INTEGER64");  // 2
   dim("s", "STRING");                // 3
@@ -33,7 +32,7 @@ void declaretargets() {
   dim("r", "REC");                   // 7
   dim("q", "REC");                   // 8
   dim("o", "OTHER");                 // 9
-  compiler.redimmode = 1;
+  statementstate.redimmode = 1;
   dim("al", "LONG", 0, "9");        // 10
   dim("ast", "STRING", 0, "9");     // 11
   dim("af", "STRING * 3", 0, "9");  // 12
@@ -41,9 +40,9 @@ void declaretargets() {
   dim("ao", "_OFFSET", 0, "9");     // 14
   dim("ar", "REC", 0, "9");         // 15
   dim("ad", "DOUBLE", 0, "9");      // 16
-  compiler.redimmode = 0;
+  statementstate.redimmode = 0;
   dim("cm", "SINGLE");  // 17
-  compiler.idtable[17].vartype |= ISINCONVENTIONALMEMORY;
+  tables.idtable[17].vartype |= ISINCONVENTIONALMEMORY;
 }
 
 // The lines that one store writes to file 12.
@@ -90,13 +89,13 @@ TEST(StoreReference, EveryKindOfTarget) {
       {"15" + s + "1" + s + "1" + s + "(tmp_index)*10", TYPELONG + ISUDTTYPE + ISARRAYREF + ISVARREF, "x", 0, 0},
   };
   for (auto &c : cases) {
-    compiler.stringtempflag = 0;
+    statementstate.stringtempflag = 0;
     std::string layout = "kept";
     SCOPED_TRACE(c.ref + " " + c.source);
     std::string lines;
     EXPECT_EQ(compileerrorof([&] { lines = storelines(c.ref, c.type, c.source, c.form, layout); }), "");
     EXPECT_NE(lines, "");
-    EXPECT_EQ(compiler.stringtempflag, c.flag);
+    EXPECT_EQ(statementstate.stringtempflag, c.flag);
     if (c.form == 1) {
       EXPECT_EQ(layout, "");
     }
@@ -108,22 +107,22 @@ TEST(StoreReference, EveryKindOfTarget) {
 TEST(StoreReference, StringCleanupProtocol) {
   startdecl("cleanup");
   declaretargets();
-  compiler.stringtempflag = 1;
+  statementstate.stringtempflag = 1;
   EXPECT_EQ(storelines("1", TYPELONG + ISVARREF, "7", 0), "*__LONG_X= 7 ;\nvxs_cleanup(vxs_tmp_base,0);\n");
-  EXPECT_EQ(compiler.stringtempflag, 0);
-  compiler.stringtempflag = 1;
+  EXPECT_EQ(statementstate.stringtempflag, 0);
+  statementstate.stringtempflag = 1;
   EXPECT_EQ(storelines("5", ISPOINTER + ISBITALIGNED + ISINCONVENTIONALMEMORY + 5 + ISVARREF, "1", 1),
             "if ((*__BIT5_B=1)&16){\n*__BIT5_B|=-32;\n}else{\n*__BIT5_B&=31;\n}\nvxs_cleanup(vxs_tmp_base,0);\n");
-  EXPECT_EQ(compiler.stringtempflag, 0);
-  compiler.stringtempflag = 1;
+  EXPECT_EQ(statementstate.stringtempflag, 0);
+  statementstate.stringtempflag = 1;
   storelines("3", TYPESTRING + ISVARREF, "\"a\",1", 0);
-  EXPECT_EQ(compiler.stringtempflag, 1);
-  compiler.stringtempflag = 1;
+  EXPECT_EQ(statementstate.stringtempflag, 1);
+  statementstate.stringtempflag = 1;
   EXPECT_EQ(storelines("10\x1a"
                        "0",
                        TYPELONG + ISARRAYREF + ISVARREF, "1", 1),
             "tmp_long=0;\nif (!new_error) ((int32*)(__ARRAY_LONG_AL[0]))[tmp_long]=1;\n");
-  EXPECT_EQ(compiler.stringtempflag, 1);
+  EXPECT_EQ(statementstate.stringtempflag, 1);
 }
 
 // A variable-length string scalar stored from vxs_add of itself and one more value
@@ -220,7 +219,7 @@ TEST(Assignment, FormsLayoutAndErrors) {
 TEST(CloseMainModule, ClosesTheFunctionAndTheReturnDispatcher) {
   startdecl("close");
   closemainmodule();
-  EXPECT_EQ(compiler.mainmoduleclosed, 1);
+  EXPECT_EQ(pass.mainmoduleclosed, 1);
   compilerfilecloseall();
   EXPECT_EQ(generated("main.txt"), "sub_end();\nreturn NULL;\n}\n");
   EXPECT_EQ(generated("ret0.txt"), "}\n}\nif(event_return)return NULL;\nerror(3);\n");

@@ -32,13 +32,13 @@ TEST_F(CallFrames, OptionalArgumentsAndThePassedFlag) {
 TEST_F(CallFrames, CountsAndStubs) {
   // Two optional blocks still let only one argument be left out.
   resetid();
-  compiler.currentrecord.lookupname = "TWOOPT";
-  compiler.currentrecord.routinekind = 1;
-  compiler.currentrecord.runtimename = "func_twoopt";
-  compiler.currentrecord.arglayout = "[?][,?]";
-  compiler.currentrecord.argcount = 2;
-  compiler.currentrecord.argtypes[0] = compiler.currentrecord.argtypes[1] = TYPELONG - ISPOINTER;
-  compiler.currentrecord.returntype = TYPELONG - ISPOINTER;
+  tables.currentrecord.lookupname = "TWOOPT";
+  tables.currentrecord.routinekind = 1;
+  tables.currentrecord.runtimename = "func_twoopt";
+  tables.currentrecord.arglayout = "[?][,?]";
+  tables.currentrecord.argcount = 2;
+  tables.currentrecord.argtypes[0] = tables.currentrecord.argtypes[1] = TYPELONG - ISPOINTER;
+  tables.currentrecord.returntype = TYPELONG - ISPOINTER;
   registerid();
   EXPECT_EQ(compile("twoopt ( 1 )"), "func_twoopt(NULL, 1 ,0)");
   userfunction("G2", {TYPELONG - ISPOINTER, TYPELONG - ISPOINTER, TYPELONG - ISPOINTER});
@@ -59,7 +59,7 @@ TEST_F(CallFrames, CountsAndStubs) {
 TEST_F(CallFrames, LibraryRoutines) {
   auto library = [](const char *name, const char *runtime, std::vector<int32> params, int32 result) {
     resetid();
-    IdEntry &e = compiler.currentrecord;
+    IdEntry &e = tables.currentrecord;
     e.lookupname = name;
     e.routinekind = 1;
     e.libraryroutine = 1;

@@ -15,17 +15,17 @@ TEST_F(CallSyntax, CompilesAgainstTheRuntimeHeaders) {
   userfunction("ARR", {TYPELONG + ISARRAYREF});
   userfunction("RECREF", {ISUDTTYPE + ISPOINTER + 2});
   userfunction("STRREF", {TYPESTRING});
-  compiler.idcmemargs[longref][0] = '\x01';
+  tables.idcmemargs[longref][0] = '\x01';
   globals += "int32 FUNC_INTREF(int16*); int32 FUNC_LONGREF(int32*); int32 FUNC_LONGVAL(int32);\n"
              "int32 FUNC_ARR(ptrszint*); int32 FUNC_RECREF(void*); int32 FUNC_STRREF(vxs*);\n";
   resetid();
-  compiler.currentrecord.lookupname = "GETENV";
-  compiler.currentrecord.routinekind = 1;
-  compiler.currentrecord.libraryroutine = 1;
-  compiler.currentrecord.runtimename = "(  char*  )getenv";
-  compiler.currentrecord.argcount = 1;
-  compiler.currentrecord.argtypes[0] = ISSTRING;
-  compiler.currentrecord.returntype = ISSTRING;
+  tables.currentrecord.lookupname = "GETENV";
+  tables.currentrecord.routinekind = 1;
+  tables.currentrecord.libraryroutine = 1;
+  tables.currentrecord.runtimename = "(  char*  )getenv";
+  tables.currentrecord.argcount = 1;
+  tables.currentrecord.argtypes[0] = ISSTRING;
+  tables.currentrecord.returntype = ISSTRING;
   registerid();
 
   const char *exprs[] = {"timer",

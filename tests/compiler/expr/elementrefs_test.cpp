@@ -39,30 +39,30 @@ TEST_F(ElementRefs, ArrayPositionTexts) {
   };
   for (const auto &c : cases) {
     int32 typ = 0;
-    compiler.arrayreferenceflag = 0;
+    statementstate.arrayreferenceflag = 0;
     EXPECT_EQ(refform(compile(c.expr, typ)), c.ref) << c.expr;
     EXPECT_EQ(typ, c.type) << c.expr;
-    EXPECT_EQ(compiler.arrayreferenceflag, 1) << c.expr;
+    EXPECT_EQ(statementstate.arrayreferenceflag, 1) << c.expr;
   }
 }
 
 TEST_F(ElementRefs, DimensionCountsAndMissingIndexes) {
   // Dimensions not yet known: the first use with two indexes fixes the count.
   EXPECT_EQ(errorof("od ( 1 , 2 )"), "");
-  EXPECT_EQ(compiler.iduseddimensions[id("OD")], 2);
-  EXPECT_EQ(compiler.idtable[id("OD")].arraydims, -1);
+  EXPECT_EQ(tables.iduseddimensions[id("OD")], 2);
+  EXPECT_EQ(tables.idtable[id("OD")].arraydims, -1);
   EXPECT_EQ(errorof("od ( 1 , 2 , 3 )"), "Cannot change the number of elements an array has!");
   EXPECT_EQ(errorof("od ( )"), "");  // the whole array skips every check
   // A first use with one index makes the array one-dimensional at once.
   EXPECT_EQ(errorof("od1 ( 1 )"), "");
-  EXPECT_EQ(compiler.idtable[id("OD1")].arraydims, 1);
+  EXPECT_EQ(tables.idtable[id("OD1")].arraydims, 1);
   EXPECT_EQ(errorof("od1 ( 1 , 2 )"), "Cannot change the number of elements an array has!");
 
   // An array used before any declaration gets one dimension per index written.
   EXPECT_EQ(errorof("grid ( 1 , 2 )"), "");
-  for (int32 i = 1; i <= compiler.idcount; i++)
-    if (compiler.idtable[i].lookupname == "GRID") {
-      EXPECT_EQ(compiler.idtable[i].arraydims, 2);
+  for (int32 i = 1; i <= tables.idcount; i++)
+    if (tables.idtable[i].lookupname == "GRID") {
+      EXPECT_EQ(tables.idtable[i].arraydims, 2);
     }
   expecterrors({
       {"grid ( 1 )", "Cannot change the number of elements an array has!"},

@@ -63,10 +63,10 @@ TEST_F(Evaluate, ReferencesStayReferences) {
   EXPECT_EQ(typ, TYPELONG + ISVARREF);
   EXPECT_EQ(compile("( l )", typ), "3");
   EXPECT_EQ(typ, TYPELONG + ISVARREF);
-  compiler.stringtempflag = 0;
+  statementstate.stringtempflag = 0;
   EXPECT_EQ(compile("t", typ), "7");
   EXPECT_EQ(typ, TYPESTRING + ISVARREF);
-  EXPECT_EQ(compiler.stringtempflag, 1);
+  EXPECT_EQ(statementstate.stringtempflag, 1);
 }
 
 // Integer operands are computed at the result's 64-bit width; integer division and
@@ -145,10 +145,10 @@ TEST_F(Evaluate, Errors) {
 
 TEST_F(Evaluate, FunctionWithEmptyBrackets) {
   resetid();
-  compiler.currentrecord.lookupname = "FN";
-  compiler.currentrecord.displayname = "Fn";
-  compiler.currentrecord.routinekind = 1;
-  compiler.currentrecord.returntype = TYPELONG - ISPOINTER;
+  tables.currentrecord.lookupname = "FN";
+  tables.currentrecord.displayname = "Fn";
+  tables.currentrecord.routinekind = 1;
+  tables.currentrecord.returntype = TYPELONG - ISPOINTER;
   registerid();
   EXPECT_EQ(errorof("fn ( )"), "Expected (...)");
 }

@@ -39,16 +39,16 @@ inline void startexpr() {
 inline int32 declare(const std::string &name, int32 vartype, int32 elementtype = 0, int16 dims = 1, int32 bytesize = 0,
                      const std::string &suffix = "") {
   resetid();
-  compiler.currentrecord.lookupname = bas::ucase(name);
-  compiler.currentrecord.displayname = name;
-  compiler.currentrecord.vartype = vartype;
-  compiler.currentrecord.arrayelementtype = elementtype;
-  compiler.currentrecord.bytesize = bytesize;
-  compiler.currentrecord.optionalsuffix = suffix;
+  tables.currentrecord.lookupname = bas::ucase(name);
+  tables.currentrecord.displayname = name;
+  tables.currentrecord.vartype = vartype;
+  tables.currentrecord.arrayelementtype = elementtype;
+  tables.currentrecord.bytesize = bytesize;
+  tables.currentrecord.optionalsuffix = suffix;
   if (elementtype) {
-    compiler.currentrecord.arraydims = dims;
-    compiler.currentrecord.runtimename = "__ARRAY_" + bas::ucase(name);
+    tables.currentrecord.arraydims = dims;
+    tables.currentrecord.runtimename = "__ARRAY_" + bas::ucase(name);
   }
   registerid();
-  return compiler.currentrecordindex;
+  return tables.currentrecordindex;
 }

@@ -166,15 +166,15 @@ class Constants : public FixOperationOrder {
  protected:
   int32 addconst(const std::string &name, int32 type, int64 i, long double r, const std::string &text = "",
                  int32 scope = 0) {
-    compiler.constantscope.push_back(scope);
-    compiler.constantset.push_back(1);
-    compiler.constanttype.push_back(type);
-    compiler.constantint.push_back(i);
-    compiler.constantuint.push_back(uint64(i));
-    compiler.constantreal.push_back(r);
-    compiler.constantcasedname.push_back(name);
-    compiler.constanttext.push_back(text);
-    int32 k = int32(compiler.constanttype.size()) - 1;
+    tables.constantscope.push_back(scope);
+    tables.constantset.push_back(1);
+    tables.constanttype.push_back(type);
+    tables.constantint.push_back(i);
+    tables.constantuint.push_back(uint64(i));
+    tables.constantreal.push_back(r);
+    tables.constantcasedname.push_back(name);
+    tables.constanttext.push_back(text);
+    int32 k = int32(tables.constanttype.size()) - 1;
     HashInsert(bas::ucase(name), 1024, k);
     return k;
   }
@@ -238,19 +238,19 @@ class UserTypes : public FixOperationOrder {
     declare("p", ISUDTTYPE + ISPOINTER + 2);
   }
   void addtype(const std::string &name, std::vector<std::pair<std::string, int32>> els) {
-    compiler.udtcount++;
-    compiler.udtname.push_back(name);
-    compiler.udtbits.push_back(0);
-    compiler.udtbytealigned.push_back(1);
-    compiler.udtfirstelement.push_back(int32(compiler.udtelementname.size()));
+    tables.udtcount++;
+    tables.udtname.push_back(name);
+    tables.udtbits.push_back(0);
+    tables.udtbytealigned.push_back(1);
+    tables.udtfirstelement.push_back(int32(tables.udtelementname.size()));
     for (size_t i = 0; i < els.size(); i++) {
-      compiler.udtelementname.push_back(bas::ucase(els[i].first));
-      compiler.udtelementdisplayname.push_back(els[i].first);
-      compiler.udtelementtype.push_back(els[i].second);
-      compiler.udtelementbits.push_back(16);
-      compiler.udtelementbytesize.push_back(0);
-      compiler.udtelementbytealigned.push_back(1);
-      compiler.udtelementnext.push_back(i + 1 < els.size() ? int32(compiler.udtelementname.size()) : 0);
+      tables.udtelementname.push_back(bas::ucase(els[i].first));
+      tables.udtelementdisplayname.push_back(els[i].first);
+      tables.udtelementtype.push_back(els[i].second);
+      tables.udtelementbits.push_back(16);
+      tables.udtelementbytesize.push_back(0);
+      tables.udtelementbytealigned.push_back(1);
+      tables.udtelementnext.push_back(i + 1 < els.size() ? int32(tables.udtelementname.size()) : 0);
     }
   }
 };

@@ -30,21 +30,21 @@ class References : public ::testing::Test {
   }
   void addtype() {
     // TYPE Rec: n AS INTEGER (offset 0), s AS STRING * 4 (offset 2); 48 bits
-    compiler.udtcount = 1;
-    compiler.udtname.push_back("REC");
-    compiler.udtbits.push_back(48);
-    compiler.udtbytealigned.push_back(1);
-    compiler.udtfirstelement.push_back(1);
+    tables.udtcount = 1;
+    tables.udtname.push_back("REC");
+    tables.udtbits.push_back(48);
+    tables.udtbytealigned.push_back(1);
+    tables.udtfirstelement.push_back(1);
     const char *names[] = {"N", "S"};
     int32 types[] = {TYPEINTEGER, TYPESTRING + ISFIXEDLENGTH};
     for (int i = 0; i < 2; i++) {
-      compiler.udtelementname.push_back(names[i]);
-      compiler.udtelementdisplayname.push_back(names[i]);
-      compiler.udtelementtype.push_back(types[i]);
-      compiler.udtelementbits.push_back(i ? 32 : 16);
-      compiler.udtelementbytesize.push_back(i ? 4 : 0);
-      compiler.udtelementbytealigned.push_back(1);
-      compiler.udtelementnext.push_back(i ? 0 : 2);
+      tables.udtelementname.push_back(names[i]);
+      tables.udtelementdisplayname.push_back(names[i]);
+      tables.udtelementtype.push_back(types[i]);
+      tables.udtelementbits.push_back(i ? 32 : 16);
+      tables.udtelementbytesize.push_back(i ? 4 : 0);
+      tables.udtelementbytealigned.push_back(1);
+      tables.udtelementnext.push_back(i ? 0 : 2);
     }
   }
   std::string ref(int32 id, const std::string &tail = "") {
@@ -97,10 +97,10 @@ TEST_F(References, ValueAndNameForms) {
   };
   for (const auto &c : cases) {
     int32 typ = c.type;
-    compiler.stringtempflag = 0;
+    statementstate.stringtempflag = 0;
     EXPECT_EQ(referencevalue(c.ref, typ, 0), c.value) << c.value;
     EXPECT_EQ(typ, c.valuetype) << c.value;
-    EXPECT_EQ(compiler.stringtempflag, (c.type & ISSTRING) && !(c.type & ISUDTTYPE) ? 1 : 0) << c.value;
+    EXPECT_EQ(statementstate.stringtempflag, (c.type & ISSTRING) && !(c.type & ISUDTTYPE) ? 1 : 0) << c.value;
     typ = c.type;
     EXPECT_EQ(referencevalue(c.ref, typ, 1), c.name) << c.value;
     EXPECT_EQ(typ, c.type) << c.value;
@@ -108,8 +108,8 @@ TEST_F(References, ValueAndNameForms) {
 }
 
 TEST_F(References, ScopeOfRoutines) {
-  compiler.currentsubname = "SUB_FOO";
-  compiler.currentsubnumber = 1;
+  pass.currentsubname = "SUB_FOO";
+  pass.currentsubnumber = 1;
   int32 x = declare("X", TYPELONG);
   int32 typ = TYPELONG + ISVARREF;
   EXPECT_EQ(referencevalue(ref(x), typ, 0), "*_SUB_FOO_LONG_X");

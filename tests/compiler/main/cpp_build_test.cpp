@@ -127,7 +127,7 @@ TEST_F(CppBuildTest, BuildsAndRunsWithoutData) {
 }
 
 TEST_F(CppBuildTest, DataObjectIsLinked) {
-  compiler.databytecount = 3;
+  pass.databytecount = 3;
   write_file("internal/temp/data.bin", std::string("XYZ") + '\0');
   write_file("internal/temp/global.txt",
              "ptrszint data_size=3;\nextern \"C\"{\nextern char *_binary____temp_data_bin_start;\n}\n"

@@ -50,6 +50,7 @@ class EditorRoadTest : public MainTest {
     vxg_screen(0, 0, 0, 0, 0, 1);
     new_error = 0;
     mainpass = MainPass();
+    tables.passes = 0;
     editorexchange = EditorExchange();
     mainmodule.road = ROAD_EDITOR;
     compiler.editormain = scriptededitor;
@@ -155,17 +156,17 @@ TEST_F(EditorRoadTest, BuiltProgramRunsWithoutAnotherBuild) {
 
 TEST_F(EditorRoadTest, InternalErrorReachesTheEditorWithItsReference) {
   compiler.editormode = 1;
-  compiler.sourceline = 6;
+  pass.sourceline = 6;
   internalcompilererror(9, 42);
   EXPECT_EQ(shown(editorexchange.pendingrequest), "#8:Compiler error (check for syntax errors) (Reference:9-42)@6");
-  compiler.includelevel = 1;
-  mainmodule.includecontext = " in line 2 of a.bi included";
+  pass.includelevel = 1;
+  pass.includecontext = " in line 2 of a.bi included";
   internalcompilererror(9, 42);
   EXPECT_EQ(shown(editorexchange.pendingrequest),
             "#8:Compiler error (check for syntax errors) (Reference:9-42) in line 2 of a.bi included@6");
-  compiler.includelevel = 0;
+  pass.includelevel = 0;
   // The further-pass limit ends the check the same way.
-  mainpass.passes = MAXPASSES;
+  tables.passes = MAXPASSES;
   try {
     countfurtherpass();
     ADD_FAILURE() << "no internal error";

@@ -88,7 +88,7 @@ TEST_F(MainPassTest, LabelErrorsAtTheirLines) {
     SCOPED_TRACE(blanks(c.program));
     EXPECT_EQ(compile(c.program), c.message);
     if (*c.message) {
-      EXPECT_EQ(compiler.sourceline, c.line);
+      EXPECT_EQ(pass.sourceline, c.line);
     }
     fresh();
   }
@@ -199,8 +199,8 @@ TEST_F(MainPassTest, LayoutOfALine) {
 TEST_F(MainPassTest, IncludedLinesKeepTheIncludingLine) {
   write_file("inc.bi", "i = 1\r\ni = 2\r\ni = \r\n");
   EXPECT_EQ(compile("a = 1\r\n'$INCLUDE:'inc.bi'\r\nb = 2\r\n"), "Expected ... = expression");
-  EXPECT_EQ(compiler.sourceline, 2);
-  EXPECT_EQ(mainmodule.includecontext, " in line 3 of inc.bi included");
+  EXPECT_EQ(pass.sourceline, 2);
+  EXPECT_EQ(pass.includecontext, " in line 3 of inc.bi included");
   fresh();
   write_file("inc.bi", "i = 1\r\n");
   EXPECT_EQ(compile("a = 1\r\n'$INCLUDE:'inc.bi'\r\nb = 2\r\n"), "");
@@ -208,24 +208,24 @@ TEST_F(MainPassTest, IncludedLinesKeepTheIncludingLine) {
 }
 
 TEST_F(MainPassTest, FurtherPassesHaveALimit) {
-  mainpass.passes = 0;
+  tables.passes = 0;
   for (int i = 0; i < MAXPASSES; i++) countfurtherpass();
   EXPECT_THROW(countfurtherpass(), InternalCompilerError);
 }
 
 TEST_F(MainPassTest, OpenBlocksAndRoutinesAtTheEnd) {
   startpass();
-  mainmodule.blocklevel = 2;
-  mainmodule.blocktype[2] = 12;
-  mainmodule.blockline[2] = 7;
+  pass.blocklevel = 2;
+  pass.blocktype[2] = 12;
+  pass.blockline[2] = 7;
   EXPECT_EQ(compileerrorof([] { endofpass(); }), "SELECT CASE without END SELECT");
-  EXPECT_EQ(compiler.sourceline, 7);
-  mainmodule.blocktype[2] = 4;
+  EXPECT_EQ(pass.sourceline, 7);
+  pass.blocktype[2] = 4;
   EXPECT_EQ(compileerrorof([] { endofpass(); }), "DO without LOOP");
-  mainmodule.blocklevel = 0;
-  compiler.currentsubname = "S";
+  pass.blocklevel = 0;
+  pass.currentsubname = "S";
   EXPECT_EQ(compileerrorof([] { endofpass(); }), "SUB/FUNCTION without END SUB/FUNCTION");
-  EXPECT_EQ(compiler.sourceline, 0);
+  EXPECT_EQ(pass.sourceline, 0);
 }
 
 TEST_F(MainPassTest, LabelCheckOfRestoreAndMainModuleReferences) {
@@ -252,7 +252,7 @@ TEST_F(MainPassTest, LabelCheckOfRestoreAndMainModuleReferences) {
   add("10", 1, 1);
   labeltable.entries[a].firstuseline = 4;
   EXPECT_EQ(compileerrorof([] { labelcheck(); }), "Ambiguous DATA label");
-  EXPECT_EQ(compiler.sourceline, 4);
+  EXPECT_EQ(pass.sourceline, 4);
   labeltable.entries[a].restoreflag = 0;
   labeltable.entries[a].refsubnumber = 1;  // a RUN 10 made inside routine 1
   EXPECT_EQ(compileerrorof([] { labelcheck(); }), "Common label within a SUB/FUNCTION");
@@ -262,12 +262,12 @@ TEST_F(MainPassTest, LabelCheckOfRestoreAndMainModuleReferences) {
   labeltable.count = 0;
   int32 b = add("MYSUB", 0, 0);
   labeltable.entries[b].firstuseline = 9;
-  compiler.ambiguouslabels = "\rMYSUB\r";
-  compiler.resolvedlabels = "\r";
+  pass.ambiguouslabels = "\rMYSUB\r";
+  tables.resolvedlabels = "\r";
   EXPECT_FALSE(labelcheck());
-  EXPECT_EQ(compiler.resolvedlabels, "\rMYSUB\r");
+  EXPECT_EQ(tables.resolvedlabels, "\rMYSUB\r");
   EXPECT_EQ(compileerrorof([] { labelcheck(); }), "Label not defined");
-  EXPECT_EQ(compiler.sourceline, 9);
+  EXPECT_EQ(pass.sourceline, 9);
 }
 
 TEST_F(MainPassTest, ExecutableNameInUseTakesTheNextNumber) {
@@ -313,12 +313,12 @@ TEST_F(MainPassTest, KeyboardAndFileInput) {
 
 TEST_F(MainPassTest, ResolvedLabelsSurviveAFurtherPassButNotANewCompile) {
   startpass();
-  compiler.resolvedlabels = "\rNAME\r";
-  compiler.ambiguouslabels = "\rNAME\r";
+  tables.resolvedlabels = "\rNAME\r";
+  pass.ambiguouslabels = "\rNAME\r";
   ASSERT_TRUE(compilestart());
   mainpassstart();
-  EXPECT_EQ(compiler.resolvedlabels, "\rNAME\r");
-  EXPECT_EQ(compiler.ambiguouslabels, "\r");
+  EXPECT_EQ(tables.resolvedlabels, "\rNAME\r");
+  EXPECT_EQ(pass.ambiguouslabels, "\r");
   compilereset();
-  EXPECT_EQ(compiler.resolvedlabels, "\r");
+  EXPECT_EQ(tables.resolvedlabels, "\r");
 }

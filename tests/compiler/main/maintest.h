@@ -28,6 +28,9 @@ class MainTest : public ::testing::Test {
     strings_init();
     new_error = 0;
     compiler = CompilerState();
+    tables = CompileTables();
+    pass = PassState();
+    statementstate = StatementState();
     mainmodule = MainModule();
     setosglobals("[LINUX][64BIT]");
     createsymbollookuptables();

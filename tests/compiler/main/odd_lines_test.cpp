@@ -26,7 +26,7 @@ TEST_F(ConsoleCompileTest, EmptySlotsAreCompileErrors) {
   };
   for (const auto &k : cases) {
     EXPECT_EQ(compile("x = 1\r\n" + std::string(k.program) + "\r\n"), k.message) << k.program;
-    EXPECT_EQ(compiler.sourceline, 2) << k.program;
+    EXPECT_EQ(pass.sourceline, 2) << k.program;
   }
   // The full forms still compile.
   for (const char *fine :
@@ -44,7 +44,7 @@ TEST_F(ConsoleCompileTest, BracketsNestedTooDeepAreRefused) {
   const std::string limit = "Too many nested brackets (at most 256)";
   EXPECT_EQ(compile("x = " + repeat("(", 256) + "1" + repeat(")", 256) + "\r\n"), "");
   EXPECT_EQ(compile("y = 1\r\nx = " + repeat("(", 257) + "1" + repeat(")", 257) + "\r\n"), limit);
-  EXPECT_EQ(compiler.sourceline, 2);
+  EXPECT_EQ(pass.sourceline, 2);
   EXPECT_EQ(compile("x = " + repeat("(", 4000) + "1" + repeat(")", 4000) + "\r\n"), limit);
   EXPECT_EQ(compile("PRINT " + repeat("ABS(", 1000) + "1" + repeat(")", 1000) + "\r\n"), limit);
 }

@@ -67,20 +67,20 @@ TEST_F(PrepassTest, NestedIncludesByLevel) {
   mainmodule.consolesource = "src/main.bas";
   prepassprocessline("x = 1");
   prepassprocessline("'$INCLUDE:'lib/a.bi'");
-  EXPECT_EQ(compiler.includelevel, 1);
-  EXPECT_EQ(mainmodule.includefile[1], "src/lib/a.bi");
+  EXPECT_EQ(pass.includelevel, 1);
+  EXPECT_EQ(pass.includefile[1], "src/lib/a.bi");
   EXPECT_TRUE(compilerfileisopen(100));
   std::string line;
   std::vector<std::string> seen;
   while (nextincludeline(line)) {
-    seen.push_back(line + "@" + std::to_string(compiler.includelevel) + mainmodule.includecontext);
+    seen.push_back(line + "@" + std::to_string(pass.includelevel) + pass.includecontext);
     if (line == "b1 = 1") {
       EXPECT_TRUE(compilerfileisopen(101));
     }
     prepassprocessline(line);
-    EXPECT_EQ(compiler.sourceline, 2) << "included lines count as the including line";
+    EXPECT_EQ(pass.sourceline, 2) << "included lines count as the including line";
   }
-  EXPECT_EQ(compiler.includelevel, 0);
+  EXPECT_EQ(pass.includelevel, 0);
   EXPECT_FALSE(compilerfileisopen(100));
   EXPECT_FALSE(compilerfileisopen(101));
   std::vector<std::string> want = {
@@ -93,17 +93,17 @@ TEST_F(PrepassTest, NestedIncludesByLevel) {
 }
 
 TEST_F(PrepassTest, ContextThroughSeveralFiles) {
-  compiler.includelevel = 3;
-  mainmodule.includefile[1] = "a";
-  mainmodule.includefile[2] = "b";
-  mainmodule.includefile[3] = "c";
-  compiler.includelinenumber[3] = 5;
+  pass.includelevel = 3;
+  pass.includefile[1] = "a";
+  pass.includefile[2] = "b";
+  pass.includefile[3] = "c";
+  pass.includelinenumber[3] = 5;
   EXPECT_EQ(includecontexttext(), " in line 5 of c included (through a then b)");
-  compiler.includelevel = 4;
-  mainmodule.includefile[4] = "d";
-  compiler.includelinenumber[4] = 1;
+  pass.includelevel = 4;
+  pass.includefile[4] = "d";
+  pass.includelinenumber[4] = 1;
   EXPECT_EQ(includecontexttext(), " in line 1 of d included (through a, b then c)");
-  compiler.includelevel = 0;
+  pass.includelevel = 0;
 }
 
 TEST_F(PrepassTest, IncludeFoundByBareNameSecond) {
@@ -111,22 +111,22 @@ TEST_F(PrepassTest, IncludeFoundByBareNameSecond) {
   write_file("here.bi", "h = 1\n");
   mainmodule.consolesource = "src/main.bas";
   prepassprocessline("'$INCLUDE:'here.bi'");
-  EXPECT_EQ(mainmodule.includefile[1], "here.bi");
+  EXPECT_EQ(pass.includefile[1], "here.bi");
   EXPECT_EQ(new_error, 0);
 }
 
 TEST_F(PrepassTest, IncludeErrors) {
   mainmodule.consolesource = "main.bas";
   EXPECT_EQ(compileerrorof([] { prepassprocessline("'$INCLUDE:'missing.bi'"); }), "File missing.bi not found");
-  EXPECT_EQ(compiler.includelevel, 0);
+  EXPECT_EQ(pass.includelevel, 0);
   EXPECT_EQ(new_error, 0);
-  EXPECT_EQ(mainmodule.openfailmarker, 0);
+  EXPECT_EQ(pass.openfailmarker, 0);
 
   // A file that includes itself: 100 levels are read, the 101st fails.
   write_file("self.bi", "'$INCLUDE:'self.bi'\n");
   std::string message = compileerrorof([] { prepassconsoleline("'$INCLUDE:'self.bi'"); });
   EXPECT_EQ(message, "Too many indwelling INCLUDE files");
-  EXPECT_EQ(compiler.includelevel, 100);
+  EXPECT_EQ(pass.includelevel, 100);
   EXPECT_TRUE(compilerfileisopen(199));
 }
 
@@ -136,9 +136,9 @@ TEST_F(PrepassTest, ErrorInsideIncludedFile) {
   mainmodule.consolesource = "main.bas";
   std::string message = compileerrorof([] { consoleprepass(); });
   EXPECT_EQ(message, "Unexpected character on line");
-  EXPECT_EQ(compiler.sourceline, 3);
-  EXPECT_EQ(compiler.includelevel, 1);
-  EXPECT_EQ(mainmodule.includecontext, " in line 5 of inc.bi included");
+  EXPECT_EQ(pass.sourceline, 3);
+  EXPECT_EQ(pass.includelevel, 1);
+  EXPECT_EQ(pass.includecontext, " in line 5 of inc.bi included");
   compiler.compileerrorflag = 1;
   std::vector<std::string> want = {"", "Unexpected character on line in line 5 of inc.bi included",
                                    "Caused by (or after):", "LINE 3:i5 = 5 `"};
@@ -147,9 +147,9 @@ TEST_F(PrepassTest, ErrorInsideIncludedFile) {
 }
 
 TEST_F(PrepassTest, ErrorReportShowsSeparatorsAsBlanks) {
-  compiler.sourceline = 12;
-  mainmodule.prepassline = "CONST\rA\r=\r\"x\",1";
-  mainmodule.errorfragment = "CONST\rA";
+  pass.sourceline = 12;
+  pass.prepassline = "CONST\rA\r=\r\"x\",1";
+  pass.errorfragment = "CONST\rA";
   std::vector<std::string> want = {"", "Expected CONST name = value", "Caused by (or after):CONST A",
                                    "LINE 12:CONST A = \"x\",1"};
   EXPECT_EQ(compileerrorreport("Expected CONST name = value"), want);
@@ -164,9 +164,9 @@ TEST_F(PrepassTest, ConsolePrepassReadsEveryLine) {
   consoleprepass();
   closefragment(Fragment::Trace);
   compiler.debugmode = 0;
-  EXPECT_EQ(compiler.sourceline, 4);
-  EXPECT_EQ(compiler.includelevel, 0);
-  EXPECT_EQ(compiler.prepassactive, 0);
+  EXPECT_EQ(pass.sourceline, 4);
+  EXPECT_EQ(pass.includelevel, 0);
+  EXPECT_EQ(pass.prepassactive, 0);
   std::string trace = read_file("trace.txt");
   for (auto &ch : trace)
     if (ch == '\r') ch = ' ';

@@ -27,23 +27,23 @@ TEST_F(TablesTest, CharacterTables) {
 }
 
 TEST_F(TablesTest, FirstSizes) {
-  EXPECT_EQ(compiler.idcapacity, 1024);
-  EXPECT_EQ(compiler.idneedscmem.size(), 1026u);  // 1 to capacity + 1
+  EXPECT_EQ(tables.idcapacity, 1024);
+  EXPECT_EQ(tables.idneedscmem.size(), 1026u);  // 1 to capacity + 1
   EXPECT_EQ(constantcapacity(), 100);
   EXPECT_EQ(labeltable.entries.size(), 101u);
-  EXPECT_EQ(mainmodule.includefile.size(), 101u);
-  EXPECT_EQ(mainmodule.symbollookupname.size(), 101u);
-  EXPECT_EQ(mainmodule.dimensionfixlast, -1);
+  EXPECT_EQ(pass.includefile.size(), 101u);
+  EXPECT_EQ(tables.symbollookupname.size(), 101u);
+  EXPECT_EQ(tables.dimensionfixlast, -1);
 }
 
 TEST_F(TablesTest, GrowableTablesDoubleAndKeepTheirEntries) {
   for (int i = 1; i <= 101; i++) {
     int32 k = newconstant();
-    compiler.constantcasedname[k] = "c" + std::to_string(k);
+    tables.constantcasedname[k] = "c" + std::to_string(k);
   }
   EXPECT_EQ(constantcapacity(), 200);
-  EXPECT_EQ(compiler.constantcasedname[1], "c1");
-  EXPECT_EQ(compiler.constantcasedname[101], "c101");
+  EXPECT_EQ(tables.constantcasedname[1], "c1");
+  EXPECT_EQ(tables.constantcasedname[101], "c101");
   for (int i = 1; i <= 101; i++) labeltable.entries[newlabel()].labeltext = std::to_string(i);
   EXPECT_EQ(labeltable.entries.size(), 201u);
   EXPECT_EQ(labeltable.entries[100].labeltext, "100");
@@ -57,18 +57,18 @@ TEST_F(TablesTest, GrowableTablesDoubleAndKeepTheirEntries) {
 
 TEST_F(TablesTest, IdentifierTableKeepsItsGrownCapacity) {
   compilestart();
-  int32 builtins = compiler.idcount;
-  for (int32 i = 1; compiler.idcount <= 1024; i++) {
+  int32 builtins = tables.idcount;
+  for (int32 i = 1; tables.idcount <= 1024; i++) {
     resetid();
-    compiler.currentrecord.lookupname = "V" + std::to_string(i);
-    compiler.currentrecord.vartype = TYPELONG;
+    tables.currentrecord.lookupname = "V" + std::to_string(i);
+    tables.currentrecord.vartype = TYPELONG;
     registerid();
   }
-  EXPECT_EQ(compiler.idcapacity, 2048);
-  EXPECT_EQ(compiler.idneedscmem.size(), 2050u);
+  EXPECT_EQ(tables.idcapacity, 2048);
+  EXPECT_EQ(tables.idneedscmem.size(), 2050u);
   compilestart();
-  EXPECT_EQ(compiler.idcapacity, 2048);
-  EXPECT_EQ(compiler.idcount, builtins);
+  EXPECT_EQ(tables.idcapacity, 2048);
+  EXPECT_EQ(tables.idcount, builtins);
 }
 
 TEST_F(TablesTest, FixedTablesEndInAnInternalError) {
@@ -83,13 +83,13 @@ TEST_F(TablesTest, FixedTablesEndInAnInternalError) {
       {"suffix swaps",
        [] {
          addsuffixswap(7);
-         return mainmodule.suffixswapcount;
+         return pass.suffixswapcount;
        },
        MAXSUFFIXSWAPS, PLACE_SUFFIXSWAP},
       {"dimension fixes",
        [] {
          adddimensionfix(1, 2, 3);
-         return mainmodule.dimensionfixlast + 1;
+         return tables.dimensionfixlast + 1;
        },
        MAXDIMENSIONFIXES, PLACE_DIMENSIONFIXES},
   };
@@ -119,6 +119,6 @@ TEST_F(TablesTest, CompileStartClearsTheNameHashInPlace) {
   EXPECT_EQ(HashLookup("somename", HASHFLAG_IDENTIFIER, flags, ref), 0);
   EXPECT_NE(HashLookup("TIMER", HASHFLAG_RESERVED, flags, ref), 0);
   EXPECT_EQ(flags, 8);
-  EXPECT_EQ(mainmodule.defaulttypename[1], "SINGLE");
-  EXPECT_EQ(compiler.defaultsuffix[27], "!");
+  EXPECT_EQ(pass.defaulttypename[1], "SINGLE");
+  EXPECT_EQ(pass.defaultsuffix[27], "!");
 }

@@ -6,6 +6,9 @@
 
 inline void startcompile(int32 targetbits = 64) {
   compiler = CompilerState();
+  tables = CompileTables();
+  pass = PassState();
+  statementstate = StatementState();
   settargetbits(targetbits);
   setseparators(0);
   initidtable();

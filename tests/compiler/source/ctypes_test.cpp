@@ -81,9 +81,9 @@ TEST(CTypeName, SuffixesAndNames) {
 TEST(CodeHelpers, ScopePrefixAndCallNames) {
   startcompile();
   EXPECT_EQ(scopeprefix(), "__");
-  compiler.currentsubname = "SUB_DRAW";
+  pass.currentsubname = "SUB_DRAW";
   EXPECT_EQ(scopeprefix(), "_SUB_DRAW_");
-  compiler.currentrecord.sharedflag = 1;
+  tables.currentrecord.sharedflag = 1;
   EXPECT_EQ(scopeprefix(), "__");
   EXPECT_EQ(runtimenamepart("(  int32  )myfunc"), "myfunc");
   EXPECT_EQ(runtimenamepart("myfunc"), "myfunc");
@@ -99,12 +99,12 @@ TEST(CodeHelpers, ByteElementsAndEnd) {
   compiler.serial = 41;
   emitend();
   EXPECT_EQ(newbyteelement(), "byte_element_42");
-  compiler.chaincodeflag = 1;
+  pass.chaincodeflag = 1;
   EXPECT_EQ(newbyteelement(), "byte_element_43");
-  compiler.chaincodeflag = 0;
-  compiler.currentsubnumber = 3;
+  pass.chaincodeflag = 0;
+  pass.currentsubnumber = 3;
   EXPECT_EQ(newbyteelement(), "byte_element_44");
-  compiler.currentsubnumber = 0;
+  pass.currentsubnumber = 0;
   for (int32 f : {12, 13, 18}) compilerfileclose(f);
   EXPECT_EQ(read_file(dir + "main.txt"), "sub_end();\r\n");
   EXPECT_EQ(
@@ -126,50 +126,50 @@ TEST(CodeHelpers, ByteElementsAndEnd) {
 TEST(FindVariable, SearchOrderAndDeclaration) {
   startcompile();
   EXPECT_EQ(findvariable("x"), 1);
-  int32 x = compiler.currentrecordindex;
-  EXPECT_EQ(compiler.idtable[x].vartype, TYPESINGLE);
-  EXPECT_EQ(compiler.idtable[x].requiredsuffix, "!");
+  int32 x = tables.currentrecordindex;
+  EXPECT_EQ(tables.idtable[x].vartype, TYPESINGLE);
+  EXPECT_EQ(tables.idtable[x].requiredsuffix, "!");
   EXPECT_EQ(findvariable("X"), 1);
-  EXPECT_EQ(compiler.currentrecordindex, x);
+  EXPECT_EQ(tables.currentrecordindex, x);
   EXPECT_EQ(findvariable("x!"), 1);
-  EXPECT_EQ(compiler.currentrecordindex, x);
+  EXPECT_EQ(tables.currentrecordindex, x);
   // n% beside a SINGLE n: a new INTEGER variable.
   EXPECT_EQ(findvariable("n"), 1);
-  int32 n = compiler.currentrecordindex;
+  int32 n = tables.currentrecordindex;
   EXPECT_EQ(findvariable("n%"), 1);
-  EXPECT_NE(compiler.currentrecordindex, n);
-  EXPECT_EQ(compiler.currentrecord.vartype, TYPEINTEGER);
+  EXPECT_NE(tables.currentrecordindex, n);
+  EXPECT_EQ(tables.currentrecord.vartype, TYPEINTEGER);
   // The default suffix of the first letter ("_" counts as the 27th).
-  compiler.defaultsuffix['S' - 64] = "$";
-  compiler.defaultsuffix[27] = "&";
+  pass.defaultsuffix['S' - 64] = "$";
+  pass.defaultsuffix[27] = "&";
   EXPECT_EQ(findvariable("s"), 1);
-  EXPECT_EQ(compiler.currentrecord.vartype, TYPESTRING);
+  EXPECT_EQ(tables.currentrecord.vartype, TYPESTRING);
   EXPECT_EQ(findvariable("__k"), 1);
-  EXPECT_EQ(compiler.currentrecord.vartype, TYPELONG);
-  int32 count = compiler.idcount;
+  EXPECT_EQ(tables.currentrecord.vartype, TYPELONG);
+  int32 count = tables.idcount;
   EXPECT_EQ(findvariable(".x"), 0);
   EXPECT_EQ(findvariable(""), 0);
-  EXPECT_EQ(compiler.idcount, count);
+  EXPECT_EQ(tables.idcount, count);
 }
 
 TEST(FindVariable, FindsDeclaredWithoutSuffix) {
   startcompile();
   resetid();
-  compiler.currentrecord.lookupname = "COUNT";
-  compiler.currentrecord.vartype = TYPELONG;
-  compiler.currentrecord.optionalsuffix = "&";
+  tables.currentrecord.lookupname = "COUNT";
+  tables.currentrecord.vartype = TYPELONG;
+  tables.currentrecord.optionalsuffix = "&";
   registerid();
-  int32 c = compiler.currentrecordindex;
+  int32 c = tables.currentrecordindex;
   // An array of the same name is passed over.
   resetid();
-  compiler.currentrecord.lookupname = "COUNT";
-  compiler.currentrecord.arrayelementtype = TYPELONG;
-  compiler.currentrecord.optionalsuffix = "&";
+  tables.currentrecord.lookupname = "COUNT";
+  tables.currentrecord.arrayelementtype = TYPELONG;
+  tables.currentrecord.optionalsuffix = "&";
   registerid();
   EXPECT_EQ(findvariable("count"), 1);
-  EXPECT_EQ(compiler.currentrecordindex, c);
+  EXPECT_EQ(tables.currentrecordindex, c);
   EXPECT_EQ(findvariable("count&"), 1);
-  EXPECT_EQ(compiler.currentrecordindex, c);
+  EXPECT_EQ(tables.currentrecordindex, c);
   EXPECT_EQ(compileerrorof([] { findvariable("count%%%"); }), "Invalid symbol");
 }
 

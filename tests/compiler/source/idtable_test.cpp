@@ -9,7 +9,7 @@ namespace {
 int32 declare(const std::string &name, int32 type, const std::string &required, const std::string &optional = "",
               bool array = false, int32 bytesize = 0) {
   resetid();
-  IdEntry &e = compiler.currentrecord;
+  IdEntry &e = tables.currentrecord;
   e.lookupname = name;
   if (array) e.arrayelementtype = type;
   else
@@ -18,14 +18,14 @@ int32 declare(const std::string &name, int32 type, const std::string &required, 
   e.optionalsuffix = optional;
   e.bytesize = bytesize;
   registerid();
-  return compiler.currentrecordindex;
+  return tables.currentrecordindex;
 }
 
 int32 builtin(const std::string &name, int16 kind, const std::string &required = "", const std::string &follow = "",
               const std::string &notfollow = "") {
   compiler.builtinregistration = 1;
   resetid();
-  IdEntry &e = compiler.currentrecord;
+  IdEntry &e = tables.currentrecord;
   e.lookupname = name;
   e.routinekind = kind;
   e.requiredsuffix = required;
@@ -33,34 +33,34 @@ int32 builtin(const std::string &name, int16 kind, const std::string &required =
   e.notfollowword = notfollow;
   registerid();
   compiler.builtinregistration = 0;
-  return compiler.currentrecordindex;
+  return tables.currentrecordindex;
 }
 
 int32 routine(const std::string &name, int16 kind, const std::string &optional = "") {
   resetid();
-  compiler.currentrecord.lookupname = name;
-  compiler.currentrecord.routinekind = kind;
-  compiler.currentrecord.optionalsuffix = optional;
+  tables.currentrecord.lookupname = name;
+  tables.currentrecord.routinekind = kind;
+  tables.currentrecord.optionalsuffix = optional;
   registerid();
-  return compiler.currentrecordindex;
+  return tables.currentrecordindex;
 }
 
 void entersub(int32 number, const std::string &name) {
-  compiler.currentsubnumber = number;
-  compiler.currentsubname = name;
+  pass.currentsubnumber = number;
+  pass.currentsubname = name;
 }
 
 TEST(IdTable, RegistrationFillsRecordAndHash) {
   startcompile();
   resetid();
-  compiler.currentrecord.lookupname = "myVar";
-  compiler.currentrecord.vartype = TYPELONG;
-  compiler.shareddeclaration = 1;
+  tables.currentrecord.lookupname = "myVar";
+  tables.currentrecord.vartype = TYPELONG;
+  statementstate.shareddeclaration = 1;
   registerid();
-  compiler.shareddeclaration = 0;
-  const IdEntry &e = compiler.idtable[1];
-  EXPECT_EQ(compiler.currentrecordindex, 1);
-  EXPECT_EQ(compiler.idcount, 1);
+  statementstate.shareddeclaration = 0;
+  const IdEntry &e = tables.idtable[1];
+  EXPECT_EQ(tables.currentrecordindex, 1);
+  EXPECT_EQ(tables.idcount, 1);
   EXPECT_EQ(e.lookupname, "MYVAR");
   EXPECT_EQ(e.displayname, "myVar");
   EXPECT_EQ(e.sharedflag, 1);
@@ -76,10 +76,10 @@ TEST(IdTable, RegistrationFillsRecordAndHash) {
   routine("FUNX", 1);
   EXPECT_EQ(HashLookup("FUNX", 128, f, r), 1);
   EXPECT_EQ(f, 129);
-  compiler.staticdeclaration = 1;
+  statementstate.staticdeclaration = 1;
   declare("ARR", TYPEINTEGER, "", "%", true);
-  compiler.staticdeclaration = 0;
-  EXPECT_EQ(compiler.idtable[4].staticflag, 1);
+  statementstate.staticdeclaration = 0;
+  EXPECT_EQ(tables.idtable[4].staticflag, 1);
   EXPECT_EQ(HashLookup("ARR", 4096, f, r), 1);
   EXPECT_EQ(f, 4097);
 }
@@ -90,24 +90,24 @@ TEST(IdTable, BuiltinRecords) {
   int32 a = builtin("PRINT", 2, "", "USING");
   int32 b = builtin("PRINT", 2, "", "", "USING");
   int32 c = builtin("_hidden_", 1);
-  EXPECT_EQ(compiler.idtable[a].builtinflag, 1);
-  EXPECT_EQ(compiler.idtable[b].builtinflag, 1);
-  EXPECT_EQ(compiler.idtable[c].builtinflag, 1);
-  EXPECT_EQ(compiler.currentrecord.builtinflag, 0);  // only the table copy is marked
-  EXPECT_EQ(compiler.idcount, 3);
+  EXPECT_EQ(tables.idtable[a].builtinflag, 1);
+  EXPECT_EQ(tables.idtable[b].builtinflag, 1);
+  EXPECT_EQ(tables.idtable[c].builtinflag, 1);
+  EXPECT_EQ(tables.currentrecord.builtinflag, 0);  // only the table copy is marked
+  EXPECT_EQ(tables.idcount, 3);
 }
 
 TEST(IdTable, GrowthKeepsRecords) {
   startcompile();
   for (int32 i = 1; i <= 1025; i++) declare("V" + std::to_string(i), TYPELONG, "&");
-  EXPECT_EQ(compiler.idcapacity, 2048);
-  EXPECT_EQ(compiler.idtable.size(), 2049u);
-  EXPECT_EQ(compiler.idneedscmem.size(), 2050u);
-  EXPECT_EQ(compiler.idcmemargs.size(), 2050u);
-  EXPECT_EQ(compiler.iduseddimensions.size(), 2050u);
-  EXPECT_EQ(compiler.idtable[1].lookupname, "V1");
-  EXPECT_EQ(compiler.idtable[1024].lookupname, "V1024");
-  EXPECT_EQ(compiler.idtable[1025].lookupname, "V1025");
+  EXPECT_EQ(tables.idcapacity, 2048);
+  EXPECT_EQ(tables.idtable.size(), 2049u);
+  EXPECT_EQ(tables.idneedscmem.size(), 2050u);
+  EXPECT_EQ(tables.idcmemargs.size(), 2050u);
+  EXPECT_EQ(tables.iduseddimensions.size(), 2050u);
+  EXPECT_EQ(tables.idtable[1].lookupname, "V1");
+  EXPECT_EQ(tables.idtable[1024].lookupname, "V1024");
+  EXPECT_EQ(tables.idtable[1025].lookupname, "V1025");
 }
 
 TEST(IdTable, GetId) {
@@ -115,10 +115,10 @@ TEST(IdTable, GetId) {
   declare("A", TYPELONG, "&");
   declare("B", TYPEINTEGER, "%");
   getid(1);
-  EXPECT_EQ(compiler.currentrecord.lookupname, "A");
-  EXPECT_EQ(compiler.currentrecordindex, 1);
+  EXPECT_EQ(tables.currentrecord.lookupname, "A");
+  EXPECT_EQ(tables.currentrecordindex, 1);
   EXPECT_EQ(compileerrorof([] { getid(-1); }), "-1 passed to getid!");
-  EXPECT_EQ(compiler.currentrecordindex, 1);
+  EXPECT_EQ(tables.currentrecordindex, 1);
 }
 
 // Clash rules: each row declares "first" and then "second" in the given scopes.
@@ -193,14 +193,14 @@ TEST(IdTable, ClashWithBuiltinsAndReservedWords) {
 
 TEST(IdTable, ClashWithConstants) {
   startcompile();
-  compiler.constantscope.push_back(0);
-  compiler.constantset.push_back(1);
+  tables.constantscope.push_back(0);
+  tables.constantset.push_back(1);
   HashInsert("LIMIT", 1024, 1);
   entersub(2, "SUB_DRAW");
   EXPECT_EQ(compileerrorof([] { declare("LIMIT", TYPESINGLE, "!"); }), "Name already in use");
-  compiler.localdeclaration = 1;  // a parameter or a STATIC variable
+  statementstate.localdeclaration = 1;  // a parameter or a STATIC variable
   EXPECT_EQ(compileerrorof([] { declare("LIMIT", TYPESINGLE, "!"); }), "");
-  compiler.localdeclaration = 0;
+  statementstate.localdeclaration = 0;
   // Arrays and constants may share a name.
   EXPECT_EQ(compileerrorof([] { declare("LIMIT", TYPESINGLE, "!", "", true); }), "");
   // A user SUB may not take a CONST's name.
@@ -217,16 +217,16 @@ TEST(IdTable, RoutineClashes) {
   EXPECT_EQ(compileerrorof([] { routine("MID", 1); }), "");
   EXPECT_EQ(compileerrorof([] { routine("MID", 1, "$"); }), "Name already in use");
   EXPECT_EQ(compileerrorof([] { routine("2BAD", 2); }), "Invalid name");
-  EXPECT_EQ(compiler.idtable[compiler.idcount].lookupname, "");  // not stored
+  EXPECT_EQ(tables.idtable[tables.idcount].lookupname, "");  // not stored
 }
 
 TEST(IdTable, FailedCheckLeavesRecordUnhashed) {
   startcompile();
   declare("A", TYPEINTEGER, "%");
-  int32 before = compiler.idcount;
+  int32 before = tables.idcount;
   EXPECT_EQ(compileerrorof([] { declare("A", TYPEINTEGER, "%"); }), "Name already in use");
-  EXPECT_EQ(compiler.idcount, before + 1);
-  EXPECT_EQ(compiler.idtable[before + 1].lookupname, "A");
+  EXPECT_EQ(tables.idcount, before + 1);
+  EXPECT_EQ(tables.idtable[before + 1].lookupname, "A");
   int32 f = 0, r = 0;
   EXPECT_EQ(HashLookup("A", 1, f, r), 1);
   EXPECT_EQ(r, 1);
@@ -235,26 +235,26 @@ TEST(IdTable, FailedCheckLeavesRecordUnhashed) {
 TEST(FindId, ScopesAndMatches) {
   startcompile();
   int32 mainonly = declare("M", TYPESINGLE, "!");
-  compiler.shareddeclaration = 1;
+  statementstate.shareddeclaration = 1;
   int32 shared = declare("S", TYPESINGLE, "!");
-  compiler.shareddeclaration = 0;
+  statementstate.shareddeclaration = 0;
   int32 sub = routine("DRAWIT", 2);
   entersub(sub, "SUB_DRAWIT");
   int32 local = declare("S", TYPESINGLE, "!");
   EXPECT_EQ(findid("m!"), 0);
-  EXPECT_EQ(compiler.currentrecordindex, -1);
+  EXPECT_EQ(tables.currentrecordindex, -1);
   EXPECT_EQ(findid("drawit"), 1);
-  EXPECT_EQ(compiler.currentrecordindex, sub);
+  EXPECT_EQ(tables.currentrecordindex, sub);
   EXPECT_EQ(findid("s!"), 2);
-  EXPECT_EQ(compiler.currentrecordindex, local);
+  EXPECT_EQ(tables.currentrecordindex, local);
   // Every match, newest first; the last one stays in currentrecord.
   std::vector<int32> matches;
   for (int32 i : IdMatches("s!")) {
-    EXPECT_EQ(compiler.currentrecordindex, i);
+    EXPECT_EQ(tables.currentrecordindex, i);
     matches.push_back(i);
   }
   EXPECT_EQ(matches, (std::vector<int32>{local, shared}));
-  EXPECT_EQ(compiler.currentrecordindex, shared);
+  EXPECT_EQ(tables.currentrecordindex, shared);
   EXPECT_FALSE(IdMatches("m!").begin() != IdMatches("m!").end());
   // A pending error makes findid return at once.
   compiler.compileerrorflag = 1;
@@ -262,7 +262,7 @@ TEST(FindId, ScopesAndMatches) {
   compiler.compileerrorflag = 0;
   entersub(0, "");
   EXPECT_EQ(findid("M!"), 1);
-  EXPECT_EQ(compiler.currentrecordindex, mainonly);
+  EXPECT_EQ(tables.currentrecordindex, mainonly);
 }
 
 TEST(FindId, SuffixRules) {
@@ -288,7 +288,7 @@ TEST(FindId, SuffixRules) {
   };
   for (auto &r : rows) {
     int32 result = findid(r.name);
-    EXPECT_EQ(compiler.currentrecordindex, r.index) << r.name;
+    EXPECT_EQ(tables.currentrecordindex, r.index) << r.name;
     EXPECT_EQ(result != 0, r.index != -1) << r.name;
   }
 }
@@ -297,15 +297,15 @@ TEST(FindId, FollowingWord) {
   startcompile();
   int32 using_ = builtin("PRINT", 2, "", "USING");
   int32 plain = builtin("PRINT", 2, "", "", "USING");
-  compiler.findidnextword = "USING";
+  tables.findidnextword = "USING";
   findid("PRINT");
-  EXPECT_EQ(compiler.currentrecordindex, using_);
-  EXPECT_EQ(compiler.findidnextword, "");
+  EXPECT_EQ(tables.currentrecordindex, using_);
+  EXPECT_EQ(tables.findidnextword, "");
   findid("PRINT");
-  EXPECT_EQ(compiler.currentrecordindex, plain);
-  compiler.findidnextword = "X";
+  EXPECT_EQ(tables.currentrecordindex, plain);
+  tables.findidnextword = "X";
   findid("print");
-  EXPECT_EQ(compiler.currentrecordindex, plain);
+  EXPECT_EQ(tables.currentrecordindex, plain);
   // The matches of a name with its next word: the USING record first, then the plain one.
   std::vector<int32> matches;
   for (int32 i : IdMatches("PRINT", "USING")) matches.push_back(i);
@@ -319,8 +319,8 @@ TEST(FindId, FollowingWord) {
 
 TEST(FindId, MakeIdReference) {
   startcompile();
-  compiler.currentrecordindex = 57;
-  compiler.currentrecord.vartype = TYPELONG;
+  tables.currentrecordindex = 57;
+  tables.currentrecord.vartype = TYPELONG;
   std::string ref;
   int32 type = 0;
   makeidreference(ref, type);

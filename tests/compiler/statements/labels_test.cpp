@@ -7,19 +7,19 @@ namespace {
 // Registers a SUB of the program with an argument layout.
 void declaresub(const std::string &name, int16 argcount, const std::string &layout = "") {
   resetid();
-  compiler.currentrecord.lookupname = bas::ucase(name);
-  compiler.currentrecord.displayname = name;
-  compiler.currentrecord.routinekind = 2;
-  compiler.currentrecord.argcount = argcount;
-  compiler.currentrecord.arglayout = layout;
+  tables.currentrecord.lookupname = bas::ucase(name);
+  tables.currentrecord.displayname = name;
+  tables.currentrecord.routinekind = 2;
+  tables.currentrecord.argcount = argcount;
+  tables.currentrecord.arglayout = layout;
   registerid();
 }
 
 void declarefunction(const std::string &name) {
   resetid();
-  compiler.currentrecord.lookupname = bas::ucase(name);
-  compiler.currentrecord.routinekind = 1;
-  compiler.currentrecord.returntype = TYPELONG - ISPOINTER;
+  tables.currentrecord.lookupname = bas::ucase(name);
+  tables.currentrecord.routinekind = 1;
+  tables.currentrecord.returntype = TYPELONG - ISPOINTER;
   registerid();
 }
 
@@ -89,35 +89,35 @@ TEST(LabelNames, SubsThatMayBeCalledWithoutArguments) {
   for (const auto &c : withcolon) {
     SCOPED_TRACE(c.first);
     std::string label = c.first;
-    compiler.namelabelmode = 1;
+    statementstate.namelabelmode = 1;
     EXPECT_EQ(checklabelname(label, layout), c.second);
-    EXPECT_EQ(compiler.namelabelmode, 0);
+    EXPECT_EQ(statementstate.namelabelmode, 0);
   }
-  EXPECT_EQ(compiler.ambiguouslabels, "\rX\rOPT\r");
+  EXPECT_EQ(pass.ambiguouslabels, "\rX\rOPT\r");
   // Without the colon, and once resolved, the name is a label.
   std::string label = "x";
   EXPECT_EQ(checklabelname(label, layout), 1);
-  compiler.resolvedlabels += std::string("X") + "\r";
+  tables.resolvedlabels += std::string("X") + "\r";
   label = "x";
-  compiler.namelabelmode = 1;
+  statementstate.namelabelmode = 1;
   EXPECT_EQ(checklabelname(label, layout), 1);
   EXPECT_EQ(label, "X");
   // Every call clears the one-shot flag, an empty text too.
   label = "";
-  compiler.namelabelmode = 1;
+  statementstate.namelabelmode = 1;
   EXPECT_EQ(checklabelname(label, layout), 0);
-  EXPECT_EQ(compiler.namelabelmode, 0);
+  EXPECT_EQ(statementstate.namelabelmode, 0);
 }
 
 const std::vector<std::string> gosub100 = {"return_point_push(1);", "goto LABEL_100;", "RETURN_1:;"};
 
 TEST(Gosub, FirstGosubOfAProgram) {
   startstatements();
-  compiler.sourceline = 7;
+  pass.sourceline = 7;
   compilewith(compilegosub, statement("GOSUB 100"));
   EXPECT_EQ(shown(compiler.linelayout), "GOSUB 100");
   EXPECT_EQ(compiler.partlayoutset, 1);
-  EXPECT_EQ(compiler.returnpointcounter, 2);
+  EXPECT_EQ(pass.returnpointcounter, 2);
   ASSERT_EQ(labeltable.count, 1);
   const LabelEntry &e = labeltable.entries[1];
   EXPECT_EQ(e.labelstate, 0);
@@ -178,7 +178,7 @@ TEST(Gosub, InvalidLabelWritesNothing) {
     SCOPED_TRACE(label);
     EXPECT_EQ(compileerrorof([&] { compilewith(compilegosub, listof({"GOSUB", label})); }), "Invalid label");
   }
-  EXPECT_EQ(compiler.returnpointcounter, 1);
+  EXPECT_EQ(pass.returnpointcounter, 1);
   EXPECT_EQ(labeltable.count, 0);
   EXPECT_TRUE(linesof("main.txt").empty());
 }
@@ -281,7 +281,7 @@ TEST_F(OnTest, Errors) {
 TEST_F(OnTest, BracketedSelectorAndRepeatedLabels) {
   compilestatement("ON (i% + 1) * 2 GOSUB 10, 10");
   EXPECT_EQ(labeltable.count, 1);
-  EXPECT_EQ(compiler.returnpointcounter, 3);
+  EXPECT_EQ(pass.returnpointcounter, 3);
   compilestatement("ON i% GOTO 10");
   std::vector<std::string> data = linesof("maindata.txt");
   EXPECT_EQ(data, (std::vector<std::string>{"static int32 ongo_5=0;", "static int32 ongo_6=0;"}));

@@ -35,8 +35,8 @@ inline void startstatements() {
 
 // Enters routine n: its data and return files become 13 and 15.
 inline void enterroutine(int32 n, const std::string &cname) {
-  compiler.currentsubnumber = n;
-  compiler.currentsubname = cname;
+  pass.currentsubnumber = n;
+  pass.currentsubname = cname;
   std::string num = std::to_string(n);
   closefragment(Fragment::Data);
   closefragment(Fragment::Return);

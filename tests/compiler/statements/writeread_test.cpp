@@ -115,7 +115,7 @@ TEST_F(WriteReadTest, ReadStopsAtTheFirstFailingTarget) {
                                 "sub_read_string(data,&data_offset,data_size," + b + ");", "if (new_error) goto skip1;",
                                 "skip1:;", "vxs_cleanup(vxs_tmp_base,0);"}));
   EXPECT_EQ(shown(compiler.linelayout), "READ a$, b$");
-  EXPECT_EQ(compiler.stringtempflag, 1);
+  EXPECT_EQ(statementstate.stringtempflag, 1);
   // A numeric READ after a string READ of the same line still cleans up.
   openfragment(Fragment::Main, mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
   compilestatement("READ i%");

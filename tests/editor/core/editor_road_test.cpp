@@ -27,6 +27,7 @@ class EditorRoadThroughTheEditor : public MainTest {
     vxg_screen(0, 0, 0, 0, 0, 1);
     new_error = 0;
     mainpass = MainPass();
+    tables.passes = 0;
     editorexchange = EditorExchange();
     mainmodule.road = ROAD_EDITOR;
     requestcodes.clear();

@@ -23,7 +23,7 @@ class SubCalls : public Calls {
   // A SUB of the program: parameters as type codes (ISPOINTER: by reference).
   int32 usersub(const char *name, std::vector<int32> params) {
     resetid();
-    IdEntry &e = compiler.currentrecord;
+    IdEntry &e = tables.currentrecord;
     e.lookupname = name;
     e.displayname = bas::lcase(name);
     e.routinekind = 2;
@@ -31,7 +31,7 @@ class SubCalls : public Calls {
     e.argcount = int16(params.size());
     for (size_t k = 0; k < params.size(); k++) e.argtypes[k] = params[k];
     registerid();
-    return compiler.currentrecordindex;
+    return tables.currentrecordindex;
   }
 
   // Compiles one statement written in the test notation. Returns the layout as
@@ -40,7 +40,7 @@ class SubCalls : public Calls {
   std::string statement(const std::string &text, std::string &call, bool raw = false) {
     exprstate.operationorderlevel = 0;
     compiler.compileerrorflag = 0;
-    compiler.stringtempflag = 0;
+    statementstate.stringtempflag = 0;
     CapturedFiles files(statementfiles(), statementprefix());
     std::string upper = bas::ucase(elements(text)), cased = elements(text);
     int32 count = elementcount(upper);

@@ -14,7 +14,7 @@ TEST_F(BlocksTest, IfElseIfElseEndIf) {
                       "S_2:;\n}else{\nif (*__INTEGER_J){\n"
                       "S_3:;\n}else{\nif (*__BYTE_K){\n"
                       "}else{\n}\n}\n}\n");
-  EXPECT_EQ(mainmodule.blocklevel, 0);
+  EXPECT_EQ(pass.blocklevel, 0);
 }
 
 TEST_F(BlocksTest, IfResults) {
@@ -36,7 +36,7 @@ TEST_F(BlocksTest, SingleLineIfPieces) {
   EXPECT_EQ(e.indentdown, 0);
   Statement end = statement("END IF", 1);
   EXPECT_EQ(end.layout, "");
-  EXPECT_EQ(mainmodule.blocklevel, 0);
+  EXPECT_EQ(pass.blocklevel, 0);
 }
 
 TEST_F(BlocksTest, IfErrors) {

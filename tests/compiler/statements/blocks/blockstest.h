@@ -26,7 +26,7 @@ class BlocksTest : public ::testing::Test {
     createcompilertables();
     createbitmasks();
     errorhandlercount = 0;
-    compiler.sourceline = 1;
+    pass.sourceline = 1;
     const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir = std::string(ZELV_BUILD_DIR) + "/blocks_tests/" + info->test_suite_name() + "_" + info->name() + "/";
     std::filesystem::remove_all(dir);
@@ -59,7 +59,7 @@ class BlocksTest : public ::testing::Test {
     s.count = elementcount(list);
     s.statementnumber = ++number;
     s.lineif = lineif;
-    compiler.stringtempflag = 0;
+    statementstate.stringtempflag = 0;
     exprstate.operationorderlevel = 0;
     if (!compilefamily(StatementFamily::Block, s) && !compilefamily(StatementFamily::Flow, s))
       ADD_FAILURE() << "not taken: " << text << " as " << notation(list);
@@ -67,7 +67,7 @@ class BlocksTest : public ::testing::Test {
   }
   // Statements on successive lines; each returns its layout as shown.
   std::string line(const std::string &text) {
-    compiler.sourceline++;
+    pass.sourceline++;
     try {
       return shown(statement(text).layout);
     } catch (const CompileError &) {
@@ -80,7 +80,7 @@ class BlocksTest : public ::testing::Test {
   }
   std::string errorof(const std::string &text) {
     return compileerrorof([&] {
-      compiler.sourceline++;
+      pass.sourceline++;
       statement(text);
     });
   }

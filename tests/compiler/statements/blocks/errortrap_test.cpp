@@ -20,8 +20,8 @@ TEST_F(BlocksTest, OnErrorGotoNumbersEachHandler) {
   EXPECT_EQ(label("HANDLER").labelscope, 0);
   EXPECT_EQ(label("HANDLER").labeltext, "handler");
   // Inside a SUB the handler is still a label of the main module.
-  compiler.currentsubnumber = 3;
-  compiler.currentsubname = "S";
+  pass.currentsubnumber = 3;
+  pass.currentsubname = "S";
   line("ON ERROR GOTO other");
   EXPECT_EQ(label("OTHER").labelscope, 0);
   EXPECT_EQ(label("OTHER").refsubnumber, 3);
@@ -54,8 +54,8 @@ TEST_F(BlocksTest, ResumeLabelReentersTheMainModule) {
                       "error_resume_label=41; return NULL;}\n");
   EXPECT_EQ(text(21), "if (error_resume_label==41){error_resume_label=0;goto LABEL_AGAIN;}\n");
   // Inside a routine RESUME label jumps to the routine's own label.
-  compiler.currentsubnumber = 2;
-  compiler.currentsubname = "S";
+  pass.currentsubnumber = 2;
+  pass.currentsubname = "S";
   line("RESUME 100");
   EXPECT_NE(text(12).find("error_erl=0; goto LABEL_100;}"), std::string::npos) << text(12);
   EXPECT_EQ(label("100").labelscope, 2);
@@ -71,10 +71,10 @@ TEST_F(BlocksTest, RestoreFindsLabelsOfAnyScope) {
 }
 
 TEST_F(BlocksTest, LabelReferenceScopes) {
-  compiler.sourceline = 7;
+  pass.sourceline = 7;
   line("RESTORE later");  // scope not known yet
-  compiler.currentsubnumber = 4;
-  compiler.currentsubname = "S";
+  pass.currentsubnumber = 4;
+  pass.currentsubname = "S";
   line("RESUME later");  // the routine takes the unsettled entry
   EXPECT_EQ(label("LATER").labelscope, 4);
   EXPECT_EQ(label("LATER").firstuseline, 8);

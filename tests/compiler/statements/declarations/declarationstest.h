@@ -37,14 +37,14 @@ class DeclarationTest : public MainTest {
     return read_file("internal/temp/global.txt");
   }
   static int32 udtnumber(const std::string &name) {
-    for (int32 i = 1; i <= compiler.udtcount; i++)
-      if (compiler.udtname[i] == name) return i;
+    for (int32 i = 1; i <= tables.udtcount; i++)
+      if (tables.udtname[i] == name) return i;
     return 0;
   }
   // The identifier of a routine by name.
   static const IdEntry *routine(const std::string &name) {
-    for (int32 i = compiler.idcount; i >= 1; i--)
-      if (compiler.idtable[i].routinekind && compiler.idtable[i].lookupname == name) return &compiler.idtable[i];
+    for (int32 i = tables.idcount; i >= 1; i--)
+      if (tables.idtable[i].routinekind && tables.idtable[i].lookupname == name) return &tables.idtable[i];
     return nullptr;
   }
   // A cased statement as the main pass hands it over, and its upper-case copy.

@@ -11,6 +11,7 @@ class DimTest : public DeclarationTest {
   void SetUp() override {
     DeclarationTest::SetUp();
     mainpass = MainPass();
+    tables.passes = 0;
     editorexchange = EditorExchange();
     compilereset();
     ASSERT_TRUE(compilestart());
@@ -32,17 +33,17 @@ class DimTest : public DeclarationTest {
   }
   // Compiles as if inside SUB s (routine number 1).
   void insub() {
-    compiler.currentsubname = "S";
-    compiler.currentsubnumber = 1;
-    compiler.declarefile = Fragment::Data;
+    pass.currentsubname = "S";
+    pass.currentsubnumber = 1;
+    pass.declarefile = Fragment::Data;
     closefragment(Fragment::Data);
     closefragment(Fragment::Free);
     openfragment(Fragment::Data, "internal/temp/data1.txt", COMPILERFILE_OUTPUT);
     openfragment(Fragment::Free, "internal/temp/free1.txt", COMPILERFILE_OUTPUT);
   }
   static const IdEntry *id(const std::string &name, bool array) {
-    for (int32 i = compiler.idcount; i >= 1; i--) {
-      const IdEntry &e = compiler.idtable[i];
+    for (int32 i = tables.idcount; i >= 1; i--) {
+      const IdEntry &e = tables.idtable[i];
       if (e.lookupname == name && (array ? e.arrayelementtype != 0 : e.vartype != 0)) return &e;
     }
     return nullptr;
@@ -63,22 +64,22 @@ TEST_F(DimTest, DimListOfThree) {
   ASSERT_EQ(run("dim x as _unsigned long, y() as integer"), "");
   EXPECT_EQ(id("X", false)->vartype & ~ISINCONVENTIONALMEMORY, TYPEULONG);
   EXPECT_NE(id("Y", false), nullptr);  // empty brackets declare a scalar
-  EXPECT_EQ(compiler.shareddeclaration, 0);
-  EXPECT_EQ(compiler.redimmode, 0);
+  EXPECT_EQ(statementstate.shareddeclaration, 0);
+  EXPECT_EQ(statementstate.redimmode, 0);
 }
 
 TEST_F(DimTest, SharedRedimAndOptionBase) {
   ASSERT_EQ(run("DIM SHARED total AS DOUBLE"), "");
   EXPECT_EQ(layout, "DIM SHARED total AS DOUBLE");
   EXPECT_EQ(id("TOTAL", false)->sharedflag, 1);
-  EXPECT_EQ(compiler.shareddeclaration, 0);
+  EXPECT_EQ(statementstate.shareddeclaration, 0);
   ASSERT_EQ(run("OPTION BASE 1"), "");
   EXPECT_EQ(layout, "OPTION BASE 1");
-  EXPECT_EQ(compiler.lowerbounddefault, 1);
+  EXPECT_EQ(pass.lowerbounddefault, 1);
   ASSERT_EQ(run("REDIM items(5) AS LONG"), "");
   ASSERT_EQ(run("REDIM _PRESERVE items(20) AS LONG"), "");
   EXPECT_EQ(layout, "REDIM _PRESERVE items(20) AS LONG");
-  EXPECT_EQ(compiler.redimmode, 0);
+  EXPECT_EQ(statementstate.redimmode, 0);
   EXPECT_EQ(run("OPTION BASE 2"), "Expected OPTION BASE 0 or 1");
   EXPECT_EQ(run("OPTION EXPLICIT"), "Expected OPTION BASE 0 or 1");
 }
@@ -88,23 +89,23 @@ TEST_F(DimTest, StaticListInsideARoutine) {
   ASSERT_EQ(run("STATIC a()"), "");
   EXPECT_EQ(layout, "STATIC a()");
   EXPECT_EQ(id("A", true), nullptr);
-  EXPECT_EQ(blanks(compiler.staticarraylist), "a SINGLE 1");
-  EXPECT_EQ(compiler.staticarraycount, 1);
+  EXPECT_EQ(blanks(pass.staticarraylist), "a SINGLE 1");
+  EXPECT_EQ(pass.staticarraycount, 1);
   EXPECT_EQ(run("STATIC a(100)"), "Array already listed as STATIC");
   ASSERT_EQ(run("DIM A(100)"), "");
   ASSERT_NE(id("A", true), nullptr);
   EXPECT_EQ(id("A", true)->staticflag, 1);
-  EXPECT_EQ(compiler.staticdeclaration, 0);
+  EXPECT_EQ(statementstate.staticdeclaration, 0);
   ASSERT_EQ(run("STATIC n AS INTEGER"), "");
   EXPECT_EQ(id("N", false)->staticflag, 1);
   // A STATIC routine keeps its mode through a STATIC statement.
-  compiler.staticdeclaration = 2;
+  statementstate.staticdeclaration = 2;
   ASSERT_EQ(run("STATIC m"), "");
-  EXPECT_EQ(compiler.staticdeclaration, 2);
+  EXPECT_EQ(statementstate.staticdeclaration, 2);
 }
 
 TEST_F(DimTest, CommonArrays) {
-  int32 next = compiler.idcount + 1;
+  int32 next = tables.idcount + 1;
   ASSERT_EQ(run("COMMON SHARED arr()"), "");
   EXPECT_EQ(blanks(declarations.commonarraylist), "arr SINGLE 1 1");
   EXPECT_EQ(declarations.commonarraylistn, 1);
@@ -117,9 +118,9 @@ TEST_F(DimTest, CommonArrays) {
   struct stat st;
   EXPECT_EQ(stat(("internal/temp/chain" + n + ".txt").c_str(), &st), 0);
   // Named again (its default suffix finds it): the same index, no new array.
-  int32 count = compiler.idcount;
+  int32 count = tables.idcount;
   ASSERT_EQ(run("COMMON arr()"), "");
-  EXPECT_EQ(compiler.idcount, count);
+  EXPECT_EQ(tables.idcount, count);
   EXPECT_EQ(layout, "COMMON arr()");
   EXPECT_EQ(read_file("internal/temp/chain.txt").find("#include \"chain" + std::to_string(count + 1)),
             std::string::npos);
@@ -129,8 +130,8 @@ TEST_F(DimTest, CommonArrays) {
   ASSERT_EQ(run("COMMON SHARED w() AS LONG, q() AS LONG"), "");
   ASSERT_EQ(run("COMMON z() AS LONG"), "");
   ASSERT_EQ(run("DIM w(3) AS LONG, z(3) AS LONG"), "");
-  for (int32 i = 1; i <= compiler.idcount; i++) {
-    const IdEntry &e = compiler.idtable[i];
+  for (int32 i = 1; i <= tables.idcount; i++) {
+    const IdEntry &e = tables.idtable[i];
     if (e.lookupname == "W" && e.arraydims == 1) {
       EXPECT_NE(e.sharedflag, 0);
     }
@@ -138,7 +139,7 @@ TEST_F(DimTest, CommonArrays) {
       EXPECT_EQ(e.sharedflag, 0);
     }
   }
-  EXPECT_EQ(compiler.shareddeclaration, 0);
+  EXPECT_EQ(statementstate.shareddeclaration, 0);
 }
 
 TEST_F(DimTest, Messages) {
@@ -181,21 +182,21 @@ TEST_F(DimTest, SharedFindsOrDeclaresAtMainLevel) {
   // y did not exist: declared at main level, nothing in the routine's files.
   ASSERT_NE(id("Y", false), nullptr);
   EXPECT_EQ(id("Y", false)->ownername, "");
-  EXPECT_EQ(compiler.currentsubname, "S");
-  EXPECT_EQ(compiler.declarefile, Fragment::Data);
+  EXPECT_EQ(pass.currentsubname, "S");
+  EXPECT_EQ(pass.declarefile, Fragment::Data);
   closefragment(Fragment::Data);
   EXPECT_EQ(read_file("internal/temp/data1.txt"), "");
   EXPECT_NE(read_file("internal/temp/maindata.txt").find("Y"), std::string::npos);
   // A fixed length that differs is another variable.
-  int32 count = compiler.idcount;
+  int32 count = tables.idcount;
   insub();
   ASSERT_EQ(run("SHARED s AS STRING * 5"), "");
-  EXPECT_EQ(compiler.idcount, count + 1);
+  EXPECT_EQ(tables.idcount, count + 1);
   // count was declared with AS (an optional suffix only); named with its suffix,
   // the suffix becomes required inside the routine.
-  EXPECT_EQ(mainmodule.suffixswapcount, 0);
+  EXPECT_EQ(pass.suffixswapcount, 0);
   ASSERT_EQ(run("SHARED count&"), "");
-  EXPECT_EQ(mainmodule.suffixswapcount, 1);
+  EXPECT_EQ(pass.suffixswapcount, 1);
   EXPECT_EQ(id("COUNT", false)->requiredsuffix, "&");
   EXPECT_EQ(id("COUNT", false)->optionalsuffix, "");
 }

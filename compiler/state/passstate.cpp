@@ -1,0 +1,16 @@
+// The pass's and the statement's records and the start of a pass.
+#include "compiler/state/passstate.h"
+#include "compiler/state/compilerstate.h"
+
+PassState pass;
+StatementState statementstate;
+
+PassState::PassState() {
+  for (int i = 1; i <= 27; i++) defaultsuffix[i] = "!";
+}
+
+void startpass() {
+  pass = PassState();
+  for (int i = 1; i <= 27; i++) pass.defaulttypename[i] = "SINGLE";
+  pass.ambiguouslabels = compiler.elementseparator;
+}

@@ -1,0 +1,89 @@
+// The state of one pass, `pass` (the pre-pass or the main pass), and of one
+// statement, `statementstate`.
+#pragma once
+#include <string>
+#include <vector>
+#include "runtime/core/types.h"
+#include "compiler/source/fragments.h"
+#include "compiler/state/mainmodule.h"
+
+// Starts fresh (startpass) at compilestart, before the pre-pass, and again at
+// mainpassstart, before the main pass.
+struct PassState {
+  PassState();
+
+  // Scope being compiled.
+  int32 currentsubnumber = 0;
+  std::string currentsubname;
+  std::string defaultsuffix[28];    // 1..26 for A..Z, 27 for "_"
+  std::string defaulttypename[28];  // the same letters' type names
+  Fragment declarefile = Fragment::Global;
+  int32 chaincodeflag = 0;      // 1 while COMMON code is written
+  int16 dynamicarrays = 0;      // 1 after $DYNAMIC
+  int32 lowerbounddefault = 0;  // OPTION BASE
+  int16 mainmoduleclosed = 0;   // set by closemainmodule
+  std::string staticarraylist;  // the routine's STATIC arrays
+  int32 staticarraycount = 0;
+  std::vector<int32> suffixswaplist = std::vector<int32>(MAXSUFFIXSWAPS + 1, 0);  // SHARED in the routine
+  int32 suffixswapcount = 0;
+
+  // Block stack, 0 to MAXBLOCKS; TYPE and DECLARE LIBRARY blocks.
+  std::vector<int16> blocktype = std::vector<int16>(MAXBLOCKS + 1, 0);
+  std::vector<int16> blockelse = std::vector<int16>(MAXBLOCKS + 1, 0);
+  std::vector<int32> blocknumber = std::vector<int32>(MAXBLOCKS + 1, 0);
+  std::vector<int32> blockcounter = std::vector<int32>(MAXBLOCKS + 1, 0);
+  std::vector<int32> blockline = std::vector<int32>(MAXBLOCKS + 1, 0);
+  int32 blocklevel = 0;
+  int32 typeblockstate = 0;
+  int32 libraryblockstate = 0;
+
+  // Lines: numbering and include files (0: the program's own text).
+  int32 sourceline = 0;
+  int32 includelevel = 0;
+  std::vector<int32> includelinenumber = std::vector<int32>(MAXINCLUDELEVEL + 1, 0);
+  std::vector<std::string> includefile = std::vector<std::string>(MAXINCLUDELEVEL + 1);
+  std::string includecontext;  // " in line n of f included ..."
+  // The line in hand as the error report shows it.
+  std::string prepassline;   // an element list once formatted
+  std::string prepasscased;  // its element list as written
+  std::string errorfragment;
+  int16 openfailmarker = 0;
+
+  // Tokeniser requests (lineformat).
+  int32 prepassactive = 0;
+  int32 databytecount = 0;
+  int32 staticrequested = 0;
+  int32 dynamicrequested = 0;
+  std::string includerequested;
+
+  // GOSUB return points and labels of the main pass.
+  int32 returnpointcounter = 1;  // next return-point number
+  // Upper-case names compiled as SUB calls although written like labels, each
+  // followed by elementseparator and led by one.
+  std::string ambiguouslabels = "\r";
+};
+
+extern PassState pass;
+
+// A fresh PassState with every letter SINGLE.
+void startpass();
+
+// The declaration context of the statement in hand: set and cleared around the
+// declarations by the statement compilers; fresh at each compilestart.
+struct StatementState {
+  int16 shareddeclaration = 0;
+  int32 staticdeclaration = 0;
+  int32 localdeclaration = 0;
+  int32 functionresultdeclaration = 0;
+  int16 paramdeclaration = 0;  // 1 while a SUB or FUNCTION header's parameters are declared
+  int32 paramowner = 0;        // idtable index of that routine
+  int16 paramindex = 0;        // the parameter's position
+  int16 redimmode = 0;         // 0 DIM, 1 REDIM, 2 REDIM _PRESERVE
+  std::string layouttypename;  // the TYPE name that the DIM line shows after AS
+  int16 stringtempflag = 0;
+  int16 arrayreferenceflag = 0;
+  int16 autoarrayflag = 0;
+  int32 namelabelmode = 0;  // one-shot input of checklabelname: "name:" at a statement start
+};
+
+extern StatementState statementstate;
