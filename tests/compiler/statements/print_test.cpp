@@ -1,5 +1,5 @@
-// PRINT, LPRINT and PRINT # in their plain forms: the lines of each statement form,
-// the layout texts, and the compile errors.
+// PRINT, LPRINT and PRINT # in their plain forms: the layout texts, the lines of the
+// printer forms, and the compile errors.
 #include "statementstest.h"
 
 namespace {
@@ -22,7 +22,6 @@ class PrintTest : public ::testing::Test {
     for (auto &l : lines) {
       l = replaceall(l, "<a>", a);
       l = replaceall(l, "<b>", b);
-      l = replaceall(l, "<file>", "vxr_file_number(" + evaluatetotyp(statement("1"), 64) + ")");
     }
     return withserial(lines, 1);
   }
@@ -35,46 +34,38 @@ std::vector<std::string> item(const std::string &value, const std::string &l = "
 }
 
 const std::vector<std::string> skipend = {"skip<n>:", "vxs_cleanup(vxs_tmp_base,0);"};
-const std::vector<std::string> filehead = {"tab_spc_cr_size=2;", "tab_fileno=tmp_fileno=<file>;",
-                                           "if (new_error) goto skip<n>;"};
-const std::vector<std::string> fileend = {"skip<n>:", "vxs_cleanup(vxs_tmp_base,0);", "tab_spc_cr_size=1;"};
 
+// What the screen and file forms print (zones, open lines, numbers with their blank,
+// TAB as an item, commas inside brackets) is shown by the program print/print_items;
+// here are their layouts, and the printer forms, which no program reads back.
 TEST_F(PrintTest, ScreenAndPrinterForms) {
+  const std::pair<const char *, const char *> layouts[] = {
+      {"PRINT", "PRINT"},
+      {"PRINT a$", "PRINT a$"},
+      {"PRINT a$ ;", "PRINT a$;"},
+      {"PRINT a$ ,", "PRINT a$,"},
+      {"PRINT a$ , b$", "PRINT a$, b$"},
+      {"PRINT ,", "PRINT ,"},
+      {"PRINT , ,", "PRINT ,,"},
+      {"PRINT ; b$", "PRINT ; b$"},
+      {"PRINT \"hi\"", "PRINT \"hi\""},
+      {"PRINT # 1 ,", "PRINT #1,"},
+      {"PRINT # 1 , a$ ; b$", "PRINT #1, a$; b$"},
+      {"PRINT # 1 , , a$", "PRINT #1, , a$"},
+      {"PRINT # 1 , a$ , ;", "PRINT #1, a$,;"},
+      {"PRINT # 1 , a$ ; 5", "PRINT #1, a$; 5"},
+  };
+  for (const auto &c : layouts) {
+    SCOPED_TRACE(c.first);
+    SetUp();
+    EXPECT_EQ(compileerrorof([&] { compilestatement(c.first); }), "");
+    EXPECT_EQ(shown(compiler.linelayout), c.second);
+  }
   const std::vector<PrintCase> cases = {
-      {"PRINT", join({{"vxs_print(nothingstring,1);"}, skipend}), "PRINT"},
       {"LPRINT", join({{"tab_LPRINT=1;", "vxs_lprint(nothingstring,1);"}, skipend, {"tab_LPRINT=0;"}}), "LPRINT"},
-      {"PRINT a$", join({item("<a>"), {"vxs_print(nothingstring,1);"}, skipend}), "PRINT a$"},
-      {"PRINT a$ ;", join({item("<a>"), skipend}), "PRINT a$;"},
-      {"PRINT a$ ,", join({item("<a>"), {"tab();"}, skipend}), "PRINT a$,"},
-      {"PRINT a$ , b$", join({item("<a>"), {"tab();"}, item("<b>"), {"vxs_print(nothingstring,1);"}, skipend}),
-       "PRINT a$, b$"},
-      {"PRINT ,", join({{"tab();"}, skipend}), "PRINT ,"},
-      {"PRINT , ,", join({{"tab();", "tab();"}, skipend}), "PRINT ,,"},
-      {"PRINT ; b$", join({item("<b>"), {"vxs_print(nothingstring,1);"}, skipend}), "PRINT ; b$"},
       {"LPRINT a$ , b$ ;",
        join({{"tab_LPRINT=1;"}, item("<a>", "l"), {"tab();"}, item("<b>", "l"), skipend, {"tab_LPRINT=0;"}}),
        "LPRINT a$, b$;"},
-      {"PRINT \"hi\"", join({item("vxs_new_txt_len(\"hi\",2)"), {"vxs_print(nothingstring,1);"}, skipend}),
-       "PRINT \"hi\""},
-      {"PRINT # 1 ,", join({filehead, {"sub_file_print(tmp_fileno,nothingstring,0,0,1);"}, fileend}), "PRINT #1,"},
-      {"PRINT # 1 , a$ ; b$",
-       join({filehead,
-             {"sub_file_print(tmp_fileno,<a>, 0 , 0 , 0 );", "if (new_error) goto skip<n>;",
-              "sub_file_print(tmp_fileno,<b>, 0 , 0 , 1 );", "if (new_error) goto skip<n>;"},
-             fileend}),
-       "PRINT #1, a$; b$"},
-      {"PRINT # 1 , , a$",
-       join({filehead,
-             {"sub_file_print(tmp_fileno,nothingstring,0,1,0);", "if (new_error) goto skip<n>;",
-              "sub_file_print(tmp_fileno,<a>, 0 , 0 , 1 );", "if (new_error) goto skip<n>;"},
-             fileend}),
-       "PRINT #1, , a$"},
-      {"PRINT # 1 , a$ , ;",
-       join({filehead,
-             {"sub_file_print(tmp_fileno,<a>, 0 , 1 , 0 );", "if (new_error) goto skip<n>;",
-              "if (new_error) goto skip<n>;"},
-             fileend}),
-       "PRINT #1, a$,;"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.source);
@@ -83,39 +74,6 @@ TEST_F(PrintTest, ScreenAndPrinterForms) {
     EXPECT_EQ(linesof("main.txt"), expand(c.lines));
     EXPECT_EQ(shown(compiler.linelayout), c.layout);
   }
-}
-
-TEST_F(PrintTest, NumbersPrintTheirStrTextAndOneBlank) {
-  NEEDS_FUNCTION_CALLS();
-  // The blank is a literal without a length suffix.
-  std::string screen = valueoflist(listof({"STR$", "(", "5", ")", "+", "\" \""})), file = valuetext("STR$ ( 5 )");
-  std::string tabtext = valuetext("TAB ( 10 )");
-  SetUp();
-  compilestatement("PRINT 5");
-  EXPECT_EQ(linesof("main.txt"), expand(join({item(screen), {"vxs_print(nothingstring,1);"}, skipend})));
-  SetUp();
-  compilestatement("PRINT # 1 , a$ ; 5");
-  EXPECT_EQ(linesof("main.txt"),
-            expand(join({filehead,
-                         {"sub_file_print(tmp_fileno,<a>, 0 , 0 , 0 );", "if (new_error) goto skip<n>;",
-                          "sub_file_print(tmp_fileno," + file + ", 1 , 0 , 1 );", "if (new_error) goto skip<n>;"},
-                         fileend})));
-  EXPECT_EQ(shown(compiler.linelayout), "PRINT #1, a$; 5");
-  // TAB is an ordinary string item.
-  SetUp();
-  compilestatement("PRINT TAB ( 10 ) ; a$");
-  EXPECT_EQ(linesof("main.txt"), expand(join({item(tabtext), item("<a>"), {"vxs_print(nothingstring,1);"}, skipend})));
-}
-
-TEST_F(PrintTest, SeparatorsInsideBracketsDoNotSplitItems) {
-  declare("s", 0, TYPESTRING, 2, 0, "$");
-  std::string element;
-  std::string message = compileerrorof([&] { element = valuetext("s$ ( 1 , 2 )"); });
-  if (!message.empty()) GTEST_SKIP() << "two-dimensional elements not built yet: " << message;
-  SetUp();
-  declare("s", 0, TYPESTRING, 2, 0, "$");
-  compilestatement("PRINT s$ ( 1 , 2 ) ; a$");
-  EXPECT_EQ(linesof("main.txt"), expand(join({item(element), item("<a>"), {"vxs_print(nothingstring,1);"}, skipend})));
 }
 
 TEST_F(PrintTest, FileNumberErrors) {

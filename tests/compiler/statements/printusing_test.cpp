@@ -34,10 +34,25 @@ std::vector<std::string> usinghead(const std::string &format) {
           "if (new_error) goto skip_pu<n>;"};
 }
 
+// What PRINT USING and PRINT # USING print, numbers formatted by their type, TAB
+// among the items and the collected text printed on an error, is shown by the
+// program print/print_items; here are the printer form, which no program reads
+// back, the layouts and the format's static variable.
 TEST_F(UsingTest, ItemsFormatIntoOneTextPrintedOnce) {
-  std::string f = valuetext("f$"), a = valuetext("a$"), x = valuetext("x!"), one = valuetext("1.25"),
-              two = valuetext("2");
-  std::string file = "vxr_file_number(" + evaluatetotyp(statement("1"), 64) + ")";
+  const std::pair<const char *, const char *> layouts[] = {
+      {"PRINT USING f$ ; 1.25 ; 2", "PRINT USING f$; 1.25; 2"},
+      {"PRINT USING f$ ; a$ ,", "PRINT USING f$; a$,"},
+      {"PRINT # 1 , USING f$ ; x!", "PRINT #1, USING f$; x!"},
+      {"PRINT a$ ; USING f$ ; a$", "PRINT a$; USING f$; a$"},
+  };
+  for (const auto &c : layouts) {
+    SCOPED_TRACE(c.first);
+    SetUp();
+    compilestatement(c.first);
+    EXPECT_EQ(linesof("maindata.txt"), std::vector<std::string>{"static vxs *print_using_format1;"});
+    EXPECT_EQ(shown(compiler.linelayout), c.second);
+  }
+  std::string f = valuetext("f$"), a = valuetext("a$");
   struct Case {
     const char *source;
     std::vector<std::string> lines;
@@ -45,17 +60,6 @@ TEST_F(UsingTest, ItemsFormatIntoOneTextPrintedOnce) {
   };
   const std::string pu = "if (new_error) goto skip_pu<n>;";
   const std::vector<Case> cases = {
-      {"PRINT USING f$ ; 1.25 ; 2",
-       join({usinghead(f),
-             {"tmp_long=print_using_single(print_using_format<n>," + one + ",tmp_long,tvxs);", pu,
-              "tmp_long=print_using_integer64(print_using_format<n>," + two + ",tmp_long,tvxs);", pu},
-             usingend("vxs_print(tvxs,0);", "vxs_print(tvxs,1);")}),
-       "PRINT USING f$; 1.25; 2"},
-      {"PRINT USING f$ ; a$ ,",
-       join({usinghead(f),
-             {"tmp_long=print_using(print_using_format<n>,tmp_long,tvxs," + a + ");", pu},
-             usingend("vxs_print(tvxs,0);", "vxs_print(tvxs,0);")}),
-       "PRINT USING f$; a$,"},
       {"LPRINT USING f$ ; a$ ;",
        join({{"tab_LPRINT=1;"},
              usinghead(f),
@@ -63,20 +67,6 @@ TEST_F(UsingTest, ItemsFormatIntoOneTextPrintedOnce) {
              usingend("vxs_lprint(tvxs,0);", "vxs_lprint(tvxs,0);"),
              {"tab_LPRINT=0;"}}),
        "LPRINT USING f$; a$;"},
-      {"PRINT # 1 , USING f$ ; x!",
-       join({{"tab_spc_cr_size=2;", "tab_fileno=tmp_fileno=" + file + ";", "if (new_error) goto skip<n>;"},
-             usinghead(f),
-             {"tmp_long=print_using_single(print_using_format<n>," + x + ",tmp_long,tvxs);", pu},
-             usingend("sub_file_print(tmp_fileno,tvxs,0,0,0);", "sub_file_print(tmp_fileno,tvxs,0,0,1);"),
-             {"tab_spc_cr_size=1;"}}),
-       "PRINT #1, USING f$; x!"},
-      // A plain item before USING keeps its line and jumps to the USING part's skip label.
-      {"PRINT a$ ; USING f$ ; a$",
-       join({{"if (vxs_print_item(" + a + ")) goto skip<n>;"},
-             usinghead(f),
-             {"tmp_long=print_using(print_using_format<n>,tmp_long,tvxs," + a + ");", pu},
-             usingend("vxs_print(tvxs,0);", "vxs_print(tvxs,1);")}),
-       "PRINT a$; USING f$; a$"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.source);
@@ -88,20 +78,11 @@ TEST_F(UsingTest, ItemsFormatIntoOneTextPrintedOnce) {
   }
 }
 
-TEST_F(UsingTest, NumbersChooseTheCallByType) {
-  const std::pair<const char *, const char *> cases[] = {
-      {"x!", "print_using_single"},        {"d#", "print_using_double"},      {"fl##", "print_using_float"},
-      {"q&&", "print_using_integer64"},    {"ul~&", "print_using_integer64"}, {"i%", "print_using_integer64"},
-      {"uq~&&", "print_using_uinteger64"},
-  };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.first);
-    SetUp();
-    std::string value = valuetext(c.first);
-    compilestatement(std::string("PRINT USING f$ ; ") + c.first);
-    EXPECT_EQ(linesof("main.txt").at(4),
-              std::string("tmp_long=") + c.second + "(print_using_format1," + value + ",tmp_long,tvxs);");
-  }
+TEST_F(UsingTest, AFloatNumberHasItsOwnCall) {
+  std::string value = valuetext("fl##");
+  SetUp();
+  compilestatement("PRINT USING f$ ; fl##");
+  EXPECT_EQ(linesof("main.txt").at(4), "tmp_long=print_using_float(print_using_format1," + value + ",tmp_long,tvxs);");
 }
 
 TEST_F(UsingTest, InsideARoutineTheFormatIsNotStatic) {
@@ -111,24 +92,6 @@ TEST_F(UsingTest, InsideARoutineTheFormatIsNotStatic) {
   std::vector<std::string> lines = linesof("data3.txt");
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "vxs *print_using_format1;"), 1);
   EXPECT_EQ(lines.size(), 3u);
-}
-
-TEST_F(UsingTest, TabAndSpcPrintTheCollectedTextFirst) {
-  NEEDS_FUNCTION_CALLS();
-  std::string tabtext = valuetext("TAB ( 10 )"), a = valuetext("a$");
-  SetUp();
-  compilestatement("PRINT USING f$ ; TAB ( 10 ) ; a$");
-  std::vector<std::string> lines = linesof("main.txt");
-  std::vector<std::string> expected = {"vxs_print(tvxs,0);",
-                                       "vxs_set(tvxs," + tabtext + ");",
-                                       "if (new_error) goto skip_pu1;",
-                                       "makefit(tvxs);",
-                                       "vxs_print(tvxs,0);",
-                                       "tvxs->len=0;",
-                                       "if (new_error) goto skip_pu1;",
-                                       "tmp_long=print_using(print_using_format1,tmp_long,tvxs," + a + ");"};
-  ASSERT_GE(lines.size(), 12u);
-  EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.begin() + 12), expected);
 }
 
 TEST_F(UsingTest, FormatStringErrors) {

@@ -1,11 +1,7 @@
-// WRITE, WRITE # and READ: the item rewrites, the print and read calls, the
-// layouts and the compile errors.
+// WRITE, WRITE # and READ: the layouts, the read calls and the compile errors.
 #include "statementstest.h"
 
 namespace {
-
-// The string-literal elements of one double quote and of one comma.
-const std::string Q = "\"\\042\",1", C = "\",\",1";
 
 class WriteReadTest : public ::testing::Test {
  protected:
@@ -13,57 +9,26 @@ class WriteReadTest : public ::testing::Test {
     startstatements();
     declarevariables();
   }
-  std::string file() { return "vxr_file_number(" + evaluatetotyp(statement("1"), 64) + ")"; }
 };
 
-TEST_F(WriteReadTest, WriteStringsQuotedWithTheirCommas) {
-  std::string quoted = valueoflist(listof({Q, "+", "a$", "+", Q, "+", C}));
-  std::string last = valueoflist(listof({Q, "+", "b$", "+", Q}));
-  std::string f = file();
-  struct Case {
-    const char *source;
-    std::vector<std::string> lines;
-    const char *layout;
-  };
-  const std::vector<Case> cases = {
-      {"WRITE", {"vxs_print(nothingstring,1);", "skip1:", "vxs_cleanup(vxs_tmp_base,0);"}, "WRITE"},
-      {"WRITE a$, b$",
-       {"vxs_print(" + quoted + ", 0 );", "if (new_error) goto skip1;", "vxs_print(" + last + ", 1 );",
-        "if (new_error) goto skip1;", "skip1:", "vxs_cleanup(vxs_tmp_base,0);"},
-       "WRITE a$, b$"},
-      {"WRITE a$,",
-       {"vxs_print(" + quoted + ", 0 );", "if (new_error) goto skip1;", "skip1:", "vxs_cleanup(vxs_tmp_base,0);"},
-       "WRITE a$,"},
-      {"WRITE #1,",
-       {"tab_spc_cr_size=2;", "tab_fileno=tmp_fileno=" + f + ";", "if (new_error) goto skip1;",
-        "sub_file_print(tmp_fileno,nothingstring,0,0,1);", "skip1:", "vxs_cleanup(vxs_tmp_base,0);",
-        "tab_spc_cr_size=1;"},
-       "WRITE #1,"},
-      {"WRITE   #1,a$,   b$",
-       {"tab_spc_cr_size=2;", "tab_fileno=tmp_fileno=" + f + ";", "if (new_error) goto skip1;",
-        "sub_file_print(tmp_fileno," + quoted + ",0,0, 0 );", "if (new_error) goto skip1;",
-        "sub_file_print(tmp_fileno," + last + ",0,0, 1 );", "if (new_error) goto skip1;",
-        "skip1:", "vxs_cleanup(vxs_tmp_base,0);", "tab_spc_cr_size=1;"},
-       "WRITE #1, a$, b$"},
+// How WRITE and WRITE # quote strings and write numbers is shown by the program
+// print/print_items; here are the layouts.
+TEST_F(WriteReadTest, WriteLayouts) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"WRITE", "WRITE"},
+      {"WRITE a$, b$", "WRITE a$, b$"},
+      {"WRITE a$,", "WRITE a$,"},
+      {"WRITE #1,", "WRITE #1,"},
+      {"WRITE   #1,a$,   b$", "WRITE #1, a$, b$"},
+      {"WRITE a$, i%", "WRITE a$, i%"},
   };
   for (const auto &c : cases) {
-    SCOPED_TRACE(c.source);
+    SCOPED_TRACE(c.first);
     SetUp();
-    EXPECT_EQ(compileerrorof([&] { compilestatement(c.source); }), "");
-    EXPECT_EQ(linesof("main.txt"), c.lines);
-    EXPECT_EQ(shown(compiler.linelayout), c.layout);
+    EXPECT_EQ(compileerrorof([&] { compilestatement(c.first); }), "");
+    EXPECT_EQ(shown(compiler.linelayout), c.second);
     EXPECT_EQ(compiler.partlayoutset, 1);
   }
-}
-
-TEST_F(WriteReadTest, WriteNumbersWithoutTheLeadingBlank) {
-  NEEDS_FUNCTION_CALLS();
-  std::string a = valueoflist(listof({Q, "+", "a$", "+", Q, "+", C})), b = valuetext("LTRIM$(STR$(i%))");
-  SetUp();
-  compilestatement("WRITE a$, i%");
-  EXPECT_EQ(linesof("main.txt"), (std::vector<std::string>{"vxs_print(" + a + ", 0 );", "if (new_error) goto skip1;",
-                                                           "vxs_print(" + b + ", 1 );", "if (new_error) goto skip1;",
-                                                           "skip1:", "vxs_cleanup(vxs_tmp_base,0);"}));
 }
 
 TEST_F(WriteReadTest, WriteFileNumberErrors) {
