@@ -1,4 +1,4 @@
-// Texts of the C++ build: quotepath, the build-line edits of both templates, the
+// Texts of the C++ build: the build-line edits of both templates, the
 // DATA object command, the rebuild scripts and the Windows retry. Pure text, so
 // the "WIN" and Mac forms are tested here although they never run.
 #include "compiler/main/cpp_build.h"
@@ -30,20 +30,6 @@ void renameshell(std::string &line, int32 instance) {
 bool dataobject(const BuildLineFacts &f) { return f.datainline == 0 && f.datasize != 0; }
 
 }  // namespace
-
-std::string quotepath(const std::string &path, const std::string &ostag) {
-  if (ostag == "WIN") return q + path + q;
-  if (ostag != "LNX") return "";
-  std::string out = "'";
-  for (char ch : path) {
-    if (ch == '\'') out += "'\\''";
-    else
-      out += ch;
-  }
-  return out + "'";
-}
-
-std::string quotepath(const std::string &path) { return quotepath(path, mainmodule.ostag); }
 
 std::string lnxbuildline(const std::string &templateline, const BuildLineFacts &f) {
   std::string b = templateline;

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include "compiler/main/console.h"
-#include "compiler/main/libraries/libraries.h"
+#include "compiler/statements/statements.h"
 #include "compiler/main/mainpass.h"
 #include "compiler/state/state.h"
 #include "compiler/main/startup.h"
@@ -71,8 +71,8 @@ BuildLineFacts buildfacts() {
   f.datasize = pass.databytecount;
   f.datainline = m.datainline;
   f.buildtempfolder = m.buildtempfolder;
-  f.linkoptions = buildstate.linkoptions;
-  f.linklibraries = buildstate.linklibraries;
+  f.linkoptions = libraries.linkoptions;
+  f.linklibraries = libraries.linklibraries;
   return f;
 }
 

@@ -6,11 +6,6 @@
 #include <vector>
 #include "runtime/core/types.h"
 
-// A path as one literal word of the host's command shell: double quotes under
-// "WIN", apostrophes under "LNX" (an apostrophe inside written '\''), else "".
-std::string quotepath(const std::string &path, const std::string &ostag);
-std::string quotepath(const std::string &path);  // with mainmodule.ostag
-
 // What the build line needs of the compile.
 struct BuildLineFacts {
   int32 instance = 1;  // tempfolderindex
@@ -45,7 +40,6 @@ bool winretrydue(double now, double buildstarttime);
 struct BuildState {
   double buildstarttime = 0;
   int32 buildfailed = 0;
-  std::string linkoptions, linklibraries;  // from the library search
   std::string lastbuildline;               // the build line as the scripts hold it
   std::string buildlog;                    // the toolchain's output, in the temporary folder
 };

@@ -5,7 +5,6 @@
 #include "compiler/main/console.h"
 #include "compiler/statements/statements.h"
 #include "compiler/state/state.h"
-#include "compiler/main/libraries/libraries.h"
 #include "compiler/main/mainpass.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/main/prepass.h"

@@ -5,7 +5,6 @@
 // compiled inside the "do{ ... }while" frame of the event check.
 #include <climits>
 #include "compiler/statements/statements.h"
-#include "compiler/main/libraries/libraries.h"
 #include "compiler/main/mainpass.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/main/procedures/procedures.h"

@@ -1,6 +1,7 @@
 // Compiler source and identifier layer: type codes, compile errors, number texts,
 // the name hash, the identifier table, the line tokeniser, element lists, lexical
-// tests and the source reader. The public face of compiler/source.
+// tests, the source reader and paths as shell words. The public face of
+// compiler/source.
 #pragma once
 #include "compiler/source/basicstr.h"
 #include "compiler/source/compileerror.h"
@@ -14,6 +15,7 @@
 #include "compiler/source/lexical.h"
 #include "compiler/source/namehash.h"
 #include "compiler/source/lineformat.h"
+#include "compiler/source/shellpath.h"
 #include "compiler/source/numbertext.h"
 #include "compiler/source/sourcereader.h"
 #include "compiler/source/typecodes.h"

@@ -4,7 +4,7 @@
 // one, find it. Both passes also track DECLARE LIBRARY blocks.
 #include <vector>
 #include "compiler/statements/declarations/declarations.h"
-#include "compiler/main/libraries/libraries.h"
+#include "compiler/statements/libraries/libraries.h"
 #include "compiler/state/state.h"
 #include "compiler/decl/decl.h"
 #include "compiler/source/source.h"

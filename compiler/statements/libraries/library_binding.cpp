@@ -5,7 +5,7 @@
 // symbol-lookup entries the lookup completes after the pass.
 #include <vector>
 #include "compiler/statements/declarations/declarations.h"
-#include "compiler/main/libraries/libraries.h"
+#include "compiler/statements/libraries/libraries.h"
 #include "compiler/state/state.h"
 #include "compiler/source/source.h"
 

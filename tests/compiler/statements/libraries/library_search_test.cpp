@@ -2,8 +2,7 @@
 // adds to the build line, the generated binding of each kind of block, the layout,
 // and the symbol lookup's additions to the generated files.
 #include "tests/compiler/main/maintest.h"
-#include "compiler/main/cpp_build.h"
-#include "compiler/main/libraries/libraries.h"
+#include "compiler/statements/libraries/libraries.h"
 #include "compiler/state/state.h"
 
 namespace {
@@ -46,8 +45,8 @@ TEST_F(LibrarySearch, FoundFilesEnterTheBuildLine) {
     SCOPED_TRACE(c.statement);
     files(c.files);
     EXPECT_EQ(compile(std::string(c.statement) + "\r\nEND DECLARE\r\n"), "");
-    EXPECT_EQ(buildstate.linklibraries, c.libraries);
-    EXPECT_EQ(buildstate.linkoptions, c.options);
+    EXPECT_EQ(libraries.linklibraries, c.libraries);
+    EXPECT_EQ(libraries.linkoptions, c.options);
     fresh();
   }
 }

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-#include "compiler/main/libraries/libraries.h"
+#include "compiler/statements/libraries/libraries.h"
 #include "compiler/state/state.h"
 #include "compiler/source/source.h"
 

@@ -1,12 +1,11 @@
 // The DECLARE ... LIBRARY statement: its four forms, each quoted name taken apart
 // into folder, name and version, the search for the library's link file or shared
 // object and its header, and what the build must add for it.
-#include "compiler/main/libraries/libraries.h"
+#include "compiler/statements/libraries/libraries.h"
 #include <sys/stat.h>
 #include <cstdlib>
 #include <vector>
-#include "compiler/main/cpp_build.h"
-#include "compiler/statements/declarations/declarations.h"
+#include "compiler/statements/statements.h"
 #include "compiler/state/state.h"
 #include "compiler/source/source.h"
 
@@ -46,7 +45,7 @@ bool takelinkfile(const std::vector<LinkRow> &rows) {
     if (!fileexists(r.file)) continue;
     l.libraryfile = r.file;
     sharedbyname = r.shared && r.file[0] != '/';
-    if (!r.rpath.empty()) buildstate.linkoptions += " -Wl,-rpath " + quotepath(r.rpath) + " ";
+    if (!r.rpath.empty()) l.linkoptions += " -Wl,-rpath " + quotepath(r.rpath) + " ";
     return true;
   }
   return false;
@@ -217,10 +216,10 @@ std::string libraryname(const std::string &element) {
       if (sharedbyname) {
         // A path would go into the program as the name to load (objects without a soname).
         size_t cut = path.find_last_of('/') + 1;
-        buildstate.linklibraries +=
+        l.linklibraries +=
             " -L" + quotepath(path.substr(0, cut)) + " " + quotepath("-l:" + path.substr(cut)) + " ";
       } else {
-        buildstate.linklibraries += " " + quotepath(path) + " ";
+        l.linklibraries += " " + quotepath(path) + " ";
       }
     }
     writelibraryhandle();
@@ -233,8 +232,6 @@ std::string libraryname(const std::string &element) {
 
 void resetlibraries() {
   libraries = LibraryState();
-  buildstate.linklibraries.clear();
-  buildstate.linkoptions.clear();
 }
 
 bool compiledeclarelibrary(Statement &s) {

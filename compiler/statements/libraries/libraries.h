@@ -1,4 +1,4 @@
-// DECLARE LIBRARY blocks of the compiler main module: the opening statement with
+// DECLARE LIBRARY blocks: the opening statement with
 // the search for each library's files, the C++ binding of the block's SUB and
 // FUNCTION declarations, and the symbol lookup with nm before the build.
 #pragma once
@@ -18,6 +18,9 @@ struct LibraryState {
   std::string libraryspec, libraryversion, librarypath, librarypathc, libraryname;
   std::string libraryfile, libraryfilec, libraryheader;
   std::string dllhandlename;  // handle of the last DYNAMIC library
+  // What the build line adds for the libraries found: the -Wl,-rpath options and
+  // the link files, each a quoted shell word.
+  std::string linkoptions, linklibraries;
 };
 extern LibraryState libraries;
 
