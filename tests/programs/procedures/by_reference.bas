@@ -1,4 +1,5 @@
-' Arguments by reference and by value: variables, elements, brackets, strings.
+' Arguments by reference and by value: variables, elements, brackets, strings; an
+' unsigned variable of the parameter's size goes by reference, a SINGLE by value.
 DECLARE SUB bump (n AS INTEGER)
 DECLARE SUB setboth (a AS LONG, b AS LONG)
 DECLARE SUB addword (s AS STRING, w AS STRING)
@@ -34,6 +35,9 @@ setboth x&, y&
 PRINT "two:"; x&; y&
 setboth x&, x&
 PRINT "same twice:"; x&
+u~& = 5: s! = 2.5
+setboth u~&, s!
+PRINT "unsigned and single:"; u~&; s!
 t$ = "one"
 addword t$, "two"
 PRINT "string: "; t$

@@ -30,19 +30,29 @@ class SubCallForms : public SubCalls {
   }
 };
 
+// How a user SUB receives its arguments, by reference or as a temporary (brackets,
+// expressions, a value of another type, a bracketed string), is shown by the program
+// procedures/by_reference; here are their layouts, and the calls that built-in
+// statements make, with the arguments the runtime must receive.
 TEST_F(SubCallForms, CallTextAndLayout) {
+  const std::pair<const char *, const char *> layouts[] = {
+      {"s2 l , ( l )", "s2 L, (L)"},  {"call s2 ( 1 , 2 )", "CALL s2(1, 2)"},
+      {"call noargs", "CALL noargs"}, {"noargs", "noargs"},
+      {"s2 ul , s", "s2 UL, S"},      {"s2 ( 2 ) , 5", "s2 (2), 5"},
+      {"str1 t", "str1 T"},           {"str1 ( t )", "str1 (T)"},
+  };
+  for (const auto &c : layouts) {
+    std::string call;
+    std::string layout;
+    EXPECT_EQ(compileerrorof([&] { layout = statement(c.first, call); }), "") << c.first;
+    EXPECT_NE(call, "") << c.first;
+    EXPECT_EQ(layout, c.second) << c.first;
+    // A string argument's temporaries are freed after the call.
+    if (std::string(c.first).compare(0, 4, "str1") == 0) {
+      EXPECT_EQ(call.substr(call.find(";\n")), ";\nvxs_cleanup(vxs_tmp_base,0);\n") << c.first;
+    }
+  }
   expectcalls({
-      {"s2 l , ( l )", "SUB_S2(__LONG_L,&(PASS=*__LONG_L));\n", "s2 L, (L)"},
-      {"call s2 ( 1 , 2 )", "SUB_S2(&(PASS= 1 ),&(PASS= 2 ));\n", "CALL s2(1, 2)"},
-      {"call noargs", "SUB_NOARGS();\n", "CALL noargs"},
-      {"noargs", "SUB_NOARGS();\n", "noargs"},
-      {"s2 ul , s", "SUB_S2((int32*)__ULONG_UL,&(PASS=vxr(*__SINGLE_S)));\n", "s2 UL, S"},
-      {"s2 ( 2 ) , 5", "SUB_S2(&(PASS=( 2 )),&(PASS= 5 ));\n", "s2 (2), 5"},
-      {"str1 t", "SUB_STR1(__STRING_T);\nvxs_cleanup(vxs_tmp_base,0);\n", "str1 T"},
-      // In brackets the string goes by value: a read-only temporary of its text.
-      {"str1 ( t )",
-       "SUB_STR1(vxs_new_txt_len((char*)(__STRING_T)->chr,(__STRING_T)->len));\nvxs_cleanup(vxs_tmp_base,0);\n",
-       "str1 (T)"},
       {"cls", "sub_cls(NULL,NULL,0);\n", "CLS"},
       {"cls , 2", "sub_cls(NULL, 2 ,2);\n", "CLS , 2"},
       {"locate 1 , 2", "vxg_sub_locate( 1 , 2 ,NULL,NULL,NULL,3);\n", "LOCATE 1, 2"},
