@@ -82,8 +82,7 @@ bool definelabels() {
     if (colon > 1) {
       std::string label = elementrange(mp.lineelements, 1, colon - 1);
       std::string shown;
-      statementstate.namelabelmode = 1;
-      if (checklabelname(label, shown)) {
+      if (checklabelname(label, shown, true)) {
         if (!isvalidname(label)) compileerror("Invalid name");
         definelabel(label, shown);
         c.linelayout = (c.linelayout.empty() ? "" : c.linelayout + sep) + shown + ":";
@@ -93,7 +92,6 @@ bool definelabels() {
         mp.lineelementsuc = ucaseunquoted(mp.lineelements);
         mp.linecount = elementcount(mp.lineelements);
       }
-      statementstate.namelabelmode = 0;
     }
   }
   return true;

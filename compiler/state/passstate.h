@@ -83,7 +83,6 @@ struct StatementState {
   int16 stringtempflag = 0;
   int16 arrayreferenceflag = 0;
   int16 autoarrayflag = 0;
-  int32 namelabelmode = 0;  // one-shot input of checklabelname: "name:" at a statement start
 };
 
 extern StatementState statementstate;

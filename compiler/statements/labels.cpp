@@ -104,9 +104,8 @@ int32 namelabel(std::string &label, int32 n, std::string &layout) {
 
 }  // namespace
 
-int32 checklabelname(std::string &label, std::string &layout) {
-  int32 maybecall = statementstate.namelabelmode;
-  statementstate.namelabelmode = 0;
+int32 checklabelname(std::string &label, std::string &layout, bool atstatementstart) {
+  int32 maybecall = atstatementstart;
   if (label.empty()) return 0;
   std::string u = bas::ucase(label);
   int32 n = elementcount(u);

@@ -59,8 +59,10 @@ void resetprogramcontrol();
 
 // 1 when label (one element, or name parts and "." elements) is a line number or a
 // name label: label becomes its C++ form and layout its display form. 0 when
-// not; label and layout are unchanged. Reads and clears statementstate.namelabelmode.
-int32 checklabelname(std::string &label, std::string &layout);
+// not; label and layout are unchanged. atstatementstart: the text is "name:" at
+// the start of a statement, where a SUB that may be called without arguments is
+// read as a call.
+int32 checklabelname(std::string &label, std::string &layout, bool atstatementstart = false);
 
 // One label or line number (labels and line numbers, the label checks).
 struct LabelEntry {

@@ -89,9 +89,7 @@ TEST(LabelNames, SubsThatMayBeCalledWithoutArguments) {
   for (const auto &c : withcolon) {
     SCOPED_TRACE(c.first);
     std::string label = c.first;
-    statementstate.namelabelmode = 1;
-    EXPECT_EQ(checklabelname(label, layout), c.second);
-    EXPECT_EQ(statementstate.namelabelmode, 0);
+    EXPECT_EQ(checklabelname(label, layout, true), c.second);
   }
   EXPECT_EQ(pass.ambiguouslabels, "\rX\rOPT\r");
   // Without the colon, and once resolved, the name is a label.
@@ -99,14 +97,11 @@ TEST(LabelNames, SubsThatMayBeCalledWithoutArguments) {
   EXPECT_EQ(checklabelname(label, layout), 1);
   tables.resolvedlabels += std::string("X") + "\r";
   label = "x";
-  statementstate.namelabelmode = 1;
-  EXPECT_EQ(checklabelname(label, layout), 1);
+  EXPECT_EQ(checklabelname(label, layout, true), 1);
   EXPECT_EQ(label, "X");
-  // Every call clears the one-shot flag, an empty text too.
+  // An empty text is no label, at a statement start too.
   label = "";
-  statementstate.namelabelmode = 1;
-  EXPECT_EQ(checklabelname(label, layout), 0);
-  EXPECT_EQ(statementstate.namelabelmode, 0);
+  EXPECT_EQ(checklabelname(label, layout, true), 0);
 }
 
 const std::vector<std::string> gosub100 = {"return_point_push(1);", "goto LABEL_100;", "RETURN_1:;"};
