@@ -165,7 +165,9 @@ vxs *vxs_append(vxs *a, vxs *b) {
   if (!plain || !a->len || !b->len || total > vxs_max_length || a->chr + total > h.base + h.size ||
       !ends_main_heap(a, b))
     return vxs_set(a, vxs_add(a, b));
-  std::memmove(a->chr + a->len, b->chr, b->len);
+  if (b->len == 1) a->chr[a->len] = b->chr[0];
+  else
+    std::memmove(a->chr + a->len, b->chr, b->len);
   a->len = static_cast<uint32>(total);
   uint64 end = static_cast<uint64>(a->chr + a->len - h.base);
   if (end > h.top) h.top = end;

@@ -215,7 +215,7 @@ int32 vxs_asc(vxs *s, uint32 position) {
 
 int32 vxs_asc_pos(vxs *s, uint32 position) { return vxs_asc(s, position); }
 
-vxs *func_chr(int32 code) {
+vxs *func_chr_other(int32 code) {
   if (code < 0 || code > 255) {
     vxs *t = vxs_new(0, 1);
     error(5);

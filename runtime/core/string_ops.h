@@ -32,7 +32,11 @@ int32 func_instr(int32 start, vxs *s, vxs *find, int32 passed);
 int32 vxs_asc(vxs *s);
 int32 vxs_asc(vxs *s, uint32 position);
 int32 vxs_asc_pos(vxs *s, uint32 position);
-vxs *func_chr(int32 code);
+vxs *func_chr_other(int32 code);  // a byte not yet made, or error 5 outside 0-255
+inline vxs *func_chr(int32 code) {
+  vxs *s = static_cast<uint32>(code) < 256 ? vxs_byte_strings[code] : nullptr;
+  return s ? s : func_chr_other(code);
+}
 vxs *func_space(int32 count);
 vxs *func_string(int32 count, int32 byte);
 vxs *func_string(int32 count, vxs *s);  // STRING$(n, text): its first byte; error 5 if empty

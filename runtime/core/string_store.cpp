@@ -287,10 +287,11 @@ vxs *vxs_new_txt_len(const char *text, uint32 length) {
 }
 
 // CHR$ results: one permanent read-only descriptor per byte, never freed or changed.
+vxs *vxs_byte_strings[256];
+
 vxs *vxs_byte_string(uint8 byte) {
   static uint8 bytes[256];
-  static vxs *made[256];
-  vxs *&s = made[byte];
+  vxs *&s = vxs_byte_strings[byte];
   if (__builtin_expect(!s, 0)) {
     store_ready();
     s = descriptor_take();
@@ -336,14 +337,13 @@ void vxs_free(vxs *s) {
   vxs_descriptor_release(s);
 }
 
-int32 vxs_cleanup(uint32 base, int32 value) {
+void vxs_cleanup_from(uint32 base) {
   while (vxs_tmp_list_nexti > base) {
     vxs *s = vxs_tmp_list[vxs_tmp_list_nexti - 1];
     if (s == VXS_RELEASED || !s) vxs_tmp_list_nexti--;
     else
       vxs_free(s);  // unlists s, which lowers the next index
   }
-  return value;
 }
 
 // --- Start ------------------------------------------------------------------------------

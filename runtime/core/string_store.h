@@ -62,10 +62,17 @@ vxs *vxs_new_cmem(uint32 size, int32 tmp);
 vxs *vxs_new_txt(const char *text);
 vxs *vxs_new_txt_len(const char *text, uint32 length);
 vxs *vxs_new_fixed(uint8 *data, uint32 length, int32 tmp);
-vxs *vxs_byte_string(uint8 byte);  // permanent and read-only
+vxs *vxs_byte_string(uint8 byte);   // permanent and read-only
+extern vxs *vxs_byte_strings[256];  // those made so far
 void vxs_maketmp(vxs *s);
 void vxs_free(vxs *s);
-int32 vxs_cleanup(uint32 base, int32 value);
+void vxs_cleanup_from(uint32 base);
+// Frees the temporaries listed from base up; returns value, so that a condition can
+// be tested after its statement's temporaries are gone.
+inline int32 vxs_cleanup(uint32 base, int32 value) {
+  if (vxs_tmp_list_nexti > base) vxs_cleanup_from(base);
+  return value;
+}
 
 // A string is a reusable temporary when an operation may change it in place.
 inline bool vxs_reusable(const vxs *s) { return s->tmp && !s->fixed && !s->readonly && !s->cmem_resident; }
