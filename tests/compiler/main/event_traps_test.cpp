@@ -32,6 +32,9 @@ std::string gosubblock(const std::string &kind, int n) {
          ";|VXMAIN(NULL);|event_return--;|break;|";
 }
 
+// That each trap statement reaches its own handler, also after a further pass, is
+// shown by the program events/trap_targets; here are the numbers and the case and
+// jump files that the program's shell includes.
 TEST_F(EventTrapTest, GosubHandlersAreNumberedPerKind) {
   ASSERT_EQ(compile("ON TIMER(5) GOSUB tick\nON TIMER(t, 1.5) GOSUB 100\nON KEY(3) GOSUB tick\n"
                     "ON STRIG(0) GOSUB tick\nON STRIG(0, 2) GOSUB 100\ntick:\n100 RETURN\n"),
@@ -76,9 +79,8 @@ TEST_F(EventTrapTest, SubHandlersGetTheArgumentAsTheirParameterType) {
   EXPECT_NE(s.find("onkey_setup( 2 ,1, 255 );|"), std::string::npos) << s;
   EXPECT_NE(s.find("onstrig_setup( 4 ,0,0,1, 7 );|"), std::string::npos) << s;
   EXPECT_NE(s.find("ontimer_setup(0, 2 ,2,0);|"), std::string::npos) << s;
-  EXPECT_EQ(generatedtext("ontimer.txt"),
-            "case 1:|SUB_A((int32*)&i64);|break;|case 2:|SUB_D();|break;|case 3:|SUB_E((int64*)&i64);|break;|");
-  EXPECT_EQ(generatedtext("onkey.txt"), "case 1:|SUB_B((uint8*)&i64);|break;|");
+  // What timer handlers receive is shown by the programs events/sub_handlers and
+  // events/trap_targets; a STRIG handler cannot be run without a controller.
   EXPECT_EQ(generatedtext("onstrig.txt"), "case 1:|SUB_C((ptrszint*)&i64);|break;|");
   // SUB handlers have no jump lines.
   EXPECT_EQ(generatedtext("ontimerj.txt"), "");
