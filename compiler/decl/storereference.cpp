@@ -200,7 +200,6 @@ void scalarstore(const Source &src) {
 
 void storereference(const std::string &ref, int32 reftype, const std::string &source, int32 sourceform,
                     std::string &layout) {
-  CompilerState &c = compiler;
   layout.clear();
   std::string text = sourceform != 1 ? fixoperationorder(source, layout) : source;
   Source src{text, sourceform};

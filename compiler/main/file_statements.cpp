@@ -88,7 +88,7 @@ void compilefield(Statement &s) {
     layout += c.joinseparator + "," + sep;
     i = next + 1;
   }
-  appendlayout(layout);
+  appendlayout(s, layout);
 }
 
 // OPEN: a "," at bracket level 0 before FOR or AS makes the comma form, which is
@@ -111,7 +111,7 @@ bool compileopen(Statement &s) {
   IdMatches opens("OPEN", next);
   IdMatches::iterator m = opens.begin();
   if (!(m != opens.end()) || !(++m != opens.end())) return false;
-  appendlayout(compilesubcall(*m, s.upper, s.cased, s.count));
+  appendlayout(s, compilesubcall(*m, s.upper, s.cased, s.count));
   return true;
 }
 
@@ -123,7 +123,7 @@ void compileclose(Statement &s) {
   std::string layout = s.word(1);
   if (n == 1) {
     out("sub_close(NULL,0);");
-    appendlayout(layout);
+    appendlayout(s, layout);
     return;
   }
   layout += sep;
@@ -157,7 +157,7 @@ void compileclose(Statement &s) {
   if (state == 2) closeone(true);
   else
     layout.pop_back();
-  appendlayout(layout);
+  appendlayout(s, layout);
 }
 
 }  // namespace

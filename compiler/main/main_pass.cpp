@@ -212,7 +212,6 @@ void compileline(MainPass &mp, const std::string &line) {
   pass.errorfragment = "[INFORMATION UNAVAILABLE]";
   if (mp.mainpassline.empty()) return;
   trace("########" + mp.mainpassline + "########");
-  c.partlayoutset = 1;
   if (mp.mainpassline[0] == '$') {
     std::string u = bas::ucase(mp.mainpassline);
     if (u == "$CHECKING:OFF" || u == "$CHECKING:ON") {
@@ -231,8 +230,8 @@ void compileline(MainPass &mp, const std::string &line) {
   if (!definelabels()) return;
   for (;;) {
     std::string cased;
-    if (collectstatement(cased)) compilestatement(cased);
-    if (!c.partlayoutset) c.linelayoutvalid = 0;
+    // A statement that shows no layout leaves the line as written.
+    if (collectstatement(cased) && !compilestatement(cased)) c.linelayoutvalid = 0;
     if (mp.continueat == 0) break;
   }
 }
@@ -304,38 +303,34 @@ bool consolemainpassrun() {
   return endofpass();
 }
 
-void compilestatement(const std::string &cased) {
-  CompilerState &c = compiler;
+bool compilestatement(const std::string &cased) {
   MainPass &mp = mainpass;
   mp.statementlabelset = 0;
   Statement s;
   s.cased = cased;
   s.upper = ucaseunquoted(cased);
-  c.partlayoutset = 0;
   pass.errorfragment = s.upper;
   trace(s.upper);
   s.count = elementcount(cased);
-  if (s.count == 0) return;
+  if (s.count == 0) return false;
   joindottednames(s);
   std::string first = s.word(1);
-  if (s.count == 1 && first == "'") {
-    c.partlayoutset = 1;
-    return;
-  }
+  if (s.count == 1 && first == "'") return true;
   // Statements that are not framed.
   if (first == "DATA" && s.count <= 2) {
     compiledata(s);
-    return;
+    return s.layoutset;
   }
-  if (compiledeclarationstatement(s)) return;
+  if (compiledeclarationstatement(s)) return s.layoutset;
   s.statementnumber = ++mp.statementnumber;
   s.checkingoff = mp.checkingoff;
   s.lineif = first == "ELSE" ? mp.openlineifs > 0 : mp.implicitendif;
   s.afterthen = mp.ifthenopened;
-  if (compileblockstatement(s)) return;  // ended by the statement itself
+  if (compileblockstatement(s)) return s.layoutset;  // ended by the statement itself
   if (!mp.checkingoff) out("do{");
   if (!compileframedstatement(s)) compilelet(s);
   statementending();
+  return s.layoutset;
 }
 
 void statementending() {

@@ -48,9 +48,11 @@ int32 definelabel(const std::string &cform, std::string &layout);
 // Next statement of the line in hand (from continueat or 1): its elements as
 // written in cased; false at the end of the line.
 bool collectstatement(std::string &cased);
-void markcaseelse();                              // CASE ELSE of lineelements becomes CASE C-EL
-void compilestatement(const std::string &cased);  // statement start, dispatch, ending
-void statementending();                           // the event check that ends a statement
+void markcaseelse();  // CASE ELSE of lineelements becomes CASE C-EL
+// Statement start, dispatch and ending; true when the statement's layout went into
+// linelayout (a statement that shows none leaves the line as written).
+bool compilestatement(const std::string &cased);
+void statementending();  // the event check that ends a statement
 
 // The families of the statement table (statement_dispatch.cpp), in the order they
 // are tried: Declaration is never framed, Block writes its own statement label,
@@ -76,8 +78,8 @@ bool compilefamily(StatementFamily family, Statement &s);
 bool compiledeclarationstatement(Statement &s);  // not framed: TYPE, CONST, SUB, DEFtype ...
 bool compileblockstatement(Statement &s);        // FOR, DO, IF ... with their statement labels
 bool compileframedstatement(Statement &s);       // the others, after "do{"
-void compiledata(Statement &s);  // DATA (bytes already written)
-void compilelet(Statement &s);   // assignment with or without LET
+void compiledata(Statement &s);                  // DATA (bytes already written)
+void compilelet(Statement &s);                   // assignment with or without LET
 
 // Rows of the statement table.
 bool compilefieldstatement(Statement &s);

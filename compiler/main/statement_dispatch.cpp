@@ -131,10 +131,9 @@ bool admits(const StatementForm &f, const Statement &s, const std::string &first
          s.count <= f.maxcount;
 }
 
-void applyblockresults(MainPass &mp, const Statement &s) {
+void applyblockresults(MainPass &mp, Statement &s) {
   if (!s.layout.empty()) appendlayout(s.layout);
-  else
-    compiler.partlayoutset = 1;
+  s.layoutset = 1;
   if (s.indentdown) mp.lineindentlevel--;
   mp.statementlabelset = s.labelwritten;
 }
@@ -155,7 +154,7 @@ bool compilefamily(StatementFamily family, Statement &s) { return takestatement(
 
 bool compiledeclarationstatement(Statement &s) {
   if (takestatement(s, Declaration, Declaration)) {
-    appendlayout(s.layout);
+    appendlayout(s, s.layout);
     return true;
   }
   checkstatementposition(pass.mainmoduleclosed);
@@ -175,7 +174,7 @@ bool compileblockstatement(Statement &s) {
 bool compileframedstatement(Statement &s) {
   const StatementFamily *family = takestatement(s, DeclarationCode, Call);
   if (!family) return false;
-  if (*family == DeclarationCode) appendlayout(s.layout);
+  if (*family == DeclarationCode) appendlayout(s, s.layout);
   if (*family == Flow) applyblockresults(mainpass, s);
   return true;
 }

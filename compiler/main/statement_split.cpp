@@ -80,7 +80,6 @@ bool collectstatement(std::string &cased) {
     std::string e = upperindex.at(mp.lineelementsuc, i);
     if (e == ":") {
       if (i == start) {
-        c.partlayoutset = 1;
         joinlayout(":");
         if (i != n) mp.continueat = i + 1;
         return false;
@@ -150,7 +149,7 @@ void compiledata(Statement &s) {
       bytes += (char)(digit(hex[1 + 2 * k]) + 16 * digit(hex[2 + 2 * k]));
     layout += c.elementseparator + bytes;
   }
-  appendlayout(layout);
+  appendlayout(s, layout);
 }
 
 void compilelet(Statement &s) {
@@ -161,7 +160,7 @@ void compilelet(Statement &s) {
     removeelements(s.cased, 1, 1, 0);
     s.upper = ucaseunquoted(s.cased);
     s.count--;
-    appendlayout("LET");
+    appendlayout(s, "LET");
   } else if (s.count <= 2 || s.upper.find(sep + "=" + sep) == std::string::npos) {
     size_t tail = sep.size() + 1;
     if (s.upper.size() >= tail && s.upper.compare(s.upper.size() - tail, tail, sep + "=") == 0)
@@ -170,5 +169,5 @@ void compilelet(Statement &s) {
   }
   std::string layout;
   compileassignment(s.cased, s.count, layout);
-  appendlayout(layout);
+  appendlayout(s, layout);
 }

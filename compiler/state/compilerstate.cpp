@@ -23,6 +23,5 @@ void setseparators(int32 debug) {
 
 void appendlayout(const std::string &text) {
   CompilerState &c = compiler;
-  c.partlayoutset = 1;
   c.linelayout = c.linelayout.empty() ? text : c.linelayout + c.elementseparator + text;
 }

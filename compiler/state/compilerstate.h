@@ -43,7 +43,6 @@ struct CompilerState {
   // Layout texts of the line.
   std::string linelayout;
   int32 linelayoutvalid = 0;
-  int32 partlayoutset = 0;  // the statement's layout is in linelayout
 
   // Tokeniser results of the line (lineformat).
   int32 linecontinued = 0;
@@ -68,6 +67,5 @@ extern CompilerState compiler;
 // CHR$(250), CHR$(249), CHR$(179).
 void setseparators(int32 debug);
 
-// Joins a statement's layout text to linelayout (one element separator between)
-// and marks the statement's layout as set.
+// Joins a layout text to linelayout (one element separator between).
 void appendlayout(const std::string &text);

@@ -132,7 +132,7 @@ void compiletrap(Statement &s, const TrapKind &k) {
          {"case " + number + ":", prefix + "event_occurred++;", prefix + "event_id=" + number + ";",
           std::string("VXMAIN(NULL);"), std::string("event_return--;"), std::string("break;")})
       emit(k.casefile, line);
-    appendlayout(layout);
+    appendlayout(s, layout);
     return;
   }
 
@@ -157,7 +157,7 @@ void compiletrap(Statement &s, const TrapKind &k) {
   emit(k.casefile, "case " + number + ":");
   emit(k.casefile, call);
   emit(k.casefile, "break;");
-  appendlayout(layout);
+  appendlayout(s, layout);
 }
 
 }  // namespace
@@ -175,7 +175,7 @@ bool compilesoftkey(Statement &s) {
     if (s.word(2) != b.word) continue;
     if (n > 2) compileerror(std::string("Expected KEY ") + b.word + " only");
     out(b.call);
-    appendlayout("KEY" + blank + b.word);
+    appendlayout(s, "KEY" + blank + b.word);
     return true;
   }
   int32 comma = 0;
@@ -194,7 +194,7 @@ bool compilesoftkey(Statement &s) {
   layout += join + "," + blank;
   std::string text = argument(elementrange(s.cased, comma + 1, n), ISSTRING, layout);
   out("key_assign(" + key + "," + text + ");");
-  appendlayout(layout);
+  appendlayout(s, layout);
   return true;
 }
 

@@ -20,7 +20,7 @@ bool compilegosub(Statement &s) {
   std::string shown;
   if (!checklabelname(label, shown)) compileerror("Invalid label");
   referencelabel(label, shown);
-  appendlayout("GOSUB" + compiler.elementseparator + shown);
+  appendlayout(s, "GOSUB" + compiler.elementseparator + shown);
   emitgosubcall(label);
   return true;
 }
@@ -29,7 +29,7 @@ bool compilereturn(Statement &s) {
   CompilerState &c = compiler;
   if (s.count == 1) {
     emit(Fragment::Main, "#include \"ret" + integertext(pass.currentsubnumber) + ".txt\"");
-    appendlayout("RETURN");
+    appendlayout(s, "RETURN");
     return true;
   }
   if (pass.currentsubnumber != 0) compileerror("RETURN linelabel/linenumber invalid within a SUB/FUNCTION");
@@ -43,6 +43,6 @@ bool compilereturn(Statement &s) {
   emit(Fragment::Main, "next_return_point--;");
   emit(Fragment::Main, "goto LABEL_" + form + ";");
   emit(Fragment::Main, "}");
-  appendlayout("RETURN" + c.elementseparator + shown);
+  appendlayout(s, "RETURN" + c.elementseparator + shown);
   return true;
 }

@@ -150,6 +150,6 @@ bool compileprint(Statement &s) {
   if (s.word(1) != "LPRINT" && s.count >= 2 && s.word(2) == "#") compilefileprint(p, s.upper, s.cased, s.count);
   else
     compileprintitems(p, s.upper, s.cased, s.count);
-  appendlayout(p.layout);
+  appendlayout(s, p.layout);
   return true;
 }

@@ -25,19 +25,18 @@ bool startsnumber(const std::string &element) {
 }  // namespace
 
 bool compilerun(Statement &s) {
-  CompilerState &c = compiler;
   bool inroutine = pass.currentsubnumber != 0;
   if (s.count == 1) {
     emit(Fragment::Main, "sub_run_init();");
     emit(Fragment::Main, "sub_clear(NULL,NULL);");
     emit(Fragment::Main, inroutine ? "VXMAIN(NULL);" : "goto S_0;");
-    appendlayout("RUN");
+    appendlayout(s, "RUN");
     return true;
   }
   std::string argument = elementrange(s.cased, 2, s.count);
   if (s.count == 2 && elementat(s.cased, 2)[0] != '"') {
     std::string label = elementat(s.cased, 2);
-    appendlayout("RUN" + sep() + labelreference(label, LABELSCOPE_MAIN, "Invalid label!"));
+    appendlayout(s, "RUN" + sep() + labelreference(label, LABELSCOPE_MAIN, "Invalid label!"));
     emit(Fragment::Main, "sub_run_init();");
     emit(Fragment::Main, "sub_clear(NULL,NULL);");
     if (!inroutine) {
@@ -54,7 +53,7 @@ bool compilerun(Statement &s) {
   std::string e = fixoperationorder(argument, shown);
   std::string text = evaluatetotyp(e, ISSTRING);
   emit(Fragment::Main, "sub_run(" + text + ");");
-  appendlayout("RUN" + sep() + shown);
+  appendlayout(s, "RUN" + sep() + shown);
   return true;
 }
 
@@ -64,9 +63,9 @@ bool compilestop(Statement &s) {
     std::string shown;
     std::string e = fixoperationorder(elementrange(s.cased, 2, s.count), shown);
     evaluatetotyp(e, 64);
-    appendlayout("STOP" + sep() + shown);
+    appendlayout(s, "STOP" + sep() + shown);
   } else {
-    appendlayout("STOP");
+    appendlayout(s, "STOP");
   }
   emit(Fragment::Main, "close_program=1;");
   emit(Fragment::Main, "end();");
@@ -78,7 +77,7 @@ void resetprogramcontrol() { runlinenumber = 1; }
 bool compilegoto(Statement &s) {
   std::string shown;
   emit(Fragment::Main, jumpto(elementat(s.cased, 2), shown));
-  appendlayout("GOTO" + sep() + shown);
+  appendlayout(s, "GOTO" + sep() + shown);
   return true;
 }
 
@@ -86,20 +85,20 @@ bool compilelinenumberjump(Statement &s) {
   if (!s.afterthen || !startsnumber(s.word(1))) return false;
   std::string shown;
   emit(Fragment::Main, jumpto(elementat(s.cased, 1), shown));
-  appendlayout(shown);
+  appendlayout(s, shown);
   return true;
 }
 
 bool compileend(Statement &s) {
   emitend();
-  appendlayout("END");
+  appendlayout(s, "END");
   return true;
 }
 
 bool compilesystem(Statement &s) {
   emit(Fragment::Main, "close_program=1;");
   emit(Fragment::Main, "end();");
-  appendlayout("SYSTEM");
+  appendlayout(s, "SYSTEM");
   return true;
 }
 
@@ -108,6 +107,6 @@ bool compileclear(Statement &s) {
   if (pass.currentsubnumber != 0) compileerror("CLEAR cannot be used inside a SUB/FUNCTION");
   if (s.count != 1) return false;
   emit(Fragment::Main, "sub_clear(0,0);");
-  appendlayout("CLEAR");
+  appendlayout(s, "CLEAR");
   return true;
 }

@@ -60,6 +60,6 @@ bool compileread(Statement &s) {
   }
   emit(Fragment::Main, "skip" + serial + ":;");
   if (statementstate.stringtempflag) emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
-  appendlayout(layout);
+  appendlayout(s, layout);
   return true;
 }

@@ -16,6 +16,7 @@ struct Statement {
   int32 afterthen = 0;        // the statement follows IF ... THEN on its line
   // Results.
   std::string layout;      // layout text for linelayout ("" with nothing to show)
+  int32 layoutset = 0;     // the statement's layout went into linelayout (appendlayout)
   int32 labelwritten = 0;  // "S_" + statementnumber + ":;" was written
   int32 eventcheck = 0;    // the statement ends with an event check
   int32 ifthen = 0;        // IF ... THEN: a bare line number may follow as a GOTO
@@ -31,6 +32,10 @@ struct PrepassStatement {
   int32 count = 0;
   std::string first, second, third;  // upper case; "" where the statement is shorter
 };
+
+// Joins the statement's layout text to linelayout (as appendlayout(text) does) and
+// sets s.layoutset.
+void appendlayout(Statement &s, const std::string &text);
 
 // Compiles the statement when it is of the compiler's kind; false when it is not
 // (nothing is written). Compile errors leave through compileerror's exception.

@@ -4,6 +4,11 @@
 
 std::string serialtext() { return std::to_string(nextserial()); }
 
+void appendlayout(Statement &s, const std::string &text) {
+  appendlayout(text);
+  s.layoutset = 1;
+}
+
 int32 filenumberend(const std::string &list, int32 n, std::string &filenumber) {
   int32 depth = 0;
   for (int32 i = 3; i <= n; i++) {

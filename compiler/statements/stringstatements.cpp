@@ -83,7 +83,7 @@ void compileasc(Statement &s) {
   out(store);
   out(close);
   cleanup();
-  appendlayout(layout);
+  appendlayout(s, layout);
 }
 
 void compilemid(Statement &s) {
@@ -134,7 +134,7 @@ void compilemid(Statement &s) {
   }
   layout += join + ")" + sep + "=" + sep + sourcelayout;
   cleanup();
-  appendlayout(layout);
+  appendlayout(s, layout);
 }
 
 void compilelsetrset(Statement &s) {
@@ -164,7 +164,7 @@ void compilelsetrset(Statement &s) {
   source = evaluatetotyp(source, ISSTRING);
   out((s.word(1) == "LSET" ? "sub_lset(" : "sub_rset(") + destination + "," + source + ");");
   cleanup();
-  appendlayout(layout);
+  appendlayout(s, layout);
 }
 
 namespace {
@@ -232,7 +232,7 @@ void compileswap(Statement &s) {
   std::string e2 = fixoperationorder(text[2], layout2);
   std::string r1 = evaluate(e1, t1), r2 = evaluate(e2, t2);
   if (!(t1 & ISVARREF) || !(t2 & ISVARREF)) compileerror("Expected variable");
-  appendlayout("SWAP" + sep + layout1 + join + "," + sep + layout2);
+  appendlayout(s, "SWAP" + sep + layout1 + join + "," + sep + layout2);
 
   if (t1 & ISSTRING) {
     if (!(t2 & ISSTRING)) compileerror("Type mismatch");
@@ -308,5 +308,5 @@ void compilepaletteusing(Statement &s) {
   layout += shown;
   out("sub_paletteusing(" + evaluatetotyp(fixed, MEMORY_TOEND) + "," + integertext(bits) + ");");
   cleanup();
-  appendlayout(layout);
+  appendlayout(s, layout);
 }

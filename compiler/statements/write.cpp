@@ -64,7 +64,7 @@ void compilewriteitems(WriteStatement &w, int32 first) {
   if (!item.empty()) compilewriteitem(w, item, true);
 }
 
-void compilescreenwrite(const std::string &list, int32 n) {
+void compilescreenwrite(Statement &s, const std::string &list, int32 n) {
   WriteStatement w;
   w.list = list;
   w.n = n;
@@ -77,10 +77,10 @@ void compilescreenwrite(const std::string &list, int32 n) {
   }
   emit(Fragment::Main, "skip" + w.serial + ":");
   emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
-  appendlayout(w.layout);
+  appendlayout(s, w.layout);
 }
 
-void compilefilewrite(const std::string &list, int32 n) {
+void compilefilewrite(Statement &s, const std::string &list, int32 n) {
   const std::string &js = compiler.joinseparator;
   WriteStatement w;
   w.list = list;
@@ -103,14 +103,14 @@ void compilefilewrite(const std::string &list, int32 n) {
   emit(Fragment::Main, "skip" + w.serial + ":");
   emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
   emit(Fragment::Main, "tab_spc_cr_size=1;");
-  appendlayout(w.layout);
+  appendlayout(s, w.layout);
 }
 
 }  // namespace
 
 bool compilewrite(Statement &s) {
-  if (s.count >= 2 && s.word(2) == "#") compilefilewrite(s.cased, s.count);
+  if (s.count >= 2 && s.word(2) == "#") compilefilewrite(s, s.cased, s.count);
   else
-    compilescreenwrite(s.cased, s.count);
+    compilescreenwrite(s, s.cased, s.count);
   return true;
 }

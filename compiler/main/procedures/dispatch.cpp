@@ -7,6 +7,6 @@ bool compileprocedurecall(Statement &s) {
   if (compilemachinecall(s)) return true;
   int32 routine = subcallrecord(s.upper, s.cased, s.count);
   if (!routine) return false;
-  appendlayout(compilesubcall(routine, s.upper, s.cased, s.count));
+  appendlayout(s, compilesubcall(routine, s.upper, s.cased, s.count));
   return true;
 }

@@ -27,7 +27,7 @@ std::vector<std::string> callarguments(const Statement &s) {
   return args;
 }
 
-void compileinterrupt(const Statement &s, const std::string &name) {
+void compileinterrupt(Statement &s, const std::string &name) {
   CompilerState &c = compiler;
   const std::string &sep = c.elementseparator, &join = c.joinseparator;
   bool withcall = !procedurestate.callwithoutkeyword;
@@ -48,7 +48,7 @@ void compileinterrupt(const Statement &s, const std::string &name) {
   if (args.size() != 3) compileerror("Expected CALL INTERRUPT (interrupt-no, inregs, outregs)");
   emit(Fragment::Main, text + ");");
   if (withcall) layout += join + ")";
-  appendlayout(layout);
+  appendlayout(s, layout);
 }
 
 // A value passed to CALL ABSOLUTE: a temporary in conventional memory, taken on
@@ -71,7 +71,7 @@ std::string absolutetemporary(const std::string &e, int32 typ) {
   return "(uint16)(((uint8*)&(*" + p + "=" + value + "))-((uint8*)dblock))";
 }
 
-void compileabsolute(const Statement &s) {
+void compileabsolute(Statement &s) {
   CompilerState &c = compiler;
   const std::string &sep = c.elementseparator, &join = c.joinseparator;
   std::string layout = "CALL" + sep + "ABSOLUTE" + join + "(" + join;
@@ -95,7 +95,7 @@ void compileabsolute(const Statement &s) {
   std::string e = fixoperationorder(args[k], shown);
   layout += shown + join + ")";
   emit(Fragment::Main, "call_absolute(" + std::to_string(k) + "," + evaluatetotyp(e, TYPEUINTEGER - ISPOINTER) + ");");
-  appendlayout(layout);
+  appendlayout(s, layout);
 }
 
 }  // namespace

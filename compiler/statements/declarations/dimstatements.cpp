@@ -65,7 +65,6 @@ bool listedcommonshared(const std::string &name, const std::string &listed, int3
 
 // An array already declared that a COMMON names again, or 0.
 int32 commonarray(const std::string &search, const std::string &typetext, int32 method) {
-  CompilerState &c = compiler;
   int32 t = 0, size = 0;
   if (method == 0) {
     int32 length = 0;

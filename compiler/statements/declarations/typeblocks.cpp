@@ -45,7 +45,6 @@ void prepasstypeopen(const PrepassStatement &s) {
 }
 
 void prepasstypeline(const PrepassStatement &s) {
-  CompilerState &c = compiler;
   int32 x = pass.typeblockstate;
   if (s.first == "END") {
     if (s.count != 2 || s.second != "TYPE") compileerror("Expected END TYPE");

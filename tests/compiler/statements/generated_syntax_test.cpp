@@ -56,9 +56,9 @@ TEST(GeneratedStatements, CompileAgainstTheRuntimeHeaders) {
                           "WRITE #1, i%, a$"};
   for (const char *s : source) {
     SCOPED_TRACE(s);
-    EXPECT_EQ(compileerrorof([&] { compilestatement(s); }), "");
+    EXPECT_EQ(compileerrorof([&] { compilesource(s); }), "");
   }
-  compilestatement("RETURN 200");
+  compilesource("RETURN 200");
 
   std::string path = test_temp_path("statements_syntax_check.cpp");
   FILE *out = fopen(path.c_str(), "w");

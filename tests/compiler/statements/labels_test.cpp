@@ -109,9 +109,9 @@ const std::vector<std::string> gosub100 = {"return_point_push(1);", "goto LABEL_
 TEST(Gosub, FirstGosubOfAProgram) {
   startstatements();
   pass.sourceline = 7;
-  compilewith(compilegosub, statement("GOSUB 100"));
+  Statement s = compilewith(compilegosub, statement("GOSUB 100"));
   EXPECT_EQ(shown(compiler.linelayout), "GOSUB 100");
-  EXPECT_EQ(compiler.partlayoutset, 1);
+  EXPECT_EQ(s.layoutset, 1);
   EXPECT_EQ(pass.returnpointcounter, 2);
   ASSERT_EQ(labeltable.count, 1);
   const LabelEntry &e = labeltable.entries[1];
@@ -180,10 +180,10 @@ TEST(Gosub, InvalidLabelWritesNothing) {
 
 TEST(Gosub, ReturnToALabelLeavesAnEmptyStackAlone) {
   startstatements();
-  compilestatement("RETURN 100");
+  compilesource("RETURN 100");
   EXPECT_EQ(linesof("main.txt"), (std::vector<std::string>{"if (!next_return_point){error(3);}else{",
                                                            "next_return_point--;", "goto LABEL_100;", "}"}));
-  EXPECT_EQ(compileerrorof([] { compilestatement("RETURN PRINT"); }), "Invalid label!");
+  EXPECT_EQ(compileerrorof([] { compilesource("RETURN PRINT"); }), "Invalid label!");
 }
 
 class OnTest : public ::testing::Test {
@@ -210,7 +210,7 @@ std::vector<std::string> gosubposition(int v, int k, const std::string &label) {
 
 TEST_F(OnTest, GosubForm) {
   std::string x = valuetext("x!");
-  compilestatement("ON x! GOSUB a, b");
+  compilesource("ON x! GOSUB a, b");
   std::vector<std::string> expected = {"ongo_5=vxr_on_selector(" + x + ");"};
   for (auto &l : gosubposition(1, 1, "A")) expected.push_back(l);
   for (auto &l : gosubposition(2, 2, "B")) expected.push_back(l);
@@ -249,7 +249,7 @@ TEST_F(OnTest, GotoFormAndEmptyPositions) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.source);
     SetUp();
-    EXPECT_EQ(compileerrorof([&] { compilestatement(c.source); }), "");
+    EXPECT_EQ(compileerrorof([&] { compilesource(c.source); }), "");
     EXPECT_EQ(linesof("main.txt"), c.lines);
     EXPECT_EQ(shown(compiler.linelayout), c.layout);
   }
@@ -269,15 +269,15 @@ TEST_F(OnTest, Errors) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.first);
     SetUp();
-    EXPECT_EQ(compileerrorof([&] { compilestatement(c.first); }), c.second);
+    EXPECT_EQ(compileerrorof([&] { compilesource(c.first); }), c.second);
   }
 }
 
 TEST_F(OnTest, BracketedSelectorAndRepeatedLabels) {
-  compilestatement("ON (i% + 1) * 2 GOSUB 10, 10");
+  compilesource("ON (i% + 1) * 2 GOSUB 10, 10");
   EXPECT_EQ(labeltable.count, 1);
   EXPECT_EQ(pass.returnpointcounter, 3);
-  compilestatement("ON i% GOTO 10");
+  compilesource("ON i% GOTO 10");
   std::vector<std::string> data = linesof("maindata.txt");
   EXPECT_EQ(data, (std::vector<std::string>{"static int32 ongo_5=0;", "static int32 ongo_6=0;"}));
 }

@@ -58,7 +58,7 @@ TEST_F(PrintTest, ScreenAndPrinterForms) {
   for (const auto &c : layouts) {
     SCOPED_TRACE(c.first);
     SetUp();
-    EXPECT_EQ(compileerrorof([&] { compilestatement(c.first); }), "");
+    EXPECT_EQ(compileerrorof([&] { compilesource(c.first); }), "");
     EXPECT_EQ(shown(compiler.linelayout), c.second);
   }
   const std::vector<PrintCase> cases = {
@@ -70,7 +70,7 @@ TEST_F(PrintTest, ScreenAndPrinterForms) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.source);
     SetUp();
-    EXPECT_EQ(compileerrorof([&] { compilestatement(c.source); }), "");
+    EXPECT_EQ(compileerrorof([&] { compilesource(c.source); }), "");
     EXPECT_EQ(linesof("main.txt"), expand(c.lines));
     EXPECT_EQ(shown(compiler.linelayout), c.layout);
   }
@@ -87,15 +87,15 @@ TEST_F(PrintTest, FileNumberErrors) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.first);
     SetUp();
-    EXPECT_EQ(compileerrorof([&] { compilestatement(c.first); }), c.second);
+    EXPECT_EQ(compileerrorof([&] { compilesource(c.first); }), c.second);
     // The switch is set before any check.
     EXPECT_EQ(linesof("main.txt").at(0), "tab_spc_cr_size=2;");
   }
 }
 
 TEST_F(PrintTest, TwoStatementsNeverShareASerialNumber) {
-  compilestatement("PRINT a$");
-  compilestatement("PRINT # 1 , a$");
+  compilesource("PRINT a$");
+  compilesource("PRINT # 1 , a$");
   std::vector<std::string> lines = linesof("main.txt");
   EXPECT_NE(std::find(lines.begin(), lines.end(), "skip1:"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "skip2:"), lines.end());

@@ -48,7 +48,7 @@ TEST_F(UsingTest, ItemsFormatIntoOneTextPrintedOnce) {
   for (const auto &c : layouts) {
     SCOPED_TRACE(c.first);
     SetUp();
-    compilestatement(c.first);
+    compilesource(c.first);
     EXPECT_EQ(linesof("maindata.txt"), std::vector<std::string>{"static vxs *print_using_format1;"});
     EXPECT_EQ(shown(compiler.linelayout), c.second);
   }
@@ -71,7 +71,7 @@ TEST_F(UsingTest, ItemsFormatIntoOneTextPrintedOnce) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.source);
     SetUp();
-    compilestatement(c.source);
+    compilesource(c.source);
     EXPECT_EQ(linesof("main.txt"), withserial(c.lines, 1));
     EXPECT_EQ(linesof("maindata.txt"), std::vector<std::string>{"static vxs *print_using_format1;"});
     EXPECT_EQ(shown(compiler.linelayout), c.layout);
@@ -81,13 +81,13 @@ TEST_F(UsingTest, ItemsFormatIntoOneTextPrintedOnce) {
 TEST_F(UsingTest, AFloatNumberHasItsOwnCall) {
   std::string value = valuetext("fl##");
   SetUp();
-  compilestatement("PRINT USING f$ ; fl##");
+  compilesource("PRINT USING f$ ; fl##");
   EXPECT_EQ(linesof("main.txt").at(4), "tmp_long=print_using_float(print_using_format1," + value + ",tmp_long,tvxs);");
 }
 
 TEST_F(UsingTest, InsideARoutineTheFormatIsNotStatic) {
   enterroutine(3, "SUB_FOO");
-  compilestatement("PRINT USING f$ ; a$");
+  compilesource("PRINT USING f$ ; a$");
   // Beside the declarations of the two variables that the statement names first.
   std::vector<std::string> lines = linesof("data3.txt");
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "vxs *print_using_format1;"), 1);
@@ -109,7 +109,7 @@ TEST_F(UsingTest, FormatStringErrors) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.first);
     SetUp();
-    EXPECT_EQ(compileerrorof([&] { compilestatement(c.first); }), c.second);
+    EXPECT_EQ(compileerrorof([&] { compilesource(c.first); }), c.second);
   }
 }
 

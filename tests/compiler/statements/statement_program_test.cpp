@@ -10,7 +10,7 @@ namespace {
 
 // The generated lines of one statement; the files stay open for the next.
 std::vector<std::string> compiled(const std::string &source) {
-  compilestatement(source);
+  compilesource(source);
   std::vector<std::string> lines = linesof("main.txt");
   openfragment(Fragment::Main, mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
   openfragment(Fragment::Data, mainmodule.tempfolder + "maindata.txt", COMPILERFILE_APPEND);
@@ -46,7 +46,7 @@ TEST(StatementProgram, MendedStatementsRun) {
   body += "*__INTEGER_I=0;\n";
   body += block(compiled("GOSUB 200"));
   body += report + "\"gosub\", *__INTEGER_I, next_return_point, 0, (int)new_error); new_error=0;\n";
-  compilestatement("RETURN 200");
+  compilesource("RETURN 200");
   body += block(linesof("main.txt"));
   body += report + "\"return\", next_return_point, 0, 0, (int)new_error); new_error=0;\n";
   body += "goto done;\nLABEL_100:;\nprintf(\"wrapped\\n\");\ngoto done;\n";

@@ -116,15 +116,16 @@ inline Statement recordof(const std::string &list) {
   s.count = elementcount(list);
   return s;
 }
-// Compiles an element list with the given statement compiler.
-inline void compilewith(StatementCompiler compile, const std::string &list) {
+// Compiles an element list with the given statement compiler; the record with its results.
+inline Statement compilewith(StatementCompiler compile, const std::string &list) {
   Statement s = recordof(list);
   compile(s);
+  return s;
 }
 
 // Compiles one line of source with the statement compiler of its first word; the
-// line's layout starts empty.
-inline void compilestatement(const std::string &source) {
+// line's layout starts empty. The record with its results.
+inline Statement compilesource(const std::string &source) {
   exprstate.operationorderlevel = 0;
   compiler.linelayout.clear();
   Statement s = recordof(statement(source));
@@ -140,6 +141,7 @@ inline void compilestatement(const std::string &source) {
     compilereturn(s);
   else
     compileongoto(s);
+  return s;
 }
 
 // The lines of several parts, one after the other.

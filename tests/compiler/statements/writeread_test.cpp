@@ -25,9 +25,10 @@ TEST_F(WriteReadTest, WriteLayouts) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.first);
     SetUp();
-    EXPECT_EQ(compileerrorof([&] { compilestatement(c.first); }), "");
+    Statement s;
+    EXPECT_EQ(compileerrorof([&] { s = compilesource(c.first); }), "");
     EXPECT_EQ(shown(compiler.linelayout), c.second);
-    EXPECT_EQ(compiler.partlayoutset, 1);
+    EXPECT_EQ(s.layoutset, 1);
   }
 }
 
@@ -39,7 +40,7 @@ TEST_F(WriteReadTest, WriteFileNumberErrors) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.first);
     SetUp();
-    EXPECT_EQ(compileerrorof([&] { compilestatement(c.first); }), c.second);
+    EXPECT_EQ(compileerrorof([&] { compilesource(c.first); }), c.second);
     EXPECT_EQ(linesof("main.txt").at(0), "tab_spc_cr_size=2;");
   }
 }
@@ -61,7 +62,7 @@ TEST_F(WriteReadTest, ReadOfEachType) {
     std::string layout;
     ASSERT_EQ(compileerrorof([&] { evaluate(fixoperationorder(statement(c.target), layout), typ); }), "");
     ASSERT_EQ(typ, c.typ + ISVARREF);
-    ASSERT_EQ(compileerrorof([&] { compilestatement(std::string("READ ") + c.target); }), "");
+    ASSERT_EQ(compileerrorof([&] { compilesource(std::string("READ ") + c.target); }), "");
     std::vector<std::string> lines = linesof("main.txt");
     std::string all;
     for (auto &l : lines) all += l + "\n";
@@ -73,7 +74,7 @@ TEST_F(WriteReadTest, ReadOfEachType) {
 TEST_F(WriteReadTest, ReadStopsAtTheFirstFailingTarget) {
   std::string a = valuetext("a$"), b = valuetext("b$");
   SetUp();
-  compilestatement("READ a$,b$");
+  compilesource("READ a$,b$");
   EXPECT_EQ(
       linesof("main.txt"),
       (std::vector<std::string>{"sub_read_string(data,&data_offset,data_size," + a + ");", "if (new_error) goto skip1;",
@@ -83,7 +84,7 @@ TEST_F(WriteReadTest, ReadStopsAtTheFirstFailingTarget) {
   EXPECT_EQ(statementstate.stringtempflag, 1);
   // A numeric READ after a string READ of the same line still cleans up.
   openfragment(Fragment::Main, mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
-  compilestatement("READ i%");
+  compilesource("READ i%");
   std::vector<std::string> lines = linesof("main.txt");  // the store frees them at once
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[1], "vxs_cleanup(vxs_tmp_base,0);");
@@ -97,7 +98,7 @@ TEST_F(WriteReadTest, ReadErrors) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.first);
     SetUp();
-    EXPECT_EQ(compileerrorof([&] { compilestatement(c.first); }), c.second);
+    EXPECT_EQ(compileerrorof([&] { compilesource(c.first); }), c.second);
   }
 }
 
