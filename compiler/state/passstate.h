@@ -69,7 +69,9 @@ extern PassState pass;
 void startpass();
 
 // The declaration context of the statement in hand: set and cleared around the
-// declarations by the statement compilers; fresh at each compilestart.
+// declarations by the statement compilers (staticdeclaration stays 2 through a
+// STATIC routine's body); fresh at each compilestart, so that a compile error in
+// the middle of a declaration leaves nothing set for the next compile.
 struct StatementState {
   int16 shareddeclaration = 0;
   int32 staticdeclaration = 0;

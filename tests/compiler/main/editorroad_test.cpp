@@ -199,3 +199,23 @@ TEST_F(EditorRoadTest, SameErroneousLineCheckedTwiceGivesTheSameError) {
     EXPECT_EQ(second, first) << lines[n];
   }
 }
+
+TEST_F(EditorRoadTest, ACheckAfterAFailedParameterDeclarationStartsClean) {
+  // The first check fails while a SUB header's parameter is declared; the next
+  // check's main-level DIM is an ordinary declaration again, with its code.
+  std::vector<std::string> got = run({{2, "SUB s (a AS INTEGER, a AS INTEGER)"},
+                                      {4, "END SUB"},
+                                      {5, ""},
+                                      {4, "SUB s (a AS INTEGER, a AS INTEGER)"},
+                                      {2, "DIM x AS INTEGER"},
+                                      {4, "x = 1"},
+                                      {5, ""},
+                                      {4, "DIM x AS INTEGER"},
+                                      {4, "x = 1"},
+                                      {5, ""}});
+  std::vector<std::string> want = {"(none)", "#3", "#3", "#7", "#8:Name already in use@1", "#3", "#3",
+                                   "#7",     "#3", "#3", "#6"};
+  EXPECT_EQ(got, want);
+  EXPECT_NE(read_file("internal/temp/maindata.txt").find("__INTEGER_X=(int16*)mem_static_malloc(2);"),
+            std::string::npos);
+}
