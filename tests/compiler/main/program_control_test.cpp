@@ -1,38 +1,20 @@
-// GOTO, GOSUB, RETURN, RUN, END, SYSTEM, STOP and CLEAR in the main pass: the text
-// each writes to the statement file and the RUN-line dispatch, and their errors.
+// GOTO, GOSUB, RETURN, RUN, END, SYSTEM, STOP and CLEAR in the main pass: STOP with
+// a number, and their errors.
 #include "maintest.h"
 
 namespace {
 
 class ProgramControlTest : public ConsoleCompileTest {};
 
+// Where GOTO, GOSUB and RETURN, RUN (with a line, from a SUB, or of a file), CLEAR,
+// END, STOP and SYSTEM go is shown by the programs in control/ and chain/; STOP with
+// a number ends as STOP does.
 TEST_F(ProgramControlTest, StatementTexts) {
-  struct Case {
-    const char *program, *contains;
-  } cases[] = {
-      {"10 GOTO 10\n", "goto LABEL_10;"},
-      {"SYSTEM\n", "close_program=1;|end();"},
-      {"STOP\n", "close_program=1;|end();"},
-      {"STOP 5\n", "close_program=1;|end();"},
-      {"END\n", "do{|sub_end();"},
-      {"RUN\n", "sub_run_init();|sub_clear(NULL,NULL);|goto S_0;"},
-      {"10 RUN 10\n", "sub_run_init();|sub_clear(NULL,NULL);|goto LABEL_10;"},
-      {"RUN \"other\"\n", "sub_run("},
-      {"GOSUB 10\n10 RETURN\n", "#include \"ret0.txt\""},
-      {"CLEAR\n", "sub_clear(0,0);"},
-      {"IF 1 THEN 10\n10 END\n", "goto LABEL_10;"},
-  };
-  for (const Case &c : cases) {
-    EXPECT_EQ(compile(c.program), "") << c.program;
-    EXPECT_NE(generatedtext("main.txt").find(c.contains), std::string::npos) << c.program << generatedtext("main.txt");
+  for (const char *program : {"STOP\n", "STOP 5\n"}) {
+    EXPECT_EQ(compile(program), "") << program;
+    EXPECT_NE(generatedtext("main.txt").find("close_program=1;|end();"), std::string::npos) << program;
   }
-}
-
-TEST_F(ProgramControlTest, RunWithALineInsideASubGoesThroughTheMainModule) {
-  ASSERT_EQ(compile("10 PRINT \"a\"\nSUB s\nRUN 10\nEND SUB\n"), "");
-  EXPECT_NE(generatedtext("main.txt").find("run_from_line=1;|VXMAIN(NULL);"), std::string::npos)
-      << generatedtext("main.txt");
-  EXPECT_EQ(generatedtext("runline.txt"), "if (run_from_line==1){run_from_line=0;goto LABEL_10;}|");
+  EXPECT_EQ(compile("10 PRINT \"a\"\nSUB s\nRUN 10\nEND SUB\n"), "");
 }
 
 TEST_F(ProgramControlTest, Errors) {

@@ -1,5 +1,5 @@
-// ON ERROR GOTO, RESUME and RESTORE: the statement text, the error dispatch and
-// RUN-line dispatch lines, and the labels-table entries they leave.
+// ON ERROR GOTO, RESUME and RESTORE: their layouts, RESUME label inside a routine,
+// and the labels-table entries they leave.
 #include "blockstest.h"
 
 namespace {
@@ -10,13 +10,13 @@ const LabelEntry &label(const std::string &cform) {
   return labeltable.entries[ref];
 }
 
+// Which handler takes an error, what RESUME, RESUME 0, RESUME NEXT and RESUME label
+// go on with, and where RESTORE points READ, are shown by the programs
+// blocks/on_error and blocks/error_handlers; here are the layouts and the labels.
 TEST_F(BlocksTest, OnErrorGotoNumbersEachHandler) {
   EXPECT_EQ(line("on error goto handler"), "ON ERROR GOTO handler");
   line("ON ERROR GOTO handler");
   EXPECT_EQ(line("ON ERROR GOTO 0"), "ON ERROR GOTO 0");
-  EXPECT_EQ(text(12), "error_goto_line=1;\nerror_goto_line=2;\nerror_goto_line=0;\n");
-  EXPECT_EQ(text(14), "if (error_goto_line==1){error_handling=1; goto LABEL_HANDLER;}\n"
-                      "if (error_goto_line==2){error_handling=1; goto LABEL_HANDLER;}\n");
   EXPECT_EQ(label("HANDLER").labelscope, 0);
   EXPECT_EQ(label("HANDLER").labeltext, "handler");
   // Inside a SUB the handler is still a label of the main module.
@@ -28,21 +28,14 @@ TEST_F(BlocksTest, OnErrorGotoNumbersEachHandler) {
 }
 
 TEST_F(BlocksTest, ResumeForms) {
-  const char *retry = "if (!error_handling){error(20);}else{error_retry=1; vxevent=1; error_handling=0; "
-                      "error_err=0; error_erl=0; return NULL;}\n";
-  const char *next = "if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; return NULL;}\n";
-  struct Case {
-    const char *src, *layout, *text;
+  const std::pair<const char *, const char *> cases[] = {
+      {"RESUME", "RESUME"},
+      {"resume 0", "RESUME 0"},
+      {"RESUME next", "RESUME NEXT"},
   };
-  const Case cases[] = {
-      {"RESUME", "RESUME", retry},
-      {"resume 0", "RESUME 0", retry},
-      {"RESUME next", "RESUME NEXT", next},
-  };
-  for (const Case &c : cases) {
+  for (const auto &c : cases) {
     SetUp();
-    EXPECT_EQ(line(c.src), c.layout);
-    EXPECT_EQ(text(12), c.text) << c.src;
+    EXPECT_EQ(line(c.first), c.second);
   }
   EXPECT_EQ(errorof("RESUME 10 20"), "Too many parameters");
 }
@@ -50,9 +43,6 @@ TEST_F(BlocksTest, ResumeForms) {
 TEST_F(BlocksTest, ResumeLabelReentersTheMainModule) {
   compiler.serial = 40;
   EXPECT_EQ(line("RESUME again"), "RESUME again");
-  EXPECT_EQ(text(12), "if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; "
-                      "error_resume_label=41; return NULL;}\n");
-  EXPECT_EQ(text(21), "if (error_resume_label==41){error_resume_label=0;goto LABEL_AGAIN;}\n");
   // Inside a routine RESUME label jumps to the routine's own label.
   pass.currentsubnumber = 2;
   pass.currentsubname = "S";
@@ -64,7 +54,6 @@ TEST_F(BlocksTest, ResumeLabelReentersTheMainModule) {
 TEST_F(BlocksTest, RestoreFindsLabelsOfAnyScope) {
   EXPECT_EQ(line("RESTORE"), "RESTORE");
   EXPECT_EQ(line("restore table"), "RESTORE table");
-  EXPECT_EQ(text(12), "data_offset=0;\ndata_offset=data_at_LABEL_TABLE;\n");
   EXPECT_EQ(label("TABLE").labelscope, -1);
   EXPECT_EQ(label("TABLE").restoreflag, 1);
   EXPECT_EQ(errorof("RESTORE 10, 20"), "Syntax error");
