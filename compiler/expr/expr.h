@@ -4,12 +4,16 @@
 // inline built-ins, argument conversion, MK$/CV and the memory address functions).
 //
 // An expression travels as an element list (elements joined by elementseparator):
-// fixoperationorder brackets it by priority and hands back its layout; evaluate turns it into C++ text and a type code;
-// evaluatetotyp shapes that text for a wanted type or memory request;
-// evaluateconst computes CONST values inside the compiler.
+// fixoperationorder brackets it by priority and hands back its layout; evaluate
+// turns it into C++ text and a type code; evaluatetotyp shapes that text for a
+// wanted type or memory request; evaluateconst computes CONST values inside the
+// compiler.
 //
-// A function that makes layout text (the statement as the editor shows it) hands it
-// back through a std::string &layout out-parameter, its last, which it overwrites.
+// Layout text (a statement as the editor shows it) is a result, never shared state:
+// a function that makes some hands it back through a std::string &layout
+// out-parameter (fixoperationorder, dim2, arrayalloccode, storereference,
+// compileassignment, the label checks, compilevalue). A statement compiler joins
+// its statement's layout to the line's with appendlayout(s, text).
 //
 // Shared flags (in the compiler's state record): statementstate.stringtempflag is set when
 // the statement's code makes string temporaries (the name also stands for
