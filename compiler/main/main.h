@@ -11,7 +11,6 @@
 #include "compiler/state/state.h"
 #include "compiler/main/neighbours.h"
 #include "compiler/main/prepass.h"
-#include "compiler/main/procedures/procedures.h"
 #include "compiler/main/startup.h"
 #include "compiler/main/tables.h"
 #include "compiler/main/mainpass.h"

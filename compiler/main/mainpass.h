@@ -81,11 +81,6 @@ bool compileframedstatement(Statement &s);       // the others, after "do{"
 void compiledata(Statement &s);                  // DATA (bytes already written)
 void compilelet(Statement &s);                   // assignment with or without LET
 
-// Rows of the statement table.
-bool compilefieldstatement(Statement &s);
-bool compileopenstatement(Statement &s);
-bool compileclosestatement(Statement &s);  // CLOSE and RESET
-
 // The message of a compile error (compileerrorflag's, else the one given) with
 // the include context; clears the flag and the line's layout.
 std::string takecompileerror(const std::string &given);

@@ -7,7 +7,6 @@
 #include "compiler/statements/statements.h"
 #include "compiler/main/mainpass.h"
 #include "compiler/main/neighbours.h"
-#include "compiler/main/procedures/procedures.h"
 #include "compiler/source/source.h"
 
 namespace {

@@ -4,8 +4,9 @@
 // RUN, END, SYSTEM, STOP, CLEAR, the statements that assign into memory (ASC, MID$,
 // LSET, RSET, SWAP, PALETTE USING) and the event traps with the soft keys. The
 // families in folders of their own: the block and flow statements (blocks/), the
-// declarations (declarations/) and DECLARE LIBRARY (libraries/). The public face
-// of compiler/statements.
+// declarations (declarations/), OPEN, CLOSE and FIELD (files/), the calls of SUBs
+// and the routines' headers and ends (procedures/) and DECLARE LIBRARY
+// (libraries/). The public face of compiler/statements.
 //
 // Each compiler gets one statement record, writes its C++ lines to the Main
 // fragment, its declarations to Data and GOSUB return cases to Return, and appends
@@ -18,7 +19,9 @@
 #include "compiler/statements/statement.h"
 #include "compiler/statements/blocks/blocks.h"
 #include "compiler/statements/declarations/declarations.h"
+#include "compiler/statements/files/files.h"
 #include "compiler/statements/libraries/libraries.h"
+#include "compiler/statements/procedures/procedures.h"
 
 // The statement compilers of this folder, rows of the main pass's statement table.
 bool compileprint(Statement &s);  // PRINT (and "?"), PRINT # and LPRINT

@@ -2,7 +2,7 @@
 // call "name arguments"; INTERRUPT and INTERRUPTX without CALL are short forms of
 // CALL INTERRUPT. CALL ABSOLUTE and CALL INTERRUPT stay as they are for
 // compilemachinecall.
-#include "compiler/main/procedures/procedures.h"
+#include "compiler/statements/procedures/procedures.h"
 #include "compiler/source/source.h"
 
 ProcedureState procedurestate;

@@ -2,7 +2,7 @@
 // machine. ABSOLUTE passes the offsets of its arguments in the data segment (a
 // value goes through a conventional-memory temporary); INTERRUPT passes the
 // interrupt number and the memory of the two register records.
-#include "compiler/main/procedures/procedures.h"
+#include "compiler/statements/procedures/procedures.h"
 #include "compiler/expr/expr.h"
 #include "compiler/source/source.h"
 #include <vector>

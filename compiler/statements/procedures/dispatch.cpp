@@ -1,5 +1,5 @@
 // The main pass's road into the calls: CALL and a statement that names a SUB.
-#include "compiler/main/procedures/procedures.h"
+#include "compiler/statements/procedures/procedures.h"
 #include "compiler/source/source.h"
 
 bool compileprocedurecall(Statement &s) {

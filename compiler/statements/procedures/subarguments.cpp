@@ -2,10 +2,10 @@
 // whole array (-3) or any variable (-4), which it receives as a byte element of
 // their memory; every other argument goes by the routine's parameter type, by
 // reference or as a value (convertsubargument).
-#include "compiler/main/procedures/procinternal.h"
+#include "compiler/statements/procedures/procinternal.h"
 #include "compiler/expr/expr.h"
 #include "compiler/state/state.h"
-#include "compiler/main/procedures/procedures.h"
+#include "compiler/statements/procedures/procedures.h"
 #include <cctype>
 
 namespace {

@@ -4,8 +4,8 @@
 // taken apart by the routine's argument layout (separatearguments), each becomes
 // C++ text (subarguments.cpp), and the statement's layout is rebuilt from the
 // matched layout tokens and the arguments' own layouts.
-#include "compiler/main/procedures/procedures.h"
-#include "compiler/main/procedures/procinternal.h"
+#include "compiler/statements/procedures/procedures.h"
+#include "compiler/statements/procedures/procinternal.h"
 #include "compiler/builtins/builtins.h"
 #include "compiler/state/state.h"
 
