@@ -1,11 +1,13 @@
 // String assignment and concatenation. Assignment avoids copying where it can: a
 // temporary's bytes are adopted, a shorter value is copied in place, a longer one
 // grows into the free bytes after the string before the string is relocated. An
-// append to a variable (a$ = a$ + x) grows it in place when it ends the heap.
+// append to a variable (a$ = a$ + x) grows it into the free bytes after it, or moves
+// it with room to grow.
 #include "runtime/core/string_ops.h"
 #include "runtime/core/dos_memory.h"
 #include "runtime/core/fatal.h"
 #include "runtime/core/errors.h"
+#include <algorithm>
 #include <cstring>
 
 static vxs_list &list_of(vxs *s) { return s->cmem_resident ? vxs_cmem_list : vxs_main_list; }
@@ -158,19 +160,55 @@ vxs *vxs_add(vxs *a, vxs *b) {
   return t;
 }
 
-vxs *vxs_append(vxs *a, vxs *b) {
+// Where the bytes that a may grow into end: at the next string that lives after it
+// in the main heap (the temporary b aside, which is consumed), or at the heap's end.
+// a's list entry moves up over the released entries after it, which keeps the search
+// short for the appends that follow.
+static uint8 *room_end(vxs *a, vxs *b) {
+  vxs_list &l = vxs_main_list;
+  uint32 i = a->heap_slot + 1;
+  while (i < l.next && l.entry[i] == VXS_RELEASED) i++;
+  if (i > a->heap_slot + 1) {
+    l.entry[a->heap_slot] = VXS_RELEASED;
+    a->heap_slot = i - 1;
+    l.entry[i - 1] = a;
+  }
+  if (i < l.next && l.entry[i] == b && vxs_reusable(b))
+    for (i++; i < l.next && l.entry[i] == VXS_RELEASED;) i++;
+  return i < l.next ? l.entry[i]->chr : vxs_main_heap.base + vxs_main_heap.size;
+}
+
+// Moves a to the heap's top with its value followed by b's, and half as much again
+// (16 MB at most) free after it, so that the appends that follow need not move it.
+static void move_with_room(vxs *a, vxs *b, uint32 total) {
   vxs_heap &h = vxs_main_heap;
+  uint64 room = static_cast<uint64>(total) + std::min<uint32>(total / 2, 1 << 24) + 32;
+  if (h.top + room > h.size) vxs_main_heap_compact(room);  // may move a's and b's bytes
+  uint8 *bytes = h.base + h.top;
+  h.top += room;
+  uint32 alen = a->len;
+  std::memcpy(bytes, a->chr, alen);
+  std::memcpy(bytes + alen, b->chr, b->len);
+  vxs_main_list.entry[a->heap_slot] = VXS_RELEASED;
+  vxs_list_add(vxs_main_list, a);
+  a->chr = bytes;
+  a->len = total;
+}
+
+vxs *vxs_append(vxs *a, vxs *b) {
   uint64 total = static_cast<uint64>(a->len) + b->len;
   bool plain = !a->tmp && !a->readonly && !a->fixed && !a->cmem_resident && !a->field_link && !vxs_shared_tmp;
-  if (!plain || !a->len || !b->len || total > vxs_max_length || a->chr + total > h.base + h.size ||
-      !ends_main_heap(a, b))
-    return vxs_set(a, vxs_add(a, b));
-  if (b->len == 1) a->chr[a->len] = b->chr[0];
-  else
-    std::memmove(a->chr + a->len, b->chr, b->len);
-  a->len = static_cast<uint32>(total);
-  uint64 end = static_cast<uint64>(a->chr + a->len - h.base);
-  if (end > h.top) h.top = end;
+  if (!plain || !a->len || !b->len || total > vxs_max_length) return vxs_set(a, vxs_add(a, b));
+  if (a->chr + total <= room_end(a, b)) {
+    if (b->len == 1) a->chr[a->len] = b->chr[0];
+    else
+      std::memmove(a->chr + a->len, b->chr, b->len);
+    a->len = static_cast<uint32>(total);
+    uint64 end = static_cast<uint64>(a->chr + a->len - vxs_main_heap.base);
+    if (end > vxs_main_heap.top) vxs_main_heap.top = end;
+  } else {
+    move_with_room(a, b, static_cast<uint32>(total));
+  }
   if (b->tmp && b != a) vxs_free(b);
   return a;
 }

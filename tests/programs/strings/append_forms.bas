@@ -1,6 +1,7 @@
 ' Appends of every form: a variable onto itself, a value put before a variable,
 ' fixed-length targets, array elements, user-type members, SUB parameters and
-' SHARED strings, two strings built in turn, and a string cleared and rebuilt.
+' SHARED strings, strings built in turn or with an assignment between the appends,
+' and a string cleared and rebuilt.
 DECLARE SUB addto (s AS STRING, t AS STRING)
 DECLARE SUB addshared (t AS STRING)
 TYPE rec
@@ -30,6 +31,9 @@ FOR i = 1 TO 3000
   x$ = x$ + CHR$(65 + i MOD 26): y$ = y$ + LTRIM$(STR$(i MOD 10))
 NEXT
 PRINT LEN(x$); LEN(y$); MID$(x$, 2990, 11); " "; RIGHT$(y$, 12)
+u$ = ""
+FOR i = 1 TO 2000: t$ = LTRIM$(STR$(i MOD 7)): u$ = u$ + t$: x$ = x$ + t$ + t$: NEXT
+PRINT LEN(u$); LEFT$(u$, 9); RIGHT$(u$, 3); LEN(x$); RIGHT$(x$, 4); t$
 n& = 0: z$ = ""
 FOR i& = 1 TO 30500
   z$ = z$ + CHR$(65 + i& MOD 26)

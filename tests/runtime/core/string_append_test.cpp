@@ -168,6 +168,50 @@ TEST_F(StringAppend, AppendOfEveryOtherKind) {
   EXPECT_EQ(text(a), "a" + std::string(300, 'x') + "?");
 }
 
+// A variable that must move for an append takes room to grow with it: strings built
+// in turn, or with a variable assigned between the appends, move now and then only.
+TEST_F(StringAppend, AMovedStringKeepsRoomToGrow) {
+  vxs *a = v("a");
+  vxs *b = v("b");
+  vxs *t = v("");
+  std::string ta = "a", tb = "b";
+  int moves = 0;
+  for (int i = 0; i < 20000; i++) {
+    uint8 *at = a->chr;
+    vxs_set(t, tmp(std::to_string(i % 10)));
+    vxs_append(a, t);
+    vxs_append(b, lit("yy"));
+    vxs_cleanup(base, 0);
+    moves += a->chr != at;
+    ta += std::to_string(i % 10);
+    tb += "yy";
+  }
+  EXPECT_EQ(text(a), ta);
+  EXPECT_EQ(text(b), tb);
+  EXPECT_LT(moves, 40);
+  EXPECT_EQ(vxs_main_list.entry[a->heap_slot], a);
+  EXPECT_EQ(vxs_main_list.entry[b->heap_slot], b);
+}
+
+TEST_F(StringAppend, AMoveThatCompactsAndGrowsTheHeap) {
+  vxs *gap = v(std::string(1000, 'g'));
+  std::string big(vxs_main_heap.size / 2, 'a');
+  vxs *a = v(big);
+  vxs *after = v("after");
+  const std::string more(40, 'b');  // more than the 32 spare bytes of a new string
+  vxs *b = v(more);
+  vxs_free(gap);
+  vars.erase(vars.begin());
+  uint64 size = vxs_main_heap.size;
+  vxs_append(a, b);
+  EXPECT_GT(vxs_main_heap.size, size);
+  EXPECT_EQ(text(a), big + more);
+  EXPECT_EQ(text(b), more);
+  EXPECT_EQ(text(after), "after");
+  vxs_append(a, after);
+  EXPECT_EQ(text(a), big + more + "after");
+}
+
 TEST_F(StringAppend, ChrResultsAreSharedAndNeverChanged) {
   vxs *c = func_chr('q');
   EXPECT_EQ(func_chr('q'), c);
