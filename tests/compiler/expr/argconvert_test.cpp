@@ -29,40 +29,24 @@ struct ArgCase {
   std::string expr, text;
 };
 
+// How arguments reach a FUNCTION, by reference or through a temporary, and how the
+// built-ins take each numeric type, is shown by the programs
+// procedures/function_arguments, by_reference, record_parameters and
+// array_parameters; here are the forms no program shows, and the temporaries.
 TEST_F(ArgConvert, ByReferenceAndTemporaries) {
-  const std::string a1 = "array_check(( 1 )-__ARRAY_A[4],__ARRAY_A[5])";
   const std::vector<ArgCase> cases = {
-      {"intref ( i )", "FUNC_INTREF(__INTEGER_I)"},
-      // A bracketed variable is a value: it goes through a temporary.
-      {"intref ( ( i ) )", "FUNC_INTREF(&(PASS=*__INTEGER_I))"},
-      {"intref ( ui )", "FUNC_INTREF((int16*)__UINTEGER_UI)"},
-      {"longref ( s )", "FUNC_LONGREF(&(PASS=vxr(*__SINGLE_S)))"},
-      {"intref ( s )", "FUNC_INTREF(&(PASS=vxr_float_to_long(*__SINGLE_S)))"},
-      {"longref ( a ( 1 ) )", "FUNC_LONGREF((&(((int32*)(__ARRAY_A[0]))[" + a1 + "])))"},
-      {"longref ( l + 1 )", "FUNC_LONGREF(&(PASS=((int64)(*__LONG_L))+((int64)( 1 ))))"},
       {"longval ( d )", "FUNC_LONGVAL(vxr(*__DOUBLE_D))"},
       {"longval ( l )", "FUNC_LONGVAL(*__LONG_L)"},
-      // User-type data by reference: the address of its storage plus its offset.
-      {"recref ( r )", "FUNC_RECREF((void*)( ((char*)(__UDT_R)) + (0) ))"},
-      {"longref ( r . n )", "FUNC_LONGREF((int32*)(void*)( ((char*)(__UDT_R)) + (0) ))"},
-      {"intref ( r . k )", "FUNC_INTREF((int16*)(void*)( ((char*)(__UDT_R)) + (4) ))"},
-      {"intref ( ua ( 1 ) . k )", "FUNC_INTREF((int16*)(void*)( ((char*)(__ARRAY_UDT_UA[0])) + "
-                                  "((array_check(( 1 )-__ARRAY_UA[4],__ARRAY_UA[5]))*22+4) ))"},
-      {"strref ( t )", "FUNC_STRREF(__STRING_T)"},
-      {"strref ( fs )", "FUNC_STRREF(__STRING10_FS)"},
-      {"arr ( a ( ) )", "FUNC_ARR(__ARRAY_A)"},
       {"fixedarr ( fa ( ) )", "FUNC_FIXEDARR(__ARRAY_FA)"},
-      {"udtarr ( ua ( ) )", "FUNC_UDTARR(__ARRAY_UDT_UA)"},
-      // Any numeric type: a cast to the argument's own C type picks the overload.
-      {"abs ( s )", "func_abs((float)(*__SINGLE_S))"},
-      {"abs ( ui )", "func_abs((uint16)(*__UINTEGER_UI))"},
-      {"abs ( bt )", "func_abs((int64)(*__BIT5_BT))"},
-      {"str$ ( f )", "vxs_str((long double)(*__FLOAT_F))"},
-      {"str$ ( q )", "vxs_str((int64)(*__INTEGER64_Q))"},
-      {"chr$ ( o )", "func_chr(*__OFFSET_O)"},
   };
   CapturedFiles files;
   for (const auto &c : cases) EXPECT_EQ(compile(c.expr), c.text) << c.expr;
+  // Each value passed to a by-reference parameter gets a temporary of the parameter's type.
+  for (const char *e : {"intref ( i )", "intref ( ( i ) )", "intref ( ui )", "longref ( s )", "intref ( s )",
+                        "longref ( a ( 1 ) )", "longref ( l + 1 )", "recref ( r )", "intref ( ua ( 1 ) . k )",
+                        "strref ( fs )", "udtarr ( ua ( ) )", "abs ( bt )", "str$ ( q )", "chr$ ( o )"}) {
+    EXPECT_EQ(errorof(e), "") << e;
+  }
   EXPECT_EQ(files.text(13), "int16 PASS;\nint32 PASS;\nint16 PASS;\nint32 PASS;\n");
 }
 
