@@ -37,7 +37,7 @@ bool compilestart() {
   HashReset();
   HashInsertReservedWords();
   tables.startpass();
-  startpass();
+  pass.start();
   statementstate = StatementState();
   resetlibraries();
   declarations = DeclarationState();

@@ -243,7 +243,7 @@ void mainpassstart() {
   // On the editor road a TYPE block that the pre-pass left open stays open in the
   // main pass, as it always has; the console road starts outside any.
   int32 typeblockstate = pass.typeblockstate;
-  startpass();
+  pass.start();
   mainpass = MainPass();
   if (c.editormode) pass.typeblockstate = typeblockstate;
   else

@@ -5,15 +5,6 @@
 #include <vector>
 #include "runtime/core/types.h"
 
-// Fixed limits of the compiler's tables; an index past one is an internal error.
-constexpr int32 MAXBLOCKS = 1000;          // open blocks (block stack 0 to 1000)
-constexpr int32 MAXUDTS = 1000;            // user types (1 to 1000)
-constexpr int32 MAXUDTELEMENTS = 1000;     // user-type elements over all types
-constexpr int32 MAXINCLUDELEVEL = 100;     // nested $INCLUDE files
-constexpr int32 MAXSUFFIXSWAPS = 10000;    // SHARED suffix swaps in one routine
-constexpr int32 MAXARGUMENTS = 100;        // arguments of one routine
-constexpr int32 MAXDIMENSIONFIXES = 1001;  // entries 0 to 1000
-
 // The two roads that the command line chooses.
 enum : int32 { ROAD_EDITOR = 0, ROAD_CONSOLE = 1 };
 

@@ -9,8 +9,8 @@ PassState::PassState() {
   for (int i = 1; i <= 27; i++) defaultsuffix[i] = "!";
 }
 
-void startpass() {
-  pass = PassState();
-  for (int i = 1; i <= 27; i++) pass.defaulttypename[i] = "SINGLE";
-  pass.ambiguouslabels = compiler.elementseparator;
+void PassState::start() {
+  *this = PassState();
+  for (int i = 1; i <= 27; i++) defaulttypename[i] = "SINGLE";
+  ambiguouslabels = compiler.elementseparator;
 }

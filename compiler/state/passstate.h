@@ -5,9 +5,9 @@
 #include <vector>
 #include "runtime/core/types.h"
 #include "compiler/source/fragments.h"
-#include "compiler/state/mainmodule.h"
+#include "compiler/state/limits.h"
 
-// Starts fresh (startpass) at compilestart, before the pre-pass, and again at
+// Starts fresh (start) at compilestart, before the pre-pass, and again at
 // mainpassstart, before the main pass.
 struct PassState {
   PassState();
@@ -61,12 +61,12 @@ struct PassState {
   // Upper-case names compiled as SUB calls although written like labels, each
   // followed by elementseparator and led by one.
   std::string ambiguouslabels = "\r";
+
+  // A fresh record with every letter SINGLE.
+  void start();
 };
 
 extern PassState pass;
-
-// A fresh PassState with every letter SINGLE.
-void startpass();
 
 // The declaration context of the statement in hand: set and cleared around the
 // declarations by the statement compilers (staticdeclaration stays 2 through a

@@ -7,6 +7,7 @@
 #include "compiler/state/compilerstate.h"
 #include "compiler/state/compiletables.h"
 #include "compiler/state/internalerror.h"
+#include "compiler/state/limits.h"
 #include "compiler/state/mainmodule.h"
 #include "compiler/state/mainpass.h"
 #include "compiler/state/passstate.h"

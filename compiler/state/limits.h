@@ -1,0 +1,11 @@
+// The fixed limits of the compiler's tables; an index past one is an internal error.
+#pragma once
+#include "runtime/core/types.h"
+
+constexpr int32 MAXBLOCKS = 1000;          // open blocks (block stack 0 to 1000)
+constexpr int32 MAXUDTS = 1000;            // user types (1 to 1000)
+constexpr int32 MAXUDTELEMENTS = 1000;     // user-type elements over all types
+constexpr int32 MAXINCLUDELEVEL = 100;     // nested $INCLUDE files
+constexpr int32 MAXSUFFIXSWAPS = 10000;    // SHARED suffix swaps in one routine
+constexpr int32 MAXARGUMENTS = 100;        // arguments of one routine
+constexpr int32 MAXDIMENSIONFIXES = 1001;  // entries 0 to 1000
