@@ -1,9 +1,15 @@
-// The compile driver's shared steps: the compile reset and compile start, the
+// The compile driver: its two roads, the compile reset and compile start, the
 // console road up to the end of the pre-pass, and the console's error exit.
 #pragma once
 #include <string>
 #include <vector>
 #include "runtime/core/types.h"
+
+// Roads of the compile driver after the start-up.
+void consoleroad();
+void editorroad();
+// The main pass, the end of pass and the build of the console road.
+void consolemainpass();
 
 // A fresh compile: closes every file, re-takes the instance lock, clears what
 // passes learn. Then compilestart.

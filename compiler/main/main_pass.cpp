@@ -6,7 +6,7 @@
 #include "compiler/state/state.h"
 #include "compiler/main/prepass.h"
 #include "compiler/main/console.h"
-#include "compiler/main/m2neighbours.h"
+#include "compiler/main/neighbours.h"
 #include "compiler/source/source.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // statements of a block IF with the END IFs it needs, and the two statements
 // decided here: DATA and the assignment (with or without LET).
 #include "compiler/main/mainpass.h"
-#include "compiler/main/m2neighbours.h"
+#include "compiler/main/neighbours.h"
 #include "compiler/source/source.h"
 
 namespace {
