@@ -195,7 +195,7 @@ static void move_with_room(vxs *a, vxs *b, uint32 total) {
   a->len = total;
 }
 
-vxs *vxs_append(vxs *a, vxs *b) {
+vxs *vxs_append_other(vxs *a, vxs *b) {
   uint64 total = static_cast<uint64>(a->len) + b->len;
   bool plain = !a->tmp && !a->readonly && !a->fixed && !a->cmem_resident && !a->field_link && !vxs_shared_tmp;
   if (!plain || !a->len || !b->len || total > vxs_max_length) return vxs_set(a, vxs_add(a, b));

@@ -7,7 +7,21 @@
 
 vxs *vxs_set(vxs *dest, vxs *src);
 vxs *vxs_add(vxs *a, vxs *b);
-vxs *vxs_append(vxs *a, vxs *b);  // vxs_set(a, vxs_add(a, b)), in place where it can be
+vxs *vxs_append_other(vxs *a, vxs *b);
+// vxs_set(a, vxs_add(a, b)), in place where it can be; one byte onto a variable that
+// ends the main heap is stored here.
+inline vxs *vxs_append(vxs *a, vxs *b) {
+  vxs_heap &h = vxs_main_heap;
+  if (b->len == 1 && !b->tmp && a->len && !(a->tmp | a->readonly | a->fixed | a->cmem_resident) && !a->field_link &&
+      !vxs_shared_tmp && a->heap_slot + 1 == vxs_main_list.next && a->len < vxs_max_length &&
+      a->chr + a->len < h.base + h.size) {
+    a->chr[a->len++] = b->chr[0];
+    uint64 end = static_cast<uint64>(a->chr + a->len - h.base);
+    if (end > h.top) h.top = end;
+    return a;
+  }
+  return vxs_append_other(a, b);
+}
 
 int32 vxs_equal(vxs *a, vxs *b);
 int32 vxs_notequal(vxs *a, vxs *b);

@@ -7,7 +7,8 @@
 #   - start-up to exit of a program that only runs SYSTEM
 # Short runs are repeated and their median shown; a BASIC program and its C++
 # twin run in turn, and the ratio is the median of the pairs' ratios. The BASIC
-# times include the start-up (last line), which the loops make small. Targets: loops at most 1.5 x C++,
+# times include the start-up (last line), which the loops make small; the string
+# loop is also timed alone, from a run ten times as long. Targets: loops at most 1.5 x C++,
 # 10-line build at most 0.45 s, 5,000-line build at most 10 s, start-up at most 0.1 s.
 # Pass the installation folder as the argument (default build/zelv).
 set -e
@@ -96,6 +97,9 @@ int main() {
   std::printf("%ld\n", n);
 }
 CPP
+# The same loops ten times as long: the difference of the two gives the loop's own time.
+sed 's/3000000/30000000/' "$work/strings.bas" > "$work/strings10.bas"
+sed 's/3000000/30000000/' "$work/strings.cpp" > "$work/strings10.cpp"
 cat > "$work/printfile.bas" <<'BAS'
 OPEN "printfile.txt" FOR OUTPUT AS #1
 FOR i& = 1 TO 1000000
@@ -145,8 +149,8 @@ build() {
     echo "zelv -c $1.bas failed; see $install/internal/temp/build.log"; exit 1; }
   mv "$install/$1" "$work/$1"
 }
-for p in loops strings printfile empty; do build "$p"; done
-for p in loops strings printfile; do g++ -O2 -o "$work/${p}_cpp" "$work/$p.cpp"; done
+for p in loops strings strings10 printfile empty; do build "$p"; done
+for p in loops strings strings10 printfile; do g++ -O2 -o "$work/${p}_cpp" "$work/$p.cpp"; done
 
 echo "== built programs (wall time; C++ built with g++ -O2)"
 row() { printf '%-34s BASIC %7.3f s   C++ %7.3f s   ratio %6.2f\n' "$1" $2; }
@@ -154,7 +158,13 @@ run_in_work() { (cd "$work" && "./$1"); }
 row "nested loops (5*10^8 passes)" "$(paired 5 loops loops_cpp)"
 (cd "$work" && ZELV_SCREEN="$work/loops.screen" ./loops >/dev/null 2>&1)
 echo "  results: BASIC $(head -1 "$work/loops.screen" | tr -s ' ')   C++ $("$work/loops_cpp")"
-row "string building (3*10^6 appends)" "$(paired 3 strings strings_cpp)"
+strings=$(paired 3 strings strings_cpp)
+row "string building (3*10^6 appends)" "$strings"
+# This loop is short beside the start-up; 27*10^6 more appends show the loop alone.
+read -r sb sc _ <<<"$strings"
+read -r lb lc _ <<<"$(paired 3 strings10 strings10_cpp)"
+awk -v b="$sb" -v c="$sc" -v B="$lb" -v C="$lc" 'BEGIN{x = (B - b) / 9; y = (C - c) / 9;
+  printf "  the loop alone, per 3*10^6:      BASIC %7.3f s   C++ %7.3f s   ratio %6.2f\n", x, y, (y > 0) ? x / y : 0}'
 row "PRINT # to a file (10^6 lines)" "$(paired 3 printfile printfile_cpp)"
 cmp -s "$work/printfile.txt" "$work/printfile_cpp.txt" || echo "  (the two files differ)"
 
