@@ -219,7 +219,8 @@ bool field_store(const std::string &f, uint32 t, void *dest) {
     store_bytes(dest, v, 8);
     return true;
   }
-  if (size >= 1 && size <= 32) {
+  bool bits = (t & input_type_bit_aligned) != 0;
+  if (size >= 1 && (size <= 32 || (bits && size < 64))) {
     uint64 top = (size == 32 ? 0xFFFFFFFFull : (1ull << size) - 1);
     uint64 v = 0;
     if (f.empty() || (f == "-" && !is_unsigned)) {
@@ -236,7 +237,15 @@ bool field_store(const std::string &f, uint32 t, void *dest) {
       v = std::strtoull(d.c_str(), nullptr, 10);
       if (neg) v = 0 - v;
     }
-    if (!(t & input_type_bit_aligned)) store_bytes(dest, v, size / 8);
+    if (!bits) {
+      store_bytes(dest, v, size / 8);
+      return true;
+    }
+    // A _BIT variable is held in a whole int32 (up to 32 bits) or int64: the value
+    // is sign-extended from its top bit, as a hexadecimal FFFF gives -1 in an INTEGER.
+    v &= top;
+    if (!is_unsigned && (v >> (size - 1)) & 1) v |= ~top;
+    store_bytes(dest, v, size <= 32 ? 4 : 8);
     return true;
   }
   return true;  // sizes with no check store nothing
