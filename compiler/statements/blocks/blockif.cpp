@@ -21,7 +21,6 @@ std::string ifcondition(Statement &s) {
 
 // The level of the IF that ELSE or ELSEIF belongs to: the top entry.
 int32 openif(const std::string &message) {
-  const MainModule &m = mainmodule;
   if (pass.blocklevel == 0 || pass.blocktype[pass.blocklevel] != BLOCK_IF) compileerror(message);
   return pass.blocklevel;
 }

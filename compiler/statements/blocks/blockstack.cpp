@@ -37,7 +37,6 @@ void openblockreport() {
 }
 
 int32 findblock(int16 first, int16 last) {
-  const MainModule &m = mainmodule;
   for (int32 i = pass.blocklevel; i >= 1; i--) {
     if (pass.blocktype[i] >= first && pass.blocktype[i] <= last) return i;
   }

@@ -129,7 +129,6 @@ void closecase() {
 }
 
 bool selecttop() {
-  const MainModule &m = mainmodule;
   int16 kind = pass.blocklevel ? pass.blocktype[pass.blocklevel] : 0;
   return kind >= BLOCK_SELECT && kind <= BLOCK_SELECT + 7;
 }

@@ -33,7 +33,6 @@ void appendentry(std::string &list, const std::string &entry) {
 
 // The three-element entry of STATIC name() that matches, or 0.
 bool listedstatic(std::string &name, const std::string &listed, int32 method) {
-  const CompilerState &c = compiler;
   int32 n = elementcount(pass.staticarraylist);
   for (int32 k = 1; k + 2 <= n; k += 3) {
     std::string entry = elementat(pass.staticarraylist, k);

@@ -16,7 +16,6 @@ std::string num(int64 n) { return integertext((int32)n); }
 }  // namespace
 
 void writeerasecode() {
-  const CompilerState &c = compiler;
   const IdEntry &e = tables.currentrecord;
   const std::string a = bas::rtrim(e.runtimename);
   int32 t = e.arrayelementtype;

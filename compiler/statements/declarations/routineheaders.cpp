@@ -43,7 +43,6 @@ std::string readalias(const std::string &element) {
 }
 
 int32 requireddimensions(int32 routine, int32 position) {
-  const MainModule &m = mainmodule;
   int32 found = 0;
   for (int32 k = 0; k <= tables.dimensionfixlast; k++) {
     if (tables.dimensionfixroutine[k] == routine && tables.dimensionfixposition[k] == position)

@@ -185,7 +185,6 @@ TEST(Dim2, UserTypeScalars) {
 TEST(Dim2, FixedLengthsFromConstants) {
   startdecl("constlength");
   auto constant = [](const std::string &name, int32 type, int64 i, long double real, int32 scope) {
-    CompilerState &c = compiler;
     tables.constantscope.push_back(scope);
     tables.constantset.push_back(1);
     tables.constanttype.push_back(type);
