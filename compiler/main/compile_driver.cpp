@@ -35,12 +35,6 @@ void editorfurtherpass() {
   ex.pendingrequest = editorrequestof(REQUEST_FEEDAGAIN);
 }
 
-std::string shellquote(const std::string &path) {
-  std::string q = "'";
-  for (char ch : path) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  return q + "'";
-}
-
 // The editor's three status rows cleared, the message on the first, the
 // editor's page shown.
 void showstarting() {
@@ -60,7 +54,7 @@ void runprogram() {
   EditorExchange &ex = editorexchange;
   MainModule &m = mainmodule;
   showstarting();
-  std::string command = m.ostag == "LNX" ? shellquote("./" + m.outputname + m.exeextension)
+  std::string command = m.ostag == "LNX" ? quotepath("./" + m.outputname + m.exeextension)
                                          : "\"\"" + m.outputname + m.exeextension + "\"\"";
   vxs *s = vxs_new_txt_len(command.data(), (uint32)command.size());
   if (ex.editorrunmode == 1) sub_shell3(s);

@@ -1,6 +1,6 @@
 // INPUT and LINE INPUT from the keyboard, INPUT # and LINE INPUT # from a file.
 #include "compiler/statements/statementsinternal.h"
-#include "compiler/statements/neighbours.h"
+#include "compiler/decl/decl.h"
 #include "compiler/expr/expr.h"
 
 namespace {

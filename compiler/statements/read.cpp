@@ -2,7 +2,7 @@
 // through sub_read_string, a number through a store of the read function that
 // suits its type.
 #include "compiler/statements/statementsinternal.h"
-#include "compiler/statements/neighbours.h"
+#include "compiler/decl/decl.h"
 #include "compiler/expr/expr.h"
 
 namespace {

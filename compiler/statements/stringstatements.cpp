@@ -5,7 +5,7 @@
 // array).
 #include <cstdlib>
 #include "compiler/statements/statementsinternal.h"
-#include "compiler/statements/neighbours.h"
+#include "compiler/decl/decl.h"
 #include "compiler/expr/expr.h"
 
 namespace {
