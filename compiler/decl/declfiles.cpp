@@ -13,7 +13,7 @@ namespace {
 
 void reopen(Fragment f, const std::string &name) {
   closefragment(f);
-  openfragment(f, compiler.tempfolder + name, COMPILERFILE_APPEND);
+  openfragment(f, mainmodule.tempfolder + name, COMPILERFILE_APPEND);
 }
 
 }  // namespace

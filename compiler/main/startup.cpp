@@ -53,7 +53,6 @@ static void settempfolder(int32 n) {
     m.tempfolder = ".\\internal\\temp" + suffix + "\\";
     m.buildtempfolder = "..\\\\temp" + suffix + "\\\\";
   }
-  compiler.tempfolder = m.tempfolder;  // where the declarations reopen Data and Free
 }
 
 void claimtempfolder() {

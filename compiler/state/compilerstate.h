@@ -38,7 +38,6 @@ struct CompilerState {
 
   // Set while registerbuiltins registers the built-ins.
   int16 builtinregistration = 0;
-  std::string tempfolder;  // the instance's temporary folder, ending in a separator
 
   // Layout texts of the line.
   std::string linelayout;

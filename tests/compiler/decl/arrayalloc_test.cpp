@@ -302,7 +302,7 @@ TEST(ArrayAlloc, BoundsLayoutAndSplitting) {
 TEST(ArrayAlloc, DebugTraceCountsTheDimensions) {
   startdecl("trace");
   compiler.debugmode = 1;
-  openfragment(Fragment::Trace, compiler.tempfolder + "debug.txt", COMPILERFILE_OUTPUT);
+  openfragment(Fragment::Trace, mainmodule.tempfolder + "debug.txt", COMPILERFILE_OUTPUT);
   dim("a", "LONG", 0, "2 , 3");
   compiler.debugmode = 0;
   std::string trace = closeandread("debug.txt");

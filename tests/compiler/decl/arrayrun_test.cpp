@@ -220,7 +220,7 @@ std::string buildharness(std::string &log) {
   statement("dim_o", 0, "o", "LONG", "n , n");
   compilerfilecloseall();
 
-  std::string dir = compiler.tempfolder;
+  std::string dir = mainmodule.tempfolder;
   std::string source = "#include \"runtime/runtime.h\"\n#include <cstdio>\n#include <cstdlib>\n#include <cstring>\n"
                        "#include <string>\n"
                        "void event_trap_run(int32, int32, int64) {}\n"

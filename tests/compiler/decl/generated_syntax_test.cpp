@@ -42,7 +42,7 @@ TEST(GeneratedDeclarations, CompileAgainstTheRuntimeHeaders) {
   closefragment(Fragment::Free);
   enterroutine(1, "SUB_FOO");
   closefragment(Fragment::Main);
-  openfragment(Fragment::Main, compiler.tempfolder + "sub1.txt", COMPILERFILE_OUTPUT);
+  openfragment(Fragment::Main, mainmodule.tempfolder + "sub1.txt", COMPILERFILE_OUTPUT);
   n = 0;
   for (const char *t : types) {
     std::string v = "r" + std::to_string(n++);
@@ -66,7 +66,7 @@ TEST(GeneratedDeclarations, CompileAgainstTheRuntimeHeaders) {
   compileassignment(list, elementcount(list), layout);
   compilerfilecloseall();
 
-  std::string path = compiler.tempfolder + "syntax_check.cpp";
+  std::string path = mainmodule.tempfolder + "syntax_check.cpp";
   std::ofstream out(path, std::ios::binary);
   out << "#include \"runtime/runtime.h\"\n#include <cstring>\nstatic ptrszint tmp_long;\nstatic uint32 vxs_tmp_base;\n"
       << generated("global.txt") << "void main_data(){\n"

@@ -49,7 +49,7 @@ void declaretargets() {
 // layout receives the store's layout.
 std::string storelines(const std::string &ref, int32 type, const std::string &source, int32 form, std::string &layout) {
   closefragment(Fragment::Main);
-  openfragment(Fragment::Main, compiler.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
+  openfragment(Fragment::Main, mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
   exprstate.operationorderlevel = 0;
   compiler.compileerrorflag = 0;
   storereference(ref, type, form == 0 ? elements(source) : source, form, layout);
@@ -192,7 +192,7 @@ TEST(Assignment, FormsLayoutAndErrors) {
   std::string layout;
   auto assign = [&layout](const std::string &statement) {
     closefragment(Fragment::Main);
-    openfragment(Fragment::Main, compiler.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
+    openfragment(Fragment::Main, mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
     exprstate.operationorderlevel = 0;
     std::string list = elements(statement);
     compileassignment(list, elementcount(list), layout);
