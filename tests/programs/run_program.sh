@@ -16,7 +16,11 @@ rm -rf "$work" && mkdir -p "$work"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 unset ZELV_SCRIPT
 if ! ZELV_SCREEN="$work/compile.txt" "$install/zelv" -c "$source" >/dev/null 2>"$work/compile.err"; then
-  echo "zelv -c failed:"; cat "$work/compile.txt"; exit 1
+  echo "zelv -c failed:"; cat "$work/compile.txt"
+  # A failed C++ build names its log, which the folder's next build overwrites.
+  log=$(sed -n 's/^Build log: *//p' "$work/compile.txt" | head -n 1 | sed 's/ *$//')
+  [ -n "$log" ] && [ -f "$log" ] && { echo "--- $log"; cat "$log"; }
+  exit 1
 fi
 # The executable lies in the installation folder; it runs in a folder of its own.
 mv "$install/$name" "$work/$name" || exit 1
