@@ -54,21 +54,6 @@ class LibraryBuild : public ::testing::Test {
   }
 };
 
-TEST_F(LibraryBuild, StaticLibraryByValueAndByReference) {
-  library("libfoo.a", csource);
-  std::string screen = compile("DECLARE LIBRARY \"foo\"\n"
-                               "  FUNCTION addone& (BYVAL x&)\n"
-                               "  SUB change (s$, n%)\n"
-                               "END DECLARE\n"
-                               "PRINT addone&(41)\n"
-                               "a$ = \"abc\": n% = 6\n"
-                               "change a$, n%\n"
-                               "PRINT a$; n%\n"
-                               "SYSTEM\n");
-  std::string out = runprogram();
-  EXPECT_EQ(out.substr(0, 12), " 42\nXbc 7\n\n\n") << screen << out;
-}
-
 // The program that calls both routines of a library named name, in a block of kind.
 std::string callingprogram(const std::string &kind, const std::string &name) {
   return "DECLARE " + kind + "LIBRARY \"" + name +
@@ -81,6 +66,13 @@ std::string callingprogram(const std::string &kind, const std::string &name) {
          "change a$, n%\n"
          "PRINT a$; n%\n"
          "SYSTEM\n";
+}
+
+TEST_F(LibraryBuild, StaticLibraryByValueAndByReference) {
+  library("libfoo.a", csource);
+  std::string screen = compile(callingprogram("", "foo"));
+  std::string out = runprogram();
+  EXPECT_EQ(out.substr(0, 12), " 42\nXbc 7\n\n\n") << screen << out;
 }
 
 TEST_F(LibraryBuild, EveryKindOfLibraryRuns) {
