@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 #include "tests/support/file_text.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/install_test.h"
 
 namespace {
 
@@ -36,16 +36,9 @@ int processes_in(const std::string &folder) {
   return n;
 }
 
-class BuiltProgram : public ::testing::Test {
+class BuiltProgram : public InstallTest {
  protected:
-  std::string install;
-  void SetUp() override {
-    install = make_test_install("signal_exit", true);
-    ASSERT_FALSE(install.empty());
-  }
-  void TearDown() override {
-    if (!remove_folder(install)) ADD_FAILURE() << "cleanup";
-  }
+  BuiltProgram() : InstallTest("signal_exit", true) {}
   bool compile(const std::string &name, const std::string &text) {
     std::ofstream(install + "/" + name + ".bas") << text;
     std::string cmd = "cd '" + install + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./zelv -c " + name +

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 #include "tests/support/file_text.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/install_test.h"
 
 namespace {
 
@@ -19,16 +19,9 @@ bool exists(const std::string &path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-class ConsoleBuild : public ::testing::Test {
+class ConsoleBuild : public InstallTest {
  protected:
-  std::string install;
-  void SetUp() override {
-    install = make_test_install("console_build", true);
-    ASSERT_FALSE(install.empty());
-  }
-  void TearDown() override {
-    if (!remove_folder(install)) ADD_FAILURE() << "cleanup";
-  }
+  ConsoleBuild() : InstallTest("console_build", true) {}
   // The shell command that runs zelv -c on a program and keeps its screen.
   std::string compilecommand(const std::string &name) {
     return "cd '" + install + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=" + name +

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 #include "tests/support/file_text.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/install_test.h"
 
 namespace {
 
@@ -15,16 +15,9 @@ namespace {
 const char *csource = "int addone(int x) { return x + 1; }\n"
                       "void change(char *s, short *n) { s[0] = 'X'; *n = *n + 1; }\n";
 
-class LibraryBuild : public ::testing::Test {
+class LibraryBuild : public InstallTest {
  protected:
-  std::string install;
-  void SetUp() override {
-    install = make_test_install("library_build", true);
-    ASSERT_FALSE(install.empty());
-  }
-  void TearDown() override {
-    if (!remove_folder(install)) ADD_FAILURE() << "cleanup";
-  }
+  LibraryBuild() : InstallTest("library_build", true) {}
   void write(const std::string &name, const std::string &text) { std::ofstream(install + "/" + name) << text; }
   // Runs a shell command inside the installation; its exit code.
   int run(const std::string &command) {
