@@ -8,6 +8,8 @@
 // return its layout text in `layout`; the caller joins it to the line's layout.
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 #include "runtime/core/types.h"
 #include "compiler/statements/statement.h"
 
@@ -27,6 +29,17 @@ extern DeclarationState declarations;
 // Joins every "." that stands between two elements into one name with the
 // encoded dot, in both lists.
 void joindottedelements(std::string &upper, std::string &cased);
+
+// The parameters of a SUB or FUNCTION header whose list stands in elements 3
+// ("(") to count (")"): the first and last element of each, split at commas
+// outside brackets; compile errors for an empty parameter or an open bracket.
+std::vector<std::pair<int32, int32>> parameterranges(const std::string &list, int32 count);
+// The idtable index of the routine that a SUB or FUNCTION header names (kind 1
+// FUNCTION, 2 SUB), its record left in tables.currentrecord, with its name and
+// type symbol as written;
+// compile errors for no name, a SUB with a type symbol and a routine the pre-pass
+// did not register.
+int32 findheaderroutine(const std::string &cased, int32 count, int32 kind, std::string &name, std::string &suffix);
 
 // The default-type entry of a name: 27 for "_", else 1 to 26 for its first letter.
 int32 defaultletterentry(const std::string &name);

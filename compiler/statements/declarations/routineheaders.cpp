@@ -114,23 +114,11 @@ std::vector<Parameter> readparameters(const std::string &upper, const std::strin
   if (n <= 2) return list;
   if (elementat(upper, 3) != "(") compileerror("Expected (");
   if (elementat(upper, n) != ")") compileerror("Expected )");
-  if (n == 4) return list;
-  int32 depth = 0, start = 4;
-  for (int32 i = 4; i <= n - 1; i++) {
-    std::string e = elementat(upper, i);
-    if (e == "(") depth++;
-    else if (e == ")")
-      depth--;
-    if (depth != 0 || (e != "," && i != n - 1)) continue;
-    int32 end = e == "," ? i - 1 : i;
-    if (e == "," && i == n - 1) compileerror("Expected , ... )");
-    if (end < start) compileerror("Expected ... ,");
+  for (const auto &[start, end] : parameterranges(upper, n)) {
     // The record holds MAXARGUMENTS parameters.
     if ((int32)list.size() == MAXARGUMENTS) compileerror("SUB/FUNCTION has more than 100 parameters");
     list.push_back(readparameter(upper, cased, start, end, (int32)list.size() + 1));
-    start = i + 1;
   }
-  if (start <= n - 1) compileerror("Expected )");
   return list;
 }
 
@@ -195,6 +183,36 @@ void registerheader(const PrepassStatement &s) {
 }
 
 }  // namespace
+
+std::vector<std::pair<int32, int32>> parameterranges(const std::string &list, int32 count) {
+  std::vector<std::pair<int32, int32>> out;
+  if (count <= 4) return out;
+  int32 depth = 0, start = 4;
+  for (int32 i = 4; i <= count - 1; i++) {
+    std::string e = elementat(list, i);
+    if (e == "(") depth++;
+    else if (e == ")")
+      depth--;
+    if (depth != 0 || (e != "," && i != count - 1)) continue;
+    int32 end = e == "," ? i - 1 : i;
+    if (e == "," && i == count - 1) compileerror("Expected , ... )");
+    if (end < start) compileerror("Expected ... ,");
+    out.emplace_back(start, end);
+    start = i + 1;
+  }
+  if (start <= count - 1) compileerror("Expected )");
+  return out;
+}
+
+int32 findheaderroutine(const std::string &cased, int32 count, int32 kind, std::string &name, std::string &suffix) {
+  if (count == 1) compileerror("Expected name after SUB/FUNCTION");
+  name = elementat(cased, 2);
+  suffix = splitsymbol(name);
+  if (kind == 2 && !suffix.empty()) compileerror("Type symbols after a SUB name are invalid");
+  for (int32 i : IdMatches(elementat(cased, 2)))
+    if (tables.currentrecord.routinekind == kind) return i;
+  compileerror("Unregistered SUB/FUNCTION encountered");
+}
 
 void prepassroutine(const PrepassStatement &s) { registerheader(s); }
 

@@ -42,23 +42,10 @@ void addsymbollookup(const std::string &symbol, int32 kind) {
   tables.symbollookupkind[k] = kind;
 }
 
-// The parameter texts between the brackets, split at commas of depth 0.
+// The parameter texts between the brackets.
 std::vector<std::string> parameterlists(const std::string &cased, int32 count) {
   std::vector<std::string> out;
-  if (count <= 4) return out;
-  int32 depth = 0, start = 4;
-  for (int32 i = 4; i <= count - 1; i++) {
-    std::string e = elementat(cased, i);
-    if (e == "(") depth++;
-    else if (e == ")")
-      depth--;
-    if (depth != 0 || (e != "," && i != count - 1)) continue;
-    int32 end = e == "," ? i - 1 : i;
-    if (e == "," && i == count - 1) compileerror("Expected , ... )");
-    if (end < start) compileerror("Expected ... ,");
-    out.push_back(elementrange(cased, start, end));
-    start = i + 1;
-  }
+  for (const auto &[start, end] : parameterranges(cased, count)) out.push_back(elementrange(cased, start, end));
   return out;
 }
 
@@ -159,18 +146,8 @@ void compilelibraryroutine(const std::string &upperin, const std::string &casedi
   int32 count = elementcount(upper);
   std::string keyword = elementat(upper, 1);
   int16 kind = keyword == "FUNCTION" ? 1 : 2;
-  if (count == 1) compileerror("Expected name after SUB/FUNCTION");
-  std::string name = elementat(cased, 2);
-  std::string suffix = splitsymbol(name);
-  if (kind == 2 && !suffix.empty()) compileerror("Type symbols after a SUB name are invalid");
-  int32 r = 0;
-  for (int32 i : IdMatches(elementat(cased, 2))) {
-    if (tables.currentrecord.routinekind == kind) {
-      r = i;
-      break;
-    }
-  }
-  if (!r) compileerror("Unregistered SUB/FUNCTION encountered");
+  std::string name, suffix;
+  findheaderroutine(cased, count, kind, name, suffix);
   IdEntry routine = tables.currentrecord;
   layout = keyword + blank + name + suffix;
   std::string symbol = bas::rtrim(routine.displayname);

@@ -80,18 +80,8 @@ bool compileroutineheader(Statement &st) {
   if (keyword != "SUB" && keyword != "FUNCTION") return false;
   int16 kind = keyword == "FUNCTION" ? 1 : 2;
   if (!bas::rtrim(pass.currentsubname).empty()) compileerror("Expected END SUB/FUNCTION before " + keyword);
-  if (count == 1) compileerror("Expected name after SUB/FUNCTION");
-  std::string name = elementat(cased, 2);
-  std::string suffix = splitsymbol(name);
-  if (kind == 2 && !suffix.empty()) compileerror("Type symbols after a SUB name are invalid");
-  int32 routine = 0;
-  for (int32 i : IdMatches(elementat(cased, 2))) {
-    if (tables.currentrecord.routinekind == kind) {
-      routine = i;
-      break;
-    }
-  }
-  if (!routine) compileerror("Unregistered SUB/FUNCTION encountered");
+  std::string name, suffix;
+  int32 routine = findheaderroutine(cased, count, kind, name, suffix);
   tables.calltargetid = tables.currentrecord;
   layout = keyword + blank + name + suffix;
   if (count >= 3 && elementat(upper, 3) == "ALIAS") compileerror("ALIAS can only be used with DECLARE LIBRARY");
