@@ -25,6 +25,17 @@ int32 pushloop(int16 kind) {
   return level;
 }
 
+// The condition after WHILE or UNTIL of DO or LOOP (keyword) as a C++ test that is
+// true while the loop goes on; adds its layout.
+std::string loopcondition(Statement &s, const std::string &keyword) {
+  std::string w = word(s, 2);
+  if (w != "WHILE" && w != "UNTIL") compileerror(keyword + " ERROR! Expected WHILE or UNTIL after " + keyword + ".");
+  if (s.count < 3) compileerror(keyword + " ERROR! Expected expression after " + w + ".");
+  addlayout(s, w);
+  std::string c = numericcondition(s, 3, keyword + " ERROR! Cannot accept a STRING type.");
+  return w == "WHILE" ? c : "!(" + c + ")";
+}
+
 }  // namespace
 
 void compilewhile(Statement &s) {
@@ -53,14 +64,7 @@ void compiledo(Statement &s) {
   if (s.count == 1) {
     statementline("do{");
   } else {
-    std::string w = word(s, 2);
-    if (w != "WHILE" && w != "UNTIL") compileerror("DO ERROR! Expected WHILE or UNTIL after DO.");
-    if (s.count < 3) compileerror("DO ERROR! Expected expression after " + w + ".");
-    addlayout(s, w);
-    std::string c = numericcondition(s, 3, "DO ERROR! Cannot accept a STRING type.");
-    if (w == "WHILE") statementline("while((" + c + ")||new_error){");
-    else
-      statementline("while((!(" + c + "))||new_error){");
+    statementline("while((" + loopcondition(s, "DO") + ")||new_error){");
     pass.blocktype[level] = BLOCK_DOCONDITION;
   }
   pass.blocknumber[level] = (int32)nextserial();
@@ -76,14 +80,7 @@ void compileloop(Statement &s) {
   } else {
     statementlabel(s);
     if (kind != BLOCK_DO) compileerror("PROGRAM FLOW ERROR!");
-    std::string w = word(s, 2);
-    if (w != "WHILE" && w != "UNTIL") compileerror("LOOP ERROR! Expected WHILE or UNTIL after LOOP.");
-    if (s.count < 3) compileerror("LOOP ERROR! Expected expression after " + w + ".");
-    addlayout(s, w);
-    std::string c = numericcondition(s, 3, "LOOP ERROR! Cannot accept a STRING type.");
-    if (w == "WHILE") statementline("}while((" + c + ")&&(!new_error));");
-    else
-      statementline("}while((!(" + c + "))&&(!new_error));");
+    statementline("}while((" + loopcondition(s, "LOOP") + ")&&(!new_error));");
     s.eventcheck = 1;
   }
   statementline("dl_exit_" + number(pass.blocknumber[pass.blocklevel]) + ":;");
