@@ -37,6 +37,28 @@ bool lengthconstant(const std::string &text, int64 &v) {
   return false;
 }
 
+// Registers a scalar's type code (in conventional memory when the declaration
+// needs it) and writes its storage, made once in the Data fragment: bytes taken
+// from the top of conventional memory or from the static heap. The variable is
+// set to before + the storage's address + after, then cleared by the line clear.
+void scalarstorage(const DimCall &d, int32 code, const std::string &cname, const std::string &bytes,
+                   const std::string &before, const std::string &after, const std::string &clear) {
+  resetid();
+  tables.currentrecord.vartype = code;
+  bool cmem = needscmem();
+  if (cmem) tables.currentrecord.vartype += ISINCONVENTIONALMEMORY;
+  if (!d.emitcode) return;
+  emit(Fragment::Data, "if(" + cname + "==NULL){");
+  if (cmem) {
+    emit(Fragment::Data, "cmem_sp-=" + bytes + ";");
+    emit(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);");
+  }
+  std::string address = cmem ? "(dblock+cmem_sp)" : "mem_static_malloc(" + bytes + ")";
+  emit(Fragment::Data, cname + "=" + before + address + after + ";");
+  emit(Fragment::Data, clear);
+  emit(Fragment::Data, "}");
+}
+
 }  // namespace
 
 bool udtblock(DimCall &d, const std::string &typetext) {
@@ -58,24 +80,7 @@ bool udtblock(DimCall &d, const std::string &typetext) {
   std::string bytes = integertext((tables.udtbits[i] + 7) / 8);
   cname = d.scopetext + cname;
   if (d.emitcode) emit(pass.declarefile, "void *" + cname + "=NULL;");
-  resetid();
-  tables.currentrecord.vartype = code;
-  if (needscmem()) {
-    tables.currentrecord.vartype += ISINCONVENTIONALMEMORY;
-    if (d.emitcode) {
-      emit(Fragment::Data, "if(" + cname + "==NULL){");
-      emit(Fragment::Data, "cmem_sp-=" + bytes + ";");
-      emit(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);");
-      emit(Fragment::Data, cname + "=(void*)(dblock+cmem_sp);");
-      emit(Fragment::Data, "memset(" + cname + ",0," + bytes + ");");
-      emit(Fragment::Data, "}");
-    }
-  } else if (d.emitcode) {
-    emit(Fragment::Data, "if(" + cname + "==NULL){");
-    emit(Fragment::Data, cname + "=(void*)mem_static_malloc(" + bytes + ");");
-    emit(Fragment::Data, "memset(" + cname + ",0," + bytes + ");");
-    emit(Fragment::Data, "}");
-  }
+  scalarstorage(d, code, cname, bytes, "(void*)", "", "memset(" + cname + ",0," + bytes + ");");
   tables.currentrecord.lookupname = d.writtenname;
   registerid();
   commonend(d);
@@ -112,24 +117,8 @@ void fixedstringblock(DimCall &d, const std::string &typetext) {
     emit(pass.declarefile, "vxs *" + cname + "=NULL;");
     emit(Fragment::Free, "vxs_free(" + cname + ");");
   }
-  resetid();
-  tables.currentrecord.vartype = code;
-  if (needscmem()) {
-    tables.currentrecord.vartype += ISINCONVENTIONALMEMORY;
-    if (d.emitcode) {
-      emit(Fragment::Data, "if(" + cname + "==NULL){");
-      emit(Fragment::Data, "cmem_sp-=" + n + ";");
-      emit(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);");
-      emit(Fragment::Data, cname + "=vxs_new_fixed((uint8*)(dblock+cmem_sp)," + n + ",0);");
-      emit(Fragment::Data, "memset(" + cname + "->chr,0," + n + ");");
-      emit(Fragment::Data, "}");
-    }
-  } else if (d.emitcode) {
-    emit(Fragment::Data, "if(" + cname + "==NULL){");
-    emit(Fragment::Data, cname + "=vxs_new_fixed((uint8*)mem_static_malloc(" + n + ")," + n + ",0);");
-    emit(Fragment::Data, "memset(" + cname + "->chr,0," + n + ");");
-    emit(Fragment::Data, "}");
-  }
+  scalarstorage(d, code, cname, n, "vxs_new_fixed((uint8*)", "," + n + ",0)",
+                "memset(" + cname + "->chr,0," + n + ");");
   tables.currentrecord.bytesize = int32(sizebytes);
   registerdeclaration(d, "$" + n);
 }
