@@ -240,14 +240,10 @@ void compileline(MainPass &mp, const std::string &line) {
 
 void mainpassstart() {
   CompilerState &c = compiler;
-  // On the editor road a TYPE block that the pre-pass left open stays open in the
-  // main pass, as it always has; the console road starts outside any.
-  int32 typeblockstate = pass.typeblockstate;
+  // Both roads start the main pass outside any TYPE or DECLARE LIBRARY block.
   pass.start();
   mainpass = MainPass();
-  if (c.editormode) pass.typeblockstate = typeblockstate;
-  else
-    c.sourcepos = 1;
+  if (!c.editormode) c.sourcepos = 1;
   // The main pass gives each CONST its value again.
   for (int32 i = 1; i <= tables.constantlast; i++) tables.constantset[i] = 0;
 

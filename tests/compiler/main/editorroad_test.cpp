@@ -219,3 +219,21 @@ TEST_F(EditorRoadTest, ACheckAfterAFailedParameterDeclarationStartsClean) {
   EXPECT_NE(read_file("internal/temp/maindata.txt").find("__INTEGER_X=(int16*)mem_static_malloc(2);"),
             std::string::npos);
 }
+
+// A block left open at the end of the program is reported at its opening line on
+// the main pass, which starts outside it (the pre-pass ended inside it).
+TEST_F(EditorRoadTest, AnOpenTypeBlockIsReportedAtItsLine) {
+  std::vector<std::string> got =
+      run({{2, "TYPE t"}, {4, "a AS INTEGER"}, {5, ""}, {4, "TYPE t"}, {4, "a AS INTEGER"}, {5, ""}});
+  std::vector<std::string> want = {"(none)", "#3", "#3", "#7", "#3", "#3", "#8:TYPE without END TYPE@1"};
+  EXPECT_EQ(got, want);
+}
+
+// As on the console road, a DECLARE LIBRARY block left open passes, and its opening
+// line is not read as a line inside it.
+TEST_F(EditorRoadTest, AnOpenLibraryBlockStartsAtItsLine) {
+  std::vector<std::string> got =
+      run({{2, "DECLARE LIBRARY"}, {4, "SUB foo"}, {5, ""}, {4, "DECLARE LIBRARY"}, {4, "SUB foo"}, {5, ""}});
+  std::vector<std::string> want = {"(none)", "#3", "#3", "#7", "#3", "#3", "#6"};
+  EXPECT_EQ(got, want);
+}
