@@ -149,6 +149,10 @@ bool endofpass() {
     pass.sourceline = declarations.typeblockline;
     compileerror("TYPE without END TYPE");
   }
+  if (pass.libraryblockstate) {
+    pass.sourceline = libraries.libraryblockline;
+    compileerror("DECLARE LIBRARY without END DECLARE");
+  }
   openblockreport();
   if (!pass.currentsubname.empty()) compileerror("SUB/FUNCTION without END SUB/FUNCTION");
   emit(Fragment::Errors, "exit(99);");

@@ -14,6 +14,7 @@ struct LibraryState {
   int32 staticlibrary = 0;  // STATIC: no shared objects are searched
   int32 namedlibrary = 0;
   int32 libraryheaderfound = 0;
+  int32 libraryblockline = 0;  // source line of the open block's DECLARE
   // The last library name processed.
   std::string libraryspec, libraryversion, librarypath, librarypathc, libraryname;
   std::string libraryfile, libraryfilec, libraryheader;

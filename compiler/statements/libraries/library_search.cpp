@@ -246,6 +246,7 @@ bool compiledeclarelibrary(Statement &s) {
     return false;
   }
   pass.libraryblockstate = 1;
+  l.libraryblockline = pass.sourceline;
   l.loadedlibrary = l.customtypeblock = l.staticlibrary = 0;
   declarations.dynamicblock = 0;
   int32 first = 3;

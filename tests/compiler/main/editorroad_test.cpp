@@ -229,11 +229,11 @@ TEST_F(EditorRoadTest, AnOpenTypeBlockIsReportedAtItsLine) {
   EXPECT_EQ(got, want);
 }
 
-// As on the console road, a DECLARE LIBRARY block left open passes, and its opening
-// line is not read as a line inside it.
-TEST_F(EditorRoadTest, AnOpenLibraryBlockStartsAtItsLine) {
+// As on the console road, a DECLARE LIBRARY block left open is reported at its
+// opening line, which is not read as a line inside it.
+TEST_F(EditorRoadTest, AnOpenLibraryBlockIsReportedAtItsLine) {
   std::vector<std::string> got =
       run({{2, "DECLARE LIBRARY"}, {4, "SUB foo"}, {5, ""}, {4, "DECLARE LIBRARY"}, {4, "SUB foo"}, {5, ""}});
-  std::vector<std::string> want = {"(none)", "#3", "#3", "#7", "#3", "#3", "#6"};
+  std::vector<std::string> want = {"(none)", "#3", "#3", "#7", "#3", "#3", "#8:DECLARE LIBRARY without END DECLARE@1"};
   EXPECT_EQ(got, want);
 }

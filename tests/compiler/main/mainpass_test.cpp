@@ -83,6 +83,8 @@ TEST_F(MainPassTest, LabelErrorsAtTheirLines) {
       {"ELSEIF a b c\r\n", "Expected THEN", 1},
       {"x = 1\r\nPRINT \"a\".b\r\n", "Invalid '.'", 2},
       {"x = 1\r\nTYPE t\r\na AS LONG\r\n", "TYPE without END TYPE", 2},
+      {"x = 1\r\nDECLARE LIBRARY\r\nSUB f\r\n", "DECLARE LIBRARY without END DECLARE", 2},
+      {"DECLARE DYNAMIC LIBRARY \"m\"\r\n", "DECLARE LIBRARY without END DECLARE", 1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(blanks(c.program));
