@@ -102,8 +102,10 @@ int32 applyoperators(Blocks &b) {
           if ((t2 & ISFLOAT) && bitsof(t2) > s) s = bitsof(t2);
           current = ISFLOAT + s;
         } else {
-          int32 big = std::max(bitsof(t1), bitsof(t2));
-          current = (big == 64 && (t1 & ISUNSIGNED) && (t2 & ISUNSIGNED)) ? ISUNSIGNED + 64 : 64;
+          // An unsigned 64-bit operand makes the operation unsigned, as in C++: u \ 2
+          // divides the unsigned value.
+          auto unsigned64 = [](int32 t) { return bitsof(t) == 64 && (t & ISUNSIGNED); };
+          current = unsigned64(t1) || unsigned64(t2) ? ISUNSIGNED + 64 : 64;
         }
       }
       // The integer type integer operands are computed in (comparisons included).

@@ -87,6 +87,8 @@ TEST_F(Evaluate, Operators) {
       {"a MOD b", 64},
       {"s \\ s", 64},
       {"u \\ u", ISUNSIGNED + 64},
+      {"u \\ a", ISUNSIGNED + 64},
+      {"q + u", ISUNSIGNED + 64},
       {"s * d", ISFLOAT + 64},
       {"s * a", ISFLOAT + 32},
       {"s < d", 32},

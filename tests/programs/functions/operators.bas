@@ -1,7 +1,8 @@
 ' Operators by the types of their operands: whole numbers add and multiply in 64
 ' bits, / divides as a float (of the width the operands ask), \ and MOD round a
 ' float operand first, comparisons give -1 or 0 (a SINGLE against a DOUBLE compares
-' as SINGLE, an unsigned 64-bit value against a signed one compares its bits), ^ and
+' as SINGLE, an unsigned 64-bit value against a signed one compares its bits; one
+' unsigned 64-bit operand makes the operation unsigned), ^ and
 ' NOT, the logical operators, _OFFSET arithmetic and the order of operations.
 DIM a AS INTEGER, b AS INTEGER, l AS LONG, q AS _INTEGER64, u AS _UNSIGNED _INTEGER64
 DIM s AS SINGLE, d AS DOUBLE, f AS _FLOAT, t AS STRING, o AS _OFFSET, uo AS _UNSIGNED _OFFSET
@@ -9,6 +10,7 @@ a = 32767: b = 2: l = 2000000000: q = 9223372036854775806
 PRINT "wide"; a + b; l * l; q + 1; a * b * l
 DIM u2 AS _UNSIGNED _INTEGER64
 u = 18446744073709551615: u2 = 2: PRINT "unsigned"; u + u; u \ u2; u > u2; u = u
+a = 2: PRINT "unsigned mixed"; u \ a; u MOD 10; u > 5; u \ (10 * 10)
 a = -1: PRINT "bits compare"; u = a; -1 = a
 a = 2: b = 3: s = 1
 PRINT "divide"; a / b; s / b; 7 / 2
