@@ -101,6 +101,10 @@ struct lprint_dest_scope {
   }
 };
 
+// The column the next character goes to: 1 after a full last column (the pending
+// new line), so TAB and SPC there start no extra line.
+static int32 print_column(const image_record *im) { return im->newline_pending ? 1 : im->cursor_column; }
+
 // A temporary of a line end (when line_end) followed by spaces.
 static vxs *spaces(bool line_end, int64 count) {
   if (count < 0) count = 0;
@@ -122,7 +126,7 @@ vxs *func_tab(int32 n) {
     column = f ? (int32)f->print_column : 1;
   } else {
     image_record *im = dest_image.rec;
-    column = im->cursor_column;
+    column = print_column(im);
     if (proportional(im)) {
       unit = space_width();
       limit = im->image_width;
@@ -154,11 +158,11 @@ vxs *func_spc(int32 n) {
   int64 room, limit;
   if (proportional(im)) {
     int64 s = space_width();
-    room = (im->image_width - im->cursor_column + 1) / s;
+    room = (im->image_width - print_column(im) + 1) / s;
     limit = im->image_width / s;
   } else {
     limit = text_columns(im);
-    room = limit - im->cursor_column + 1;
+    room = limit - print_column(im) + 1;
   }
   if (limit < 1) limit = 1;
   int64 count = n % limit;
