@@ -84,10 +84,11 @@ TEST_F(MainPassTest, LabelErrorsAtTheirLines) {
       {"x = 1\r\nPRINT \"a\".b\r\n", "Invalid '.'", 2},
       {"x = 1\r\nTYPE t\r\na AS LONG\r\n", "TYPE without END TYPE", 2},
       {"x = 1\r\nDECLARE LIBRARY\r\nSUB f\r\n", "DECLARE LIBRARY without END DECLARE", 2},
-      {"DECLARE DYNAMIC LIBRARY \"m\"\r\n", "DECLARE LIBRARY without END DECLARE", 1},
+      {"DECLARE DYNAMIC LIBRARY \"zelvdyn\"\r\n", "DECLARE LIBRARY without END DECLARE", 1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(blanks(c.program));
+    write_file("libzelvdyn.so", "");  // the dynamic library, in the working folder
     EXPECT_EQ(compile(c.program), c.message);
     if (*c.message) {
       EXPECT_EQ(pass.sourceline, c.line);
