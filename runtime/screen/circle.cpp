@@ -1,5 +1,6 @@
 // CIRCLE: circles, ellipses and arcs with optional radius lines, traced a
 // quadrant at a time by rotating a unit vector and mirroring each point.
+#include <algorithm>
 #include <cmath>
 #include "runtime/screen/screen.h"
 #include "runtime/core/core.h"
@@ -16,6 +17,25 @@ int64 trunc_sat(double v) {
 }
 int64 round_half_away(double v) { return trunc_sat(v < 0 ? v - 0.5 : v + 0.5); }
 int32 clamp32(int64 v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : (int32)v; }
+
+// Beyond this many passes a quadrant (a pixel radius of about 640,000) the trace
+// jumps over the passes whose points all lie far outside the viewport: a point
+// moves at most about a pixel a pass, and a huge radius would otherwise keep the
+// statement busy for hours.
+const int64 far_trace_passes = 1000000;
+
+// Passes that can be skipped after a point whose mirrors lie at least d pixels
+// (in x or in y) outside the viewport.
+int64 passes_to_skip(const image_record *im, int64 icx, int64 icy, int64 px, int64 py) {
+  auto outside = [](double a, double b, double low, double high) {
+    double da = std::max({low - a, a - high, 0.0}), db = std::max({low - b, b - high, 0.0});
+    return std::min(da, db);
+  };
+  double dx = outside((double)icx + px, (double)icx - px, im->viewport_x1, im->viewport_x2);
+  double dy = outside((double)icy + py, (double)icy - py, im->viewport_y1, im->viewport_y2);
+  double d = std::max(dx, dy);
+  return d > 8 ? (int64)std::min((d - 4) / 2, 9.0e18) : 0;
+}
 
 struct arc_test {
   double start, end;
@@ -124,7 +144,13 @@ void sub_circle(double x, double y, double radius, uint32 colour, double start, 
       last = cand;
     }
     cand = p;
-    if (i != n) {
+    int64 skip = n > far_trace_passes && i != n ? std::min(passes_to_skip(im, icx, icy, p.x, p.y), n - i) : 0;
+    if (skip > 1) {
+      i += skip - 1;
+      double angle = (double)(i + 1) * delta;
+      c = std::cos(angle), s = -std::sin(angle);
+      a0 = angle, a1 = PI - angle, a2 = PI + angle, a3 = TWO_PI - angle;
+    } else if (i != n) {
       double nc = c * cd + s * sd, ns = s * cd - c * sd;
       c = nc, s = ns;
       a0 += delta, a1 -= delta, a2 += delta, a3 -= delta;

@@ -1,7 +1,7 @@
 ' Draws with CIRCLE, PAINT, DRAW, GET, PUT and _PUTIMAGE on SCREEN 13, reads the
 ' pixels back with POINT and shows them on the text screen.
 DEFINT A-Z
-DIM res(12) AS STRING
+DIM res(13) AS STRING
 SCREEN 13
 
 ' CIRCLE: the extreme pixels of a circle with the mode's aspect.
@@ -55,7 +55,13 @@ res(11) = "stretch" + STR$(POINT(100, 100)) + STR$(POINT(101, 100)) + STR$(POINT
 _PUTIMAGE (201, 100)-(200, 101), img&
 res(12) = "mirror" + STR$(POINT(200, 100)) + STR$(POINT(201, 100)) + STR$(POINT(200, 101))
 
+' A huge radius: the curve far outside the screen costs no time.
+CLS
+CIRCLE (160, 100), 1E+20, 4
+CIRCLE (160, 1000050), 1000000, 4, , , 1
+res(13) = "giant" + STR$(POINT(160, 50)) + STR$(POINT(160, 49)) + STR$(POINT(160, 100))
+
 SCREEN 0
-FOR i = 1 TO 12
+FOR i = 1 TO 13
     PRINT res(i)
 NEXT
