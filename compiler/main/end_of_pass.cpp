@@ -146,11 +146,11 @@ bool endofpass() {
   pass.sourceline = 0;
   if (!pass.mainmoduleclosed) closemainmodule();
   if (pass.typeblockstate) {
-    pass.sourceline = declarations.typeblockline;
+    reportatline(declarations.typeblockline);
     compileerror("TYPE without END TYPE");
   }
   if (pass.libraryblockstate) {
-    pass.sourceline = libraries.libraryblockline;
+    reportatline(libraries.libraryblockline);
     compileerror("DECLARE LIBRARY without END DECLARE");
   }
   openblockreport();

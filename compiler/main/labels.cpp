@@ -107,7 +107,7 @@ bool labelcheck() {
       int32 flags = 0, ref = 0;
       for (int32 r = HashLookup(form, HASHFLAG_LABEL, flags, ref); r; r = HashLookupNext(flags, ref)) {
         if (labeltable.entries[ref].labelscope == e.refsubnumber) {
-          pass.sourceline = e.firstuseline;
+          reportatline(e.firstuseline);
           compileerror("Common label within a SUB/FUNCTION");
         }
         if (r != 2) break;
@@ -120,7 +120,7 @@ bool labelcheck() {
         trace("Recompiling to resolve label:" + u);
         return false;
       }
-      pass.sourceline = e.firstuseline;
+      reportatline(e.firstuseline);
       compileerror("Label not defined");
     }
     if (e.restoreflag == 1) {
@@ -131,7 +131,7 @@ bool labelcheck() {
         if (r != 2) break;
       }
       if (found != 1) {
-        pass.sourceline = e.firstuseline;
+        reportatline(e.firstuseline);
         compileerror("Ambiguous DATA label");
       }
       emit(Fragment::Global, "ptrszint data_at_LABEL_" + form + "=" + integer64text(e.dataoffset) + ";");

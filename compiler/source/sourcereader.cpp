@@ -13,22 +13,46 @@ bool loadsourcefile(const std::string &name) {
   return ok;
 }
 
+namespace {
+
+// The line that starts at 0-based position p, and in p the start of the next one.
+std::string linefrom(const std::string &b, size_t &p) {
+  size_t e = b.find_first_of("\r\n", p);
+  if (e == std::string::npos) {
+    std::string line = b.substr(p);
+    p = b.size();
+    return line;
+  }
+  std::string line = b.substr(p, e - p);
+  p = e + 1;
+  if (p < b.size() && (b[p] == '\r' || b[p] == '\n') && b[p] != b[e]) p++;
+  return line;
+}
+
+}  // namespace
+
 std::string nextsourceline() {
   CompilerState &c = compiler;
   const std::string &b = c.sourcebuffer;
   if (c.sourcepos < 1) c.sourcepos = 1;
   size_t p = (size_t)c.sourcepos - 1;
   if (p >= b.size()) return "\r";
-  size_t e = b.find_first_of("\r\n", p);
-  if (e == std::string::npos) {
-    c.sourcepos = (int32)b.size() + 1;
-    return b.substr(p);
-  }
-  std::string line = b.substr(p, e - p);
-  size_t next = e + 1;
-  if (next < b.size() && (b[next] == '\r' || b[next] == '\n') && b[next] != b[e]) next++;
-  c.sourcepos = (int32)next + 1;
+  std::string line = linefrom(b, p);
+  c.sourcepos = (int32)p + 1;
   return line;
+}
+
+void reportatline(int32 line) {
+  pass.sourceline = line;
+  if (compiler.editormode || line < 1) return;
+  const std::string &b = compiler.sourcebuffer;
+  size_t p = 0;
+  std::string text;
+  for (int32 n = 1; n <= line; n++) {
+    if (p >= b.size()) return;
+    text = linefrom(b, p);
+  }
+  pass.prepassline = pass.errorfragment = bas::ltrim(bas::rtrim(text));
 }
 
 std::string filepathpart(const std::string &name) {

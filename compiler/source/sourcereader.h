@@ -2,6 +2,7 @@
 // text helpers.
 #pragma once
 #include <string>
+#include "runtime/core/types.h"
 
 // Loads the file into compiler.sourcebuffer (one trailing CHR$(26) dropped) and sets
 // sourcepos to 1. Opens for reading only, never creating the file; returns false
@@ -9,6 +10,9 @@
 bool loadsourcefile(const std::string &name);
 // The next line without its line end (CR, LF, CR LF or LF CR); CHR$(13) at the end.
 std::string nextsourceline();
+// Points the error report at source line n of the program: its number, and on the
+// console road its text, for errors found after the line itself was compiled.
+void reportatline(int32 line);
 // The name up to and including its last compiler.pathseparator; "" when none.
 std::string filepathpart(const std::string &name);
 // The element list upper-cased except for its string-literal elements.

@@ -28,7 +28,7 @@ void addcomma(Statement &s) { s.layout += compiler.joinseparator + ","; }
 void openblockreport() {
   if (pass.blocklevel == 0) return;
   int32 kind = pass.blocktype[pass.blocklevel];
-  pass.sourceline = pass.blockline[pass.blocklevel];
+  reportatline(pass.blockline[pass.blocklevel]);
   if (kind == BLOCK_IF) compileerror("IF without END IF");
   if (kind == BLOCK_FOR) compileerror("FOR without NEXT");
   if (kind == BLOCK_DO || kind == BLOCK_DOCONDITION) compileerror("DO without LOOP");

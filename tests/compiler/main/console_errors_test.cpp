@@ -36,6 +36,16 @@ TEST(ConsoleErrors, MessageFragmentAndLineThenExitCodeOne) {
   } cases[] = {
       {"a = 1\r\nPRINT a\r\nGOTO 20\r\n", {"Label not defined", "Caused by (or after):GOTO 20", "LINE 3:GOTO 20"}},
       {"a = 1\r\n  b =  \r\n", {"Expected ... = expression", "Caused by (or after):B =", "LINE 2:b ="}},
+      // Errors found after their line show that line, not the last one read.
+      {"GOTO 20\r\nPRINT 1\r\n", {"Label not defined", "Caused by (or after):GOTO 20", "LINE 1:GOTO 20"}},
+      {"PRINT 1\r\n  FOR i = 1 TO 3\r\nPRINT i\r\nPRINT 2\r\n",
+       {"FOR without NEXT", "Caused by (or after):FOR i = 1 TO 3", "LINE 2:FOR i = 1 TO 3"}},
+      {"SUB s\r\nIF 1 THEN\r\nPRINT 3\r\nEND SUB\r\n",
+       {"IF without END IF", "Caused by (or after):IF 1 THEN", "LINE 2:IF 1 THEN"}},
+      {"PRINT 1\r\nTYPE t\r\n  a AS INTEGER\r\n",
+       {"TYPE without END TYPE", "Caused by (or after):TYPE t", "LINE 2:TYPE t"}},
+      {"DECLARE LIBRARY\r\nSUB f\r\n",
+       {"DECLARE LIBRARY without END DECLARE", "Caused by (or after):DECLARE LIBRARY", "LINE 1:DECLARE LIBRARY"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.program);
