@@ -30,7 +30,7 @@ std::string files_item(const std::string &name, bool folder) {
 
 files_listing files_list_bytes(const std::string &filespec, bool given) {
   files_listing out;
-  std::string pathspec = given ? filespec : "";
+  std::string pathspec = given ? os_path(filespec.c_str()) : "";
   if (pathspec.empty() || pathspec.back() == '\\' || pathspec.back() == '/') pathspec += "*";
   size_t cut = pathspec.find_last_of("/\\");
   std::string folder = cut == std::string::npos ? "" : pathspec.substr(0, cut + 1);

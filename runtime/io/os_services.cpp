@@ -165,9 +165,8 @@ static bool is_folder(const std::string &path) {
 
 void file_kill_bytes(const std::string &filespec) {
   if (new_error) return;
-  std::string folder, pattern;
-  split_pattern(filespec, &folder, &pattern);
-  std::string os_folder = os_path(folder.c_str());
+  std::string os_folder, pattern;
+  split_pattern(os_path(filespec.c_str()), &os_folder, &pattern);
   DIR *d = opendir(os_folder.empty() ? "." : os_folder.c_str());
   if (!d) {
     error(53);

@@ -11,10 +11,20 @@ char *fix_path_separators(char *text) {
   return text;
 }
 
+// Blanks at the end of a name part are dropped, as the systems the programs come
+// from drop them: a name held in a fixed-length string names the file without its
+// padding.
 std::string os_path(const uint8 *bytes, int64 length) {
-  std::string s(length > 0 ? (const char *)bytes : "", length > 0 ? (size_t)length : 0);
-  for (char &c : s)
+  std::string s;
+  s.reserve(length > 0 ? (size_t)length : 0);
+  for (int64 i = 0; i < length; i++) {
+    char c = (char)bytes[i];
     if (c == '\\') c = '/';
+    if (c == '/')
+      while (!s.empty() && s.back() == ' ') s.pop_back();
+    s += c;
+  }
+  while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
 

@@ -36,6 +36,20 @@ TEST_F(PathsTest, CaseBlindNameTakesTheOneEntryThatMatches) {
   EXPECT_EQ(case_blind_name(absolute), dir + "/GENERAL.BI");
 }
 
+TEST_F(PathsTest, OsPathTurnsSeparatorsAndDropsTrailingBlanksOfEachPart) {
+  struct Case {
+    const char *written, *path;
+  } cases[] = {
+      {"DATA\\SCORES.DAT", "DATA/SCORES.DAT"},
+      {"scores.dat    ", "scores.dat"},
+      {"data  \\x.txt  ", "data/x.txt"},
+      {" lead.txt", " lead.txt"},
+      {"in side.txt", "in side.txt"},
+      {"   ", ""},
+  };
+  for (const Case &c : cases) EXPECT_EQ(os_path(c.written), c.path) << c.written;
+}
+
 TEST_F(PathsTest, OpenersReadTheMatchAndCreateTheNameAsWritten) {
   write_file("INPUT.TXT", "hello\r\n");
   write_file("DATA.BIN", "ABC");
