@@ -166,6 +166,13 @@ static bool threads_end_within(int32 ms) {
   return true;
 }
 
+// The last close of the files. An error still pending (the program ended at the
+// box of an unhandled error) must not make CLOSE skip it, or held writes are lost.
+static void files_close_at_end() {
+  new_error = 0;
+  sub_close(0, 0);
+}
+
 void runtime_shutdown() {
   main_loop_hold = 2;  // a _DEVICES call waiting for the hold goes on, however the loop ended
   stop_program = 1;
@@ -174,7 +181,7 @@ void runtime_shutdown() {
     if (int32 group = shell_hidden_group_now()) kill(-group, SIGTERM);
     if (signal_exit_hook) signal_exit_hook();
     if (!threads_end_within(2000)) {
-      sub_close(0, 0);
+      files_close_at_end();
       screen_write(std::getenv("ZELV_SCREEN"));
       process_exit_now(128 + sig);
     }
@@ -183,7 +190,7 @@ void runtime_shutdown() {
   while (threads_exited != 3) runtime_clock.sleep_ms(16);
   SDL_WaitThread(timer_thread, nullptr);
   lprint_shutdown();
-  sub_close(0, 0);
+  files_close_at_end();
   SDL_ShowCursor(SDL_DISABLE);
   if (mouse_cursor) SDL_FreeCursor(mouse_cursor);
   mouse_cursor = nullptr;
