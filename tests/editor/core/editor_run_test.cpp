@@ -51,3 +51,30 @@ TEST(EditorRun, NamedProgramBuildsAndRunsOnF5) {
   EXPECT_NE(kept.find("PRINT #1, \"typed\"\r\nCLOSE #1\r\n"), std::string::npos) << "saved from the File menu\n"
                                                                                  << kept;
 }
+
+// zelv started from a shell in the program's folder with a relative name: the
+// runtime has entered the installation folder, yet the file of the shell's folder
+// is loaded (it used to be "File not found").
+TEST(EditorRun, RelativeNameIsTakenFromTheFolderZelvWasStartedIn) {
+  namespace fs = std::filesystem;
+  fs::path folder = fs::temp_directory_path() / ("zelv-rel-" + std::to_string(getpid()));
+  fs::create_directories(folder / "sub");
+  const std::string name = "editorrelative" + std::to_string(getpid());
+  std::ofstream(folder / (name + ".bas"), std::ios::binary) << "PRINT \"from the launch folder\"\r\n";
+  std::ofstream(folder / "sub" / (name + ".bas"), std::ios::binary) << "PRINT \"from sub\"\r\n";
+  fs::path here = fs::current_path();
+  struct Case {
+    std::string arg, line;
+  };
+  const Case cases[] = {{name, "PRINT \"from the launch folder\""}, {"sub/" + name + ".bas", "PRINT \"from sub\""}};
+  for (const Case &c : cases) {
+    fs::current_path(folder);
+    program_run r = program_start(ZELV_DIST_DIR "/zelv", {c.arg}, {"ZELV_SCREEN=-", "PWD=" + folder.string()}, 30);
+    fs::current_path(here);
+    EXPECT_EQ(r.code, 0) << c.arg << "\n" << r.err;
+    EXPECT_EQ(r.out.find("File not found"), std::string::npos) << c.arg << "\n" << r.out;
+    EXPECT_NE(r.out.find(" " + name + ".bas "), std::string::npos) << c.arg << "\n" << r.out;
+    EXPECT_NE(r.out.find("\xe2\x94\x82" + c.line), std::string::npos) << c.arg << "\n" << r.out;
+  }
+  fs::remove_all(folder);
+}
