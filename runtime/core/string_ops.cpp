@@ -225,6 +225,11 @@ vxs *func_chr_other(int32 code) {
 }
 
 vxs *func_string(int32 count, int32 byte) {
+  if (byte < 0 || byte > 255) {  // a code, as for CHR$
+    vxs *t = vxs_new(0, 1);
+    error(5);
+    return t;
+  }
   if (count < 0) count = 0;
   vxs *t = vxs_new(static_cast<uint32>(count), 1);
   std::memset(t->chr, byte, static_cast<size_t>(count));

@@ -52,7 +52,7 @@ inline vxs *func_chr(int32 code) {
   return s ? s : func_chr_other(code);
 }
 vxs *func_space(int32 count);
-vxs *func_string(int32 count, int32 byte);
+vxs *func_string(int32 count, int32 byte);  // error 5 for a code outside 0-255
 vxs *func_string(int32 count, vxs *s);  // STRING$(n, text): its first byte; error 5 if empty
 vxs *func_varptr_helper(uint8 type, int32 offset);
 

@@ -174,6 +174,12 @@ TEST_F(StringOps, AscChrSpaceString) {
   EXPECT_EQ(text(func_string(3, lit(""))), "");
   EXPECT_EQ(new_error, 5);
   new_error = 0;
+  for (int32 code : {256, -1}) {
+    EXPECT_EQ(text(func_string(3, code)), "") << code;
+    EXPECT_EQ(new_error, 5);
+    new_error = 0;
+  }
+  EXPECT_EQ(text(func_string(1, 255)), "\xFF");
   EXPECT_EQ(text(func_varptr_helper(3, 0x1234)), std::string("\x03\x34\x12", 3));
 }
 
