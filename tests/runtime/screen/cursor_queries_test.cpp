@@ -85,6 +85,18 @@ TEST_F(CursorTest, ViewPrintCsrlinAndPos) {
   EXPECT_EQ(func_pos(0), 10);
   im->newline_pending = 1;
   EXPECT_EQ(func_csrlin(), 6);
+  vxg_sub_locate(0, 40, 0, 0, 0, 2);  // a column alone: on the row the new line goes to
+  EXPECT_EQ(im->cursor_row, 6);
+  EXPECT_EQ(im->cursor_column, 40);
+  EXPECT_FALSE(im->newline_pending);
+  vxg_sub_locate(12, 75, 0, 0, 0, 3);
+  print("ABCDEF");
+  vxg_sub_locate(0, 40, 0, 0, 0, 2);  // on the viewport's last row it stays there
+  EXPECT_EQ(im->cursor_row, 12);
+  vxg_sub_locate(5, 75, 0, 0, 0, 3);
+  print("ABCDEF");
+  vxg_sub_locate(0, 0, 1, 0, 0, 4);  // no position given: the new line stays owed
+  EXPECT_TRUE(im->newline_pending);
 }
 
 TEST_F(CursorTest, ClsMethodsOnTextPages) {
