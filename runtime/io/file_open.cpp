@@ -17,6 +17,18 @@ int32 file_index_or_error(int32 file_number) {
   return file_number_map[file_number];
 }
 
+// A file open FOR INPUT is at its end where its next byte is Ctrl-Z: reads the
+// byte at the position, goes back there and sets the end flag by it.
+static int32 input_end_probe(int32 index) {
+  file_record &r = file_table[index];
+  int64 at = r.position;
+  uint8 next = 0;
+  int32 code = file_read(index, -1, &next, 1);
+  file_seek(index, at);
+  r.read_past_end = !code && next == 26;
+  return code;
+}
+
 void file_open_bytes(const uint8 *name, int64 name_length, int32 mode, int32 access, int32 lock, int32 file_number,
                      int64 record_length, int32 passed) {
   if (new_error) return;
@@ -82,15 +94,12 @@ void file_open_bytes(const uint8 *name, int64 name_length, int32 mode, int32 acc
   }
   if (mode == OPEN_INPUT && file_size(index) != 0) {
     // A file that begins with Ctrl-Z is at its end at once.
-    uint8 first = 0;
-    int32 code = file_read(index, -1, &first, 1);
+    int32 code = input_end_probe(index);
     if (code) {
       file_record_close(index);
       error(code == FILE_DENIED ? 70 : 75);
       return;
     }
-    file_seek(index, 0);
-    if (first == 26) r.read_past_end = 1;
   }
 }
 
@@ -183,7 +192,16 @@ void sub_seek(int32 file_number, int64 position) {
     byte *= r.record_length;
   }
   int32 code = file_seek(index, byte);
-  if (code) error(code == FILE_NEGATIVE ? 5 : code == FILE_NO_ACCESS ? 54 : code == FILE_BAD_RECORD ? 258 : 75);
+  if (code) {
+    error(code == FILE_NEGATIVE ? 5 : code == FILE_NO_ACCESS ? 54 : code == FILE_BAD_RECORD ? 258 : 75);
+    return;
+  }
+  // EOF of an INPUT file answers for the new position, not for what the reads
+  // before the SEEK met at the old one.
+  if (r.file_mode == OPEN_INPUT && r.can_read && !r.serial_port) {
+    r.read_past_end = 0;
+    if (byte < file_size(index)) input_end_probe(index);
+  }
 }
 
 int64 func_seek(int32 file_number) {

@@ -42,7 +42,18 @@ OPEN "copy.txt" FOR INPUT AS #3
 FOR i = 1 TO lines + 1: LINE INPUT #3, l$: NEXT
 ' A failing item ends the statement: b keeps its value.
 b = 7: INPUT #3, z$, b: PRINT "b"; b
+' SEEK back to the start reads the file again: EOF answers for the new position,
+' where a Ctrl-Z is the end.
+SEEK #3, 1: PRINT EOF(3);
+n = 0
+DO UNTIL EOF(3): LINE INPUT #3, l$: n = n + 1: LOOP
+PRINT n; "lines after SEEK"
 CLOSE 3
+OPEN "z.txt" FOR OUTPUT AS #4: PRINT #4, "ab"; CHR$(26); "cd": CLOSE #4
+OPEN "z.txt" FOR INPUT AS #4
+SEEK #4, 3: PRINT EOF(4);
+SEEK #4, 4: PRINT EOF(4);: LINE INPUT #4, l$: PRINT l$
+CLOSE 4
 PRINT "done"
 END
 past:
