@@ -239,10 +239,11 @@ bool mainpassdim(Statement &st) {
         if (sharedbycommon && statementstate.shareddeclaration > 1) statementstate.shareddeclaration -= 2;
         if (d.commonmode && !brackets) commonscalarcode();
       }
+      // The bracket follows the name without a blank; inside it the blanks of
+      // the bounds' layout stay ("1 TO 10, 5").
       layout += sep + elementat(part, 1) + suffix;
-      if (elementcount(part) > 1) {
-        for (int32 k = 2; k <= elementcount(part); k++) layout += join + elementat(part, k);
-      }
+      size_t rest = part.find(sep);
+      if (rest != std::string::npos) layout += join + part.substr(rest + sep.size());
       if (method == 0) layout += typelayout.empty() ? aslayout : sep + "AS" + sep + typelayout;
       statementstate.staticdeclaration = kept;
     }

@@ -98,6 +98,9 @@ TEST_F(ProceduresOnTheEditorRoad, LinesOfRoutinesAndCallsAreLaidOut) {
       {"declare sub s(x as long,t$)", "DECLARE SUB s (x AS LONG, t$)"},
       {"declare function f%(a())", "DECLARE FUNCTION f% (a())"},
       {"dim v(3)", "DIM v(3)"},
+      // Bounds keep their blanks: "1TO3" would not compile again.
+      {"dim w(1 to 3,0 to n) as long", "DIM w(1 TO 3, 0 TO n) AS LONG"},
+      {"redim shared w(-2 to 3,5) as long", "REDIM SHARED w(-2 TO 3, 5) AS LONG"},
       {"s (1),(\"b\")", "s (1), (\"b\")"},
       {"call s(1,\"a\")", "CALL s(1, \"a\")"},
       {"call u", "CALL u"},
