@@ -31,6 +31,10 @@ static bool inkey_read() {
 
 void sub_end() {
   sub_close(0, 0);
+  // Held writes that fail at this last close are END's error: the program's
+  // handler or the error box hears of it before the program ends.
+  if (new_error) handle_pending_error();
+  new_error = 0;
   exit_enabled = 0;
   image_ref_set(dest_image, display_image.index);
   image_record *page = dest_image.rec;

@@ -167,10 +167,13 @@ static bool threads_end_within(int32 ms) {
 }
 
 // The last close of the files. An error still pending (the program ended at the
-// box of an unhandled error) must not make CLOSE skip it, or held writes are lost.
+// box of an unhandled error) must not make CLOSE skip it, or held writes are lost;
+// held writes that fail here make the exit code a failure.
 static void files_close_at_end() {
   new_error = 0;
   sub_close(0, 0);
+  if (new_error && !process_exit_code) process_exit_code = 1;
+  new_error = 0;
 }
 
 void runtime_shutdown() {

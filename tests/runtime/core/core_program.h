@@ -11,6 +11,8 @@ static const char core_program_source[] = R"CPP(
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
+#include <sys/resource.h>
 
 #define STATEMENT(line) do { if (vxevent) evnt(line); } while (0)
 static int handler_runs = 0;
@@ -134,6 +136,19 @@ void *VXMAIN(void *) {
     }
     call_absolute(0, start);
     std::printf("returned\n");
+  } else if (mode == "fullend" || mode == "fullsystem") {
+    // The file named by the argument is written past the size limit with writes
+    // held for the file, so the failure comes at the last close.
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {1024, 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    vxs *name = vxs_new_txt(command_line_text.c_str());
+    sub_open(name, 4, 0, 0, 1, 0, 0);
+    for (int i = 0; i < 50 && !new_error; i++)
+      sub_file_print(1, vxs_new_txt("0123456789012345678901234567890123456789"), 0, 0, 1);
+    std::printf("written, error %d\n", (int)new_error);
+    std::fflush(stdout);
+    if (mode == "fullend") sub_end();
   } else if (mode == "end") {
     std::printf("before END\n");
     std::fflush(stdout);

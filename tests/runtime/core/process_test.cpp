@@ -57,6 +57,19 @@ TEST(Process, UnhandledErrorBoxAnswers) {
   EXPECT_EQ(headless.code, 1);
 }
 
+TEST(Process, WritesThatFailAtTheLastCloseAreAnError) {
+  // END reports it like any statement's error: the headless box answers No.
+  std::string name = test_file("full_end.txt", "");
+  program_run end = core_run("fullend", {name});
+  EXPECT_EQ(end.out, "written, error 0\n");
+  EXPECT_TRUE(has(end.err, "Path/File access error\nContinue?\n")) << end.err;
+  EXPECT_EQ(end.code, 1);
+  // SYSTEM leaves the files to the shutdown, which makes the exit code a failure.
+  program_run system = core_run("fullsystem", {test_file("full_system.txt", "")});
+  EXPECT_EQ(system.out, "written, error 0\n");
+  EXPECT_EQ(system.code, 1);
+}
+
 TEST(Process, OnTimerRunsAboutTwentyTimesASecond) {
   program_run run = core_run("timer");
   int runs = -1;
