@@ -40,11 +40,13 @@ std::string printzone(const std::string &line, int64 n) {
   return s;
 }
 
-// Enough significant digits that the value reads back unchanged in its own type.
+// Enough significant digits that the value reads back unchanged as a DOUBLE, so a
+// SINGLE constant stored in a DOUBLE has its expression's value, as a SINGLE literal
+// does (CONST third = 1 / 3: d# = third gives .3333333333333333, not .333333333).
 std::string floatliteral(long double v, int32 typ) {
   int32 bits = typ & 511;
   char letter = bits == 32 ? 'E' : bits == 64 ? 'D' : 'F';
-  int digits = bits == 32 ? 9 : bits == 64 ? 17 : 21;
+  int digits = bits == 256 ? 21 : 17;
   char buf[80];
   std::snprintf(buf, sizeof buf, "%.*Lg", digits, v);
   std::string s = buf;

@@ -7,3 +7,5 @@ PRINT title$; count; twice
 PRINT ratio!; small%; big&; huge&&
 PRINT mask~%%
 PRINT precise# > 0.333 AND precise# < 0.334
+CONST third = 1 / 3
+d# = third: PRINT third; d#
