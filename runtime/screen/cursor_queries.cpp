@@ -121,14 +121,18 @@ int32 func_screen(int32 row, int32 column, int32 colour_flag, int32 passed) {
     error(5);
     return 0;
   }
+  // Ink is every pixel that is neither 0 nor the page's background colour, so
+  // that text printed on a background (COLOR f, b; 32-bit pages) reads back.
+  uint32 back = im->pixel_bytes == 4 ? im->back_color : im->back_color & im->pixel_mask;
   uint8 pattern[8 * 16];
   uint32 colour = 0;
   bool ink = false;
   for (int32 y = 0; y < fh; y++)
     for (int32 x = 0; x < 8; x++) {
       uint32 v = source_pixel_read((column - 1) * 8 + x, (row - 1) * fh + y);
-      if (v && !ink) ink = true, colour = v;
-      pattern[y * 8 + x] = v ? 255 : 0;
+      bool is_ink = v && v != back;
+      if (is_ink && !ink) ink = true, colour = v;
+      pattern[y * 8 + x] = is_ink ? 255 : 0;
     }
   if (!ink) return colour_flag ? 1 : 32;
   for (int32 code = 0; code < 256; code++) {

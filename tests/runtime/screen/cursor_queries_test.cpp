@@ -187,6 +187,19 @@ TEST_F(CursorTest, ScreenFunctionReadsCellsAndGlyphs) {
     EXPECT_EQ(func_screen(1, 1, 1, 1), 1);
     EXPECT_EQ(take_error(), 0);
   }
+  // Text on a background colour reads back: the background is no ink.
+  vxg_sub_color(14, 1, 0, 3);
+  vxg_sub_locate(2, 3, 0, 0, 0, 3);
+  print("k");
+  EXPECT_EQ(func_screen(2, 3, 0, 0), 'k');
+  EXPECT_EQ(func_screen(2, 3, 1, 1), 14);
+  EXPECT_EQ(func_screen(2, 4, 0, 0), 32);
+  dest_new(64, 64, 32);
+  sub__source(func__dest());
+  print("k");  // white on opaque black
+  EXPECT_EQ(func_screen(1, 1, 0, 0), 'k');
+  EXPECT_EQ(func_screen(1, 1, 1, 1), (int32)0xFFFFFFFF);
+  EXPECT_EQ(take_error(), 0);
   image_record *g = dest_new(64, 64, 256);
   sub__source(func__dest());
   image_set_font(9, g);
