@@ -27,8 +27,16 @@ std::string cform(const LabelEntry &e) {
 
 }  // namespace
 
+namespace {
+
+// A label between or after the routines is outside every C++ function: only
+// RESTORE can use it, so it gets a scope of its own that no jump takes.
+bool betweenroutines() { return pass.mainmoduleclosed && bas::rtrim(pass.currentsubname).empty(); }
+
+}  // namespace
+
 int32 definelabel(const std::string &c, std::string &layout) {
-  int32 sub = pass.currentsubnumber;
+  int32 sub = betweenroutines() ? LABELSCOPE_DATAONLY : pass.currentsubnumber;
   int32 taken = findlabel(c, [&](LabelEntry &e) { return e.labelscope == sub || e.labelscope == -1; });
   if (taken) {
     LabelEntry &e = labeltable.entries[taken];
@@ -45,6 +53,7 @@ int32 definelabel(const std::string &c, std::string &layout) {
 }
 
 void writelabel(const std::string &c, bool linenumber) {
+  if (betweenroutines()) return;
   emit(Fragment::Main, "LABEL_" + c + ":;");
   if (linenumber) {
     std::string number = c;

@@ -67,11 +67,13 @@ void resetprogramcontrol();
 // read as a call.
 int32 checklabelname(std::string &label, std::string &layout, bool atstatementstart = false);
 
+// The scope of a label defined between the routines, which RESTORE alone reaches.
+constexpr int32 LABELSCOPE_DATAONLY = -2;
 // One label or line number (labels and line numbers, the label checks).
 struct LabelEntry {
   uint8 labelstate = 0;   // 0 referenced only, 1 defined
   std::string labeltext;  // display text as first written
-  int32 labelscope = 0;   // routine number, 0 main module, -1 not known
+  int32 labelscope = 0;   // routine number, 0 main module, -1 not known, LABELSCOPE_DATAONLY
   int64 dataoffset = 0;
   uint8 restoreflag = 0;
   int32 firstuseline = 0;

@@ -38,6 +38,9 @@ TEST(ConsoleErrors, MessageFragmentAndLineThenExitCodeOne) {
       {"a = 1\r\n  b =  \r\n", {"Expected ... = expression", "Caused by (or after):B =", "LINE 2:b ="}},
       // Errors found after their line show that line, not the last one read.
       {"GOTO 20\r\nPRINT 1\r\n", {"Label not defined", "Caused by (or after):GOTO 20", "LINE 1:GOTO 20"}},
+      // A label after the routines serves RESTORE only: no jump reaches it.
+      {"GOTO last\r\nSUB s\r\nEND SUB\r\nlast:\r\nDATA 1\r\n",
+       {"Label not defined", "Caused by (or after):GOTO last", "LINE 1:GOTO last"}},
       {"PRINT 1\r\n  FOR i = 1 TO 3\r\nPRINT i\r\nPRINT 2\r\n",
        {"FOR without NEXT", "Caused by (or after):FOR i = 1 TO 3", "LINE 2:FOR i = 1 TO 3"}},
       {"SUB s\r\nIF 1 THEN\r\nPRINT 3\r\nEND SUB\r\n",
