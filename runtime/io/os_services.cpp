@@ -163,10 +163,15 @@ static bool is_folder(const std::string &path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A name that must exist, found as OPEN for reading finds it: ignoring case when
+// it is not there as written.
+static std::string existing_path(const std::string &name) { return case_blind_name(os_path(name.c_str())); }
+
 void file_kill_bytes(const std::string &filespec) {
   if (new_error) return;
-  std::string os_folder, pattern;
-  split_pattern(os_path(filespec.c_str()), &os_folder, &pattern);
+  std::string os_folder, pattern, path = os_path(filespec.c_str());
+  if (path.find_first_of("*?") == std::string::npos) path = existing_path(filespec);
+  split_pattern(path, &os_folder, &pattern);
   DIR *d = opendir(os_folder.empty() ? "." : os_folder.c_str());
   if (!d) {
     error(53);
@@ -195,7 +200,7 @@ void file_kill_bytes(const std::string &filespec) {
 
 void file_name_bytes(const std::string &old_name, const std::string &new_name) {
   if (new_error) return;
-  std::string from = os_path(old_name.c_str()), to = os_path(new_name.c_str());
+  std::string from = existing_path(old_name), to = os_path(new_name.c_str());
   int e = 0;
   if (file_os_in_use(from.c_str())) {
     e = EACCES;
@@ -215,7 +220,7 @@ void file_name_bytes(const std::string &old_name, const std::string &new_name) {
 
 void folder_change_bytes(const std::string &path) {
   if (new_error) return;
-  if (chdir(os_path(path.c_str()).c_str()) != 0) error(76);
+  if (chdir(existing_path(path).c_str()) != 0) error(76);
 }
 
 void folder_make_bytes(const std::string &path) {
@@ -225,7 +230,7 @@ void folder_make_bytes(const std::string &path) {
 
 void folder_remove_bytes(const std::string &path) {
   if (new_error) return;
-  if (rmdir(os_path(path.c_str()).c_str()) != 0) error(errno == ENOTEMPTY || errno == EEXIST ? 75 : 76);
+  if (rmdir(existing_path(path).c_str()) != 0) error(errno == ENOTEMPTY || errno == EEXIST ? 75 : 76);
 }
 
 std::string environ_by_name(const std::string &name) {
@@ -256,7 +261,7 @@ void environ_set_bytes(const std::string &text) {
 int32 path_exists_bytes(const std::string &path, bool folder) {
   if (new_error) return 0;
   struct stat st;
-  if (stat(os_path(path.c_str()).c_str(), &st) != 0) return 0;
+  if (stat(existing_path(path).c_str(), &st) != 0) return 0;
   return (S_ISDIR(st.st_mode) ? folder : !folder) ? -1 : 0;
 }
 

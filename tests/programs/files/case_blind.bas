@@ -24,6 +24,17 @@ afterwards:
 OPEN "Input.txt" FOR APPEND AS #1: PRINT #1, "new": CLOSE #1
 OPEN "Input.txt" FOR INPUT AS #1: LINE INPUT #1, a$: CLOSE #1
 PRINT #2, a$
+' The statements that name an existing file or folder find it the same way.
+ON ERROR GOTO 0
+MKDIR "Saves"
+CHDIR "SAVES"
+OPEN "Game.sav" FOR OUTPUT AS #1: CLOSE #1
+PRINT #2, "exists:"; _FILEEXISTS("GAME.SAV"); _DIREXISTS("../saves");
+NAME "GAME.SAV" AS "Old.sav"
+KILL "OLD.SAV"
+CHDIR ".."
+RMDIR "SAVES"
+PRINT #2, _DIREXISTS("Saves")
 CLOSE #2
 RUN "CASE_BLIND_B.EXE"
 missing:
