@@ -163,7 +163,7 @@ bool compiledeclarationstatement(Statement &s) {
 bool compileblockstatement(Statement &s) {
   MainPass &mp = mainpass;
   if (!takestatement(s, Block, Block)) return false;
-  if (s.word(1) == "END" && mp.implicitendif) mp.implicitendif = 0;
+  if (s.word(1) == "END" && mp.implicitendif) mp.implicitendif--;
   applyblockresults(mp, s);
   if (s.eventcheck) statementending();
   if (s.ifthen) mp.ifthenopened = 1;

@@ -109,7 +109,7 @@ bool collectstatement(std::string &cased) {
       if (i == start) {
         if (mp.openlineelses > 0) {
           s = "END" + c.elementseparator + "IF";
-          mp.implicitendif = 1;
+          mp.implicitendif++;
           mp.openlineifs--;
           mp.openlineelses--;
           mp.continueat = i;
@@ -128,7 +128,7 @@ bool collectstatement(std::string &cased) {
   }
   if (mp.openlineifs > 0) {
     mp.openlineifs--;
-    mp.implicitendif = 1;
+    mp.implicitendif++;
     for (const char *e : {":", "END", "IF"}) add(mp.lineelements, e);
     mp.lineelementsuc = ucaseunquoted(mp.lineelements);
     mp.linecount += 3;

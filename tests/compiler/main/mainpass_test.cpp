@@ -183,6 +183,11 @@ TEST_F(MainPassTest, LayoutOfALine) {
       {"?#1,5", "PRINT #1, 5"},
       {"close#1", "CLOSE #1"},
       {"write#2,a", "WRITE #2, a"},
+      // Single-line IFs inside single-line IFs close without a written END IF.
+      {"if a then b=1 else if c then b=2", "IF a THEN b = 1 ELSE IF c THEN b = 2"},
+      {"if a then if c then b=1 else b=2", "IF a THEN IF c THEN b = 1 ELSE b = 2"},
+      {"if a then b=1 else if c then b=2 else if d then b=3 else b=4",
+       "IF a THEN b = 1 ELSE IF c THEN b = 2 ELSE IF d THEN b = 3 ELSE b = 4"},
       {"  d  =  ", "d  ="},  // an error line is sent back as written
   };
   for (const Case &c : cases) {
