@@ -2,6 +2,7 @@
 #include "tests/support/x_server.h"
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdlib>
@@ -16,6 +17,8 @@ bool xvfb_server::start() {
   if (pipe(fds) != 0) return false;
   pid = fork();
   if (pid == 0) {
+    // The server ends with the test that started it, even a test that crashed.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     close(fds[0]);
     int null = open("/dev/null", O_WRONLY);
     dup2(null, 1), dup2(null, 2);
