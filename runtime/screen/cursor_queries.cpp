@@ -53,9 +53,13 @@ void vxg_sub_locate(int32 row, int32 column, int32 cursor, int32 start, int32 st
     error(5);
     return;
   }
+  // After a full last column the row or column not given is the one CSRLIN or POS
+  // reports: the start of the next line.
+  if ((mask & 3) && im->newline_pending) {
+    im->cursor_row = (int16)func_csrlin();
+    im->cursor_column = 1;
+  }
   if (mask & 1) im->cursor_row = (int16)row, im->newline_pending = 0;
-  // A column alone after a full last column goes on the row CSRLIN reports.
-  if ((mask & 3) == 2 && im->newline_pending) im->cursor_row = (int16)func_csrlin();
   if (mask & 2) im->cursor_column = (int16)column, im->newline_pending = 0;
   auto shape = [&](image_record *p) {
     if (mask & 4) p->cursor_visible = cursor != 0;

@@ -97,6 +97,10 @@ TEST_F(CursorTest, ViewPrintCsrlinAndPos) {
   print("ABCDEF");
   vxg_sub_locate(0, 0, 1, 0, 0, 4);  // no position given: the new line stays owed
   EXPECT_TRUE(im->newline_pending);
+  vxg_sub_locate(9, 0, 0, 0, 0, 1);  // a row alone: at the start of that row
+  EXPECT_EQ(im->cursor_row, 9);
+  EXPECT_EQ(im->cursor_column, 1);
+  EXPECT_FALSE(im->newline_pending);
 }
 
 TEST_F(CursorTest, ClsMethodsOnTextPages) {
