@@ -228,6 +228,11 @@ void sub__putimage(double dx1, double dy1, double dx2, double dy2, int32 source,
   if (dst->is_text || (src->pixel_bytes == 4 && dst->pixel_bytes == 1) || si == di) return error(5);
 
   bool d1 = passed & 1, d2 = passed & 4, s1 = passed & 64, s2 = passed & 256;
+  // STEP: a first point counts from its image's pen, a second from the first point.
+  if (d1 && (passed & 2)) dx1 += dst->pen_x, dy1 += dst->pen_y;
+  if (d2 && (passed & 16)) dx2 += dx1, dy2 += dy1;
+  if (s1 && (passed & 128)) sx1 += src->pen_x, sy1 += src->pen_y;
+  if (s2 && (passed & 512)) sx2 += sx1, sy2 += sy1;
   rect d{0, 0, 0, 0}, s{0, 0, 0, 0};
   if (d1) map_double(dst, dx1, dy1, d.x1, d.y1);
   if (d2) map_double(dst, dx2, dy2, d.x2, d.y2);

@@ -1,7 +1,7 @@
 ' Draws with CIRCLE, PAINT, DRAW, GET, PUT and _PUTIMAGE on SCREEN 13, reads the
 ' pixels back with POINT and shows them on the text screen.
 DEFINT A-Z
-DIM res(13) AS STRING
+DIM res(14) AS STRING
 SCREEN 13
 
 ' CIRCLE: the extreme pixels of a circle with the mode's aspect.
@@ -54,14 +54,20 @@ _PUTIMAGE (100, 100)-(103, 103), img&
 res(11) = "stretch" + STR$(POINT(100, 100)) + STR$(POINT(101, 100)) + STR$(POINT(102, 100)) + STR$(POINT(103, 103))
 _PUTIMAGE (201, 100)-(200, 101), img&
 res(12) = "mirror" + STR$(POINT(200, 100)) + STR$(POINT(201, 100)) + STR$(POINT(200, 101))
+' STEP: a second point counts from the first, a first point from the pen.
+_PUTIMAGE (100, 150)-STEP(3, 3), img&
+_PUTIMAGE (120, 150), img&, 0, (1, 0)-STEP(0, 1)
+PSET (200, 150), 0
+_PUTIMAGE STEP(5, 0), img&
+res(13) = "step" + STR$(POINT(103, 153)) + STR$(POINT(120, 150)) + STR$(POINT(120, 151)) + STR$(POINT(121, 150)) + STR$(POINT(206, 151))
 
 ' A huge radius: the curve far outside the screen costs no time.
 CLS
 CIRCLE (160, 100), 1E+20, 4
 CIRCLE (160, 1000050), 1000000, 4, , , 1
-res(13) = "giant" + STR$(POINT(160, 50)) + STR$(POINT(160, 49)) + STR$(POINT(160, 100))
+res(14) = "giant" + STR$(POINT(160, 50)) + STR$(POINT(160, 49)) + STR$(POINT(160, 100))
 
 SCREEN 0
-FOR i = 1 TO 13
+FOR i = 1 TO 14
     PRINT res(i)
 NEXT
