@@ -127,6 +127,7 @@ int32 runtime_main(int32 argc, char **argv) {
   }
   std::atexit(SDL_Quit);
   clock_base_take();
+  bios_ticks_update();  // current before the program's first PEEK
   if (TTF_Init() < 0) std::exit(7000);
   std::atexit(TTF_Quit);
   keyboard_init();  // lock and shift keys held at start, empty rings, port 60h 129

@@ -34,6 +34,8 @@ extern const uint32 screen10_levels[2][9];
 // Arguments 1 to argc-1 joined by single spaces.
 void command_line_build(int32 argc, char **argv);
 
+// The BIOS tick count at 0:046C from the clock; the window loop keeps it current.
+void bios_ticks_update();
 // The window thread's loop (returns when the shutdown must begin) and the shutdown.
 void window_loop();
 [[noreturn]] void runtime_shutdown();

@@ -27,7 +27,7 @@ static void key_repeat_set(bool on) {
 }
 
 // The BIOS tick count at 0:046C: the low three bytes of ms since midnight * 0.0182.
-static void bios_ticks_update() {
+void bios_ticks_update() {
   uint32 ticks = (uint32)(time_of_day_ms() * 0.0182);
   cmem[0x46C] = (uint8)ticks;
   cmem[0x46D] = (uint8)(ticks >> 8);

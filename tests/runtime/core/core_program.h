@@ -111,11 +111,14 @@ void *VXMAIN(void *) {
     run_for(0.3);
     std::printf("last %d, count %d, runs %s\n", last, (int)timer_count, handler_runs > 10 ? "many" : "few");
   } else if (mode == "bios") {
-    // The window loop keeps the BIOS tick count at 0:046C.
-    SDL_Delay(200);
-    uint32 bios = cmem[0x46C] | cmem[0x46D] << 8 | cmem[0x46E] << 16;
-    uint32 now = (uint32)(time_of_day_ms() * 0.0182) & 0xFFFFFF;
-    std::printf("bios ticks %s\n", now - bios <= 2 ? "current" : "stale");
+    // The BIOS tick count at 0:046C is current from the program's start, and the
+    // window loop keeps it so.
+    for (int32 pass = 0; pass < 2; pass++) {
+      if (pass) SDL_Delay(200);
+      uint32 bios = cmem[0x46C] | cmem[0x46D] << 8 | cmem[0x46E] << 16;
+      uint32 now = (uint32)(time_of_day_ms() * 0.0182) & 0xFFFFFF;
+      std::printf("bios ticks %s\n", now - bios <= 2 ? "current" : "stale");
+    }
   } else if (mode == "x86" || mode == "x86end") {
     // The arguments are the routine's bytes in hexadecimal, run at 2000:0000, or
     // placed to end at the last byte of the emulated memory.

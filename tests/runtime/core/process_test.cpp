@@ -140,7 +140,7 @@ TEST(Process, ScriptKeysAndMouseArriveAsWindowEvents) {
   EXPECT_EQ(locked.out, "keys 65 66 99 68 101 102 \nmouse pressed\n");
 }
 
-TEST(Process, WindowLoopKeepsTheBiosTickCount) { EXPECT_EQ(core_run("bios").out, "bios ticks current\n"); }
+TEST(Process, WindowLoopKeepsTheBiosTickCount) { EXPECT_EQ(core_run("bios").out, "bios ticks current\nbios ticks current\n"); }
 
 TEST(Process, CopiedInstallationStillWorks) {
   std::string copy = std::string(ZELV_BUILD_DIR) + "/test_programs/copied_install";
