@@ -111,11 +111,14 @@ void compilefor(Statement &s) {
   }
 
   std::string u = number(nextserial());
-  std::string st = pass.currentsubname.empty() ? "static " : "";
-  declarationline(st + ctype + " fornext_value" + u + ";");
-  declarationline(st + ctype + " fornext_finalvalue" + u + ";");
-  declarationline(st + ctype + " fornext_step" + u + ";");
-  declarationline(st + "uint8 fornext_step_negative" + u + ";");
+  // A routine's temporaries start at zero as the main module's static ones do, so a
+  // GOTO into the loop's body counts the same way there.
+  bool routine = !pass.currentsubname.empty();
+  std::string st = routine ? "" : "static ", zero = routine ? "=0;" : ";";
+  declarationline(st + ctype + " fornext_value" + u + zero);
+  declarationline(st + ctype + " fornext_finalvalue" + u + zero);
+  declarationline(st + ctype + " fornext_step" + u + zero);
+  declarationline(st + "uint8 fornext_step_negative" + u + zero);
 
   std::string e = fixoperationorder(part(s, equals + 1, to - 1), shown);
   addlayout(s, "=");

@@ -47,6 +47,15 @@ addto g&
 PRINT "alias"; g&
 tally 4
 PRINT "tri"; tri&(100)
+' A GOTO into a loop's body counts from zero limits, in a SUB as in the main module.
+r& = 5
+GOTO inside
+FOR r& = 1 TO 3
+inside:
+  p& = p& + 1
+NEXT
+PRINT "jump"; r&; p&
+jumpin
 SYSTEM
 addone:
 e& = e& + c&
@@ -75,6 +84,16 @@ FOR w& = 1 TO n&
   IF w& = 2 THEN ERROR 7
 NEXT
 PRINT "tally"; u&; w&
+END SUB
+
+SUB jumpin
+r& = 5
+GOTO inside
+FOR r& = 1 TO 3
+inside:
+  p& = p& + 1
+NEXT
+PRINT "jump"; r&; p&
 END SUB
 
 FUNCTION tri& (n&)

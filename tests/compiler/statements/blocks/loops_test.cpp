@@ -1,5 +1,6 @@
 // FOR ... NEXT, DO ... LOOP, WHILE ... WEND and EXIT: the generated text, the
 // temporaries' types, the layout and the statement labels.
+#include <regex>
 #include "blockstest.h"
 
 namespace {
@@ -25,12 +26,16 @@ TEST_F(BlocksTest, ForTemporariesAreWiderThanTheVariable) {
     line(std::string("FOR ") + c.var + " = 1 TO 3");
     EXPECT_NE(text(13).find(std::string("static ") + c.ctype + " fornext_step"), std::string::npos) << c.var;
   }
-  // Inside a SUB or FUNCTION the temporaries are the routine's own.
+  // Inside a SUB or FUNCTION the temporaries are the routine's own, started at zero
+  // like the static ones of the main module (a GOTO into the body reads them).
   pass.currentsubname = "S";
   pass.currentsubnumber = 1;
   declare("n", TYPELONG);
   line("FOR n = 1 TO 3");
-  EXPECT_NE(text(13).find("\nint64 fornext_value"), std::string::npos);
+  std::string routine = text(13).substr(text(13).rfind(";\nint64 fornext_value") + 2);
+  EXPECT_TRUE(std::regex_match(routine, std::regex("int64 fornext_value(\\d+)=0;\nint64 fornext_finalvalue\\1=0;\n"
+                                                   "int64 fornext_step\\1=0;\nuint8 fornext_step_negative\\1=0;\n")))
+      << routine;
 }
 
 TEST_F(BlocksTest, NextClosesLoopsInOrder) {
