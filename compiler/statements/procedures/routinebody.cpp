@@ -217,9 +217,12 @@ bool compileroutineheader(Statement &st) {
       if (t == "vxs") {
         std::string k = integer64text(nextserial());
         std::string o = "oldstr" + k;
+        // A parameter that SADD or VARSEG needs in conventional memory gets its
+        // copy there whatever the argument was.
+        std::string in_cmem = (vt & ISINCONVENTIONALMEMORY) ? "1" : o + "->cmem_descriptor";
         for (const std::string &line : std::vector<std::string>{
                  "vxs*" + o + "=NULL;", "if(" + rn + "->tmp||" + rn + "->fixed||" + rn + "->readonly){",
-                 o + "=" + rn + ";", "if (" + o + "->cmem_descriptor){", rn + "=vxs_new_cmem(" + o + "->len,0);",
+                 o + "=" + rn + ";", "if (" + in_cmem + "){", rn + "=vxs_new_cmem(" + o + "->len,0);",
                  "}else{", rn + "=vxs_new(" + o + "->len,0);", "}",
                  "memcpy(" + rn + "->chr," + o + "->chr," + o + "->len);", "}"})
           emit(Fragment::Data, line);
