@@ -54,11 +54,12 @@ void file_input_skip_separator(int32 index, int32 c) {
   }
 }
 
-// The record index of a file open FOR INPUT with read access, or -1 (error raised).
+// The record index of a file open FOR INPUT, or of a COM port in any mode, with
+// read access; else -1 (error raised).
 static int32 input_file_index(int32 file_number) {
   int32 index = file_index_or_error(file_number);
   if (index < 0) return -1;
-  if (file_table[index].file_mode != OPEN_INPUT) {
+  if (file_table[index].file_mode != OPEN_INPUT && !file_table[index].serial_port) {
     error(54);
     return -1;
   }
@@ -185,7 +186,7 @@ bool file_line_input_bytes(int32 file_number, std::string *text) {
   return true;
 }
 
-// INPUT$ from a COM port open FOR BINARY: a port has no size, so the bytes that
+// INPUT$ from a COM port open FOR BINARY or RANDOM: a port has no size, so the bytes that
 // arrive within its time-out are taken a piece at a time.
 static bool port_input_count(int32 index, int32 count, std::string *text) {
   int64 done = 0;
@@ -215,7 +216,7 @@ bool file_input_count_bytes(int32 count, int32 file_number, std::string *text) {
   int32 index = file_index_or_error(file_number);
   if (index < 0) return false;
   file_record &r = file_table[index];
-  if (r.file_mode == OPEN_RANDOM || r.file_mode == OPEN_OUTPUT) {
+  if ((r.file_mode == OPEN_RANDOM && !r.serial_port) || r.file_mode == OPEN_OUTPUT) {
     error(62);
     return false;
   }
@@ -228,7 +229,7 @@ bool file_input_count_bytes(int32 count, int32 file_number, std::string *text) {
     return false;
   }
   if (count == 0) return true;
-  if (r.file_mode == OPEN_BINARY && r.serial_port) return port_input_count(index, count, text);
+  if ((r.file_mode == OPEN_BINARY || r.file_mode == OPEN_RANDOM) && r.serial_port) return port_input_count(index, count, text);
   // Never allocate more than the file can still fill.
   int64 size = file_size(index);
   int64 left = size > r.position ? size - r.position : 0;

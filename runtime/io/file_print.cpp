@@ -19,7 +19,8 @@ void file_print_bytes(int32 file_number, const uint8 *text, int64 length, int32 
   int32 index = file_index_or_error(file_number);
   if (index < 0) return;
   file_record &r = file_table[index];
-  if (r.file_mode != OPEN_OUTPUT) {
+  // A COM port is a stream of bytes in any mode.
+  if (r.file_mode != OPEN_OUTPUT && !r.serial_port) {
     error(54);
     return;
   }

@@ -281,6 +281,35 @@ TEST_F(ComPortTest, InputReadsItemsAndLines) {
   EXPECT_EQ(take_error(), 0);
 }
 
+TEST_F(ComPortTest, TextStatementsWorkInEveryMode) {
+  // A port opened FOR RANDOM (the default) or BINARY both writes with PRINT # and
+  // reads with INPUT #, LINE INPUT # and INPUT$, as a terminal program does.
+  for (int32 mode : {OPEN_RANDOM, OPEN_BINARY}) {
+    ASSERT_EQ(open("COM3:9600,N,8,1,DS0", mode, 1), 0) << mode;
+    file_print_bytes(1, (const uint8 *)"ATZ", 3, 0, 0, 1);
+    EXPECT_EQ(take_error(), 0) << mode;
+    EXPECT_EQ(from_port(5), "ATZ\r\n") << mode;
+    std::string sent = "OK\r\n12, word\r\nrest";
+    to_port(sent);
+    settle(sent.size());
+    std::string s;
+    EXPECT_TRUE(file_line_input_bytes(1, &s));
+    EXPECT_EQ(s, "OK") << mode;
+    EXPECT_EQ(func_file_input_float(1, 0x08000020), 12) << mode;
+    EXPECT_TRUE(file_input_string_bytes(1, &s));
+    EXPECT_EQ(s, "word") << mode;
+    EXPECT_TRUE(file_input_count_bytes(4, 1, &s));
+    EXPECT_EQ(s, "rest") << mode;
+    EXPECT_EQ(take_error(), 0) << mode;
+    sub_close(1, 1);
+  }
+  // A port opened FOR OUTPUT still cannot be read.
+  ASSERT_EQ(open("COM3:9600,N,8,1,DS0", OPEN_OUTPUT, 1), 0);
+  std::string s;
+  file_line_input_bytes(1, &s);
+  EXPECT_EQ(take_error(), 75);
+}
+
 TEST_F(ComPortTest, ReadsWaitForTheDsTime) {
   struct {
     const char *name;
