@@ -156,7 +156,9 @@ bool fetchcontinuation(LineScan &s, std::string &line) {
       line = nextsourceline();
       if (line == "\r") return false;
     }
-    pass.sourceline++;
+    auto first = pass.continuedfrom.find(pass.sourceline);
+    int32 from = first == pass.continuedfrom.end() ? pass.sourceline : first->second;
+    pass.continuedfrom[++pass.sourceline] = from;
     return true;
   }
   if (compilerfileeof(level + 99)) return false;

@@ -45,14 +45,21 @@ std::string nextsourceline() {
 void reportatline(int32 line) {
   pass.sourceline = line;
   if (compiler.editormode || line < 1) return;
+  auto continued = pass.continuedfrom.find(line);
+  int32 first = continued == pass.continuedfrom.end() ? line : continued->second;
   const std::string &b = compiler.sourcebuffer;
   size_t p = 0;
   std::string text;
   for (int32 n = 1; n <= line; n++) {
     if (p >= b.size()) return;
-    text = linefrom(b, p);
+    std::string piece = linefrom(b, p);
+    if (n < first) continue;
+    piece = bas::ltrim(bas::rtrim(piece));
+    // A continued line is shown whole, its pieces joined where their "_" stood.
+    if (n < line && !piece.empty() && piece.back() == '_') piece = bas::rtrim(piece.substr(0, piece.size() - 1));
+    text += (text.empty() || piece.empty() ? "" : " ") + piece;
   }
-  pass.prepassline = pass.errorfragment = bas::ltrim(bas::rtrim(text));
+  pass.prepassline = pass.errorfragment = text;
 }
 
 std::string filepathpart(const std::string &name) {

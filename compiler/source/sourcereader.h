@@ -11,7 +11,8 @@ bool loadsourcefile(const std::string &name);
 // The next line without its line end (CR, LF, CR LF or LF CR); CHR$(13) at the end.
 std::string nextsourceline();
 // Points the error report at source line n of the program: its number, and on the
-// console road its text, for errors found after the line itself was compiled.
+// console road its text (the whole of a line continued with "_"), for errors found
+// after the line itself was compiled.
 void reportatline(int32 line);
 // The name up to and including its last compiler.pathseparator; "" when none.
 std::string filepathpart(const std::string &name);

@@ -1,6 +1,7 @@
 // The state of one pass, `pass` (the pre-pass or the main pass), and of one
 // statement, `statementstate`.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 #include "runtime/core/types.h"
@@ -43,6 +44,8 @@ struct PassState {
   std::vector<int32> includelinenumber = std::vector<int32>(MAXINCLUDELEVEL + 1, 0);
   std::vector<std::string> includefile = std::vector<std::string>(MAXINCLUDELEVEL + 1);
   std::string includecontext;  // " in line n of f included ..."
+  // The first line of each program line continued with "_", by its last line.
+  std::map<int32, int32> continuedfrom;
   // The line in hand as the error report shows it.
   std::string prepassline;   // an element list once formatted
   std::string prepasscased;  // its element list as written

@@ -49,6 +49,12 @@ TEST(ConsoleErrors, MessageFragmentAndLineThenExitCodeOne) {
        {"TYPE without END TYPE", "Caused by (or after):TYPE t", "LINE 2:TYPE t"}},
       {"DECLARE LIBRARY\r\nSUB f\r\n",
        {"DECLARE LIBRARY without END DECLARE", "Caused by (or after):DECLARE LIBRARY", "LINE 1:DECLARE LIBRARY"}},
+      // A line continued with "_" is shown whole, at the number of its last piece.
+      {"PRINT 1\r\nFOR i = 1 _\r\n  TO 3\r\nPRINT i\r\n",
+       {"FOR without NEXT", "Caused by (or after):FOR i = 1 TO 3", "LINE 3:FOR i = 1 TO 3"}},
+      {"IF 1 = _\r\n 1 _\r\n THEN\r\nDO: LOOP\r\n",
+       {"IF without END IF", "Caused by (or after):IF 1 = 1 THEN", "LINE 3:IF 1 = 1 THEN"}},
+      {"' note _\r\nGOTO _\r\n 20\r\n", {"Label not defined", "Caused by (or after):GOTO 20", "LINE 3:GOTO 20"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.program);
