@@ -65,6 +65,10 @@ static bool reply_body(const std::string &reply, std::string *body) {
   return true;
 }
 
+// A reply holds a few header lines and an address; one longer than this is not
+// an answer, and nothing more of it is kept.
+static const size_t reply_limit = 65536;
+
 std::string query_public_address() {
   std::string service = public_address_service;
   if (!public_address_service_set) {
@@ -92,6 +96,7 @@ std::string query_public_address() {
     std::string more;
     if (!connection_get_all(handle, &more)) break;
     reply += more;
+    if (reply.size() > reply_limit) break;
     if (reply_body(reply, &body)) {
       if (is_dotted_address(body)) result = body;
       break;

@@ -130,6 +130,18 @@ TEST_F(ConnectionAddressTest, ServiceThatNeverCompletesFallsBackAfterFiveSeconds
   EXPECT_TRUE(stub.asked);
 }
 
+TEST_F(ConnectionAddressTest, OversizedReplyIsDroppedAtOnce) {
+  // A service that pours out more than any address reply holds is given up on
+  // without waiting out the five seconds and without keeping what it sent.
+  HttpStub stub(reply("X-Pad: " + std::string(300000, 'p') + "\r\nContent-Length: 7", "1.2.3.4"));
+  setenv("ZELV_PUBLIC_ADDRESS_SERVICE", ("127.0.0.1:" + std::to_string(stub.port) + "/").c_str(), 1);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(query_public_address(), "");
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3);
+  unsetenv("ZELV_PUBLIC_ADDRESS_SERVICE");
+  EXPECT_TRUE(stub.asked);
+}
+
 TEST_F(ConnectionAddressTest, UnreachableServiceFallsBack) {
   // A port that was just free: nothing listens there.
   int fd = socket(AF_INET, SOCK_STREAM, 0);
