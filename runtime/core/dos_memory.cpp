@@ -55,9 +55,12 @@ void dos_memory_init() {
 // --- Static-memory block -------------------------------------------------------
 // Older blocks stay allocated: generated code may still hold pointers into them.
 
+// Each block starts on a 16-byte boundary (long double, pointers), also after the
+// 12-byte byte_element records that generated code takes from the block unrounded.
 uint8 *mem_static_malloc(uint32 wanted) {
-  uint64 size = (uint64(wanted) + 7u) & ~uint64(7);  // 8-byte aligned: blocks hold pointers
-  uint8 *p = mem_static_pointer;
+  const uptrszint align = 16;
+  uint64 size = (uint64(wanted) + (align - 1)) & ~uint64(align - 1);
+  uint8 *p = mem_static_pointer + ((align - reinterpret_cast<uptrszint>(mem_static_pointer) % align) % align);
   if (reinterpret_cast<uptrszint>(p) + size < reinterpret_cast<uptrszint>(mem_static_limit)) {
     mem_static_pointer = p + size;
     return p;

@@ -103,10 +103,20 @@ TEST_F(DosMemory, ZeroSizeBlockIsEmptyAndNotVideoMemory) {
 TEST_F(DosMemory, StaticMemoryGrowsAndRestores) {
   uint8 *saved = mem_static_pointer;
   uint8 *p = mem_static_malloc(100);
-  EXPECT_EQ(p, saved);
-  EXPECT_EQ(mem_static_pointer, saved + 104);  // sizes round up to 8 bytes
-  EXPECT_EQ(reinterpret_cast<uptrszint>(mem_static_malloc(3)) % 8, 0u);
-  EXPECT_EQ(reinterpret_cast<uptrszint>(mem_static_pointer) % 8, 0u);
+  EXPECT_EQ(reinterpret_cast<uptrszint>(p) % 16, 0u);
+  EXPECT_GE(p, saved);
+  EXPECT_LT(p, saved + 16);
+  EXPECT_EQ(mem_static_pointer, p + 112);  // sizes round up to 16 bytes
+  EXPECT_EQ(reinterpret_cast<uptrszint>(mem_static_malloc(3)) % 16, 0u);
+  EXPECT_EQ(reinterpret_cast<uptrszint>(mem_static_pointer) % 16, 0u);
+  // Generated code takes 12-byte byte_element records from the block itself; the
+  // next variable still starts aligned, so a long double (FLOAT) may live there.
+  uint8 *before = mem_static_pointer;
+  mem_static_pointer += 12;
+  uint8 *q = mem_static_malloc(sizeof(long double));
+  EXPECT_EQ(q, before + 16);
+  *reinterpret_cast<long double *>(q) = 1.5L;
+  EXPECT_EQ(*reinterpret_cast<long double *>(q), 1.5L);
   EXPECT_EQ(mem_static_restore(saved), saved);
 
   uint8 *old_block = mem_static;
