@@ -271,7 +271,8 @@ bool compileroutineend(Statement &st) {
   emit(Fragment::Main, "cmem_sp=tmp_cmem_sp;");
   if (!returntext.empty()) emit(Fragment::Main, returntext);
   emit(Fragment::Main, "}");
-  for (const char *line : {"}", "}", "error(3);"}) emit(Fragment::Return, line);
+  // A return point the routine does not hold (a GOSUB of its caller's) stays pending.
+  for (const char *line : {"}", "next_return_point++;", "}", "error(3);"}) emit(Fragment::Return, line);
   pass.currentsubname.clear();
   for (int32 i = 1; i <= tables.idcount; i++)
     if (tables.idtable[i].sharedflag == 2) tables.idtable[i].sharedflag = 0;

@@ -69,7 +69,7 @@ TEST_F(RoutineBodies, SubWithNumberAndStringParameters) {
   EXPECT_NE(read("free1.txt").find("->fixed)vxs_set(OLDSTR,"), std::string::npos);
   EXPECT_EQ(read("ret1.txt"),
             "if (next_return_point){\nnext_return_point--;\nswitch(return_point[next_return_point]){\n"
-            "case 0:\nerror(3);\nbreak;\n}\n}\nerror(3);\n");
+            "case 0:\nerror(3);\nbreak;\n}\nnext_return_point++;\n}\nerror(3);\n");
 }
 
 TEST_F(RoutineBodies, StringFunctionReturnsItsResult) {
