@@ -30,8 +30,10 @@ void connection_print(int32 handle, const uint8 *text, int64 length, int32 trail
   if (!newline && length <= 0) return;
   std::string payload(length > 0 ? (const char *)text : "", length > 0 ? (size_t)length : 0);
   if (trailing_space) payload.push_back(' ');
+  // Only the end of the statement ends the message: a comma between items sends
+  // nothing of its own, also when it comes in one call with the item before it.
   std::string frame;
-  tcp_frame_append(frame, (const uint8 *)payload.data(), payload.size(), !newline && !comma_zone);
+  tcp_frame_append(frame, (const uint8 *)payload.data(), payload.size(), !newline);
   tcp_send(index, frame.data(), frame.size());
 }
 

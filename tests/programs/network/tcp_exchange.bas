@@ -1,6 +1,7 @@
 ' A host and a client in one program over 127.0.0.1: text with PRINT # and
-' INPUT #, records with PUT and GET, the addresses of the three handles, a peer
-' whose frame is too large, a lost peer and a client to a closed port.
+' INPUT # (one message per PRINT #, commas included), records with PUT and GET,
+' the addresses of the three handles, a peer whose frame is too large, a lost
+' peer and a client to a closed port.
 TYPE rec
   n AS LONG
   s AS STRING * 5
@@ -23,11 +24,12 @@ PRINT "host "; shown$(_CONNECTIONADDRESS$(h))
 
 PRINT #c, "hello"; 42
 PRINT #c, "second, line"
+PRINT #c, "zone", 5, "end"
 t! = TIMER
 DO
-  INPUT #a, x$, y$
+  INPUT #a, x$, y$, z$
 LOOP WHILE EOF(a) AND TIMER - t! < 2
-PRINT "["; x$; "]["; y$; "]"; EOF(a)
+PRINT "["; x$; "]["; y$; "]["; z$; "]"; EOF(a)
 PRINT #a, 3.25: PRINT #a, -7
 t! = TIMER
 DO

@@ -66,6 +66,9 @@ TEST_F(TcpTest, PrintSendsFrames) {
   print(a, " 2", 1);
   print(a, "", 0, 0, 1);
   EXPECT_EQ(peer.read(9), std::string("\x83 1 \x83 2 \x00", 9));
+  print(a, "a", 0, 1);  // an item with the comma after it
+  print(a, "b", 0, 0, 1);
+  EXPECT_EQ(peer.read(4), "\x81" "a\x01" "b");
   print(a, std::string(300, 'z'));
   print(a, "", 0, 0, 1);
   std::string big = peer.read(304);
