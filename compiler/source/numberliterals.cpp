@@ -99,8 +99,9 @@ int exponentkind(const std::string &intd, const std::string &fracd, int expsign,
 }  // namespace
 
 void scandecimalnumber(LineScan &s) {
+  // A line number after ELSE, written in any case, is a jump.
   std::string elseword = s.sep + "ELSE";
-  if (s.out.size() >= elseword.size() && s.out.compare(s.out.size() - elseword.size(), elseword.size(), elseword) == 0)
+  if (s.out.size() >= elseword.size() && bas::ucase(bas::right(s.out, (int64)elseword.size())) == elseword)
     s.out += s.sep + "GOTO";
 
   int64 start = s.i;

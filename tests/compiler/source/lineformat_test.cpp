@@ -90,7 +90,8 @@ TEST(LineFormat, Lines) {
       {"IF x THEN ' note", L({"IF", "x", "THEN"}), "", "' note  "},
       {"PRINT 1 'x _", L({"PRINT", "1"}), "", "'x _  "},
       {"ELSE 100", L({"ELSE", "GOTO", "100"})},
-      {"else 100", L({"else", "100"})},
+      {"else 100", L({"else", "GOTO", "100"})},  // lower case jumps too
+      {"Else 7", L({"Else", "GOTO", "7"})},
       {"ELSE &H10", L({"ELSE", "16%,&H10%"})},
   };
   for (const Row &r : rows) check(r);
