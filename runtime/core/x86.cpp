@@ -3,7 +3,11 @@
 // ABSOLUTE, which pushes the arguments' offsets and runs a routine.
 #include "runtime/core/x86.h"
 #include <cstring>
+#include <vector>
 #include "runtime/core/dos_memory.h"
+#include "runtime/core/errors.h"
+#include "runtime/core/string_store.h"
+#include "runtime/io/get_put.h"
 #include "runtime/platform/platform.h"
 
 x86_register_file x86_registers;
@@ -358,6 +362,41 @@ void x86_run() {
   }
 }
 
+namespace {
+// Arguments held in the data segment for the call: where their bytes live and
+// where the routine sees them.
+struct held_argument {
+  uint8 *home;
+  int32 bytes;
+  int32 offset;
+};
+std::vector<held_argument> held_arguments;
+int32 held_cmem_sp = 0;
+
+void held_arguments_return() {
+  for (const held_argument &h : held_arguments) std::memcpy(h.home, dblock + h.offset, (size_t)h.bytes);
+  // Given back unless a temporary was taken below them meanwhile.
+  if (!held_arguments.empty() && cmem_sp == held_arguments.back().offset) cmem_sp = held_cmem_sp;
+  held_arguments.clear();
+}
+}  // namespace
+
+uint16 call_absolute_hold(byte_element_struct *e) {
+  uint8 *home = (uint8 *)(uptrszint)e->address;
+  int32 bytes = e->length;
+  if (home >= dblock && home + bytes <= dblock + 65536) return (uint16)(home - dblock);
+  int32 room = (bytes + 1) & ~1;
+  if (bytes < 0 || cmem_sp - room < vxs_cmem_sp) {
+    error(7);
+    return 0;
+  }
+  if (held_arguments.empty()) held_cmem_sp = cmem_sp;
+  cmem_sp -= room;
+  std::memcpy(dblock + cmem_sp, home, (size_t)bytes);
+  held_arguments.push_back({home, bytes, cmem_sp});
+  return (uint16)cmem_sp;
+}
+
 void call_absolute(int32 count, uint16 offset) {
   if (!x86_reg32[0]) x86_init();
   std::memset(&x86_registers, 0, sizeof x86_registers);
@@ -371,4 +410,5 @@ void call_absolute(int32 count, uint16 offset) {
   for (int32 i = 0; i < count; i++) push16(call_absolute_offsets[i]);
   push32(0xFFFFFFFFu);
   x86_run();
+  held_arguments_return();
 }

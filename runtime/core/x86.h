@@ -27,6 +27,9 @@ extern uint16 call_absolute_offsets[call_absolute_capacity];
 void x86_init();
 void x86_tables();  // the tables alone, for use before start-up has run
 
+// The offset of an argument whose bytes lie outside the data segment (an array
+// element): they are copied into the data segment and back when the call returns.
+uint16 call_absolute_hold(byte_element_struct *e);
 // Runs the routine at the offset in the DEF SEG segment with n arguments pushed.
 void call_absolute(int32 count, uint16 offset);
 // Runs from CS:IP until a far return. An instruction it does not know shows the

@@ -1,6 +1,7 @@
 // CALL ABSOLUTE and CALL INTERRUPT / INTERRUPTX: calls of the runtime's emulated
 // machine. ABSOLUTE passes the offsets of its arguments in the data segment (a
-// value goes through a conventional-memory temporary); INTERRUPT passes the
+// value goes through a conventional-memory temporary, an array element is held
+// there for the call); INTERRUPT passes the
 // interrupt number and the memory of the two register records.
 #include "compiler/statements/procedures/procedures.h"
 #include "compiler/expr/expr.h"
@@ -85,7 +86,10 @@ void compileabsolute(Statement &s) {
     int32 typ = 0;
     evaluate(e, typ);
     std::string text;
-    if ((typ & ISPOINTER) && (typ & ISVARREF))
+    bool varstring = (typ & ISSTRING) && !(typ & ISFIXEDLENGTH);
+    if ((typ & ISPOINTER) && (typ & ISVARREF) && (typ & ISARRAYREF) && !varstring)
+      text = "call_absolute_hold(" + evaluatetotyp(e, MEMORY_BLOCK) + ")";  // array data lies outside dblock
+    else if ((typ & ISPOINTER) && (typ & ISVARREF))
       text = evaluatetotyp("VARPTR" + sep + "(" + sep + e + sep + ")", TYPEUINTEGER - ISPOINTER);
     else
       text = absolutetemporary(e, typ);

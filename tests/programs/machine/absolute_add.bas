@@ -27,6 +27,22 @@ DEF SEG
 ' A value's temporary inside a SUB is given back when the SUB returns.
 FOR n& = 1 TO 20000: bump: NEXT
 PRINT "bumped"; total
+' Array elements are held in the data segment for the call and copied back.
+TYPE Sums
+  a AS INTEGER
+  b AS INTEGER
+  total AS INTEGER
+END TYPE
+DIM v(300), sums(2) AS Sums
+REDIM dv(5)
+v(1) = 30: v(299) = 12: dv(2) = 8
+sums(1).a = 90: sums(1).b = 9
+DEF SEG = VARSEG(code)
+CALL ABSOLUTE(v(1), v(299), v(2), VARPTR(code))
+CALL ABSOLUTE(v(2), dv(2), dv(5), VARPTR(code))
+CALL ABSOLUTE(sums(1).a, sums(1).b, sums(1).total, VARPTR(code))
+DEF SEG
+PRINT v(1); "+"; v(299); "="; v(2); "then"; dv(5); "and"; sums(1).total
 PRINT "done"
 
 SUB bump
