@@ -149,6 +149,7 @@ int32 com_read(int32 index, void *buffer, int64 count, uint64 *moved) {
   bool limited = r.serial_ds_ms > 0;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(r.serial_ds_ms);
   int fd = file_handles[index];
+  bool hung_up = false;  // the other side of the line has gone: no more will come
   while (done < count) {
     ssize_t n = read(fd, p + done, (size_t)(count - done > 65536 ? 65536 : count - done));
     if (n > 0) {
@@ -163,11 +164,12 @@ int32 com_read(int32 index, void *buffer, int64 count, uint64 *moved) {
       *moved = (uint64)done;
       return errno == EIO ? FILE_END : FILE_FAULT;  // EIO: the other side of the line is gone
     }
-    if (!limited || stop_program) break;
+    if (!limited || stop_program || hung_up) break;
     int wait = remaining(deadline, true);
     if (wait == 0) break;
     pollfd q{fd, POLLIN, 0};
     if (poll(&q, 1, wait) < 0 && errno != EINTR) break;
+    if (q.revents & (POLLHUP | POLLERR | POLLNVAL)) hung_up = true;  // read what is left, then stop
   }
   *moved = (uint64)done;
   if (done < count) {

@@ -346,3 +346,23 @@ TEST_F(ComPortTest, ReadsWaitForTheDsTime) {
   EXPECT_LT(seconds_since(start), 1.5);
   EXPECT_EQ(func_eof(1), 0);
 }
+
+TEST_F(ComPortTest, HangUpEndsAReadAtOnce) {
+  // A line whose other side goes away ends the read with what came before it,
+  // without waiting out the DS time.
+  ASSERT_EQ(open("COM3:9600,N,8,1,DS3000", OPEN_BINARY, 1), 0);
+  to_port("end");
+  settle(3);
+  std::thread gone([&] {
+    usleep(100000);
+    close(master);
+    master = -1;
+  });
+  std::string got;
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(file_input_count_bytes(5, 1, &got));
+  gone.join();
+  EXPECT_EQ(got, "end");
+  EXPECT_LT(seconds_since(start), 1.5);
+  EXPECT_EQ(func_eof(1), -1);
+}
