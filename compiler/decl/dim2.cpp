@@ -58,7 +58,7 @@ void numericblock(DimCall &d, const NumericType &t) {
   if (needscmem()) {
     tables.currentrecord.vartype += ISINCONVENTIONALMEMORY;
     if (d.emitcode) {
-      emit(Fragment::Data, "cmem_sp-=" + b + ";");
+      emit(Fragment::Data, cmemtake(b, cmemalignment(bytes)));
       emit(Fragment::Data, cname + "=(" + ctype + "*)(dblock+cmem_sp);");
       emit(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);");
     }

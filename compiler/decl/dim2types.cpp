@@ -39,9 +39,10 @@ bool lengthconstant(const std::string &text, int64 &v) {
 
 // Registers a scalar's type code (in conventional memory when the declaration
 // needs it) and writes its storage, made once in the Data fragment: bytes taken
-// from the top of conventional memory or from the static heap. The variable is
-// set to before + the storage's address + after, then cleared by the line clear.
-void scalarstorage(const DimCall &d, int32 code, const std::string &cname, const std::string &bytes,
+// from the top of conventional memory (the start aligned to align) or from the
+// static heap. The variable is set to before + the storage's address + after, then
+// cleared by the line clear.
+void scalarstorage(const DimCall &d, int32 code, const std::string &cname, const std::string &bytes, int32 align,
                    const std::string &before, const std::string &after, const std::string &clear) {
   resetid();
   tables.currentrecord.vartype = code;
@@ -50,7 +51,7 @@ void scalarstorage(const DimCall &d, int32 code, const std::string &cname, const
   if (!d.emitcode) return;
   emit(Fragment::Data, "if(" + cname + "==NULL){");
   if (cmem) {
-    emit(Fragment::Data, "cmem_sp-=" + bytes + ";");
+    emit(Fragment::Data, cmemtake(bytes, align));
     emit(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);");
   }
   std::string address = cmem ? "(dblock+cmem_sp)" : "mem_static_malloc(" + bytes + ")";
@@ -80,7 +81,7 @@ bool udtblock(DimCall &d, const std::string &typetext) {
   std::string bytes = integertext((tables.udtbits[i] + 7) / 8);
   cname = d.scopetext + cname;
   if (d.emitcode) emit(pass.declarefile, "void *" + cname + "=NULL;");
-  scalarstorage(d, code, cname, bytes, "(void*)", "", "memset(" + cname + ",0," + bytes + ");");
+  scalarstorage(d, code, cname, bytes, 8, "(void*)", "", "memset(" + cname + ",0," + bytes + ");");
   tables.currentrecord.lookupname = d.writtenname;
   registerid();
   commonend(d);
@@ -117,7 +118,7 @@ void fixedstringblock(DimCall &d, const std::string &typetext) {
     emit(pass.declarefile, "vxs *" + cname + "=NULL;");
     emit(Fragment::Free, "vxs_free(" + cname + ");");
   }
-  scalarstorage(d, code, cname, n, "vxs_new_fixed((uint8*)", "," + n + ",0)",
+  scalarstorage(d, code, cname, n, 1, "vxs_new_fixed((uint8*)", "," + n + ",0)",
                 "memset(" + cname + "->chr,0," + n + ");");
   tables.currentrecord.bytesize = int32(sizebytes);
   registerdeclaration(d, "$" + n);
@@ -176,7 +177,7 @@ void bitblock(DimCall &d, const std::string &typetext) {
   if (d.emitcode) {
     emit(pass.declarefile, ctype + " *" + cname + "=NULL;");
     emit(Fragment::Data, "if(" + cname + "==NULL){");
-    emit(Fragment::Data, sizebits <= 32 ? "cmem_sp-=4;" : "cmem_sp-=8;");
+    emit(Fragment::Data, sizebits <= 32 ? cmemtake("4", 4) : cmemtake("8", 8));
     emit(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);");
     emit(Fragment::Data, cname + "=(" + ctype + "*)(dblock+cmem_sp);");
     emit(Fragment::Data, "*" + cname + "=0;");

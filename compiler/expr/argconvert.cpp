@@ -133,11 +133,22 @@ void maketemporary(CallFrame &f, CallArgument &a, int32 pt) {
 
 }  // namespace
 
+std::string cmemtake(const std::string &bytes, int32 align) {
+  if (align <= 1) return "cmem_sp-=" + bytes + ";";
+  return "cmem_sp=(cmem_sp-(" + bytes + "))&-" + integertext(align) + ";";
+}
+
+int32 cmemalignment(int32 bytes) {
+  int32 align = 1;
+  while (align < 16 && bytes > 0 && bytes % (align * 2) == 0) align *= 2;
+  return align;
+}
+
 void cmemtemporary(const std::string &name, const std::string &ctype, int32 bytes) {
   std::string size = integertext(bytes);
   emit(pass.declarefile, ctype + " *" + name + "=NULL;");
   emit(Fragment::Data, "if(" + name + "==NULL){");
-  emit(Fragment::Data, "cmem_sp-=" + size + ";");
+  emit(Fragment::Data, cmemtake(size, cmemalignment(bytes)));
   emit(Fragment::Data, name + "=(" + ctype + "*)(dblock+cmem_sp);");
   emit(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);");
   emit(Fragment::Data, "}");

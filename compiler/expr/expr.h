@@ -75,6 +75,11 @@ std::string evaluatetotyp(const std::string &list, int32 request);
 // A temporary of the C type in conventional memory, declared once as a NULL
 // pointer and taken from cmem_sp on first use (given back when a routine returns).
 void cmemtemporary(const std::string &name, const std::string &ctype, int32 bytes);
+// The statement that takes bytes from the top of dblock, the start rounded down
+// to align bytes (a power of two): variables there are read through typed pointers.
+std::string cmemtake(const std::string &bytes, int32 align);
+// The natural alignment of a scalar of bytes: the largest power of two dividing it, at most 16.
+int32 cmemalignment(int32 bytes);
 // C++ text of the byte size of a whole variable or array (-1: currentrecord).
 std::string variablesizecode(int32 index);
 // Value text and type code of a CONST expression.

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-uint8 cmem[cmem_size];
+alignas(16) uint8 cmem[cmem_size];  // dblock variables are read through typed pointers
 uint8 *dblock = cmem + 0x500;
 int32 cmem_sp = 65536;
 uint8 *nothingvalue = cmem + 0x500 + 65528;

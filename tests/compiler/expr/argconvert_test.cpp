@@ -131,7 +131,7 @@ TEST_F(ArgConvert, ConventionalMemoryParameters) {
     CapturedFiles files;
     EXPECT_EQ(compile("longref ( ( l ) )"), "FUNC_LONGREF(&(*PASS=*__LONG_L))");
     EXPECT_EQ(files.text(18), "int32 *PASS=NULL;\n");
-    EXPECT_EQ(files.text(13), "if(PASS==NULL){\ncmem_sp-=4;\nPASS=(int32*)(dblock+cmem_sp);\n"
+    EXPECT_EQ(files.text(13), "if(PASS==NULL){\ncmem_sp=(cmem_sp-(4))&-4;\nPASS=(int32*)(dblock+cmem_sp);\n"
                               "if (cmem_sp<vxs_cmem_sp) error(257);\n}\n");
     EXPECT_EQ(files.text(19), "");
   }
@@ -141,7 +141,7 @@ TEST_F(ArgConvert, ConventionalMemoryParameters) {
     pass.currentsubname = "FUNC_W";
     pass.declarefile = Fragment::Data;
     compile("longref ( 7 )");
-    EXPECT_EQ(files.text(13), "int32 *PASS=NULL;\nif(PASS==NULL){\ncmem_sp-=4;\nPASS=(int32*)(dblock+cmem_sp);\n"
+    EXPECT_EQ(files.text(13), "int32 *PASS=NULL;\nif(PASS==NULL){\ncmem_sp=(cmem_sp-(4))&-4;\nPASS=(int32*)(dblock+cmem_sp);\n"
                               "if (cmem_sp<vxs_cmem_sp) error(257);\n}\n");
     EXPECT_EQ(files.text(19), "if(PASS) cmem_sp+=4;\n");
   }

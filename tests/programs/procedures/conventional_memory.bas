@@ -8,6 +8,9 @@ showbytes (y%)
 PRINT "bracketed"; y%
 z& = 65536 + 3
 PRINT "low byte"; lowbyte(z&); "of"; z&
+' Whatever lies below it, each lies on a boundary of its size.
+b%% = 1: w% = 2: d# = 2.5: q&& = 7
+PRINT PEEK(VARPTR(b%%)); VARPTR(w%) MOD 2; VARPTR(d#) MOD 8; VARPTR(q&&) MOD 8; w%; d#; q&&
 SYSTEM
 
 SUB showbytes (v AS INTEGER)
