@@ -84,7 +84,10 @@ std::string query_public_address() {
     host = authority.substr(0, colon);
     port = authority.substr(colon + 1);
   }
-  if (host.empty()) return "";
+  // A setting that names no usable port is a service that cannot be reached.
+  if (host.empty() || port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos ||
+      std::stoi(port) > 65535)
+    return "";
   int32 handle = func__openclient(io_temp_string("TCP/IP:" + port + ":" + host));
   if (handle == 0) return "";
   std::string request = "GET " + path + " HTTP/1.1\r\nHost: " + host + "\r\n\r\n";

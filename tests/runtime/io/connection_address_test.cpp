@@ -156,4 +156,10 @@ TEST_F(ConnectionAddressTest, UnreachableServiceFallsBack) {
   public_address_service_set = true;
   EXPECT_EQ(address(host), expected("127.0.0.1"));
   EXPECT_EQ(take_error(), 0);
+  // A setting without a usable port is no error of the program's either.
+  for (const char *service : {"127.0.0.1:99999/ip", "127.0.0.1:-5/ip"}) {
+    public_address_service = service;
+    EXPECT_EQ(address(host), expected("127.0.0.1")) << service;
+    EXPECT_EQ(take_error(), 0) << service;
+  }
 }
