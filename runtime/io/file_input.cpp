@@ -1,5 +1,5 @@
 // INPUT #, LINE INPUT # and INPUT$ from files: one byte at a time, Ctrl-Z as the
-// end of the data, CR, LF, CR LF and LF CR as line ends.
+// end of the data (not on a COM port), CR, LF, CR LF and LF CR as line ends.
 #include "runtime/io/file_print.h"
 #include "runtime/io/connections.h"
 #include "runtime/io/file_open.h"
@@ -13,7 +13,8 @@ int32 file_input_char(int32 index) {
   uint8 c;
   int32 code = file_read_byte(index, &c);
   if (code == 0) {
-    if (c != 26) return c;
+    // On a COM port Ctrl-Z is a byte like any other: what follows it still comes.
+    if (c != 26 || file_table[index].serial_port) return c;
     file_table[index].position--;  // Ctrl-Z stays, so it is met again
     file_table[index].read_past_end = 1;
     return -1;

@@ -279,6 +279,17 @@ TEST_F(ComPortTest, InputReadsItemsAndLines) {
   settle(3);
   EXPECT_EQ(func_file_input_float(1, 0x08000020), 7);
   EXPECT_EQ(take_error(), 0);
+  // Ctrl-Z from the line is an ordinary byte: it neither ends the data nor stops
+  // what comes after it.
+  to_port("a\x1a" "b\r\nnext\r\n\x1a");
+  settle(12);
+  EXPECT_TRUE(file_line_input_bytes(1, &s));
+  EXPECT_EQ(s, "a\x1a" "b");
+  EXPECT_TRUE(file_line_input_bytes(1, &s));
+  EXPECT_EQ(s, "next");
+  EXPECT_TRUE(file_input_count_bytes(1, 1, &s));
+  EXPECT_EQ(s, "\x1a");
+  EXPECT_EQ(take_error(), 0);
 }
 
 TEST_F(ComPortTest, TextStatementsWorkInEveryMode) {
