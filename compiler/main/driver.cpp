@@ -107,7 +107,7 @@ void consoleroad() {
     consoleprintinline("COMPILE (.bas)>");
     name = consoleinput();
   }
-  m.consolesource = consolesourcename(name);
+  m.consolesource = fromlaunchfolder(consolesourcename(name));
   m.outputname = consoleoutputname(m.consolesource);
   try {
     compilereset();

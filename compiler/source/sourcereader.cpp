@@ -1,5 +1,7 @@
 // The source reader and the text helpers filepathpart and ucaseunquoted.
 #include "compiler/source/sourcereader.h"
+#include <sys/stat.h>
+#include "runtime/platform/platform.h"
 #include "compiler/source/basicstr.h"
 #include "compiler/state/state.h"
 #include "compiler/source/files.h"
@@ -66,6 +68,14 @@ std::string filepathpart(const std::string &name) {
   if (compiler.pathseparator.empty()) return "";
   size_t p = name.rfind(compiler.pathseparator[0]);
   return p == std::string::npos ? "" : name.substr(0, p + 1);
+}
+
+std::string fromlaunchfolder(const std::string &name) {
+  const std::string &folder = launch_folder();
+  if (name.empty() || name[0] == '/' || folder.empty()) return name;
+  std::string path = folder + (folder.back() == '/' ? "" : "/") + name;
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? path : name;
 }
 
 std::string ucaseunquoted(const std::string &list) {

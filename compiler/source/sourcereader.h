@@ -16,5 +16,9 @@ std::string nextsourceline();
 void reportatline(int32 line);
 // The name up to and including its last compiler.pathseparator; "" when none.
 std::string filepathpart(const std::string &name);
+// A relative program name given on zelv's command line, as the path of that file
+// in the folder zelv was started from when it is there; otherwise the name as given
+// (relative to the installation folder, the current folder).
+std::string fromlaunchfolder(const std::string &name);
 // The element list upper-cased except for its string-literal elements.
 std::string ucaseunquoted(const std::string &list);

@@ -3,8 +3,6 @@
 // folder made absolute, the file read through the compiler's source
 // reader and every line cleaned (tabs to stops of 4, line-end and end-of-file
 // characters removed) into the buffer in one pass.
-#include <sys/stat.h>
-#include <cstdlib>
 #include "editor/core/editor.h"
 #include "editor/dialogs/dialogs.h"
 #include "compiler/source/source.h"
@@ -28,24 +26,12 @@ void appendrecord(std::string &buffer, const std::string &text) {
   buffer.append(n, 4);
 }
 
-// The runtime has entered the installation folder before the editor starts, so
-// a relative name from the command line is taken from the folder of the shell
-// that started zelv (PWD) when the file is there.
-std::string fromlaunchfolder(const Editor &ed, const std::string &name) {
-  if (ed.link.ostag == "WIN" || name.empty() || name[0] == '/') return name;
-  const char *pwd = std::getenv("PWD");
-  if (!pwd || pwd[0] != '/') return name;
-  std::string path = std::string(pwd) + "/" + name;
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? path : name;
-}
-
 }  // namespace
 
 void loadstartprogram(Editor &ed, const std::string &request) {
   std::string name = request.substr(1);
   if (name.size() < 4 || bas::lcase(name.substr(name.size() - 4)) != ".bas") name += ".bas";
-  name = fromlaunchfolder(ed, name);
+  name = fromlaunchfolder(name);
   std::string folder = absolutedirectory(ed, ed.startdirectory, name);
   loadprogramfile(ed, folder, name);
 }

@@ -112,6 +112,7 @@ static SDL_Thread *program_thread_create() {
 
 int32 runtime_main(int32 argc, char **argv) {
   event_traps_init();
+  launch_folder_take();
   std::string folder = module_folder();
   if (!folder.empty() && chdir(folder.c_str()) != 0) {
   }

@@ -1,5 +1,6 @@
 // The module path of the running executable.
 #include <unistd.h>
+#include <climits>
 #include <vector>
 #include "runtime/platform/platform.h"
 
@@ -17,3 +18,12 @@ std::string module_folder() {
   if (slash == 0) return "/";
   return path.substr(0, slash);
 }
+
+static std::string launch;
+
+void launch_folder_take() {
+  char buffer[PATH_MAX];
+  if (launch.empty() && getcwd(buffer, sizeof buffer)) launch = buffer;
+}
+
+const std::string &launch_folder() { return launch; }

@@ -35,6 +35,10 @@ extern int32 (*message_box_window_hook)(const char *text, const char *caption, i
 // --- module path ---
 std::string module_path();    // the executable, from /proc/self/exe
 std::string module_folder();  // its folder, without the final "/"
+// The current folder when the process started, before the runtime entered
+// module_folder(); launch_folder_take() records it once, at start-up.
+void launch_folder_take();
+const std::string &launch_folder();
 
 // --- the program thread's end ---
 // end() throws this to unwind the program thread to its root, which catches it.

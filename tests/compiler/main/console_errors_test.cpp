@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include "tests/support/subprocess.h"
 #include "tests/support/scratch_folder.h"
@@ -78,5 +79,35 @@ TEST(ConsoleErrors, MissingSourceEndsWithExitCodeOne) {
   program_run run = program_start(install + "/zelv", {"-c", "nothing"}, {"ZELV_SCREEN=-"}, 20);
   EXPECT_EQ(run.code, 1);
   EXPECT_NE(run.out.find("CANNOT LOCATE SOURCE FILE:nothing.bas"), std::string::npos) << run.out;
+  remove_folder(install);
+}
+
+// A relative name is the file of the folder zelv was started from when it is
+// there, else the installation folder's.
+TEST(ConsoleErrors, RelativeNameFromTheLaunchFolderFirst) {
+  std::string install = makeinstall(), launch = make_scratch_folder("launch");
+  ASSERT_FALSE(install.empty());
+  ASSERT_FALSE(launch.empty());
+  ASSERT_EQ(mkdir((launch + "/sub").c_str(), 0755), 0);
+  std::ofstream(launch + "/prog.bas") << "GOTO 20\r\n";
+  std::ofstream(launch + "/sub/deep.bas") << "x = (1\r\n";
+  std::ofstream(install + "/prog.bas") << "b =\r\n";
+  std::ofstream(install + "/only.bas") << "NEXT\r\n";
+  struct Case {
+    const char *name, *message;
+  } cases[] = {{"prog", "Label not defined"}, {"sub/deep.bas", "Missing )"}, {"only", "NEXT without FOR"}};
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(chdir(launch.c_str()), 0);
+    program_run run = program_start(install + "/zelv", {"-c", c.name}, {"ZELV_SCREEN=-"}, 20);
+    ASSERT_EQ(chdir(here), 0);
+    EXPECT_EQ(run.code, 1);
+    std::vector<std::string> lines = shownlines(run.out);
+    ASSERT_GE(lines.size(), 2u) << run.out;
+    EXPECT_EQ(lines[1], c.message) << run.out;
+  }
+  remove_folder(launch);
   remove_folder(install);
 }
