@@ -11,6 +11,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/select.h>
+#include <unistd.h>
 
 std::vector<uint8> connection_type_table;
 std::vector<connection_record> connection_table;
@@ -109,6 +112,15 @@ int32 func__openhost(vxs *text) {
   return connection_new(CONNECTION_HOST, &address, socket, nullptr, port);
 }
 
+// Whether the socket made next can be polled: SDL_net polls with select(), which
+// holds descriptors below FD_SETSIZE only. A new socket takes the lowest free one.
+static bool socket_room() {
+  int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  close(fd);
+  return fd < FD_SETSIZE;
+}
+
 // A set that holds the socket alone; on failure the socket is closed.
 static SDLNet_SocketSet one_socket_set(TCPsocket socket) {
   SDLNet_SocketSet set = SDLNet_AllocSocketSet(1);
@@ -137,6 +149,7 @@ int32 func__openclient(vxs *text) {
   std::string host = rest.substr(colon + 1);
   IPaddress address;
   if (SDLNet_ResolveHost(&address, host.c_str(), (Uint16)port) != 0) return 0;
+  if (!socket_room()) return 0;
   TCPsocket socket = SDLNet_TCP_Open(&address);
   if (!socket) return 0;
   SDLNet_SocketSet set = one_socket_set(socket);
@@ -150,6 +163,7 @@ int32 func__openconnection(int32 host) {
     error(258);
     return 0;
   }
+  if (!socket_room()) return 0;  // the client waits until there is room
   TCPsocket socket = SDLNet_TCP_Accept(connection_table[(size_t)host_index].tcp_socket);
   if (!socket) return 0;
   SDLNet_SocketSet set = one_socket_set(socket);

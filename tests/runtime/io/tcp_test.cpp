@@ -1,6 +1,10 @@
 // TCP/IP connections over 127.0.0.1: handles, opening texts, frames of PRINT #,
 // whole-statement INPUT #, GET and PUT, lost peers and peers that are refused.
 #include "tcp_fixture.h"
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/select.h>
+#include <vector>
 
 TEST_F(TcpTest, HandlesAreReusedAndTextsChecked) {
   // In a fresh process handles count down from -1; a freed one comes back first.
@@ -271,4 +275,31 @@ TEST_F(TcpTest, ReceiveBufferGrowsByDoubling) {
   uint32 capacity = connection_table[(size_t)(-1 - a)].recv_capacity;
   EXPECT_EQ(capacity & (capacity - 1), 0u) << capacity;  // 1,024 doubled
   EXPECT_GE(capacity, 100005u);
+}
+
+TEST_F(TcpTest, ManyOpenDescriptorsRefuseNewConnections) {
+  // Once descriptors reach the limit of what can be polled, a new client or
+  // accepted connection is refused (0) instead of overflowing the poll set; the
+  // client that knocked is accepted when there is room again.
+  rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur < FD_SETSIZE + 16) GTEST_SKIP();
+  std::vector<int> fillers;
+  for (;;) {
+    int fd = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(fd, 0);
+    fillers.push_back(fd);
+    if (fd >= FD_SETSIZE) break;
+  }
+  RawPeer peer(port);
+  ASSERT_GE(peer.fd, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(func__openconnection(host), 0);
+  EXPECT_EQ(client(), 0);
+  EXPECT_EQ(take_error(), 0);
+  for (int fd : fillers) close(fd);
+  int32 a = accept();
+  ASSERT_NE(a, 0);
+  peer.send(std::string("\x02hi", 3));
+  EXPECT_EQ(input_string(a), "hi");
+  revert_input_check();
 }
