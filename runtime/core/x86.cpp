@@ -385,6 +385,8 @@ uint16 call_absolute_hold(byte_element_struct *e) {
   uint8 *home = (uint8 *)(uptrszint)e->address;
   int32 bytes = e->length;
   if (home >= dblock && home + bytes <= dblock + 65536) return (uint16)(home - dblock);
+  for (const held_argument &h : held_arguments)  // the same variable twice is one place
+    if (h.home == home && h.bytes == bytes) return (uint16)h.offset;
   int32 room = (bytes + 1) & ~1;
   if (bytes < 0 || cmem_sp - room < vxs_cmem_sp) {
     error(7);

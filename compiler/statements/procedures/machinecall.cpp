@@ -1,7 +1,7 @@
 // CALL ABSOLUTE and CALL INTERRUPT / INTERRUPTX: calls of the runtime's emulated
 // machine. ABSOLUTE passes the offsets of its arguments in the data segment (a
-// value goes through a conventional-memory temporary, an array element is held
-// there for the call); INTERRUPT passes the
+// value goes through a conventional-memory temporary, a variable outside it is
+// held there for the call); INTERRUPT passes the
 // interrupt number and the memory of the two register records.
 #include "compiler/statements/procedures/procedures.h"
 #include "compiler/expr/expr.h"
@@ -87,12 +87,15 @@ void compileabsolute(Statement &s) {
     evaluate(e, typ);
     std::string text;
     bool varstring = (typ & ISSTRING) && !(typ & ISFIXEDLENGTH);
-    if ((typ & ISPOINTER) && (typ & ISVARREF) && (typ & ISARRAYREF) && !varstring)
-      text = "call_absolute_hold(" + evaluatetotyp(e, MEMORY_BLOCK) + ")";  // array data lies outside dblock
-    else if ((typ & ISPOINTER) && (typ & ISVARREF))
+    if ((typ & ISPOINTER) && (typ & ISVARREF)) {
+      // VARPTR places the variable in conventional memory (a pass that asks for
+      // that is compiled again); array data, and the variable behind a
+      // parameter, may still lie outside dblock.
       text = evaluatetotyp("VARPTR" + sep + "(" + sep + e + sep + ")", TYPEUINTEGER - ISPOINTER);
-    else
+      if (!varstring && !tables.recompile) text = "call_absolute_hold(" + evaluatetotyp(e, MEMORY_BLOCK) + ")";
+    } else {
       text = absolutetemporary(e, typ);
+    }
     emit(Fragment::Main, "call_absolute_offsets[" + std::to_string(i) + "]=" + text + ";");
   }
   std::string shown;

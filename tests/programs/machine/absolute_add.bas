@@ -43,10 +43,21 @@ CALL ABSOLUTE(v(2), dv(2), dv(5), VARPTR(code))
 CALL ABSOLUTE(sums(1).a, sums(1).b, sums(1).total, VARPTR(code))
 DEF SEG
 PRINT v(1); "+"; v(299); "="; v(2); "then"; dv(5); "and"; sums(1).total
+' A routine's parameters name the caller's variables, array elements included.
+v(5) = 14: v(6) = 3
+addinto v(5), v(6), v(7)
+addinto v(7), 100, dv(1)
+PRINT "through a SUB"; v(7); dv(1)
 PRINT "done"
 
 SUB bump
   DEF SEG = VARSEG(code)
   CALL ABSOLUTE(total, 1, total, VARPTR(code))
+  DEF SEG
+END SUB
+
+SUB addinto (x, y, z)
+  DEF SEG = VARSEG(code)
+  CALL ABSOLUTE(x, y, z, VARPTR(code))
   DEF SEG
 END SUB
