@@ -53,7 +53,7 @@ const BuiltinRow classicrows[] = {
     {248, "ABS", FUNCTION, "func_abs", "any", "", "_FLOAT"},
     {249, "ERL", FUNCTION, "get_error_erl", "", "", "DOUBLE"},
     {250, "ERR", FUNCTION, "get_error_err", "", "", "_UNSIGNED LONG"},
-    {251, "ERROR", SUB, "error", "_UNSIGNED LONG", "", ""},
+    {251, "ERROR", SUB, "sub_error", "_UNSIGNED LONG", "", ""},
     {252, "LINE", SUB, "sub_line", "_FLOAT, _FLOAT, _FLOAT, _FLOAT, LONG, LONG, LONG",
      "[[{STEP}](?,?)]-[{STEP}](?,?)[,[?][,[{B|BF}][,?]]]", ""},
     {253, "SOUND", SUB, "sub_sound", "DOUBLE, DOUBLE", "", ""},

@@ -56,6 +56,7 @@ bool harmlesscall(const std::string &name) {
                                               "switch",
                                               "evnt",
                                               "error",
+                                              "sub_error",
                                               "func_idiv",
                                               "func_mod",
                                               "func_abs",

@@ -111,12 +111,18 @@ bool error_is_fatal(int32 n) { return n == 256 || n == 257 || n == 259 || n == 2
   process_exit_now(1);
 }
 
-void error(int32 n) {
-  if (error_is_fatal(n)) error_fatal(n);
+static void raise_pending(int32 n) {
   if (n < 1) n = 5;
   int32 none = 0;
   if (new_error.compare_exchange_strong(none, n)) vxevent = 1;
 }
+
+void error(int32 n) {
+  if (error_is_fatal(n)) error_fatal(n);
+  raise_pending(n);
+}
+
+void sub_error(uint32 n) { raise_pending(static_cast<int32>(n)); }
 
 void handle_pending_error() {
   if (error_goto_line && !error_handling) {

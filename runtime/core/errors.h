@@ -27,6 +27,9 @@ struct resume_unwind {};
 // Records error n (a number below 1 records 5) unless one is already pending.
 // Fatal numbers show their box and end the process at once.
 void error(int32 n);
+// The ERROR statement: a program's own code is always an ordinary, trappable error,
+// even where it matches a fatal number.
+void sub_error(uint32 n);
 bool error_is_fatal(int32 n);
 const char *error_message(int32 n);  // "Unprintable error" for unknown numbers
 
