@@ -25,10 +25,6 @@ std::string cform(const LabelEntry &e) {
   return text;
 }
 
-}  // namespace
-
-namespace {
-
 // A label between or after the routines is outside every C++ function: only
 // RESTORE can use it, so it gets a scope of its own that no jump takes.
 bool betweenroutines() { return pass.mainmoduleclosed && bas::rtrim(pass.currentsubname).empty(); }

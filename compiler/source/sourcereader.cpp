@@ -1,4 +1,5 @@
-// The source reader and the text helpers filepathpart and ucaseunquoted.
+// The source reader, reportatline, and the helpers filepathpart, fromlaunchfolder
+// and ucaseunquoted.
 #include "compiler/source/sourcereader.h"
 #include <sys/stat.h>
 #include "runtime/platform/platform.h"

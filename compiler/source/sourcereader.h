@@ -1,5 +1,5 @@
-// The source reader (one whole file in memory, handed out line by line) and two
-// text helpers.
+// The source reader (one whole file in memory, handed out line by line), the
+// error report's look-up of a source line, and the path and text helpers.
 #pragma once
 #include <string>
 #include "runtime/core/types.h"
