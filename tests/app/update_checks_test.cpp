@@ -1,6 +1,6 @@
 // The update switches of "options.bin": read only from a complete file, written
 // only at the day field, and the day numbers of the update check.
-#include "maintest.h"
+#include "compiler/main/maintest.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The editor road against a scripted editor: the requests that the driver sends
 // for each result, in order, for a clean check, a compile error, included lines,
 // the executable's name and a failure inside the editor.
-#include "maintest.h"
+#include "compiler/main/maintest.h"
 
 namespace {
 
