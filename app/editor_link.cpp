@@ -1,9 +1,9 @@
-// The editor inside zelv: its state and host, and editorentry, which VXMAIN
-// calls. The compiler's side of the message is copied in before each call and
-// the editor's answers out after it.
+// The editor inside zelv: its state and host, and editorentry, which the editor
+// road calls. The compiler's side of the message is copied in before each call
+// and the editor's answers out after it.
+#include "app/app.h"
 #include "editor/core/editor.h"
 #include "compiler/main/main.h"
-#include "compiler/source/source.h"
 #include <cstring>
 
 namespace {
@@ -24,7 +24,7 @@ void linkin(Editor &ed) {
   l.versiontext = m.versiontext;
   l.tempfolder = m.tempfolder;
   l.instancesuffix = m.instancesuffix;
-  if (!ed.editorsetupdone) l.updatelastday = m.updatelastday;
+  if (!ed.editorsetupdone) l.updatelastday = updateswitches.updatelastday;
   std::memcpy(l.strippedchar, m.strippedchar, sizeof l.strippedchar);
   std::memcpy(l.unprintablechar, m.unprintablechar, sizeof l.unprintablechar);
   // The code pages never change once made.
@@ -46,11 +46,6 @@ void linkout(const Editor &ed) {
 }
 
 }  // namespace
-
-EditorLink::EditorLink() {
-  for (int c = 0; c < 256; c++)
-    isnamechar[c] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ? -1 : 0;
-}
 
 Editor &systemeditor() {
   static RuntimeHost host;

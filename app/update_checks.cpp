@@ -1,13 +1,10 @@
-// The update switches of the shared settings file and the start-up's update check.
+// The update switches of the shared settings file, the start-up's update check and
+// the console road's hand-over of its list.
 // "options.bin" belongs to the editor; the start-up reads four fields of it and
 // writes only the day of the last check, and only into a complete file.
 #include <cstdlib>
-#include "compiler/main/startup.h"
-#include "compiler/main/console.h"
-#include "compiler/main/cpp_build.h"
-#include "compiler/state/state.h"
-#include "compiler/main/neighbours.h"
-#include "compiler/source/source.h"
+#include "app/app.h"
+#include "compiler/main/main.h"
 #include "runtime/runtime.h"
 #include "update/update.h"
 
@@ -26,8 +23,10 @@ int32 readint(int32 f, int64 position, int32 bytes) {
 
 }  // namespace
 
+UpdateSwitches updateswitches;
+
 void readupdateswitches() {
-  MainModule &m = mainmodule;
+  UpdateSwitches &m = updateswitches;
   m.updatecheck = m.updateoncedaily = 1;
   m.updateautoapply = 0;  // updates are applied only when the user asks
   m.updatelastday = 0;
@@ -60,8 +59,8 @@ static void storeupdateday(int32 day) {
 }
 
 void runupdatecheck() {
-  MainModule &m = mainmodule;
-  if (!m.updatecheck || !updatesavailable(m.ostag)) return;
+  UpdateSwitches &m = updateswitches;
+  if (!m.updatecheck || !updatesavailable(mainmodule.ostag)) return;
   int32 today = daynumber(datetext());
   if (m.updateoncedaily && today == m.updatelastday) return;
   m.updatelastday = today;
@@ -71,13 +70,21 @@ void runupdatecheck() {
   updatestarttime = (float)timernow();
 }
 
-void consoleupdate(int32 mode) {
-  MainModule &m = mainmodule;
+void startupupdatecheck() {
+  try {
+    readupdateswitches();
+    runupdatecheck();
+  } catch (const InternalCompilerError &) {
+    consolecompileerror("UNEXPECTED INTERNAL COMPILER ERROR!");
+  }
+}
+
+void consoleupdate(UpdateMode mode) {
   if (!updateslot) return;
   UpdateCaller caller;
-  caller.instance = m.tempfolderindex;
-  caller.autoapply = m.updateautoapply;
-  if (mode == 2) caller.buildfailed = &buildstate.buildfailed;
+  caller.instance = mainmodule.tempfolderindex;
+  caller.autoapply = updateswitches.updateautoapply;
+  if (mode == UPDATE_AFTERBUILD) caller.buildfailed = &buildstate.buildfailed;
   consoleupdatewait(mode, caller);
   new_error = 0;
 }

@@ -1,10 +1,15 @@
-// The system's main module; runs on the runtime's program thread: the start-up,
-// then the road that the command line chose.
+// The system's main module; runs on the runtime's program thread: the compiler's
+// start-up, the update check of the start-up, then the road that the command
+// line chose.
+#include "app/app.h"
 #include "compiler/main/main.h"
-#include "editor/core/editor.h"
 
 void *VXMAIN(void *arg) {
+  consolebeforeend = [](ConsoleEnding ending) {
+    consoleupdate(ending == ConsoleEnding::AfterBuild ? UPDATE_AFTERBUILD : UPDATE_AFTERERROR);
+  };
   startmainprogram();
+  startupupdatecheck();
   if (mainmodule.road == ROAD_CONSOLE) consoleroad();
   else {
     installeditor();

@@ -18,8 +18,8 @@ std::string binfile(int32 entry) { return std::string(DOWNLOADSFOLDER) + "\\" + 
 
 }  // namespace
 
-void selfupdate(Editor &ed, int32 mode, const UpdateCaller &caller) {
-  Updater u(ed, mode, caller);
+void selfupdate(UpdateUser &user, UpdateMode mode, const UpdateCaller &caller) {
+  Updater u(user, mode, caller);
   int32 slot = updateslot >= 1 && updateslot <= 1 ? updateslot : 1;
   u.published = downloadslottext[slot];
   downloadslottext[slot].clear();
@@ -32,7 +32,7 @@ void selfupdate(Editor &ed, int32 mode, const UpdateCaller &caller) {
 
 void Updater::run() {
   if (!newversion()) {
-    if (mode == 1) message("Update", "No new updates available.");
+    if (mode == UPDATE_COMMAND) message("Update", "No new updates available.");
     return;
   }
   if (!consent()) return;
@@ -48,8 +48,8 @@ void Updater::run() {
   pass();
 }
 
-// Steps 2 to 4: only the first instance, with no other instance running, and
-// only for a version other than the installed one.
+// Only the first instance, with no other instance running, and only for a
+// version other than the installed one.
 bool Updater::newversion() {
   if (caller.instance != 1) return false;
   for (int32 n = 2; n <= 4; n++) {
@@ -77,33 +77,33 @@ bool Updater::newversion() {
 }
 
 bool Updater::consent() {
-  bool ask = mode == 1 || !caller.autoapply;
+  bool ask = mode == UPDATE_COMMAND || !caller.autoapply;
   if (editormode()) return !ask || question("Update Available", "Download and apply new update?") == "Y";
   if (ask) {
     if (caller.buildfailed) *caller.buildfailed = 0;
     print("Update available!");
     print("Download and apply new update? (Y/N)");
     if (waitkey(true) == "Y") return true;
-    if (mode == 3) endprogram();
+    if (mode == UPDATE_AFTERERROR) endprogram();
     return false;
   }
-  if (mode == 3) {
+  if (mode == UPDATE_AFTERERROR) {
     int32 row = func_csrlin();
     try {
-      h.locate(25, 1);
-      h.print("Press any key to continue", false);
+      user.locate(25, 1);
+      user.print("Press any key to continue", false);
       waitkey(false);
-      h.locate(25, 1);
-      h.print(std::string(25, ' '), false);
-      h.locate(row, 1);
-    } catch (const EditorRuntimeError &) {
+      user.locate(25, 1);
+      user.print(std::string(25, ' '), false);
+      user.locate(row, 1);
+    } catch (const UpdateUserFailed &) {
       updateerror = 1;
     }
   }
   return true;
 }
 
-// Step 8: the list and its signed statement, accepted whole or not at all.
+// The list and its signed statement, accepted whole or not at all.
 bool Updater::fetchlist() {
   std::string base = updatesettings.host + "/" + published + "/";
   for (;;) {
@@ -118,7 +118,7 @@ bool Updater::fetchlist() {
     }
     new_error = 0;
     if (!failuredialogue()) {
-      if (mode == 3) endprogram();
+      if (mode == UPDATE_AFTERERROR) endprogram();
       return false;
     }
   }
@@ -145,7 +145,8 @@ bool Updater::acceptlist(const std::string &packed, const std::string &signature
   return true;
 }
 
-// Steps 9 and 10.
+// Every file of the server's list: compared with the installed one, fetched
+// when it differs, and scripted for the setup.
 void Updater::pass() {
   bool listchanged = false, fetched = false;
   openfile(10, "setup.bat", OPEN_OUTPUT);
@@ -205,7 +206,7 @@ void Updater::pass() {
       closefile(1);
       closefile(10);
       killfile("setup.bat");
-      if (mode == 3) endprogram();
+      if (mode == UPDATE_AFTERERROR) endprogram();
       return;
     }
     fetched = true;
@@ -214,8 +215,8 @@ void Updater::pass() {
   finish(fetched, listchanged);
 }
 
-// Steps 9.8 and 9.9: the entry's bytes must have both the list's checksum and the
-// signed statement's SHA-256 before they are written.
+// The entry's bytes must have both the list's checksum and the signed
+// statement's SHA-256 before they are written.
 bool Updater::fetchentry(const std::string &name, const std::string &sum, int32 entry) {
   for (;;) {
     print("Getting file:" + name + "(" + std::to_string(entry) + ".z)");
@@ -253,12 +254,12 @@ void Updater::finish(bool fetched, bool listchanged) {
     closefile(10);
     sub_close(0, 0);
     trap();
-    if (mode == 2 && caller.buildfailed && *caller.buildfailed) {
+    if (mode == UPDATE_AFTERBUILD && caller.buildfailed && *caller.buildfailed) {
       print("C++ COMPILATION FAILED!");
       try {
-        h.locate(25, 1);
-        h.print("Press any key to continue", false);
-      } catch (const EditorRuntimeError &) {
+        user.locate(25, 1);
+        user.print("Press any key to continue", false);
+      } catch (const UpdateUserFailed &) {
         updateerror = 1;
       }
       waitkey(false);
@@ -268,8 +269,8 @@ void Updater::finish(bool fetched, bool listchanged) {
     bool emptied = false;
     if (editormode()) {
       try {
-        emptied = emptyautosavewhensaved(ed);
-      } catch (const EditorRuntimeError &) {
+        emptied = user.beforerestart();
+      } catch (const UpdateUserFailed &) {
         updateerror = 1;
       }
     }
@@ -277,8 +278,8 @@ void Updater::finish(bool fetched, bool listchanged) {
     // and the version as they were, and so does the marker.
     if (updatestartsetup("setup.bat") != 0) {
       try {
-        if (emptied && ed.autosaved) writeautosavemarker(ed);
-      } catch (const EditorRuntimeError &) {
+        if (emptied) user.restartfailed();
+      } catch (const UpdateUserFailed &) {
       }
       updateerror = 1;
       return;
@@ -291,13 +292,9 @@ void Updater::finish(bool fetched, bool listchanged) {
   writewhole(updatefile("update.txt"), published);
   killfile(updatefile("chksums.tmp"));
   if (editormode()) {
-    try {
-      h.pcopy(3, 0);
-    } catch (const EditorRuntimeError &) {
-      updateerror = 1;
-    }
+    guarded([&] { user.showpage(); });
     message("Update", "No changes required.");
   }
-  if (mode == 2) compilationfailed();
-  if (mode == 3) endprogram();
+  if (mode == UPDATE_AFTERBUILD) compilationfailed();
+  if (mode == UPDATE_AFTERERROR) endprogram();
 }

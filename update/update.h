@@ -12,6 +12,7 @@
 // error, a crash or an endless loop.
 #pragma once
 #include <string>
+#include <exception>
 #include <utility>
 #include <vector>
 #include "runtime/core/types.h"
@@ -159,31 +160,55 @@ std::vector<ChecksumLine> checksumlines(const std::string &text);
 bool updatenameok(const std::string &name);
 
 // ---------------------------------------------------------------------------
-// The self-updater. mode: 0 the editor's background check, 1 the editor's
-// Update command, 2 the console road after a build, 3 the console road after a
-// compile error. Modes 0 and 1 talk through the editor's boxes, 2 and 3 through
-// console lines and keys of the editor's host.
-struct Editor;
+// The self-updater. Its modes: the editor's background check, the editor's
+// Update command, the console road after a build and after a compile error.
+// The editor's modes talk through boxes over the editor's screen, the console's
+// through lines and keys.
+enum UpdateMode : int32 {
+  UPDATE_BACKGROUND = 0,
+  UPDATE_COMMAND = 1,
+  UPDATE_AFTERBUILD = 2,
+  UPDATE_AFTERERROR = 3
+};
 struct UpdateCaller {
   int32 instance = 1;               // tempfolderindex
   int32 autoapply = 0;              // updateautoapply
-  int32 *buildfailed = nullptr;     // modes 2 and 3
-  std::string executable = "zelv";  // what the setup script starts again (modes 0 and 1)
+  int32 *buildfailed = nullptr;     // the console's modes
+  std::string executable = "zelv";  // what the setup script starts again (the editor's modes)
 };
+
+// How the updater talks to its user: the editor and the console road each give
+// one. A call that fails (the screen or the keys are gone) throws
+// UpdateUserFailed, which the updater takes as a failed step and goes on.
+struct UpdateUserFailed : std::exception {
+  const char *what() const noexcept override { return "update user failed"; }
+};
+struct UpdateUser {
+  virtual ~UpdateUser() = default;
+  // Lines and keys: PRINT text[;], LOCATE, INKEY$, _LIMIT.
+  virtual void print(const std::string &text, bool newline) = 0;
+  virtual void locate(int32 row, int32 column) = 0;
+  virtual std::string inkey() = 0;
+  virtual void limit(double fps) = 0;
+  // The editor's modes: the editor's page back on screen before a box, a box
+  // with OK and one with Yes and No ("Y" or "N"), what follows every box, and the
+  // cleared page that the progress lines go to.
+  virtual void showpage() = 0;
+  virtual void message(const std::string &title, const std::string &text) = 0;
+  virtual std::string question(const std::string &title, const std::string &text) = 0;
+  virtual void afterbox() = 0;
+  virtual void progresspage() = 0;
+  // Before the setup script starts the system again: true when the user's work
+  // was all saved, so that the new start offers no recovery; restartfailed puts
+  // back what that step emptied when the script could not be started.
+  virtual bool beforerestart() = 0;
+  virtual void restartfailed() = 0;
+  [[noreturn]] virtual void endprogram() = 0;
+};
+
 // Evaluates the completed update list in slot updateslot and frees the slot;
 // ends the program when it starts the setup script.
-void selfupdate(Editor &ed, int32 mode, const UpdateCaller &caller);
-// The caller's values in the editor's modes 0 and 1.
-UpdateCaller editorupdatecaller(const Editor &ed);
-// The console road's wait (mode 2 after the build, 3 after a compile error), while
-// updateslot is not 0: polls at most ten times a second, runs the updater once
-// the list has arrived, gives the download up 3 seconds after the wait began.
-void consoleupdatewait(int32 mode, const UpdateCaller &caller);
-// The editor loop's update poll of one pass, while updateslot is not 0: advances
-// the download, runs the background check (mode 0) once the list has arrived,
-// gives the download up silently 5 seconds after its start. True when the
-// updater ran (the pass has input).
-bool editorupdatepoll(Editor &ed);
+void selfupdate(UpdateUser &user, UpdateMode mode, const UpdateCaller &caller);
 
 // The setup script: checked whole (every line one of the forms the updater
 // writes, every path inside the installation folder), then applied with file

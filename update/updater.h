@@ -4,14 +4,12 @@
 #include <string>
 #include <vector>
 #include "update/update.h"
-#include "editor/core/editor.h"
 
 // One run of selfupdate. Every runtime error of a step sets updateerror and the
 // run goes on with the next step (the updater's error trap).
 struct Updater {
-  Editor &ed;
-  EditorHost &h;
-  int32 mode;
+  UpdateUser &user;
+  UpdateMode mode;
   UpdateCaller caller;
   int32 updateerror = 0;
   std::string published;                 // the published version
@@ -19,15 +17,15 @@ struct Updater {
   ReleaseStatement statement;            // of the accepted server list
   std::vector<ChecksumLine> serverlist;
 
-  Updater(Editor &e, int32 m, const UpdateCaller &c) : ed(e), h(*e.host), mode(m), caller(c) {}
+  Updater(UpdateUser &u, UpdateMode m, const UpdateCaller &c) : user(u), mode(m), caller(c) {}
   void run();
 
   // Steps (self_update.cpp).
-  bool newversion();  // steps 2 to 4
-  bool consent();     // step 5
-  bool fetchlist();   // step 8
+  bool newversion();  // the first instance alone, and a version not installed
+  bool consent();     // the user's yes, unless updates apply by themselves
+  bool fetchlist();   // the signed checksum list of the version
   bool acceptlist(const std::string &packed, const std::string &signature, std::string &text);
-  void pass();  // steps 9 and 10
+  void pass();  // every listed file compared, fetched and scripted
   bool fetchentry(const std::string &name, const std::string &sum, int32 entry);
   void scriptlines(int32 entry, const std::string &name);
   void finish(bool fetched, bool listchanged);
@@ -46,7 +44,17 @@ struct Updater {
   void writelist(const std::string &name);
 
   // Talk (update_dialogue.cpp).
-  bool editormode() const { return mode == 0 || mode == 1; }
+  bool editormode() const { return mode == UPDATE_BACKGROUND || mode == UPDATE_COMMAND; }
+  // A call of the user under the updater's trap: false (and updateerror set) when it failed.
+  template <class F> bool guarded(F call) {
+    try {
+      call();
+      return true;
+    } catch (const UpdateUserFailed &) {
+      updateerror = 1;
+      return false;
+    }
+  }
   void print(const std::string &text);  // a line
   std::string waitkey(bool yesno);      // "Y"/"N", or any key
   void afterbox();

@@ -1,6 +1,7 @@
-// The compile driver: the editor road's request loop, which hands the editor one
-// request per call and compiles one line per answer, the console road's passes
-// after the pre-pass, the executable's name, and the start of a built program.
+// The compile driver: the check of a program fed one line at a time (the compile
+// interface, compiler/compile.h), the console road's passes after the pre-pass,
+// and the executable's name.
+#include "compiler/compile.h"
 #include "compiler/main/console.h"
 #include "compiler/main/driver.h"
 #include "compiler/state/state.h"
@@ -35,100 +36,16 @@ void editorfurtherpass() {
   ex.pendingrequest = editorrequestof(REQUEST_FEEDAGAIN);
 }
 
-// The editor's three status rows cleared, the message on the first, the
-// editor's page shown.
-void showstarting() {
-  EditorExchange &ex = editorexchange;
-  vxg_sub_color(7, 1, 0, 3);
-  for (int32 row = ex.editorheight - 3; row <= ex.editorheight - 1; row++) {
-    vxg_sub_locate(row, 2, 0, 0, 0, 3);
-    consoleprintinline(std::string(ex.editorwidth > 2 ? ex.editorwidth - 2 : 0, ' '));
+// A step of the check: a compile error or a failure of the compiler becomes
+// the answer.
+template <class F> void checkstep(F step) {
+  try {
+    step();
+  } catch (const CompileError &) {
+    compileerrorexit(compiler.compileerrormessage);
+  } catch (const InternalCompilerError &e) {
+    internalcompilererror(e.err, e.place);
   }
-  vxg_sub_locate(ex.editorheight - 3, 2, 0, 0, 0, 3);
-  consoleprintinline("Starting program...");
-  sub_pcopy(3, 0);
-  new_error = 0;
-}
-
-void runprogram() {
-  EditorExchange &ex = editorexchange;
-  MainModule &m = mainmodule;
-  showstarting();
-  std::string command = m.ostag == "LNX" ? quotepath("./" + m.outputname + m.exeextension)
-                                         : "\"\"" + m.outputname + m.exeextension + "\"\"";
-  vxs *s = vxs_new_txt_len(command.data(), (uint32)command.size());
-  if (ex.editorrunmode == 1) sub_shell3(s);
-  else
-    sub_shell(s, 1);
-  vxs_free(s);
-  new_error = 0;
-  ex.pendingrequest = editorrequestof(REQUEST_CHECKPASSED);
-}
-
-// RESULT_BUILD: the name, the build, the run.
-void buildandrun() {
-  EditorExchange &ex = editorexchange;
-  MainModule &m = mainmodule;
-  if (!ex.editorbuilt) {
-    std::string name = freeoutputname(ex.lastreply, m.exeextension);
-    if (name.empty()) {
-      ex.pendingrequest = errorrequest(0, "CANNOT CREATE " + m.quotechar + ex.lastreply + m.exeextension + m.quotechar +
-                                              " BECAUSE THE FILE IS ALREADY IN USE!");
-      return;
-    }
-    m.outputname = name;
-    if (name != ex.lastreply) {
-      ex.pendingrequest = editorrequestof(REQUEST_NEWNAME, name);
-      return;
-    }
-    ex.editorerrorline = 0;
-    if (!buildexecutable()) {
-      ex.pendingrequest = errorrequest(0, buildfailedtext());
-      return;
-    }
-    ex.editorbuilt = 1;
-  }
-  if (ex.editorrunmode == 2) {
-    ex.pendingrequest = editorrequestof(REQUEST_BUILT);
-    return;
-  }
-  runprogram();
-}
-
-// One editor result; false for a result that is not part of the protocol.
-bool editorresult(int32 result) {
-  MainPass &mp = mainpass;
-  switch (result) {
-    case RESULT_NEWCHECK:
-      editorexchange.editorerrorline = 0;
-      editorexchange.editorpass = 1;
-      compilereset();
-      compilestart();
-      editorprepassline(editorexchange.lastreply);
-      return true;
-    case RESULT_NEXTLINE:
-      if (editorexchange.editorpass == 1) {
-        editorprepassline(editorexchange.lastreply);
-      } else {
-        mp.continueat = 0;
-        mainpassprocessline(editorexchange.lastreply);
-      }
-      return true;
-    case RESULT_ALLSENT:
-      if (editorexchange.editorpass == 1) {
-        editorexchange.editorpass = 2;
-        pass.prepassactive = 0;
-        mainpassstart();
-      } else if (endofpass()) {
-        editorexchange.pendingrequest = editorrequestof(REQUEST_CHECKPASSED);
-        editorexchange.editorbuilt = 0;
-      } else {
-        editorfurtherpass();
-      }
-      return true;
-    case RESULT_BUILD: buildandrun(); return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -151,48 +68,64 @@ std::string freeoutputname(const std::string &base, const std::string &extension
   return "";
 }
 
-void editorroad() {
-  CompilerState &c = compiler;
-  EditorExchange &ex = editorexchange;
-  MainModule &m = mainmodule;
-  if (!c.editormain) {
-    consoleprint("ZELV COMPILER V" + m.versiontext);
-    consoleprint("The editor is not part of this build; compile with: zelv -c file.bas");
-    return;
-  }
-  c.editormode = 1;
-  ex.pendingrequest = m.commandlinefile.empty() ? "" : editorrequestof(REQUEST_LOAD, m.commandlinefile);
-  for (;;) {
-    c.editorrequest = ex.pendingrequest;
-    ex.pendingrequest.clear();
-    int32 result = 0;
-    try {
-      result = c.editormain();
-    } catch (const InternalCompilerError &e) {
-      // A run-time failure inside the editor goes back to it; editorerrorcode
-      // stays set so that the editor's next call shows its box.
-      editorruntimeerror(e.err, e.place);
-      continue;
+void compilecheckstart(const std::string &firstline) {
+  checkstep([&] {
+    editorexchange.editorerrorline = 0;
+    editorexchange.editorpass = 1;
+    compilereset();
+    compilestart();
+    editorprepassline(firstline);
+  });
+}
+
+void compilechecknext(const std::string &line) {
+  checkstep([&] {
+    if (editorexchange.editorpass == 1) {
+      editorprepassline(line);
+    } else {
+      mainpass.continueat = 0;
+      mainpassprocessline(line);
     }
-    c.editorerrorcode = 0;
-    if (result == 0) {
-      c.editormode = 0;
-      consoleroad();
+  });
+}
+
+void compilecheckallsent() {
+  checkstep([&] {
+    EditorExchange &ex = editorexchange;
+    if (ex.editorpass == 1) {
+      ex.editorpass = 2;
+      pass.prepassactive = 0;
+      mainpassstart();
+    } else if (endofpass()) {
+      ex.pendingrequest = editorrequestof(REQUEST_CHECKPASSED);
+      ex.editorbuilt = 0;
+    } else {
+      editorfurtherpass();
+    }
+  });
+}
+
+bool compilebuild(const std::string &name) {
+  bool built = false;
+  checkstep([&] {
+    mainmodule.outputname = name;
+    editorexchange.editorerrorline = 0;
+    if (!buildexecutable()) {
+      editorexchange.pendingrequest = errorrequest(0, buildfailedtext());
       return;
     }
-    ex.lastreply = c.editorreply;
-    try {
-      if (!editorresult(result)) {
-        consoleprint("Invalid IDE message");
-        return;
-      }
-    } catch (const CompileError &) {
-      compileerrorexit(c.compileerrormessage);
-    } catch (const InternalCompilerError &e) {
-      internalcompilererror(e.err, e.place);
-    }
-  }
+    built = true;
+  });
+  return built;
 }
+
+std::string compileanswer() {
+  std::string answer = std::move(editorexchange.pendingrequest);
+  editorexchange.pendingrequest.clear();
+  return answer;
+}
+
+void compilesetanswer(const std::string &answer) { editorexchange.pendingrequest = answer; }
 
 void consolepasses() {
   for (;;) {

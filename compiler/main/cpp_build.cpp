@@ -11,6 +11,7 @@
 #include "compiler/statements/statements.h"
 #include "compiler/main/mainpass.h"
 #include "compiler/state/state.h"
+#include "compiler/main/driver.h"
 #include "compiler/main/startup.h"
 #include "compiler/source/source.h"
 #include "runtime/runtime.h"
@@ -178,7 +179,7 @@ void consolebuild() {
     consoleprint("Build log: " + logpathshown());
     process_exit_code = 1;
   }
-  consoleupdate(2);
+  if (consolebeforeend) consolebeforeend(ConsoleEnding::AfterBuild);
   if (buildstate.buildfailed) consolefailure();
   close_program = 1;
   end();

@@ -24,6 +24,8 @@ void reopenfiles(int32 tracemode) {
 
 }  // namespace
 
+void (*consolebeforeend)(ConsoleEnding ending) = nullptr;
+
 void compilereset() {
   compiler.compileerrorflag = 0;
   reopenfiles(COMPILERFILE_OUTPUT);
@@ -94,7 +96,7 @@ std::vector<std::string> compileerrorreport(const std::string &given) {
 void consolecompileerror(const std::string &given) {
   for (const std::string &line : compileerrorreport(given)) consoleprint(line);
   process_exit_code = 1;
-  consoleupdate(3);
+  if (consolebeforeend) consolebeforeend(ConsoleEnding::AfterCompileError);
   consolefailure();
 }
 

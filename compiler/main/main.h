@@ -1,8 +1,9 @@
-// Compiler main module: the system's own VXMAIN (start-up, command line, compiler
-// tables, the pre-pass and $INCLUDE, the compile driver). The public face of
-// compiler/main.
+// Compiler main module: start-up, command line, compiler tables, the pre-pass
+// and $INCLUDE, the compile driver, the console road and the C++ build. The
+// public face of compiler/main.
 #pragma once
 #include "runtime/runtime.h"
+#include "compiler/compile.h"
 #include "compiler/main/codepages.h"
 #include "compiler/main/console.h"
 #include "compiler/main/cpp_build.h"

@@ -96,9 +96,5 @@ void editorruntimeerror(int32 err, int32 place);
 // The request text of an editor-road compile error.
 std::string errorrequest(int32 line, const std::string &message);
 
-// The executable's name: base, then base(2), base(3) ... while the file is held by
-// a running program (error 70); "" when it cannot be created at all.
-std::string freeoutputname(const std::string &base, const std::string &extension);
-
 // The C++ build of the generated files into outputname; true when it succeeded.
 bool buildexecutable();

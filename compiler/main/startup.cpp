@@ -125,12 +125,6 @@ void startmainprogram() {
   setinstancetexts();
   createcharactertables();
   fillcodepagetables();
-  try {
-    readupdateswitches();
-    runupdatecheck();
-  } catch (const InternalCompilerError &) {
-    consolecompileerror("UNEXPECTED INTERNAL COMPILER ERROR!");
-  }
   createcompilertables();
   createbitmasks();
   readcommandline(commandtext());

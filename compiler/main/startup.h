@@ -1,6 +1,6 @@
 // Start-up of the system's main program: the version and operating-system words,
-// the instance's temporary folder and its lock, the private shell source, the
-// update switches of the settings file, and the command line.
+// the instance's temporary folder and its lock, the private shell source, and the
+// command line.
 #pragma once
 #include <string>
 #include "runtime/core/types.h"
@@ -17,13 +17,6 @@ void setinstancetexts();                       // instancesuffix, instancenumber
 bool writeprivateshell(int32 n);
 // One shell-source line with the first occurrence of each temporary path rewritten.
 std::string rewriteshellline(const std::string &line, int32 n);
-void readupdateswitches();
-void runupdatecheck();
-// The console road's hand-over of the update list fetched at start-up: mode 2
-// after the build, 3 after a compile error; nothing when no fetch was started.
-void consoleupdate(int32 mode);
-// dd + mm * 32 + yyyy * 416 of a DATE$ text "mm-dd-yyyy".
-int32 daynumber(const std::string &datetext);
 
 // Opens tempfolder + "temp.bin" FOR OUTPUT LOCK READ WRITE as file 26; false when
 // another process holds it or the folder is missing.

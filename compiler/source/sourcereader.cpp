@@ -45,6 +45,22 @@ std::string nextsourceline() {
   return line;
 }
 
+size_t sourcebytes() { return compiler.sourcebuffer.size(); }
+
+size_t sourcelinecount() {
+  size_t lines = 1;
+  for (char c : compiler.sourcebuffer)
+    if (c == '\n' || c == '\r') lines++;
+  return lines;
+}
+
+void releasesourcefile() {
+  CompilerState &c = compiler;
+  c.sourcebuffer.clear();
+  c.sourcebuffer.shrink_to_fit();
+  c.sourcepos = 1;
+}
+
 void reportatline(int32 line) {
   pass.sourceline = line;
   if (compiler.editormode || line < 1) return;

@@ -10,6 +10,11 @@
 bool loadsourcefile(const std::string &name);
 // The next line without its line end (CR, LF, CR LF or LF CR); CHR$(13) at the end.
 std::string nextsourceline();
+// The size of the loaded file, a bound on its lines (1 + its CR and LF
+// characters), and releasesourcefile, which frees it (a reader that is done).
+size_t sourcebytes();
+size_t sourcelinecount();
+void releasesourcefile();
 // Points the error report at source line n of the program: its number, and on the
 // console road its text (the whole of a line continued with "_"), for errors found
 // after the line itself was compiled.

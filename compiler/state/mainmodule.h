@@ -26,9 +26,6 @@ struct MainModule {
   std::string instancesuffix;      // "" or "(N)"
   std::string instancenumbertext;  // "" or "N"
   int32 trappederrorflag = 0;
-  int32 updatecheck = 0, updateoncedaily = 0, updateautoapply = 0;
-  int32 updatelastday = 0;
-  int32 updateerrorflag = 0;
 
   // Command line and the road it chose.
   std::string commandlinefile;

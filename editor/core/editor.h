@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 #include "runtime/core/types.h"
-#include "compiler/source/source.h"  // the request codes and results
+#include "compiler/compile.h"  // the request codes and results, the string helpers
+#include "update/update.h"
 
 // ---------------------------------------------------------------------------
 // Host seam. Everything the editor reads of input, time and the screen goes
@@ -461,10 +462,28 @@ void buildaltletterscan(Editor &ed);
 extern void (*editorokbox)(Editor &ed, const std::string &message);
 
 // ---------------------------------------------------------------------------
-// The editor inside zelv: the state of the system's own editor (its host is the
-// runtime unless one was set before the first call), and the function that
-// VXMAIN calls.
-Editor &systemeditor();
-int32 editorentry();
-// Makes VXMAIN's editor road call editorentry.
-void installeditor();
+// The editor's side of the updater: its user over the editor's boxes and screen
+// (and its lines and keys), the caller values of the editor's modes, the
+// updater's run in one of them, and the update poll of each pass of the editor
+// loop, while updateslot is not 0: it advances the download, runs the background
+// check once the list has arrived, gives the download up silently 5 seconds
+// after its start, and is true when the updater ran (the pass has input).
+struct EditorUpdateUser : UpdateUser {
+  Editor &ed;
+  explicit EditorUpdateUser(Editor &e) : ed(e) {}
+  void print(const std::string &text, bool newline) override;
+  void locate(int32 row, int32 column) override;
+  std::string inkey() override;
+  void limit(double fps) override;
+  void showpage() override;
+  void message(const std::string &title, const std::string &text) override;
+  std::string question(const std::string &title, const std::string &text) override;
+  void afterbox() override;
+  void progresspage() override;
+  bool beforerestart() override;
+  void restartfailed() override;
+  [[noreturn]] void endprogram() override;
+};
+UpdateCaller editorupdatecaller(const Editor &ed);
+void editorselfupdate(Editor &ed, UpdateMode mode);
+bool editorupdatepoll(Editor &ed);

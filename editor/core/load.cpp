@@ -5,7 +5,6 @@
 // characters removed) into the buffer in one pass.
 #include "editor/core/editor.h"
 #include "editor/dialogs/dialogs.h"
-#include "compiler/source/source.h"
 
 namespace {
 
@@ -43,12 +42,8 @@ void loadprogramfile(Editor &ed, const std::string &folder, const std::string &n
   editorfileclose();
   ed.link.editorerrorcode = 3;
   if (!loadsourcefile(path)) editorerror(75);
-  const std::string &bytes = compiler.sourcebuffer;
   std::string buffer;
-  size_t lines = 1;
-  for (char c : bytes)
-    if (c == '\n' || c == '\r') lines++;
-  buffer.reserve(bytes.size() + 8 * lines);
+  buffer.reserve(sourcebytes() + 8 * sourcelinecount());
   int32 n = 0;
   for (;;) {
     std::string text = nextsourceline();
@@ -56,9 +51,7 @@ void loadprogramfile(Editor &ed, const std::string &folder, const std::string &n
     appendrecord(buffer, text.empty() ? text : cleanloadedline(ed, text));
     n++;
   }
-  compiler.sourcebuffer.clear();
-  compiler.sourcebuffer.shrink_to_fit();
-  compiler.sourcepos = 1;
+  releasesourcefile();
   if (n == 0) {
     bufferreset(ed);
   } else {

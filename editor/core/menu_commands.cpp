@@ -69,7 +69,7 @@ int32 downloadupdatelist(Editor &ed) {
   while (std::fabs((float)ed.host->timer() - updatestarttime) < 5) {
     polldownloads();
     if (downloadslots[updateslot].state == 2) {
-      selfupdate(ed, 1, editorupdatecaller(ed));
+      editorselfupdate(ed, UPDATE_COMMAND);
       updateslot = 0;
       return 1;
     }

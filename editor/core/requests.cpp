@@ -2,7 +2,7 @@
 // at the start of each call, the reformatted lines put back into the text, the
 // feed of the background check and the status texts that report it.
 #include "editor/core/editor.h"
-#include "compiler/source/source.h"
+#include "compiler/compile.h"
 #include "editor/dialogs/dialogs.h"
 
 namespace {
@@ -66,6 +66,11 @@ std::string strtext(int32 n) { return (n >= 0 ? " " : "") + std::to_string(n); }
 }  // namespace
 
 void (*editorokbox)(Editor &ed, const std::string &message) = editorerrorbox;
+
+EditorLink::EditorLink() {
+  for (int c = 0; c < 256; c++)
+    isnamechar[c] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ? -1 : 0;
+}
 
 std::string executabletext(const Editor &ed) { return ed.link.ostag == "LNX" ? "executable file" : ".EXE file"; }
 

@@ -2,7 +2,7 @@
 // with a line count and a cursor that remembers where its line starts, so that
 // stepping to a neighbouring line costs one record whichever way it goes.
 #include "editor/core/editor.h"
-#include "compiler/source/source.h"
+#include "compiler/compile.h"
 
 namespace {
 

@@ -1,8 +1,88 @@
-// The editor's side of the update check: the updater's caller values for the
-// editor, and the update poll of each pass of the editor loop.
-#include "update/update.h"
+// The editor's side of the update check: the updater's user over the editor's
+// boxes and screen, the updater's caller values for the editor, and the update
+// poll of each pass of the editor loop.
 #include "editor/core/editor.h"
+#include "editor/dialogs/dialogs.h"
+#include "runtime/runtime.h"
+#include "update/update.h"
 #include <cmath>
+
+namespace {
+
+// An editor call that failed is the updater's failed step.
+template <class F> void checked(F call) {
+  try {
+    call();
+  } catch (const EditorRuntimeError &) {
+    throw UpdateUserFailed();
+  }
+}
+
+}  // namespace
+
+void EditorUpdateUser::print(const std::string &text, bool newline) {
+  checked([&] { ed.host->print(text, newline); });
+}
+void EditorUpdateUser::locate(int32 row, int32 column) {
+  checked([&] { ed.host->locate(row, column); });
+}
+std::string EditorUpdateUser::inkey() {
+  std::string k;
+  checked([&] { k = ed.host->inkey(); });
+  return k;
+}
+void EditorUpdateUser::limit(double fps) {
+  checked([&] { ed.host->limit(fps); });
+}
+void EditorUpdateUser::showpage() {
+  checked([&] { ed.host->pcopy(3, 0); });
+}
+void EditorUpdateUser::message(const std::string &title, const std::string &text) {
+  checked([&] { messagebox(ed, title, text); });
+}
+std::string EditorUpdateUser::question(const std::string &title, const std::string &text) {
+  std::string answer;
+  checked([&] { answer = yesnobox(ed, title, text); });
+  return answer;
+}
+// The page back, then the mouse button and Alt released; every part is tried.
+void EditorUpdateUser::afterbox() {
+  bool failed = false;
+  auto part = [&](auto call) {
+    try {
+      call();
+    } catch (const EditorRuntimeError &) {
+      failed = true;
+    }
+  };
+  part([&] {
+    ed.host->pcopy(3, 0);
+    ed.host->pages(3, 0);
+  });
+  part([&] { waitmouserelease(ed); });
+  part([&] { waitaltrelease(ed); });
+  if (failed) throw UpdateUserFailed();
+}
+void EditorUpdateUser::progresspage() {
+  checked([&] {
+    vxg_screen(0, 0, 0, 0, 0, 1 | 4 | 8);
+    new_error = 0;
+    ed.host->color(7, 1);
+    ed.host->cls();
+  });
+}
+bool EditorUpdateUser::beforerestart() {
+  bool emptied = false;
+  checked([&] { emptied = emptyautosavewhensaved(ed); });
+  return emptied;
+}
+void EditorUpdateUser::restartfailed() {
+  try {
+    if (ed.autosaved) writeautosavemarker(ed);
+  } catch (const EditorRuntimeError &) {
+  }
+}
+void EditorUpdateUser::endprogram() { ed.host->endprogram(); }
 
 UpdateCaller editorupdatecaller(const Editor &ed) {
   UpdateCaller c;
@@ -12,11 +92,16 @@ UpdateCaller editorupdatecaller(const Editor &ed) {
   return c;
 }
 
+void editorselfupdate(Editor &ed, UpdateMode mode) {
+  EditorUpdateUser user(ed);
+  selfupdate(user, mode, editorupdatecaller(ed));
+}
+
 bool editorupdatepoll(Editor &ed) {
   if (updateslot < 1 || updateslot > 1) return false;
   polldownloads();
   if (downloadslots[updateslot].state == 2) {
-    selfupdate(ed, 0, editorupdatecaller(ed));
+    editorselfupdate(ed, UPDATE_BACKGROUND);
     updateslot = 0;
     return true;
   }

@@ -1,6 +1,8 @@
 // The editor road against a scripted editor: the requests that the driver sends
 // for each result, in order, for a clean check, a compile error, included lines,
 // the executable's name and a failure inside the editor.
+#include "app/app.h"
+#include "compiler/compile.h"
 #include "compiler/main/maintest.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <fstream>
+#include "app/app.h"
 #include "compiler/main/main.h"
 #include "tests/support/loopback_server.h"
 #include "runtime/runtime.h"

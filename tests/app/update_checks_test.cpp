@@ -1,5 +1,6 @@
 // The update switches of "options.bin": read only from a complete file, written
 // only at the day field, and the day numbers of the update check.
+#include "app/app.h"
 #include "compiler/main/maintest.h"
 
 namespace {
@@ -37,10 +38,10 @@ TEST_F(SettingsTest, SwitchesFromCompleteFileOnly) {
     write_file("internal/temp/options.bin", bytes);
     readupdateswitches();
     SCOPED_TRACE(c.size);
-    EXPECT_EQ(mainmodule.updatecheck, c.want_check);
-    EXPECT_EQ(mainmodule.updateoncedaily, c.want_daily);
-    EXPECT_EQ(mainmodule.updateautoapply, c.want_apply);
-    EXPECT_EQ(mainmodule.updatelastday, c.want_day);
+    EXPECT_EQ(updateswitches.updatecheck, c.want_check);
+    EXPECT_EQ(updateswitches.updateoncedaily, c.want_daily);
+    EXPECT_EQ(updateswitches.updateautoapply, c.want_apply);
+    EXPECT_EQ(updateswitches.updatelastday, c.want_day);
     EXPECT_EQ(read_file("internal/temp/options.bin"), bytes) << "reading writes nothing";
     EXPECT_FALSE(compilerfileisopen(SCRATCHFILENO));
   }
@@ -48,8 +49,8 @@ TEST_F(SettingsTest, SwitchesFromCompleteFileOnly) {
 
 TEST_F(SettingsTest, MissingFileIsCreatedEmptyAndGivesDefaults) {
   readupdateswitches();
-  EXPECT_EQ(mainmodule.updatecheck, 1);
-  EXPECT_EQ(mainmodule.updatelastday, 0);
+  EXPECT_EQ(updateswitches.updatecheck, 1);
+  EXPECT_EQ(updateswitches.updatelastday, 0);
   EXPECT_EQ(read_file("internal/temp/options.bin"), "");
 }
 
@@ -90,7 +91,7 @@ TEST_F(SettingsTest, UpdateCheckStoresTheDayOnlyWhenDue) {
     std::string after = read_file("internal/temp/options.bin");
     if (c.written) {
       EXPECT_EQ(after, options(c.size, 1, c.daily, 1, today));
-      EXPECT_EQ(mainmodule.updatelastday, today);
+      EXPECT_EQ(updateswitches.updatelastday, today);
     } else {
       EXPECT_EQ(after, bytes);
     }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include "update/update.h"
+#include "app/console_user.h"
 #include "editor/core/editor.h"
 #include "tests/support/loopback_server.h"
 #include "runtime/runtime.h"
@@ -141,8 +142,12 @@ class SelfUpdate : public ::testing::Test {
     EXPECT_EQ(downloadslots[1].state, 2);
     UpdateCaller caller;
     caller.autoapply = autoapply;
+    // The editor's modes talk through the editor, the console's through the host.
+    EditorUpdateUser editoruser(ed);
+    ConsoleUpdateUser consoleuser(host);
+    UpdateUser &user = mode <= UPDATE_COMMAND ? (UpdateUser &)editoruser : consoleuser;
     try {
-      selfupdate(ed, mode, caller);
+      selfupdate(user, (UpdateMode)mode, caller);
     } catch (const ProgramEnded &) {
       return true;
     }

@@ -1,6 +1,7 @@
 // The editor inside the compiler's editor road: the real driver and compiler
 // check a program through the editor on a scripted host, in the order of the
 // exchange, put the layouts back and report a compile error on the status rows.
+#include "app/app.h"
 #include "compiler/main/maintest.h"
 #include "scripted_host.h"
 #include "runtime/runtime.h"

@@ -2,6 +2,7 @@
 // ask for (an array parameter whose dimension count is learned after its header has
 // been compiled, a parameter that must live in conventional memory) and the lines
 // laid out as the main pass hands them back.
+#include "app/app.h"
 #include "tests/compiler/main/maintest.h"
 #include "compiler/main/mainpass.h"
 
