@@ -1,9 +1,11 @@
 #!/bin/bash
-# Runs every test headless: installs the packages, builds, runs CTest, then the unit
-# tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Runs every test headless: checks the layers' includes, installs the packages,
+# builds, runs CTest, then the unit tests once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -e
 cd "$(dirname "$0")/.."
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+bash tools/check_layers.sh
 bash tools/deps.sh
 bash tools/build.sh
 (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)

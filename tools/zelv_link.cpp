@@ -1,2 +1,2 @@
-// The zelv executable is the runtime library plus the compiler and the editor;
-// its entry point and VXMAIN come from those libraries.
+// The zelv executable is the layers' libraries linked together; its entry point
+// comes from the runtime and VXMAIN from the application (app/).
