@@ -13,7 +13,6 @@
 #include "runtime/core/startup.h"
 #include "runtime/platform/platform.h"
 #include "runtime/io/io.h"
-#include "runtime/core/neighbours.h"
 
 std::atomic<int32> new_error{0};
 std::atomic<int32> vxevent{0};

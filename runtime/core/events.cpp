@@ -9,7 +9,6 @@
 #include "runtime/core/thread_flags.h"
 #include "runtime/core/timing.h"
 #include "runtime/io/io.h"
-#include "runtime/core/neighbours.h"
 
 strig_trap_record strig_traps[strig_trap_count];
 key_trap_record key_traps[32];

@@ -12,8 +12,8 @@
 #include <cstring>
 #include "runtime/core/mouse.h"
 #include "runtime/core/errors.h"
-#include "runtime/core/standins.h"
 #include "runtime/core/thread_flags.h"
+#include "runtime/core/events.h"
 #include "runtime/screen/screen.h"
 
 mouse_message mouse_message_ring[mouse_ring_size];

@@ -8,7 +8,6 @@
 #include "runtime/core/thread_flags.h"
 #include "runtime/core/timing.h"
 #include "runtime/core/string_store.h"
-#include "runtime/core/neighbours.h"
 #include "runtime/core/keyboard.h"
 #include "runtime/core/mouse.h"
 #include "runtime/screen/screen.h"

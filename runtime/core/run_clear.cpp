@@ -4,7 +4,6 @@
 #include "runtime/core/program_start.h"
 #include "runtime/core/errors.h"
 #include "runtime/core/events.h"
-#include "runtime/core/neighbours.h"
 #include "runtime/core/dos_memory.h"
 #include "runtime/core/string_store.h"
 #include "runtime/core/thread_flags.h"

@@ -9,7 +9,7 @@
 #include "runtime/core/thread_flags.h"
 #include "runtime/core/timing.h"
 #include "runtime/core/dos_memory.h"
-#include "runtime/core/neighbours.h"
+#include "runtime/io/io.h"
 #include "runtime/screen/screen.h"
 #include "runtime/core/keyboard.h"
 #include "runtime/core/mouse.h"

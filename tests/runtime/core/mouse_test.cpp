@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include "runtime/core/core.h"
-#include "runtime/core/standins.h"
+#include "runtime/core/thread_flags.h"
+#include "runtime/core/events.h"
 #include "runtime/screen/screen.h"
 
 namespace {
