@@ -18,9 +18,17 @@ bool inlist(const std::string &list, const std::string &name) {
   return list.find(sep + name + sep) != std::string::npos;
 }
 
-// The label's C++ form from its display text (as checklabelname makes it).
+// The label's C++ form from its display text (as checklabelname makes it). A
+// name's display text joins its parts with ".", which checklabelname takes only as
+// separate elements, so the parts are split again.
 std::string cform(const LabelEntry &e) {
   std::string text = bas::rtrim(e.labeltext), layout;
+  int first = bas::asc(text);
+  if (!((first >= '0' && first <= '9') || first == '.')) {
+    const std::string &sep = compiler.elementseparator;
+    for (size_t p = 0; (p = text.find('.', p)) != std::string::npos; p += 1 + 2 * sep.size())
+      text.replace(p, 1, sep + "." + sep);
+  }
   checklabelname(text, layout);
   return text;
 }

@@ -74,6 +74,10 @@ TEST_F(MainPassTest, LabelErrorsAtTheirLines) {
       {"10 PRINT 1\r\n20 PRINT 2\r\n10 PRINT 3\r\n", "Duplicate label", 3},
       {"GOTO 30\r\nx = 1\r\n30 PRINT x\r\n", "", 0},
       {"start: x = 1\r\nGOTO start\r\nstart: x = 2\r\n", "Duplicate label", 3},
+      // A label with a period is found again by its display text.
+      {"pic.x: DATA 1\r\nRESTORE pic.x\r\nRESTORE Pic.X\r\n", "", 0},
+      {"pic.x: x = 1\r\nGOTO pic.x\r\npic.x: x = 2\r\n", "Duplicate label", 3},
+      {"pic.x: DATA 1\r\nRESTORE pic.x\r\nSUB s\r\npic.x: x = 1\r\nEND SUB\r\n", "Ambiguous DATA label", 2},
       {"x\r\n", "Syntax error", 1},
       {"x =\r\n", "Expected ... = expression", 1},
       {"LET\r\n", "Syntax error", 1},
