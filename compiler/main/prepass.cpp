@@ -40,8 +40,9 @@ std::vector<PrepassStatement> prepassstatements(std::string upper, std::string c
   } else if (n >= 2) {
     for (int32 i = 2; i <= n; i++) {
       if (elementat(upper, i) != ":") continue;
-      std::string label, layout;
-      for (int32 j = 1; j < i; j++) label += elementat(cased, j);
+      // The words before the colon as a list, as the main pass takes them: a
+      // dotted label's parts, or a statement such as "SUB name" that is none.
+      std::string label = elementrange(cased, 1, i - 1), layout;
       if (checklabelname(label, layout)) {
         removeelements(upper, 1, i, 0);
         removeelements(cased, 1, i, 0);

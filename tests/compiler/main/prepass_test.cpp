@@ -40,6 +40,10 @@ TEST_F(PrepassTest, LineIntoStatements) {
       {"start: CONST a = 1", "[CONST A = 1]", "[CONST a = 1]"},
       {"IF x THEN CONST b = 2 ELSE DEFINT I", "[IF X][CONST B = 2][DEFINT I]", "[IF x][CONST b = 2][DEFINT I]"},
       {"start:", "[']", "[']"},  // lineformat ends a line after ":" with "'", which no scan takes
+      // The words before a colon are a list: a dotted label's parts, or a statement.
+      {"my.start: CONST a = 1", "[CONST A = 1]", "[CONST a = 1]"},
+      {"SUB V1: PRINT \"in v1\"", "[SUB V1][PRINT \"in v1\",5]", "[SUB V1][PRINT \"in v1\",5]"},
+      {"FUNCTION f (n): f = n", "[FUNCTION F ( N )][F = N]", "[FUNCTION f ( n )][f = n]"},
       {"a = 1: b$ = \"x:y\" : TYPE t", "[A = 1][B$ = \"x:y\",3][TYPE T]", "[a = 1][b$ = \"x:y\",3][TYPE t]"},
       {"", "", ""},
       {"' only a comment", "", ""},
