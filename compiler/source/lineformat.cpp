@@ -88,6 +88,13 @@ bool takesfilenumber(const std::string &word) {
   return false;
 }
 
+// A character after a word that makes it part of a name or a reference: a type
+// suffix, an array's or a call's bracket, a period, an assignment's "=".
+bool continuesname(int c) {
+  return c == '$' || c == '%' || c == '&' || c == '!' || c == '#' || c == '~' || c == '`' || c == '(' ||
+         c == '[' || c == '.' || c == '=';
+}
+
 // Returns false when the word would be underscores only (then it is a symbol).
 bool scanidentifier(LineScan &s) {
   int64 j = s.i;
@@ -101,7 +108,10 @@ bool scanidentifier(LineScan &s) {
     scancomment(s, true);
     return true;
   }
-  if (word == "DATA") {
+  // DATA with a type suffix, brackets or a period, or after a period, is (part of)
+  // the name of a variable, an array or a label ("data$ = x", "pic.data:"); only
+  // the word alone starts a DATA statement.
+  if (word == "DATA" && !continuesname(s.at(e + 1)) && !(s.i > 1 && s.at(s.i - 1) == '.')) {
     s.i = e + 1;
     scandata(s);
     return true;

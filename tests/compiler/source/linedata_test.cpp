@@ -52,6 +52,17 @@ TEST(LineFormatData, Bytes) {
       {"DATA  Mixed Case ,\t\\q\xe9", "Mixed Case,\\q\xe9,", ""},
       {"DATA 1 : PRINT 2", "1,", "DATA\r_13\r:\rPRINT\r2"},
       {"x = 1: DATA 7: DATA 8", "7,8,", "x\r=\r1\r:\rDATA\r_73\r:\rDATA\r_83"},
+      {"DATA\t1", "1,", "DATA\r_13"},
+      {"DATA\"q\",x", "\"q\",x,", ""},
+      {"DATA,1", ",1,", ""},
+      // The word with a suffix, a bracket, a period or "=" names a variable.
+      {"data$ = \"xy\"", "", "data$\r=\r\"xy\",2"},
+      {"PRINT LEN(data$)", "", "PRINT\rLEN\r(\rdata$\r)"},
+      {"Data% = 1: data&(2) = 3", "", "Data%\r=\r1\r:\rdata&\r(\r2\r)\r=\r3"},
+      {"data.count = 2", "", "data\r.\rcount\r=\r2"},
+      {"DATA=5", "", "DATA\r=\r5"},
+      {"my.data = 1", "", "my\r.\rdata\r=\r1"},
+      {"later.data: DATA 4", "4,", "later\r.\rdata\r:\rDATA\r_43"},
   };
   for (auto &r : rows) {
     DataResult d = dataline(r.line);
