@@ -59,7 +59,8 @@ void passarray(CallFrame &f, CallArgument &a, int32 pt) {
     if (a.nelereq == 0) {
       if (array.arraydims != -1) f.func.nelereq[a.param - 1] = uint8(array.arraydims);
       tables.idtable[f.funcindex] = f.func;
-    } else if (array.arraydims != a.nelereq) {
+    } else if (array.arraydims != -1 && array.arraydims != a.nelereq) {
+      // -1: the array's dimensions are not known yet (its DIM or REDIM comes later).
       compileerror("Passing arrays with a differing number of elements to a SUB/FUNCTION is not supported (yet)");
     }
   }
