@@ -13,12 +13,10 @@ void trace(const std::string &text) {
 
 // The folder the first attempt looks in: that of the including file.
 std::string includefolder() {
-  MainModule &m = mainmodule;
   int32 level = pass.includelevel;
   if (level > 0) return filepathpart(pass.includefile[level]);
-  if (!compiler.editormode) return filepathpart(m.consolesource);
   // An editor program that has no folder yet is looked for only by the bare name.
-  return m.programpath.empty() ? "" : m.programpath + compiler.pathseparator;
+  return programfolder();
 }
 
 }  // namespace

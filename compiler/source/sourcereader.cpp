@@ -87,6 +87,13 @@ std::string filepathpart(const std::string &name) {
   return p == std::string::npos ? "" : name.substr(0, p + 1);
 }
 
+std::string programfolder() {
+  const MainModule &m = mainmodule;
+  if (!compiler.editormode) return filepathpart(m.consolesource);
+  // An editor program that has no folder yet has none.
+  return m.programpath.empty() ? "" : m.programpath + compiler.pathseparator;
+}
+
 std::string fromlaunchfolder(const std::string &name) {
   const std::string &folder = launch_folder();
   if (name.empty() || name[0] == '/' || folder.empty()) return name;

@@ -21,6 +21,10 @@ void releasesourcefile();
 void reportatline(int32 line);
 // The name up to and including its last compiler.pathseparator; "" when none.
 std::string filepathpart(const std::string &name);
+// The folder of the program being compiled, ending with its separator: the source
+// file's on the console road, the editor's program folder on the editor road; ""
+// when it has none.
+std::string programfolder();
 // A relative program name given on zelv's command line, as the path of that file
 // in the folder zelv was started from when it is there; otherwise the name as given
 // (relative to the installation folder, the current folder).

@@ -162,6 +162,12 @@ void searchwin() {
   }
 }
 
+void search() {
+  if (mainmodule.ostag == "WIN") searchwin();
+  else
+    searchlnx();
+}
+
 // One quoted name: taken apart, searched, recorded; returns its layout text.
 std::string libraryname(const std::string &element) {
   LibraryState &l = libraries;
@@ -200,9 +206,17 @@ std::string libraryname(const std::string &element) {
   l.libraryname = slash == std::string::npos ? text : text.substr(slash + 1);
   l.librarypathc = replaceall(l.librarypath, "\\", "\\\\");
   if (!l.libraryname.empty()) {
-    if (m.ostag == "WIN") searchwin();
-    else
-      searchlnx();
+    search();
+    // Not found from the installation folder: the program's own folder, as
+    // $INCLUDE looks there too.
+    std::string folder = programfolder();
+    bool absolute = !l.librarypath.empty() && (l.librarypath[0] == '/' || l.librarypath[0] == '\\' ||
+                                               l.librarypath.find(':') != std::string::npos);
+    if (l.libraryfile.empty() && l.libraryheader.empty() && !folder.empty() && !absolute) {
+      l.librarypath = folder + l.librarypath;
+      l.librarypathc = replaceall(l.librarypath, "\\", "\\\\");
+      search();
+    }
     if (!l.libraryheader.empty()) {
       l.libraryheaderfound = 1;
       if (l.customtypeblock) l.namedlibrary = 0;

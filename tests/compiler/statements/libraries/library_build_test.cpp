@@ -96,6 +96,33 @@ TEST_F(LibraryBuild, EveryKindOfLibraryRuns) {
   }
 }
 
+// A library in the program's own folder is found when the program is built from
+// another folder, as an $INCLUDE file there is.
+TEST_F(LibraryBuild, LibraryBesideTheProgram) {
+  struct Case {
+    const char *file;  // made in proj/
+    const char *kind;
+  } cases[] = {
+      {"proj/libbeside.a", ""},
+      {"proj/libbeside.so", ""},
+      {"proj/libbeside.so", "DYNAMIC "},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.file + std::string(" ") + c.kind);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(run("mkdir proj elsewhere"), 0);
+    library(c.file, csource);
+    write("proj/beside.bas", callingprogram(c.kind, "beside"));
+    run("cd elsewhere && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=../prog.screen ../zelv -c "
+        "../proj/beside.bas >/dev/null 2>&1");
+    std::string screen = read_file(install + "/prog.screen");
+    run("rm -f prog.out; SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=prog.out ./beside >/dev/null 2>&1");
+    std::string out = read_file(install + "/prog.out");
+    EXPECT_EQ(out.substr(0, 10), " 42\nXbc 7\n") << screen << out;
+  }
+}
+
 // A DYNAMIC library that is gone, or lacks the routine, stops the program at its start.
 TEST_F(LibraryBuild, DynamicLibraryMissingAtRunTime) {
   struct Case {
