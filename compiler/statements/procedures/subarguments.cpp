@@ -85,6 +85,16 @@ bool subargument(SubCall &call, int32 i, bool leftout, SubLayout &layout, std::s
     return true;
   }
   std::string e = prepare(a);
+  if (call.runtimename == "sub_paint" && i == 5) {
+    // PAINT's background must be a string; a number still builds and is refused
+    // when the statement runs, like every background of the colour form.
+    int32 u = 0;
+    evaluate(e, u);
+    if (!(u & ISSTRING)) {
+      text = "(vxs*)NULL";
+      return true;
+    }
+  }
   bool bracketed = a.compare(0, 1 + c.elementseparator.size(), "(" + c.elementseparator) == 0;
   if (painttile) {
     // PAINT's third argument is a colour or a tile pattern string.
