@@ -23,6 +23,19 @@ const char *ime_font_paths[ime_font_path_count] = {"cyberbit.ttf",
 
 namespace {
 
+// Every font of ime_font_paths that loaded, in order. No one font holds every
+// glyph (the CJK fallback font has no Latin letters and no "|", DejaVu Sans no
+// CJK), so a character that the font in hand lacks is drawn with the first of
+// these that has it.
+std::vector<TTF_Font *> ime_fonts;
+
+TTF_Font *font_for(TTF_Font *font, uint16 unit) {
+  if (TTF_GlyphIsProvided(font, unit)) return font;
+  for (TTF_Font *f : ime_fonts)
+    if (TTF_GlyphIsProvided(f, unit)) return f;
+  return font;
+}
+
 constexpr uint32 BLACK = 0, WHITE = 0xFFFFFFFF;
 
 SDL_Color colour(uint32 v) {
@@ -31,28 +44,38 @@ SDL_Color colour(uint32 v) {
   return c;
 }
 
-int32 blit_rendered(SDL_Surface *rendered, SDL_Surface *surface, int32 x) {
+// y moves a piece of another font onto the baseline of the first.
+int32 blit_rendered(SDL_Surface *rendered, SDL_Surface *surface, int32 x, int32 y = 0) {
   if (!rendered) return 0;
   SDL_Rect at;
-  at.x = (Sint16)x, at.y = 0, at.w = at.h = 0;
+  at.x = (Sint16)x, at.y = (Sint16)y, at.w = at.h = 0;
   SDL_BlitSurface(rendered, nullptr, surface, &at);
   int32 w = rendered->w;
   SDL_FreeSurface(rendered);
   return w;
 }
 
-// One piece of units rendered at x; its width, or -1 when the copy cannot be made.
+// One piece of units rendered at x, each run of units that one font draws at a
+// time; its width, or -1 when a copy cannot be made.
 int32 draw_piece(SDL_Surface *surface, TTF_Font *font, const uint16 *units, int32 count, int32 x, uint32 foreground,
                  uint32 background) {
-  if (count <= 0) return 0;
-  std::vector<uint16> copy;
-  try {
-    copy.assign(units, units + count);
-    copy.push_back(0);
-  } catch (const std::bad_alloc &) {
-    return -1;
+  int32 width = 0;
+  for (int32 first = 0; first < count;) {
+    TTF_Font *run = font_for(font, units[first]);
+    int32 end = first + 1;
+    while (end < count && font_for(font, units[end]) == run) end++;
+    std::vector<uint16> copy;
+    try {
+      copy.assign(units + first, units + end);
+      copy.push_back(0);
+    } catch (const std::bad_alloc &) {
+      return -1;
+    }
+    SDL_Surface *rendered = TTF_RenderUNICODE_Shaded(run, copy.data(), colour(foreground), colour(background));
+    width += blit_rendered(rendered, surface, x + width, TTF_FontAscent(font) - TTF_FontAscent(run));
+    first = end;
   }
-  return blit_rendered(TTF_RenderUNICODE_Shaded(font, copy.data(), colour(foreground), colour(background)), surface, x);
+  return width;
 }
 
 struct segment {
@@ -68,7 +91,9 @@ bool ime_overlay_create() {
 }
 
 int32 ime_draw_caret(SDL_Surface *surface, TTF_Font *font, int32 x) {
-  return blit_rendered(TTF_RenderUTF8_Shaded(font, "|", colour(BLACK), colour(WHITE)), surface, x);
+  TTF_Font *f = font_for(font, '|');
+  return blit_rendered(TTF_RenderUTF8_Shaded(f, "|", colour(BLACK), colour(WHITE)), surface, x,
+                       TTF_FontAscent(font) - TTF_FontAscent(f));
 }
 
 int32 ime_draw_text(SDL_Surface *surface, TTF_Font *font, const uint16 *text, int32 x, uint32 foreground,
@@ -141,14 +166,14 @@ int32 ime_draw_composition(SDL_Surface *surface, TTF_Font *font, int32 x) {
 
 void ime_window_pass() {
   if (ime_overlay_state != 0 && !ime_font && !ime_font_failed) {
+    ime_fonts.clear();
     for (const char *path : ime_font_paths) {
       int32 slot = font_load_ttf(path, 29, 0);
-      if (slot) {
-        ime_font = font_slot[slot];
-        break;
-      }
+      if (slot) ime_fonts.push_back(font_slot[slot]);
     }
-    if (!ime_font) ime_font_failed = 1;
+    if (ime_fonts.empty()) ime_font_failed = 1;
+    else
+      ime_font = ime_fonts[0];
   }
   if (InputMethod_GetEventNumber() < 1) return;
   if (ime_overlay) SDL_FillRect(ime_overlay, nullptr, 0xFFFFFFFF);
