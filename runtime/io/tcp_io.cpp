@@ -27,14 +27,16 @@ void connection_print(int32 handle, const uint8 *text, int64 length, int32 trail
   int32 index = stream_index_or_error(handle);
   if (index < 0) return;
   if (connection_table[(size_t)index].connection_lost) return;
-  if (!newline && length <= 0) return;
+  // One PRINT # statement is one message: every item's text is a frame that more
+  // frames follow, and the statement's end is an empty last frame of its own, also
+  // when it comes in one call with the last item. A comma sends nothing: no zone
+  // padding, no message end.
   std::string payload(length > 0 ? (const char *)text : "", length > 0 ? (size_t)length : 0);
   if (trailing_space) payload.push_back(' ');
-  // Only the end of the statement ends the message: a comma between items sends
-  // nothing of its own, also when it comes in one call with the item before it.
-  std::string frame;
-  tcp_frame_append(frame, (const uint8 *)payload.data(), payload.size(), !newline);
-  tcp_send(index, frame.data(), frame.size());
+  std::string frames;
+  if (!payload.empty()) tcp_frame_append(frames, (const uint8 *)payload.data(), payload.size(), true);
+  if (newline) tcp_frame_append(frames, (const uint8 *)"", 0, false);
+  if (!frames.empty()) tcp_send(index, frames.data(), frames.size());
 }
 
 // A peer whose data cannot be a message within the limit is refused: what it sent

@@ -70,9 +70,16 @@ TEST_F(TcpTest, PrintSendsFrames) {
   print(a, " 2", 1);
   print(a, "", 0, 0, 1);
   EXPECT_EQ(peer.read(9), std::string("\x83 1 \x83 2 \x00", 9));
-  print(a, "a", 0, 1);  // an item with the comma after it
+  // The compiler's calls join an item with the comma or the line end after it:
+  // the bytes are the same as from separate calls.
+  print(a, "a", 0, 1);  // PRINT #a, "a", "b"
   print(a, "b", 0, 0, 1);
-  EXPECT_EQ(peer.read(4), "\x81" "a\x01" "b");
+  EXPECT_EQ(peer.read(5), std::string("\x81" "a\x81" "b\x00", 5));
+  print(a, "hello", 0, 0, 1);  // PRINT #a, "hello"
+  EXPECT_EQ(peer.read(8), std::string("\x85\x05hello\x00", 8));
+  print(a, " 3.5", 1, 1);  // PRINT #a, 3.5, "two"
+  print(a, "two", 0, 0, 1);
+  EXPECT_EQ(peer.read(12), std::string("\x85\x05 3.5 \x83two\x00", 12));
   print(a, std::string(300, 'z'));
   print(a, "", 0, 0, 1);
   std::string big = peer.read(304);
