@@ -169,6 +169,8 @@ void convertargument(CallFrame &f, CallArgument &a) {
     pt = a.type & ~ISPOINTER;
   }
 
+  // An array parameter takes a whole array only; in brackets a name is a value.
+  if ((pt & ISPOINTER) && (pt & ISARRAYREF) && a.bracketed) compileerror("Expected arrayname()");
   if ((pt & ISPOINTER) && !a.bracketed) {
     if (pt & ISARRAYREF) {
       passarray(f, a, pt);

@@ -77,6 +77,8 @@ TEST_F(ArgConvert, ArgumentErrors) {
       {"arr ( l )", "Expected arrayname()"},
       {"arr ( a ( 1 ) )", "Expected arrayname()"},
       {"udtarr ( ua ( 1 ) )", "Expected arrayname()"},
+      // In brackets a name is a value, never a whole array.
+      {"arr ( ( l ) )", "Expected arrayname()"},
       {"arr ( m ( ) )", "Incorrect array type passed to function"},
       {"fixedarr ( fa ( ) )", "Incorrect array type passed to function"},
       {"bitref ( ba ( 1 ) )", "Cannot pass BIT array offsets yet"},

@@ -44,6 +44,7 @@ TEST_F(ConsoleCompileTest, ProceduresThatDoNotCompile) {
       {"s 1, 2|SUB s (n, t$)|END SUB", "2nd sub argument requires a string", 1},
       {"PRINT f(\"x\")|FUNCTION f (n)|END FUNCTION", "Number required for function", 1},
       {"DIM v(3)|s v(1)|SUB s (a())|END SUB", "Expected arrayname()", 2},
+      {"SUB s (a(), n)|s (a), 1|END SUB", "Expected arrayname()", 2},
       {"DIM v(3) AS INTEGER|s v()|SUB s (a() AS LONG)|END SUB", "Incorrect array type passed to sub", 2},
       {"DIM v(3), m(2, 2)|s v()|s m()|SUB s (a())|END SUB",
        "Passing arrays with a differing number of elements to a SUB/FUNCTION is not supported (yet)", 3},
