@@ -70,7 +70,7 @@ void argb32_format_capture() {
 
 // The program thread's root: end() unwinds to here, and RESUME label unwinds to
 // here to enter the main module again at its label.
-static int program_thread_main(void *) {
+static void program_thread_body(void *) {
   try {
     for (;;) {
       try {
@@ -83,21 +83,29 @@ static int program_thread_main(void *) {
     end();
   } catch (program_thread_unwind &) {
   }
+}
+
+// A recursion that uses up the stack comes back here, with the stack free again.
+static int program_thread_main(void *) {
+  if (!stack_guard_run(program_thread_body, nullptr)) error(256);
   return 0;
 }
 
 // The program thread runs the program's SUBs and FUNCTIONs, which may recurse tens
 // of thousands of levels deep. SDL creates its threads with the default attributes,
 // so the stack size is made the default while the program thread is created; the
-// process's own default serves when a stack of that size cannot be had.
+// process's own default serves when a stack of that size cannot be had. The guard
+// below the stack is made wide enough that no routine's frame steps over it.
 static constexpr size_t program_thread_stack = size_t(256) << 20;
+static constexpr size_t program_thread_guard = size_t(1) << 20;
 
 static SDL_Thread *program_thread_create() {
   pthread_attr_t previous, sized;
   bool changed = false;
   if (pthread_getattr_default_np(&previous) != 0) return SDL_CreateThread(program_thread_main, nullptr);
   if (pthread_attr_init(&sized) == 0) {
-    changed = pthread_attr_setstacksize(&sized, program_thread_stack) == 0 && pthread_setattr_default_np(&sized) == 0;
+    changed = pthread_attr_setstacksize(&sized, program_thread_stack) == 0 &&
+              pthread_attr_setguardsize(&sized, program_thread_guard) == 0 && pthread_setattr_default_np(&sized) == 0;
     pthread_attr_destroy(&sized);
   }
   SDL_Thread *thread = SDL_CreateThread(program_thread_main, nullptr);

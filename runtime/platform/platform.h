@@ -62,6 +62,11 @@ int32 signal_caught();  // the signal that ends the program, 0 none
 // (the compiler removes a partial build with it).
 extern void (*signal_exit_hook)();
 
+// --- the program thread's stack ---
+// Runs body(argument) on the calling thread with its stack guarded: false when
+// the stack ran out (body was abandoned where it stood), true when body returned.
+bool stack_guard_run(void (*body)(void *), void *argument);
+
 // --- ZELV_SCREEN ---
 // Filled by the display code: writes the display page to file ("-" standard
 // output), a text page as UTF-8 lines, a graphics page as a BMP file.

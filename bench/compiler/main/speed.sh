@@ -1,6 +1,7 @@
 #!/bin/bash
 # Speed of built programs and of the build, side by side with hand-written C++:
 #   - nested loops (integer and floating arithmetic) vs the same loops in C++ -O2
+#   - a recursive FUNCTION (routine calls) vs the same function in C++ -O2
 #   - a string-building loop and PRINT # to a file vs their C++ counterparts
 #   - zelv -c of a 10-line and of a 5,000-line program, split into the compiler's
 #     own time and the toolchain's, vs g++ of a hand-written 10-line SDL program
@@ -97,6 +98,18 @@ int main() {
   std::printf("%ld\n", n);
 }
 CPP
+cat > "$work/calls.bas" <<'BAS'
+PRINT fib&(32)
+SYSTEM
+FUNCTION fib& (n&)
+  IF n& < 2 THEN fib& = n& ELSE fib& = fib&(n& - 1) + fib&(n& - 2)
+END FUNCTION
+BAS
+cat > "$work/calls.cpp" <<'CPP'
+#include <cstdio>
+static int fib(int n) { return n < 2 ? n : fib(n - 1) + fib(n - 2); }
+int main() { std::printf("%d\n", fib(32)); }
+CPP
 # The same loops ten times as long: the difference of the two gives the loop's own time.
 sed 's/3000000/30000000/' "$work/strings.bas" > "$work/strings10.bas"
 sed 's/3000000/30000000/' "$work/strings.cpp" > "$work/strings10.cpp"
@@ -149,8 +162,8 @@ build() {
     echo "zelv -c $1.bas failed; see $install/internal/temp/build.log"; exit 1; }
   mv "$install/$1" "$work/$1"
 }
-for p in loops strings strings10 printfile empty; do build "$p"; done
-for p in loops strings strings10 printfile; do g++ -O2 -o "$work/${p}_cpp" "$work/$p.cpp"; done
+for p in loops calls strings strings10 printfile empty; do build "$p"; done
+for p in loops calls strings strings10 printfile; do g++ -O2 -o "$work/${p}_cpp" "$work/$p.cpp"; done
 
 echo "== built programs (wall time; C++ built with g++ -O2)"
 row() { printf '%-34s BASIC %7.3f s   C++ %7.3f s   ratio %6.2f\n' "$1" $2; }
@@ -158,6 +171,7 @@ run_in_work() { (cd "$work" && "./$1"); }
 row "nested loops (5*10^8 passes)" "$(paired 5 loops loops_cpp)"
 (cd "$work" && ZELV_SCREEN="$work/loops.screen" ./loops >/dev/null 2>&1)
 echo "  results: BASIC $(head -1 "$work/loops.screen" | tr -s ' ')   C++ $("$work/loops_cpp")"
+row "routine calls (fib(32), 7*10^6 calls)" "$(paired 5 calls calls_cpp)"
 strings=$(paired 3 strings strings_cpp)
 row "string building (3*10^6 appends)" "$strings"
 # This loop is short beside the start-up; 27*10^6 more appends show the loop alone.

@@ -1,6 +1,7 @@
-// Built programs as a caller sees them: how they and zelv -c end when a signal or
-// an unhandled error ends them (the exit code, the files flushed, no partial build
-// left behind), and integer arithmetic that wraps without undefined behaviour.
+// Built programs as a caller sees them: how they and zelv -c end when a signal, an
+// unhandled error or a recursion without end ends them (the exit code, the files
+// flushed, no partial build left behind), and integer arithmetic that wraps
+// without undefined behaviour.
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <thread>
 #include "tests/support/file_text.h"
 #include "tests/support/install_test.h"
+#include "tests/support/subprocess.h"
 
 namespace {
 
@@ -109,6 +111,30 @@ TEST_F(BuiltProgram, SignalsEndWithTheirCodeAndFlushTheFiles) {
     kill(pid, c.sig);
     EXPECT_EQ(finish(pid), 128 + c.sig);
     EXPECT_EQ(read_file(install + "/out.txt"), "before\r\n");
+  }
+}
+
+// A recursion without end uses up the program thread's stack: the program ends
+// with the fatal "Out of stack space" box and exit code 1, never a signal, and what
+// it wrote before is in its file.
+TEST_F(BuiltProgram, EndlessRecursionEndsOutOfStackSpace) {
+  const std::string head = "OPEN \"out.txt\" FOR OUTPUT AS #1\nFOR i = 1 TO 3: PRINT #1, \"line\"; i: NEXT\n";
+  const struct {
+    const char *name, *program;
+  } cases[] = {
+      {"endless", "PRINT f&(1)\nFUNCTION f& (n&): f& = f&(n& + 1) + 1: END FUNCTION\n"},
+      {"fibzero", "PRINT fib&(0)\nFUNCTION fib& (n&)\nIF n& = 1 OR n& = 2 THEN\nfib& = 1\nELSE\n"
+                  "fib& = fib&(n& - 1) + fib&(n& - 2)\nEND IF\nEND FUNCTION\n"},
+      {"subdeep", "deeper \"x\"\nSUB deeper (a$): DIM b(8) AS DOUBLE: b(1) = LEN(a$): deeper a$: END SUB\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    unlink((install + "/out.txt").c_str());
+    ASSERT_TRUE(compile(c.name, head + c.program));
+    program_run run = program_start(install + "/" + c.name, {}, {}, 60);
+    EXPECT_EQ(run.code, 1) << run.err;
+    EXPECT_NE(run.err.find("Critical Error\nOut of stack space"), std::string::npos) << run.err;
+    EXPECT_EQ(read_file(install + "/out.txt"), "line 1 \r\nline 2 \r\nline 3 \r\n");
   }
 }
 
