@@ -1,17 +1,17 @@
 // The update switches of the shared settings file, the start-up's update check and
 // the console road's hand-over of its list.
-// "options.bin" belongs to the editor; the start-up reads four fields of it and
-// writes only the day of the last check, and only into a complete file.
+// "options.bin" belongs to the editor (its layout: editor/core/options_layout.h);
+// the start-up reads four fields of it and writes only the day of the last
+// check, and only into a complete file.
 #include <cstdlib>
 #include "app/app.h"
+#include "editor/core/options_layout.h"
 #include "compiler/main/main.h"
 #include "runtime/runtime.h"
 #include "update/update.h"
 
 namespace {
 
-const char *const optionsfile = ".\\internal\\temp\\options.bin";
-const int64 optionsminimum = 1048;  // shorter files are left to the editor
 
 int32 readint(int32 f, int64 position, int32 bytes) {
   uint8 b[4] = {};
@@ -31,12 +31,12 @@ void readupdateswitches() {
   m.updateautoapply = 0;  // updates are applied only when the user asks
   m.updatelastday = 0;
   // A settings file that cannot be opened (its folder is missing) is an internal error.
-  if (!compilerfileopen(SCRATCHFILENO, optionsfile, COMPILERFILE_BINARY)) internalerror(76, PLACE_SETTINGS);
-  if (compilerfilelength(SCRATCHFILENO) >= optionsminimum) {
-    m.updatecheck = readint(150, 1039, 2) ? 1 : 0;
-    m.updateoncedaily = readint(150, 1041, 2) ? 1 : 0;
-    m.updateautoapply = readint(150, 1043, 2) ? 1 : 0;
-    m.updatelastday = readint(150, 1045, 4);
+  if (!compilerfileopen(SCRATCHFILENO, OPTIONSFILE, COMPILERFILE_BINARY)) internalerror(76, PLACE_SETTINGS);
+  if (compilerfilelength(SCRATCHFILENO) >= OPTIONS_COMPLETESIZE) {
+    m.updatecheck = readint(150, OPTION_UPDATECHECK, 2) ? 1 : 0;
+    m.updateoncedaily = readint(150, OPTION_UPDATEONCEDAILY, 2) ? 1 : 0;
+    m.updateautoapply = readint(150, OPTION_UPDATEAUTOAPPLY, 2) ? 1 : 0;
+    m.updatelastday = readint(150, OPTION_UPDATELASTDAY, 4);
   }
   compilerfileclose(SCRATCHFILENO);
 }
@@ -50,10 +50,10 @@ int32 daynumber(const std::string &datetext) {
 
 // Stores the day of this check into a complete settings file.
 static void storeupdateday(int32 day) {
-  if (!compilerfileopen(SCRATCHFILENO, optionsfile, COMPILERFILE_BINARY)) internalerror(76, PLACE_SETTINGS);
-  if (compilerfilelength(SCRATCHFILENO) >= optionsminimum) {
+  if (!compilerfileopen(SCRATCHFILENO, OPTIONSFILE, COMPILERFILE_BINARY)) internalerror(76, PLACE_SETTINGS);
+  if (compilerfilelength(SCRATCHFILENO) >= OPTIONS_COMPLETESIZE) {
     uint8 b[4] = {(uint8)day, (uint8)(day >> 8), (uint8)(day >> 16), (uint8)(day >> 24)};
-    compilerfileputat(SCRATCHFILENO, 1045, b, 4);
+    compilerfileputat(SCRATCHFILENO, OPTION_UPDATELASTDAY, b, 4);
   }
   compilerfileclose(SCRATCHFILENO);
 }

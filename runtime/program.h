@@ -7,3 +7,4 @@
 #include <cstdlib>
 #include <cstring>
 #include "runtime/runtime.h"
+

@@ -4,3 +4,4 @@
 #include "runtime/screen/screen.h"
 #include "runtime/io/io.h"
 #include "runtime/platform/platform.h"
+#include "runtime/generated_locals.h"

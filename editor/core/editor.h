@@ -8,6 +8,7 @@
 #include <vector>
 #include "runtime/core/types.h"
 #include "compiler/compile.h"  // the request codes and results, the string helpers
+#include "editor/core/options_layout.h"
 #include "update/update.h"
 
 // ---------------------------------------------------------------------------
@@ -105,6 +106,16 @@ class RuntimeHost : public EditorHost {
   [[noreturn]] void endwithkey() override;
 };
 
+// What runs when a run-time error arises, as editorerrorcode holds it: the code
+// chooses the box that the editor's next call shows.
+enum EditorErrorPhase : int32 {
+  PHASE_COMPILER = 0,    // the compiler
+  PHASE_EDITOR = 1,      // the editor: "IDE module error"
+  PHASE_FINDFILE = 2,    // a file is looked for: "File not found"
+  PHASE_ACCESSFILE = 3,  // a file is read or written: "File access error"
+  PHASE_FINDPATH = 4     // a folder is looked for: "Path not found"
+};
+
 // ---------------------------------------------------------------------------
 // The compiler's side of the exchange: the editor message and the values that
 // the compiler's main module sets up for the editor. editorentry copies them in
@@ -112,7 +123,7 @@ class RuntimeHost : public EditorHost {
 struct EditorLink {
   std::string editorrequest;  // code character, then its data
   std::string editorreply;
-  int32 editorerrorcode = 0;  // 0 compiler runs, 1 editor runs, 2 to 4 file operations
+  int32 editorerrorcode = PHASE_COMPILER;  // an EditorErrorPhase
   int32 editorrunmode = 0;    // 0 run and wait, 1 run without waiting, 2 build only
   int32 editorbuilt = 0;
   std::string linelayout;
@@ -312,7 +323,6 @@ void applyscreensize(Editor &ed);
 // WIDTH alone, 80 x 25 when the size cannot be had.
 void applywindowsize(Editor &ed);
 void applycodepage(Editor &ed);
-constexpr const char *OPTIONSFILE = ".\\internal\\temp\\options.bin";
 // The custom font of a fresh settings file, and the one put back when a font cannot be loaded.
 constexpr const char *DEFAULTFONTFILE = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 

@@ -37,10 +37,10 @@ void loadstartprogram(Editor &ed, const std::string &request) {
 
 void loadprogramfile(Editor &ed, const std::string &folder, const std::string &name) {
   std::string path = folder + ed.editorpathseparator + name;
-  ed.link.editorerrorcode = 2;
+  ed.link.editorerrorcode = PHASE_FINDFILE;
   editorfileopen(path, EDITORFILE_INPUT);
   editorfileclose();
-  ed.link.editorerrorcode = 3;
+  ed.link.editorerrorcode = PHASE_ACCESSFILE;
   if (!loadsourcefile(path)) editorerror(75);
   std::string buffer;
   buffer.reserve(sourcebytes() + 8 * sourcelinecount());
@@ -61,7 +61,7 @@ void loadprogramfile(Editor &ed, const std::string &folder, const std::string &n
     ed.bufferline = 1;
     ed.bufferpos = 1;
   }
-  ed.link.editorerrorcode = 1;
+  ed.link.editorerrorcode = PHASE_EDITOR;
   ed.programname = name;
   ed.programpath = folder;
   ed.host->title(ed.programname + " - ZELV");

@@ -76,9 +76,9 @@ std::string executabletext(const Editor &ed) { return ed.link.ostag == "LNX" ? "
 
 std::string editorerrortext(int32 errorcode) {
   switch (errorcode) {
-    case 2: return "File not found";
-    case 3: return "File access error";
-    case 4: return "Path not found";
+    case PHASE_FINDFILE: return "File not found";
+    case PHASE_ACCESSFILE: return "File access error";
+    case PHASE_FINDPATH: return "Path not found";
     default: return "IDE module error";
   }
 }
@@ -120,13 +120,13 @@ bool handlerequest(Editor &ed, int32 &result) {
   EditorCall &call = ed.call;
   call.request = ed.link.editorrequest;
   int32 c = code(call.request);
-  if (ed.link.editorerrorcode != 0) {
+  if (ed.link.editorerrorcode != PHASE_COMPILER) {
     call.errorboxshown = 1;
     editorokbox(ed, editorerrortext(ed.link.editorerrorcode));
     // A failed operation may have left the editor's own file open.
     ed.host->closefile(150);
   }
-  ed.link.editorerrorcode = 1;
+  ed.link.editorerrorcode = PHASE_EDITOR;
   if (c == REQUEST_NEWNAME) {
     result = announcenewname(ed);
     return true;

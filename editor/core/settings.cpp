@@ -79,7 +79,7 @@ void readkeymap(Editor &ed) {
 
 void readoptions(Editor &ed) {
   editorfileopen(OPTIONSFILE, EDITORFILE_BINARY);
-  if (editorfilelength() < 1048) {
+  if (editorfilelength() < OPTIONS_COMPLETESIZE) {
     editorfileclose();
     editorfileopen(OPTIONSFILE, EDITORFILE_OUTPUT);
     editorfileclose();
@@ -88,33 +88,33 @@ void readoptions(Editor &ed) {
     auto add16 = [&](int32 v) { record += (char)(uint8)v, record += (char)(uint8)(v >> 8); };
     for (int32 v : {1, 1, 4, 80, 25, 0}) add16(v);
     std::string font = DEFAULTFONTFILE;
-    font.resize(1024, ' ');
+    font.resize(OPTION_FONTFILESIZE, ' ');
     record += font;
     for (int32 v : {21, 1, 1, 0}) add16(v);  // automatic apply off
     editorfileput(1, record.data(), (int32)record.size());
-    editorfileputlong(1045, ed.link.updatelastday);
+    editorfileputlong(OPTION_UPDATELASTDAY, ed.link.updatelastday);
     editorfileclose();
     editorfileopen(OPTIONSFILE, EDITORFILE_BINARY);
   }
-  if (editorfilelength() < 1050) putint16(1049, 0);
-  if (editorfilelength() < 1054) editorfileputlong(1051, 100);
-  ed.autospacing = getint16(1) ? 1 : 0;
-  ed.autoindent = getint16(3) ? 1 : 0;
-  ed.indentsize = within(getint16(5), 0, 64, 4);
-  ed.editorwidth = within(getint16(7), 80, 1000, 80);
-  ed.editorheight = within(getint16(9), 25, 1000, 25);
-  ed.customfont = getint16(11) ? 1 : 0;
-  std::string font(1024, ' ');
-  editorfileget(13, &font[0], 1024);
+  if (editorfilelength() < OPTION_CODEPAGE + 1) putint16(OPTION_CODEPAGE, 0);
+  if (editorfilelength() < OPTION_UNDOLIMIT + 3) editorfileputlong(OPTION_UNDOLIMIT, 100);
+  ed.autospacing = getint16(OPTION_AUTOSPACING) ? 1 : 0;
+  ed.autoindent = getint16(OPTION_AUTOINDENT) ? 1 : 0;
+  ed.indentsize = within(getint16(OPTION_INDENTSIZE), 0, 64, 4);
+  ed.editorwidth = within(getint16(OPTION_WIDTH), 80, 1000, 80);
+  ed.editorheight = within(getint16(OPTION_HEIGHT), 25, 1000, 25);
+  ed.customfont = getint16(OPTION_CUSTOMFONT) ? 1 : 0;
+  std::string font(OPTION_FONTFILESIZE, ' ');
+  editorfileget(OPTION_FONTFILE, &font[0], OPTION_FONTFILESIZE);
   size_t end = font.find_last_not_of(' ');
   ed.fontfile = end == std::string::npos ? std::string() : font.substr(0, end + 1);
-  ed.fontrowheight = within(getint16(1037), 8, 100, 21);
-  ed.updatecheck = within(getint16(1039), 0, 1, 1);
-  ed.updateoncedaily = within(getint16(1041), 0, 1, 1);
-  ed.updateautoapply = within(getint16(1043), 0, 1, 0);
-  ed.link.updatelastday = editorfilegetlong(1045);
-  ed.codepage = within(getint16(1049), 0, 27, 0);
-  ed.undolimit = within(editorfilegetlong(1051), 10, 2000, 100);
+  ed.fontrowheight = within(getint16(OPTION_FONTROWHEIGHT), 8, 100, 21);
+  ed.updatecheck = within(getint16(OPTION_UPDATECHECK), 0, 1, 1);
+  ed.updateoncedaily = within(getint16(OPTION_UPDATEONCEDAILY), 0, 1, 1);
+  ed.updateautoapply = within(getint16(OPTION_UPDATEAUTOAPPLY), 0, 1, 0);
+  ed.link.updatelastday = editorfilegetlong(OPTION_UPDATELASTDAY);
+  ed.codepage = within(getint16(OPTION_CODEPAGE), 0, 27, 0);
+  ed.undolimit = within(editorfilegetlong(OPTION_UNDOLIMIT), 10, 2000, 100);
   editorfileclose();
 }
 

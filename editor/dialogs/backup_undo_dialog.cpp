@@ -24,7 +24,7 @@ int32 backupundodialog(Editor &ed) {
   if (v > 2000) v = 2000;
   // The setting is stored first, so a failed write changes nothing here.
   std::string bytes = optionint16(v) + optionint16(v >> 16);
-  writeoptionbytes(1051, bytes);
+  writeoptionbytes(OPTION_UNDOLIMIT, bytes);
   if (v < ed.undolimit) {
     editorfileopen(undofilename(ed), EDITORFILE_OUTPUT);
     editorfileclose();

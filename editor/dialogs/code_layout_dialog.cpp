@@ -23,7 +23,7 @@ int32 codelayoutdialog(Editor &ed) {
   int32 newsize = t.empty() ? 4 : numberfieldvalue(t);
   if (newsize < 0 || newsize > 64) newsize = 4;
   // The settings are stored first, so a failed write changes nothing here.
-  writeoptionbytes(1, optionint16(newspacing) + optionint16(newindent) + optionint16(newsize));
+  writeoptionbytes(OPTION_AUTOSPACING, optionint16(newspacing) + optionint16(newindent) + optionint16(newsize));
   int32 result = 0;
   if (ed.autospacing != newspacing) ed.autospacing = newspacing, result = 1;
   if (ed.autoindent != newindent) ed.autoindent = newindent, result = 1;

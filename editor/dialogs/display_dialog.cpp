@@ -42,7 +42,7 @@ int32 displaydialog(Editor &ed) {
     numberfield(dd, 1, 3, 80);
     numberfield(dd, 2, 3, 25);
     std::string &name = dialogtext(c[4].text);
-    if (name.size() > 1024) name.resize(1024);
+    if (name.size() > (size_t)OPTION_FONTFILESIZE) name.resize(OPTION_FONTFILESIZE);
     numberfield(dd, 5, 2, 16);
   };
   if (!d.runokcancel(6)) return 0;
@@ -81,11 +81,11 @@ int32 displaydialog(Editor &ed) {
 
   int32 width = fieldvalue(c[1], 80, 999), height = fieldvalue(c[2], 25, 999);
   int32 customfont = custom.selected ? 1 : 0;
-  std::string fontfile = name.substr(0, 1024), padded = fontfile;
-  padded.resize(1024, ' ');
+  std::string fontfile = name.substr(0, OPTION_FONTFILESIZE), padded = fontfile;
+  padded.resize(OPTION_FONTFILESIZE, ' ');
   rowheight = fieldvalue(c[5], 16, 99);
   try {
-    writeoptionbytes(7, optionint16(width) + optionint16(height) + optionint16(customfont) + padded +
+    writeoptionbytes(OPTION_WIDTH, optionint16(width) + optionint16(height) + optionint16(customfont) + padded +
                             optionint16(rowheight));
   } catch (...) {
     // A failed write leaves the editor's font and settings as they were.

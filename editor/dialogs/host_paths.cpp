@@ -70,13 +70,13 @@ std::string absolutedirectory(Editor &ed, const std::string &base, std::string &
   if (folder.empty()) folder = atroot ? "/" : base;
   if (!folder.empty() && folder[0] == '.') folder = base + ed.editorpathseparator + folder;
   if (folder.empty()) folder = ".";
-  ed.link.editorerrorcode = 4;
+  ed.link.editorerrorcode = PHASE_FINDPATH;
   std::string target = folder;
   if (target[0] != '/') target = ed.startdirectory + "/" + target;
   char buf[PATH_MAX];
   struct stat st;
   if (!realpath(target.c_str(), buf) || stat(buf, &st) != 0 || !S_ISDIR(st.st_mode)) editorerror(76);
-  ed.link.editorerrorcode = 1;
+  ed.link.editorerrorcode = PHASE_EDITOR;
   return buf;
 }
 

@@ -31,7 +31,7 @@ int32 languagedialog(Editor &ed) {
 
   int32 k = list.selected < 0 ? -list.selected : list.selected;
   // The choice is stored first, so a failed write changes nothing here.
-  writeoptionbytes(1049, optionint16(k));
+  writeoptionbytes(OPTION_CODEPAGE, optionint16(k));
   ed.codepage = k;
   applycodepage(ed);
   return 0;

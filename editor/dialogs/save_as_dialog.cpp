@@ -45,11 +45,11 @@ std::string saveasdialog(Editor &ed, const std::string &proposed) {
   completebasname(typed);
   folder = absolutedirectory(ed, folder, typed);
   std::string path = folder + ed.editorpathseparator + typed;
-  ed.link.editorerrorcode = 3;
+  ed.link.editorerrorcode = PHASE_ACCESSFILE;
   editorfileopen(path, EDITORFILE_BINARY);
   int64 length = editorfilelength();
   editorfileclose();
-  ed.link.editorerrorcode = 1;
+  ed.link.editorerrorcode = PHASE_EDITOR;
   if (length != 0 && overwritebox(ed) == "N") return "C";
   // The name and folder are taken over only once the file is written.
   saveprogramfile(ed, path);

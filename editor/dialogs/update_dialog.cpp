@@ -21,7 +21,7 @@ int32 updatedialog(Editor &ed) {
   std::string bytes;
   for (int32 i = 1; i <= 3; i++) bytes += optionint16(d.controls[i].selected ? 1 : 0);
   // The settings are stored first, so a failed write changes nothing here.
-  writeoptionbytes(1039, bytes);
+  writeoptionbytes(OPTION_UPDATECHECK, bytes);
   for (int32 i = 0; i < 3; i++) boxes[i].value = d.controls[i + 1].selected ? 1 : 0;
   return 0;
 }

@@ -56,23 +56,16 @@ void event_trap_run(int32 kind, int32 handler, int64 i64) {
   }
 }
 
-// The COMMON variables' records of the CHAIN hand-over file open as FF. The
+// The COMMON variables' records of the CHAIN hand-over file open as FF (the
+// locals: runtime/generated_locals.h). The
 // restore code starts with the first record's tag in int32val and returns at the
 // first record that does not fit, with the error pending.
 void chain_common_save(int32 FF) {
-  int32 int32val = 0;
-  int64 int64val = 0, int64val2 = 0, bytes = 0, bytei = 0;
-  vxs *tvxs = NULL;
-  ptrszint tmp_long = 0;
-  (void)int32val, (void)int64val, (void)int64val2, (void)bytes, (void)bytei, (void)tvxs, (void)tmp_long;
+  ZELV_CHAIN_LOCALS;
 #include "../temp/chain.txt"
 }
 void chain_common_restore(int32 FF) {
-  int32 int32val = 0;
-  int64 int64val = 0, int64val2 = 0, bytes = 0, bytei = 0;
-  vxs *tvxs = NULL;
-  ptrszint tmp_long = 0;
-  (void)int32val, (void)int64val, (void)int64val2, (void)bytes, (void)bytei, (void)tvxs, (void)tmp_long;
+  ZELV_CHAIN_LOCALS;
   if (!chain_get_tag(FF, &int32val)) return;
 #include "../temp/inpchain.txt"
 }
@@ -85,11 +78,7 @@ static inline void event_return_point() { return_point_push(0); }
 // argument) for an ON ERROR handler, for a GOSUB event handler, and by RUN inside
 // a routine. Its statements and closing brace, then the routines, are main.txt.
 void *VXMAIN(void *vxmain_argument) {
-  vxs *tvxs;
-  ptrszint tmp_long;
-  int32 tmp_fileno;
-  uint32 vxs_tmp_base = vxs_tmp_list_nexti;
-  (void)tvxs, (void)tmp_long, (void)tmp_fileno, (void)vxs_tmp_base;
+  ZELV_STATEMENT_LOCALS;
 #include "../temp/mainerr.txt"
   if (timer_event_occurred) {
     timer_event_occurred--;

@@ -240,8 +240,7 @@ bool compileroutineheader(Statement &st) {
   emit(Fragment::Prototypes, head + ");");
   emit(Fragment::Main, head + "){");
   for (const std::string &line :
-       {std::string("vxs *tvxs;"), std::string("ptrszint tmp_long;"), std::string("int32 tmp_fileno;"),
-        std::string("uint32 vxs_tmp_base=vxs_tmp_list_nexti;"),
+       {std::string("ZELV_STATEMENT_LOCALS;"),  // runtime/generated_locals.h
         std::string("uint8 *tmp_mem_static_pointer=mem_static_pointer;"), std::string("uint32 tmp_cmem_sp=cmem_sp;"),
         "#include \"data" + n + ".txt\"", std::string("if (new_error) goto exit_subfunc;")})
     emit(Fragment::Main, line);

@@ -56,8 +56,7 @@ TEST_F(RoutineBodies, SubWithNumberAndStringParameters) {
   EXPECT_EQ(proto.substr(0, 16), "void SUB_A(int32") << proto;
   EXPECT_NE(proto.find(",vxs*"), std::string::npos) << proto;
   std::string code = read("main12.txt");
-  EXPECT_NE(code.find("){\nvxs *tvxs;\nptrszint tmp_long;\nint32 tmp_fileno;\n"
-                      "uint32 vxs_tmp_base=vxs_tmp_list_nexti;\n"),
+  EXPECT_NE(code.find("){\nZELV_STATEMENT_LOCALS;\n"),
             std::string::npos)
       << code;
   EXPECT_NE(code.find("#include \"data1.txt\"\nif (new_error) goto exit_subfunc;\nexit_subfunc:;\n"
