@@ -78,8 +78,13 @@ int32 applyoperators(Blocks &b) {
         if ((t1 & ISOFFSETTYPE) && !(t1 & ISUNSIGNED)) offsetmode = 1;
       }
       if (offsetmode) {
-        if (lc == OPCLASS_FLOAT) lc = OPCLASS_INTEGER;
-        if (rc == OPCLASS_FLOAT) rc = OPCLASS_INTEGER;
+        // Arithmetic on an _OFFSET stays integer: a floating operand is rounded
+        // first, so the C++ value is an integer like the _OFFSET type it gets.
+        // Comparisons take both as they are.
+        if (resc != OPCLASS_TRUTH) {
+          if (lc & OPCLASS_FLOAT) lc = (lc & ~OPCLASS_FLOAT) | OPCLASS_INTEGER;
+          if (rc & OPCLASS_FLOAT) rc = (rc & ~OPCLASS_FLOAT) | OPCLASS_INTEGER;
+        }
         if (resc == OPCLASS_FLOAT) resc = OPCLASS_INTEGER;
       }
       std::string left = b[i - 1].text, right = b[i + 1].text;
@@ -135,12 +140,17 @@ int32 applyoperators(Blocks &b) {
         if (isinteger(wide)) {
           if (offsetmode && resc == OPCLASS_TRUTH) wide = (TYPEOFFSET - ISPOINTER) + (offsetmode == 2 ? ISUNSIGNED : 0);
           std::string ct = integerctype(wide);
+          integerdivision = ctext == "/ ";
+          // The runtime's division helpers are overloaded for int64 and uint64: their
+          // operands get the one type exactly, whatever C++ type the text has (an
+          // int32 built-in typed 64, an "ll" literal).
+          bool helper = integerdivision || o == "MOD";
           auto needscast = [&](int32 t) {
-            return isinteger(t) && !(bitsof(t) == bitsof(wide) && ((t ^ wide) & (ISUNSIGNED | ISOFFSETTYPE)) == 0);
+            return isinteger(t) &&
+                   (helper || !(bitsof(t) == bitsof(wide) && ((t ^ wide) & (ISUNSIGNED | ISOFFSETTYPE)) == 0));
           };
           if (form != OPERATOR_PREFIX && needscast(t1)) left = cast(ct, left);
           if (needscast(t2)) right = cast(ct, right);
-          integerdivision = ctext == "/ ";
         }
       }
       std::string text;

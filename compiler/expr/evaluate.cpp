@@ -179,8 +179,11 @@ void compileoperand(Block &blk, size_t nblocks, bool &single) {
       blk.type = TYPEDOUBLE - ISPOINTER;
       t[p] = 'E';
     } else if ((p = t.find('F')) != std::string::npos) {
+      // A long double literal: as a double it would lose the precision and the
+      // range (1F+4000 would be infinite).
       blk.type = TYPEFLOAT - ISPOINTER;
       t[p] = 'E';
+      t += 'L';
     } else {
       std::string sym = splitsymbol(t);
       blk.type = typenamecode(sym) & ~ISPOINTER;

@@ -235,7 +235,15 @@ void groupbypriority(Elements &el, bool endgrouping) {
         continue;
       }
     }
-    if (!notfirst) {
+    if (lowest == operatorpriority(negationtoken) && el.size() >= 3 && el[0] == negationtoken &&
+        el[1] == negationtoken) {
+      // "- - a ^ b": the first negation takes all the rest, which its own call then
+      // groups; split at both, the first would be left without an operand.
+      Elements nl{negationtoken, "{"};
+      nl.insert(nl.end(), el.begin() + 1, el.end());
+      nl.push_back("}");
+      el.swap(nl);
+    } else if (!notfirst) {
       Elements nl{"{"};
       depth = 0;
       for (size_t i = 0; i < el.size(); i++) {

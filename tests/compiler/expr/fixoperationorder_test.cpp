@@ -67,6 +67,8 @@ TEST_F(FixOperationOrder, PowerAndNegatedExponents) {
       {"2 ^ - x * 3", "( 2% ^ ( \xc2\xac x ) ) * ( 3% )", "2 ^ -x * 3"},
       {"1 + 2 ^ - x", "( 1% ) + ( 2% ^ ( \xc2\xac x ) )", "1 + 2 ^ -x"},
       {"x ^ - y ^ z", "x ^ ( \xc2\xac ( y ^ z ) )", "x ^ -y ^ z"},
+      {"- - 2 ^ 2", "\xc2\xac ( \xc2\xac ( 2% ^ 2% ) )", "--2 ^ 2"},
+      {"( - - x ^ 2 ^ - y )", "( \xc2\xac ( \xc2\xac ( x ^ 2% ^ ( \xc2\xac y ) ) ) )", "(--x ^ 2 ^ -y)"},
   });
 }
 
