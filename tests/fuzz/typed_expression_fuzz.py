@@ -177,7 +177,7 @@ def main():
     env.pop("ZELV_SCRIPT", None)
     rng = random.Random(seed)
     top, bottom = head(), functions()
-    failures, built, refused = [], 0, 0
+    failures, built, refused = [], 0, {}
     for p in range(programs):
         body = program_lines(rng, lines)
         name = "t%03d" % p
@@ -215,7 +215,10 @@ def main():
                 failures.append("%s: exit code %s without a compile error at a generated line" % (name, code))
                 break
             # Refused at a generated line: that line goes, the rest is compiled again.
-            refused += 1
+            cause = shown.find("Caused by")
+            said = [t.strip() for t in shown[:cause if 0 <= cause < m.start() else m.start()].split("\n") if t.strip()]
+            message = said[-1] if said else "?"
+            refused[message] = refused.get(message, 0) + 1
             del body[int(m.group(1)) - len(top) - 1]
         if not failures or not failures[-1].startswith(name):
             for leftover in (name + ".bas", name + ".screen", name):
@@ -224,8 +227,10 @@ def main():
                     os.remove(path)
     for f in failures:
         print(f)
+    for message, n in sorted(refused.items()):
+        print("refused %d times: %s" % (n, message))
     print("%d programs of %d lines: %d built, %d lines refused, %d failures (kept in %s)"
-          % (programs, lines, built, refused, len(failures), scratch))
+          % (programs, lines, built, sum(refused.values()), len(failures), scratch))
     return 1 if failures else 0
 
 
