@@ -8,7 +8,8 @@ fails the run.
   compile_fuzz.py DIST BUILTINS SCRATCH rows
       every built-in row of the table files under BUILTINS called with one
       argument left empty in turn"""
-import os, random, re, shutil, subprocess, sys
+import os, random, re, sys
+from fuzz_install import compile_program, make_install, remove_program
 
 TOKEN = re.compile(r'"[^"\n]*"?|[A-Za-z_][A-Za-z0-9_.]*[$%&!#~`]*|\d+\.?\d*(?:[EeDd][-+]?\d+)?|\S')
 INSERTS = [",", "(", ")", ":", "#", ";", "=", "TO", "STEP", "\"", "-", "AS", "THEN", "ELSE", "1E+308",
@@ -95,27 +96,12 @@ def main():
         cases = row_programs(sources)
     else:
         cases = mutated_programs(sources, int(sys.argv[5]), int(sys.argv[6]))
-    shutil.rmtree(scratch, ignore_errors=True)
-    os.makedirs(os.path.join(scratch, "internal", "temp"))
-    shutil.copy(os.path.join(dist, "zelv"), scratch)
-    # Real folders with linked files: the build writes to "../../" of internal/c.
-    subprocess.run(["cp", "-rs", os.path.join(dist, "internal", "c"), os.path.join(scratch, "internal", "c")], check=True)
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    env.pop("ZELV_SCRIPT", None)
+    env = make_install(dist, scratch)
     failures = []
     built = 0
     for n, (origin, text) in enumerate(cases):
         name = "m%03d" % n
-        with open(os.path.join(scratch, name + ".bas"), "w", encoding="latin-1") as f:
-            f.write(text)
-        screen = os.path.join(scratch, name + ".screen")
-        try:
-            r = subprocess.run(["./zelv", "-c", name + ".bas"], cwd=scratch, env=dict(env, ZELV_SCREEN=screen),
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
-            code = r.returncode
-        except subprocess.TimeoutExpired:
-            code = "hang"
-        shown = open(screen, encoding="utf-8", errors="replace").read() if os.path.exists(screen) else ""
+        code, shown = compile_program(scratch, env, name, text, 120)
         bad = None
         if code == "hang":
             bad = "hangs"
@@ -131,10 +117,7 @@ def main():
         if bad:
             failures.append("%s (from %s): %s" % (name, origin, bad))
         else:
-            for leftover in (name + ".bas", name + ".screen", name):
-                p = os.path.join(scratch, leftover)
-                if os.path.exists(p):
-                    os.remove(p)
+            remove_program(scratch, name)
     for f in failures:
         print(f)
     print("%d programs: %d built, %d refused, %d failures (kept in %s)"

@@ -8,7 +8,8 @@ lines g++ names in the generated main module), as are a signal, a hang and an
 internal error.
 
   typed_expression_fuzz.py DIST SCRATCH PROGRAMS LINES SEED"""
-import os, random, re, shutil, subprocess, sys
+import os, random, re, sys
+from fuzz_install import compile_program, make_install, remove_program
 
 # (code, type as written, FUNCTION suffix, literals at the limits)
 NUMERIC = [
@@ -169,12 +170,7 @@ def cxx_errors(temp):
 def main():
     dist, scratch = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     programs, lines, seed = int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
-    shutil.rmtree(scratch, ignore_errors=True)
-    os.makedirs(os.path.join(scratch, "internal", "temp"))
-    shutil.copy(os.path.join(dist, "zelv"), scratch)
-    subprocess.run(["cp", "-rs", os.path.join(dist, "internal", "c"), os.path.join(scratch, "internal", "c")], check=True)
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    env.pop("ZELV_SCRIPT", None)
+    env = make_install(dist, scratch)
     rng = random.Random(seed)
     top, bottom = head(), functions()
     failures, built, refused = [], 0, {}
@@ -182,16 +178,7 @@ def main():
         body = program_lines(rng, lines)
         name = "t%03d" % p
         for _ in range(lines + 1):
-            with open(os.path.join(scratch, name + ".bas"), "w", encoding="latin-1") as f:
-                f.write("\r\n".join(top + body + bottom) + "\r\n")
-            screen = os.path.join(scratch, name + ".screen")
-            try:
-                r = subprocess.run(["./zelv", "-c", name + ".bas"], cwd=scratch, env=dict(env, ZELV_SCREEN=screen),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
-                code = r.returncode
-            except subprocess.TimeoutExpired:
-                code = "hang"
-            shown = open(screen, encoding="utf-8", errors="replace").read() if os.path.exists(screen) else ""
+            code, shown = compile_program(scratch, env, name, "\r\n".join(top + body + bottom) + "\r\n", 300)
             if code == "hang" or code < 0:
                 failures.append("%s: %s" % (name, "hangs" if code == "hang" else "signal %d" % -code))
                 break
@@ -221,10 +208,7 @@ def main():
             refused[message] = refused.get(message, 0) + 1
             del body[int(m.group(1)) - len(top) - 1]
         if not failures or not failures[-1].startswith(name):
-            for leftover in (name + ".bas", name + ".screen", name):
-                path = os.path.join(scratch, leftover)
-                if os.path.exists(path):
-                    os.remove(path)
+            remove_program(scratch, name)
     for f in failures:
         print(f)
     for message, n in sorted(refused.items()):
