@@ -25,7 +25,7 @@ void evnt(int32 line) {
   r = 0;
   while (pause_mask || stop_program) {
     if (stop_program) end();
-    runtime_clock.sleep_ms(10);
+    threads_wait_until([] { return !pause_mask || stop_program; }, 10);
   }
   if (!new_error) {
     dispatch_event_traps();

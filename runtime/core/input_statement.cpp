@@ -177,7 +177,8 @@ void vxs_input(int32 n, int32 newline) {
   sub__freeimage(second, 1);
   if (saved_refresh == 0) {
     auto_refresh = -1;
-    while (auto_refresh != 0 && !stop_program) sleep_ms(1);
+    while (!threads_wait_until([] { return auto_refresh == 0 || stop_program; }, 100)) {
+    }
   }
   sub__source(saved_source);
   vxs_cleanup(tmp_base, 0);

@@ -249,6 +249,7 @@ void press(int32 a) {
   }
   if (pause_mask.load() & 1) {
     pause_mask.fetch_and((uint8)~1u);
+    threads_wake();
     return;
   }
   if (a == 13 && alt_held()) {

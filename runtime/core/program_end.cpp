@@ -16,7 +16,9 @@
 
 void end() {
   threads_exited.fetch_or(1);
-  while (!stop_program) runtime_clock.sleep_ms(16);
+  threads_wake();
+  while (!threads_wait_until([] { return stop_program != 0; }, 1000)) {
+  }
   throw program_thread_unwind{};
 }
 

@@ -168,11 +168,7 @@ int32 runtime_main(int32 argc, char **argv) {
 // After a signal, the threads get a bounded time to end: a program thread blocked
 // in a read of a device may never see stop_program.
 static bool threads_end_within(int32 ms) {
-  for (int32 waited = 0; threads_exited != 3; waited += 16) {
-    if (waited >= ms) return false;
-    runtime_clock.sleep_ms(16);
-  }
-  return true;
+  return threads_wait_until([] { return threads_exited == 3; }, ms);
 }
 
 // The last close of the files. An error still pending (the program ended at the
@@ -189,6 +185,7 @@ void runtime_shutdown() {
   main_loop_hold = 2;  // a _DEVICES call waiting for the hold goes on, however the loop ended
   stop_program = 1;
   vxevent = 1;
+  threads_wake();
   if (int32 sig = signal_caught()) {
     if (int32 group = shell_hidden_group_now()) kill(-group, SIGTERM);
     if (signal_exit_hook) signal_exit_hook();
@@ -199,7 +196,8 @@ void runtime_shutdown() {
     }
   }
   SDL_WaitThread(program_thread, nullptr);
-  while (threads_exited != 3) runtime_clock.sleep_ms(16);
+  while (!threads_wait_until([] { return threads_exited == 3; }, 1000)) {
+  }
   SDL_WaitThread(timer_thread, nullptr);
   lprint_shutdown();
   files_close_at_end();

@@ -1,9 +1,12 @@
 // The hand-off flags between the window thread, the program thread and the timer
-// thread. Each is written by the side that the comment names and polled by the
-// other with short sleeps; all are atomics, and the two-writer bit sets
-// (pause_mask, exit_requests) change with fetch_or / fetch_and.
+// thread. Each is written by the side that the comment names; all are atomics, and
+// the two-writer bit sets (pause_mask, exit_requests) change with fetch_or /
+// fetch_and. A side that waits for another's flag waits with threads_wait_until,
+// and the writer of a flag that someone may wait for calls threads_wake after
+// its store, so the waiter goes on at once rather than at its next poll.
 #pragma once
 #include <atomic>
+#include <functional>
 #include "runtime/core/types.h"
 
 extern std::atomic<int32> stop_program;        // 1: the program must stop (window thread, at shutdown)
@@ -24,6 +27,12 @@ extern std::atomic<int32> shell_running;       // 1 a SHELL waits, -1 the window
 extern std::atomic<int32> retrace_pending;     // INP(&H3DA)
 extern std::atomic<int32> retrace_active;
 extern std::atomic<int32> key_repeat_on;  // 1 while SDL key repeat is on
+
+// Wakes every threads_wait_until in progress, to test its condition again.
+void threads_wake();
+// Waits until ready() holds, at most max_ms milliseconds; true when it holds. A
+// flag stored without a wake is still seen, at the latest when the time is up.
+bool threads_wait_until(const std::function<bool()> &ready, uint64 max_ms);
 
 // The runtime's own waits: sleep ms milliseconds, returning early once stop_program
 // is set, so that no wait outlasts the shutdown.

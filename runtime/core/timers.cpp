@@ -65,9 +65,12 @@ int32 func__freetimer() {
     n = timer_free_list[--timer_free_count];
   } else {
     timer_thread_hold = 1;
-    while (timer_thread_running && timer_thread_hold != 2) runtime_clock.sleep_ms(0);
+    threads_wake();
+    while (!threads_wait_until([] { return !timer_thread_running || timer_thread_hold == 2; }, 100)) {
+    }
     bool grown = timer_table_grow();
     timer_thread_hold = 0;
+    threads_wake();
     if (!grown) {
       error(257);
       return 0;
@@ -171,17 +174,21 @@ void timer_scan(double now) {
 
 int timer_thread_main(void *) {
   while (!stop_program) {
-    if (timer_thread_hold == 1) timer_thread_hold = 2;
+    if (timer_thread_hold == 1) {
+      timer_thread_hold = 2;
+      threads_wake();
+    }
     if (timer_thread_hold != 0) {
-      runtime_clock.sleep_ms(0);
+      threads_wait_until([] { return timer_thread_hold != 2 || stop_program; }, 100);
       continue;
     }
     timer_scan(clock_ticks() * 0.001);
-    // A 1 ms sleep per scan marks timers within a few milliseconds of being due;
+    // A 1 ms wait per scan marks timers within a few milliseconds of being due;
     // yielding in between instead would keep a processor busy for the whole run.
-    runtime_clock.sleep_ms(1);
+    threads_wait_until([] { return stop_program || timer_thread_hold == 1; }, 1);
   }
-  threads_exited.fetch_or(2);
   timer_thread_running = 0;
+  threads_exited.fetch_or(2);
+  threads_wake();
   return 0;
 }

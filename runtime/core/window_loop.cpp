@@ -4,6 +4,7 @@
 // events. While a SHELL waits it only sleeps. It never runs BASIC code; all it
 // hands to the program thread goes through the flags, rings and trap records.
 #include <SDL/SDL.h>
+#include <chrono>
 #include "runtime/core/startup.h"
 #include "runtime/core/errors.h"
 #include "runtime/core/thread_flags.h"
@@ -104,13 +105,38 @@ static bool event_pass() {
   return false;
 }
 
+// The main-loop hold: the asker rebuilds the device table while the loop waits.
+static void main_loop_hold_answer() {
+  main_loop_hold = 2;
+  threads_wake();
+  while (!threads_wait_until([] { return main_loop_hold != 2; }, 100)) {
+  }
+}
+
+// The sleep of a pass. A display hold or main-loop hold asked meanwhile is
+// answered at once rather than at the next pass, and the sleep ends as soon as
+// the program has ended (close_program), so no end waits for a pass. True when
+// the loop must leave for the shutdown.
+static bool window_sleep(uint64 ms) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  auto asked = [] { return close_program || display_hold == 1 || main_loop_hold == 1; };
+  for (;;) {
+    auto now = std::chrono::steady_clock::now();
+    if (now >= until) return close_program != 0;
+    threads_wait_until(asked, (uint64)std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1);
+    if (close_program) return true;
+    if (display_hold == 1) {
+      display_hold = 2;  // the refresh is not running: the window thread is here
+      threads_wake();
+    }
+    if (main_loop_hold == 1) main_loop_hold_answer();
+  }
+}
+
 void window_loop() {
   int32 refresh_pass = 0;
   for (;;) {
-    if (main_loop_hold == 1) {
-      main_loop_hold = 2;
-      while (main_loop_hold == 2) runtime_clock.sleep_ms(1);
-    }
+    if (main_loop_hold == 1) main_loop_hold_answer();
     bios_ticks_update();
     if (signal_caught()) return;
     if (shell_running == -1) {
@@ -124,11 +150,10 @@ void window_loop() {
       retrace_active = 0;
       continue;
     }
-    runtime_clock.sleep_ms(15);
+    if (window_sleep(15)) return;
     retrace_pending = 1;
     retrace_active = 1;
-    runtime_clock.sleep_ms(1);
-    if (close_program) return;
+    if (window_sleep(1)) return;
     refresh_pass ^= 1;
     tone_queue_serve();
     lprint_window_check(time_of_day_ms() / 1000.0);

@@ -80,7 +80,9 @@ static float float_at(const uint8 *p) {
 // Holds the window thread still; gives up once the program stops or the loop has ended.
 static void window_hold() {
   main_loop_hold = 1;
-  while (main_loop_hold != 2 && !stop_program && threads_started) SDL_Delay(1);
+  threads_wake();
+  while (!threads_wait_until([] { return main_loop_hold == 2 || stop_program || !threads_started; }, 100)) {
+  }
 }
 
 int32 func__devices() {
@@ -116,7 +118,7 @@ int32 func__devices() {
     if (found > 0) SDL_JoystickEventState(SDL_ENABLE);
   }
   main_loop_hold = 0;
-  SDL_Delay(1);
+  threads_wake();
   return device_records;
 }
 

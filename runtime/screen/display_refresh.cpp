@@ -304,10 +304,10 @@ void present() {
 void refresh_end() {
   if (display_hold == 1) {
     display_hold = 2;
-    SDL_Delay(0);
+    threads_wake();
   }
   int32 off_asked = -1;
-  auto_refresh.compare_exchange_strong(off_asked, 0);
+  if (auto_refresh.compare_exchange_strong(off_asked, 0)) threads_wake();
 }
 
 }  // namespace
@@ -332,7 +332,7 @@ void display_refresh() {
   refresh_count++;
   if (display_hold == 1) {
     display_hold = 2;
-    SDL_Delay(0);
+    threads_wake();
   }
   image_record *im = display_image.rec;
   if (display_hold != 0 || !display_image.index || !im || !im->image_in_use || !im->image_data) {
@@ -399,7 +399,8 @@ void sub__display() {
     return;
   }
   auto_refresh = -1;
-  while (auto_refresh != 0 && !stop_program) SDL_Delay(1);
+  while (!threads_wait_until([] { return auto_refresh == 0 || stop_program; }, 100)) {
+  }
 }
 
 int32 func__fullscreen() { return fullscreen_mode; }
@@ -411,7 +412,8 @@ static void fullscreen_ask(int32 state) {
     display_refresh();
     return;
   }
-  while (fullscreen_request != -1 && !stop_program) SDL_Delay(32);
+  while (!threads_wait_until([] { return fullscreen_request == -1 || stop_program; }, 100)) {
+  }
 }
 
 void sub__fullscreen(int32 choice) {

@@ -15,5 +15,7 @@ void screen_init() {
 void display_hold_take() {
   int32 free_state = 0;
   display_hold.compare_exchange_strong(free_state, 1);
-  while (display_hold != 2 && !stop_program) SDL_Delay(0);
+  threads_wake();  // the window loop grants the hold between its passes too
+  while (!threads_wait_until([] { return display_hold == 2 || stop_program; }, 100)) {
+  }
 }

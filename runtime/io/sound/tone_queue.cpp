@@ -37,6 +37,7 @@ void tone_queue_reset() {
 static void start_next() {
   if (tone_queue.read == tone_queue.awaited) {
     pause_mask.fetch_and((uint8)~2u);
+    threads_wake();
     tone_queue.awaited = -1;
   }
   uint32 h = tone_queue.slot[tone_queue.read];
