@@ -18,13 +18,12 @@ foreach(f ${ZELV_SHELL_FILES})
 endforeach()
 
 # The libraries a built program links with, after libzelvrt.a, and the exported
-# input-method functions (named one by one: the line goes through a shell).
+# input-method functions (named one by one: the line goes through a shell). Sound,
+# connections, TrueType, image files and XTest are not among them: the runtime
+# loads each at its first use.
 set(ZELV_LINK_LIBS ${SDL_LDFLAGS} -lpthread -ldl ${ZELV_EXPORTED_LINK_OPTION})
 if(X11_FOUND)
   list(APPEND ZELV_LINK_LIBS -lX11)
-  if(X11_XTest_FOUND)
-    list(APPEND ZELV_LINK_LIBS -lXtst)
-  endif()
 endif()
 if(ZELV_SANITIZE)
   list(APPEND ZELV_LINK_LIBS -fsanitize=address,undefined)
@@ -48,11 +47,11 @@ elseif(ZELV_GOLD)
 else()
   set(ZELV_PROGRAM_LINKER "")
 endif()
-set(ZELV_PROGRAM_LIBS ${ZELV_LINK_LIBS})
-list(REMOVE_ITEM ZELV_PROGRAM_LIBS -lSDL_image)
-string(REPLACE ";" " " ZELV_PROGRAM_LIBS_TEXT "${ZELV_PROGRAM_LIBS}")
+# -lSDL_image stays on the line as the place of the DATA object; behind
+# --as-needed it is dropped from the executable, since the runtime defines IMG_Load.
+string(REPLACE ";" " " ZELV_PROGRAM_LIBS_TEXT "${ZELV_LINK_LIBS}")
 file(WRITE ${ZELV_INTERNAL_C}/makeline_lnx.txt
-     "sh program_build.sh g++ ${ZELV_PROGRAM_CXXFLAGS} ${ZELV_PROGRAM_LINKER} -I. vxx.cpp libzelvrt.a -lSDL_image ${ZELV_PROGRAM_LIBS_TEXT} -o \n")
+     "sh program_build.sh g++ ${ZELV_PROGRAM_CXXFLAGS} ${ZELV_PROGRAM_LINKER} -I. vxx.cpp libzelvrt.a -Wl,--as-needed -lSDL_image ${ZELV_PROGRAM_LIBS_TEXT} -o \n")
 file(WRITE ${ZELV_INTERNAL_C}/makedat_lnx64.txt "objcopy -Ibinary -Oelf64-x86-64 -Bi386:x86-64\n")
 file(WRITE ${ZELV_INTERNAL_C}/makedat_lnx32.txt "objcopy -Ibinary -Oelf32-i386 -Bi386\n")
 

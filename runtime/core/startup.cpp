@@ -3,7 +3,6 @@
 // into the window thread. When the loop ends, the shutdown stops the other two,
 // prints a pending LPRINT page, closes all files and exits.
 #include <SDL/SDL.h>
-#include <SDL/SDL_ttf.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -129,15 +128,16 @@ int32 runtime_main(int32 argc, char **argv) {
   command_line_build(argc, argv);
   signals_install();
 
-  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_CDROM) < 0) {
+  // Audio starts with the first sound (the mixer's open) and TrueType with the first
+  // font (font_load_ttf): a program that uses neither never opens the audio
+  // device or loads their libraries.
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_CDROM) < 0) {
     std::fprintf(stderr, "Unable to init SDL: %s\n", SDL_GetError());
     std::exit(100);
   }
   std::atexit(SDL_Quit);
   clock_base_take();
   bios_ticks_update();  // current before the program's first PEEK
-  if (TTF_Init() < 0) std::exit(7000);
-  std::atexit(TTF_Quit);
   keyboard_init();  // lock and shift keys held at start, empty rings, port 60h 129
   if (!ime_overlay_create()) std::exit(601);
   if (InputMethod_Init() != 0) std::exit(602);

@@ -2,6 +2,7 @@
 // of single characters, and _PRINTWIDTH.
 #include <SDL/SDL_ttf.h>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include "runtime/screen/screen.h"
 #include "runtime/core/core.h"
@@ -12,8 +13,16 @@ static TTF_Font *open_at(const char *file, int32 points) {
   return TTF_OpenFont(file, points);
 }
 
+// The TrueType engine starts with the first font; its quit routine runs at exit.
+static bool ttf_engine_start() {
+  if (TTF_WasInit()) return true;
+  if (TTF_Init() != 0) return false;
+  std::atexit(TTF_Quit);
+  return true;
+}
+
 int32 font_load_ttf(const char *file, double size, int32 options) {
-  if (!TTF_WasInit() && TTF_Init() != 0) return 0;
+  if (!ttf_engine_start()) return 0;
   int32 slot = 32;
   while (slot < FONT_COUNT && font_slot[slot]) slot++;
   if (slot == FONT_COUNT) return 0;

@@ -22,6 +22,7 @@ struct sdl_mixer : sound_mixer {
   bool opened = false;
   bool open() override {
     if (opened) return true;
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return false;
     if (Mix_OpenAudio(SOUND_RATE, AUDIO_S16LSB, 2, 1024) != 0) return false;
     opened = true;
     atexit(close_at_exit);

@@ -74,6 +74,30 @@ void *VXMAIN(void *) {
       SDL_Delay(5);
       STATEMENT(30);
     }
+  } else if (mode == "libraries") {
+    // Which on-demand libraries are mapped and whether audio started: before any
+    // use, after a TrueType font, after a sound.
+    auto mapped = [](const char *name) {
+      std::FILE *f = std::fopen("/proc/self/maps", "r");
+      char line[4096];
+      bool found = false;
+      while (f && !found && std::fgets(line, sizeof line, f)) found = std::strstr(line, name) != nullptr;
+      if (f) std::fclose(f);
+      return found ? 1 : 0;
+    };
+    auto report = [&](const char *when) {
+      std::printf("%s: audio %d mixer %d ttf %d net %d image %d xtest %d\n", when, SDL_WasInit(SDL_INIT_AUDIO) ? 1 : 0,
+                  mapped("libSDL_mixer"), mapped("libSDL_ttf"), mapped("libSDL_net"), mapped("libSDL_image"),
+                  mapped("libXtst"));
+    };
+    report("start");
+    vxs *font = vxs_new_txt("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+    std::printf("font %s\n", func__loadfont(font, 16, nullptr, 0) > 0 ? "loaded" : "missing");
+    report("font");
+    vxs *sound = vxs_new_txt("no_such_sound.wav");
+    func__sndopen(sound, nullptr, 0);
+    new_error = 0;
+    report("sound");
   } else if (mode == "sleep") {
     sub_sleep(0, 0);
     if (stop_program) end();

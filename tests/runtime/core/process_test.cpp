@@ -70,6 +70,16 @@ TEST(Process, WritesThatFailAtTheLastCloseAreAnError) {
   EXPECT_EQ(system.code, 1);
 }
 
+TEST(Process, LibrariesAndTheAudioDeviceWaitForTheirFirstUse) {
+  program_run run = core_run("libraries");
+  EXPECT_EQ(run.out,
+            "start: audio 0 mixer 0 ttf 0 net 0 image 0 xtest 0\n"
+            "font loaded\n"
+            "font: audio 0 mixer 0 ttf 1 net 0 image 0 xtest 0\n"
+            "sound: audio 1 mixer 1 ttf 1 net 0 image 0 xtest 0\n");
+  EXPECT_EQ(run.code, 0);
+}
+
 TEST(Process, OnTimerRunsAboutTwentyTimesASecond) {
   program_run run = core_run("timer");
   int runs = -1;
