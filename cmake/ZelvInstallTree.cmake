@@ -73,9 +73,16 @@ endif()
 if(NOT ZELV_PCH_OLD STREQUAL "${ZELV_PROGRAM_CXXFLAGS_LIST}\n")
   file(WRITE ${ZELV_PCH_STAMP} "${ZELV_PROGRAM_CXXFLAGS_LIST}\n")
 endif()
-add_custom_command(OUTPUT ${ZELV_INTERNAL_C}/runtime/program.h.gch
+# A large program, which program_build.sh builds at -O0, gets a header of its own,
+# precompiled with the line's flags and -O0, that the runner names with -include.
+file(WRITE ${ZELV_INTERNAL_C}/runtime/program_large.h
+     "// The first include of a large program built at -O0 (program_build.sh).\n#include \"runtime/program.h\"\n")
+set(ZELV_PCH_FILES ${ZELV_INTERNAL_C}/runtime/program.h.gch ${ZELV_INTERNAL_C}/runtime/program_large.h.gch)
+add_custom_command(OUTPUT ${ZELV_PCH_FILES}
+  COMMAND rm -rf runtime/program.h.gch
   COMMAND g++ ${ZELV_PROGRAM_CXXFLAGS_LIST} -I. -x c++-header runtime/program.h -o runtime/program.h.gch
+  COMMAND g++ ${ZELV_PROGRAM_CXXFLAGS_LIST} -O0 -I. -x c++-header runtime/program_large.h -o runtime/program_large.h.gch
   WORKING_DIRECTORY ${ZELV_INTERNAL_C}
   DEPENDS ${ZELV_TREE_OUTPUTS} ${ZELV_PCH_STAMP}
   COMMENT "Precompiling the header of built programs")
-add_custom_target(zelv_install_tree ALL DEPENDS ${ZELV_TREE_OUTPUTS} ${ZELV_INTERNAL_C}/runtime/program.h.gch zelvrt zelv)
+add_custom_target(zelv_install_tree ALL DEPENDS ${ZELV_TREE_OUTPUTS} ${ZELV_PCH_FILES} zelvrt zelv)

@@ -119,6 +119,7 @@ void runcppbuild() {
   std::remove(b.buildlog.c_str());
   std::remove(partname.c_str());
 
+  std::string datacommand;
   if (facts.datainline == 0 && facts.datasize != 0) {
     std::string bits = ostext().find("[32BIT]") != std::string::npos ? "32" : "64";
     std::string c;
@@ -126,7 +127,7 @@ void runcppbuild() {
       appendlog("Cannot read internal/c/makedat_lnx" + bits + ".txt\n");
       return;
     }
-    runtoolchain(makedatcommand(c, facts, "LNX"));
+    datacommand = makedatcommand(c, facts, "LNX");
   }
   std::string line;
   if (!templateline("makeline_lnx.txt", line)) {
@@ -142,6 +143,16 @@ void runcppbuild() {
     writelflines(m.tempfolder + "recompile.sh", recompileshlines(b.lastbuildline));
     makeexecutable(m.tempfolder + "recompile.sh");
   }
+  // An unchanged program whose executable is still the one built last is not built again.
+  std::string keyfile = m.tempfolder + "build.key";
+  std::string key = buildfingerprint(datacommand + "\n" + line, m.tempfolder, toolchainfolder);
+  if (buildiscurrent(key, keyfile, exename)) {
+    appendlog("Unchanged since the last build: " + exename + " is current\n");
+    b.buildfailed = 0;
+    return;
+  }
+  std::remove(keyfile.c_str());
+  if (!datacommand.empty()) runtoolchain(datacommand);
   std::snprintf(partialoutput, sizeof partialoutput, "%s", partname.c_str());
   signal_exit_hook = removepartialoutput;
   runtoolchain(line + quotepath("../../" + partname));
@@ -152,6 +163,7 @@ void runcppbuild() {
   }
   if (filesize(partname) > 0 && std::rename(partname.c_str(), exename.c_str()) == 0) {
     b.buildfailed = 0;
+    buildremember(key, keyfile, exename);
   } else {
     std::remove(partname.c_str());
   }

@@ -36,6 +36,13 @@ std::string winretryruncommand(const std::string &t);
 // A failed Windows build is retried when it failed within 4 seconds.
 bool winretrydue(double now, double buildstarttime);
 
+// Reuse of the last build. The fingerprint of a build line over the generated
+// files of tempfolder and the files of toolfolder that the line names; the build
+// is current when keyfile holds the same fingerprint for exename as it is now.
+std::string buildfingerprint(const std::string &line, const std::string &tempfolder, const std::string &toolfolder);
+bool buildiscurrent(const std::string &key, const std::string &keyfile, const std::string &exename);
+void buildremember(const std::string &key, const std::string &keyfile, const std::string &exename);
+
 // State of the build.
 struct BuildState {
   double buildstarttime = 0;

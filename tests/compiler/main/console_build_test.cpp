@@ -82,6 +82,48 @@ TEST_F(ConsoleBuild, TwoInstancesBuildAtOnce) {
   }
 }
 
+// A second build of an unchanged program leaves the executable as it is; a change
+// of the program, of its DATA, of the build line or of the runtime library builds
+// it again, and so does an executable that is no longer the one built.
+TEST_F(ConsoleBuild, UnchangedProgramIsNotBuiltAgain) {
+  std::string exe = install + "/again", log = install + "/internal/temp/build.log";
+  auto build = [&]() {
+    EXPECT_EQ(exitcode(system(compilecommand("again").c_str())), 0) << read_file(log);
+    return read_file(log).find("is current") == std::string::npos;  // true: built
+  };
+  auto output = [&]() {
+    std::string run = "cd '" + install + "' && SDL_VIDEODRIVER=dummy ZELV_SCREEN=again.out ./again >/dev/null 2>&1";
+    EXPECT_EQ(exitcode(system(run.c_str())), 0);
+    return read_file(install + "/again.out").substr(0, 3);
+  };
+  auto touch = [&](const std::string &file) {
+    std::string cmd = "touch -d '+1 minute' '" + file + "'";
+    ASSERT_EQ(system(cmd.c_str()), 0);
+  };
+  program("again", "READ a\nPRINT a\nSYSTEM\nDATA 1\n");
+  EXPECT_TRUE(build());
+  EXPECT_FALSE(build());
+  EXPECT_EQ(output(), " 1\n");
+  program("again", "READ a\nPRINT a\nSYSTEM\nDATA 2\n");
+  EXPECT_TRUE(build());
+  EXPECT_EQ(output(), " 2\n");
+  EXPECT_FALSE(build());
+  touch(install + "/internal/c/libzelvrt.a");
+  EXPECT_TRUE(build());
+  EXPECT_FALSE(build());
+  std::string line = install + "/internal/c/makeline_lnx.txt";
+  std::string text = read_file(line);
+  size_t at = text.find(" -w ");
+  ASSERT_NE(at, std::string::npos);
+  unlink(line.c_str());
+  std::ofstream(line) << text.replace(at, 4, " -w -DAGAIN ");
+  EXPECT_TRUE(build());
+  EXPECT_FALSE(build());
+  touch(exe);
+  EXPECT_TRUE(build());
+  EXPECT_EQ(output(), " 2\n");
+}
+
 TEST_F(ConsoleBuild, CompileErrorEndsWithExitCodeOne) {
   program("bad", "PRINT \"x\"\nGOTO\n");
   EXPECT_EQ(exitcode(system(compilecommand("bad").c_str())), 1);

@@ -15,6 +15,16 @@ static bool exists(const std::string &p) {
   return stat(p.c_str(), &st) == 0;
 }
 
+// A copy of the installation in a scratch folder, with empty temporary folders;
+// empty when it cannot be made.
+static std::string installation_copy(const char *name) {
+  std::string copy = make_scratch_folder(name);
+  if (copy.empty()) return copy;
+  std::string cmd = "cp -r '" + std::string(ZELV_DIST_DIR) + "/zelv' '" + ZELV_DIST_DIR + "/internal' '" + copy +
+                    "/' && rm -f '" + copy + "'/internal/temp*/*";
+  return std::system(cmd.c_str()) == 0 ? copy : std::string();
+}
+
 TEST(InstallTree, HoldsRuntimeLibraryHeadersAndShell) {
   std::string c = std::string(ZELV_DIST_DIR) + "/internal/c/";
   EXPECT_TRUE(exists(c + "libzelvrt.a"));
@@ -40,11 +50,8 @@ TEST(InstallTree, CopiedInstallationBuildsWithThePrecompiledHeader) {
   };
   for (const auto &k : cases) {
     SCOPED_TRACE(k.replacement);
-    std::string copy = make_scratch_folder("install_copy");
+    std::string copy = installation_copy("install_copy");
     ASSERT_FALSE(copy.empty());
-    std::string cmd = "cp -r '" + std::string(ZELV_DIST_DIR) + "/zelv' '" + ZELV_DIST_DIR + "/internal' '" + copy +
-                      "/' && rm -f '" + copy + "'/internal/temp*/*";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::string template_path = copy + "/internal/c/makeline_lnx.txt";
     std::string line = read_file(template_path);
     size_t at = line.find(k.flag);
@@ -53,7 +60,7 @@ TEST(InstallTree, CopiedInstallationBuildsWithThePrecompiledHeader) {
     std::ofstream(template_path) << line;
     std::ofstream(copy + "/prog.bas") << "PRINT 6 * 7\nSYSTEM\n";
     std::string env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=";
-    cmd = "cd '" + copy + "' && " + env + "/dev/null ./zelv -c prog.bas >/dev/null 2>&1 && " + env +
+    std::string cmd = "cd '" + copy + "' && " + env + "/dev/null ./zelv -c prog.bas >/dev/null 2>&1 && " + env +
           "prog.out ./prog >/dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     std::string log = read_file(copy + "/internal/temp/build.log");
@@ -65,7 +72,7 @@ TEST(InstallTree, CopiedInstallationBuildsWithThePrecompiledHeader) {
 }
 
 // The build line's runner adds -O0 only when the shell's main module is above its
-// limit (160000 bytes); the shell named may be an instance's own copy, with its
+// limit (100000 bytes); the shell named may be an instance's own copy, with its
 // lines ended by CR LF.
 TEST(InstallTree, ProgramBuildLowersTheLevelOnlyForALargeMainModule) {
   struct {
@@ -73,9 +80,9 @@ TEST(InstallTree, ProgramBuildLowersTheLevelOnlyForALargeMainModule) {
     size_t size;
     bool lowered;
   } cases[] = {
-      {"vxx.cpp", "\n", 160000, false},
-      {"vxx.cpp", "\n", 160001, true},
-      {"vxx3.cpp", "\r\n", 160001, true},
+      {"vxx.cpp", "\n", 100000, false},
+      {"vxx.cpp", "\n", 100001, true},
+      {"vxx3.cpp", "\r\n", 100001, true},
       {"vxx3.cpp", "\r\n", 10, false},
   };
   for (const auto &k : cases) {
@@ -94,4 +101,58 @@ TEST(InstallTree, ProgramBuildLowersTheLevelOnlyForALargeMainModule) {
     EXPECT_EQ(read_file(dir + "/args"), args);
     EXPECT_TRUE(remove_folder(dir));
   }
+}
+
+// A built program names SDL among the libraries it needs, but none of those the
+// runtime loads at their first use (sound, connections, TrueType, image files,
+// XTest), whatever statements it uses.
+TEST(InstallTree, BuiltProgramsNeedNoLibraryLoadedOnDemand) {
+  std::string copy = installation_copy("install_needed");
+  ASSERT_FALSE(copy.empty());
+  std::ofstream(copy + "/plain.bas") << "PRINT 6 * 7\nSYSTEM\n";
+  std::ofstream(copy + "/media.bas") << "h& = _SNDOPEN(\"a.wav\")\nf& = _LOADFONT(\"a.ttf\", 16)\n"
+                                        "i& = _LOADIMAGE(\"a.png\")\nc& = _OPENCLIENT(\"TCP/IP:1:localhost\")\n"
+                                        "SYSTEM\n";
+  for (const char *name : {"plain", "media"}) {
+    SCOPED_TRACE(name);
+    std::string env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=/dev/null ";
+    std::string cmd = "cd '" + copy + "' && " + env + "./zelv -c " + name + ".bas >/dev/null 2>&1 && readelf -d " + name +
+          " > " + name + ".needed";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string needed = read_file(copy + "/" + name + ".needed");
+    EXPECT_NE(needed.find("[libSDL-1.2.so"), std::string::npos) << needed;
+    for (const char *lib : {"libSDL_mixer", "libSDL_net", "libSDL_ttf", "libSDL_image", "libXtst"})
+      EXPECT_EQ(needed.find(lib), std::string::npos) << lib << "\n" << needed;
+  }
+  EXPECT_TRUE(remove_folder(copy));
+}
+
+// A program above the runner's bound is built at -O0 with the precompiled header
+// made for that level, not from the header itself.
+TEST(InstallTree, LargeProgramBuildsWithThePrecompiledHeaderOfItsLevel) {
+  std::string copy = installation_copy("install_large");
+  ASSERT_FALSE(copy.empty());
+  std::string template_path = copy + "/internal/c/makeline_lnx.txt";
+  std::string line = read_file(template_path);
+  size_t at = line.find(" -w ");
+  ASSERT_NE(at, std::string::npos) << line;
+  line.replace(at, 4, " -H -Winvalid-pch ");
+  std::ofstream(template_path) << line;
+  {
+    std::ofstream program(copy + "/large.bas");
+    for (int i = 0; i < 600; i++) program << "PRINT \"row " << i << "\"; " << i << " * 2; LEFT$(\"abc\", 2)\n";
+    program << "SYSTEM\n";
+  }
+  std::string env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=";
+  std::string cmd = "cd '" + copy + "' && " + env + "/dev/null ./zelv -c large.bas >/dev/null 2>&1 && " + env +
+        "large.out ./large >/dev/null 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  struct stat st;
+  ASSERT_EQ(stat((copy + "/internal/temp/main.txt").c_str(), &st), 0);
+  EXPECT_GT(st.st_size, 100000);  // above the bound
+  std::string log = read_file(copy + "/internal/temp/build.log");
+  EXPECT_NE(log.find("! ./runtime/program_large.h.gch"), std::string::npos) << log.substr(0, 2000);
+  EXPECT_EQ(log.find("warning"), std::string::npos) << log.substr(0, 2000);
+  EXPECT_NE(read_file(copy + "/large.out").find("row 599"), std::string::npos);
+  EXPECT_TRUE(remove_folder(copy));
 }
