@@ -3,14 +3,22 @@
 #   - nested loops (integer and floating arithmetic) vs the same loops in C++ -O2
 #   - a recursive FUNCTION (routine calls) vs the same function in C++ -O2
 #   - a string-building loop and PRINT # to a file vs their C++ counterparts
-#   - zelv -c of a 10-line and of a 5,000-line program, split into the compiler's
-#     own time and the toolchain's, vs g++ of a hand-written 10-line SDL program
-#   - start-up to exit of a program that only runs SYSTEM
+#   - zelv -c of a 10-line, a 500-line (12 SUBs), an 800-line (20 SUBs) and a
+#     5,000-line program, split into the compiler's own time and the toolchain's,
+#     vs g++ of a hand-written 10-line SDL program; and zelv -c once more of the
+#     unchanged 800-line program (no build)
+#   - start-up to exit of a program that only runs SYSTEM, vs a C program that
+#     initialises SDL, opens its 640 x 400 surface and quits (the SDL floor), and
+#     the number of shared libraries each of the two loads
 # Short runs are repeated and their median shown; a BASIC program and its C++
 # twin run in turn, and the ratio is the median of the pairs' ratios. The BASIC
-# times include the start-up (last line), which the loops make small; the string
-# loop is also timed alone, from a run ten times as long. Targets: loops at most 1.5 x C++,
-# 10-line build at most 0.45 s, 5,000-line build at most 10 s, start-up at most 0.1 s.
+# times include the start-up (last lines), which the loops make small; the string
+# loop is also timed alone, from a run ten times as long. Targets: integer loop at
+# most 1.5 x C++, string loop alone at most 2 x, PRINT # at most 1.5 x; 10-line
+# build at most 0.45 s, 500- to 1,000-line builds at most 1.0 s, 5,000-line build
+# at most 5 s, an unchanged program's zelv -c at most 0.15 s; start-up at most
+# 1.5 x the SDL floor, at most 20 libraries for a program without sound,
+# connections, TrueType or clipboard.
 # Pass the installation folder as the argument (default build/zelv).
 set -e
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
@@ -155,6 +163,56 @@ CPP
   echo "9000 RETURN"
 } > "$work/large.bas"
 echo "SYSTEM" > "$work/empty.bas"
+# A program of about $1 lines with $2 SUBs: a main module that calls each, and
+# SUBs of loops, conditions, string work, a SELECT CASE and PRINTs.
+subsprogram() {
+  local lines=$1 subs=$2 k j body
+  body=$(((lines - subs - 8) / subs - 12))
+  [ "$body" -lt 1 ] && body=1
+  for k in $(seq 1 "$subs"); do echo "DECLARE SUB work$k (n AS INTEGER, t AS STRING)"; done
+  echo "DIM SHARED total AS LONG"
+  echo "t$ = \"start\""
+  for k in $(seq 1 "$subs"); do echo "work$k $k + 3, t$"; done
+  echo "PRINT total; LEN(t$)"
+  echo "SYSTEM"
+  for k in $(seq 1 "$subs"); do
+    echo "SUB work$k (n AS INTEGER, t AS STRING)"
+    echo "DIM i AS INTEGER, s AS LONG, v AS DOUBLE"
+    echo "FOR i = 1 TO n"
+    for j in $(seq 1 "$body"); do
+      case $((j % 6)) in
+        0) echo "  s = s + i * $j" ;;
+        1) echo "  IF s MOD $((j + 2)) = 0 THEN t = t + CHR\$(65 + (i + $j) MOD 26) ELSE v = v + i / $((j + 1))" ;;
+        2) echo "  t = LEFT\$(t + STR\$(s), 40)" ;;
+        3) echo "  IF LEN(t) > $((j + 20)) THEN t = MID\$(t, 2)" ;;
+        4) echo "  v = v * 0.5 + SQR(ABS(s) + $j)" ;;
+        5) echo "  s = (s XOR $j) AND 65535" ;;
+      esac
+    done
+    echo "NEXT i"
+    echo "SELECT CASE s MOD 4"
+    echo "  CASE 0: t = t + \"a\""
+    echo "  CASE 1: t = UCASE\$(t)"
+    echo "  CASE 2: t = LTRIM\$(t)"
+    echo "  CASE ELSE: t = t + \"z\""
+    echo "END SELECT"
+    echo "total = total + s + LEN(t)"
+    echo "PRINT \"work$k\"; s; INT(v)"
+    echo "END SUB"
+  done
+}
+subsprogram 500 12 > "$work/subs500.bas"
+subsprogram 800 20 > "$work/subs800.bas"
+cat > "$work/sdlfloor.c" <<'C'
+#include <SDL/SDL.h>
+int main(int argc, char **argv) {
+  if (SDL_Init(SDL_INIT_VIDEO) < 0) return 1;
+  SDL_Surface *s = SDL_SetVideoMode(640, 400, 32, SDL_SWSURFACE);
+  if (s) SDL_Flip(s);
+  SDL_Quit();
+  return 0;
+}
+C
 
 # zelv -c of a program; the executable moves into the work folder.
 build() {
@@ -190,9 +248,11 @@ cp -r "$install/internal/c" "$work/dry/internal/"
 mkdir -p "$work/dry/internal/temp"
 echo "true vxx.cpp -lSDL_image -o " > "$work/dry/internal/c/makeline_lnx.txt"
 dry() { (cd "$work/dry" && ./zelv -c "$work/$1.bas"); }
-full() { (cd "$install" && ./zelv -c "$work/$1.bas"); }
+# A full build: without the executable in place the unchanged program is built again.
+full() { rm -f "$install/$1"; (cd "$install" && ./zelv -c "$work/$1.bas"); }
+again() { (cd "$install" && ./zelv -c "$work/$1.bas"); }
 toolchain() { (cd "$install/internal/c" && eval "$1"); }
-for p in small large; do
+for p in small subs500 subs800 large; do
   n=3
   [ "$p" = large ] && n=1
   lines=$(wc -l < "$work/$p.bas")
@@ -205,9 +265,22 @@ for p in small large; do
   printf '%-34s zelv -c %6.2f s  (compiler %5.2f s, toolchain %5.2f s)\n' \
     "$p program, $lines lines" "$total" "$compiler" "$tools"
 done
+# The same program once more: nothing changed, so nothing is built.
+full subs800 >/dev/null 2>&1
+again=$(median 3 again subs800)
+printf '%-34s zelv -c %6.2f s  (%s)\n' "subs800 again, unchanged" "$again" \
+  "$(grep -q 'is current' "$install/internal/temp/build.log" && echo "not built again" || echo "BUILT AGAIN")"
+rm -f "$install/subs800" "$install/subs500"
 floor=$(median 3 g++ -O2 -o "$work/floor" "$work/floor.cpp" -lSDL)
 printf '%-34s g++     %6.2f s\n' "hand-written 10-line SDL program" "$floor"
 echo "  build line: $(cat "$install/internal/c/makeline_lnx.txt")"
 
 echo "== start-up"
-printf '%-34s %6.3f s (median of 9)\n' "empty program (SYSTEM) to exit" "$(median 9 run_in_work empty)"
+gcc -O2 -o "$work/sdlfloor" "$work/sdlfloor.c" -lSDL
+ours=$(median 9 run_in_work empty)
+sdl=$(median 9 run_in_work sdlfloor)
+printf '%-34s %6.3f s   SDL floor %6.3f s   ratio %6.2f (median of 9)\n' "empty program (SYSTEM) to exit" \
+  "$ours" "$sdl" "$(ratio "$ours" "$sdl")"
+# Every library the dynamic loader starts, those opened later with dlopen included.
+libraries() { (cd "$work" && LD_DEBUG=libs "./$1" 2>&1 >/dev/null | grep -c 'calling init:'); }
+printf '%-34s %6d       SDL floor %6d\n' "shared libraries loaded" "$(libraries empty)" "$(libraries sdlfloor)"
