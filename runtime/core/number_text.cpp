@@ -4,7 +4,6 @@
 #include "runtime/core/number_text.h"
 #include "runtime/core/arithmetic.h"
 #include "runtime/core/errors.h"
-#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,18 +15,26 @@ static vxs *text_string(const char *text, int n) {
   return t;
 }
 
-vxs *vxs_str(int64 v) {
-  char b[32];
-  return text_string(b, std::snprintf(b, sizeof b, "% " PRId64, v));
+// An integer's text: its sign position (a space, or "-" below zero) and its
+// digits, as printf's "% d" gives it, made here because PRINT and STR$ of
+// integers are on the path of every loop that prints numbers.
+static vxs *integer_text(uint64 magnitude, bool negative) {
+  char b[24];
+  char *p = b + sizeof b;
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude);
+  *--p = negative ? '-' : ' ';
+  return text_string(p, static_cast<int>(b + sizeof b - p));
 }
+
+vxs *vxs_str(int64 v) { return integer_text(v < 0 ? 0 - static_cast<uint64>(v) : static_cast<uint64>(v), v < 0); }
 vxs *vxs_str(int32 v) { return vxs_str(static_cast<int64>(v)); }
 vxs *vxs_str(int16 v) { return vxs_str(static_cast<int64>(v)); }
 vxs *vxs_str(int8 v) { return vxs_str(static_cast<int64>(v)); }
 
-vxs *vxs_str(uint64 v) {
-  char b[32];
-  return text_string(b, std::snprintf(b, sizeof b, " %" PRIu64, v));
-}
+vxs *vxs_str(uint64 v) { return integer_text(v, false); }
 vxs *vxs_str(uint32 v) { return vxs_str(static_cast<uint64>(v)); }
 vxs *vxs_str(uint16 v) { return vxs_str(static_cast<uint64>(v)); }
 vxs *vxs_str(uint8 v) { return vxs_str(static_cast<uint64>(v)); }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include "string_fixture.h"
 
@@ -21,6 +22,15 @@ TEST_F(NumberText, Integers) {
   EXPECT_EQ(text(vxs_str_int32(7)), " 7");
   EXPECT_EQ(text(vxs_str(3000000000ll)), " 3000000000");  // literal types of generated code
   EXPECT_EQ(text(vxs_str(3000000000ull)), " 3000000000");
+  // Around every power of ten, as the C library prints them.
+  for (uint64 p = 1; p <= 1000000000000000000ull; p *= 10)
+    for (uint64 u : {p - 1, p, p + 1}) {
+      char want[32];
+      std::snprintf(want, sizeof want, " %llu", (unsigned long long)u);
+      EXPECT_EQ(text(vxs_str(u)), want);
+      std::snprintf(want, sizeof want, "%lld", -(long long)u);
+      EXPECT_EQ(text(vxs_str(-(int64)u)), u ? want : " 0");
+    }
 }
 
 TEST_F(NumberText, Single) {
