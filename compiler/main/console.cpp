@@ -1,7 +1,8 @@
 // The main module's console: text to the runtime's screen, INPUT, END, and the
 // runtime texts that the start-up reads.
 #include "compiler/main/console.h"
-#include "compiler/main/neighbours.h"
+#include "compiler/decl/decl.h"
+#include "compiler/statements/statements.h"
 #include "runtime/runtime.h"
 
 void vxs_print(vxs *s, int32 newline);  // the screen's PRINT

@@ -6,7 +6,7 @@
 #include "compiler/statements/statements.h"
 #include "compiler/state/state.h"
 #include "compiler/main/mainpass.h"
-#include "compiler/main/neighbours.h"
+#include "compiler/decl/decl.h"
 #include "compiler/main/prepass.h"
 #include "compiler/main/startup.h"
 #include "compiler/source/source.h"

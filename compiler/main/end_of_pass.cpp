@@ -5,7 +5,7 @@
 #include "compiler/expr/expr.h"
 #include "compiler/statements/statements.h"
 #include "compiler/state/state.h"
-#include "compiler/main/neighbours.h"
+#include "compiler/decl/decl.h"
 #include "compiler/main/mainpass.h"
 #include "compiler/main/startup.h"
 #include "compiler/main/tables.h"

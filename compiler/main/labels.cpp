@@ -4,7 +4,8 @@
 // further pass, and writes the DATA offsets that RESTORE needs.
 #include "compiler/main/mainpass.h"
 #include "compiler/state/state.h"
-#include "compiler/main/neighbours.h"
+#include "compiler/decl/decl.h"
+#include "compiler/statements/statements.h"
 #include "compiler/source/source.h"
 
 namespace {

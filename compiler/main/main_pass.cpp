@@ -6,7 +6,8 @@
 #include "compiler/state/state.h"
 #include "compiler/main/prepass.h"
 #include "compiler/main/console.h"
-#include "compiler/main/neighbours.h"
+#include "compiler/decl/decl.h"
+#include "compiler/statements/statements.h"
 #include "compiler/source/source.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <climits>
 #include "compiler/statements/statements.h"
 #include "compiler/main/mainpass.h"
-#include "compiler/main/neighbours.h"
+#include "compiler/decl/decl.h"
 #include "compiler/source/source.h"
 
 namespace {

@@ -3,7 +3,8 @@
 // statements of a block IF with the END IFs it needs, and the two statements
 // decided here: DATA and the assignment (with or without LET).
 #include "compiler/main/mainpass.h"
-#include "compiler/main/neighbours.h"
+#include "compiler/decl/decl.h"
+#include "compiler/statements/statements.h"
 #include "compiler/source/source.h"
 
 namespace {
