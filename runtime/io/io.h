@@ -1,5 +1,6 @@
 // Runtime files and operating-system services: the file table and its Linux layer,
-// OPEN, CLOSE and the file queries, sound, input devices, printing and the desktop.
+// OPEN, CLOSE and the file queries, sound, input devices, printing and the desktop,
+// and bounded reads of media files for the loaders.
 // The public face of runtime/io.
 #pragma once
 #include "runtime/io/file_table.h"
@@ -13,3 +14,4 @@
 #include "runtime/io/sound/sound.h"
 #include "runtime/io/devices.h"
 #include "runtime/io/printing.h"
+#include "runtime/io/media_file.h"

@@ -218,6 +218,7 @@ int32 image_load_file(const char *path, int32 mode) {
   if (!tables) tables = (load_tables *)calloc(1, sizeof(load_tables));
   if (!argb32_format) argb32_format_capture();
   if (!tables || !argb32_format) return 0;
+  if (!image_file_fits(path)) return 0;
   picture p;
   p.surface = IMG_Load(path);
   if (!p.surface) return 0;

@@ -107,7 +107,7 @@ int main() {
 }
 CPP
 cat > "$work/calls.bas" <<'BAS'
-PRINT fib&(32)
+PRINT fib&(35)
 SYSTEM
 FUNCTION fib& (n&)
   IF n& < 2 THEN fib& = n& ELSE fib& = fib&(n& - 1) + fib&(n& - 2)
@@ -116,7 +116,7 @@ BAS
 cat > "$work/calls.cpp" <<'CPP'
 #include <cstdio>
 static int fib(int n) { return n < 2 ? n : fib(n - 1) + fib(n - 2); }
-int main() { std::printf("%d\n", fib(32)); }
+int main() { std::printf("%d\n", fib(35)); }
 CPP
 # The same loops ten times as long: the difference of the two gives the loop's own time.
 sed 's/3000000/30000000/' "$work/strings.bas" > "$work/strings10.bas"
@@ -229,7 +229,7 @@ run_in_work() { (cd "$work" && "./$1"); }
 row "nested loops (5*10^8 passes)" "$(paired 5 loops loops_cpp)"
 (cd "$work" && ZELV_SCREEN="$work/loops.screen" ./loops >/dev/null 2>&1)
 echo "  results: BASIC $(head -1 "$work/loops.screen" | tr -s ' ')   C++ $("$work/loops_cpp")"
-row "routine calls (fib(32), 7*10^6 calls)" "$(paired 5 calls calls_cpp)"
+row "routine calls (fib(35), 3*10^7)" "$(paired 5 calls calls_cpp)"
 strings=$(paired 3 strings strings_cpp)
 row "string building (3*10^6 appends)" "$strings"
 # This loop is short beside the start-up; 27*10^6 more appends show the loop alone.

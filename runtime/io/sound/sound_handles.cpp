@@ -150,7 +150,7 @@ static uint32 open_sync(const std::string &path, uint8 bits) {
   if (bits & CAP_SETPOS) return 0;
   int32 i = sound_record_take();
   if (i < 0) return 0;
-  mixer_chunk *c = mixer()->chunk_load(path);
+  mixer_chunk *c = sound_file_fits(path, true) ? mixer()->chunk_load(path) : nullptr;
   if (!c) return 0;
   sound_record &s = sound_table[i];
   s.sound_chunk = c;
@@ -174,12 +174,12 @@ static uint32 open_stream(const std::string &path, uint8 bits) {
   m.stream = nullptr;
   m.length_seconds = -1;
   if (bits & CAP_LEN) {
-    mixer_chunk *c = mixer()->chunk_load(path);
+    mixer_chunk *c = sound_file_fits(path, true) ? mixer()->chunk_load(path) : nullptr;
     if (!c) return 0;
     m.length_seconds = c->bytes / (double)SOUND_BYTES_PER_SECOND;
     mixer()->chunk_free(c);
   }
-  mixer_music *stream = mixer()->music_load(path);
+  mixer_music *stream = sound_file_fits(path, false) ? mixer()->music_load(path) : nullptr;
   if (!stream) return 0;
   mixer()->music_volume(128);
   m.sound_volume = m.volume_factor = 1.0f;

@@ -2,6 +2,7 @@
 // the files of runtime/io/sound, not seen outside it.
 #pragma once
 #include <mutex>
+#include <string>
 #include "runtime/io/sound/mixer.h"
 #include "runtime/io/sound/sound.h"
 
@@ -51,6 +52,12 @@ bool music_playing_check();
 int32 sound_record_take();  // index of a cleared free record, or -1
 void sound_record_free_chunk(mixer_chunk *chunk);
 uint32 sound_handle_next();
+
+// False when the file holds what would crash or stall a decoder: a damaged WAV
+// header, chunks or ADPCM blocks, a sound too large to convert whole, or a stream
+// named or marked as MPEG audio that holds no MPEG audio frame. whole: loaded
+// into memory at once (not streamed). A file that cannot be opened passes.
+bool sound_file_fits(const std::string &path, bool whole);
 
 // Playback steps without the statements' new_error test (the tone queue and the
 // limit watch use them from the window thread).

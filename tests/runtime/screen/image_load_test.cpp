@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "screen_fixture.h"
+#include "support/media_bytes.h"
 #include "support/temp_path.h"
 
 namespace {
@@ -67,15 +68,6 @@ std::string tga32(const std::string &name, const pixels &p) {
   return path;
 }
 
-uint32 crc32(const uint8 *p, size_t n) {
-  uint32 c = 0xFFFFFFFF;
-  for (size_t i = 0; i < n; i++) {
-    c ^= p[i];
-    for (int k = 0; k < 8; k++) c = c & 1 ? 0xEDB88320 ^ (c >> 1) : c >> 1;
-  }
-  return ~c;
-}
-
 void be32(std::vector<uint8> &b, uint32 v) {
   b.insert(b.end(), {(uint8)(v >> 24), (uint8)(v >> 16), (uint8)(v >> 8), (uint8)v});
 }
@@ -85,7 +77,7 @@ void chunk(std::vector<uint8> &png, const char *type, const std::vector<uint8> &
   std::vector<uint8> body(type, type + 4);
   body.insert(body.end(), data.begin(), data.end());
   png.insert(png.end(), body.begin(), body.end());
-  be32(png, crc32(body.data(), body.size()));
+  be32(png, crc32_of(std::string(body.begin(), body.end())));
 }
 
 // A paletted PNG (stored, not compressed) whose palette entry `clear` (unless -1)
@@ -103,12 +95,8 @@ std::string png8(const std::string &name, const std::vector<std::vector<uint8>> 
     raw.push_back(0);  // no filter
     raw.insert(raw.end(), row.begin(), row.end());
   }
-  uint32 a = 1, b = 0;
-  for (uint8 c : raw) a = (a + c) % 65521, b = (b + a) % 65521;
-  std::vector<uint8> z = {
-      0x78, 0x01, 1, (uint8)raw.size(), (uint8)(raw.size() >> 8), (uint8)~raw.size(), (uint8)(~raw.size() >> 8)};
-  z.insert(z.end(), raw.begin(), raw.end());
-  be32(z, b << 16 | a);
+  std::string stored = zlib_stored(std::string(raw.begin(), raw.end()));
+  std::vector<uint8> z(stored.begin(), stored.end());
   chunk(png, "IHDR", ihdr), chunk(png, "PLTE", plte);
   if (clear >= 0) chunk(png, "tRNS", trns);
   chunk(png, "IDAT", z);

@@ -1,0 +1,121 @@
+// What a picture file must hold before _LOADIMAGE hands it to SDL_image. The
+// PNG and GIF decoders trust the sizes in their headers and the codes of a GIF's
+// compressed data: a chunk larger than the file, a picture too large for a
+// surface, or a code that names no table entry make them read past their data,
+// loop, or write where there is no picture. A file that fails these checks does not
+// decode, as one the decoder refuses does.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+#include "runtime/screen/images.h"
+#include "runtime/io/io.h"
+
+namespace {
+
+// SDL makes no surface 16,384 pixels wide (the GIF decoder then writes into the
+// surface it did not get); an image has at most 65,535 rows; and no picture is
+// larger than 2^27 pixels (512 MiB at 32 bits), so a damaged size cannot make
+// the decoder and the conversion claim and clear gigabytes.
+bool size_fits(uint64 width, uint64 height) {
+  return width >= 1 && height >= 1 && width <= IMAGE_LOAD_MAX_WIDTH && height <= 65535 &&
+         width * height <= (uint64(1) << 27);
+}
+
+// PNG: the IHDR chunk first, with a size that fits, and every chunk up to IEND
+// inside the file.
+bool png_fits(const media_file &f) {
+  char type[4];
+  if (f.be32(8) != 13 || !f.read(12, type, 4) || memcmp(type, "IHDR", 4)) return false;
+  if (!size_fits(f.be32(16), f.be32(20))) return false;
+  for (uint64 at = 8; at < f.size();) {
+    uint64 length = f.be32(at);
+    if (!f.fits(at, 12) || length > 0x7FFFFFFF || !f.fits(at + 8, length + 4)) return false;
+    f.read(at + 4, type, 4);
+    if (!memcmp(type, "IEND", 4)) return true;
+    at += 12 + length;
+  }
+  return true;  // ends after a whole chunk: the decoder reports what is missing
+}
+
+// GIF's compressed codes: each names a table entry that exists (or the one about
+// to be made), and the first after a clear code is a colour.
+bool codes_fit(const std::vector<uint8> &data, uint32 min_size) {
+  const uint32 clear = 1u << min_size, end = clear + 1;
+  uint32 size = min_size + 1, next = clear + 2;
+  bool have_previous = false;
+  uint64 bit = 0, bits = (uint64)data.size() * 8;
+  while (bit + size <= bits) {
+    uint32 code = 0;
+    for (uint32 i = 0; i < size; i++, bit++) code |= (uint32)(data[bit >> 3] >> (bit & 7) & 1) << i;
+    if (code == clear) {
+      size = min_size + 1, next = clear + 2, have_previous = false;
+      continue;
+    }
+    if (!have_previous) {
+      if (code == end) return true;
+      if (code > end) return false;
+      have_previous = true;
+      continue;
+    }
+    if (code == end) return true;
+    if (code > next) return false;
+    if (next < 4096 && ++next == (1u << size) && size < 12) size++;
+  }
+  return true;  // the data ends without an end code: the decoder stops there too
+}
+
+// The sub-blocks that start at *at, gathered; false when they run past the end.
+bool sub_blocks(const media_file &f, uint64 *at, std::vector<uint8> *into) {
+  for (;;) {
+    if (!f.fits(*at, 1)) return false;
+    uint32 length = f.byte((*at)++);
+    if (!length) return true;
+    if (!f.fits(*at, length)) return false;
+    if (into) {
+      size_t had = into->size();
+      into->resize(had + length);
+      f.read(*at, into->data() + had, length);
+    }
+    *at += length;
+  }
+}
+
+// GIF: the blocks up to the first picture (the one the decoder reads) inside the
+// file, its size fitting, its codes sound. Bytes between blocks that start none
+// are skipped, as the decoder skips them.
+bool gif_fits(const media_file &f) {
+  uint32 flags = f.byte(10);
+  uint64 at = 13 + ((flags & 0x80) ? 3u * (2u << (flags & 7)) : 0);
+  for (;;) {
+    if (!f.fits(at, 1)) return false;
+    uint32 c = f.byte(at++);
+    if (c == ';') return false;  // no picture
+    if (c == '!') {
+      at++;  // the extension's label
+      if (!sub_blocks(f, &at, nullptr)) return false;
+    } else if (c == ',') {
+      if (!f.fits(at, 10)) return false;
+      uint32 width = f.le16(at + 4), height = f.le16(at + 6), image_flags = f.byte(at + 8);
+      if (!size_fits(width, height)) return false;
+      at += 9 + ((image_flags & 0x80) ? 3u * (2u << (image_flags & 7)) : 0);
+      if (!f.fits(at, 1)) return false;
+      uint32 min_size = f.byte(at++);
+      if (min_size < 1 || min_size > 8) return false;
+      std::vector<uint8> data;
+      return sub_blocks(f, &at, &data) && codes_fit(data, min_size);
+    }
+  }
+}
+
+}  // namespace
+
+bool image_file_fits(const char *path) {
+  media_file f(path);
+  if (!f.open()) return true;  // left to the decoder, which cannot open it either
+  uint8 head[8] = {};
+  f.read(0, head, std::min<uint64>(f.size(), 8));
+  static const uint8 png_signature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+  if (!memcmp(head, png_signature, 8)) return png_fits(f);
+  if (!memcmp(head, "GIF87a", 6) || !memcmp(head, "GIF89a", 6)) return gif_fits(f);
+  return true;
+}
