@@ -1,5 +1,5 @@
 // The compiler tables' new entries: the checked ways to add one. Fixed tables
-// never overrun: a full one is an internal error.
+// never overrun: a program that fills one gets a compile error naming the table.
 #include "compiler/state/state.h"
 #include <string>
 #include "compiler/source/compileerror.h"
@@ -12,17 +12,28 @@ void checkindex(int32 index, int32 first, int32 last, int32 place) {
   if (index < first || index > last) internalerror(9, place);
 }
 
+namespace {
+
+// A program that needs more entries than a fixed table holds.
+void tablelimit(int32 index, int32 last, const char *what) {
+  if (index > last) compileerror(std::string("Too many ") + what + " (at most " + std::to_string(last) + ")");
+}
+
+}  // namespace
+
 void sizeconstants(int32 capacity) {
   resizeall((size_t)capacity + 1, tables.constantscope, tables.constantset, tables.constanttype, tables.constantint,
             tables.constantuint, tables.constantreal, tables.constantcasedname, tables.constanttext);
 }
 
 int32 newudt() {
+  tablelimit(tables.udtcount + 1, MAXUDTS, "TYPE definitions");
   checkindex(tables.udtcount + 1, 1, MAXUDTS, PLACE_UDT);
   return ++tables.udtcount;
 }
 
 int32 newudtelement() {
+  tablelimit(tables.udtelementlast + 1, MAXUDTELEMENTS, "TYPE elements in all TYPE definitions");
   checkindex(tables.udtelementlast + 1, 1, MAXUDTELEMENTS, PLACE_UDTELEMENT);
   return ++tables.udtelementlast;
 }
@@ -36,18 +47,19 @@ int32 newconstant() {
 }
 
 int32 enterblock() {
-  if (pass.blocklevel + 1 > MAXBLOCKS)
-    compileerror("Too many nested blocks (at most " + std::to_string(MAXBLOCKS) + ")");
+  tablelimit(pass.blocklevel + 1, MAXBLOCKS, "nested blocks");
   checkindex(pass.blocklevel + 1, 1, MAXBLOCKS, PLACE_BLOCKSTACK);
   return ++pass.blocklevel;
 }
 
 void addsuffixswap(int32 id) {
+  tablelimit(pass.suffixswapcount + 1, MAXSUFFIXSWAPS, "SHARED variables in one SUB or FUNCTION");
   checkindex(pass.suffixswapcount + 1, 1, MAXSUFFIXSWAPS, PLACE_SUFFIXSWAP);
   pass.suffixswaplist[++pass.suffixswapcount] = id;
 }
 
 void adddimensionfix(int32 routine, int32 position, int32 count) {
+  tablelimit(tables.dimensionfixlast + 2, MAXDIMENSIONFIXES, "array parameters whose dimension count is learned");
   checkindex(tables.dimensionfixlast + 1, 0, MAXDIMENSIONFIXES - 1, PLACE_DIMENSIONFIXES);
   int32 i = ++tables.dimensionfixlast;
   tables.dimensionfixroutine[i] = routine;

@@ -1,5 +1,5 @@
 // The compiler tables: first sizes and contents, growth of the growable ones and
-// the internal error at the end of every fixed one.
+// the compile error at the end of every fixed one.
 #include "maintest.h"
 
 class TablesTest : public MainTest {};
@@ -71,38 +71,37 @@ TEST_F(TablesTest, IdentifierTableKeepsItsGrownCapacity) {
   EXPECT_EQ(tables.idcount, builtins);
 }
 
-TEST_F(TablesTest, FixedTablesEndInAnInternalError) {
+TEST_F(TablesTest, FixedTablesEndInACompileErrorNamingThem) {
   struct Case {
     const char *name;
     int32 (*take)();
     int32 limit;
-    int32 place;
+    const char *message;
   } cases[] = {
-      {"user types", newudt, MAXUDTS, PLACE_UDT},
-      {"user-type elements", newudtelement, MAXUDTELEMENTS, PLACE_UDTELEMENT},
+      {"user types", newudt, MAXUDTS, "Too many TYPE definitions (at most 1000)"},
+      {"user-type elements", newudtelement, MAXUDTELEMENTS,
+       "Too many TYPE elements in all TYPE definitions (at most 1000)"},
+      {"blocks", enterblock, MAXBLOCKS, "Too many nested blocks (at most 1000)"},
       {"suffix swaps",
        [] {
          addsuffixswap(7);
          return pass.suffixswapcount;
        },
-       MAXSUFFIXSWAPS, PLACE_SUFFIXSWAP},
+       MAXSUFFIXSWAPS, "Too many SHARED variables in one SUB or FUNCTION (at most 10000)"},
       {"dimension fixes",
        [] {
          adddimensionfix(1, 2, 3);
          return tables.dimensionfixlast + 1;
        },
-       MAXDIMENSIONFIXES, PLACE_DIMENSIONFIXES},
+       MAXDIMENSIONFIXES, "Too many array parameters whose dimension count is learned (at most 1001)"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     for (int32 i = 1; i <= c.limit; i++) ASSERT_EQ(c.take(), i);
-    try {
-      c.take();
-      ADD_FAILURE() << "no internal error past the limit";
-    } catch (const InternalCompilerError &e) {
-      EXPECT_EQ(e.err, 9);
-      EXPECT_EQ(e.place, c.place);
-    }
+    compiler.compileerrorflag = 0;
+    EXPECT_THROW(c.take(), CompileError);
+    EXPECT_EQ(compiler.compileerrorflag, 1);
+    EXPECT_EQ(compiler.compileerrormessage, c.message);
   }
   checkargumentcount(MAXARGUMENTS);
   EXPECT_THROW(checkargumentcount(MAXARGUMENTS + 1), InternalCompilerError);
