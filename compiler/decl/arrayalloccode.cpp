@@ -139,6 +139,8 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
       if (e == "," && depth == 0) a.dimensions++;
     }
     decltrace("numelements count:" + basicnumber(a.dimensions));
+    if (a.dimensions > MAXARRAYDIMENSIONS)
+      compileerror("Too many dimensions (at most " + std::to_string(MAXARRAYDIMENSIONS) + ")");
     if (existing != 0) {
       IdEntry &r = tables.currentrecord;
       if (r.arraydims != a.dimensions) {

@@ -309,6 +309,8 @@ std::string fixoperationorder(const std::string &list, std::string &layout) {
   Elements el = splitelements(list);
   trace("in:", el);
   exprstate.operationorderlevel++;
+  if (exprstate.operationorderlevel > MAXEXPRESSIONLEVELS)
+    compileerror("Expression nested too deeply (at most " + std::to_string(MAXEXPRESSIONLEVELS) + " levels)");
   if (exprstate.operationorderlevel == 1) {
     checkbalance(el);
     mergesigns(el);

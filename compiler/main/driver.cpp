@@ -84,10 +84,16 @@ void consoleprepass() {
 std::vector<std::string> compileerrorreport(const std::string &given) {
   CompilerState &c = compiler;
   std::string message = takecompileerror(given);
-  auto blanks = [&](std::string t) {
+  // Separators shown as blanks; a very long line only in its first part, so that
+  // the message stays on the screen.
+  auto blanks = [&](const std::string &t) {
     const std::string &sep = c.elementseparator;
-    for (size_t p; (p = t.find(sep)) != std::string::npos;) t.replace(p, sep.size(), " ");
-    return t;
+    std::string r;
+    size_t p = 0;
+    for (size_t q; !sep.empty() && (q = t.find(sep, p)) != std::string::npos && r.size() < 1000; p = q + sep.size())
+      r += t.substr(p, q - p) + " ";
+    r += t.substr(p);
+    return r.size() > 1000 ? r.substr(0, 1000) + "..." : r;
   };
   return {"", message, "Caused by (or after):" + blanks(pass.errorfragment),
           "LINE " + integertext(pass.sourceline) + ":" + blanks(pass.prepassline)};

@@ -86,6 +86,7 @@ bool definelabels() {
       removeelements(mp.lineelements, 1, 1, 0);
       mp.lineelementsuc = ucaseunquoted(mp.lineelements);
       mp.linecount--;
+      linechanged(mp);
     }
   }
   if (mp.linecount >= 2) {
@@ -105,6 +106,7 @@ bool definelabels() {
         removeelements(mp.lineelements, 1, colon, 0);
         mp.lineelementsuc = ucaseunquoted(mp.lineelements);
         mp.linecount = elementcount(mp.lineelements);
+        linechanged(mp);
       }
     }
   }

@@ -199,6 +199,10 @@ bool retryafterevent(const Pass &p, size_t t, size_t first) {
          p.punct(t - 3, '(') && p.word(t - 2) == "r" && p.punct(t - 1, ')');
 }
 
+// A loop that uses more variables stays as it is: its write-back and reload at
+// every event check would grow with the square of the nesting of its loops.
+constexpr size_t MAXCACHEDVARIABLES = 64;
+
 // Whether the loop may work on local copies; fills the names it uses.
 bool suitable(const Pass &p, Region &r) {
   std::set<std::string> labels, leaving;
@@ -233,10 +237,12 @@ bool suitable(const Pass &p, Region &r) {
     if (p.pointers.count(w)) {
       if (t == r.first || !p.isderef(t - 1)) return false;
       r.used.insert(w);
+      if (r.used.size() > MAXCACHEDVARIABLES) return false;
       continue;
     }
     if (p.statics.count(w)) {
       r.used.insert(w);
+      if (r.used.size() > MAXCACHEDVARIABLES) return false;
       continue;
     }
     if (w == "return") return false;

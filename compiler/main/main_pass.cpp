@@ -38,7 +38,10 @@ void markcaseelse() {
     size_t end = p + pair.size();
     bool whole = (p == 0 || mp.lineelementsuc.compare(p - sep.size(), sep.size(), sep) == 0) &&
                  (end == mp.lineelementsuc.size() || mp.lineelementsuc.compare(end, sep.size(), sep) == 0);
-    if (whole) mp.lineelements.replace(p + 4 + sep.size(), 4, "C-EL");
+    if (whole) {
+      mp.lineelements.replace(p + 4 + sep.size(), 4, "C-EL");
+      linechanged(mp);
+    }
     from = p + 1;
   }
 }
@@ -165,22 +168,27 @@ bool endofwholeline(MainPass &mp, std::string &includedline) {
   return false;
 }
 
-// Brackets nested deeper than this are refused: the expression passes and the C++
-// toolchain need memory and time that grow fast with the depth.
-constexpr int32 MAXBRACKETDEPTH = 256;
+}  // namespace
 
-void checkbracketdepth(const std::string &elements) {
+void checklineshape(const std::string &elements) {
   const std::string &sep = compiler.elementseparator;
-  int32 depth = 0;
+  int32 depth = 0, statement = 0;
   for (size_t p = 0; p <= elements.size();) {
     size_t q = elements.find(sep, p);
     if (q == std::string::npos) q = elements.size();
-    if (q == p + 1 && elements[p] == '(' && ++depth > MAXBRACKETDEPTH)
+    bool single = q == p + 1;
+    if (single && elements[p] == ':') statement = 0;
+    else if (++statement > MAXSTATEMENTELEMENTS)
+      compileerror("Statement too long (at most " + std::to_string(MAXSTATEMENTELEMENTS) +
+                   " names, numbers, strings and symbols)");
+    if (single && elements[p] == '(' && ++depth > MAXBRACKETDEPTH)
       compileerror("Too many nested brackets (at most " + std::to_string(MAXBRACKETDEPTH) + ")");
-    if (q == p + 1 && elements[p] == ')') depth--;
+    if (single && elements[p] == ')') depth--;
     p = q + sep.size();
   }
 }
+
+namespace {
 
 // One line from its text to the end of its last statement.
 void compileline(MainPass &mp, const std::string &line) {
@@ -224,8 +232,9 @@ void compileline(MainPass &mp, const std::string &line) {
   mp.linedataoffset = pass.databytecount;
   std::string text = mp.mainpassline;
   mp.lineelements = lineformat(text);
+  linechanged(mp);
   if (mp.lineelements.empty()) return;
-  checkbracketdepth(mp.lineelements);
+  checklineshape(mp.lineelements);
   markcaseelse();
   mp.linecount = elementcount(mp.lineelements);
   if (!definelabels()) return;

@@ -34,6 +34,10 @@ bool endofpass();
 // Counts one more pass of the compile; the limit is an internal compiler error.
 void countfurtherpass();
 
+// Refuses a line whose brackets nest too deep or one of whose statements is too
+// long (compiler/state/limits.h), before anything walks its statements.
+void checklineshape(const std::string &elements);
+
 // The line loop's pieces, for the statement compilers and the tests.
 // Labels at the start of lineelements; false when nothing is left of the line.
 bool definelabels();

@@ -2,6 +2,7 @@
 // the declaration scans (TYPE, CONST, DEFtype, library blocks, SUB and FUNCTION
 // headers); everything else waits for the main pass.
 #include "compiler/main/prepass.h"
+#include "compiler/main/mainpass.h"
 #include "compiler/state/state.h"
 #include "compiler/decl/decl.h"
 #include "compiler/statements/statements.h"
@@ -55,8 +56,10 @@ std::vector<PrepassStatement> prepassstatements(std::string upper, std::string c
   const std::string &sep = compiler.elementseparator;
   std::string su, sc;
   ElementIndex upperindex, casedindex;
+  upperindex.reset(upper);
+  casedindex.reset(cased);
   for (int32 i = start; i <= n + 1; i++) {
-    std::string e = i <= n ? upperindex.at(upper, i) : "";
+    std::string e = i <= n ? upperindex.at(i) : "";
     if (e == ":" || e == "ELSE" || e == "THEN" || e.empty()) {
       if (!su.empty()) out.push_back(makestatement(su, sc));
       su.clear();
@@ -64,7 +67,7 @@ std::vector<PrepassStatement> prepassstatements(std::string upper, std::string c
       continue;
     }
     su += (su.empty() ? "" : sep) + e;
-    sc += (sc.empty() ? "" : sep) + casedindex.at(cased, i);
+    sc += (sc.empty() ? "" : sep) + casedindex.at(i);
   }
   return out;
 }
@@ -101,6 +104,7 @@ void prepassprocessline(const std::string &line) {
     std::string text = line;
     pass.prepasscased = lineformat(text);
     pass.prepassline = ucaseunquoted(pass.prepasscased);
+    checklineshape(pass.prepasscased);
     pass.staticrequested = 0;
     pass.dynamicrequested = 0;
     for (const PrepassStatement &s : prepassstatements(pass.prepassline, pass.prepasscased)) scanprepassstatement(s);

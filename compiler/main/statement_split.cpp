@@ -16,13 +16,32 @@ void joinlayout(const std::string &text) {
 
 void add(std::string &s, const std::string &e) { s += (s.empty() ? "" : compiler.elementseparator) + e; }
 
+// The line's elements, indexed once per change of the line (a new version, or a
+// list that is plainly another).
 ElementIndex casedindex, upperindex;
-std::string lastsplitline;  // lineelements when lineelementsuc and linecount were last made
+uint64 indexedversion = ~uint64(0);
+const char *indexeddata = nullptr;
+size_t indexedsize = 0;
 
-void dropfirst(MainPass &mp) {
-  removeelements(mp.lineelements, 1, 1, 0);
+void indexline(MainPass &mp) {
+  if (indexedversion == mp.lineversion && indexeddata == mp.lineelements.data() &&
+      indexedsize == mp.lineelements.size())
+    return;
+  mp.linecount = elementcount(mp.lineelements);
   mp.lineelementsuc = ucaseunquoted(mp.lineelements);
-  mp.linecount--;
+  casedindex.reset(mp.lineelements);
+  upperindex.reset(mp.lineelementsuc);
+  indexedversion = mp.lineversion;
+  indexeddata = mp.lineelements.data();
+  indexedsize = mp.lineelements.size();
+}
+
+// The first k elements of the line go, all at once.
+void dropfirst(MainPass &mp, int32 k) {
+  removeelements(mp.lineelements, 1, k, 0);
+  mp.lineelementsuc = ucaseunquoted(mp.lineelements);
+  mp.linecount -= k;
+  linechanged(mp);
 }
 
 // ELSE or ELSEIF as the line's first element; true with the statement in cased.
@@ -61,24 +80,26 @@ bool collectstatement(std::string &cased) {
   if (mp.continueat > 0) {
     start = mp.continueat;
     mp.continueat = 0;
-    if (mp.lineelements != lastsplitline) {
-      mp.linecount = elementcount(mp.lineelements);
-      mp.lineelementsuc = ucaseunquoted(mp.lineelements);
-      lastsplitline = mp.lineelements;
-    }
+    indexline(mp);
   } else {
     // Leading colons of the line.
-    while (!mp.lineelementsuc.empty() && mp.lineelementsuc[0] == ':') {
+    indexline(mp);
+    int32 colons = 0;
+    while (colons < mp.linecount && upperindex.at(colons + 1) == ":") {
       joinlayout(":");
-      if (mp.linecount == 1) return false;
-      dropfirst(mp);
+      colons++;
+    }
+    if (colons == mp.linecount && colons > 0) return false;
+    if (colons > 0) {
+      dropfirst(mp, colons);
+      indexline(mp);
     }
     if (elseatstart(mp, cased)) return true;
   }
   int32 n = mp.linecount;
   std::string s;
   for (int32 i = start; i <= n; i++) {
-    std::string e = upperindex.at(mp.lineelementsuc, i);
+    std::string e = upperindex.at(i);
     if (e == ":") {
       if (i == start) {
         joinlayout(":");
@@ -115,7 +136,7 @@ bool collectstatement(std::string &cased) {
           mp.openlineelses--;
           mp.continueat = i;
         } else {
-          s = casedindex.at(mp.lineelements, i);
+          s = casedindex.at(i);
           mp.continueat = i + 1;
           mp.openlineelses++;
         }
@@ -125,7 +146,7 @@ bool collectstatement(std::string &cased) {
       cased = s;
       return true;
     }
-    add(s, casedindex.at(mp.lineelements, i));
+    add(s, casedindex.at(i));
   }
   if (mp.openlineifs > 0) {
     mp.openlineifs--;
@@ -133,6 +154,7 @@ bool collectstatement(std::string &cased) {
     for (const char *e : {":", "END", "IF"}) add(mp.lineelements, e);
     mp.lineelementsuc = ucaseunquoted(mp.lineelements);
     mp.linecount += 3;
+    linechanged(mp);
     mp.continueat = mp.linecount - 1;
   }
   cased = s;

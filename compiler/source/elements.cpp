@@ -45,18 +45,24 @@ std::string elementat(const std::string &list, int32 i) {
   }
 }
 
+void ElementIndex::reset(const std::string &list) {
+  indexed = list;
+  starts.assign(1, 0);
+  char s = sep();
+  for (size_t p = 0; p < list.size(); p++)
+    if (list[p] == s) starts.push_back(p + 1);
+  starts.push_back(list.size() + 1);
+  ready = true;
+}
+
+std::string ElementIndex::at(int32 i) const {
+  if (!ready || indexed.empty() || i < 1 || (size_t)i + 1 > starts.size()) return "";
+  return indexed.substr(starts[i - 1], starts[i] - starts[i - 1] - 1);
+}
+
 std::string ElementIndex::at(const std::string &list, int32 i) {
-  if (!ready || list.size() != indexed.size() || list != indexed) {
-    indexed = list;
-    starts.assign(1, 0);
-    char s = sep();
-    for (size_t p = 0; p < list.size(); p++)
-      if (list[p] == s) starts.push_back(p + 1);
-    starts.push_back(list.size() + 1);
-    ready = true;
-  }
-  if (list.empty() || i < 1 || (size_t)i + 1 > starts.size()) return "";
-  return list.substr(starts[i - 1], starts[i] - starts[i - 1] - 1);
+  if (!ready || list.size() != indexed.size() || list != indexed) reset(list);
+  return at(i);
 }
 
 std::string elementatquoted(const std::string &list, int32 i) {

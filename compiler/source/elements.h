@@ -14,11 +14,15 @@ void removeelements(std::string &list, int32 first, int32 last, int32 blank);
 int32 argumentcount(const std::string &list);
 
 // elementat over one list many times, in constant time per element: the element
-// starts are found again only when the list given differs from the last one, so a
-// line of many statements is walked in linear time.
+// starts are found again only when the list given differs from the last one. A
+// caller that knows when its list changes indexes it with reset and reads it with
+// at(i), which compares nothing, so a line of many statements is walked in linear
+// time.
 class ElementIndex {
  public:
   std::string at(const std::string &list, int32 i);
+  void reset(const std::string &list);
+  std::string at(int32 i) const;  // element i of the list last reset; "" past the end
 
  private:
   std::string indexed;

@@ -23,5 +23,6 @@ void setseparators(int32 debug) {
 
 void appendlayout(const std::string &text) {
   CompilerState &c = compiler;
-  c.linelayout = c.linelayout.empty() ? text : c.linelayout + c.elementseparator + text;
+  if (!c.linelayout.empty()) c.linelayout += c.elementseparator;  // in place: a long line grows linearly
+  c.linelayout += text;
 }

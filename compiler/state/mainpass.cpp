@@ -2,4 +2,9 @@
 #include "compiler/state/mainpass.h"
 
 MainPass mainpass;
+
+void linechanged(MainPass &mp) {
+  static uint64 versions = 0;
+  mp.lineversion = ++versions;
+}
 EditorExchange editorexchange;

@@ -28,6 +28,7 @@ struct MainPass {
   std::string originalline;
   std::string lineelements, lineelementsuc;
   int32 linecount = 0;
+  uint64 lineversion = 0;  // new at every change of lineelements (linechanged)
   int32 lineindentlevel = 0;
   int32 linedataoffset = 0;
   int32 continueat = 0;
@@ -51,3 +52,7 @@ struct MainPass {
 };
 
 extern MainPass mainpass;
+
+// Marks lineelements as changed: its version is one no list had before, also in
+// an earlier pass or compile.
+void linechanged(MainPass &mp);

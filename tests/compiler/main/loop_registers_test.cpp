@@ -95,6 +95,19 @@ TEST_F(LoopRegisters, OtherWaysInOrOutLeaveTheLoop) {
   }
 }
 
+// Each event check writes back and reloads every copy, so a loop of very many
+// variables (deeply nested loops use all of theirs) stays as written.
+TEST_F(LoopRegisters, ALoopOfVeryManyVariablesStaysAsWritten) {
+  std::string declarations = read_file(dir + "global.txt"), body;
+  for (int v = 1; v <= 70; v++) {
+    declarations += "int32 *__LONG_V" + std::to_string(v) + "=NULL;\n";
+    body += "*__LONG_V" + std::to_string(v) + "=*__LONG_I;\n";
+  }
+  writefile(dir + "global.txt", declarations);
+  EXPECT_FALSE(rewritten(forloop(body)));
+  EXPECT_TRUE(rewritten(forloop(body.substr(0, body.find("*__LONG_V40=")))));
+}
+
 TEST_F(LoopRegisters, ParametersStayInMemoryBesideARoutinesOwnVariables) {
   // The routine's own counter instead of the main module's.
   std::string text = forloop("*_SUB_W_LONG_T=*_SUB_W_LONG_T+*_SUB_W_LONG_P;");

@@ -177,6 +177,7 @@ class MainPassTest : public ConsoleCompileTest {
     MainPass &mp = mainpass;
     std::string text = line;
     mp.lineelements = lineformat(text);
+    linechanged(mp);
     markcaseelse();
     mp.linecount = elementcount(mp.lineelements);
     mp.continueat = 0;

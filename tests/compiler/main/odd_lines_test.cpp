@@ -1,5 +1,6 @@
 // Lines a hostile or careless writer makes: a slot left empty between separators,
-// a word doubled, brackets nested too deep, a line of very many statements. Each
+// a word doubled, brackets or operators nested too deep, a statement of very many
+// elements, a line of very many statements, more types than the table holds. Each
 // gets a compile error at its line, or compiles, never C++ that does not build.
 #include "tests/compiler/main/maintest.h"
 
@@ -47,6 +48,60 @@ TEST_F(ConsoleCompileTest, BracketsNestedTooDeepAreRefused) {
   EXPECT_EQ(pass.sourceline, 2);
   EXPECT_EQ(compile("x = " + repeat("(", 4000) + "1" + repeat(")", 4000) + "\r\n"), limit);
   EXPECT_EQ(compile("PRINT " + repeat("ABS(", 1000) + "1" + repeat(")", 1000) + "\r\n"), limit);
+}
+
+// One statement of more elements than the limit is refused at its line before
+// anything walks it, whatever its form; one at the limit compiles.
+TEST_F(ConsoleCompileTest, StatementsPastTheLimitAreRefused) {
+  const std::string limit = "Statement too long (at most 4096 names, numbers, strings and symbols)";
+  const struct {
+    const char *what;
+    std::string statement;
+  } cases[] = {
+      {"NOT chain", "x = " + repeat("NOT ", 10000) + "1"},
+      {"string sum", "a$ = \"a\"" + repeat(" + \"a\"", 30000)},
+      {"PRINT sum", "PRINT 1" + repeat("+1", 20000)},
+      {"PRINT list", "PRINT \"a\"" + repeat(";\"a\"", 10000)},
+      {"ON GOTO", "ON 1 GOTO 10" + repeat(",10", 10000)},
+      {"DIM", "DIM a(1" + repeat(",1", 10000) + ")"},
+      {"20,000-term sum", "x = y" + repeat("+y", 20000)},
+      {"50,000-term expression", "x = y" + repeat("*2-1+y", 50000)},
+      {"after other statements", "x = 1: y = 2: PRINT 1" + repeat("+1", 2100)},
+      {"single-line IF", "IF x THEN PRINT 1" + repeat("+1", 2100)},
+  };
+  for (const auto &k : cases) {
+    EXPECT_EQ(compile("10 x = 1\r\n" + k.statement + "\r\n"), limit) << k.what;
+    EXPECT_EQ(pass.sourceline, 2) << k.what;
+  }
+  EXPECT_EQ(compile("PRINT 1" + repeat("+1", 2047) + "\r\n"), "") << "4096 elements";
+  EXPECT_EQ(compile("PRINT 1" + repeat("+1", 2048) + "\r\n"), limit) << "4097 elements";
+  EXPECT_EQ(compile("x = 1" + repeat(": PRINT 1" + repeat("+1", 1000), 10) + "\r\n"), "")
+      << "many statements of 2000 elements on one line";
+}
+
+TEST_F(ConsoleCompileTest, ALineOfAMillionColonsCompiles) {
+  EXPECT_EQ(compile(repeat(":", 1000000) + "\r\nx = 1" + repeat(":", 100000) + "\r\n"), "");
+}
+
+TEST_F(ConsoleCompileTest, NestingPastTheLimitsIsRefused) {
+  EXPECT_EQ(compile("x = " + repeat("NOT ", 1000) + "1\r\n"), "");
+  EXPECT_EQ(compile("y = 1\r\nx = " + repeat("NOT ", 1100) + "1\r\n"),
+            "Expression nested too deeply (at most 1024 levels)");
+  EXPECT_EQ(pass.sourceline, 2);
+  EXPECT_EQ(compile("DIM a(1" + repeat(",1", 254) + ")\r\n"), "");
+  EXPECT_EQ(compile("DIM a(1" + repeat(",1", 255) + ")\r\n"), "Too many dimensions (at most 255)");
+  EXPECT_EQ(compile("x = b(1" + repeat(",1", 255) + ")\r\n"), "Too many dimensions (at most 255)");
+}
+
+// A table that a program fills is a compile error naming the table at the line
+// that needs one entry more.
+TEST_F(ConsoleCompileTest, NestedTypesPastTheTableAreRefused) {
+  std::string program = "TYPE t0\r\nm AS INTEGER\r\nEND TYPE\r\n";
+  for (int t = 1; t < 3000; t++)
+    program += "TYPE t" + std::to_string(t) + "\r\nm AS t" + std::to_string(t - 1) + "\r\nEND TYPE\r\n";
+  program += "DIM v AS t2999\r\nPRINT v" + repeat(".m", 2999) + "\r\n";
+  EXPECT_EQ(compile(program), "Too many TYPE definitions (at most 1000)");
+  EXPECT_EQ(pass.sourceline, 3001);
 }
 
 // Forty thousand statements on one line compile (bench/ has the timing).
