@@ -34,6 +34,13 @@ bool isassignment(const IdEntry &e, const std::string &upper, int32 count) {
   return false;
 }
 
+// The newest records of PRINT and LPRINT name the statements for the lookup only:
+// the statements compile through their own compiler, which CALL never reaches.
+bool statementonlyrecord(const IdEntry &e) {
+  std::string name = bas::rtrim(e.runtimename);
+  return name == "vxs_print" || name == "vxs_lprint";
+}
+
 }  // namespace
 
 int32 subcallrecord(const std::string &upper, const std::string &cased, int32 count) {
@@ -53,7 +60,10 @@ int32 subcallrecord(const std::string &upper, const std::string &cased, int32 co
     if (procedurestate.callform) compileerror("Expected CALL sub-name [(...)]");
     return 0;
   }
-  if (procedurestate.callform) return index;
+  if (procedurestate.callform) {
+    if (statementonlyrecord(tables.currentrecord)) compileerror("Expected CALL sub-name [(...)]");
+    return index;
+  }
   std::string written = name;
   std::string suffix = splitsymbol(written);
   bool dollar = bas::rtrim(tables.currentrecord.requiredsuffix).compare(0, 1, "$") == 0;

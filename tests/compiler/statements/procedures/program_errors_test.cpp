@@ -35,6 +35,11 @@ TEST_F(ConsoleCompileTest, ProceduresThatDoNotCompile) {
       {"CALL a()|SUB a|END SUB", "Expected CALL sub-name (...)", 1},
       {"CALL nosuch", "Expected CALL sub-name [(...)]", 1},
       {"CALL nosuch(1)", "Expected CALL sub-name [(...)]", 1},
+      // PRINT and LPRINT are statements of their own, not SUBs that CALL reaches.
+      {"PRINT 1|CALL PRINT(\"\")", "Expected CALL sub-name [(...)]", 2},
+      {"CALL PRINT", "Expected CALL sub-name [(...)]", 1},
+      {"CALL LPRINT(1, 2)", "Expected CALL sub-name [(...)]", 1},
+      {"CALL ?(\"x\")", "Expected CALL sub-name [(...)]", 1},
       {"PRINT 1|CALL ABSOLUTE(, 0)", "Expected expression before , or )", 2},
       {"CALL INTERRUPT(&H21, r)", "Expected CALL INTERRUPT (interrupt-no, inregs, outregs)", 1},
       {"INTERRUPTX &H21, r, r, r", "Expected CALL INTERRUPT (interrupt-no, inregs, outregs)", 1},

@@ -1,0 +1,213 @@
+#!/usr/bin/env python3
+"""Every row of the built-in table, called as a statement and through CALL (SUB rows)
+or in an expression and through CALL (FUNCTION rows), with its arguments in full,
+with none, too few, too many and every one empty. Each call must be refused with a
+compile error or give C++ that builds; a C++ build that fails, a signal, a hang or an
+internal error fails the run.
+
+  builtin_sweep.py DIST BUILTINS SCRATCH [JOBS]
+
+The calls are first compiled one by one without the C++ build; those the compiler
+takes are then built together, a few dozen to a program, and a program that does
+not build is split until the calls that fail are found."""
+import os, re, shutil, subprocess, sys, time
+from concurrent.futures import ThreadPoolExecutor
+
+PRELUDE = "DIM arr(10) AS INTEGER\nDIM o AS _OFFSET\n"
+ROW = re.compile(r'\{\s*(\d+),\s*"([^"]+)",\s*(SUB|FUNCTION),\s*"[^"]*",\s*"([^"]*)",\s*"([^"]*)"')
+BATCH = 40
+
+
+def sample(argtype):
+    t = argtype.strip()
+    if t == "STRING":
+        return '"x"'
+    if t == "array":
+        return "arr"
+    if t == "variable":
+        return "v"
+    if t.endswith("_OFFSET"):
+        return "o"
+    return "1"
+
+
+def parse_layout(text):
+    """The layout as a list of items: "?", ("choice", [alternatives]), ("opt", items)
+    or a literal character."""
+    items, stack, i = [], [], 0
+    while i < len(text):
+        c = text[i]
+        if c == "[":
+            stack.append(items)
+            items = []
+        elif c == "]":
+            inner, items = items, stack.pop()
+            items.append(("opt", inner))
+        elif c == "{":
+            j = text.index("}", i)
+            items.append(("choice", text[i + 1:j].split("|")))
+            i = j
+        else:
+            items.append(c)
+        i += 1
+    return items
+
+
+def expand(items, args, empty):
+    """The call's text with every optional part given: each "?" and each choice of two
+    or more alternatives takes the next argument position."""
+    return " ".join(expanded(items, args, empty).split())
+
+
+def expanded(items, args, empty):
+    out = ""
+    for it in items:
+        if it == "?":
+            a = args.pop(0) if args else "1"
+            out += "" if empty else a
+        elif isinstance(it, tuple) and it[0] == "choice":
+            if len(it[1]) >= 2 and args:
+                args.pop(0)
+            out += " " + it[1][0] + " "
+        elif isinstance(it, tuple):
+            out += expanded(it[1], args, empty)
+        else:
+            out += it
+    return out
+
+
+def argument_lists(types, layout):
+    samples = [sample(t) for t in types.split(",") if t.strip()]
+    if layout:
+        full = expand(parse_layout(layout), list(samples), False)
+        empty = expand(parse_layout(layout), list(samples), True)
+    else:
+        full = ", ".join(samples)
+        empty = "," * (len(samples) - 1) if len(samples) > 1 else ""
+    few = full[:full.rfind(",")] if "," in full else ""
+    return {"full": full, "none": "", "few": few, "many": (full + ", 1") if full else "1", "empty": empty}
+
+
+def cases(folder):
+    seen, out = set(), []
+    for f in sorted(os.listdir(folder)):
+        if not (f.startswith("records_") and f.endswith(".cpp")):
+            continue
+        text = re.sub(r'"\s*\n\s*"', "", open(os.path.join(folder, f)).read())
+        for number, name, kind, types, layout in ROW.findall(text):
+            for what, args in argument_lists(types, layout).items():
+                if kind == "SUB":
+                    forms = [name + " " + args, "CALL " + name + ("(" + args + ")" if args else "")]
+                else:
+                    forms = ["PRINT " + name + ("(" + args + ")" if args else ""),
+                             "CALL " + name + ("(" + args + ")" if args else "")]
+                    if what == "full":
+                        forms.append(name + " " + args)
+                for line in forms:
+                    line = line.strip()
+                    if line not in seen:
+                        seen.add(line)
+                        out.append(("row %s %s %s" % (number, name, what), line))
+    return out
+
+
+def install(dist, scratch, makeline=None):
+    shutil.rmtree(scratch, ignore_errors=True)
+    os.makedirs(os.path.join(scratch, "internal", "temp"))
+    shutil.copy(os.path.join(dist, "zelv"), scratch)
+    # Real folders with linked files: the build writes to "../../" of internal/c.
+    subprocess.run(["cp", "-rs", os.path.join(dist, "internal", "c"), os.path.join(scratch, "internal", "c")],
+                   check=True)
+    if makeline is not None:
+        path = os.path.join(scratch, "internal", "c", "makeline_lnx.txt")
+        os.remove(path)
+        with open(path, "w") as f:
+            f.write(makeline + "\n")
+
+
+def compile_program(scratch, name, text):
+    """("built" | "refused" | "accepted" | a fault, the screen)."""
+    with open(os.path.join(scratch, name + ".bas"), "w", encoding="latin-1") as f:
+        f.write(text)
+    screen = os.path.join(scratch, name + ".screen")
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", ZELV_SCREEN=screen)
+    env.pop("ZELV_SCRIPT", None)
+    try:
+        r = subprocess.run(["./zelv", "-c", name + ".bas"], cwd=scratch, env=env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=120)
+        code = r.returncode
+    except subprocess.TimeoutExpired:
+        return "hangs", ""
+    shown = open(screen, encoding="utf-8", errors="replace").read() if os.path.exists(screen) else ""
+    for leftover in (name + ".bas", name + ".screen", name):
+        p = os.path.join(scratch, leftover)
+        if os.path.exists(p):
+            os.remove(p)
+    if code < 0:
+        return "signal %d" % -code, shown
+    if "INTERNAL COMPILER ERROR" in shown.upper():
+        return "internal compiler error", shown
+    if code == 0:
+        return "built", shown
+    if code != 1:
+        return "exit code %d" % code, shown
+    if "C++ COMPILATION FAILED" in shown:
+        return "accepted", shown
+    return "refused", shown
+
+
+def main():
+    dist, builtins, scratch = (os.path.abspath(a) for a in sys.argv[1:4])
+    jobs = int(sys.argv[4]) if len(sys.argv) > 4 else min(8, os.cpu_count() or 1)
+    todo = cases(builtins)
+    compileonly, build = os.path.join(scratch, "compile"), os.path.join(scratch, "build")
+    # The compile alone: the build line does nothing, so "C++ COMPILATION FAILED"
+    # marks a call the compiler took.
+    install(dist, compileonly, "true ")
+    install(dist, build)
+    failures = []
+
+    def first(n):
+        origin, line = todo[n]
+        return compile_program(compileonly, "s%04d" % n, PRELUDE + line + "\n")[0]
+
+    start = time.time()
+    with ThreadPoolExecutor(jobs) as pool:
+        verdicts = list(pool.map(first, range(len(todo))))
+    compiled = time.time()
+    taken = []
+    for n, v in enumerate(verdicts):
+        if v == "accepted":
+            taken.append(n)
+        elif v != "refused":
+            failures.append("%s: %s: %s" % (todo[n][0], todo[n][1], v))
+
+    def program(group):
+        return PRELUDE + "".join(todo[n][1] + "\n" for n in group)
+
+    def built(group):
+        name = "b%04d_%d" % (group[0], len(group))
+        return compile_program(build, name, program(group))[0] == "built"
+
+    def culprits(group):
+        if built(group):
+            return []
+        if len(group) == 1:
+            return group
+        half = len(group) // 2
+        return culprits(group[:half]) + culprits(group[half:])
+
+    groups = [taken[i:i + BATCH] for i in range(0, len(taken), BATCH)]
+    with ThreadPoolExecutor(jobs) as pool:
+        for bad in pool.map(culprits, groups):
+            for n in bad:
+                failures.append("%s: %s: compiled, but its C++ does not build" % todo[n])
+    for f in failures:
+        print(f)
+    print("%d calls: %d taken and built, %d refused, %d failures (compiles %.0f s, builds %.0f s)"
+          % (len(todo), len(taken), len(todo) - len(taken), len(failures), compiled - start, time.time() - compiled))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""Long lines and deep nesting: each generated program compiled at a size n and at 4 n
+must take at most 6 times the time and the peak memory at 4 n that it takes at n
+(the compiler's own work, without the C++ build), and every program, built for real
+(the nesting forms at 4 n), must be a program or a compile error; a C++ build that fails, a signal, a hang or an
+internal error fails the run. The sizes that the limits refuse are compiled too:
+each must end with a compile error (bench/compiler/main/long_lines.py times them).
+
+  growth_fuzz.py DIST SCRATCH [JOBS]"""
+import os, resource, subprocess, sys, time
+from concurrent.futures import ThreadPoolExecutor
+
+from builtin_sweep import compile_program, install
+
+GROWTH = 6.0
+
+
+def lines(*parts):
+    return "\n".join(parts) + "\n"
+
+
+def nestedtypes(n):
+    text = "TYPE t0\nm AS INTEGER\nEND TYPE\n"
+    for t in range(1, n):
+        text += "TYPE t%d\nm AS t%d\nEND TYPE\n" % (t, t - 1)
+    return text + "DIM v AS t%d\nPRINT v%s\n" % (n - 1, ".m" * n)
+
+
+# Name, program of size n, n: 4 n stays within the limits of the compiler. The
+# forms whose C++ nests with their size are built at 4 n, the others (whose C++
+# only grows) at n.
+NESTING = {"NOT chain", "string sum", "PRINT sum", "sum of variables", "mixed expression", "nested brackets",
+           "nested calls", "nested IF", "nested FOR", "nested DO", "nested SELECT", "nested types"}
+FORMS = [
+    ("NOT chain", lambda n: lines("x = " + "NOT " * n + "1"), 250),
+    ("string sum", lambda n: lines('a$ = "a"' + ' + "a"' * n), 250),
+    ("PRINT sum", lambda n: lines("PRINT 1" + "+1" * n), 500),
+    ("PRINT list", lambda n: lines('PRINT "a"' + ';"a"' * n), 500),
+    ("ON GOTO list", lambda n: lines("10 ON 1 GOTO 10" + ",10" * n), 500),
+    ("DIM dimensions", lambda n: lines("DIM a(1" + ",1" * n + ")"), 60),
+    ("sum of variables", lambda n: lines("x = y" + "+y" * n), 500),
+    ("mixed expression", lambda n: lines("x = y" + "*2-1+y" * n), 160),
+    ("line of colons", lambda n: lines(":" * n), 250000),
+    ("line of statements", lambda n: lines("x = 1" + ": x = x + 1" * n), 5000),
+    ("many lines", lambda n: "x = x + 1: PRINT x\n" * n, 2000),
+    ("nested brackets", lambda n: lines("x = " + "(" * n + "1" + ")" * n), 64),
+    ("nested calls", lambda n: lines("x = " + "ABS(" * n + "1" + ")" * n), 64),
+    ("nested IF", lambda n: lines(*(["IF x THEN"] * n + ["END IF"] * n)), 125),
+    ("nested FOR", lambda n: lines(*(["FOR i%d = 1 TO 2" % i for i in range(n)] + ["NEXT"] * n)), 100),
+    ("nested DO", lambda n: lines(*(["DO WHILE x"] * n + ["LOOP"] * n)), 125),
+    ("nested SELECT", lambda n: lines(*(["SELECT CASE x", "CASE 1"] * n + ["END SELECT"] * n)), 60),
+    ("nested types", nestedtypes, 100),
+]
+
+# The sizes that the limits refuse: a compile error.
+REFUSED = [
+    ("40 KB NOT chain", lines("x = " + "NOT " * 10000 + "1")),
+    ("180 KB string sum", lines('a$ = "a"' + ' + "a"' * 30000)),
+    ("PRINT sum of 20,000 terms", lines("PRINT 1" + "+1" * 20000)),
+    ("PRINT list of 10,000 items", lines('PRINT "a"' + ';"a"' * 10000)),
+    ("ON GOTO list of 10,000", lines("10 ON 1 GOTO 10" + ",10" * 10000)),
+    ("DIM of 10,000 dimensions", lines("DIM a(1" + ",1" * 10000 + ")")),
+    ("20,000-term sum", lines("x = y" + "+y" * 20000)),
+    ("50,000-term expression", lines("x = y" + "*2-1+y" * 50000)),
+    ("1,100 NOTs", lines("x = " + "NOT " * 1100 + "1")),
+    ("1,001 nested blocks", lines(*(["IF x THEN"] * 1001 + ["END IF"] * 1001))),
+    ("3,000 nested types", nestedtypes(3000)),
+]
+
+
+def measure(scratch, name, text, timeout=60):
+    """(seconds, peak KB, exit code or None after the timeout) of zelv -c."""
+    with open(os.path.join(scratch, name + ".bas"), "w") as f:
+        f.write(text)
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    env.pop("ZELV_SCRIPT", None)
+    env.pop("ZELV_SCREEN", None)
+    start = time.time()
+    p = subprocess.Popen(["./zelv", "-c", name + ".bas"], cwd=scratch, env=env, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL)
+    code = None
+    while time.time() - start < timeout:
+        pid, status, usage = os.wait4(p.pid, os.WNOHANG)
+        if pid:
+            code = os.waitstatus_to_exitcode(status)
+            break
+        time.sleep(0.01)
+    else:
+        p.kill()
+        pid, status, usage = os.wait4(p.pid, 0)
+    os.remove(os.path.join(scratch, name + ".bas"))
+    return time.time() - start, usage.ru_maxrss, code
+
+
+def main():
+    dist, scratch = (os.path.abspath(a) for a in sys.argv[1:3])
+    jobs = int(sys.argv[3]) if len(sys.argv) > 3 else min(4, os.cpu_count() or 1)
+    compileonly, build = os.path.join(scratch, "compile"), os.path.join(scratch, "build")
+    install(dist, compileonly, "true ")  # the compile alone: the build line does nothing
+    install(dist, build)
+    failures, figures = [], []
+    for k, (what, program, n) in enumerate(FORMS):
+        runs = {}
+        for size in (n, 4 * n):
+            text = program(size)
+            # The faster of two runs: the machine's other work only adds time.
+            a, b = (measure(compileonly, "g%02d_%d" % (k, size), text) for _ in range(2))
+            if a[2] is None or b[2] is None:
+                failures.append("%s at %d: hangs" % (what, size))
+            runs[size] = (min(a[0], b[0]), max(a[1], b[1]))
+        (t1, m1), (t4, m4) = runs[n], runs[4 * n]
+        figures.append("%-20s n=%-7d %6.2f s %7d KB   4n: %6.2f s %7d KB" % (what, n, t1, m1, t4, m4))
+        if t4 > GROWTH * t1:
+            failures.append("%s: %.2f s at %d, %.2f s at 4 n" % (what, t1, n, t4))
+        if m4 > GROWTH * m1:
+            failures.append("%s: %d KB at %d, %d KB at 4 n" % (what, m1, n, m4))
+    for k, (what, text) in enumerate(REFUSED):
+        verdict = compile_program(compileonly, "r%02d" % k, text)[0]
+        if verdict != "refused":
+            failures.append("%s: %s, not a compile error" % (what, verdict))
+
+    # The programs built for real, a few at a time.
+    todo = [("%s at %d" % (what, size), program(size)) for what, program, n in FORMS
+            for size in ((4 * n,) if what in NESTING else (n,))]
+
+    def outcome(k):
+        return compile_program(build, "o%02d" % k, todo[k][1])[0]
+
+    with ThreadPoolExecutor(jobs) as pool:
+        for k, verdict in enumerate(pool.map(outcome, range(len(todo)))):
+            if verdict not in ("built", "refused"):
+                failures.append("%s: %s" % (todo[k][0], verdict))
+    for f in figures:
+        print(f)
+    for f in failures:
+        print("FAILED: " + f)
+    print("%d forms at n and 4 n, %d refused sizes: %d failures" % (len(FORMS), len(REFUSED), len(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
