@@ -10,8 +10,10 @@ internal error fails the run.
 The calls are first compiled one by one without the C++ build; those the compiler
 takes are then built together, a few dozen to a program, and a program that does
 not build is split until the calls that fail are found."""
-import os, re, shutil, subprocess, sys, time
+import os, re, sys, time
 from concurrent.futures import ThreadPoolExecutor
+
+from fuzz_install import compile_program, make_install, remove_program
 
 PRELUDE = "DIM arr(10) AS INTEGER\nDIM o AS _OFFSET\n"
 ROW = re.compile(r'\{\s*(\d+),\s*"([^"]+)",\s*(SUB|FUNCTION),\s*"[^"]*",\s*"([^"]*)",\s*"([^"]*)"')
@@ -112,48 +114,32 @@ def cases(folder):
 
 
 def install(dist, scratch, makeline=None):
-    shutil.rmtree(scratch, ignore_errors=True)
-    os.makedirs(os.path.join(scratch, "internal", "temp"))
-    shutil.copy(os.path.join(dist, "zelv"), scratch)
-    # Real folders with linked files: the build writes to "../../" of internal/c.
-    subprocess.run(["cp", "-rs", os.path.join(dist, "internal", "c"), os.path.join(scratch, "internal", "c")],
-                   check=True)
+    """A scratch installation (its environment), with another build line when given."""
+    env = make_install(dist, scratch)
     if makeline is not None:
         path = os.path.join(scratch, "internal", "c", "makeline_lnx.txt")
         os.remove(path)
         with open(path, "w") as f:
             f.write(makeline + "\n")
+    return env
 
 
-def compile_program(scratch, name, text):
-    """("built" | "refused" | "accepted" | a fault, the screen)."""
-    with open(os.path.join(scratch, name + ".bas"), "w", encoding="latin-1") as f:
-        f.write(text)
-    screen = os.path.join(scratch, name + ".screen")
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", ZELV_SCREEN=screen)
-    env.pop("ZELV_SCRIPT", None)
-    try:
-        r = subprocess.run(["./zelv", "-c", name + ".bas"], cwd=scratch, env=env, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, timeout=120)
-        code = r.returncode
-    except subprocess.TimeoutExpired:
-        return "hangs", ""
-    shown = open(screen, encoding="utf-8", errors="replace").read() if os.path.exists(screen) else ""
-    for leftover in (name + ".bas", name + ".screen", name):
-        p = os.path.join(scratch, leftover)
-        if os.path.exists(p):
-            os.remove(p)
+def verdict(scratch, env, name, text):
+    """"built", "refused" (a compile error), "accepted" (compiled, and the C++ build
+    failed) or a fault; the files of the program are removed."""
+    code, shown = compile_program(scratch, env, name, text, 120)
+    remove_program(scratch, name)
+    if code == "hang":
+        return "hangs"
     if code < 0:
-        return "signal %d" % -code, shown
+        return "signal %d" % -code
     if "INTERNAL COMPILER ERROR" in shown.upper():
-        return "internal compiler error", shown
+        return "internal compiler error"
     if code == 0:
-        return "built", shown
+        return "built"
     if code != 1:
-        return "exit code %d" % code, shown
-    if "C++ COMPILATION FAILED" in shown:
-        return "accepted", shown
-    return "refused", shown
+        return "exit code %d" % code
+    return "accepted" if "C++ COMPILATION FAILED" in shown else "refused"
 
 
 def main():
@@ -163,13 +149,13 @@ def main():
     compileonly, build = os.path.join(scratch, "compile"), os.path.join(scratch, "build")
     # The compile alone: the build line does nothing, so "C++ COMPILATION FAILED"
     # marks a call the compiler took.
-    install(dist, compileonly, "true ")
-    install(dist, build)
+    compileenv = install(dist, compileonly, "true ")
+    buildenv = install(dist, build)
     failures = []
 
     def first(n):
         origin, line = todo[n]
-        return compile_program(compileonly, "s%04d" % n, PRELUDE + line + "\n")[0]
+        return verdict(compileonly, compileenv, "s%04d" % n, PRELUDE + line + "\n")
 
     start = time.time()
     with ThreadPoolExecutor(jobs) as pool:
@@ -187,7 +173,7 @@ def main():
 
     def built(group):
         name = "b%04d_%d" % (group[0], len(group))
-        return compile_program(build, name, program(group))[0] == "built"
+        return verdict(build, buildenv, name, program(group)) == "built"
 
     def culprits(group):
         if built(group):

@@ -7,10 +7,10 @@ internal error fails the run. The sizes that the limits refuse are compiled too:
 each must end with a compile error (bench/compiler/main/long_lines.py times them).
 
   growth_fuzz.py DIST SCRATCH [JOBS]"""
-import os, resource, subprocess, sys, time
+import os, subprocess, sys, time
 from concurrent.futures import ThreadPoolExecutor
 
-from builtin_sweep import compile_program, install
+from builtin_sweep import install, verdict
 
 GROWTH = 6.0
 
@@ -68,13 +68,10 @@ REFUSED = [
 ]
 
 
-def measure(scratch, name, text, timeout=60):
+def measure(scratch, env, name, text, timeout=60):
     """(seconds, peak KB, exit code or None after the timeout) of zelv -c."""
     with open(os.path.join(scratch, name + ".bas"), "w") as f:
         f.write(text)
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    env.pop("ZELV_SCRIPT", None)
-    env.pop("ZELV_SCREEN", None)
     start = time.time()
     p = subprocess.Popen(["./zelv", "-c", name + ".bas"], cwd=scratch, env=env, stdout=subprocess.DEVNULL,
                          stderr=subprocess.DEVNULL)
@@ -96,15 +93,15 @@ def main():
     dist, scratch = (os.path.abspath(a) for a in sys.argv[1:3])
     jobs = int(sys.argv[3]) if len(sys.argv) > 3 else min(4, os.cpu_count() or 1)
     compileonly, build = os.path.join(scratch, "compile"), os.path.join(scratch, "build")
-    install(dist, compileonly, "true ")  # the compile alone: the build line does nothing
-    install(dist, build)
+    compileenv = install(dist, compileonly, "true ")  # the compile alone: the build line does nothing
+    buildenv = install(dist, build)
     failures, figures = [], []
     for k, (what, program, n) in enumerate(FORMS):
         runs = {}
         for size in (n, 4 * n):
             text = program(size)
             # The faster of two runs: the machine's other work only adds time.
-            a, b = (measure(compileonly, "g%02d_%d" % (k, size), text) for _ in range(2))
+            a, b = (measure(compileonly, compileenv, "g%02d_%d" % (k, size), text) for _ in range(2))
             if a[2] is None or b[2] is None:
                 failures.append("%s at %d: hangs" % (what, size))
             runs[size] = (min(a[0], b[0]), max(a[1], b[1]))
@@ -115,21 +112,21 @@ def main():
         if m4 > GROWTH * m1:
             failures.append("%s: %d KB at %d, %d KB at 4 n" % (what, m1, n, m4))
     for k, (what, text) in enumerate(REFUSED):
-        verdict = compile_program(compileonly, "r%02d" % k, text)[0]
-        if verdict != "refused":
-            failures.append("%s: %s, not a compile error" % (what, verdict))
+        v = verdict(compileonly, compileenv, "r%02d" % k, text)
+        if v != "refused":
+            failures.append("%s: %s, not a compile error" % (what, v))
 
     # The programs built for real, a few at a time.
     todo = [("%s at %d" % (what, size), program(size)) for what, program, n in FORMS
             for size in ((4 * n,) if what in NESTING else (n,))]
 
     def outcome(k):
-        return compile_program(build, "o%02d" % k, todo[k][1])[0]
+        return verdict(build, buildenv, "o%02d" % k, todo[k][1])
 
     with ThreadPoolExecutor(jobs) as pool:
-        for k, verdict in enumerate(pool.map(outcome, range(len(todo)))):
-            if verdict not in ("built", "refused"):
-                failures.append("%s: %s" % (todo[k][0], verdict))
+        for k, v in enumerate(pool.map(outcome, range(len(todo)))):
+            if v not in ("built", "refused"):
+                failures.append("%s: %s" % (todo[k][0], v))
     for f in figures:
         print(f)
     for f in failures:

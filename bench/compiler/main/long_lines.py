@@ -16,13 +16,13 @@ from growth_fuzz import FORMS, REFUSED, measure  # noqa: E402
 def main():
     dist = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "build", "zelv"))
     work = tempfile.mkdtemp(prefix="zelv_bench_lines_")
-    install(dist, work)
+    env = install(dist, work)
     rows = [("one-line program (baseline)", "PRINT 1\n")]
     rows += [("%s at %d" % (what, 4 * n), program(4 * n)) for what, program, n in FORMS]
     rows += REFUSED
     print("%-40s %8s %8s" % ("zelv -c of", "seconds", "peak MB"))
     for k, (what, text) in enumerate(rows):
-        seconds, peak, code = measure(work, "l%02d" % k, text, timeout=120)
+        seconds, peak, code = measure(work, env, "l%02d" % k, text, timeout=120)
         shown = "timeout" if code is None else "%.2f" % seconds
         print("%-40s %8s %8.0f%s" % (what, shown, peak / 1024, "" if code == 0 else "   (refused)"))
 
