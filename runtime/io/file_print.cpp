@@ -1,11 +1,12 @@
 // PRINT # to files: the text, the column it leaves, comma zones of 14 columns and
-// the CR LF line end; at most three writes per call.
+// the CR LF line end; one write per call for a short item, else at most three.
 #include "runtime/io/file_print.h"
 #include "runtime/io/connections.h"
 #include "runtime/io/file_open.h"
 #include "runtime/io/file_os.h"
 #include "runtime/io/file_table.h"
 #include "runtime/core/errors.h"
+#include <cstring>
 
 static const char print_spaces[33] = "                                ";
 
@@ -28,23 +29,37 @@ void file_print_bytes(int32 file_number, const uint8 *text, int64 length, int32 
     error(75);
     return;
   }
+  // The column the text leaves, and the spaces that follow it (one, or to the
+  // start of the next zone of 14 columns).
+  int64 column = r.print_column;
+  for (int64 i = 0; i < length; i++) {
+    if (text[i] == 13) column = 1;
+    else if (text[i] != 10)
+      column++;
+  }
+  int64 pad = trailing_space || comma_zone ? 1 : 0;
+  if (comma_zone && column % 14) pad += 14 - column % 14;
+  // A short item goes out with its spaces and line end in one write.
+  uint8 whole[128];
+  if (length <= (int64)sizeof whole - 16) {
+    std::memcpy(whole, text, (size_t)length);
+    std::memset(whole + length, ' ', (size_t)pad);
+    int64 n = length + pad;
+    if (newline) whole[n++] = 13, whole[n++] = 10;
+    int32 code = file_write(index, -1, whole, n);
+    if (code) {
+      error(file_error_standard(code));
+      return;
+    }
+    r.print_column = newline ? 1 : column + pad;
+    return;
+  }
   int32 code = file_write(index, -1, text, length);
   if (code) {
     error(file_error_standard(code));
     return;
   }
-  for (int64 i = 0; i < length; i++) {
-    if (text[i] == 13) r.print_column = 1;
-    else if (text[i] != 10)
-      r.print_column++;
-  }
-  int64 pad = 0;
-  if (trailing_space) pad = 1;
-  if (comma_zone) {
-    pad = 1;
-    int64 rest = (r.print_column + 1 - 1) % 14;
-    if (rest) pad += 14 - rest;
-  }
+  r.print_column = column;
   if (pad) {
     code = file_write(index, -1, print_spaces, pad);
     if (code) {
