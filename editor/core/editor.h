@@ -234,6 +234,9 @@ struct Editor {
   int32 undochecked = 0;  // the ring's chain was checked in this run
 
   int32 editorsetupdone = 0;
+  // A window close taken from the runtime and not yet answered by the Exit
+  // command: every box and menu meanwhile reads it as Esc.
+  int32 closepending = 0;
   EditorCall call;
 };
 
@@ -310,6 +313,15 @@ bool runstep(Editor &ed, int32 &result);
 // A close request of the window: the File menu's Exit command after its
 // opening step.
 extern void (*editorexitcommand)(Editor &ed);
+
+// A window close: true while one waits for the editor loop's Exit command. The
+// first call asks, so that from then on a close reaches the editor as a request.
+bool closerequested(Editor &ed);
+// The key of a box's or menu's wait: INKEY$, or Esc (the cancel answer) while a
+// window close waits; idlewait is the wait between two such reads, after which
+// a close that came during it waits too.
+std::string waitkey(Editor &ed);
+void idlewait(Editor &ed);
 
 // The first call's settings, buffer and screen; the menu table.
 void editorsetup(Editor &ed);

@@ -18,8 +18,26 @@ std::string buildname(const Editor &ed) {
 
 void (*editorexitcommand)(Editor &ed) = leaveeditor;
 
+bool closerequested(Editor &ed) {
+  if (!ed.closepending && (ed.host->exitrequests() & 1)) ed.closepending = 1;
+  return ed.closepending != 0;
+}
+
+std::string waitkey(Editor &ed) {
+  std::string k = ed.host->inkey();
+  if (k.empty() && ed.closepending) k = "\x1b";
+  return k;
+}
+
+void idlewait(Editor &ed) {
+  ed.host->limit(16);
+  closerequested(ed);
+}
+
 int32 editormain(Editor &ed) {
   ed.call = EditorCall();
+  // From the first call on, a window close is a request the editor answers.
+  closerequested(ed);
   int32 result = 0;
   if (handlerequest(ed, result)) return result;
   return editorloop(ed);
@@ -184,8 +202,11 @@ int32 editorloop(Editor &ed) {
     bool passended = false;
     while (!passended) {
       if (applypendinglayout(ed)) call.inputseen = 1;
-      if (h.exitrequests() & 1) {
+      if (closerequested(ed)) {
+        // A close during Exit's own questions is their cancel, not another Exit.
+        ed.closepending = 0;
         editorexitcommand(ed);
+        ed.closepending = 0;
         call.inputseen = 1;
       }
       if (updateslot && editorupdatepoll(ed)) call.inputseen = 1;

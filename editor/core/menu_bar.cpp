@@ -95,7 +95,7 @@ struct MenuMode {
   // true instead.
   std::string barkey(bool &opentitle) {
     for (;;) {
-      std::string k = h.inkey();
+      std::string k = waitkey(ed);
       int32 before = altdown;
       altdown = altheld(ed);
       if (altdown && !before) {
@@ -116,7 +116,7 @@ struct MenuMode {
         waitmouserelease(ed);
         k = ESC;
       }
-      h.limit(16);
+      idlewait(ed);
       if (!k.empty()) return k;
     }
   }
@@ -205,7 +205,7 @@ struct MenuMode {
       bool pressed = false, released = false;
       std::string k;
       for (;;) {
-        k = h.inkey();
+        k = waitkey(ed);
         if (!k.empty()) call.inputseen = 1;
         int32 before = altdown;
         altdown = altheld(ed);
@@ -223,7 +223,7 @@ struct MenuMode {
         if (call.mousewasdown && !call.mousedown) released = true, call.inputseen = 1;
         call.mousewasdown = call.mousedown;
         if (call.inputseen) break;
-        h.limit(16);
+        idlewait(ed);
       }
       k = uppercased(k);
       chosenitem = 0;

@@ -18,6 +18,13 @@ void checked() {
   editorerror(err);
 }
 
+// Once the runtime's shutdown has begun (a signal, or a window close before
+// the editor took closes as requests), every wait of the editor ends the
+// program thread, as the runtime's own waits do.
+void stopcheck() {
+  if (stop_program) end();
+}
+
 // A read-only view of s's bytes, valid only while s lives.
 vxs *text(const std::string &s) { return vxs_new_txt_len(s.data(), (uint32)s.size()); }
 
@@ -93,6 +100,7 @@ void RuntimeHost::title(const std::string &t) {
   checked();
 }
 std::string RuntimeHost::inkey() {
+  stopcheck();
   std::string k = taken(vxs_inkey());
   checked();
   return k;
@@ -103,6 +111,7 @@ int32 RuntimeHost::inp60() {
   return v;
 }
 int32 RuntimeHost::keyboardflags() {
+  stopcheck();
   sub_defseg(0, 1);
   int32 v = func_peek(0x417);
   checked();
@@ -114,6 +123,7 @@ int32 RuntimeHost::keydown(int32 code) {
   return v;
 }
 int32 RuntimeHost::mouseinput() {
+  stopcheck();
   int32 v = func__mouseinput();
   checked();
   return v;
@@ -144,6 +154,7 @@ void RuntimeHost::limit(double fps) {
   key_wait_begin();
   sub__limit(fps);
   key_wait_end();
+  stopcheck();
   checked();
 }
 int32 RuntimeHost::exitrequests() {

@@ -398,7 +398,11 @@ void recoverautosave(Editor &ed) {
   int64 length = editorfilelength();
   editorfileclose();
   if (length != 1) return;
-  if (editorrecoverbox(ed) != "Y") return;
+  std::string answer = editorrecoverbox(ed);
+  // A window close at the question ends the editor before anything is
+  // recorded, so that the next start offers the backup again.
+  if (ed.closepending) ed.host->endprogram();
+  if (answer != "Y") return;
   Ring r = openring(ed);
   // An empty ring recovers nothing; the named program loads as usual.
   if (r.newest != 0 && restoreundorecord(ed, r.newest)) ed.editorunsaved = 1;

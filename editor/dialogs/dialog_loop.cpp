@@ -53,13 +53,13 @@ void Dialog::handleevent() {
     if (!mouseheld && previousheld) mousereleased = 1, event = true;
     if (mouseheld) event = true;
     previousheld = mouseheld;
-    key = h.inkey();
+    key = waitkey(ed);
     if (!key.empty()) event = true;
     altstate = boxform ? 8 : (h.keyboardflags() & 8);
     if (altstate != previousalt) event = true;
     previousalt = altstate;
     if (event) break;
-    h.limit(16);
+    idlewait(ed);
   }
   h.pages(0, 0);
   h.showcursor(false);

@@ -32,7 +32,8 @@ std::string ask(Editor &ed, const Question &q, const std::string &title = "", co
   };
   std::string answer;
   d.exittest = [&](Dialog &dd) {
-    if (*q.escape && dd.key == "\x1b") {
+    // A window close ends even a box that ignores Esc, with no answer.
+    if (dd.key == "\x1b" && (*q.escape || ed.closepending)) {
       answer = q.escape;
       return true;
     }

@@ -25,6 +25,8 @@ class DialogTest : public EditorTest {
   void SetUp() override {
     EditorTest::SetUp();
     host.idlelimit = 20;
+    // No window close unless a test asks for one: a close cancels a box.
+    host.closeafterwaits = 1 << 30;
     dialogtextreset();
   }
   void script(const std::vector<std::string> &k) { host.keys.assign(k.begin(), k.end()); }

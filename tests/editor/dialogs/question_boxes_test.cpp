@@ -49,6 +49,32 @@ TEST_F(QuestionBoxTest, RecoverBoxStaysOpenOnEsc) {
   EXPECT_THROW(recoverbox(ed), WaitedTooLong);
 }
 
+// A window close while a box waits is its cancel answer; the recovery question,
+// which has none, ends with no answer. The close stays for the editor loop.
+TEST_F(QuestionBoxTest, AWindowCloseIsTheCancelAnswer) {
+  struct Case {
+    const char *name;
+    Box box;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"savenow", savenowbox, "C"}, {"overwrite", overwritebox, "N"}, {"recover", recoverbox, ""}};
+  for (const Case &c : cases) {
+    ed.closepending = 0;
+    host.waits = 0;
+    host.closeafterwaits = 1;
+    EXPECT_EQ(c.box(ed), c.answer) << c.name;
+    EXPECT_EQ(ed.closepending, 1) << c.name;
+  }
+  ed.closepending = 0;
+  host.waits = 0;
+  EXPECT_EQ(yesnobox(ed, "Undo", "Undo through previous program content?"), "N");
+  ed.closepending = 0;
+  host.waits = 0;
+  okbox(ed, "File not found");
+  EXPECT_EQ(ed.closepending, 1);
+}
+
 TEST_F(QuestionBoxTest, Layout) {
   struct Case {
     Box box;

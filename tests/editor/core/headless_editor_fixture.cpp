@@ -1,0 +1,33 @@
+// Headless editor runs in an installation copy of their own.
+#include "headless_editor.h"
+#include <unistd.h>
+#include <fstream>
+#include "support/file_text.h"
+#include "support/scratch_folder.h"
+
+HeadlessEditor::HeadlessEditor(const std::string &name) : install_(make_test_install(name, false)) {}
+
+HeadlessEditor::~HeadlessEditor() {
+  if (!install_.empty()) remove_folder(install_);
+}
+
+std::vector<std::string> HeadlessEditor::prepare(std::string script) {
+  size_t at = 0;
+  while ((at = script.find("snap\n", at)) != std::string::npos) {
+    if (at == 0 || script[at - 1] == '\n') script.replace(at, 5, "snap " + snapfile() + "\n");
+    at += 5;
+  }
+  write_file(path("script.txt"), script);
+  unlink(snapfile().c_str());
+  return {"ZELV_SCREEN=-", "ZELV_SCRIPT=" + path("script.txt")};
+}
+
+program_run HeadlessEditor::run(const std::string &script, const std::vector<std::string> &args, double timeout) {
+  return program_start(path("zelv"), args, prepare(script), timeout);
+}
+
+program_process HeadlessEditor::spawn(const std::string &script, const std::vector<std::string> &args) {
+  return program_spawn(path("zelv"), args, prepare(script));
+}
+
+std::string HeadlessEditor::snap() const { return read_file(snapfile()); }
