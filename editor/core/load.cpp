@@ -31,6 +31,8 @@ void loadstartprogram(Editor &ed, const std::string &request) {
   std::string name = request.substr(1);
   if (name.size() < 4 || bas::lcase(name.substr(name.size() - 4)) != ".bas") name += ".bas";
   name = fromlaunchfolder(name);
+  // A relative name not found in the start folder is the installation folder's.
+  if (ed.link.ostag != "WIN" && name[0] != '/') name = currentdirectory() + "/" + name;
   std::string folder = absolutedirectory(ed, ed.startdirectory, name);
   loadprogramfile(ed, folder, name);
 }

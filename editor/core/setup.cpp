@@ -3,6 +3,7 @@
 // editor's screen; then the recovery offer and the program named at start.
 #include "editor/core/editor.h"
 #include "editor/dialogs/dialogs.h"
+#include "runtime/runtime.h"
 
 namespace {
 
@@ -53,7 +54,9 @@ void editorsetup(Editor &ed) {
   ed.editorpathseparator = ed.link.ostag == "WIN" ? "\\" : "/";
   showmousecursor(ed);
   buildaltletterscan(ed);
-  ed.startdirectory = currentdirectory();
+  // New programs are proposed in the folder zelv was started from, which the
+  // runtime recorded before it entered the installation folder.
+  ed.startdirectory = launch_folder().empty() ? currentdirectory() : launch_folder();
   ed.programpath = ed.startdirectory;
   setupscreen(ed);
   // The failure is reported by the next call, with the editor ready.

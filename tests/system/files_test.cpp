@@ -53,7 +53,8 @@ TEST(SystemFiles, SaveAsExitLoadAgainAndUndo) {
   EXPECT_NE(asked.find(" Save As "), std::string::npos) << asked;
   EXPECT_NE(asked.find("File Name: \xe2\x94\x82 demo "), std::string::npos) << asked;
   EXPECT_NE(page_lines(saved)[1].find(" demo.bas "), std::string::npos) << "the title names the file";
-  EXPECT_EQ(read_file(s.install() + "/demo.bas"),
+  // Saved in the folder zelv was started from, and loaded from there again.
+  EXPECT_EQ(read_file(s.startfolder() + "/demo.bas"),
             "PRINT \"start\"\r\ngreet 3\r\nSUB greet (n)\r\nFOR i = 1 TO n: PRINT \"hello\"; i: NEXT i\r\nEND SUB\r\n");
 
   const std::string loaded = s.artefact("loaded.txt"), edited = s.artefact("edited.txt"),

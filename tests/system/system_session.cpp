@@ -47,7 +47,8 @@ bool SystemSession::begin(const std::string &scenario) {
     return false;
   }
   install_ = make_test_install("system_" + scenario, true);
-  if (install_.empty()) {
+  start_ = make_scratch_folder("system_" + scenario + "_start");
+  if (install_.empty() || start_.empty()) {
     why_ = "the installation copy cannot be made";
     return false;
   }
@@ -62,6 +63,7 @@ SystemSession::~SystemSession() {
   if (dpy_) XCloseDisplay(dpy_);
   x_.stop();
   if (!install_.empty()) remove_folder(install_);
+  if (!start_.empty()) remove_folder(start_);
 }
 
 void SystemSession::start(const std::vector<std::string> &args, const std::string &script_name,
@@ -71,7 +73,11 @@ void SystemSession::start(const std::vector<std::string> &args, const std::strin
   unlink(artefact(screen).c_str());
   env.insert(env.begin(), {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x_.name(), "ZELV_SCRIPT=" + script_file,
                            "ZELV_SCREEN=" + artefact(screen), "ASAN_OPTIONS=detect_leaks=0"});
+  char here[4096];
+  bool back = getcwd(here, sizeof here) != nullptr && chdir(start_.c_str()) == 0;
   zelv_ = program_spawn(install_ + "/zelv", args, env);
+  if (back && chdir(here) != 0) {
+  }
 }
 
 program_run SystemSession::finish(double timeout) { return program_finish(zelv_, timeout); }

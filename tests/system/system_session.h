@@ -18,6 +18,8 @@ class SystemSession {
   ~SystemSession();
   const std::string &why() const { return why_; }
   const std::string &install() const { return install_; }
+  // The folder zelv is started from: a fresh one of the session's own.
+  const std::string &startfolder() const { return start_; }
   std::string display() const { return x_.name(); }
 
   // A file among the scenario's artefacts (build/system/SCENARIO/NAME).
@@ -60,7 +62,7 @@ class SystemSession {
  private:
   xvfb_server x_;
   Display *dpy_ = nullptr;
-  std::string why_, install_, artefacts_;
+  std::string why_, install_, start_, artefacts_;
   program_process zelv_;
 };
 

@@ -1,6 +1,7 @@
 // Headless runs of zelv's editor as a person drives it, in an installation copy
-// of their own: the dummy video driver, a ZELV_SCRIPT of keys, and the text page
-// at the script's "snap" lines and at the end.
+// of their own, started from a folder of their own: the dummy video driver, a
+// ZELV_SCRIPT of keys, and the text page at the script's "snap" lines and at the
+// end.
 #pragma once
 #include <string>
 #include <vector>
@@ -8,13 +9,16 @@
 
 class HeadlessEditor {
  public:
-  // Makes the installation copy (zelv and an empty internal/temp).
+  // Makes the installation copy (zelv and an empty internal/temp) and the
+  // empty folder zelv is started from.
   explicit HeadlessEditor(const std::string &name);
   ~HeadlessEditor();
   bool ready() const { return !install_.empty(); }
   const std::string &install() const { return install_; }
   // A path inside the installation copy.
   std::string path(const std::string &relative) const { return install_ + "/" + relative; }
+  // The folder zelv is started from.
+  const std::string &startfolder() const { return start_; }
 
   // Runs zelv with args and the script, killed after timeout seconds. A bare
   // "snap" line snaps the page to snapfile(); the page at the end is the run's
@@ -28,5 +32,5 @@ class HeadlessEditor {
 
  private:
   std::vector<std::string> prepare(std::string script);
-  std::string install_;
+  std::string install_, start_;
 };

@@ -5,11 +5,30 @@
 #include "support/file_text.h"
 #include "support/scratch_folder.h"
 
-HeadlessEditor::HeadlessEditor(const std::string &name) : install_(make_test_install(name, false)) {}
+HeadlessEditor::HeadlessEditor(const std::string &name)
+    : install_(make_test_install(name, false)), start_(make_scratch_folder(name + "_start")) {
+  if (start_.empty()) install_.clear();
+}
 
 HeadlessEditor::~HeadlessEditor() {
   if (!install_.empty()) remove_folder(install_);
+  if (!start_.empty()) remove_folder(start_);
 }
+
+namespace {
+
+// Runs f with the current folder changed to folder for its time.
+template <class F> auto infolder(const std::string &folder, F f) {
+  char here[4096];
+  bool back = getcwd(here, sizeof here) != nullptr;
+  if (chdir(folder.c_str()) != 0) back = false;
+  auto result = f();
+  if (back && chdir(here) != 0) {
+  }
+  return result;
+}
+
+}  // namespace
 
 std::vector<std::string> HeadlessEditor::prepare(std::string script) {
   size_t at = 0;
@@ -23,11 +42,13 @@ std::vector<std::string> HeadlessEditor::prepare(std::string script) {
 }
 
 program_run HeadlessEditor::run(const std::string &script, const std::vector<std::string> &args, double timeout) {
-  return program_start(path("zelv"), args, prepare(script), timeout);
+  std::vector<std::string> env = prepare(script);
+  return infolder(start_, [&] { return program_start(path("zelv"), args, env, timeout); });
 }
 
 program_process HeadlessEditor::spawn(const std::string &script, const std::vector<std::string> &args) {
-  return program_spawn(path("zelv"), args, prepare(script));
+  std::vector<std::string> env = prepare(script);
+  return infolder(start_, [&] { return program_spawn(path("zelv"), args, env); });
 }
 
 std::string HeadlessEditor::snap() const { return read_file(snapfile()); }
