@@ -403,8 +403,14 @@ void recoverautosave(Editor &ed) {
   // recorded, so that the next start offers the backup again.
   if (ed.closepending) ed.host->endprogram();
   if (answer != "Y") return;
-  Ring r = openring(ed);
-  // An empty ring recovers nothing; the named program loads as usual.
-  if (r.newest != 0 && restoreundorecord(ed, r.newest)) ed.editorunsaved = 1;
+  // Only the newest record is read; the ring is left as it is, damaged or not,
+  // until the next record is written.
+  editorfileopen(undofilename(ed), EDITORFILE_BINARY);
+  int32 newest = readheader().newest;
+  bool restored = newest != 0 && restoreundorecord(ed, newest);
   editorfileclose();
+  if (restored) ed.editorunsaved = 1;
+  else
+    // The named program loads as usual.
+    editorokbox(ed, "The auto-saved backup could not be read");
 }

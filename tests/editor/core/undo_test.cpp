@@ -28,21 +28,25 @@ std::string scriptedyesno(Editor &, const std::string &title, const std::string 
   asked.push_back(title + ": " + text);
   return answer;
 }
+void scriptedokbox(Editor &, const std::string &message) { asked.push_back("box: " + message); }
 
 class UndoTest : public EditorTest {
  protected:
   decltype(editorrecoverbox) savedrecover = editorrecoverbox;
   decltype(editoryesnobox) savedyesno = editoryesnobox;
+  decltype(editorokbox) savedokbox = editorokbox;
   void SetUp() override {
     EditorTest::SetUp();
     editorrecoverbox = scriptedbox;
     editoryesnobox = scriptedyesno;
+    editorokbox = scriptedokbox;
     asked.clear();
     answer = "Y";
   }
   void TearDown() override {
     editorrecoverbox = savedrecover;
     editoryesnobox = savedyesno;
+    editorokbox = savedokbox;
   }
   // One pass with a typed key as the editing keys will handle it: the pass
   // lowers the run counter, the key goes in at the cursor, the merge rule and
@@ -248,17 +252,24 @@ TEST_F(UndoTest, RecoveryOfferedByAOneByteMarker) {
   recordchange(ed);
   ASSERT_EQ(step(true), "");  // the earlier run undid past its newest record
   const std::string ring = read_file(UNDO);
+  std::string wrongtext = ring;
+  wrongtext[ring.size() - 20] = (char)0x7f;  // a line length inside the newest record
   struct Case {
     std::string marker, ring, answer;
-    bool asked;
+    std::vector<std::string> asked;
     std::string line;
     int32 unsaved;
   };
+  const std::string unread = "box: The auto-saved backup could not be read";
   const Case cases[] = {
-      {"\x01", ring, "Y", true, "saved work", 1},
-      {"\x01", ring, "N", true, "", -1},
-      {"", ring, "Y", false, "", -1},
-      {"\x01", "", "Y", true, "", -1},  // nothing to recover: nothing restored
+      {"\x01", ring, "Y", {"recover"}, "saved work", 1},
+      {"\x01", ring, "N", {"recover"}, "", -1},
+      {"", ring, "Y", {}, "", -1},
+      // Nothing to recover, or a backup that cannot be read: said, and nothing restored.
+      {"\x01", "", "Y", {"recover", unread}, "", -1},
+      {"\x01", ring.substr(0, ring.size() - 10), "Y", {"recover", unread}, "", -1},
+      {"\x01", wrongtext, "Y", {"recover", unread}, "", -1},
+      {"\x01", "garbage of a ring", "Y", {"recover", unread}, "", -1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.answer + std::to_string(c.marker.size()));
@@ -271,7 +282,8 @@ TEST_F(UndoTest, RecoveryOfferedByAOneByteMarker) {
     asked.clear();
     answer = c.answer;
     recoverautosave(fresh);
-    EXPECT_EQ(!asked.empty(), c.asked);
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(read_file(UNDO), c.ring) << "the ring as it was, damaged or not";
     EXPECT_EQ(buffergetline(fresh, 1), c.line);
     EXPECT_EQ(fresh.editorunsaved, c.unsaved);
     EXPECT_EQ(fresh.undocurrent, 0);
