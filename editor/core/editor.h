@@ -43,6 +43,7 @@ struct EditorHost {
   virtual std::string inkey() = 0;        // INKEY$
   virtual int32 inp60() = 0;              // INP(&H60)
   virtual int32 keyboardflags() = 0;      // PEEK(&H417) at segment 0
+  virtual int32 inkeyflags() = 0;         // the same as it was at the press of the key INKEY$ gave last
   virtual int32 keydown(int32 code) = 0;  // _KEYDOWN
   virtual int32 mouseinput() = 0;         // _MOUSEINPUT
   virtual float mousex() = 0;
@@ -92,6 +93,7 @@ class RuntimeHost : public EditorHost {
   std::string inkey() override;
   int32 inp60() override;
   int32 keyboardflags() override;
+  int32 inkeyflags() override;
   int32 keydown(int32 code) override;
   int32 mouseinput() override;
   float mousex() override;
@@ -153,6 +155,7 @@ struct EditorCall {
   int32 errorboxshown = 0;
   int32 inputseen = 0;
   std::string passkey;
+  int32 passkeyflags = -1;  // the keyboard flags at the pass key's press; -1 for a pass without one
   int32 mousedown = 0, mousewasdown = 0;
   // A menu command that ends the call (a run request): its result.
   int32 menureturns = 0, menuresult = 0;
@@ -388,6 +391,9 @@ void loadprogramfile(Editor &ed, const std::string &folder, const std::string &n
 // The editor loop's key handling. fixaltgr clears Ctrl and Alt when both are
 // set; a key handler returns true when it ended the pass.
 void fixaltgr(int32 &flags);
+// The keyboard flags for the pass: as they were at the pass key's press (Shift,
+// Ctrl or Alt may be up again by now: a quick typist, xdotool), else as they are.
+int32 passflags(Editor &ed);
 int32 commandkeydown(Editor &ed);
 void readrawkeys(Editor &ed);
 void applykeymap(Editor &ed);

@@ -84,6 +84,8 @@ bool runstep(Editor &ed, int32 &result) {
   return true;
 }
 
+int32 passflags(Editor &ed) { return ed.call.passkeyflags >= 0 ? ed.call.passkeyflags : ed.host->keyboardflags(); }
+
 void fixaltgr(int32 &flags) {
   if ((flags & 12) == 12) flags &= 243;
 }
@@ -116,6 +118,7 @@ void applykeymap(Editor &ed) {
     if (ed.keymapfired[(size_t)k]) {
       ed.keymapfired[(size_t)k] = 0;
       ed.call.passkey = std::string(1, (char)ed.keymapcode[(size_t)k]);
+      ed.call.passkeyflags = -1;
       ed.call.inputseen = 1;
     }
     return;
@@ -216,10 +219,11 @@ int32 editorloop(Editor &ed) {
       if (!call.mousedown) ed.mousedrag = 0;
       if (ed.mousebutton || ed.mousewheel) call.inputseen = 1;
       call.passkey = h.inkey();
+      call.passkeyflags = call.passkey.empty() ? -1 : h.inkeyflags();
       if (!call.passkey.empty()) call.inputseen = 1;
       readrawkeys(ed);
       applykeymap(ed);
-      ed.keyflags = h.keyboardflags();
+      ed.keyflags = passflags(ed);
       fixaltgr(ed.keyflags);
       if (althandling(ed)) {
         if (call.menureturns) return call.menuresult;

@@ -32,7 +32,7 @@ bool mousestep(Editor &ed) {
   ed.altalone = 0;
   h.showcursor(false);
   h.cursorshape(8, 8);
-  ed.keyflags = h.keyboardflags();
+  ed.keyflags = passflags(ed);
   fixaltgr(ed.keyflags);
   bool press = call.mousedown && !call.mousewasdown;
   if (press && ed.mousedrag == 0 && ed.mousey == 1) {
@@ -125,7 +125,7 @@ bool mousestep(Editor &ed) {
       shortdelay(ed);
     }
   }
-  ed.keyflags = h.keyboardflags();
+  ed.keyflags = passflags(ed);
   fixaltgr(ed.keyflags);
   return false;
 }

@@ -117,6 +117,7 @@ int32 RuntimeHost::keyboardflags() {
   checked();
   return v;
 }
+int32 RuntimeHost::inkeyflags() { return bios_taken_key_flags(); }
 int32 RuntimeHost::keydown(int32 code) {
   int32 v = func__keydown(code);
   checked();

@@ -66,7 +66,9 @@ void Dialog::handleevent() {
   h.pages(1, 0);
   ed.showaccessletters = altstate ? 1 : 0;
   altletter.clear();
-  if (altstate && key.size() == 2) {
+  // Alt with a letter counts when Alt was down at the letter's press, though
+  // it may be up again by now.
+  if (key.size() == 2 && (altstate || (h.inkeyflags() & 8))) {
     int32 scan = (unsigned char)key[1];
     for (int32 letter = 'A'; letter <= 'Z'; letter++)
       if (ed.altletterscan[letter] == scan) {

@@ -6,6 +6,7 @@
 // list (_KEYDOWN), takes from the rings and drains the scan-code buffer. The
 // held-key list and the scan-code buffer are guarded by locks; the rings publish
 // their indices with release stores and read the other side's with acquire loads.
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -135,6 +136,12 @@ void bios_ring_clear() {
   store_byte(bios_tail, 30);
 }
 
+// The shift-state byte (0:0417) at the press of the key in each ring slot, and
+// of the key taken last: a modifier released before the program reads the key
+// still counts for it.
+static std::atomic<uint8> bios_slot_flags[32];
+static std::atomic<int32> taken_key_flags{0};
+
 int32 bios_ring_put(uint8 ch, uint8 scan) {
   uint8 tail = load_byte(bios_tail);
   uint8 next = (uint8)(tail + 2);
@@ -142,6 +149,7 @@ int32 bios_ring_put(uint8 ch, uint8 scan) {
   if (next == load_byte(bios_head)) return 0;
   cmem[0x400 + tail] = ch;
   cmem[0x400 + tail + 1] = scan;
+  bios_slot_flags[(tail / 2) & 31] = cmem[0x417];
   store_byte(bios_tail, next);
   return 1;
 }
@@ -151,11 +159,14 @@ int32 bios_ring_take(uint8 *ch, uint8 *scan) {
   if (head == load_byte(bios_tail)) return 0;
   *ch = cmem[0x400 + head];
   *scan = cmem[0x400 + head + 1];
+  taken_key_flags = bios_slot_flags[(head / 2) & 31];
   uint8 next = (uint8)(head + 2);
   if (next == 62) next = 30;
   store_byte(bios_head, next);
   return 1;
 }
+
+int32 bios_taken_key_flags() { return taken_key_flags; }
 
 int32 bios_ring_room() {
   int32 head = load_byte(bios_head), tail = load_byte(bios_tail);

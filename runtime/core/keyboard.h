@@ -120,6 +120,8 @@ void bios_ring_clear();
 int32 bios_ring_put(uint8 ch, uint8 scan);     // 0 when full (the key is dropped)
 int32 bios_ring_take(uint8 *ch, uint8 *scan);  // 0 when empty
 int32 bios_ring_room();                        // keys that can still be added
+// The shift-state byte (0:0417) as it was when the key last taken was pressed.
+int32 bios_taken_key_flags();
 
 // Port 60h scan codes: 256 bytes and a count, shared under a lock.
 constexpr int32 scan_code_buffer_size = 256;

@@ -1,6 +1,7 @@
 // The editor's clipboard is the X CLIPBOARD selection: what Ctrl+C copies in
 // zelv another program reads with xclip, and what xclip puts there Ctrl+V
-// pastes, by the one-line and several-line selection rules.
+// pastes, by the one-line and several-line selection rules; the shortcuts work
+// also when Ctrl goes up right after the key.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include "system_session.h"
@@ -61,4 +62,34 @@ TEST(SystemClipboard, CopyAndPasteGoThroughTheXClipboard) {
   EXPECT_EQ(page_row(page, 4), "x = 42");
   EXPECT_EQ(page_row(page, 5), "PRINT x");
   EXPECT_EQ(page_row(page, 6), "");
+}
+
+TEST(SystemClipboard, ShortcutsTakeCtrlWithTheKeyThoughItIsReleasedAtOnce) {
+  if (access("/usr/bin/xclip", X_OK) != 0) GTEST_SKIP() << "xclip is not installed (tools/deps.sh)";
+  SystemSession s;
+  if (!s.begin("quick_ctrl")) GTEST_SKIP() << s.why();
+  const std::string typed = s.artefact("typed.txt");
+  s.start({}, "quick_ctrl.script", "wait 1500\ntype PRINT \"cut me\"\nwait 1000\nsnap " + typed + "\nwait 90000\n",
+          "screen.txt");
+  unsigned long editor = s.wait_windows(1, 20);
+  ASSERT_NE(editor, 0u);
+  ASSERT_TRUE(s.wait_file(typed, 30));
+  s.key(editor, "shift+Home");
+  s.key(editor, "ctrl+x", true);
+  EXPECT_EQ(clipboard_when(s, "PRINT \"cut me\""), "PRINT \"cut me\"") << "cut, not a typed control character";
+  s.key(editor, "ctrl+v", true);
+  s.key(editor, "ctrl+v", true);
+  ASSERT_EQ(s.x_command("printf other | xclip -i -selection clipboard"), 0);
+  // A paste leaves the cursor where it was, in column 1.
+  s.key(editor, "shift+End");
+  s.key(editor, "ctrl+c", true);
+  const std::string twice = "PRINT \"cut me\"PRINT \"cut me\"";
+  EXPECT_EQ(clipboard_when(s, twice), twice);
+  usleep(500000);
+  s.shoot(editor, "after-shortcuts");
+  program_run run = s.close_zelv(editor);
+  EXPECT_EQ(run.code, 0) << run.err;
+  std::vector<std::string> page = page_lines(s.artefact("screen.txt"));
+  ASSERT_GE(page.size(), 25u);
+  EXPECT_EQ(page_row(page, 3), twice) << "pasted twice, no control characters";
 }

@@ -146,7 +146,7 @@ bool SystemSession::shoot_at_snap(unsigned long window, const std::string &snap,
   return shoot(window, name, image);
 }
 
-void SystemSession::key(unsigned long window, const std::string &keys) {
+void SystemSession::key(unsigned long window, const std::string &keys, bool quick) {
   XWindowAttributes a;
   if (XGetWindowAttributes(dpy_, window, &a)) {
     XWarpPointer(dpy_, None, window, 0, 0, 0, 0, a.width / 2, a.height / 2);
@@ -168,9 +168,10 @@ void SystemSession::key(unsigned long window, const std::string &keys) {
   }
   // The key goes up at once, the modifiers a second later, so that a program
   // on a loaded machine still finds them held when it reads the key.
-  for (size_t i = held.size(); i-- > 0;) XTestFakeKeyEvent(dpy_, held[i], False, i + 1 == held.size() ? 30 : 1000);
+  for (size_t i = held.size(); i-- > 0;)
+    XTestFakeKeyEvent(dpy_, held[i], False, quick ? 1 : i + 1 == held.size() ? 30 : 1000);
   XFlush(dpy_);
-  pause_ms(held.size() > 1 ? 1100 : 100);
+  pause_ms(held.size() > 1 && !quick ? 1100 : 300);
 }
 
 void SystemSession::close_window(unsigned long window) {

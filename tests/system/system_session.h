@@ -51,8 +51,10 @@ class SystemSession {
   // that page (shoot's name and image); false when neither comes.
   bool shoot_at_snap(unsigned long window, const std::string &snap, const std::string &name,
                      xwd_image *image = nullptr);
-  // A key as a person types it into the window: "space", "ctrl+v", "y".
-  void key(unsigned long window, const std::string &keys);
+  // A key as a person types it into the window: "space", "ctrl+v", "y". The
+  // modifiers stay down a second after the key; with quick they go up at once
+  // after it, as xdotool and fast typists release them.
+  void key(unsigned long window, const std::string &keys, bool quick = false);
   // The window manager's close request (WM_DELETE_WINDOW).
   void close_window(unsigned long window);
   // Runs a shell command with DISPLAY set to the session's server: its exit

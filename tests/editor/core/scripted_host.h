@@ -45,6 +45,8 @@ class ScriptedHost : public RuntimeHost {
   int32 lastraw = 0;
   int32 inp60() override;
   int32 keyboardflags() override { return flags; }
+  int32 pressflags = -1;  // the flags at the keys' press when they differ from the flags now
+  int32 inkeyflags() override { return pressflags >= 0 ? pressflags : flags; }
   int32 keydown(int32) override { return 0; }
   int32 mouseinput() override;
   float mousex() override { return pointer.x; }

@@ -87,6 +87,12 @@ TEST_F(DialogLoopTest, AltFromTheKeyboardFlags) {
   EXPECT_EQ(plain.run(), "C");
   EXPECT_EQ(plain.focuses, (std::vector<int32>{1, 1, 1})) << "plain letters are no access letters";
   EXPECT_EQ(dialogtext(plain.d.controls[1].text), "y");
+  // Alt up again before the dialog reads the key, but down at its press.
+  host.pressflags = 8;
+  script({alt('C')});
+  TestDialog quick(ed);
+  EXPECT_EQ(quick.run(), "C");
+  host.pressflags = -1;
   // Alt+W focuses the check box without toggling it.
   host.flags = 8;
   script({alt('W'), ESC});
