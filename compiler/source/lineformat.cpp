@@ -88,11 +88,33 @@ bool takesfilenumber(const std::string &word) {
   return false;
 }
 
+// A character that begins a type suffix.
+bool issuffixcode(int c) {
+  return c == '$' || c == '%' || c == '&' || c == '!' || c == '#' || c == '~' || c == '`';
+}
+
 // A character after a word that makes it part of a name or a reference: a type
 // suffix, an array's or a call's bracket, a period, an assignment's "=".
-bool continuesname(int c) {
-  return c == '$' || c == '%' || c == '&' || c == '!' || c == '#' || c == '~' || c == '`' || c == '(' ||
-         c == '[' || c == '.' || c == '=';
+bool continuesname(int c) { return issuffixcode(c) || c == '(' || c == '[' || c == '.' || c == '='; }
+
+// REM from s.i to e is a name, not a comment, as part of a dotted name ("my.rem",
+// "rem.count") or with a type suffix ("rem$ = x"). A row of suffix characters
+// ("REM####", "REM$$$") and a metacommand ("REM$DYNAMIC") stay comments, and so
+// does REM before "=" or "(" ("REM=====", "REM(c)"): alone it is reserved.
+bool remisname(const LineScan &s, int64 e) {
+  if (s.i > 1 && s.at(s.i - 1) == '.') return true;
+  int c = s.at(e + 1);
+  if (c == '.') {
+    int d = s.at(e + 2);
+    return d >= 0 && compiler.identchartable[d] == -1;
+  }
+  if (c == '$') {
+    for (const char *meta : {"$STATIC", "$DYNAMIC", "$INCLUDE"})
+      if (s.at3(e + 1, meta)) return false;
+  }
+  for (const IdentifierSuffix &suffix : identifiersuffixes)
+    if (s.at3(e + 1, suffix.found)) return !issuffixcode(s.at(e + 1 + (int64)strlen(suffix.found)));
+  return false;
 }
 
 // Returns false when the word would be underscores only (then it is a symbol).
@@ -103,7 +125,7 @@ bool scanidentifier(LineScan &s) {
   while (e >= s.i && s.at(e) == '_') e--;
   if (e < s.i) return false;
   std::string word = s.scantext(s.i, e);
-  if (word == "REM") {
+  if (word == "REM" && !remisname(s, e)) {
     s.i = e + 1;
     scancomment(s, true);
     return true;
