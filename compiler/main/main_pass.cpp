@@ -278,9 +278,8 @@ void mainpassstart() {
   openoutput(Fragment::OnStrig);
   openoutput(Fragment::OnStrigJump);
   openoutput(Fragment::Return);
-  for (const char *line : {"if (next_return_point){", "next_return_point--;",
-                           "switch(return_point[next_return_point]){", "case 0:", "return NULL;", "break;"})
-    emit(Fragment::Return, line);
+  openreturndispatch(true);
+  enterreturndispatch();
   out("S_0:;");
   if (c.editormode) editorexchange.pendingrequest = editorrequestof(REQUEST_FEEDAGAIN);
 }

@@ -95,3 +95,26 @@ std::string newbyteelement() {
   }
   return name;
 }
+
+// The head of a routine's return dispatcher, and its tail's way back to the
+// place of each plain RETURN (the pass's list of them, which it empties).
+void openreturndispatch(bool mainmodule) {
+  pass.returnsites.clear();
+  emit(Fragment::Data, "int32 return_site;");
+  for (const char *line : {"RETURN_DISPATCH:;", "if (next_return_point){", "next_return_point--;",
+                           "switch(return_point[next_return_point]){", "case 0:", mainmodule ? "return NULL;" : "error(3);",
+                           "break;"})
+    emit(Fragment::Return, line);
+}
+
+void enterreturndispatch() { emit(Fragment::Main, "if (return_dispatch_entry) goto RETURN_DISPATCH;"); }
+
+void closereturnsites() {
+  emit(Fragment::Return, "switch(return_site){");
+  for (int32 site : pass.returnsites) {
+    std::string j = integertext(site);
+    emit(Fragment::Return, "case " + j + ":goto RETURN_SITE_" + j + ";");
+  }
+  emit(Fragment::Return, "}");
+  pass.returnsites.clear();
+}

@@ -9,6 +9,14 @@ std::string ctypename(int32 typecode, const std::string &suffix);
 std::string scopeprefix();
 // Writes the END call to the statement file.
 void emitend();
+// The return dispatcher of the routine in hand (the main module when mainmodule
+// is set): its head with the declaration of the RETURN place, and at its end the
+// jumps back to the places of its plain RETURNs.
+void openreturndispatch(bool mainmodule);
+// Where the routine's statements start: an edge to its dispatcher that is never
+// taken (see return_dispatch_entry in the runtime).
+void enterreturndispatch();
+void closereturnsites();
 // The routine name after a call name's cast "(  type  )"; the name itself without one.
 std::string runtimenamepart(const std::string &s);
 // A new byte-element variable: its name, with its declaration written.

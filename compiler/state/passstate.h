@@ -61,6 +61,10 @@ struct PassState {
 
   // GOSUB return points and labels of the main pass.
   int32 returnpointcounter = 1;  // next return-point number
+  // The plain RETURNs of the routine in hand: each jumps to the routine's one
+  // dispatcher and, when the dispatcher raises error 3, back to its own place.
+  int32 returnsitecounter = 1;     // next RETURN place number, over the whole program
+  std::vector<int32> returnsites;  // the places of the routine in hand
   // Upper-case names compiled as SUB calls although written like labels, each
   // followed by elementseparator and led by one.
   std::string ambiguouslabels = "\r";

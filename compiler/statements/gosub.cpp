@@ -1,6 +1,10 @@
 // GOSUB and RETURN: numbered return points pushed on the runtime's GOSUB stack,
 // with one case per call site in the routine's return dispatcher (the Return
-// fragment); RETURN label jumps to the label instead.
+// fragment); RETURN label jumps to the label instead. Each routine has one
+// dispatcher, placed once at its end: a plain RETURN notes its own place and
+// jumps there, and the dispatcher goes on at that place after raising error 3,
+// so the generated code grows with the number of GOSUBs plus RETURNs, not with
+// their product.
 #include "compiler/statements/statementsinternal.h"
 
 void emitgosubcall(const std::string &labelform) {
@@ -28,7 +32,11 @@ bool compilegosub(Statement &s) {
 bool compilereturn(Statement &s) {
   CompilerState &c = compiler;
   if (s.count == 1) {
-    emit(Fragment::Main, "#include \"ret" + integertext(pass.currentsubnumber) + ".txt\"");
+    int32 site = pass.returnsitecounter++;
+    std::string j = integertext(site);
+    emit(Fragment::Main, "return_site=" + j + ";goto RETURN_DISPATCH;");
+    emit(Fragment::Main, "RETURN_SITE_" + j + ":;");
+    pass.returnsites.push_back(site);
     appendlayout(s, "RETURN");
     return true;
   }

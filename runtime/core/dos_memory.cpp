@@ -31,6 +31,7 @@ ptrszint mem_static_size = 1048576;
 int32 *return_point = nullptr;
 int32 next_return_point = 0;
 int32 return_points = 16384;
+int32 return_dispatch_entry = 0;
 
 static uint8 *const video_a000 = cmem + 0xA0000;
 

@@ -56,6 +56,12 @@ extern int32 *return_point;
 extern int32 next_return_point;
 extern int32 return_points;
 void more_return_points();
+// Always 0. Generated code that has a GOSUB return dispatcher tests it where a
+// routine starts and jumps to the dispatcher when it is set: the C++ compiler
+// cannot see that the jump is never taken, so the dispatcher is not reached only
+// through GOSUB statements, and nested GOSUBs do not become nested loops that its
+// optimiser's time grows with the square of.
+extern int32 return_dispatch_entry;
 // Pushes a GOSUB's return point; the stack grows once it is full.
 inline void return_point_push(int32 point) {
   return_point[next_return_point++] = point;

@@ -95,10 +95,8 @@ bool compileroutineheader(Statement &st) {
   reopen(Fragment::Data, pass.currentsubnumber);
   reopen(Fragment::Free, pass.currentsubnumber);
   reopen(Fragment::Return, pass.currentsubnumber);
-  for (const char *line : {"if (next_return_point){", "next_return_point--;",
-                           "switch(return_point[next_return_point]){", "case 0:", "error(3);", "break;"})
-    emit(Fragment::Return, line);
   pass.declarefile = Fragment::Data;
+  openreturndispatch(false);
 
   std::string cname = runtimenamepart(bas::rtrim(tables.calltargetid.runtimename));
   std::string head;
@@ -244,6 +242,7 @@ bool compileroutineheader(Statement &st) {
         std::string("uint8 *tmp_mem_static_pointer=mem_static_pointer;"), std::string("uint32 tmp_cmem_sp=cmem_sp;"),
         "#include \"data" + n + ".txt\"", std::string("if (new_error) goto exit_subfunc;")})
     emit(Fragment::Main, line);
+  enterreturndispatch();
   statementstate.staticdeclaration = staticroutine ? 2 : 0;
   return true;
 }
@@ -263,6 +262,8 @@ bool compileroutineend(Statement &st) {
   pass.staticarraycount = 0;
   statementstate.staticdeclaration = 0;
   std::string n = integertext(pass.currentsubnumber);
+  emit(Fragment::Main, "goto exit_subfunc;");
+  emit(Fragment::Main, "#include \"ret" + n + ".txt\"");
   emit(Fragment::Main, "exit_subfunc:;");
   emit(Fragment::Main, "#include \"free" + n + ".txt\"");
   emit(Fragment::Main, "if ((tmp_mem_static_pointer>=mem_static)&&(tmp_mem_static_pointer<=mem_static_limit)) "
@@ -272,6 +273,7 @@ bool compileroutineend(Statement &st) {
   emit(Fragment::Main, "}");
   // A return point the routine does not hold (a GOSUB of its caller's) stays pending.
   for (const char *line : {"}", "next_return_point++;", "}", "error(3);"}) emit(Fragment::Return, line);
+  closereturnsites();
   pass.currentsubname.clear();
   for (int32 i = 1; i <= tables.idcount; i++)
     if (tables.idtable[i].sharedflag == 2) tables.idtable[i].sharedflag = 0;

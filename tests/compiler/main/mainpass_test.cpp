@@ -7,15 +7,18 @@ TEST_F(MainPassTest, GeneratedFilesOfOnePrint) {
   ASSERT_EQ(compile("PRINT \"Hello\"\r\n"), "");
   std::vector<std::string> main = generated("main.txt");
   ASSERT_GE(main.size(), 5u);
-  EXPECT_EQ(main[0], "S_0:;");
-  EXPECT_EQ(main[1], "do{");
-  EXPECT_EQ(main[main.size() - 4], "if(!vxevent)break;evnt(1);}while(r);");
-  EXPECT_EQ(std::vector<std::string>(main.end() - 3, main.end()),
-            (std::vector<std::string>{"sub_end();", "return NULL;", "}"}));
+  EXPECT_EQ(main[0], "if (return_dispatch_entry) goto RETURN_DISPATCH;");
+  EXPECT_EQ(main[1], "S_0:;");
+  EXPECT_EQ(main[2], "do{");
+  EXPECT_EQ(main[main.size() - 5], "if(!vxevent)break;evnt(1);}while(r);");
+  EXPECT_EQ(std::vector<std::string>(main.end() - 4, main.end()),
+            (std::vector<std::string>{"sub_end();", "return NULL;", "#include \"ret0.txt\"", "}"}));
   EXPECT_EQ(generated("ret0.txt"),
-            (std::vector<std::string>{"if (next_return_point){", "next_return_point--;",
+            (std::vector<std::string>{"RETURN_DISPATCH:;", "if (next_return_point){", "next_return_point--;",
                                       "switch(return_point[next_return_point]){", "case 0:", "return NULL;", "break;",
-                                      "}", "}", "if(event_return)return NULL;", "error(3);"}));
+                                      "}", "}", "if(event_return)return NULL;", "error(3);", "switch(return_site){",
+                                      "}", "return NULL;"}));
+  EXPECT_EQ(generated("maindata.txt")[0], "int32 return_site;");
   EXPECT_EQ(generated("mainerr.txt"),
             (std::vector<std::string>{"if (error_occurred){ error_occurred=0;", "exit(99);", "}"}));
   std::vector<std::string> global = generated("global.txt");

@@ -115,7 +115,9 @@ TEST_F(EventTrapTest, SoftKeyStatements) {
   };
   for (const Case &c : cases) {
     ASSERT_EQ(compile(c.program), "") << c.program;
-    EXPECT_EQ(statements(), std::string("S_0:;|") + c.text + "sub_end();|return NULL;|}|") << c.program;
+    EXPECT_EQ(statements(), std::string("if (return_dispatch_entry) goto RETURN_DISPATCH;|S_0:;|") + c.text +
+                                "sub_end();|return NULL;|#include \"ret0.txt\"|}|")
+        << c.program;
     fresh();
   }
 }

@@ -186,6 +186,20 @@ TEST(Gosub, ReturnToALabelLeavesAnEmptyStackAlone) {
   EXPECT_EQ(compileerrorof([] { compilesource("RETURN PRINT"); }), "Invalid label!");
 }
 
+// A plain RETURN notes its place and jumps to the routine's one dispatcher, whose
+// tail leads back to each place (where the statement goes on after error 3).
+TEST(Gosub, EachReturnGoesThroughTheOneDispatcherAndBack) {
+  startstatements();
+  compilesource("RETURN");
+  compilesource("RETURN");
+  closereturnsites();
+  EXPECT_TRUE(pass.returnsites.empty());
+  EXPECT_EQ(linesof("main.txt"), (std::vector<std::string>{"return_site=1;goto RETURN_DISPATCH;", "RETURN_SITE_1:;",
+                                                           "return_site=2;goto RETURN_DISPATCH;", "RETURN_SITE_2:;"}));
+  EXPECT_EQ(linesof("ret0.txt"), (std::vector<std::string>{"switch(return_site){", "case 1:goto RETURN_SITE_1;",
+                                                          "case 2:goto RETURN_SITE_2;", "}"}));
+}
+
 class OnTest : public ::testing::Test {
  protected:
   void SetUp() override {

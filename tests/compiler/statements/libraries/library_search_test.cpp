@@ -84,6 +84,9 @@ TEST_F(LibrarySearch, BindingOfEachKind) {
     EXPECT_EQ(compile(std::string(c.program) + "\r\n"), "");
     EXPECT_EQ(generatedtext("regsf.txt"), c.prototypes);
     std::string data = generatedtext("maindata.txt");
+    const std::string returnsite = "int32 return_site;|";  // the main module's RETURN place comes first
+    ASSERT_EQ(data.substr(0, returnsite.size()), returnsite);
+    data = data.substr(returnsite.size());
     EXPECT_EQ(data.substr(0, std::string(c.maindata).size()), c.maindata);
     EXPECT_EQ(tables.symbollookupcount, c.lookups);
     fresh();
