@@ -45,6 +45,7 @@ void file_bsave_bytes(const uint8 *name, int64 name_length, int32 offset, int32 
     error(5);
     return;
   }
+  if (path_refused(name, name_length)) return;
   std::string path = os_path(name, name_length);
   files_flush_all();  // held writes to the file land before it is emptied
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -70,6 +71,7 @@ void file_bload_bytes(const uint8 *name, int64 name_length, int32 offset, int32 
     }
     offset &= 0xFFFF;
   }
+  if (path_refused(name, name_length)) return;
   std::string path = case_blind_name(os_path(name, name_length));
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {

@@ -62,6 +62,7 @@ void file_open_bytes(const uint8 *name, int64 name_length, int32 mode, int32 acc
   if (lock == 3) deny = FILE_ACCESS_READ;
   if (lock == 4) deny = FILE_ACCESS_WRITE;
 
+  if (path_refused(name, name_length)) return;
   std::string path = os_path(name, name_length);
   // OUTPUT and APPEND name the file they make; the others read a file that may exist.
   if (mode != OPEN_OUTPUT && mode != OPEN_APPEND) path = case_blind_name(path);

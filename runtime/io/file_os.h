@@ -14,6 +14,10 @@ char *fix_path_separators(char *text);
 // A name for the operating system: the bytes copied, terminated, separators fixed.
 std::string os_path(const uint8 *bytes, int64 length);
 std::string os_path(const char *text);
+// True, with error 64 "Bad file name" raised, when the name holds a NUL byte: the
+// system would take only the text before it, so such a name names no file.
+bool path_refused(const uint8 *bytes, int64 length);
+bool path_refused(const std::string &name);
 // A name that must already exist (an $INCLUDE, a file opened for reading, BLOAD,
 // the program of CHAIN or RUN, an image, font or sound): the path as written when
 // it exists, else the one entry of its folder that its last part names when ASCII

@@ -70,7 +70,7 @@ static void print_text(const std::string &text, bool fit, int32 newline) {
 
 void sub_files(vxs *filespec, int32 passed) {
   std::string pathspec = passed ? io_take_bytes(filespec) : std::string();
-  if (new_error) return;
+  if (new_error || path_refused(pathspec)) return;
   files_listing l = files_list_bytes(pathspec, passed & 1);
   if (l.error == 5) {
     error(5);

@@ -36,6 +36,9 @@ static void fullscreen_wait(bool want_window) {
 static std::atomic<int32> shell_hidden_group{0};
 int32 shell_hidden_group_now() { return shell_hidden_group; }
 
+// The reason the last spawn failed (an errno value), 0 after one that succeeded.
+static int spawn_failure = 0;
+
 static pid_t spawn(const char *const argv[], bool quiet_input) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -50,6 +53,7 @@ static pid_t spawn(const char *const argv[], bool quiet_input) {
   int rc = posix_spawn(&pid, "/bin/sh", &actions, &attributes, (char *const *)argv, environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
+  spawn_failure = rc;
   return rc == 0 ? pid : -1;
 }
 
@@ -67,13 +71,13 @@ int32 shell_run(const std::string &command, int32 how) {
     // the command is never left a zombie of this process.
     const char *argv[] = {"sh", "-c", "/bin/sh -c \"$1\" &", "sh", command.c_str(), nullptr};
     pid_t pid = spawn(argv, false);
-    if (pid < 0) return -1;
+    if (pid < 0) return spawn_failure == E2BIG ? SHELL_TOO_LONG : -1;
     wait_for(pid);
     return 0;
   }
   const char *argv[] = {"sh", "-c", command.c_str(), nullptr};
   pid_t pid = spawn(argv, how == SHELL_HIDE);
-  if (pid < 0) return -1;
+  if (pid < 0) return spawn_failure == E2BIG ? SHELL_TOO_LONG : -1;
   if (how == SHELL_HIDE) shell_hidden_group = pid;
   shell_running = 1;
   int32 status = wait_for(pid);
@@ -82,16 +86,28 @@ int32 shell_run(const std::string &command, int32 how) {
   return status;
 }
 
+// A command that the system cannot take whole: a NUL byte would end it early.
+static bool command_refused(const std::string &command) {
+  if (command.find('\0') == std::string::npos) return false;
+  error(5);
+  return true;
+}
+
+// The command ran, or could not start; one longer than the system takes is error 5.
+static void shell_command(const std::string &command, int32 how) {
+  if (shell_run(command, how) == SHELL_TOO_LONG) error(5);
+}
+
 void sub_shell(vxs *command, int32 passed) {
   std::string c = passed ? io_take_bytes(command) : std::string();
-  if (new_error) return;
+  if (new_error || command_refused(c)) return;
   int32 mode = fullscreen_mode;
   if (mode) {
     fullscreen_request = 0;
     fullscreen_wait(true);
   }
   if (!c.empty()) {
-    shell_run(c, SHELL_WAIT);
+    shell_command(c, SHELL_WAIT);
   } else if (isatty(0)) {
     // An interactive shell only when there is a terminal to talk to.
     const char *sh = getenv("SHELL");
@@ -116,7 +132,7 @@ void sub_shell2(vxs *command) {
     error(5);
     return;
   }
-  shell_run(c, SHELL_HIDE);
+  if (!command_refused(c)) shell_command(c, SHELL_HIDE);
 }
 
 void sub_shell3(vxs *command) {
@@ -126,7 +142,7 @@ void sub_shell3(vxs *command) {
     error(5);
     return;
   }
-  shell_run(c, SHELL_DONTWAIT);
+  if (!command_refused(c)) shell_command(c, SHELL_DONTWAIT);
 }
 
 bool wildcard_match(const std::string &pattern, const std::string &name) {
@@ -168,7 +184,7 @@ static bool is_folder(const std::string &path) {
 static std::string existing_path(const std::string &name) { return case_blind_name(os_path(name.c_str())); }
 
 void file_kill_bytes(const std::string &filespec) {
-  if (new_error) return;
+  if (new_error || path_refused(filespec)) return;
   std::string os_folder, pattern, path = os_path(filespec.c_str());
   if (path.find_first_of("*?") == std::string::npos) path = existing_path(filespec);
   split_pattern(path, &os_folder, &pattern);
@@ -199,7 +215,7 @@ void file_kill_bytes(const std::string &filespec) {
 }
 
 void file_name_bytes(const std::string &old_name, const std::string &new_name) {
-  if (new_error) return;
+  if (new_error || path_refused(old_name) || path_refused(new_name)) return;
   std::string from = existing_path(old_name), to = os_path(new_name.c_str());
   int e = 0;
   if (file_os_in_use(from.c_str())) {
@@ -219,17 +235,17 @@ void file_name_bytes(const std::string &old_name, const std::string &new_name) {
 }
 
 void folder_change_bytes(const std::string &path) {
-  if (new_error) return;
+  if (new_error || path_refused(path)) return;
   if (chdir(existing_path(path).c_str()) != 0) error(76);
 }
 
 void folder_make_bytes(const std::string &path) {
-  if (new_error) return;
+  if (new_error || path_refused(path)) return;
   if (mkdir(os_path(path.c_str()).c_str(), 0777) != 0) error(errno == EEXIST ? 75 : 76);
 }
 
 void folder_remove_bytes(const std::string &path) {
-  if (new_error) return;
+  if (new_error || path_refused(path)) return;
   if (rmdir(existing_path(path).c_str()) != 0) error(errno == ENOTEMPTY || errno == EEXIST ? 75 : 76);
 }
 
@@ -259,7 +275,7 @@ void environ_set_bytes(const std::string &text) {
 }
 
 int32 path_exists_bytes(const std::string &path, bool folder) {
-  if (new_error) return 0;
+  if (new_error || path_refused(path)) return 0;
   struct stat st;
   if (stat(existing_path(path).c_str(), &st) != 0) return 0;
   return (S_ISDIR(st.st_mode) ? folder : !folder) ? -1 : 0;

@@ -28,6 +28,8 @@ int32 func__direxists(vxs *path);
 
 // Byte forms, for the system's own callers and the tests.
 enum { SHELL_WAIT = 0, SHELL_HIDE = 1, SHELL_DONTWAIT = 2 };
+// shell_run's answer for a command longer than the system takes as one argument.
+const int32 SHELL_TOO_LONG = -2;
 // Runs the command with /bin/sh -c; returns its exit status, or -1 when it could
 // not be started (and for SHELL_DONTWAIT, 0 once started).
 int32 shell_run(const std::string &command, int32 how);

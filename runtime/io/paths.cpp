@@ -1,6 +1,7 @@
 // The Linux path layer: "\" as a separator, and names written for a case-blind
 // system found in folders that are not.
 #include "runtime/io/file_os.h"
+#include "runtime/core/errors.h"
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -27,6 +28,14 @@ std::string os_path(const uint8 *bytes, int64 length) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
+
+bool path_refused(const uint8 *bytes, int64 length) {
+  if (length <= 0 || !memchr(bytes, 0, (size_t)length)) return false;
+  error(64);
+  return true;
+}
+
+bool path_refused(const std::string &name) { return path_refused((const uint8 *)name.data(), (int64)name.size()); }
 
 std::string os_path(const char *text) { return os_path((const uint8 *)text, (int64)strlen(text)); }
 

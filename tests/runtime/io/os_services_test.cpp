@@ -3,6 +3,7 @@
 #include "io_fixture.h"
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <functional>
 #include <thread>
 
 using OsServicesTest = IoTest;
@@ -188,4 +189,73 @@ TEST_F(OsServicesTest, ClipboardTextForOtherPrograms) {
   for (const auto &c : cases) EXPECT_EQ(clipboard_from_utf8(c.utf8), c.bytes) << c.utf8;
   clipboard_code_points(nullptr);
   EXPECT_EQ(clipboard_to_utf8(bytes), bytes);
+}
+
+// A name or command holding a NUL byte names nothing the system can be given
+// whole: it is refused, and nothing named by the text before the NUL changes.
+TEST_F(OsServicesTest, NulInNamesAndCommandsTouchesNothing) {
+  const std::string keepfile("keep.txt\0.bak", 13), keepfolder("keep\0.d", 7);
+  auto openname = [](const std::string &name, int32 mode) {
+    file_open_bytes((const uint8 *)name.data(), (int64)name.size(), mode, 0, 0, 1, 0, 0);
+  };
+  auto fs_current = [] {
+    char here[4096];
+    return std::string(getcwd(here, sizeof here) ? here : "");
+  };
+  struct Case {
+    const char *what;
+    std::function<void()> run;
+    int32 error;
+  } cases[] = {
+      {"KILL", [&] { sub_kill(temp(keepfile)); }, 64},
+      {"NAME from", [&] { sub_name(temp(keepfile), temp("moved.txt")); }, 64},
+      {"NAME to", [&] { sub_name(temp("other.txt"), temp(keepfile)); }, 64},
+      {"MKDIR", [&] { sub_mkdir(temp(std::string("made\0.d", 7))); }, 64},
+      {"RMDIR", [&] { sub_rmdir(temp(keepfolder)); }, 64},
+      {"CHDIR", [&] { sub_chdir(temp(keepfolder)); }, 64},
+      {"_FILEEXISTS", [&] { EXPECT_EQ(func__fileexists(temp(keepfile)), 0); }, 64},
+      {"_DIREXISTS", [&] { EXPECT_EQ(func__direxists(temp(keepfolder)), 0); }, 64},
+      {"FILES", [&] { sub_files(temp(keepfile), 1); }, 64},
+      {"OPEN FOR OUTPUT", [&] { openname(keepfile, OPEN_OUTPUT); }, 64},
+      {"OPEN FOR APPEND", [&] { openname(keepfile, OPEN_APPEND); }, 64},
+      {"OPEN FOR BINARY", [&] { openname(keepfile, OPEN_BINARY); }, 64},
+      {"BSAVE", [&] { sub_bsave(temp(keepfile), 0, 16); }, 64},
+      {"SHELL", [&] { sub_shell(temp(std::string("rm keep.txt\0 x", 14)), 1); }, 5},
+      {"SHELL _HIDE", [&] { sub_shell2(temp(std::string("rm keep.txt\0 x", 14))); }, 5},
+      {"SHELL _DONTWAIT", [&] { sub_shell3(temp(std::string("rm keep.txt\0 x", 14))); }, 5},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file("keep.txt", "kept");
+    write_file("other.txt", "other");
+    mkdir("keep", 0777);
+    std::string before = fs_current();
+    c.run();
+    EXPECT_EQ(take_error(), c.error);
+    usleep(c.error == 5 ? 20000 : 0);  // a command started in the background would have run
+    EXPECT_EQ(read_file("keep.txt"), "kept");
+    EXPECT_EQ(read_file("other.txt"), "other");
+    EXPECT_EQ(path_exists_bytes("keep", true), -1);
+    EXPECT_EQ(path_exists_bytes("made", true), 0);
+    EXPECT_EQ(path_exists_bytes("moved.txt", false), 0);
+    EXPECT_EQ(fs_current(), before);
+    EXPECT_EQ(file_number_used(1), 0);
+  }
+}
+
+// A command longer than the system takes as one argument is refused, not dropped.
+TEST_F(OsServicesTest, OverlongShellCommandIsAnError) {
+  std::string command = "echo ran > ran.txt #" + std::string(200000, 'x');
+  for (int how = 0; how < 3; how++) {
+    SCOPED_TRACE(how);
+    if (how == 0) sub_shell(temp(command), 1);
+    if (how == 1) sub_shell2(temp(command));
+    if (how == 2) sub_shell3(temp(command));
+    EXPECT_EQ(take_error(), 5);
+  }
+  usleep(20000);
+  EXPECT_EQ(path_exists_bytes("ran.txt", false), 0);
+  sub_shell2(temp("echo ran > ran.txt #" + std::string(100000, 'x')));  // within the limit
+  EXPECT_EQ(take_error(), 0);
+  EXPECT_EQ(read_file("ran.txt"), "ran\n");
 }
