@@ -53,12 +53,20 @@ vxs *vxs_lcase(vxs *s) { return change_case(s, 'A', 'Z'); }
 
 // --- Substrings ---------------------------------------------------------------------------
 
-static uint32 clip_count(vxs *s, int32 count) {
+static uint32 clip_count(vxs *s, int64 count) {
   if (count < 0) return 0;
-  return static_cast<uint32>(count) > s->len ? s->len : static_cast<uint32>(count);
+  return static_cast<uint64>(count) > s->len ? s->len : static_cast<uint32>(count);
 }
 
-vxs *vxs_left(vxs *s, int32 count) {
+// A count or position that a LONG argument cannot hold raises error 5.
+static bool outside_long(int64 v) {
+  if (v >= INT32_MIN && v <= INT32_MAX) return false;
+  error(5);
+  return true;
+}
+
+vxs *vxs_left(vxs *s, int64 count) {
+  if (outside_long(count)) count = 0;
   uint32 n = clip_count(s, count);
   if (n == s->len) return s;
   if (vxs_reusable(s)) {
@@ -68,7 +76,8 @@ vxs *vxs_left(vxs *s, int32 count) {
   return piece_of(s, 0, n);
 }
 
-vxs *vxs_right(vxs *s, int32 count) {
+vxs *vxs_right(vxs *s, int64 count) {
+  if (outside_long(count)) count = 0;
   uint32 n = clip_count(s, count);
   if (n == s->len) return s;
   if (vxs_reusable(s)) {
@@ -79,9 +88,10 @@ vxs *vxs_right(vxs *s, int32 count) {
   return piece_of(s, s->len - n, n);
 }
 
-vxs *func_mid(vxs *s, int32 start_arg, int32 length_arg, int32 passed) {
+vxs *func_mid(vxs *s, int64 start_arg, int64 length_arg, int32 passed) {
   int64 start = start_arg, length;
   int64 len = s->len;
+  if (outside_long(start) || (passed && outside_long(length_arg))) start = 1, length_arg = 0, passed = 1;
   if (passed) {
     length = length_arg;
     if (start < 1) {
@@ -224,19 +234,19 @@ vxs *func_chr_other(int32 code) {
   return vxs_byte_string(static_cast<uint8>(code));
 }
 
-vxs *func_string(int32 count, int32 byte) {
-  if (byte < 0 || byte > 255) {  // a code, as for CHR$
+vxs *func_string(int64 count, int32 byte) {
+  // A code outside 0-255 (as for CHR$), or a count a LONG cannot hold or below 0.
+  if (byte < 0 || byte > 255 || count < 0 || count > INT32_MAX) {
     vxs *t = vxs_new(0, 1);
     error(5);
     return t;
   }
-  if (count < 0) count = 0;
   vxs *t = vxs_new(static_cast<uint32>(count), 1);
   std::memset(t->chr, byte, static_cast<size_t>(count));
   return t;
 }
 
-vxs *func_string(int32 count, vxs *s) {
+vxs *func_string(int64 count, vxs *s) {
   if (!s->len) {
     vxs *t = vxs_new(0, 1);
     error(5);
@@ -245,7 +255,7 @@ vxs *func_string(int32 count, vxs *s) {
   return func_string(count, s->chr[0]);
 }
 
-vxs *func_space(int32 count) { return func_string(count, ' '); }
+vxs *func_space(int64 count) { return func_string(count, ' '); }
 
 vxs *func_varptr_helper(uint8 type, int32 offset) {
   vxs *t = vxs_new(3, 1);

@@ -32,9 +32,11 @@ int32 vxs_greaterorequal(vxs *a, vxs *b);
 
 vxs *vxs_ucase(vxs *s);
 vxs *vxs_lcase(vxs *s);
-vxs *vxs_left(vxs *s, int32 count);
-vxs *vxs_right(vxs *s, int32 count);
-vxs *func_mid(vxs *s, int32 start, int32 length, int32 passed);
+// Counts and positions come as 64 bits, so that one the LONG argument cannot hold
+// (beyond -2^31 to 2^31 - 1) raises error 5 instead of being cut to 32 bits.
+vxs *vxs_left(vxs *s, int64 count);
+vxs *vxs_right(vxs *s, int64 count);
+vxs *func_mid(vxs *s, int64 start, int64 length, int32 passed);
 vxs *vxs_ltrim(vxs *s);
 vxs *vxs_rtrim(vxs *s);
 
@@ -51,9 +53,10 @@ inline vxs *func_chr(int32 code) {
   vxs *s = static_cast<uint32>(code) < 256 ? vxs_byte_strings[code] : nullptr;
   return s ? s : func_chr_other(code);
 }
-vxs *func_space(int32 count);
-vxs *func_string(int32 count, int32 byte);  // error 5 for a code outside 0-255
-vxs *func_string(int32 count, vxs *s);  // STRING$(n, text): its first byte; error 5 if empty
+// A negative count, or one beyond 2^31 - 1, raises error 5 and gives "".
+vxs *func_space(int64 count);
+vxs *func_string(int64 count, int32 byte);  // error 5 for a code outside 0-255
+vxs *func_string(int64 count, vxs *s);  // STRING$(n, text): its first byte; error 5 if empty
 vxs *func_varptr_helper(uint8 type, int32 offset);
 
 void swap_string(vxs *a, vxs *b);

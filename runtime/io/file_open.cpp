@@ -33,12 +33,10 @@ void file_open_bytes(const uint8 *name, int64 name_length, int32 mode, int32 acc
                      int64 record_length, int32 passed) {
   if (new_error) return;
   if (mode == 0) mode = OPEN_RANDOM;
-  if (passed) {
-    if (record_length == 0 || record_length < -1) {
-      error(5);
-      return;
-    }
-    if (record_length == -1) passed = 0;
+  // A given LEN below 1 is refused, -1 too: no record has that length.
+  if (passed && record_length < 1) {
+    error(5);
+    return;
   }
   int32 used = file_number_used(file_number);
   if (used == -2 || file_number > file_number_limit) {

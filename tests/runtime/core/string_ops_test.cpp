@@ -2,6 +2,7 @@
 // assignment rules and which descriptor each operation returns.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <functional>
 #include <string>
 #include "string_fixture.h"
 
@@ -167,7 +168,6 @@ TEST_F(StringOps, AscChrSpaceString) {
   new_error = 0;
   EXPECT_EQ(text(func_chr(0)), std::string(1, '\0'));
   EXPECT_EQ(text(func_space(3)), "   ");
-  EXPECT_EQ(text(func_space(-3)), "");
   EXPECT_EQ(text(func_string(2, 'z')), "zz");
   EXPECT_EQ(text(func_string(3, lit("ab"))), "aaa");
   EXPECT_EQ(new_error, 0);
@@ -181,6 +181,40 @@ TEST_F(StringOps, AscChrSpaceString) {
   }
   EXPECT_EQ(text(func_string(1, 255)), "\xFF");
   EXPECT_EQ(text(func_varptr_helper(3, 0x1234)), std::string("\x03\x34\x12", 3));
+}
+
+// A count or position out of range of its LONG argument is an error, never cut
+// to 32 bits; SPACE$ and STRING$ refuse negative counts too. LEFT$, RIGHT$ and
+// MID$ keep clipping what a LONG holds.
+TEST_F(StringOps, OutOfRangeCountsRaiseError5) {
+  const int64 big = (int64)1 << 32;
+  struct Case {
+    const char *what;
+    std::function<vxs *()> call;
+    std::string result;
+    int32 error;
+  } cases[] = {
+      {"SPACE$(-1)", [] { return func_space(-1); }, "", 5},
+      {"SPACE$(2^32 + 1)", [&] { return func_space(big + 1); }, "", 5},
+      {"SPACE$(0)", [] { return func_space(0); }, "", 0},
+      {"STRING$(3E9, 65)", [] { return func_string(3000000000LL, 65); }, "", 5},
+      {"STRING$(-2, \"x\")", [&] { return func_string(-2, lit("x")); }, "", 5},
+      {"STRING$(2^32 + 2, 65)", [&] { return func_string(big + 2, 65); }, "", 5},
+      {"LEFT$(s, 2^32 + 2)", [&] { return vxs_left(lit("abcdef"), big + 2); }, "", 5},
+      {"LEFT$(s, 2^31 - 1)", [&] { return vxs_left(lit("abcdef"), INT32_MAX); }, "abcdef", 0},
+      {"LEFT$(s, -1)", [&] { return vxs_left(lit("abcdef"), -1); }, "", 0},
+      {"RIGHT$(s, -2^32 + 2)", [&] { return vxs_right(lit("abcdef"), 2 - big); }, "", 5},
+      {"RIGHT$(s, 2)", [&] { return vxs_right(lit("abcdef"), 2); }, "ef", 0},
+      {"MID$(s, 2^32 + 2)", [&] { return func_mid(lit("abcdef"), big + 2, 0, 0); }, "", 5},
+      {"MID$(s, 2, 2^32 + 1)", [&] { return func_mid(lit("abcdef"), 2, big + 1, 1); }, "", 5},
+      {"MID$(s, 2, 3)", [&] { return func_mid(lit("abcdef"), 2, 3, 1); }, "bcd", 0},
+  };
+  for (const Case &c : cases) {
+    new_error = 0;
+    EXPECT_EQ(text(c.call()), c.result) << c.what;
+    EXPECT_EQ(new_error, c.error) << c.what;
+  }
+  new_error = 0;
 }
 
 TEST_F(StringOps, LsetRset) {

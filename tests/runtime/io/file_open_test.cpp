@@ -5,8 +5,8 @@
 using FileOpenTest = IoTest;
 
 TEST_F(FileOpenTest, RandomDefaults) {
-  for (int64 len : {0, -1}) {
-    ASSERT_EQ(open("r", 0, 1, 0, 0, len, len ? 1 : 0), 0);
+  {
+    ASSERT_EQ(open("r", 0, 1, 0, 0, 0, 0), 0);
     file_record &r = record(1);
     EXPECT_EQ(r.file_mode, 1);
     EXPECT_EQ(r.record_length, 128);
@@ -29,6 +29,8 @@ TEST_F(FileOpenTest, OpenErrors) {
   } cases[] = {
       {"a", OPEN_RANDOM, 0, 1, 5},
       {"a", OPEN_RANDOM, -2, 1, 5},
+      {"a", OPEN_RANDOM, -1, 1, 5},  // no record is -1 bytes long
+      {"a", OPEN_RANDOM, INT64_MIN, 1, 5},
       {"missing", OPEN_INPUT, 0, 0, 53},
       {"nofolder/missing", OPEN_INPUT, 0, 0, 76},
       {"nofolder/new", OPEN_OUTPUT, 0, 0, 76},
