@@ -28,6 +28,10 @@ void net_init() {
     unsigned long long v = strtoull(limit, nullptr, 10);
     if (v > 0 && v <= ((uint64)1 << 30)) tcp_message_limit = v;
   }
+  if (const char *limit = getenv("ZELV_TCP_PENDING_LIMIT")) {
+    unsigned long long v = strtoull(limit, nullptr, 10);
+    if (v > 0) tcp_pending_limit = v;
+  }
 }
 
 static int32 handle_pool_new() {
@@ -196,18 +200,42 @@ uint64 tcp_receive_limit() {
   return limit > 0x7FFFFFFFu ? 0x7FFFFFFFu : limit;
 }
 
-// Room for at least `total` bytes: the capacity doubles from 1,024.
+// Every buffer may hold 64 KiB of its own; what the buffers hold beyond that is
+// bounded all together, so that many peers each sending most of a large message
+// cannot take all the memory.
+uint64 tcp_pending_limit = (uint64)256 << 20;
+static const uint64 OWN_ALLOWANCE = 65536;
+static uint64 pending_total = 0;
+static uint64 beyond_allowance(uint64 capacity) { return capacity > OWN_ALLOWANCE ? capacity - OWN_ALLOWANCE : 0; }
+uint64 tcp_pending_total() { return pending_total; }
+
+// Room for at least `total` bytes: the capacity doubles from 1,024. A buffer that
+// the bound keeps from growing marks its connection pool_starved.
 static bool reserve(connection_record &c, uint64 total) {
   if (total <= c.recv_capacity) return true;
   if (total > 0xFFFFFFFFu) return false;
   uint64 capacity = c.recv_capacity ? c.recv_capacity : 1024;
   while (capacity < total) capacity *= 2;
   if (capacity > 0xFFFFFFFFu) capacity = total;
+  uint64 more = beyond_allowance(capacity) - beyond_allowance(c.recv_capacity);
+  if (more > tcp_pending_limit - (pending_total < tcp_pending_limit ? pending_total : tcp_pending_limit)) {
+    c.pool_starved = 1;
+    return false;
+  }
   uint8 *grown = (uint8 *)realloc(c.recv_buffer, (size_t)capacity);
   if (!grown) return false;
   c.recv_buffer = grown;
   c.recv_capacity = (uint32)capacity;
+  pending_total += more;
   return true;
+}
+
+void tcp_drop_received(int32 index) {
+  connection_record &c = connection_table[(size_t)index];
+  pending_total -= beyond_allowance(c.recv_capacity);
+  free(c.recv_buffer);
+  c.recv_buffer = nullptr;
+  c.recv_count = c.recv_capacity = 0;
 }
 
 void tcp_receive(int32 index, uint64 need) {
@@ -215,6 +243,7 @@ void tcp_receive(int32 index, uint64 need) {
   if (c.connection_lost) return;
   uint64 limit = tcp_receive_limit();
   if (need > limit) limit = need > 0xFFFFFFFFu ? 0xFFFFFFFFu : need;
+  c.pool_starved = 0;
   while (c.recv_count < limit) {
     int ready = SDLNet_CheckSockets(c.tcp_socket_set, 0);
     if (ready < 0) {
@@ -244,6 +273,8 @@ void tcp_consume(int32 index, uint64 count) {
   connection_record &c = connection_table[(size_t)index];
   if (count >= c.recv_count) {
     c.recv_count = 0;
+    // A large buffer left empty goes back to the pool.
+    if (c.recv_capacity > OWN_ALLOWANCE) tcp_drop_received(index);
     return;
   }
   memmove(c.recv_buffer, c.recv_buffer + count, (size_t)(c.recv_count - count));
@@ -269,7 +300,7 @@ void connection_close(int32 handle) {
     SDLNet_FreeSocketSet(c.tcp_socket_set);
   }
   SDLNet_TCP_Close(c.tcp_socket);
-  free(c.recv_buffer);
+  tcp_drop_received(index);
   memset(&c, 0, sizeof c);
   handle_pool_free(index);
 }

@@ -43,7 +43,7 @@ void connection_print(int32 handle, const uint8 *text, int64 length, int32 trail
 // is dropped, nothing more is taken from it, and the read raises an error.
 static void refuse_peer(int32 index, int32 code) {
   connection_record &c = connection_table[(size_t)index];
-  c.recv_count = 0;
+  tcp_drop_received(index);
   c.connection_lost = 1;
   error(code == TCP_MESSAGE_TOO_LARGE ? 6 : 75);
 }
@@ -70,7 +70,10 @@ static int32 take_message(int32 handle, int32 *index_out, std::string *message, 
     return FAILED_EMPTY;
   }
   int32 result = tcp_message_take(c.recv_buffer, c.recv_count, message, consumed);
-  if (result == TCP_MESSAGE_INCOMPLETE && c.recv_count >= tcp_receive_limit()) result = TCP_MESSAGE_TOO_LARGE;
+  // A message that cannot grow any more is refused as one too large: it passes the
+  // buffer's limit, or the buffers of all connections together hold all they may.
+  if (result == TCP_MESSAGE_INCOMPLETE && (c.recv_count >= tcp_receive_limit() || c.pool_starved))
+    result = TCP_MESSAGE_TOO_LARGE;
   if (result == TCP_MESSAGE_INVALID || result == TCP_MESSAGE_TOO_LARGE) refuse_peer(index, result);
   if (result != TCP_MESSAGE_COMPLETE) {
     message->clear();
@@ -156,7 +159,7 @@ bool connection_get_all(int32 handle, std::string *bytes) {
   tcp_receive(index);
   connection_record &c = connection_table[(size_t)index];
   bytes->assign((const char *)c.recv_buffer, c.recv_count);
-  c.recv_count = 0;
+  tcp_consume(index, c.recv_count);
   c.input_state = 0;
   return true;
 }

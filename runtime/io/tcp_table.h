@@ -23,6 +23,7 @@ struct connection_record {
   uint8 *recv_buffer;               // received, not yet consumed, oldest first
   uint32 recv_count;
   uint32 recv_capacity;
+  uint8 pool_starved;  // the last receive stopped: the buffers together hold all they may
 };
 
 // One type byte per index ever issued; the records at the same indices.
@@ -45,5 +46,12 @@ void tcp_send(int32 index, const void *bytes, uint64 length);
 void tcp_consume(int32 index, uint64 count);
 // Puts bytes back in front of the received ones.
 bool tcp_unread(int32 index, const uint8 *bytes, uint64 length);
+// Drops every received byte and gives the buffer's memory back.
+void tcp_drop_received(int32 index);
+// What the receive buffers hold beyond each one's own first 64 KiB, all together.
+// Past tcp_pending_limit (ZELV_TCP_PENDING_LIMIT) a buffer does not grow and its
+// receive sets pool_starved.
+extern uint64 tcp_pending_limit;
+uint64 tcp_pending_total();
 // Starts the network library once.
 void net_init();

@@ -271,17 +271,21 @@ TEST_F(TcpTest, ReceiveBufferGrowsByDoubling) {
   std::string payload(100000, 'q');
   std::string frame = std::string("\x07\xa0\x86\x01\x00", 5) + payload;
   std::thread sender([&] { peer.send(frame); });
-  std::string s;
-  for (int i = 0; i < 400 && s.empty(); i++) {
-    s = input_string(a);
-    revert_input_check();
-    if (s.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  connection_record &r = connection_table[(size_t)(-1 - a)];
+  for (int i = 0; i < 400 && r.recv_count < frame.size(); i++) {
+    func__connected(a);  // takes what has arrived
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   sender.join();
-  EXPECT_TRUE(s == payload) << s.size();
-  uint32 capacity = connection_table[(size_t)(-1 - a)].recv_capacity;
+  uint32 capacity = r.recv_capacity;
   EXPECT_EQ(capacity & (capacity - 1), 0u) << capacity;  // 1,024 doubled
   EXPECT_GE(capacity, 100005u);
+  std::string s = input_string(a);
+  revert_input_check();
+  EXPECT_TRUE(s == payload) << s.size();
+  // Once read, a buffer beyond 64 KiB goes back.
+  EXPECT_EQ(r.recv_capacity, 0u);
+  EXPECT_EQ(tcp_pending_total(), 0u);
 }
 
 TEST_F(TcpTest, ManyOpenDescriptorsRefuseNewConnections) {
@@ -309,4 +313,57 @@ TEST_F(TcpTest, ManyOpenDescriptorsRefuseNewConnections) {
   peer.send(std::string("\x02hi", 3));
   EXPECT_EQ(input_string(a), "hi");
   revert_input_check();
+}
+
+// Peers that each announce a large message and hold back its last byte hold
+// memory together only up to the pending limit: past it, the next one is refused
+// as a message too large would be, and the others are still served.
+TEST_F(TcpTest, PartialMessagesTogetherStayWithinThePendingLimit) {
+  uint64 oldlimit = tcp_pending_limit;
+  tcp_pending_limit = 600000;  // one 300,000-byte message's buffer fits, two do not
+  std::string payload(300000, 'p');
+  std::string frame = std::string("\x07\xe0\x93\x04\x00", 5) + payload;
+  std::string partial = frame.substr(0, frame.size() - 1);
+  RawPeer first(port), second(port);
+  int32 a = accept_raw(first), b = accept_raw(second);
+  ASSERT_NE(a, 0);
+  ASSERT_NE(b, 0);
+  auto take_all = [](int32 h, size_t count) {
+    connection_record &r = connection_table[(size_t)(-1 - h)];
+    for (int i = 0; i < 400 && r.recv_count < count && !r.pool_starved; i++) {
+      func__connected(h);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  first.send(partial);
+  take_all(a, partial.size());
+  EXPECT_EQ(connection_table[(size_t)(-1 - a)].recv_count, partial.size());
+  second.send(partial);
+  take_all(b, partial.size());
+  EXPECT_LE(tcp_pending_total(), tcp_pending_limit);
+
+  std::string s = "old";
+  file_input_string_bytes(b, &s);
+  revert_input_check();
+  EXPECT_EQ(take_error(), 6);
+  EXPECT_EQ(s, "");
+  EXPECT_EQ(func__connected(b), 0);
+  EXPECT_EQ(connection_table[(size_t)(-1 - b)].recv_capacity, 0u);
+
+  // The first peer's message completes and is read whole.
+  first.send(frame.substr(frame.size() - 1));
+  take_all(a, frame.size());
+  EXPECT_TRUE(input_string(a) == payload);
+  revert_input_check();
+  EXPECT_EQ(take_error(), 0);
+  EXPECT_EQ(tcp_pending_total(), 0u);
+  // And a new peer's small message still gets through.
+  int32 c = client();
+  int32 d = accept();
+  print(c, "still serving", 0, 0, 1);
+  wait_readable(d);
+  EXPECT_EQ(input_string(d), "still serving");
+  revert_input_check();
+  for (int32 h : {a, b, c, d}) sub_close(h, 1);
+  tcp_pending_limit = oldlimit;
 }
