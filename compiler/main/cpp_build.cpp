@@ -102,6 +102,7 @@ bool buildexecutable() {
   librarysymbollookup();
   cacheloopvariables(mainmodule.tempfolder);
   runcppbuild();
+  if (buildstate.buildfailed) libraryheadercheck(buildstate.buildlog);
   return buildstate.buildfailed == 0;
 }
 

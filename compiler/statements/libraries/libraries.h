@@ -2,6 +2,7 @@
 // the search for each library's files, the C++ binding of the block's SUB and
 // FUNCTION declarations, and the symbol lookup with nm before the build.
 #pragma once
+#include <map>
 #include <string>
 #include "runtime/core/types.h"
 
@@ -22,6 +23,9 @@ struct LibraryState {
   // What the build line adds for the libraries found: the -Wl,-rpath options and
   // the link files, each a quoted shell word.
   std::string linkoptions, linklibraries;
+  // The routines of blocks that name no library, which only a header the program
+  // already includes can declare: their C names and the lines that declare them.
+  std::map<std::string, int32> headerroutines;
 };
 extern LibraryState libraries;
 
@@ -38,3 +42,6 @@ void compilelibraryroutine(const std::string &upper, const std::string &cased, s
 // After the last pass: lists each recorded library's symbols with nm and completes
 // global.txt and the externtype files; failures are compile errors.
 void librarysymbollookup();
+// After a failed C++ build: a routine of a block without a library that the log
+// shows no header declares is a compile error at the line that declared it.
+void libraryheadercheck(const std::string &buildlog);

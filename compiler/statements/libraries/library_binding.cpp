@@ -172,7 +172,10 @@ void compilelibraryroutine(const std::string &upperin, const std::string &casedi
 
   bool plain = !l.customtypeblock && !l.loadedlibrary && !declarations.dynamicblock;
   bool ignored = !l.namedlibrary && !declarations.dynamicblock;
-  if (ignored) switchprototypes("regsf_ignore.txt", COMPILERFILE_OUTPUT);
+  if (ignored) {
+    switchprototypes("regsf_ignore.txt", COMPILERFILE_OUTPUT);
+    l.headerroutines.emplace(symbol, pass.sourceline);
+  }
   if (l.namedlibrary && plain) {
     std::string k = integertext(tables.symbollookupcount + 1);
     emit(Fragment::Prototypes, "#include \"externtype" + k + ".txt\"");

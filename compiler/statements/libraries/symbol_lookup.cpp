@@ -2,6 +2,7 @@
 // (run with an argument list, its output in internal/temp), and the listing tells
 // whether a routine is a C++ function (one overload only) or a C symbol, which
 // completes global.txt and the externtype file in front of a prototype.
+#include <cctype>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -122,5 +123,32 @@ void librarysymbollookup() {
       }
     }
     if (e.matches == 0) compileerror("Could not find sub/function '" + e.symbol + "' in '" + e.library + "'");
+  }
+}
+
+void libraryheadercheck(const std::string &buildlog) {
+  const std::map<std::string, int32> &routines = libraries.headerroutines;
+  if (routines.empty()) return;
+  // g++ quotes the name with ' or, in a UTF-8 locale, with the sign U+2018.
+  const std::string lquote = "\xE2\x80\x98";
+  for (const std::string &l : readlisting(buildlog)) {
+    size_t at = l.find("error: ");
+    if (at == std::string::npos) continue;
+    at += 7;
+    if (l.compare(at, lquote.size(), lquote) == 0) at += lquote.size();
+    else if (at < l.size() && l[at] == '\'')
+      at++;
+    else
+      continue;
+    if (l.compare(at, 2, "::") == 0) at += 2;
+    size_t end = at;
+    while (end < l.size() && (std::isalnum((unsigned char)l[end]) || l[end] == '_')) end++;
+    std::string name = l.substr(at, end - at), rest = l.substr(end);
+    if (rest.find("was not declared") == std::string::npos && rest.find("has not been declared") == std::string::npos)
+      continue;
+    auto r = routines.find(name);
+    if (r == routines.end()) continue;
+    reportatline(r->second);
+    compileerror("No header declares '" + name + "': name its library in DECLARE LIBRARY");
   }
 }
