@@ -130,8 +130,10 @@ int32 runtime_main(int32 argc, char **argv) {
 
   // Audio starts with the first sound (the mixer's open) and TrueType with the first
   // font (font_load_ttf): a program that uses neither never opens the audio
-  // device or loads their libraries.
-  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_CDROM) < 0) {
+  // device or loads their libraries. SDL's timers (a thread of their own) and its
+  // CD-ROM part (a scan of the mount tables) serve nothing here: SDL_GetTicks
+  // counts without them.
+  if (SDL_Init(SDL_INIT_VIDEO) < 0) {
     std::fprintf(stderr, "Unable to init SDL: %s\n", SDL_GetError());
     std::exit(100);
   }
