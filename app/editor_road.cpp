@@ -76,6 +76,9 @@ bool editorresult(int32 result) {
   return false;
 }
 
+// Input the editor must answer at once: a key, a window close, the program's end.
+bool editorinputwaiting() { return bios_ring_room() < 15 || (exit_requests & 1) || stop_program; }
+
 }  // namespace
 
 void editorroad() {
@@ -88,6 +91,8 @@ void editorroad() {
     return;
   }
   c.editormode = 1;
+  // Typing never waits for the check: a check in hand is left for the key.
+  compilesetinterrupt(editorinputwaiting);
   compilesetanswer(m.commandlinefile.empty() ? "" : editorrequestof(REQUEST_LOAD, m.commandlinefile));
   for (;;) {
     c.editorrequest = compileanswer();

@@ -24,6 +24,10 @@ std::string freeoutputname(const std::string &base, const std::string &extension
 // Builds the checked program into name + the executable extension; false (with
 // REQUEST_COMPILEERROR as the answer) when the build failed.
 bool compilebuild(const std::string &name);
+// While a step of a check runs, inputwaiting is asked now and then; when it
+// says true the step ends at once with REQUEST_CHECKSTOPPED as its answer, and
+// nothing of the check stands (the next check starts from the first line).
+void compilesetinterrupt(bool (*inputwaiting)());
 // The answer of the last step, taken (the next step starts without one).
 std::string compileanswer();
 // Sets the answer: what the caller of the steps hands on instead of one.

@@ -10,7 +10,9 @@
 #include "compiler/decl/decl.h"
 #include "compiler/statements/statements.h"
 #include "compiler/main/prepass.h"
+#include "compiler/source/check_interrupt.h"
 #include "compiler/source/source.h"
+#include <new>
 #include "runtime/runtime.h"
 
 namespace {
@@ -38,14 +40,23 @@ void editorfurtherpass() {
 }
 
 // A step of the check: a compile error or a failure of the compiler becomes
-// the answer.
+// the answer, and so does input that waits for the caller (the step is left).
 template <class F> void checkstep(F step) {
+  struct Armed {
+    Armed() { checkinterruptarmed = checkinterruptpoll != nullptr; }
+    ~Armed() { checkinterruptarmed = false; }
+  } armed;
   try {
     step();
   } catch (const CompileError &) {
     compileerrorexit(compiler.compileerrormessage);
   } catch (const InternalCompilerError &e) {
     internalcompilererror(e.err, e.place);
+  } catch (const CheckInterrupted &) {
+    editorexchange.pendingrequest = editorrequestof(REQUEST_CHECKSTOPPED);
+  } catch (const std::bad_alloc &) {
+    // A line too large to compile is its error, not the end of the editor.
+    compileerrorexit("Out of memory");
   }
 }
 
@@ -127,6 +138,8 @@ std::string compileanswer() {
 }
 
 void compilesetanswer(const std::string &answer) { editorexchange.pendingrequest = answer; }
+
+void compilesetinterrupt(bool (*inputwaiting)()) { checkinterruptpoll = inputwaiting; }
 
 void consolepasses() {
   for (;;) {

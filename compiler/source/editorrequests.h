@@ -14,6 +14,7 @@ enum : int32 {
   REQUEST_GIVENLINE = 10,      // the next line of an included file follows
   REQUEST_BUILT = 11,          // the executable is built
   REQUEST_NEWNAME = 12,        // the executable takes the name that follows
+  REQUEST_CHECKSTOPPED = 13,   // the check was left for waiting input; it starts again
   REQUEST_CONTINUATION = 100,  // the line after one that ends in "_"
   REQUEST_EDITORERROR = 255    // a run-time failure inside the editor
 };

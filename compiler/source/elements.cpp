@@ -2,6 +2,7 @@
 // source line long and carry no index.
 #include "compiler/source/elements.h"
 #include <vector>
+#include "compiler/source/check_interrupt.h"
 #include "compiler/source/compileerror.h"
 #include "compiler/state/state.h"
 
@@ -34,6 +35,7 @@ int32 elementcount(const std::string &list) {
 }
 
 std::string elementat(const std::string &list, int32 i) {
+  checkinterrupt();
   if (list.empty() || i < 1) return "";
   char s = sep();
   size_t p = 0;
@@ -61,11 +63,13 @@ std::string ElementIndex::at(int32 i) const {
 }
 
 std::string ElementIndex::at(const std::string &list, int32 i) {
+  checkinterrupt();
   if (!ready || list.size() != indexed.size() || list != indexed) reset(list);
   return at(i);
 }
 
 std::string elementatquoted(const std::string &list, int32 i) {
+  checkinterrupt();
   if (list.empty() || i < 1) return "";
   char s = sep();
   size_t p = 0;

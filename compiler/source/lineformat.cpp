@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include "compiler/source/basicstr.h"
+#include "compiler/source/check_interrupt.h"
 #include "compiler/source/compileerror.h"
 #include "compiler/state/state.h"
 #include "compiler/source/linescan.h"
@@ -188,6 +189,7 @@ std::string lineformat(std::string &line) {
     s.n = bas::len(s.a);
     s.i = 1;
     while (s.i < s.n && !s.ended) {
+      checkinterrupt();
       int c = s.at(s.i);
       if (c == 34) scanstring(s);
       else if (isdigitcode(c) || (c == '.' && isdigitcode(s.at(s.i + 1))))

@@ -38,6 +38,10 @@ struct EditorHost {
   virtual void font(int32 handle) = 0;                                   // _FONT handle
   virtual void freefont(int32 handle) = 0;                               // _FREEFONT handle
   virtual void mapunicode(int32 code, int32 codepoint) = 0;              // _MAPUNICODE codepoint TO code
+  // The cell of a font (_FONTWIDTH, _FONTHEIGHT), and the largest window in
+  // pixels: the display's size, or a bound of our own where none is known.
+  virtual void fontcell(int32 handle, int32 &width, int32 &height) = 0;
+  virtual void windowlimit(int32 &width, int32 &height) = 0;
 
   // Input, time and the window.
   virtual std::string inkey() = 0;        // INKEY$
@@ -90,6 +94,8 @@ class RuntimeHost : public EditorHost {
   void font(int32 handle) override;
   void freefont(int32 handle) override;
   void mapunicode(int32 code, int32 codepoint) override;
+  void fontcell(int32 handle, int32 &width, int32 &height) override;
+  void windowlimit(int32 &width, int32 &height) override;
   std::string inkey() override;
   int32 inp60() override;
   int32 keyboardflags() override;
@@ -222,6 +228,7 @@ struct Editor {
 
   // The background check.
   int32 checkrunning = 0, checkline = 0;
+  int32 checkstopped = 0;  // the check was left for input and starts again on a quiet pass
   std::string checktext;
   int32 runrequested = 0;
   std::string pendinglayout;
@@ -296,6 +303,9 @@ bool applypendinglayout(Editor &ed);
 int32 feednextline(Editor &ed);
 // Result 2: a new check from line 1 (the check side of the change handler).
 int32 startcheck(Editor &ed);
+// Result 2 for a check that was left for input: the same check again from line
+// 1; a run asked for stays asked.
+int32 restartcheck(Editor &ed);
 // Status rows H - 3 to H - 1.
 void clearstatusrows(Editor &ed);
 void showstatustext(Editor &ed, const std::string &text);  // from row H - 3, column 2
@@ -337,6 +347,8 @@ void readoptions(Editor &ed);
 void applyscreensize(Editor &ed);
 // WIDTH alone, 80 x 25 when the size cannot be had.
 void applywindowsize(Editor &ed);
+// The most columns and rows of a font's cells that the largest window holds.
+void largestscreen(Editor &ed, int32 font, int32 &columns, int32 &rows);
 void applycodepage(Editor &ed);
 // The custom font of a fresh settings file, and the one put back when a font cannot be loaded.
 constexpr const char *DEFAULTFONTFILE = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";

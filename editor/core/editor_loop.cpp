@@ -231,6 +231,7 @@ int32 editorloop(Editor &ed) {
       }
       if (!call.inputseen) {
         if (ed.checkrunning && call.feedpending) return feednextline(ed);
+        if (ed.checkstopped) return restartcheck(ed);
         h.limit(16);
         continue;
       }

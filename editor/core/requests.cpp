@@ -172,6 +172,11 @@ bool handlerequest(Editor &ed, int32 &result) {
       call.checkfailed = 1;
       ed.runrequested = 0;
       break;
+    case REQUEST_CHECKSTOPPED:
+      ed.checkrunning = 0;
+      ed.checkstopped = 1;
+      call.skipredraw = 1;
+      break;
     case REQUEST_GIVENLINE:
       call.skipredraw = 1;
       call.feedpending = 1;
@@ -246,8 +251,13 @@ int32 feednextline(Editor &ed) {
 
 int32 startcheck(Editor &ed) {
   if (ed.pendingguard) ed.pendingguard--;
-  ed.pendinglayoutline = 0;
   ed.runrequested = 0;
+  return restartcheck(ed);
+}
+
+int32 restartcheck(Editor &ed) {
+  ed.checkstopped = 0;
+  ed.pendinglayoutline = 0;
   ed.checkrunning = 1;
   ed.checktext = buffergetline(ed, 1);
   ed.checklinetext = ed.checktext;

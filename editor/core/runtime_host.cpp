@@ -189,6 +189,18 @@ void RuntimeHost::freefont(int32 handle) {
   sub__freefont(handle);
   checked();
 }
+void RuntimeHost::fontcell(int32 handle, int32 &width, int32 &height) {
+  width = func__fontwidth(handle, 1);
+  height = func__fontheight(handle, 1);
+  checked();
+}
+// Without a display (the dummy driver) the bound holds 999 x 999 cells of the
+// built-in font, no more.
+void RuntimeHost::windowlimit(int32 &width, int32 &height) {
+  if (window_desktop_size(&width, &height) && width > 0 && height > 0) return;
+  width = 8000;
+  height = 16000;
+}
 void RuntimeHost::mapunicode(int32 code, int32 codepoint) {
   sub__mapunicode(codepoint, code);
   checked();

@@ -130,26 +130,52 @@ void applywindowsize(Editor &ed) {
   }
 }
 
+void largestscreen(Editor &ed, int32 font, int32 &columns, int32 &rows) {
+  int32 w = 0, h = 0, cw = 0, ch = 0;
+  ed.host->windowlimit(w, h);
+  ed.host->fontcell(font, cw, ch);
+  columns = cw > 0 ? w / cw : 0;
+  rows = ch > 0 ? h / ch : 0;
+}
+
+// The stored size and font, or 80 x 25 with the built-in font when the font
+// cannot be loaded or the window cannot hold the size in its cells: a setting
+// that cannot start never keeps the editor from starting.
 void applyscreensize(Editor &ed) {
   EditorHost &h = *ed.host;
+  int32 handle = 16;
+  if (ed.customfont) {
+    try {
+      handle = h.loadfont(ed.fontfile, ed.fontrowheight);
+    } catch (const EditorRuntimeError &) {
+      handle = -1;
+    }
+  }
+  int32 columns = 0, rows = 0;
+  if (handle > 0) largestscreen(ed, handle, columns, rows);
+  if (handle <= 0 || ed.editorwidth > columns || ed.editorheight > rows) {
+    if (handle > 0 && handle != 16) h.freefont(handle);
+    handle = 16;
+    ed.editorwidth = 80;
+    ed.editorheight = 25;
+  }
   applywindowsize(ed);
   h.font(16);
-  if (!ed.customfont) return;
-  int32 handle = -1;
-  try {
-    handle = h.loadfont(ed.fontfile, ed.fontrowheight);
-    if (handle > 0) h.font(handle);
-  } catch (const EditorRuntimeError &) {
-    handle = -1;
+  if (handle != 16) {
+    try {
+      h.font(handle);
+      ed.fonthandle = handle;
+      return;
+    } catch (const EditorRuntimeError &) {
+      h.freefont(handle);
+      h.font(16);
+    }
   }
-  if (handle <= 0) {
+  if (ed.customfont) {
     ed.customfont = 0;
     ed.fontfile = DEFAULTFONTFILE;
     ed.fontrowheight = 21;
-    h.font(16);
-    return;
   }
-  ed.fonthandle = handle;
 }
 
 void applycodepage(Editor &ed) {

@@ -2,6 +2,7 @@
 // built-in one or a fixed-width TrueType file at a row height, stored at bytes
 // 7 to 1038 of the settings file.
 #include "editor/dialogs/dialogs.h"
+#include <algorithm>
 
 namespace {
 
@@ -61,8 +62,19 @@ int32 displaydialog(Editor &ed) {
   if (name != ed.fontfile) changed = true;
   bool reload = custom.selected == 1 && changed;
   int32 loaded = 0;
+  auto holds80x25 = [&](int32 font) {
+    int32 columns = 0, rows = 0;
+    largestscreen(ed, font, columns, rows);
+    return columns >= 80 && rows >= 25;
+  };
   if (reload) {
     loaded = h.loadfont(name, rowheight);
+    // A font whose 80 x 25 cells the largest window cannot hold is refused as
+    // one that cannot be loaded.
+    if (loaded > 0 && !holds80x25(loaded)) {
+      h.freefont(loaded);
+      loaded = -1;
+    }
     if (loaded > 0) {
       try {
         h.font(loaded);
@@ -79,7 +91,11 @@ int32 displaydialog(Editor &ed) {
   }
   if (switchedoff || (reload && loaded <= 0)) h.font(16);
 
-  int32 width = fieldvalue(c[1], 80, 999), height = fieldvalue(c[2], 25, 999);
+  // No more cells than the largest window holds in the font now in use.
+  int32 columns = 0, rows = 0;
+  largestscreen(ed, custom.selected ? (reload ? loaded : ed.fonthandle) : 16, columns, rows);
+  int32 width = fieldvalue(c[1], 80, std::max(80, std::min(999, columns)));
+  int32 height = fieldvalue(c[2], 25, std::max(25, std::min(999, rows)));
   int32 customfont = custom.selected ? 1 : 0;
   std::string fontfile = name.substr(0, OPTION_FONTFILESIZE), padded = fontfile;
   padded.resize(OPTION_FONTFILESIZE, ' ');
