@@ -38,6 +38,7 @@ int32 downloadfile(const std::string &address, const std::string &file) {
   screenprint("Downloading \"" + address + "\"", true);
   int32 reconnects = 0;
   std::string host = addresshost(address);
+  double started = clockseconds();
   for (;;) {
     screenprint("[" + std::string(BARSTEPS, ' ') + "]", false);
     screenlocate(screenrow(), 2);
@@ -75,7 +76,11 @@ int32 downloadfile(const std::string &address, const std::string &file) {
         while (!keytext().empty()) {
         }
       }
-      if (hintshown && keytext() == "\x1b") {
+      // Past the hint, a download that stays silent, or one that takes too long
+      // however it trickles, ends as Esc would end it: no wait is without end.
+      bool giveup = (hintshown && silent > updatesettings.giveupseconds) ||
+                    secondssince(started) > updatesettings.downloadseconds;
+      if (giveup || (hintshown && keytext() == "\x1b")) {
         screenendline();
         closeserver(handle);
         return 0;

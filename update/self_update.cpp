@@ -31,7 +31,9 @@ void selfupdate(UpdateUser &user, UpdateMode mode, const UpdateCaller &caller) {
 }
 
 void Updater::run() {
-  if (!newversion()) {
+  // The list that names the version is not signed: only a plain name goes into a
+  // request path.
+  if (!plainversionname(published) || !newversion()) {
     if (mode == UPDATE_COMMAND) message("Update", "No new updates available.");
     return;
   }
@@ -118,6 +120,7 @@ bool Updater::fetchlist() {
     }
     new_error = 0;
     if (!failuredialogue()) {
+      removetemporaries();
       if (mode == UPDATE_AFTERERROR) endprogram();
       return false;
     }
@@ -132,7 +135,7 @@ bool Updater::acceptlist(const std::string &packed, const std::string &signature
   if (!verifyrelease(updatesettings.publisherkey, published, signature, packed, s)) return false;
   std::string recorded = readwhole(RELEASEFILE);
   uint64 last = recorded.empty() ? 0 : std::strtoull(recorded.c_str(), nullptr, 10);
-  if (s.release < last) return false;
+  if (s.release <= last) return false;  // only a newer release than the last installed
   if (decompress(packed, text) != UNPACK_OK) return false;
   int32 entry = 0;
   for (const ChecksumLine &l : checksumlines(text)) {
@@ -141,7 +144,6 @@ bool Updater::acceptlist(const std::string &packed, const std::string &signature
     if (!updatenameok(l.name) || !s.hash(entry)) return false;
   }
   statement = s;
-  if (s.release > last) writewhole(RELEASEFILE, std::to_string(s.release));
   return true;
 }
 
@@ -206,6 +208,7 @@ void Updater::pass() {
       closefile(1);
       closefile(10);
       killfile("setup.bat");
+      removetemporaries();
       if (mode == UPDATE_AFTERERROR) endprogram();
       return;
     }
@@ -224,8 +227,8 @@ bool Updater::fetchentry(const std::string &name, const std::string &sum, int32 
     if (downloadfile(updatesettings.host + "/" + published + "/" + std::to_string(entry) + ".z", "") == -1 &&
         decompress(downloadbody, bytes) == UNPACK_OK && std::to_string(bytechecksum(bytes)) == sum &&
         statement.hash(entry) && sha256bytes(bytes) == *statement.hash(entry)) {
-      writewhole(binfile(entry), bytes);
-      return true;
+      if (writewhole(binfile(entry), bytes)) return true;
+      print("The file could not be written (is the disk full?)");
     }
     new_error = 0;
     if (!failuredialogue()) return false;
@@ -243,10 +246,17 @@ void Updater::scriptlines(int32 entry, const std::string &name) {
 void Updater::finish(bool fetched, bool listchanged) {
   std::string u = UPDATEFOLDER;
   if (fetched) {
-    writelist(updatefile("chksums.tmp"));
-    writewhole(updatefile("update.tmp"), published);
+    // The release record and the version are the script's last copies, so both
+    // are raised only once every file of the release is in place.
+    int32 before = updateerror;
+    updateerror = 0;
+    bool written = writelist(updatefile("chksums.tmp"));
+    written = writewhole(updatefile("release.tmp"), std::to_string(statement.release)) && written;
+    written = writewhole(updatefile("update.tmp"), published) && written;
     putline(10, "copy " + u + "chksums.tmp " + u + "chksums.txt");
     putline(10, "del " + u + "chksums.tmp");
+    putline(10, "copy " + u + "release.tmp " + u + "release.txt");
+    putline(10, "del " + u + "release.tmp");
     putline(10, "copy " + u + "update.tmp " + u + "update.txt");
     putline(10, "del " + u + "update.tmp");
     if (editormode()) putline(10, "start " + caller.executable);
@@ -254,6 +264,21 @@ void Updater::finish(bool fetched, bool listchanged) {
     closefile(10);
     sub_close(0, 0);
     trap();
+    written = written && !updateerror;
+    updateerror |= before;
+    if (!written) {
+      killfile("setup.bat");
+      removetemporaries();
+      if (editormode()) {
+        guarded([&] { user.showpage(); });
+        message("Update", "The update could not be written (is the disk full?); nothing was changed.");
+      } else {
+        print("The update could not be written (is the disk full?); nothing was changed.");
+      }
+      updateerror = 1;
+      if (mode == UPDATE_AFTERERROR) endprogram();
+      return;
+    }
     if (mode == UPDATE_AFTERBUILD && caller.buildfailed && *caller.buildfailed) {
       print("C++ COMPILATION FAILED!");
       try {
@@ -281,6 +306,8 @@ void Updater::finish(bool fetched, bool listchanged) {
         if (emptied) user.restartfailed();
       } catch (const UpdateUserFailed &) {
       }
+      killfile("setup.bat");
+      removetemporaries();
       updateerror = 1;
       return;
     }
@@ -290,6 +317,7 @@ void Updater::finish(bool fetched, bool listchanged) {
   killfile("setup.bat");
   if (listchanged) writelist(updatefile("chksums.txt"));
   writewhole(updatefile("update.txt"), published);
+  writewhole(RELEASEFILE, std::to_string(statement.release));
   killfile(updatefile("chksums.tmp"));
   if (editormode()) {
     guarded([&] { user.showpage(); });
@@ -297,4 +325,15 @@ void Updater::finish(bool fetched, bool listchanged) {
   }
   if (mode == UPDATE_AFTERBUILD) compilationfailed();
   if (mode == UPDATE_AFTERERROR) endprogram();
+}
+
+// What a run that installs nothing leaves behind: the list, release and version
+// files written for the script. The checked entries in the downloads folder stay.
+void Updater::removetemporaries() {
+  for (const char *name : {"chksums.tmp", "release.tmp", "update.tmp"}) {
+    int32 before = updateerror;
+    if (path_exists_bytes(updatefile(name), false)) killfile(updatefile(name));
+    new_error = 0;
+    updateerror = before;
+  }
 }

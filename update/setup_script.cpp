@@ -1,14 +1,16 @@
 // The setup script on Linux: the lines that the updater writes ("setup.bat") are
 // read back, checked whole and applied with file operations, never through a
 // shell. The script runs in a process of its own that outlives the system, so
-// that what it replaces is no longer in use.
+// that what it replaces is no longer in use. It installs all or nothing: every
+// copy is written beside its target first, and only when all of them are whole
+// are they renamed over their targets, the version file last.
 #include "update/update.h"
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <map>
+#include <set>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -103,6 +105,9 @@ void makefolders(const std::string &path) {
   }
 }
 
+// Where a copy is written until every copy of the script is whole.
+std::string besidename(const std::string &target) { return target + ".zelvnew"; }
+
 bool copyfile(const std::string &from, const std::string &to, mode_t mode) {
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
@@ -118,7 +123,7 @@ bool copyfile(const std::string &from, const std::string &to, mode_t mode) {
       break;
     }
     for (ssize_t done = 0; ok && done < n;) {
-      ssize_t w = write(out, buffer + done, (size_t)(n - done));
+      ssize_t w = setupwrite(out, buffer + done, (size_t)(n - done));
       if (w < 0 && errno == EINTR) continue;
       if (w <= 0) ok = false;
       else
@@ -127,47 +132,86 @@ bool copyfile(const std::string &from, const std::string &to, mode_t mode) {
   }
   if (out >= 0) {
     fchmod(out, mode);
+    if (ok && fsync(out) != 0) ok = false;
     if (close(out) != 0) ok = false;
   }
   close(in);
   return ok;
 }
 
-void applyscript(const std::vector<SetupStep> &steps) {
-  // A file deleted and then copied again keeps its permissions (an executable
-  // stays one); a new file gets the usual ones.
-  std::map<std::string, mode_t> modes;
+void wait(double seconds) {
+  timespec t{(time_t)seconds, (long)((seconds - (double)(time_t)seconds) * 1e9)};
+  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
+}
+
+// The failure, where the user sees it: standard error (the terminal zelv was
+// started from, if any) and the setup's log in the update folder.
+void reportfailure(const std::string &text) {
+  std::string line = "Update not installed: " + text + "; the installed files and version are unchanged.\n";
+  if (write(2, line.data(), line.size()) < 0) {
+  }
+  int f = open("./internal/update/setup.log", O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (f >= 0) {
+    if (write(f, line.data(), line.size()) < 0) {
+    }
+    close(f);
+  }
+}
+
+// Folders first; then every copy beside its target, with the permissions the
+// target has (an executable stays one) or the usual ones; only when all are whole
+// are they renamed over their targets in the script's order (the version file is
+// the script's last copy); then the deletions, of which those naming a copy's
+// target are done by its rename. Any failed copy removes the copies made, the
+// script's temporary files and the script, and replaces nothing.
+int32 applyscript(const std::vector<SetupStep> &steps) {
+  std::set<std::string> targets;
+  for (const SetupStep &s : steps)
+    if (s.kind == SetupStep::COPY) targets.insert(s.to);
+  std::vector<const SetupStep *> copies;
+  std::string failed;
   for (const SetupStep &s : steps) {
+    if (!failed.empty()) break;
     struct stat st;
     switch (s.kind) {
-      case SetupStep::WAIT: {
-        double w = updatesettings.setupwaitseconds;
-        timespec t{(time_t)w, (long)((w - (double)(time_t)w) * 1e9)};
-        while (nanosleep(&t, &t) != 0 && errno == EINTR) {
-        }
-        break;
-      }
+      case SetupStep::WAIT: wait(updatesettings.setupwaitseconds); break;
       case SetupStep::MAKEFOLDER: makefolders(s.to); break;
-      case SetupStep::DELETE:
-        // A link is removed itself; what it points to is never touched.
-        if (lstat(s.to.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
-          if (S_ISREG(st.st_mode)) modes[s.to] = st.st_mode & 07777;
-          unlink(s.to.c_str());
-        }
-        break;
       case SetupStep::COPY: {
-        auto m = modes.find(s.to);
-        copyfile(s.from, s.to, m == modes.end() ? 0644 : m->second);
+        mode_t mode = lstat(s.to.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777 : 0644;
+        copies.push_back(&s);
+        if (!copyfile(s.from, besidename(s.to), mode)) failed = s.to + " (" + std::strerror(errno ? errno : EIO) + ")";
         break;
       }
-      case SetupStep::START: {
-        pid_t pid;
-        char *argv[] = {const_cast<char *>(s.to.c_str()), nullptr};
-        posix_spawn(&pid, s.to.c_str(), nullptr, nullptr, argv, environ);
-        break;
-      }
+      case SetupStep::DELETE:
+      case SetupStep::START: break;
     }
   }
+  if (!failed.empty()) {
+    for (const SetupStep *c : copies) unlink(besidename(c->to).c_str());
+    for (const SetupStep &s : steps)
+      if (s.kind == SetupStep::DELETE && !targets.count(s.to) && s.to.size() > 4 &&
+          (s.to.compare(s.to.size() - 4, 4, ".tmp") == 0 || s.to.compare(s.to.size() - 4, 4, ".bat") == 0))
+        unlink(s.to.c_str());
+    reportfailure("could not write " + failed);
+    return 75;
+  }
+  for (const SetupStep *c : copies)
+    if (rename(besidename(c->to).c_str(), c->to.c_str()) != 0) failed = c->to;
+  for (const SetupStep &s : steps) {
+    struct stat st;
+    if (s.kind == SetupStep::DELETE && !targets.count(s.to) && lstat(s.to.c_str(), &st) == 0 &&
+        (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+      unlink(s.to.c_str());  // a link is removed itself; what it points to is never touched
+  }
+  if (!failed.empty()) reportfailure("could not replace " + failed);
+  for (const SetupStep &s : steps)
+    if (s.kind == SetupStep::START) {
+      pid_t pid;
+      char *argv[] = {const_cast<char *>(s.to.c_str()), nullptr};
+      posix_spawn(&pid, s.to.c_str(), nullptr, nullptr, argv, environ);
+    }
+  return failed.empty() ? 0 : 75;
 }
 
 bool readscript(const std::string &script, std::vector<SetupStep> &steps) {
@@ -182,8 +226,7 @@ bool readscript(const std::string &script, std::vector<SetupStep> &steps) {
 int32 runsetupscript(const std::string &script) {
   std::vector<SetupStep> steps;
   if (!readscript(script, steps)) return 53;
-  applyscript(steps);
-  return 0;
+  return applyscript(steps);
 }
 
 int32 startsetupscript(const std::string &script) {
@@ -203,3 +246,4 @@ int32 startsetupscript(const std::string &script) {
 }
 
 int32 (*updatestartsetup)(const std::string &script) = startsetupscript;
+ssize_t (*setupwrite)(int fd, const void *bytes, size_t count) = write;

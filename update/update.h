@@ -13,6 +13,7 @@
 #pragma once
 #include <string>
 #include <exception>
+#include <sys/types.h>
 #include <utility>
 #include <vector>
 #include "runtime/core/types.h"
@@ -66,6 +67,9 @@ struct UpdateSettings {
   std::string publisherkey;         // Ed25519 public key, 64 hexadecimal digits
   double reconnectseconds = 5;      // silence before a download reconnects
   double hintseconds = 20;          // silence before the Esc hint
+  double giveupseconds = 80;        // silence after which a download gives up as Esc would
+  double downloadseconds = 600;     // the longest a download may take, however it trickles
+  double answerseconds = 120;       // the longest wait for a key; then the answer is N
   uint64 bodylimit = 256ull << 20;  // the largest body a download takes
   double setupwaitseconds = 3;      // the setup script's wait before it copies
 };
@@ -77,6 +81,9 @@ void readupdatesettings();
 bool updatesavailable(const std::string &ostag);
 // The address of the update list: the host, "/update2.txt".
 std::string updatelistaddress();
+// A version name that may go into a request path: 1 to 64 letters, digits, ".",
+// "-" and "_" (the list that names it is not signed).
+bool plainversionname(const std::string &name);
 
 // ---------------------------------------------------------------------------
 // HTTP downloads. An address is a host, "/" and a path, without scheme or port.
@@ -214,8 +221,11 @@ void selfupdate(UpdateUser &user, UpdateMode mode, const UpdateCaller &caller);
 // writes, every path inside the installation folder), then applied with file
 // operations, no shell. runsetupscript applies it here and now;
 // startsetupscript hands it to a process of its own that outlives this one.
-// Both give 0, or 53 when the script cannot be read or is refused.
+// Both give 0, or 53 when the script cannot be read or is refused; runsetupscript
+// gives 75 when a file could not be written (nothing was replaced then).
 int32 runsetupscript(const std::string &script);
 int32 startsetupscript(const std::string &script);
 // How the updater starts the script (startsetupscript); tests may replace it.
 extern int32 (*updatestartsetup)(const std::string &script);
+// The setup's writes of the files it installs; tests may replace it (a full disk).
+extern ssize_t (*setupwrite)(int fd, const void *bytes, size_t count);

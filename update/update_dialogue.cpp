@@ -1,6 +1,9 @@
 // How the updater talks to the user: boxes in the editor's modes, console lines
 // and key waits in the console's, all through the caller's UpdateUser.
 #include "update/updater.h"
+#include "update/screen_io.h"
+#include "runtime/core/thread_flags.h"
+#include "runtime/platform/platform.h"
 #include <cctype>
 #include <cstdlib>
 
@@ -9,15 +12,26 @@ void Updater::print(const std::string &text) {
 }
 
 // INKEY$ at most 100 times a second, upper-cased; a question takes only Y or N.
+// The wait is one for a key as INPUT's is (a headless run, or one whose script
+// is used up, gets a window close), and it ends with "N" at that close or after
+// updatesettings.answerseconds.
 std::string Updater::waitkey(bool yesno) {
+  key_wait_begin();
+  double start = clockseconds();
+  std::string answer = "N";
   for (;;) {
     std::string k;
-    if (!guarded([&] { k = user.inkey(); })) return "N";
+    if (!guarded([&] { k = user.inkey(); })) break;
     for (char &c : k) c = (char)std::toupper((unsigned char)c);
-    if (!yesno && !k.empty()) return k;
-    if (k == "Y" || k == "N") return k;
-    if (!guarded([&] { user.limit(100); })) return "N";
+    if ((!yesno && !k.empty()) || k == "Y" || k == "N") {
+      answer = k;
+      break;
+    }
+    if ((exit_requests & 1) || stop_program || secondssince(start) > updatesettings.answerseconds) break;
+    if (!guarded([&] { user.limit(100); })) break;
   }
+  key_wait_end();
+  return answer;
 }
 
 void Updater::afterbox() {

@@ -47,7 +47,7 @@ std::string Updater::readwhole(const std::string &name) {
 }
 
 // OPEN FOR OUTPUT cuts the file to length 0; the bytes go in unchanged in binary mode.
-void Updater::writewhole(const std::string &name, const std::string &bytes) {
+bool Updater::writewhole(const std::string &name, const std::string &bytes) {
   int32 before = updateerror;
   updateerror = 0;
   openfile(3, name, OPEN_OUTPUT);
@@ -60,7 +60,9 @@ void Updater::writewhole(const std::string &name, const std::string &bytes) {
     }
     closefile(3);
   }
+  bool written = !updateerror;
   updateerror |= before;
+  return written;
 }
 
 void Updater::putline(int32 n, const std::string &text) {
@@ -85,8 +87,8 @@ std::string Updater::checksumtext(const std::string &name) {
   return std::to_string(sum);
 }
 
-void Updater::writelist(const std::string &name) {
+bool Updater::writelist(const std::string &name) {
   std::string text;
   for (size_t i = 0; i < names.size(); i++) text += names[i] + "," + sums[i] + "\r\n";
-  writewhole(name, text);
+  return writewhole(name, text);
 }

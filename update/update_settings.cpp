@@ -1,6 +1,7 @@
 // The update settings and the installation's settings file that may name the
 // server and the publisher's key.
 #include "update/update.h"
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 
@@ -41,3 +42,10 @@ bool updatesavailable(const std::string &ostag) {
 }
 
 std::string updatelistaddress() { return updatesettings.host + "/update2.txt"; }
+
+bool plainversionname(const std::string &name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (unsigned char c : name)
+    if (!std::isalnum(c) && c != '.' && c != '-' && c != '_') return false;
+  return name != "." && name != "..";
+}

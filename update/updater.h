@@ -36,12 +36,13 @@ struct Updater {
   void closefile(int32 n);
   int64 filelength(int32 n);
   std::string readwhole(const std::string &name);  // opened for binary as file 3
-  void writewhole(const std::string &name, const std::string &bytes);
+  bool writewhole(const std::string &name, const std::string &bytes);  // false when it failed
   void putline(int32 n, const std::string &text);  // with CR LF
   void killfile(const std::string &name);
   void makefolder(const std::string &name);
   std::string checksumtext(const std::string &name);
-  void writelist(const std::string &name);
+  bool writelist(const std::string &name);
+  void removetemporaries();
 
   // Talk (update_dialogue.cpp).
   bool editormode() const { return mode == UPDATE_BACKGROUND || mode == UPDATE_COMMAND; }

@@ -3,7 +3,10 @@
 // setup script and installed by it; tampered, foreign-signed, badly named and
 // replayed releases install nothing.
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <deque>
+#include <functional>
+#include <unistd.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -48,7 +51,10 @@ struct ConsoleHost : RuntimeHost {
       if (p.find(text) != std::string::npos) return true;
     return false;
   }
-  void limit(double) override {}
+  bool pace = false;  // a real wait between polls, so that time-outs pass
+  void limit(double) override {
+    if (pace) usleep(10000);
+  }
   void print(const std::string &text, bool newline) override {
     lines.push_back(text);
     RuntimeHost::print(text, newline);
@@ -130,7 +136,7 @@ class SelfUpdate : public ::testing::Test {
                                                    "\npublisherkey=" + publisher_keys(key).publichex + "\n");
   }
   // The update list as the background download brings it, then the updater.
-  bool update(int32 mode, int32 autoapply = 1) {
+  bool update(int32 mode, int32 autoapply = 1, const std::function<void()> &afterlist = nullptr) {
     readupdatesettings();
     updateslot = startdownload(updatelistaddress());
     EXPECT_EQ(updateslot, 1);
@@ -140,6 +146,7 @@ class SelfUpdate : public ::testing::Test {
       sub__delay(0.01);
     }
     EXPECT_EQ(downloadslots[1].state, 2);
+    if (afterlist) afterlist();
     UpdateCaller caller;
     caller.autoapply = autoapply;
     // The editor's modes talk through the editor, the console's through the host.
@@ -163,6 +170,14 @@ class SelfUpdate : public ::testing::Test {
     EXPECT_FALSE(fs::exists("sub"));
     EXPECT_EQ(read_file("internal/update/update.txt"), "v1");
     EXPECT_EQ(read_file("internal/update/chksums.txt"), crlf({"a.txt," + sumtext(OLDA), "same.txt," + sumtext(SAME)}));
+    expectnotemporaries();
+  }
+  // Nothing that a run writes for the setup script is left once it has ended.
+  void expectnotemporaries() {
+    for (const char *name : {"chksums.tmp", "release.tmp", "update.tmp"})
+      EXPECT_FALSE(fs::exists(std::string("internal/update/") + name)) << name;
+    for (const char *name : {"a.txt.zelvnew", "sub/b.bin.zelvnew", "internal/update/update.txt.zelvnew"})
+      EXPECT_FALSE(fs::exists(name)) << name;
   }
 };
 std::string SelfUpdate::scriptseen;
@@ -179,6 +194,8 @@ const std::vector<std::string> ENTRYLINES = {
     "del \".\\internal\\update\\downloads\\4.bin\"",
     "copy .\\internal\\update\\chksums.tmp .\\internal\\update\\chksums.txt",
     "del .\\internal\\update\\chksums.tmp",
+    "copy .\\internal\\update\\release.tmp .\\internal\\update\\release.txt",
+    "del .\\internal\\update\\release.tmp",
     "copy .\\internal\\update\\update.tmp .\\internal\\update\\update.txt",
     "del .\\internal\\update\\update.tmp",
 };
@@ -211,6 +228,8 @@ TEST_F(SelfUpdate, SignedReleaseInstalls) {
   EXPECT_FALSE(fs::exists("internal/update/chksums.tmp"));
   EXPECT_FALSE(fs::exists("internal/update/update.tmp"));
   EXPECT_TRUE(fs::is_empty("internal/update/downloads"));
+  EXPECT_EQ(read_file("internal/update/release.txt"), "100");
+  expectnotemporaries();
 
   // The same version again: nothing to do.
   host.lines.clear();
@@ -247,6 +266,7 @@ TEST_F(SelfUpdate, EditorRestartOffersRecoveryOnlyForUnsavedWork) {
     write_file("a.txt", OLDA);
     write_file("internal/update/update.txt", "v1");
     write_file("internal/update/chksums.txt", crlf({"a.txt," + sumtext(OLDA), "same.txt," + sumtext(SAME)}));
+    fs::remove("internal/update/release.txt");  // the installation before the release
     write_file(autosavefilename(ed), "\x01");
     ed.editorunsaved = c.unsaved;
     if (!c.setupstarts) updatestartsetup = [](const std::string &) { return 53; };
@@ -418,6 +438,102 @@ TEST_F(SelfUpdate, ReplayedReleasesAreRefused) {
   EXPECT_EQ(read_file("a.txt"), OLDA);
   EXPECT_FALSE(fs::exists("setup.bat"));
   EXPECT_EQ(read_file("internal/update/update.txt"), "v2");
+}
+
+// A disk that fills up while the setup writes the new files replaces nothing:
+// the old files, lists, release and version stay, and no partial copy is left.
+TEST_F(SelfUpdate, FullDiskDuringSetupChangesNothing) {
+  publish("v2");
+  settings();
+  static size_t room;
+  for (size_t allowed : {(size_t)0, (size_t)100, (size_t)2100, NEWA.size() + NEWB.size() + 10}) {
+    SCOPED_TRACE(allowed);
+    room = allowed;
+    setupwrite = [](int fd, const void *bytes, size_t count) -> ssize_t {
+      if (count > room) {
+        errno = ENOSPC;
+        return -1;
+      }
+      room -= count;
+      return write(fd, bytes, count);
+    };
+    write_file("internal/update/release.txt", "50");
+    scriptstarts = 0;
+    EXPECT_FALSE(update(2));
+    setupwrite = write;
+    EXPECT_EQ(scriptstarts, 1);
+    EXPECT_EQ(read_file("a.txt"), OLDA);
+    EXPECT_FALSE(fs::exists("sub/b.bin"));
+    EXPECT_EQ(read_file("internal/update/update.txt"), "v1");
+    EXPECT_EQ(read_file("internal/update/release.txt"), "50");
+    EXPECT_EQ(read_file("internal/update/chksums.txt"), crlf({"a.txt," + sumtext(OLDA), "same.txt," + sumtext(SAME)}));
+    EXPECT_FALSE(fs::exists("setup.bat"));
+    expectnotemporaries();
+    EXPECT_NE(read_file("internal/update/setup.log").find("Update not installed"), std::string::npos);
+  }
+  // With room enough, the same release installs.
+  EXPECT_TRUE(update(2));
+  EXPECT_EQ(read_file("a.txt"), NEWA);
+  EXPECT_EQ(read_file("internal/update/update.txt"), "v2");
+  EXPECT_EQ(read_file("internal/update/release.txt"), "100");
+}
+
+// A server that stops answering once the list has come, and no key to answer the
+// retry question: every wait ends by its time-out and nothing is installed.
+TEST_F(SelfUpdate, SilentServerAndNoAnswerEndWithinTheirTimeOuts) {
+  publish("v2");
+  settings();
+  updatesettings.reconnectseconds = 0.1;
+  updatesettings.hintseconds = 0.3;
+  updatesettings.giveupseconds = 0.6;
+  updatesettings.answerseconds = 0.5;
+  host.pace = true;
+  double start = func_timer(0.001, 1);
+  EXPECT_FALSE(update(2, 1, [&] { server.stallconnections = 1000; }));
+  EXPECT_LT(func_timer(0.001, 1) - start, 30);
+  EXPECT_TRUE(printed("Retry? (Y/N)"));
+  expectnothinginstalled();
+}
+
+// The version name comes from an unsigned list: one that is not plain makes no
+// request at all.
+TEST_F(SelfUpdate, VersionNameMustBePlain) {
+  publish("v2");
+  settings();
+  for (const char *name : {"v2\r\n", "v2\r\nHost: elsewhere", "../v2", "v 2", "v2/", ""}) {
+    SCOPED_TRACE(name);
+    server.files["/update2.txt"] = name;
+    size_t before = server.requests().size();
+    host.lines.clear();
+    EXPECT_FALSE(update(2));
+    EXPECT_EQ(server.requests().size(), before + 1);  // the list only
+    EXPECT_FALSE(printed("Update available!"));
+    expectnothinginstalled();
+  }
+}
+
+// Only a release numbered above the last one installed is taken, and a refused
+// one leaves the record as it was.
+TEST_F(SelfUpdate, OnlyAHigherReleaseNumberInstalls) {
+  publish("v2", "publisher", "100");
+  settings();
+  write_file("internal/update/release.txt", "100");
+  host.keys = {"n"};
+  EXPECT_FALSE(update(2));
+  EXPECT_TRUE(printed("Download Failed!"));
+  expectnothinginstalled();
+  EXPECT_EQ(read_file("internal/update/release.txt"), "100");
+
+  // A newer release whose entry is refused does not raise the record either.
+  write_file("internal/update/release.txt", "50");
+  std::string &bytes = server.files["/v2/4.z"];
+  bytes[bytes.size() / 2] ^= 0x20;
+  host.lines.clear();
+  host.keys = {"n"};
+  EXPECT_FALSE(update(2));
+  EXPECT_TRUE(printed("Download Failed!"));
+  expectnothinginstalled();
+  EXPECT_EQ(read_file("internal/update/release.txt"), "50");
 }
 
 TEST(SetupScript, RefusesWhatTheUpdaterDoesNotWrite) {
