@@ -31,8 +31,7 @@ void runprogram() {
                                          : "\"\"" + m.outputname + m.exeextension + "\"\"";
   vxs *s = vxs_new_txt_len(command.data(), (uint32)command.size());
   if (ex.editorrunmode == 1) sub_shell3(s);
-  else
-    sub_shell(s, 1);
+  else sub_shell(s, 1);
   vxs_free(s);
   new_error = 0;
   compilesetanswer(editorrequestof(REQUEST_CHECKPASSED));

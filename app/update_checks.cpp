@@ -12,7 +12,6 @@
 
 namespace {
 
-
 int32 readint(int32 f, int64 position, int32 bytes) {
   uint8 b[4] = {};
   if (!compilerfileget(f, position, b, bytes)) return 0;

@@ -8,18 +8,18 @@
 // FUNCTION that the compiler writes) opens with these locals, which the
 // statements use as scratch (a string, a number, a file number) and, for the
 // string temporaries of a statement, as the mark that vxs_cleanup returns to.
-#define ZELV_STATEMENT_LOCALS               \
-  vxs *tvxs;                                \
-  ptrszint tmp_long;                        \
-  int32 tmp_fileno;                         \
-  uint32 vxs_tmp_base = vxs_tmp_list_nexti; \
+#define ZELV_STATEMENT_LOCALS                                                                                          \
+  vxs *tvxs;                                                                                                           \
+  ptrszint tmp_long;                                                                                                   \
+  int32 tmp_fileno;                                                                                                    \
+  uint32 vxs_tmp_base = vxs_tmp_list_nexti;                                                                            \
   (void)tvxs, (void)tmp_long, (void)tmp_fileno, (void)vxs_tmp_base
 // The COMMON hand-over of CHAIN (chain_common_save and chain_common_restore, with
 // the hand-over file's number as FF): the records' tag and sizes, and the same
 // scratch string and number.
-#define ZELV_CHAIN_LOCALS                                        \
-  int32 int32val = 0;                                            \
-  int64 int64val = 0, int64val2 = 0, bytes = 0, bytei = 0;       \
-  vxs *tvxs = NULL;                                              \
-  ptrszint tmp_long = 0;                                         \
+#define ZELV_CHAIN_LOCALS                                                                                              \
+  int32 int32val = 0;                                                                                                  \
+  int64 int64val = 0, int64val2 = 0, bytes = 0, bytei = 0;                                                             \
+  vxs *tvxs = NULL;                                                                                                    \
+  ptrszint tmp_long = 0;                                                                                               \
   (void)int32val, (void)int64val, (void)int64val2, (void)bytes, (void)bytei, (void)tvxs, (void)tmp_long

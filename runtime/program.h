@@ -7,4 +7,3 @@
 #include <cstdlib>
 #include <cstring>
 #include "runtime/runtime.h"
-

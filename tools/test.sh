@@ -1,12 +1,13 @@
 #!/bin/bash
-# Runs every test headless: checks the layers' includes, installs the packages,
-# builds, runs CTest, then the unit tests once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Runs every test headless: installs the packages, checks the layers' includes and
+# the format, builds, runs CTest, then the unit tests once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -e
 cd "$(dirname "$0")/.."
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-bash tools/check_layers.sh
 bash tools/deps.sh
+bash tools/check_layers.sh
+bash tools/check_format.sh
 bash tools/build.sh
 (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZELV_SANITIZE=ON >/dev/null

@@ -80,10 +80,8 @@ int release(int argc, char **argv) {
       if (n.empty() || n.size() > 19 || n.find_first_not_of("0123456789") != std::string::npos)
         return fail("not a release number: " + n);
       number = std::stoull(n);
-    } else if (a == "--ignore" && i + 1 < argc)
-      ignored.push_back(argv[++i]);
-    else
-      return fail("unknown option " + a);
+    } else if (a == "--ignore" && i + 1 < argc) ignored.push_back(argv[++i]);
+    else return fail("unknown option " + a);
   }
   std::string hex, secret;
   if (!readfile(secretfile, hex) || !hexbytes(trimmed(hex), secret) || secret.size() != 64)
@@ -103,8 +101,7 @@ int release(int argc, char **argv) {
   for (const std::string &name : ignored) {
     auto same = std::find_if(entries.begin(), entries.end(), [&](const Entry &e) { return e.name == name; });
     if (same != entries.end()) same->file.clear();
-    else
-      entries.push_back({name, {}});
+    else entries.push_back({name, {}});
   }
   std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.name < b.name; });
 

@@ -15,8 +15,7 @@ std::vector<ChecksumLine> checksumlines(const std::string &text) {
     if (line.empty()) continue;
     size_t comma = line.find(',');
     if (comma == std::string::npos) lines.push_back({line, line});
-    else
-      lines.push_back({line.substr(0, comma), line.substr(comma + 1)});
+    else lines.push_back({line.substr(0, comma), line.substr(comma + 1)});
   }
   return lines;
 }

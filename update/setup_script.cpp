@@ -86,14 +86,10 @@ bool parsescript(const std::string &text, std::vector<SetupStep> &steps) {
       paths.push_back(path);
     }
     if (command == "md" && paths.size() == 1) steps.push_back({SetupStep::MAKEFOLDER, "", paths[0]});
-    else if (command == "del" && paths.size() == 1)
-      steps.push_back({SetupStep::DELETE, "", paths[0]});
-    else if (command == "copy" && paths.size() == 2)
-      steps.push_back({SetupStep::COPY, paths[0], paths[1]});
-    else if (command == "start" && paths.size() == 1)
-      steps.push_back({SetupStep::START, "", paths[0]});
-    else
-      return false;
+    else if (command == "del" && paths.size() == 1) steps.push_back({SetupStep::DELETE, "", paths[0]});
+    else if (command == "copy" && paths.size() == 2) steps.push_back({SetupStep::COPY, paths[0], paths[1]});
+    else if (command == "start" && paths.size() == 1) steps.push_back({SetupStep::START, "", paths[0]});
+    else return false;
   }
   return !steps.empty();
 }
@@ -126,8 +122,7 @@ bool copyfile(const std::string &from, const std::string &to, mode_t mode) {
       ssize_t w = setupwrite(out, buffer + done, (size_t)(n - done));
       if (w < 0 && errno == EINTR) continue;
       if (w <= 0) ok = false;
-      else
-        done += w;
+      else done += w;
     }
   }
   if (out >= 0) {

@@ -171,12 +171,7 @@ bool updatenameok(const std::string &name);
 // Update command, the console road after a build and after a compile error.
 // The editor's modes talk through boxes over the editor's screen, the console's
 // through lines and keys.
-enum UpdateMode : int32 {
-  UPDATE_BACKGROUND = 0,
-  UPDATE_COMMAND = 1,
-  UPDATE_AFTERBUILD = 2,
-  UPDATE_AFTERERROR = 3
-};
+enum UpdateMode : int32 { UPDATE_BACKGROUND = 0, UPDATE_COMMAND = 1, UPDATE_AFTERBUILD = 2, UPDATE_AFTERERROR = 3 };
 struct UpdateCaller {
   int32 instance = 1;               // tempfolderindex
   int32 autoapply = 0;              // updateautoapply

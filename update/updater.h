@@ -35,9 +35,9 @@ struct Updater {
   void openfile(int32 n, const std::string &name, int32 mode, int32 lock = 0);
   void closefile(int32 n);
   int64 filelength(int32 n);
-  std::string readwhole(const std::string &name);  // opened for binary as file 3
+  std::string readwhole(const std::string &name);                      // opened for binary as file 3
   bool writewhole(const std::string &name, const std::string &bytes);  // false when it failed
-  void putline(int32 n, const std::string &text);  // with CR LF
+  void putline(int32 n, const std::string &text);                      // with CR LF
   void killfile(const std::string &name);
   void makefolder(const std::string &name);
   std::string checksumtext(const std::string &name);

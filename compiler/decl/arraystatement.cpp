@@ -135,8 +135,7 @@ std::string arraystatementcode(const ArrayCode &a, int32 redimmode) {
     if (redimmode == 2) p.add("static ptrszint preserved_elements;");
     p.add("if (" + arrayflagtest(n, ad::ALLOCATED) + "){");
     if (redimmode == 2) p.add("preserved_elements=" + a.counttext + ";");
-    else
-      freedata(p, a, a.counttext);
+    else freedata(p, a, a.counttext);
     p.add("}");
     if (redimmode == 2) p.add("else preserved_elements=0;");
   }
@@ -154,8 +153,7 @@ std::string arraystatementcode(const ArrayCode &a, int32 redimmode) {
   p.add("}else{");
   p.add("if (" + sizeoverflowtest(a, a.stringarray ? SIZELIMIT_NONE : SIZELIMIT_CMEM) + ") error(257);");
   if (a.stringarray) stringallocation(p, a, redimmode);
-  else
-    dataallocation(p, a, redimmode);
+  else dataallocation(p, a, redimmode);
   p.add("}");
   if (redimmode == 0) p.add("}");
   p.add("}");

@@ -40,8 +40,7 @@ DeclContext savedeclcontext() {
 void restoredeclcontext(const DeclContext &saved) {
   if (saved.routedtomain != declstate.routedtomain) {
     if (saved.routedtomain) routetomainfiles();
-    else
-      routetoroutinefiles();
+    else routetoroutinefiles();
   }
   declstate.existingarray = saved.existingarray;
   tables.currentrecord = saved.record;

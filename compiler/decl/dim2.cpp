@@ -165,8 +165,7 @@ int32 dim2(std::string &declname, const std::string &typetext, int32 suffixmode,
   }
   if (left(t, 6) == "STRING") {
     if (t.size() > 6) fixedstringblock(d, t);
-    else
-      stringblock(d);
+    else stringblock(d);
     return 1;
   }
   if (left(t, 4) == "_BIT") {

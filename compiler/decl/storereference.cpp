@@ -142,8 +142,7 @@ std::string appendedpart(const std::string &value, const std::string &name) {
     char ch = value[i];
     if (quote) {
       if (ch == '\\') i++;
-      else if (ch == quote)
-        quote = 0;
+      else if (ch == quote) quote = 0;
     } else if (ch == '"' || ch == '\'') {
       quote = ch;
     } else if (ch == '(') {
@@ -166,8 +165,7 @@ void scalarstore(const Source &src) {
     std::string value = src.value(ISSTRING);
     std::string appended = (t & ISFIXEDLENGTH) ? "" : appendedpart(value, name);
     if (!appended.empty()) emit(Fragment::Main, "vxs_append(" + name + "," + appended + ");");
-    else
-      emit(Fragment::Main, "vxs_set(" + name + "," + value + ");");
+    else emit(Fragment::Main, "vxs_set(" + name + "," + value + ");");
     emit(Fragment::Main, cleanupline);
     return;
   }
@@ -206,8 +204,6 @@ void storereference(const std::string &ref, int32 reftype, const std::string &so
   std::string rest = afterseparator(ref);
   getid(leadingnumber(ref));
   if (reftype & ISUDTTYPE) udtstore(rest, reftype, src);
-  else if (tables.currentrecord.arrayelementtype != 0)
-    arraystore(rest, reftype, src);
-  else if (tables.currentrecord.vartype != 0)
-    scalarstore(src);
+  else if (tables.currentrecord.arrayelementtype != 0) arraystore(rest, reftype, src);
+  else if (tables.currentrecord.vartype != 0) scalarstore(src);
 }

@@ -158,10 +158,8 @@ int32 applyoperators(Blocks &b) {
         case OPERATOR_PREFIX: text = ctext + "(" + right + ")"; break;
         case OPERATOR_INFIX:
           if (integerdivision) text = "func_idiv(" + left + "," + right + ")";
-          else if (o == "MOD")
-            text = "func_mod(" + left + "," + right + ")";
-          else
-            text = left + ctext + right;
+          else if (o == "MOD") text = "func_mod(" + left + "," + right + ")";
+          else text = left + ctext + right;
           break;
         case OPERATOR_CALL: text = ctext + "(" + left + "," + right + ")"; break;
         case OPERATOR_COMPARISON: text = "-(" + left + ctext + right + ")"; break;

@@ -212,10 +212,8 @@ void convertargument(CallFrame &f, CallArgument &a) {
   if ((a.type & ISFLOAT) && !(pt & ISFLOAT)) {
     int32 b = pt & 511;
     if (b <= 16) a.text = "vxr_float_to_long(" + a.text + ")";
-    else if (b < 32)
-      a.text = "vxr_double_to_long(" + a.text + ")";
-    else
-      a.text = "vxr(" + a.text + ")";
+    else if (b < 32) a.text = "vxr_double_to_long(" + a.text + ")";
+    else a.text = "vxr(" + a.text + ")";
   }
   if (any) a.text = anycast(a.type) + a.text + ")";
   if ((pt & ISPOINTER) && !(pt & ISSTRING)) maketemporary(f, a, pt);

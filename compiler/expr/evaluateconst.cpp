@@ -203,16 +203,11 @@ Entry apply(const Entry &L, const std::string &op, const Entry &R) {
     int32 t = integerrule(L.type, R.type);
     out.type = t;
     if (op == "+") out.text = inttext(l + r);
-    else if (op == "-")
-      out.text = inttext(l - r);
-    else if (op == "*")
-      out.text = inttext(l * r);
-    else if (op == "\\")
-      out.text = inttext(intdivide(l, r, uns, false));
-    else if (op == "MOD")
-      out.text = inttext(intdivide(l, r, uns, true));
-    else if (islogic(op))
-      out.text = inttext(logic(op, l, r));
+    else if (op == "-") out.text = inttext(l - r);
+    else if (op == "*") out.text = inttext(l * r);
+    else if (op == "\\") out.text = inttext(intdivide(l, r, uns, false));
+    else if (op == "MOD") out.text = inttext(intdivide(l, r, uns, true));
+    else if (islogic(op)) out.text = inttext(logic(op, l, r));
     else if (isrelation(op)) {
       bool v = uns ? relation(op, l, r) : relation(op, int64(l), int64(r));
       out.text = inttext(v ? UINT64_MAX : 0);
@@ -223,21 +218,16 @@ Entry apply(const Entry &L, const std::string &op, const Entry &R) {
     } else if (op == "^") {
       out.text = floattext(power(floatform(L), floatform(R)));
       out.type = floatrule(L.type, R.type);
-    } else
-      compileerror("Invalid CONST expression.13");
+    } else compileerror("Invalid CONST expression.13");
     return out;
   }
   long double lf = floatform(L), rf = floatform(R);
   out.type = floatrule(L.type, R.type);
   if (op == "+") out.text = floattext(lf + rf);
-  else if (op == "-")
-    out.text = floattext(lf - rf);
-  else if (op == "*")
-    out.text = floattext(lf * rf);
-  else if (op == "/")
-    out.text = floattext(lf / rf);
-  else if (op == "^")
-    out.text = floattext(power(lf, rf));
+  else if (op == "-") out.text = floattext(lf - rf);
+  else if (op == "*") out.text = floattext(lf * rf);
+  else if (op == "/") out.text = floattext(lf / rf);
+  else if (op == "^") out.text = floattext(power(lf, rf));
   else if (op == "\\" || op == "MOD" || islogic(op)) {
     uint64 li = intform(L), ri = intform(R);
     out.text = inttext(islogic(op) ? logic(op, li, ri) : intdivide(li, ri, false, op == "MOD"));
@@ -245,8 +235,7 @@ Entry apply(const Entry &L, const std::string &op, const Entry &R) {
   } else if (isrelation(op)) {
     out.text = inttext(relation(op, lf, rf) ? UINT64_MAX : 0);
     out.type = 16;
-  } else
-    compileerror("Invalid CONST expression.13");
+  } else compileerror("Invalid CONST expression.13");
   return out;
 }
 
@@ -277,8 +266,7 @@ Entry evaluatelevel(Table t) {
     Entry out = x;
     if (v[0].text == negationtoken) {
       if (isfloat(x)) out.text = floattext(-textfloat(x.text));
-      else
-        out.text = inttext(0 - textint(x.text));
+      else out.text = inttext(0 - textint(x.text));
     } else if (v[0].text == "NOT") {
       out.text = inttext(~intform(x));
       if (isfloat(x)) out.type = 32;

@@ -64,8 +64,7 @@ std::string floatliteral(long double v, int32 typ) {
   }
   if (s.find('.') == std::string::npos) s += ".0";
   if (s[0] == '.') s = "0" + s;
-  else if (s.compare(0, 2, "-.") == 0)
-    s = "-0" + s.substr(1);
+  else if (s.compare(0, 2, "-.") == 0) s = "-0" + s.substr(1);
   return s + letter + "+0";
 }
 

@@ -125,8 +125,7 @@ void unaryminus(Elements &el) {
       // user's: it shows in the layout as well.
       if (c != std::string::npos && (first(typed) != '&' || !isnegativeampliteral(typed)))
         t = "-" + nx.substr(0, c) + ",-" + typed;
-      else
-        t = "-" + nx;
+      else t = "-" + nx;
       el[i - 1] = t;
       el.erase(el.begin() + i);
     } else {
@@ -191,8 +190,7 @@ void groupbypriority(Elements &el, bool endgrouping) {
     int depth = 0, lowest = 255, highest = 0;
     for (const auto &e : el) {
       if (isopen(e)) depth++;
-      else if (isclose(e))
-        depth--;
+      else if (isclose(e)) depth--;
       else if (depth == 0 && isop(e)) {
         int p = operatorpriority(e);
         if (p < lowest) lowest = p;
@@ -202,8 +200,7 @@ void groupbypriority(Elements &el, bool endgrouping) {
     // NOT takes no left operand: a value just before it is a missing operator.
     for (size_t i = 1, d = 0; i < el.size(); i++) {
       if (isopen(el[i - 1])) d++;
-      else if (isclose(el[i - 1]))
-        d--;
+      else if (isclose(el[i - 1])) d--;
       if (d == 0 && bas::ucase(el[i]) == "NOT" && !isopen(el[i - 1]) && operatorpriority(el[i - 1]) == 0)
         compileerror("Syntax error");
     }
@@ -214,10 +211,8 @@ void groupbypriority(Elements &el, bool endgrouping) {
       depth = 0;
       for (; i < el.size(); i++) {
         if (isopen(el[i])) depth++;
-        else if (isclose(el[i]))
-          depth--;
-        else if (depth == 0 && bas::ucase(el[i]) == "NOT")
-          break;
+        else if (isclose(el[i])) depth--;
+        else if (depth == 0 && bas::ucase(el[i]) == "NOT") break;
       }
       if (i == el.size() - 1) compileerror("Expected NOT ...");
       if (i == 0) {
@@ -250,8 +245,7 @@ void groupbypriority(Elements &el, bool endgrouping) {
         const std::string &e = el[i];
         bool split = depth == 0 && !isopen(e) && !isclose(e) && operatorpriority(e) == lowest;
         if (isopen(e)) depth++;
-        else if (isclose(e))
-          depth--;
+        else if (isclose(e)) depth--;
         if (!split) {
           nl.push_back(e);
           continue;

@@ -142,10 +142,8 @@ bool Identifier::constant(size_t i) {
     }
     int32 typ = t ? t : ct;
     if (typ & ISFLOAT) text = floatliteral(f, typ);
-    else if (typ & ISUNSIGNED)
-      text = uinteger64text(u) + typecodesymbol(typ);
-    else
-      text = integer64text(s) + typecodesymbol(typ);
+    else if (typ & ISUNSIGNED) text = uinteger64text(u) + typecodesymbol(typ);
+    else text = integer64text(s) + typecodesymbol(typ);
   }
   el[i] = text;
   push(bas::rtrim(tables.constantcasedname[k]) + symbol);

@@ -47,14 +47,10 @@ std::string numericconversion(CallFrame &f, CallArgument &a) {
     if (fl) return wrap("func_hex_float", x);
     int32 d = 0;
     if (bit) d = (b + 3) / 4;
-    else if (b == 8)
-      d = 2;
-    else if (b == 16)
-      d = 4;
-    else if (b == 32)
-      d = 8;
-    else if (b == 64)
-      d = reference ? 16 : 0;
+    else if (b == 8) d = 2;
+    else if (b == 16) d = 4;
+    else if (b == 32) d = 8;
+    else if (b == 64) d = reference ? 16 : 0;
     return "func_hex(" + x + "," + integertext(d) + ")";
   }
   if (f.is("EXP")) {
@@ -213,8 +209,7 @@ void adjustresulttype(CallFrame &f) {
       if (b == 32) f.resulttype = SINGLEVALUE;
     } else {
       if (b <= 16) f.resulttype = SINGLEVALUE;
-      else if (b <= 32)
-        f.resulttype = DOUBLEVALUE;
+      else if (b <= 32) f.resulttype = DOUBLEVALUE;
     }
   }
 }

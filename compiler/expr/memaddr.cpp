@@ -142,11 +142,8 @@ bool ismemoryfunction(const CallFrame &f) { return f.is("SADD") || f.is("VARPTR"
 
 ArgStep memoryaddress(CallFrame &f, CallArgument &a) {
   if (f.is("SADD")) f.call = sadd(f, a);
-  else if (isvarptrstring(f))
-    f.call = varptrstring(f, a);
-  else if (f.is("VARPTR"))
-    f.call = varptr(f, a);
-  else
-    f.call = varseg(f, a);
+  else if (isvarptrstring(f)) f.call = varptrstring(f, a);
+  else if (f.is("VARPTR")) f.call = varptr(f, a);
+  else f.call = varseg(f, a);
   return ArgStep::Complete;
 }

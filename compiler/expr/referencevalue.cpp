@@ -109,12 +109,9 @@ std::string referencevalue(const std::string &ref, int32 &typ, int32 method) {
   int32 bits = t & 511;
   std::string text;
   if ((t & ISSTRING) && (t & ISFIXEDLENGTH)) text = scope + "STRING" + num(r.bytesize) + "_" + name;
-  else if (t & ISSTRING)
-    text = scope + "STRING_" + name;
-  else if (t & ISBITALIGNED)
-    text = "*" + scope + ((t & ISUNSIGNED) ? "UBIT" : "BIT") + num(bits) + "_" + name;
-  else
-    text = "*" + scope + scalartag(t) + name;
+  else if (t & ISSTRING) text = scope + "STRING_" + name;
+  else if (t & ISBITALIGNED) text = "*" + scope + ((t & ISUNSIGNED) ? "UBIT" : "BIT") + num(bits) + "_" + name;
+  else text = "*" + scope + scalartag(t) + name;
   if (t & ISSTRING) statementstate.stringtempflag = 1;
   if (method == 1) {
     if (!text.empty() && text[0] == '*') text.erase(0, 1);

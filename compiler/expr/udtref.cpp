@@ -58,8 +58,7 @@ std::string udtelementref(std::string &offset, const std::string &chain, int32 &
   if (bits % 8) compileerror("ZELV cannot handle bit offsets within user defined types yet");
   int64 bytes = bits / 8;
   if (arrayoffset.empty()) ref += integer64text(bytes);
-  else
-    ref += arrayoffset + (bytes ? "+" + integer64text(bytes) : std::string());
+  else ref += arrayoffset + (bytes ? "+" + integer64text(bytes) : std::string());
 
   typ = (e ? tables.udtelementtype[e] : u) + ISUDTTYPE + ISVARREF;
   if (!arrayoffset.empty()) typ += ISARRAYREF;

@@ -48,8 +48,7 @@ std::vector<std::string> words(const std::string &line) {
   for (char c : line) {
     if (quote) {
       if (c == quote) quote = 0;
-      else
-        w += c;
+      else w += c;
     } else if (c == '\'' || c == '"') {
       quote = c, any = true;
     } else if (c == ' ' || c == '\t') {

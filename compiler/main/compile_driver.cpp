@@ -25,8 +25,7 @@ void editorprepassline(const std::string &line) {
   std::string included;
   if (pass.includelevel > 0 && nextincludeline(included))
     ex.pendingrequest = editorrequestof(REQUEST_GIVENLINE, included);
-  else
-    ex.pendingrequest = editorrequestof(REQUEST_LINEDONE);
+  else ex.pendingrequest = editorrequestof(REQUEST_LINEDONE);
 }
 
 // A further pass on the editor road: the editor feeds the program again.

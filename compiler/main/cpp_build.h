@@ -47,8 +47,8 @@ void buildremember(const std::string &key, const std::string &keyfile, const std
 struct BuildState {
   double buildstarttime = 0;
   int32 buildfailed = 0;
-  std::string lastbuildline;               // the build line as the scripts hold it
-  std::string buildlog;                    // the toolchain's output, in the temporary folder
+  std::string lastbuildline;  // the build line as the scripts hold it
+  std::string buildlog;       // the toolchain's output, in the temporary folder
 };
 extern BuildState buildstate;
 

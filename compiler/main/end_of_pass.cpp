@@ -33,8 +33,7 @@ void clearvariable(int32 i) {
   std::string r = referencevalue(ref, vt, 1);
   if (t & ISSTRING) {
     if (t & ISFIXEDLENGTH) emit(Fragment::Clear, "memset((void*)(" + r + "->chr),0," + size + ");");
-    else
-      emit(Fragment::Clear, r + "->len=0;");
+    else emit(Fragment::Clear, r + "->len=0;");
   } else if (t & ISUDTTYPE) {
     emit(Fragment::Clear, "memset((void*)" + r + ",0," + size + ");");
   } else {
@@ -47,10 +46,8 @@ void writeclearroutine() {
   for (int32 i = 1; i <= tables.idcount; i++) {
     const IdEntry &e = tables.idtable[i];
     if (e.staticflag) pass.currentsubname = bas::rtrim(e.ownername);
-    else if (e.ownername.empty() || e.ownername[0] == ' ' || e.ownername[0] == '\0')
-      pass.currentsubname.clear();
-    else
-      continue;
+    else if (e.ownername.empty() || e.ownername[0] == ' ' || e.ownername[0] == '\0') pass.currentsubname.clear();
+    else continue;
     if (e.arrayelementtype != 0) {
       // An array whose dimension count is not known yet gets nothing.
       getid(i);

@@ -76,20 +76,16 @@ void scanprepassstatement(const PrepassStatement &s) {
   trace("PP[" + s.upper + "]");
   const std::string &a = s.first;
   if (pass.libraryblockstate) prepasslibraryline(s);
-  else if (pass.typeblockstate)
-    prepasstypeline(s);
-  else if (a == "TYPE" && s.count >= 2)
-    prepasstypeopen(s);
-  else if (a == "CONST")
-    prepassconst(s);
+  else if (pass.typeblockstate) prepasstypeline(s);
+  else if (a == "TYPE" && s.count >= 2) prepasstypeopen(s);
+  else if (a == "CONST") prepassconst(s);
   else if (a == "DEFINT" || a == "DEFLNG" || a == "DEFSNG" || a == "DEFDBL" || a == "DEFSTR" || a == "_DEFINE")
     prepassdeftype(s);
   else if (a == "DECLARE" &&
            (s.second == "LIBRARY" ||
             ((s.second == "DYNAMIC" || s.second == "CUSTOMTYPE" || s.second == "STATIC") && s.third == "LIBRARY")))
     prepasslibraryopen(s);
-  else if (a == "SUB" || a == "FUNCTION")
-    prepassroutine(s);
+  else if (a == "SUB" || a == "FUNCTION") prepassroutine(s);
 }
 
 void prepassprocessline(const std::string &line) {

@@ -44,8 +44,7 @@ int64 instrrev(int64 start, const std::string &s, const std::string &find) {
   if (s.empty() || find.size() > s.size()) return 0;
   size_t from;
   if (start < 1 || (uint64)start > s.size()) from = s.size() - 1;
-  else
-    from = (size_t)start - 1;
+  else from = (size_t)start - 1;
   size_t p = s.rfind(find, from);
   return p == std::string::npos ? 0 : (int64)p + 1;
 }

@@ -21,18 +21,13 @@ std::string ctypename(int32 t, const std::string &s0) {
     std::string r;
     if (t & ISFLOAT) {
       if (size == 32) r = "float";
-      else if (size == 64)
-        r = "double";
-      else if (size == 256)
-        r = "long double";
+      else if (size == 64) r = "double";
+      else if (size == 256) r = "long double";
     } else {
       if (size == 8) r = u + "int8";
-      else if (size == 16)
-        r = u + "int16";
-      else if (size == 32)
-        r = u + "int32";
-      else if (size == 64)
-        r = u + "int64";
+      else if (size == 16) r = u + "int16";
+      else if (size == 32) r = u + "int32";
+      else if (size == 64) r = u + "int64";
     }
     if (t & ISOFFSETTYPE) r = u + "ptrszint";
     return r;
@@ -101,9 +96,9 @@ std::string newbyteelement() {
 void openreturndispatch(bool mainmodule) {
   pass.returnsites.clear();
   emit(Fragment::Data, "int32 return_site;");
-  for (const char *line : {"RETURN_DISPATCH:;", "if (next_return_point){", "next_return_point--;",
-                           "switch(return_point[next_return_point]){", "case 0:", mainmodule ? "return NULL;" : "error(3);",
-                           "break;"})
+  for (const char *line :
+       {"RETURN_DISPATCH:;", "if (next_return_point){", "next_return_point--;",
+        "switch(return_point[next_return_point]){", "case 0:", mainmodule ? "return NULL;" : "error(3);", "break;"})
     emit(Fragment::Return, line);
 }
 

@@ -125,8 +125,7 @@ void removeelements(std::string &list, int32 first, int32 last, int32 blank) {
   std::vector<std::string> parts = split(list);
   for (int32 k = 1; k <= (int32)parts.size(); k++) {
     if (k < first || k > last) r += s + parts[k - 1];
-    else if (blank)
-      r += s;
+    else if (blank) r += s;
   }
   if (!r.empty() && r.compare(0, s.size(), s) == 0) r.erase(0, s.size());
   list = r;
@@ -139,8 +138,7 @@ int32 argumentcount(const std::string &list) {
     else if (e == ")") {
       d--;
       if (d < 0) compileerror("Unexpected ) encountered");
-    } else if (e == "," && d == 0)
-      c++;
+    } else if (e == "," && d == 0) c++;
   }
   return c;
 }

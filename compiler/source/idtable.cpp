@@ -37,10 +37,8 @@ void checkdataclash(int32 flags, int32 ref, bool isarray) {
       std::string r = rtrim(m.requiredsuffix);
       bool ok;
       if (s.empty()) ok = r == "$" && !has(n.optionalsuffix, '$');
-      else if (has(s, '$'))
-        ok = r != "$";
-      else
-        ok = r == "$";
+      else if (has(s, '$')) ok = r != "$";
+      else ok = r == "$";
       if (!ok) compileerror("Name already in use");
     }
   }
@@ -120,8 +118,7 @@ void registerid() {
   e.ownername = pass.currentsubname;
   e.ownernumber = pass.currentsubnumber;
   if (statementstate.shareddeclaration) e.sharedflag = statementstate.shareddeclaration;
-  else if (statementstate.staticdeclaration)
-    e.staticflag = 1;
+  else if (statementstate.staticdeclaration) e.staticflag = 1;
   tables.idtable[tables.idcount] = e;
   tables.currentrecordindex = tables.idcount;
 
@@ -194,14 +191,10 @@ int32 searchid(const std::string &name, const std::string &nextword, bool repeat
     if (accept) {
       std::string req = rtrim(e.requiredsuffix), opt = rtrim(e.optionalsuffix);
       if (!req.empty()) accept = suffix == req;
-      else if (suffix.empty())
-        accept = true;
-      else if (opt.empty())
-        accept = false;
-      else if (opt[0] == '$' && opt != "$" && suffix == "$")
-        accept = true;
-      else
-        accept = suffix == opt;
+      else if (suffix.empty()) accept = true;
+      else if (opt.empty()) accept = false;
+      else if (opt[0] == '$' && opt != "$" && suffix == "$") accept = true;
+      else accept = suffix == opt;
     }
     if (accept) {
       tables.currentrecord = e;

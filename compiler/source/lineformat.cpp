@@ -59,16 +59,11 @@ void scansymbol(LineScan &s) {
   int c = s.at(s.i), d = s.at(s.i + 1);
   const char *pair = nullptr;
   if (c == '<' && d == '=') pair = "<=";
-  else if (c == '<' && d == '>')
-    pair = "<>";
-  else if (c == '>' && d == '=')
-    pair = ">=";
-  else if (c == '>' && d == '<')
-    pair = "<>";
-  else if (c == '=' && d == '>')
-    pair = ">=";
-  else if (c == '=' && d == '<')
-    pair = "<=";
+  else if (c == '<' && d == '>') pair = "<>";
+  else if (c == '>' && d == '=') pair = ">=";
+  else if (c == '>' && d == '<') pair = "<>";
+  else if (c == '=' && d == '>') pair = ">=";
+  else if (c == '=' && d == '<') pair = "<=";
   if (pair) {
     s.out += s.sep + pair;
     s.i += 2;
@@ -90,9 +85,7 @@ bool takesfilenumber(const std::string &word) {
 }
 
 // A character that begins a type suffix.
-bool issuffixcode(int c) {
-  return c == '$' || c == '%' || c == '&' || c == '!' || c == '#' || c == '~' || c == '`';
-}
+bool issuffixcode(int c) { return c == '$' || c == '%' || c == '&' || c == '!' || c == '#' || c == '~' || c == '`'; }
 
 // A character after a word that makes it part of a name or a reference: a type
 // suffix, an array's or a call's bracket, a period, an assignment's "=".
@@ -192,20 +185,13 @@ std::string lineformat(std::string &line) {
       checkinterrupt();
       int c = s.at(s.i);
       if (c == 34) scanstring(s);
-      else if (isdigitcode(c) || (c == '.' && isdigitcode(s.at(s.i + 1))))
-        scandecimalnumber(s);
-      else if (c == '&')
-        scanampersandnumber(s);
-      else if (((c >= 'A' && c <= 'Z') || c == '_') && scanidentifier(s))
-        continue;
-      else if (isblankcode(c))
-        s.i++;
-      else if (compiler.symbolchartable[c])
-        scansymbol(s);
-      else if (c == 39)
-        scancomment(s, false);
-      else
-        compileerror("Unexpected character on line");
+      else if (isdigitcode(c) || (c == '.' && isdigitcode(s.at(s.i + 1)))) scandecimalnumber(s);
+      else if (c == '&') scanampersandnumber(s);
+      else if (((c >= 'A' && c <= 'Z') || c == '_') && scanidentifier(s)) continue;
+      else if (isblankcode(c)) s.i++;
+      else if (compiler.symbolchartable[c]) scansymbol(s);
+      else if (c == 39) scancomment(s, false);
+      else compileerror("Unexpected character on line");
     }
     if (s.ended || !fetchcontinuation(s, line)) break;
   }

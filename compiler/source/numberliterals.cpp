@@ -48,12 +48,9 @@ uint64 suffixlimit(const std::string &suffix) {
   std::string t = unsig ? suffix.substr(1) : suffix;
   uint64 w;
   if (t == "%%") w = 8;
-  else if (t == "%")
-    w = 16;
-  else if (t == "&")
-    w = 32;
-  else if (t == "&&")
-    w = 64;
+  else if (t == "%") w = 16;
+  else if (t == "&") w = 32;
+  else if (t == "&&") w = 64;
   else {
     uint64 width = 0;
     if (!decimalvalue(t.substr(1), width) || width > 64) width = 64;
@@ -115,8 +112,7 @@ void scandecimalnumber(LineScan &s) {
       part = 1;
     } else if (isdigitcode(c)) {
       if (part == 0) intd += (char)c;
-      else if (part == 1)
-        fracd += (char)c;
+      else if (part == 1) fracd += (char)c;
       else {
         part = 3;
         expd += (char)c;
@@ -251,8 +247,7 @@ void scanampersandnumber(LineScan &s) {
       suffix = (k <= 5 || (k == 6 && first == '1'))                     ? "%"
                : (k <= 10 || (k == 11 && first >= '0' && first <= '3')) ? "&"
                                                                         : "&&";
-    else
-      suffix = k <= 16 ? "%" : k <= 32 ? "&" : "&&";
+    else suffix = k <= 16 ? "%" : k <= 32 ? "&" : "&&";
   }
   source += suffix + bitdigits;
 
@@ -265,12 +260,9 @@ void scanampersandnumber(LineScan &s) {
   if (suffix[0] != '~') {
     uint64 negativeabove, overflowabove, magnitude;
     if (suffix == "%%") negativeabove = 127, overflowabove = 255;
-    else if (suffix == "%")
-      negativeabove = 32767, overflowabove = 65535;
-    else if (suffix == "&")
-      negativeabove = 2147483647, overflowabove = 4294967295ULL;
-    else if (suffix == "&&")
-      negativeabove = 9223372036854775807ULL, overflowabove = UINT64_MAX;
+    else if (suffix == "%") negativeabove = 32767, overflowabove = 65535;
+    else if (suffix == "&") negativeabove = 2147483647, overflowabove = 4294967295ULL;
+    else if (suffix == "&&") negativeabove = 9223372036854775807ULL, overflowabove = UINT64_MAX;
     else {
       uint64 w = 0;
       for (char c : bitdigits) w = w > 1000 ? w : w * 10 + (uint64)(c - '0');

@@ -8,8 +8,7 @@ std::string quotepath(const std::string &path, const std::string &ostag) {
   std::string out = "'";
   for (char ch : path) {
     if (ch == '\'') out += "'\\''";
-    else
-      out += ch;
+    else out += ch;
   }
   return out + "'";
 }

@@ -265,12 +265,9 @@ std::string typecodesymbol(int32 t) {
     return r;
   }
   if (size == 8) r += "%%";
-  else if (size == 16)
-    r += "%";
-  else if (size == 32)
-    r += "&";
-  else if (size == 64)
-    r += "&&";
+  else if (size == 16) r += "%";
+  else if (size == 32) r += "&";
+  else if (size == 64) r += "&&";
   return r;
 }
 
@@ -285,14 +282,10 @@ std::string symboltypename(const std::string &s0) {
   }
   std::string r;
   if (s == "%%") r = p + "_BYTE";
-  else if (s == "%")
-    r = p + "INTEGER";
-  else if (s == "&")
-    r = p + "LONG";
-  else if (s == "&&")
-    r = p + "_INTEGER64";
-  else if (s == "%&")
-    r = p + "_OFFSET";
+  else if (s == "%") r = p + "INTEGER";
+  else if (s == "&") r = p + "LONG";
+  else if (s == "&&") r = p + "_INTEGER64";
+  else if (s == "%&") r = p + "_OFFSET";
   else if (left(s, 1) == BITCHAR) {
     if (s == BITCHAR) r = p + "_BIT * 1";
     else {
@@ -302,20 +295,15 @@ std::string symboltypename(const std::string &s0) {
     }
   } else if (tilde) {
     compileerror("Expected type symbol after ~");
-  } else if (s == "!")
-    r = "SINGLE";
-  else if (s == "#")
-    r = "DOUBLE";
-  else if (s == "##")
-    r = "_FLOAT";
-  else if (s == "$")
-    r = "STRING";
+  } else if (s == "!") r = "SINGLE";
+  else if (s == "#") r = "DOUBLE";
+  else if (s == "##") r = "_FLOAT";
+  else if (s == "$") r = "STRING";
   else if (left(s, 1) == "$") {
     std::string rest = mid(s, 2);
     if (!isunsignedtext(rest)) compileerror("Expected number after symbol $");
     r = "STRING * " + rest;
-  } else
-    r = s;
+  } else r = s;
   if (r == "_BIT" || right(r, 5) == " _BIT") r += " * 1";
   return r;
 }

@@ -13,7 +13,7 @@ constexpr int32 MAXDIMENSIONFIXES = 1001;  // entries 0 to 1000
 // Limits of one source line, each a compile error at the line: the expression
 // passes and the C++ toolchain need time and memory that grow faster than the
 // length of one statement or the depth of its nesting.
-constexpr int32 MAXBRACKETDEPTH = 256;         // brackets nested in one line
-constexpr int32 MAXSTATEMENTELEMENTS = 4096;   // elements of one statement (between colons)
-constexpr int32 MAXEXPRESSIONLEVELS = 1024;    // nested groups of one expression (NOT NOT ...)
-constexpr int32 MAXARRAYDIMENSIONS = 255;      // dimensions of one array
+constexpr int32 MAXBRACKETDEPTH = 256;        // brackets nested in one line
+constexpr int32 MAXSTATEMENTELEMENTS = 4096;  // elements of one statement (between colons)
+constexpr int32 MAXEXPRESSIONLEVELS = 1024;   // nested groups of one expression (NOT NOT ...)
+constexpr int32 MAXARRAYDIMENSIONS = 255;     // dimensions of one array

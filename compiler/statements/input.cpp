@@ -163,8 +163,7 @@ void keyboardinput(Statement &s, bool lineflag) {
 
 bool input(Statement &s, bool lineflag) {
   if (s.count >= 2 && s.word(2) == "#") fileinput(s, lineflag);
-  else
-    keyboardinput(s, lineflag);
+  else keyboardinput(s, lineflag);
   return true;
 }
 

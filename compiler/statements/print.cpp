@@ -148,8 +148,7 @@ void compilefileprint(PrintStatement &p, const std::string &ucaselist, const std
 bool compileprint(Statement &s) {
   PrintStatement p;
   if (s.word(1) != "LPRINT" && s.count >= 2 && s.word(2) == "#") compilefileprint(p, s.upper, s.cased, s.count);
-  else
-    compileprintitems(p, s.upper, s.cased, s.count);
+  else compileprintitems(p, s.upper, s.cased, s.count);
   appendlayout(s, p.layout);
   return true;
 }

@@ -74,8 +74,7 @@ void compileasc(Statement &s) {
     close = "}}}";
   } else {
     if (text[2].empty()) layout += join + ")" + sep + "=";
-    else
-      layout += join + "," + sep + "1" + join + ")" + sep + "=";
+    else layout += join + "," + sep + "1" + join + ")" + sep + "=";
   }
   std::string value = fixoperationorder(text[3], shown);
   layout += sep + shown;
@@ -258,8 +257,7 @@ void compileswap(Statement &s) {
       case 8: call = "swap_64("; break;
     }
     if (call.empty()) out("swap_block(" + b + "," + a + "," + integertext(size) + ");");
-    else
-      out(call + b + "," + a + ");");
+    else out(call + b + "," + a + ");");
     cleanup();
     return;
   }

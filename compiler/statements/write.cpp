@@ -110,7 +110,6 @@ void compilefilewrite(Statement &s, const std::string &list, int32 n) {
 
 bool compilewrite(Statement &s) {
   if (s.count >= 2 && s.word(2) == "#") compilefilewrite(s, s.cased, s.count);
-  else
-    compilescreenwrite(s, s.cased, s.count);
+  else compilescreenwrite(s, s.cased, s.count);
   return true;
 }

@@ -82,8 +82,7 @@ void typekey(Editor &ed, std::string text) {
   if ((int32)line.size() < ed.cursorx - 1) line.resize((size_t)ed.cursorx - 1, ' ');
   size_t at = (size_t)ed.cursorx - 1;
   if (ed.overwritemode && at < line.size()) line.replace(at, 1, text);
-  else
-    line.insert(at, text);
+  else line.insert(at, text);
   buffersetline(ed, ed.cursory, line);
   ed.cursorx += (int32)text.size();
 }
@@ -95,8 +94,7 @@ bool movecursor(Editor &ed, const std::string &k) {
     if (!ed.mousewheel) return false;
     shiftselect(ed);
     if (ed.mousewheel < 0) ed.cursory = ed.viewy;
-    else
-      ed.cursory = ed.viewy + step;
+    else ed.cursory = ed.viewy + step;
     ed.cursory += 3 * ed.mousewheel;
     ed.cursory = std::max(1, std::min(ed.cursory, ed.linecount));
     return true;
@@ -231,11 +229,8 @@ bool editingkeys(Editor &ed) {
   }
   if (movecursor(ed, k)) return true;
   if (k == "\r") splitline(ed);
-  else if (k == del)
-    deleteatcursor(ed);
-  else if (k == "\b")
-    backspace(ed);
-  else if (k.size() == 1)
-    typekey(ed, k);
+  else if (k == del) deleteatcursor(ed);
+  else if (k == "\b") backspace(ed);
+  else if (k.size() == 1) typekey(ed, k);
   return true;
 }

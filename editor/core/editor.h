@@ -132,7 +132,7 @@ struct EditorLink {
   std::string editorrequest;  // code character, then its data
   std::string editorreply;
   int32 editorerrorcode = PHASE_COMPILER;  // an EditorErrorPhase
-  int32 editorrunmode = 0;    // 0 run and wait, 1 run without waiting, 2 build only
+  int32 editorrunmode = 0;                 // 0 run and wait, 1 run without waiting, 2 build only
   int32 editorbuilt = 0;
   std::string linelayout;
   std::string elementseparator = "\r", joinseparator = "\n";

@@ -50,8 +50,7 @@ void redrawpass(Editor &ed) {
   h.showcursor(false);
   drawtitlerow(ed);
   if (ed.overwritemode) h.cursorshape(0, 31);
-  else
-    h.cursorshape(8, 8);
+  else h.cursorshape(8, 8);
   if (ed.call.checkfailed) showcompileerror(ed);
   if (ed.textchanged) showstatustext(ed, "...");
   drawtextwindow(ed);
@@ -76,8 +75,7 @@ bool runstep(Editor &ed, int32 &result) {
     return false;
   }
   if (ed.link.editorbuilt) showstatustext(ed, "Starting program...");
-  else
-    showstatustext(ed, "Creating " + executabletext(ed) + "...");
+  else showstatustext(ed, "Creating " + executabletext(ed) + "...");
   ed.host->pcopy(3, 0);
   ed.link.editorreply = buildname(ed);
   result = RESULT_BUILD;
@@ -99,8 +97,7 @@ void readrawkeys(Editor &ed) {
   for (int i = 0; i < 10; i++) {
     int32 b = ed.host->inp60() & 255;
     if (b & 128) ed.keystate[b ^ 128] = 0;
-    else
-      ed.keystate[b] = -1;
+    else ed.keystate[b] = -1;
   }
 }
 

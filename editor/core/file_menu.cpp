@@ -57,8 +57,7 @@ void opencommand(Editor &ed) {
 void savecommand(Editor &ed) {
   openingstep(ed);
   if (ed.programname.empty()) saveasdialog(ed, untitledname(ed));
-  else
-    editorsaveprogramfile(ed, programfile(ed));
+  else editorsaveprogramfile(ed, programfile(ed));
   restorescreen(ed);
 }
 

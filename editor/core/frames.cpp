@@ -16,8 +16,7 @@ int32 drawscrollbar(Editor &ed, bool down, int32 x, int32 y, int32 n, int32 posi
   if (n < 1) return 0;
   auto cell = [&](int32 k, char c) {
     if (down) printat(ed, y + k, x, std::string(1, c));
-    else
-      printat(ed, y, x + k, std::string(1, c));
+    else printat(ed, y, x + k, std::string(1, c));
   };
   cell(0, down ? (char)24 : (char)27);
   if (down) {

@@ -135,8 +135,7 @@ struct MenuMode {
         return true;
       }
       if (k == LEFT) currentmenu--;
-      else if (k == RIGHT)
-        currentmenu++;
+      else if (k == RIGHT) currentmenu++;
       else if (k == ESC) {
         plainbar();
         return false;

@@ -97,8 +97,7 @@ bool mousestep(Editor &ed) {
   }
   if (held && ed.mousedrag == 2 && ed.linecount > 1) {
     if (ed.mousey <= 4) ed.cursory = 1;
-    else if (ed.mousey >= hh - 7)
-      ed.cursory = ed.linecount;
+    else if (ed.mousey >= hh - 7) ed.cursory = ed.linecount;
     else {
       float p = (float)((ed.mousey - 5 + 0.5) / (hh - 12));
       ed.cursory = roundhalfeven((double)(p * (float)(ed.linecount - 1)) + 1);
@@ -106,8 +105,7 @@ bool mousestep(Editor &ed) {
   }
   if (held && ed.mousedrag == 3) {
     if (ed.mousex <= 3) ed.viewx = 1;
-    else if (ed.mousex >= w - 2)
-      ed.viewx = 608;
+    else if (ed.mousex >= w - 2) ed.viewx = 608;
     else {
       float p = (float)((ed.mousex - 4 + 0.5) / (w - 6));
       ed.viewx = roundhalfeven((double)(p * 607.0f) + 1);

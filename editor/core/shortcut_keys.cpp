@@ -15,8 +15,7 @@ void selectall(Editor &ed) {
 
 void repeatfind(Editor &ed) {
   if (!ed.findtext.empty()) findnext(ed);
-  else
-    editorfindcommand(ed);
+  else editorfindcommand(ed);
 }
 
 bool shortcutkeys(Editor &ed) {

@@ -78,10 +78,8 @@ void checkring(Editor &ed, const Ring &r) {
   if (ed.undochecked) return;
   bool sound;
   if (r.oldest == 0) sound = r.newest == 0;
-  else if (r.newest >= r.oldest)
-    sound = chainreaches(r, r.oldest, r.newest);
-  else
-    sound = r.wrapend >= r.oldest && chainreaches(r, r.oldest, r.wrapend) && chainreaches(r, 13, r.newest);
+  else if (r.newest >= r.oldest) sound = chainreaches(r, r.oldest, r.newest);
+  else sound = r.wrapend >= r.oldest && chainreaches(r, r.oldest, r.wrapend) && chainreaches(r, 13, r.newest);
   if (!sound) throw DamagedRing();
   ed.undochecked = 1;
 }
@@ -319,8 +317,7 @@ void editorundo(Editor &ed) {
   int32 c = ed.undocurrent;
   try {
     if (c > r.oldest) p = previousrecord(r, c);
-    else if (r.newest < r.oldest && c <= r.newest)
-      p = c == 13 ? r.wrapend : previousrecord(r, c);
+    else if (r.newest < r.oldest && c <= r.newest) p = c == 13 ? r.wrapend : previousrecord(r, c);
   } catch (const DamagedRing &) {
     p = 0;
   }
@@ -381,8 +378,7 @@ void undomergekey(Editor &ed, int32 key) {
   };
   if (key == 8) {
     if (ed.undolastkey != 8) ed.undorun = 2;
-    else if (++ed.undorun == 2)
-      ed.undomerge = 1;
+    else if (++ed.undorun == 2) ed.undomerge = 1;
     ed.undolastkey = 8;
     return;
   }

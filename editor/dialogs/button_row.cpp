@@ -6,8 +6,7 @@ ButtonLayout buttonlayout(const std::string &text, int32 width) {
   ButtonLayout b{1, 0, 0};
   for (char ch : text) {
     if (ch == '\0') b.n++;
-    else if (ch != '#')
-      b.visible++;
+    else if (ch != '#') b.visible++;
   }
   b.gap = (width - b.visible - 4 * b.n) / (b.n + 1);
   return b;

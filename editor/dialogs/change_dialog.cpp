@@ -17,12 +17,9 @@ std::string changedialog(Editor &ed) {
   std::string result;
   d.exittest = [&](Dialog &dd) {
     if (dd.key == "\x1b" || (dd.info && dd.focus == 7)) result = "C";
-    else if (dd.info && dd.focus == 6)
-      result = "";
-    else if (dd.key == "\r" || (dd.info && dd.focus == 5))
-      result = "V";
-    else
-      return false;
+    else if (dd.info && dd.focus == 6) result = "";
+    else if (dd.key == "\r" || (dd.info && dd.focus == 5)) result = "V";
+    else return false;
     return true;
   };
   d.run();

@@ -27,10 +27,8 @@ void updatecheckbox(Editor &ed, DialogControl &c, int32 focusnumber, int32 focus
   }
   if (focusoffset == 0) {
     if (in.key == std::string("\0\x48", 2)) c.selected = 1;
-    else if (in.key == std::string("\0\x50", 2))
-      c.selected = 0;
-    else if (in.key == " ")
-      toggle();
+    else if (in.key == std::string("\0\x50", 2)) c.selected = 0;
+    else if (in.key == " ") toggle();
   }
   if (!in.altletter.empty() && c.label && accessletter(dialogtext(c.label)) == in.altletter[0]) in.focus = focusnumber;
 }

@@ -26,8 +26,7 @@ int32 dialogtextcount() { return poolcount; }
 
 void dialogtextset(int32 &index, const std::string &text) {
   if (index == 0) index = dialogtextadd(text);
-  else
-    dialogtext(index) = text;
+  else dialogtext(index) = text;
 }
 
 void centerpanel(Editor &ed, DialogPanel &panel, int32 width, int32 height, const std::string &title) {

@@ -56,8 +56,7 @@ int32 displaydialog(Editor &ed) {
   bool changed = rowheight != ed.fontrowheight, switchedoff = false;
   if (custom.selected != ed.customfont) {
     if (custom.selected == 0) switchedoff = true;
-    else
-      changed = true;
+    else changed = true;
   }
   if (name != ed.fontfile) changed = true;
   bool reload = custom.selected == 1 && changed;
@@ -102,7 +101,7 @@ int32 displaydialog(Editor &ed) {
   rowheight = fieldvalue(c[5], 16, 99);
   try {
     writeoptionbytes(OPTION_WIDTH, optionint16(width) + optionint16(height) + optionint16(customfont) + padded +
-                            optionint16(rowheight));
+                                       optionint16(rowheight));
   } catch (...) {
     // A failed write leaves the editor's font and settings as they were.
     if (switchedoff || reload) h.font(ed.customfont ? ed.fonthandle : 16);

@@ -85,8 +85,7 @@ std::string listbasfiles(const std::string &folder) {
   eachentry(folder, [&](const std::string &name, const struct stat &st) {
     if (!S_ISREG(st.st_mode)) return;
     if (endswith(name, ".bas")) appendentry(lower, name);
-    else if (endswith(name, ".BAS"))
-      appendentry(upper, name);
+    else if (endswith(name, ".BAS")) appendentry(upper, name);
   });
   if (upper.empty()) return lower;
   if (lower.empty()) return upper;

@@ -33,8 +33,7 @@ void drawlistbox(Editor &ed, DialogControl &c) {
     if (n < c.scroll || row >= c.ch) continue;
     row++;
     if (c.selected == n) h.color(7, 0);
-    else
-      h.color(0, 7);
+    else h.color(0, 7);
     if (c.focusoffset == 0 && S == n) {
       c.cursorx = X + 2;
       c.cursory = Y + row;
@@ -66,8 +65,7 @@ void updatelistbox(Editor &ed, DialogControl &c, int32 focusnumber, int32 focuso
     if (Y1 + 1 < in.mouserow && in.mouserow < Y2 - 1) {
       int32 thumb = drawvscrollbar(ed, X2, Y1 + 1, c.ch, std::abs(c.selected), c.lastitem);
       if (in.mouserow < thumb) press = std::string("\0\x49", 2);
-      else if (in.mouserow > thumb)
-        press = std::string("\0\x51", 2);
+      else if (in.mouserow > thumb) press = std::string("\0\x51", 2);
     } else if (in.mouserow == Y1 + 1) {
       press = std::string("\0\x48", 2);
     } else if (in.mouserow == Y2 - 1) {
@@ -85,13 +83,11 @@ void updatelistbox(Editor &ed, DialogControl &c, int32 focusnumber, int32 focuso
     switch (code) {
       case 72:
         if (s < 0) s = -s;
-        else if (--s < 1)
-          s = 1;
+        else if (--s < 1) s = 1;
         break;
       case 80:
         if (s < 0) s = -s;
-        else if (++s > c.lastitem)
-          s = c.lastitem;
+        else if (++s > c.lastitem) s = c.lastitem;
         break;
       case 73:
         if (s < 0) s = -s;

@@ -11,8 +11,7 @@ void numberfieldcheck(std::string &text, size_t longest, bool emptyonnondigit, b
     bool zero = i == 1 && text[0] == '0';
     if (nondigit && (digitfirst || !zero)) {
       if (emptyonnondigit) text.clear();
-      else
-        text.resize(i);
+      else text.resize(i);
       return;
     }
     if (zero) {

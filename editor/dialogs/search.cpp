@@ -42,8 +42,7 @@ bool searchfromcursor(Editor &ed) {
       size_t cut = (size_t)std::max(ed.cursorx, 0);
       if (!wrapped) {
         if (t.size() > cut) t.replace(0, cut, cut, '\xff');
-        else
-          t.clear();
+        else t.clear();
       } else if (t.size() > cut) {
         t.resize(cut);
       }

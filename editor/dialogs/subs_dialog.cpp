@@ -26,10 +26,8 @@ SubsList subslist(Editor &ed) {
     std::string upper = bas::ucase(t), kind;
     size_t keyword = 0;
     if (upper.compare(0, 4, "SUB ") == 0) kind = "SUB  ", keyword = 4;
-    else if (upper.compare(0, 9, "FUNCTION ") == 0)
-      kind = "FUNC ", keyword = 9;
-    else
-      continue;
+    else if (upper.compare(0, 9, "FUNCTION ") == 0) kind = "FUNC ", keyword = 9;
+    else continue;
     if (upper.size() >= 7 && upper.compare(upper.size() - 7, 7, " STATIC") == 0)
       t = bas::rtrim(t.substr(0, t.size() - 7));
     list.lines.push_back(n);

@@ -284,8 +284,7 @@ void sub_chain(vxs *name) {
   chain_names names = chain_split_name(std::string((const char *)name->chr, name->len));
   std::string folder = os_path(names.folder.c_str());
   if (folder.empty()) folder = current_folder();
-  else if (folder[0] != '/')
-    folder = current_folder() + folder;
+  else if (folder[0] != '/') folder = current_folder() + folder;
   std::string own = with_slash(module_folder());
 
   int32 number = handover_create("./", handover_number());

@@ -78,8 +78,7 @@ uint8 *mem_static_malloc(uint32 wanted) {
 
 uint8 *mem_static_restore(uint8 *saved) {
   if (saved >= mem_static && saved <= mem_static_limit) mem_static_pointer = saved;
-  else
-    mem_static_pointer = mem_static;
+  else mem_static_pointer = mem_static;
   return mem_static_pointer;
 }
 
@@ -116,8 +115,7 @@ uint8 *cmem_dynamic_malloc(uint32 size) {
   r->block_index = index;
   r->next_block = cur;
   if (prev) prev->next_block = r;
-  else
-    cmem_block_list = r;
+  else cmem_block_list = r;
   if (!cur) cmem_dynamic_base = r->block_start;
   return r->block_start;
 }
@@ -131,8 +129,7 @@ void cmem_dynamic_free(uint8 *block) {
   }
   if (!cur) return;
   if (prev) prev->next_block = cur->next_block;
-  else
-    cmem_block_list = cur->next_block;
+  else cmem_block_list = cur->next_block;
   cur->next_block = nullptr;
   cmem_free_indices[cmem_free_count++] = cur->block_index;
 }

@@ -131,14 +131,11 @@ int32 ime_draw_composition(SDL_Surface *surface, TTF_Font *font, int32 x) {
   segment segments[3];
   int32 count;
   if (l == 0) segments[0] = {0, n, false}, count = 1;
-  else if (p == 0 && l == n)
-    segments[0] = {0, n, true}, count = 1;
-  else if (p == 0)
-    segments[0] = {0, l, true}, segments[1] = {l, n - l, false}, count = 2;
+  else if (p == 0 && l == n) segments[0] = {0, n, true}, count = 1;
+  else if (p == 0) segments[0] = {0, l, true}, segments[1] = {l, n - l, false}, count = 2;
   else if (p + l < n)
     segments[0] = {0, p, false}, segments[1] = {p, l, true}, segments[2] = {p + l, n - p - l, false}, count = 3;
-  else
-    segments[0] = {0, p, false}, segments[1] = {p, l, true}, count = 2;
+  else segments[0] = {0, p, false}, segments[1] = {p, l, true}, count = 2;
 
   // The caret goes to the first segment whose end is at or past the cursor.
   int32 caret_segment = count - 1;
@@ -172,8 +169,7 @@ void ime_window_pass() {
       if (slot) ime_fonts.push_back(font_slot[slot]);
     }
     if (ime_fonts.empty()) ime_font_failed = 1;
-    else
-      ime_font = ime_fonts[0];
+    else ime_font = ime_fonts[0];
   }
   if (InputMethod_GetEventNumber() < 1) return;
   if (ime_overlay) SDL_FillRect(ime_overlay, nullptr, 0xFFFFFFFF);

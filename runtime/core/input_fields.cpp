@@ -28,12 +28,9 @@ int32 input_number_prefix(const std::string &s) {
     char c = s[i];
     int32 d;
     if (c >= '0' && c <= '9') d = c - '0';
-    else if (hex && c >= 'A' && c <= 'F')
-      d = c - 'A' + 10;
-    else if (hex && c >= 'a' && c <= 'f')
-      d = c - 'a' + 10;
-    else
-      return 0;
+    else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else return 0;
     if (oct && d > 7) return 0;
     v = v * (hex ? 16 : 8) + (uint64)d;
   }
@@ -55,8 +52,7 @@ bool split_fields(const std::string &text, int32 n, bool line_mode, std::vector<
   for (char c : text) {
     if (st == quoted) {
       if (c == '"') st = closed;
-      else
-        fields->back() += c;
+      else fields->back() += c;
       continue;
     }
     if (c == ',') {
@@ -171,10 +167,8 @@ bool field_store(const std::string &f, uint32 t, void *dest) {
   bool is_unsigned = (t & input_type_unsigned) != 0;
   if (t & input_type_float) {
     if (size == 32) *(float *)dest = 0;
-    else if (size == 64)
-      *(double *)dest = 0;
-    else
-      *(long double *)dest = 0;
+    else if (size == 64) *(double *)dest = 0;
+    else *(long double *)dest = 0;
     if (f.empty() || f == "-") return true;
     long double v;
     if (input_number_prefix(f)) {
@@ -195,10 +189,8 @@ bool field_store(const std::string &f, uint32 t, void *dest) {
       v = x;
     }
     if (size == 32) *(float *)dest = (float)v;
-    else if (size == 64)
-      *(double *)dest = (double)v;
-    else
-      *(long double *)dest = v;
+    else if (size == 64) *(double *)dest = (double)v;
+    else *(long double *)dest = v;
     return true;
   }
   if (size == 64) {
@@ -260,8 +252,7 @@ void input_clear_variables(int32 n) {
     if (t & input_type_string) {
       vxs *s = (vxs *)p;
       if (s->fixed) std::memset(s->chr, ' ', s->len);
-      else
-        vxs_set(s, vxs_new_txt_len("", 0));
+      else vxs_set(s, vxs_new_txt_len("", 0));
     } else if (!(t & input_type_bit_aligned)) {
       int32 size = (int32)(t & 511);
       // _FLOAT's type says 256 bits; its variable is a long double.

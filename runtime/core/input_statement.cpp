@@ -54,8 +54,7 @@ struct graphics_cursor {
         if (x < 0 || x >= im->image_width) continue;
         size_t at = (size_t)y * im->image_width + x;
         if (im->pixel_bytes == 4) ((uint32 *)im->image_data)[at] ^= colour;
-        else
-          im->image_data[at] ^= (uint8)(colour & im->pixel_mask);
+        else im->image_data[at] ^= (uint8)(colour & im->pixel_mask);
       }
     }
     drawn = !drawn;

@@ -78,8 +78,7 @@ void key_translate_down(int32 s, uint32 u) {
   }
   key_event_tag = s;
   if (u == 127 && s == sym_backspace) u = 8;
-  else if (u == 127 && s == sym_delete)
-    u = 0;
+  else if (u == 127 && s == sym_delete) u = 0;
 
   if (u == 0) return key_without_character(s);
   if (s >= sym_kp0 && s <= sym_kp_enter) return key_press_code(key_code_sdl + s);

@@ -33,12 +33,9 @@ void reported(int32 a, int32 *c, int32 *k) {
   static const int32 pad_on[6] = {'.', '/', '*', '-', '+', 13};
   *k = 1;
   if (a >= 100256 && a <= 100265) *c = a - 100208;
-  else if (a >= 100266 && a <= 100271)
-    *c = pad_on[a - 100266];
-  else if (a >= 200000 && a <= 200010)
-    *c = pad_off[a - 200000];
-  else
-    *c = a, *k = 0;
+  else if (a >= 100266 && a <= 100271) *c = pad_on[a - 100266];
+  else if (a >= 200000 && a <= 200010) *c = pad_off[a - 200000];
+  else *c = a, *k = 0;
 }
 
 // Port-60h scan code of a modifier, with the modifier bits it exempts from the
@@ -183,8 +180,7 @@ void bios_press(int32 a, bool from_unicode, bool insert_repeat, bool scroll_repe
       int32 w = key_table[a].word[st];
       if (w == 0) return;
       if (w & 0xFF00) ch = 0, sc = w >> 8;
-      else
-        ch = w;
+      else ch = w;
     }
     bios_ring_put((uint8)ch, (uint8)sc);
     return;
@@ -195,8 +191,7 @@ void bios_press(int32 a, bool from_unicode, bool insert_repeat, bool scroll_repe
     port60_press(mod);
     if (a == 100302 && !scroll_repeat && !ctrl_held()) {
       if (key_is_down(key_code_scroll_state)) key_held_remove(key_code_scroll_state);
-      else
-        key_held_add(key_code_scroll_state);
+      else key_held_add(key_code_scroll_state);
     }
     bios_key_flags();
     return;
@@ -209,8 +204,7 @@ void bios_press(int32 a, bool from_unicode, bool insert_repeat, bool scroll_repe
     port60_press(r.scan);
     if (a == 0x5200 && !insert_repeat && !alt_held() && !shift_held() && !ctrl_held()) {
       if (key_is_down(key_code_insert_state)) key_held_remove(key_code_insert_state);
-      else
-        key_held_add(key_code_insert_state);
+      else key_held_add(key_code_insert_state);
       bios_key_flags();
     }
     bool numpad = a >= 100256 && a <= 100266;
@@ -222,8 +216,7 @@ void bios_press(int32 a, bool from_unicode, bool insert_repeat, bool scroll_repe
     int32 w = r.word[st];
     if (w == 0) return;
     if (w & 0xFF00) ch = 0, sc = w >> 8;
-    else
-      ch = w, sc = r.scan;
+    else ch = w, sc = r.scan;
   }
   bios_ring_put((uint8)ch, (uint8)sc);
 }
@@ -237,8 +230,7 @@ void press(int32 a) {
   // Break
   if (a == 100318 || ((a == 100302 || a == 100296) && ctrl_held())) {
     if (exit_enabled) exit_requests.fetch_or(2);
-    else
-      close_program = 1;
+    else close_program = 1;
     return;
   }
   // Pause, and the key that ends it
@@ -379,8 +371,7 @@ void key_locks_follow_system() {
     if (on == (key_is_down((uint32)code) != 0)) continue;
     key_event_tag = l.sym;
     if (on) key_press_code(code);
-    else
-      key_release_code(code);
+    else key_release_code(code);
     bios_key_flags();
   }
 }

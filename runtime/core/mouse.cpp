@@ -252,8 +252,7 @@ SDL_Cursor *mouse_cursor_build(const char *const *picture) {
       uint8 bit = (uint8)(0x80 >> (col & 7));
       int32 i = row * 4 + col / 8;
       if (line[col] == 'X') data[i] |= bit, mask[i] |= bit;
-      else if (line[col] == '.')
-        mask[i] |= bit;
+      else if (line[col] == '.') mask[i] |= bit;
     }
   }
   int hot_x = 0, hot_y = 0;

@@ -149,8 +149,7 @@ vxs *func_oct(int64 value, int32 bits) {
       }
     if (bits > 64) bits = 64;
     if (p < bits) count = bits;
-    else
-      count = p <= 15 ? 16 : (p <= 31 ? 32 : 64);
+    else count = p <= 15 ? 16 : (p <= 31 ? 32 : 64);
   }
   if (count < 64) u &= (1ull << count) - 1;  // the top group may be shorter
   int n = (count + 2) / 3;

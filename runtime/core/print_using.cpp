@@ -198,8 +198,7 @@ std::string format_number(const field &fd) {
     } else {
       if (sign_column && !v.negative && d.integer < 1) {
         if (d.integer + 1 == 1 && d.fraction > 0) sign_zero = true;
-        else
-          d.integer++, sign_column = false;
+        else d.integer++, sign_column = false;
       }
       if (d.integer <= 0 && d.fraction == 0) overflow = true, d.integer = 1;
       int integer_shown = d.integer > 0 ? d.integer : 0;
@@ -313,8 +312,7 @@ int32 print_using(vxs *format, int32 start, vxs *output, vxs *item) {
   int pos = start;
   bool from_start = true;
   if (pos > 0 && pos < len) from_start = false;
-  else
-    pos = 0;
+  else pos = 0;
   for (;;) {
     field d;
     int end = scan_numeric(f, len, pos, d);

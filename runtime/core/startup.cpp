@@ -140,7 +140,7 @@ int32 runtime_main(int32 argc, char **argv) {
   std::atexit(SDL_Quit);
   clock_base_take();
   bios_ticks_update();  // current before the program's first PEEK
-  keyboard_init();  // lock and shift keys held at start, empty rings, port 60h 129
+  keyboard_init();      // lock and shift keys held at start, empty rings, port 60h 129
   if (!ime_overlay_create()) std::exit(601);
   if (InputMethod_Init() != 0) std::exit(602);
   platform_input_method.init();

@@ -19,8 +19,7 @@ static uint8 *area_limit(vxs *s) {
 static void area_top_set(vxs *s) {
   uint8 *end = s->chr + s->len;
   if (s->cmem_resident) vxs_cmem_sp = static_cast<int32>(end - dblock);
-  else
-    vxs_main_heap.top = static_cast<uint64>(end - vxs_main_heap.base);
+  else vxs_main_heap.top = static_cast<uint64>(end - vxs_main_heap.base);
 }
 
 // dest becomes the owner of src's bytes and list entry; src's descriptor goes.
@@ -201,8 +200,7 @@ vxs *vxs_append_other(vxs *a, vxs *b) {
   if (!plain || !a->len || !b->len || total > vxs_max_length) return vxs_set(a, vxs_add(a, b));
   if (a->chr + total <= room_end(a, b)) {
     if (b->len == 1) a->chr[a->len] = b->chr[0];
-    else
-      std::memmove(a->chr + a->len, b->chr, b->len);
+    else std::memmove(a->chr + a->len, b->chr, b->len);
     a->len = static_cast<uint32>(total);
     uint64 end = static_cast<uint64>(a->chr + a->len - vxs_main_heap.base);
     if (end > vxs_main_heap.top) vxs_main_heap.top = end;

@@ -56,7 +56,7 @@ inline vxs *func_chr(int32 code) {
 // A negative count, or one beyond 2^31 - 1, raises error 5 and gives "".
 vxs *func_space(int64 count);
 vxs *func_string(int64 count, int32 byte);  // error 5 for a code outside 0-255
-vxs *func_string(int64 count, vxs *s);  // STRING$(n, text): its first byte; error 5 if empty
+vxs *func_string(int64 count, vxs *s);      // STRING$(n, text): its first byte; error 5 if empty
 vxs *func_varptr_helper(uint8 type, int32 offset);
 
 void swap_string(vxs *a, vxs *b);

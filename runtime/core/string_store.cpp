@@ -257,8 +257,7 @@ vxs *vxs_new_cmem(uint32 size, int32 tmp) {
   s->cmem_resident = 1;
   vxs_list_add(vxs_cmem_list, s);
   if (tmp) tmp_list_add(s);
-  else
-    cmem_record_push(s, 514);
+  else cmem_record_push(s, 514);
   return s;
 }
 
@@ -271,8 +270,7 @@ vxs *vxs_new_fixed(uint8 *data, uint32 length, int32 tmp) {
   s->chr = data;
   s->fixed = 1;
   if (tmp) tmp_list_add(s);
-  else if (data > dblock && data < dblock + 65536)
-    cmem_record_push(s, 515);
+  else if (data > dblock && data < dblock + 65536) cmem_record_push(s, 515);
   return s;
 }
 
@@ -341,8 +339,7 @@ void vxs_cleanup_from(uint32 base) {
   while (vxs_tmp_list_nexti > base) {
     vxs *s = vxs_tmp_list[vxs_tmp_list_nexti - 1];
     if (s == VXS_RELEASED || !s) vxs_tmp_list_nexti--;
-    else
-      vxs_free(s);  // unlists s, which lowers the next index
+    else vxs_free(s);  // unlists s, which lowers the next index
   }
 }
 

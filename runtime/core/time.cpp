@@ -60,8 +60,7 @@ void clock_base_take() {
   clock_start_ticks = clock_ticks();
   if (runtime_clock.local_time(&local, &ms))
     clock_start_ms = ((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 1000) + ms;
-  else
-    clock_start_ms = 0;
+  else clock_start_ms = 0;
 }
 
 uint32 time_of_day_ms() { return (uint32)((clock_ticks() - clock_start_ticks + (uint64)clock_start_ms) % 86400000u); }
@@ -165,8 +164,7 @@ static vxs *date_text(bool date) {
   char text[40];
   if (date)
     std::snprintf(text, sizeof text, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday, (local.tm_year + 1900) % 10000);
-  else
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+  else std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
   vxs *s = vxs_new((uint32)std::strlen(text), 1);
   std::memcpy(s->chr, text, s->len);
   return s;

@@ -18,10 +18,8 @@ long double based_number(const uint8 *p, const uint8 *end) {
   int shift, limit;
   uint8 letter = *p++;
   if (letter == 'H' || letter == 'h') shift = 4, limit = 16;
-  else if (letter == 'O' || letter == 'o')
-    shift = 3, limit = 22;
-  else
-    return 0;
+  else if (letter == 'O' || letter == 'o') shift = 3, limit = 22;
+  else return 0;
   uint64 v = 0;
   int significant = 0;
   uint8 first = 0;
@@ -29,12 +27,9 @@ long double based_number(const uint8 *p, const uint8 *end) {
     int d;
     uint8 c = *p;
     if (c >= '0' && c <= '9') d = c - '0';
-    else if (shift == 4 && c >= 'A' && c <= 'F')
-      d = c - 'A' + 10;
-    else if (shift == 4 && c >= 'a' && c <= 'f')
-      d = c - 'a' + 10;
-    else
-      break;
+    else if (shift == 4 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else if (shift == 4 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else break;
     if (d >= (1 << shift)) break;
     if (significant || d) {
       if (!significant) first = c;
@@ -71,10 +66,8 @@ long double func_val(vxs *s) {
     }
     if (c == '-' || c == '+') {
       if (state == 0) negative = c == '-', state = 1;
-      else if (state == 3)
-        exponent_negative = c == '-', state = 4;
-      else
-        break;
+      else if (state == 3) exponent_negative = c == '-', state = 4;
+      else break;
       continue;
     }
     if (c >= '0' && c <= '9') {

@@ -67,8 +67,7 @@ static bool window_events_take() {
       case SDL_JOYBUTTONUP: device_event(&e); break;
       case SDL_QUIT:
         if (exit_enabled) exit_requests.fetch_or(1);
-        else
-          quit = true;
+        else quit = true;
         break;
       default: break;
     }
@@ -87,8 +86,7 @@ static void lock_keys_follow() {
     if (on == (key_is_down(lock.code) != 0)) continue;
     key_event_tag = lock.tag;
     if (on) key_press_code(lock.code);
-    else
-      key_release_code(lock.code);
+    else key_release_code(lock.code);
     bios_key_flags();
   }
 }

@@ -154,13 +154,11 @@ uint8 *register_wide(int32 n) { return operand32 ? (uint8 *)x86_reg32[n] : (uint
 
 void push_wide(const uint8 *from) {
   if (operand32) push32(load32(from));
-  else
-    push16(load16(from));
+  else push16(load16(from));
 }
 void pop_wide(uint8 *to) {
   if (operand32) store32(to, pop32());
-  else
-    store16(to, pop16());
+  else store16(to, pop16());
 }
 
 // A segment register named by a ModRM reg field; 6 and 7 name none.
@@ -262,8 +260,7 @@ void x86_run() {
       case 0x5F: pop_wide(register_wide(op - 0x58)); break;
       case 0x68:
         if (operand32) push32(fetch32());
-        else
-          push16(fetch16());
+        else push16(fetch16());
         break;
       case 0x6A: push16((uint16)(int16)(int8)fetch8()); break;
       case 0x88: {
@@ -329,8 +326,7 @@ void x86_run() {
       case 0xBE:
       case 0xBF:
         if (operand32) *x86_reg32[op - 0xB8] = fetch32();
-        else
-          *x86_reg16[op - 0xB8] = fetch16();
+        else *x86_reg16[op - 0xB8] = fetch16();
         break;
       case 0xC6: {
         uint8 *to = x86_operand8(fetch8());
@@ -340,8 +336,7 @@ void x86_run() {
       case 0xC7: {
         uint8 *to = operand_wide(fetch8());
         if (operand32) store32(to, fetch32());
-        else
-          store16(to, fetch16());
+        else store16(to, fetch16());
         break;
       }
       case 0xCA:
@@ -353,8 +348,7 @@ void x86_run() {
         sp() -= operand32 ? 4 : 2;
         const uint8 *from = operand_wide(m);
         if (operand32) store32(cmem + segment_base[2] + sp(), load32(from));
-        else
-          store16(cmem + segment_base[2] + sp(), load16(from));
+        else store16(cmem + segment_base[2] + sp(), load16(from));
         break;
       }
       default: unrecognised(op);

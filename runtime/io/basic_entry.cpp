@@ -58,8 +58,7 @@ vxs *func_input(int32 count, int32 file_number, int32 passed) {
   while ((int32)text.size() < count && !stop_program) {
     uint8 key[2];
     if (inkey_text(key)) text.push_back((char)key[0]);
-    else
-      runtime_sleep(1);
+    else runtime_sleep(1);
   }
   key_wait_end();
   return io_temp_string(text);

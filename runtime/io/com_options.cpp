@@ -101,12 +101,9 @@ int32 com_options_parse(const char *name, file_record *r) {
       case 3:
         if (empty) break;
         if (t.word == "1") stop_bits = 10;
-        else if (t.word == "1.5")
-          stop_bits = 15;
-        else if (t.word == "2")
-          stop_bits = 20;
-        else
-          return -1;
+        else if (t.word == "1.5") stop_bits = 15;
+        else if (t.word == "2") stop_bits = 20;
+        else return -1;
         break;
       default: {
         if (empty || t.word.empty() || (t.has_number && t.number > 65535)) return -1;

@@ -56,8 +56,7 @@ uint8 *device_entry_add(device_record &d) {
   if (d.history_count == d.history_capacity) {
     int32 limit = d.kind == DEVICE_KEYBOARD ? 256 : 1024;
     if (d.history_capacity < limit) d.history_capacity *= 2;
-    else
-      drop_first(d);
+    else drop_first(d);
   }
   d.history.resize((size_t)(d.history_count + 1) * d.state_size);
   uint8 *e = device_entry(d, d.history_count);

@@ -51,12 +51,9 @@ void field_add(vxs *s, int64 width) {
   int32 e = 0;
   file_record *r = file_record_of(field_file_number);
   if (width < 0 || width > (int64)UINT32_MAX) e = 5;
-  else if (field_next_offset + width > field_limit)
-    e = 50;
-  else if (!r)
-    e = 52;
-  else if (r->file_mode != OPEN_RANDOM)
-    e = 54;
+  else if (field_next_offset + width > field_limit) e = 50;
+  else if (!r) e = 52;
+  else if (r->file_mode != OPEN_RANDOM) e = 54;
   if (e) {
     error(e);
     field_failed = 1;

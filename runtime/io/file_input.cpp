@@ -230,7 +230,8 @@ bool file_input_count_bytes(int32 count, int32 file_number, std::string *text) {
     return false;
   }
   if (count == 0) return true;
-  if ((r.file_mode == OPEN_BINARY || r.file_mode == OPEN_RANDOM) && r.serial_port) return port_input_count(index, count, text);
+  if ((r.file_mode == OPEN_BINARY || r.file_mode == OPEN_RANDOM) && r.serial_port)
+    return port_input_count(index, count, text);
   // Never allocate more than the file can still fill.
   int64 size = file_size(index);
   int64 left = size > r.position ? size - r.position : 0;

@@ -34,8 +34,7 @@ void file_print_bytes(int32 file_number, const uint8 *text, int64 length, int32 
   int64 column = r.print_column;
   for (int64 i = 0; i < length; i++) {
     if (text[i] == 13) column = 1;
-    else if (text[i] != 10)
-      column++;
+    else if (text[i] != 10) column++;
   }
   int64 pad = trailing_space || comma_zone ? 1 : 0;
   if (comma_zone && column % 14) pad += 14 - column % 14;

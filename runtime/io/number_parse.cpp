@@ -86,8 +86,7 @@ int32 number_grammar(number_char_source next, void *context, bool input_mode, in
       }
     } else if (c == 'D' || c == 'E' || c == 'd' || c == 'e') {
       if (state > 2) fits = false;
-      else
-        state = 3;
+      else state = 3;
     } else if (c >= '0' && c <= '9') {
       if (state <= 1) {
         state = 1;
@@ -97,8 +96,7 @@ int32 number_grammar(number_char_source next, void *context, bool input_mode, in
         }
       } else if (state == 2) {
         if (!d.digit_count && c == '0') d.exponent--;
-        else if (!store_digit(c))
-          return 1;
+        else if (!store_digit(c)) return 1;
       } else {
         state = 4;
         if (exp_digits || c != '0') {

@@ -226,8 +226,7 @@ void file_name_bytes(const std::string &old_name, const std::string &new_name) {
       // A file system without RENAME_NOREPLACE: refuse an existing target by hand.
       struct stat st;
       if (lstat(to.c_str(), &st) == 0) e = EEXIST;
-      else
-        e = rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+      else e = rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
     }
   }
   if (!e) return;
@@ -270,8 +269,7 @@ void environ_set_bytes(const std::string &text) {
   if (eq == std::string::npos || eq == 0 || text.find('\0') != std::string::npos) return;
   std::string name = text.substr(0, eq), value = text.substr(eq + 1);
   if (value.empty()) unsetenv(name.c_str());
-  else
-    setenv(name.c_str(), value.c_str(), 1);
+  else setenv(name.c_str(), value.c_str(), 1);
 }
 
 int32 path_exists_bytes(const std::string &path, bool folder) {

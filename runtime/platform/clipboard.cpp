@@ -33,10 +33,8 @@ std::string clipboard_to_utf8(const std::string &bytes) {
   for (unsigned char b : bytes) {
     uint32 cp = code_point_of(b);
     if (cp < 0x80) out += (char)cp;
-    else if (cp < 0x800)
-      out += (char)(0xC0 | cp >> 6), out += (char)(0x80 | (cp & 63));
-    else
-      out += (char)(0xE0 | cp >> 12), out += (char)(0x80 | (cp >> 6 & 63)), out += (char)(0x80 | (cp & 63));
+    else if (cp < 0x800) out += (char)(0xC0 | cp >> 6), out += (char)(0x80 | (cp & 63));
+    else out += (char)(0xE0 | cp >> 12), out += (char)(0x80 | (cp >> 6 & 63)), out += (char)(0x80 | (cp & 63));
   }
   return out;
 }
@@ -235,8 +233,7 @@ void x_thread() {
         xc.owned = false;
       } else if (ev.type == SelectionNotify) {
         if (ev.xselection.property == None) finish_fetch("");
-        else
-          read_property();
+        else read_property();
       } else if (ev.type == PropertyNotify && incr_receiving && ev.xproperty.window == xc.window &&
                  ev.xproperty.atom == xc.property && ev.xproperty.state == PropertyNewValue) {
         read_part();

@@ -218,12 +218,9 @@ void add_typed_text(const std::string &text) {
     while (more-- > 0 && i < text.size()) u = (u << 6) | ((unsigned char)text[i++] & 0x3F);
     SDLKey sym = SDLK_UNKNOWN;
     if (u == '\n' || u == '\r') sym = SDLK_RETURN, u = 13;
-    else if (u == '\t')
-      sym = SDLK_TAB;
-    else if (u >= 'A' && u <= 'Z')
-      sym = (SDLKey)(u + 32);
-    else if (u >= 32 && u <= 126)
-      sym = (SDLKey)u;
+    else if (u == '\t') sym = SDLK_TAB;
+    else if (u >= 'A' && u <= 'Z') sym = (SDLKey)(u + 32);
+    else if (u >= 32 && u <= 126) sym = (SDLKey)u;
     add_key(true, sym, 0, (uint16)(u > 0xFFFF ? '?' : u));
     add_key(false, sym, 0, 0);
   }
@@ -275,8 +272,7 @@ void parse_line(const std::string &raw) {
   std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
   if (word == "type") {
     if (script_type_hook) actions.push_back({script_action::TYPE, SDL_Event(), 0, 0, rest});
-    else
-      add_typed_text(rest);
+    else add_typed_text(rest);
   } else if (word == "key") {
     add_key_stroke(trim(rest));
   } else if (word == "wait") {
@@ -372,8 +368,7 @@ void serve_actions() {
       }
       case script_action::SNAP:
         if (script_snap_hook) script_snap_hook(a.text.c_str());
-        else
-          screen_write(a.text.c_str());
+        else screen_write(a.text.c_str());
         break;
       case script_action::TYPE:
         if (script_type_hook) script_type_hook(a.text.c_str());

@@ -100,8 +100,7 @@ void sub_cls(int32 method, uint32 colour, int32 mask) {
       return;
     }
     if (method == 0) graphics_page_clear(im, colour);
-    else
-      graphics_viewport_clear(im, colour);
+    else graphics_viewport_clear(im, colour);
     pen_to_viewport_centre(im);
   }
   key_bar_dirty = 1;

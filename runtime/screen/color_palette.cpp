@@ -91,12 +91,9 @@ void vxg_palette(int32 attribute, int32 colour, int32 passed) {
   }
   uint32 *pal = im->image_palette;
   if (dac) pal[attr] = palette_from_dac(value);
-  else if (mode == 10)
-    pal[attr + 4] = value;
-  else if (mode == 0 || mode == 9)
-    pal[attr] = ega_palette[value];
-  else
-    pal[attr] = default_palette[value];
+  else if (mode == 10) pal[attr + 4] = value;
+  else if (mode == 0 || mode == 9) pal[attr] = ega_palette[value];
+  else pal[attr] = default_palette[value];
 }
 
 void sub_paletteusing(byte_element_struct *array, int32 element_bits) {
@@ -114,8 +111,7 @@ void sub_paletteusing(byte_element_struct *array, int32 element_bits) {
   for (int32 a = 0; a < attributes; a++) {
     int32 value;
     if (element_bits == 16) value = (int16)(p[a * 2] | p[a * 2 + 1] << 8);
-    else
-      value = (int32)(p[a * 4] | p[a * 4 + 1] << 8 | p[a * 4 + 2] << 16 | (uint32)p[a * 4 + 3] << 24);
+    else value = (int32)(p[a * 4] | p[a * 4 + 1] << 8 | p[a * 4 + 2] << 16 | (uint32)p[a * 4 + 3] << 24);
     if (value == -1) continue;
     if (value < -1) {
       error(5);

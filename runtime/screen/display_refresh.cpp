@@ -56,24 +56,18 @@ void cursor_rows(int32 s, int32 e, int32 fh, int32 &first, int32 &count) {
     to_bottom(e);
   } else if (e == s) {
     if (s <= 3) from_row(s, 1);
-    else
-      from_bottom(1);
+    else from_bottom(1);
   } else if (s >= 3) {
     if (e - s == 1) from_bottom(2);
-    else if (e - s == 2)
-      from_bottom(3);
-    else
-      first = fh - fh / 2, count = fh / 2;
+    else if (e - s == 2) from_bottom(3);
+    else first = fh - fh / 2, count = fh / 2;
   } else if (s <= 1) {
     if (e <= 3) from_row(s, e - s + 1);
-    else
-      to_bottom(s);
+    else to_bottom(s);
   } else {  // s == 2
     if (e == 3) from_row(2, 2);
-    else if (e == 4)
-      from_bottom(3);
-    else
-      to_bottom(2);
+    else if (e == 4) from_bottom(3);
+    else to_bottom(2);
   }
 }
 
@@ -90,12 +84,9 @@ struct glyph_source {
     doubled = font == 9 || font == 15 || font == 17;
     int32 base = doubled ? font - 1 : font;
     if (base == 8) bitmap = font8_glyphs + c * 64;
-    else if (base == 16)
-      bitmap = font16_glyphs + c * 128;
-    else if (base == 14)
-      bitmap = font16_glyphs + c * 128 + 8;
-    else if (font >= 32)
-      rendered = ttf_glyph_render(font, c, false);
+    else if (base == 16) bitmap = font16_glyphs + c * 128;
+    else if (base == 14) bitmap = font16_glyphs + c * 128 + 8;
+    else if (font >= 32) rendered = ttf_glyph_render(font, c, false);
   }
   bool ink(int32 x, int32 y) const {
     if (bitmap) return bitmap[y * 8 + (doubled ? x / 2 : x)] != 0;
@@ -232,10 +223,8 @@ void fullscreen_switch(int32 best, int32 best_square) {
     }
   }
   if (request == 0) go_fullscreen(0);
-  else if (request == 1 && best >= 0)
-    go_fullscreen(1);
-  else if (request == 2)
-    go_fullscreen(best_square >= 0 && best_square != best ? 2 : 0);
+  else if (request == 1 && best >= 0) go_fullscreen(1);
+  else if (request == 2) go_fullscreen(best_square >= 0 && best_square != best ? 2 : 0);
   fullscreen_request = -1;
 }
 
@@ -263,8 +252,7 @@ bool video_mode_update(int32 w, int32 h) {
   const SDL_PixelFormat *f = s->format;
   video_swap = !(f->BytesPerPixel == 4 && f->Bmask == 0xFF && f->Gmask == 0xFF00 && f->Rmask == 0xFF0000);
   if (video_swap) video_swap_buffer.assign((size_t)w * h, 0);
-  else
-    video_swap_buffer.clear();
+  else video_swap_buffer.clear();
   return true;
 }
 
@@ -353,8 +341,7 @@ void display_refresh() {
     if (chosen < 0) chosen = best;
     if (pw <= 512 && ph <= 384) pw *= 2, ph *= 2, zoom_x = zoom_y = 2;
     if (chosen >= 0) vw = fullscreen_modes[chosen].w, vh = fullscreen_modes[chosen].h;
-    else
-      vw = pw, vh = ph;
+    else vw = pw, vh = ph;
     picture_offset_x = (vw - pw) / 2;
     picture_offset_y = (vh - ph) / 2;
   }
@@ -369,18 +356,15 @@ void display_refresh() {
     return;
   }
   if (video_swap) video_pixels = video_swap_buffer.data(), video_stride = video_width;
-  else
-    video_pixels = (uint32 *)s->pixels, video_stride = s->pitch / 4;
+  else video_pixels = (uint32 *)s->pixels, video_stride = s->pitch / 4;
   if (window_drawn == 0) {
     if (video_swap) std::fill(video_swap_buffer.begin(), video_swap_buffer.end(), 0u);
     for (int32 y = 0; y < video_height; y++) memset((uint8 *)s->pixels + (size_t)y * s->pitch, 0, (size_t)s->pitch);
   }
   bool show;
   if (im->is_text) show = draw_text_page(im);
-  else if (im->pixel_bytes == 4)
-    draw_32bit_page(im), show = true;
-  else
-    show = draw_paletted_page(im);
+  else if (im->pixel_bytes == 4) draw_32bit_page(im), show = true;
+  else show = draw_paletted_page(im);
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   // While the overlay shows, every refresh presents, and the next one redraws what it covered.
   bool overlay = (ime_overlay_state == 1 && ime_overlay) || message_box_showing();
@@ -422,6 +406,5 @@ void sub__fullscreen(int32 choice) {
   fullscreen_ask(wanted);
   if (fullscreen_mode == wanted || stop_program) return;
   if (wanted == 1) fullscreen_ask(2);
-  else if (wanted == 2)
-    fullscreen_ask(1);
+  else if (wanted == 2) fullscreen_ask(1);
 }

@@ -112,8 +112,7 @@ double draw_read_number() {
       r.pos++;
     } else if (ch >= '0' && ch <= '9') {
       if (point) value += (ch - '0') * frac, frac *= 0.1;
-      else
-        value = value * 10 + (ch - '0');
+      else value = value * 10 + (ch - '0');
       digits = started = true;
       r.malformed = false;
       r.pos++;

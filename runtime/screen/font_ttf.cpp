@@ -78,8 +78,7 @@ int32 font_load_ttf(const char *file, double size, int32 options) {
 SDL_Surface *ttf_glyph_render(int32 font, uint32 character, bool shaded) {
   uint8 byte = (uint8)character;
   if (font_flags[font] & FONT_UNICODE) ttf_text_prepare(font, &character, 1);
-  else
-    ttf_text_prepare(font, &byte, 1);
+  else ttf_text_prepare(font, &byte, 1);
   if (!ttf_text_buffer) return nullptr;
   SDL_Color ink = {255, 255, 255, 0}, paper = {0, 0, 0, 0};
   SDL_Surface *s = shaded ? TTF_RenderUNICODE_Shaded(font_slot[font], ttf_text_buffer, ink, paper)

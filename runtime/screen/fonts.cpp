@@ -174,8 +174,7 @@ void ttf_text_prepare(int32 font, const void *characters, int32 count) {
   for (int32 i = 0; i < count; i++) {
     uint32 cp;
     if (unicode) memcpy(&cp, (const uint8 *)characters + 4 * i, 4);
-    else
-      cp = code_point_map[((const uint8 *)characters)[i]];
+    else cp = code_point_map[((const uint8 *)characters)[i]];
     ttf_text_buffer[i] = (uint16)cp;
   }
   ttf_text_buffer[count] = 0;

@@ -35,8 +35,7 @@ template <typename Ink> static void draw_mask(const glyph_target &t, int32 x, in
     for (int32 col = 0; col < w; col++) {
       bool on = ink(col, row);
       if (on && mode != 2) t.put((int64)x + col, (int64)y + row, fore);
-      else if (!on && mode != 1)
-        t.put((int64)x + col, (int64)y + row, back);
+      else if (!on && mode != 1) t.put((int64)x + col, (int64)y + row, back);
     }
 }
 
@@ -148,8 +147,7 @@ void sub__printstring(float x, float y, vxs *text, int32 image, int32 mask) {
   }
   if (!text->len) return;
   if (mask & 1) im->pen_x += x, im->pen_y += y;
-  else
-    im->pen_x = x, im->pen_y = y;
+  else im->pen_x = x, im->pen_y = y;
   int32 px, py;
   if (im->coordinate_mode == 2) {
     px = round_single(im->pen_x * im->window_scale_x + im->window_shift_x) + im->viewport_origin_x;

@@ -197,8 +197,7 @@ void sub_graphics_put(float x, float y, byte_element_struct *array, int32 action
         default: continue;
       }
       if (bits == 32) ((uint32 *)im->image_data)[at] = d;
-      else
-        im->image_data[at] = (uint8)d;
+      else im->image_data[at] = (uint8)d;
     }
   }
 }

@@ -144,10 +144,8 @@ void sub__clearcolor(uint32 colour, int32 handle, int32 mask) {
   }
   if (im->pixel_bytes == 1) {
     if (given && !none && colour < 256) im->clear_color = (int32)colour;
-    else if (none && !given)
-      im->clear_color = -1;
-    else
-      error(5);
+    else if (none && !given) im->clear_color = -1;
+    else error(5);
     return;
   }
   if (none && !given) return;

@@ -107,8 +107,7 @@ void sub_pset(float x, float y, uint32 colour, int32 passed) {
     return;
   }
   if (passed & 1) im->pen_x += x, im->pen_y += y;
-  else
-    im->pen_x = x, im->pen_y = y;
+  else im->pen_x = x, im->pen_y = y;
   if (!(passed & 2)) colour = im->fore_color;
   im->last_color = colour;
   int64 px, py;

@@ -145,8 +145,7 @@ template <class T, class Op> void draw_with(triangle &t, const image_record *s, 
   const T *src = (const T *)s->image_data;
   T *dst = (T *)d->image_data;
   if (tiled) draw_rows(t, kernel<T, Op, true>{src, s->image_width, s->image_height, dst, d->image_width, op});
-  else
-    draw_rows(t, kernel<T, Op, false>{src, s->image_width, s->image_height, dst, d->image_width, op});
+  else draw_rows(t, kernel<T, Op, false>{src, s->image_width, s->image_height, dst, d->image_width, op});
 }
 
 // The fixed value of a source coordinate, false when it is out of range.
@@ -161,8 +160,7 @@ bool source_fixed(float s, int64 &f) {
 bool wrap_into(int64 &a, int64 &b, int64 &c, int64 size) {
   int64 m = std::min(a, std::min(b, c)), shift = 0;
   if (m < 0) shift = ((m + 1) / -size + 1) * size;
-  else if (m >= size)
-    shift = -(m / size) * size;
+  else if (m >= size) shift = -(m / size) * size;
   a += shift, b += shift, c += shift;
   return shift != 0;
 }
@@ -230,8 +228,7 @@ void sub__maptriangle(float sx1, float sy1, float sx2, float sy2, float sx3, flo
     if (t.next->first_row < t.right->first_row) std::swap(t.right, t.next);
   } else if (flat == 1) {
     if (t.left->horizontal()) std::swap(t.left, t.next);
-    else if (t.right->horizontal())
-      std::swap(t.right, t.next);
+    else if (t.right->horizontal()) std::swap(t.right, t.next);
     t.last_section = true;
   } else {
     // All on one row: one span from the leftmost to the rightmost vertex.
@@ -247,8 +244,7 @@ void sub__maptriangle(float sx1, float sy1, float sx2, float sy2, float sx3, flo
 
   if (d->pixel_bytes == 4) {
     if (s->blend_off || d->blend_off) draw_with<uint32>(t, s, d, tiled, op_copy32{});
-    else
-      draw_with<uint32>(t, s, d, tiled, op_blend32{});
+    else draw_with<uint32>(t, s, d, tiled, op_blend32{});
   } else if (s->clear_color == -1) {
     draw_with<uint8>(t, s, d, tiled, op_index{});
   } else {

@@ -181,8 +181,7 @@ int32 window_message_box(const char *text, const char *caption, int32 kind) {
       p = end + 1;
     }
     if (kind == BOX_YESNO) box.buttons = {{"Yes", BOX_ANSWER_YES, {}}, {"No", BOX_ANSWER_NO, {}}};
-    else
-      box.buttons = {{"OK", BOX_ANSWER_OK, {}}};
+    else box.buttons = {{"OK", BOX_ANSWER_OK, {}}};
   }
   box_answer = 0;
   showing = true;

@@ -112,8 +112,7 @@ template <class Take> void paint_spread(image_record *im, int32 sx, int32 sy, Ta
 // The pen after STEP or a plain point, mapped; false when outside the viewport.
 bool paint_start(image_record *im, float x, float y, int32 passed, int32 &px, int32 &py) {
   if (passed & 1) im->pen_x += x, im->pen_y += y;
-  else
-    im->pen_x = x, im->pen_y = y;
+  else im->pen_x = x, im->pen_y = y;
   map_point(im, im->pen_x, im->pen_y, px, py);
   return px >= im->viewport_x1 && px <= im->viewport_x2 && py >= im->viewport_y1 && py <= im->viewport_y2;
 }
@@ -181,8 +180,7 @@ void sub_paint(float x, float y, uint32 colour, uint32 border, vxs *background, 
   if (im->pixel_bytes == 4) {
     im->last_color = colour;
     if (im->blend_off) paint_fill_noblend(x, y, colour, border, passed);
-    else
-      paint_fill_blend(x, y, colour, border, passed);
+    else paint_fill_blend(x, y, colour, border, passed);
     return;
   }
   im->last_color = colour & im->pixel_mask;
@@ -242,8 +240,7 @@ int32 tile_background(const vxs *s, int32 bits) {
       for (uint32 k = 0; k < 4; k++) {
         uint8 byte = k < s->len ? b[k] : 0;
         if (byte == 255) v |= 1 << k;
-        else if (byte != 0)
-          return -1;
+        else if (byte != 0) return -1;
       }
       return v;
     }

@@ -60,8 +60,7 @@ void tab() {
     if (lprint_image >= 0) return;
     image_record *page = image_at(-lprint_image);
     if (page->newline_pending) vxs_lprint(nothingstring, 1);
-    else
-      zone_spaces(page, vxs_lprint);
+    else zone_spaces(page, vxs_lprint);
     return;
   }
   if (!dest_image.rec) return;

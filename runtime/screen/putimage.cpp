@@ -129,16 +129,14 @@ struct stretch_axis {
   void clip_low(int64 &d1, bool mirror) {
     if (d1 >= 0) return;
     if (mirror) b += step * d1;
-    else
-      a -= step * d1;
+    else a -= step * d1;
     d1 = 0;
   }
   void clip_high(int64 &d2, bool mirror, int64 size) {
     if (d2 < size) return;
     int64 e = d2 - size + 1;
     if (mirror) a += step * e;
-    else
-      b -= step * e;
+    else b -= step * e;
     d2 = size - 1;
   }
   void clip_source(int64 &d1, int64 &d2, bool mirror, int64 size) {
@@ -160,12 +158,10 @@ struct stretch_axis {
 template <class Run> void by_formats(const image_record *src, image_record *dst, Run run) {
   if (src->pixel_bytes == 1 && dst->pixel_bytes == 1) {
     if (src->clear_color == -1) run((uint8 *)0, (uint8 *)0, op_index{}, true);
-    else
-      run((uint8 *)0, (uint8 *)0, op_index_clear{(uint8)src->clear_color}, false);
+    else run((uint8 *)0, (uint8 *)0, op_index_clear{(uint8)src->clear_color}, false);
   } else if (src->pixel_bytes == 1) {
     if (src->clear_color == -1) run((uint8 *)0, (uint32 *)0, op_palette{src->image_palette}, false);
-    else
-      run((uint8 *)0, (uint32 *)0, op_palette_clear{src->image_palette, (uint8)src->clear_color}, false);
+    else run((uint8 *)0, (uint32 *)0, op_palette_clear{src->image_palette, (uint8)src->clear_color}, false);
   } else if (src->blend_off || dst->blend_off) {
     run((uint32 *)0, (uint32 *)0, op_copy32{}, true);
   } else {

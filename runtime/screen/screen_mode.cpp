@@ -118,14 +118,10 @@ void text_setup_choice(text_size old, int32 &c, int32 &r, int32 &f) {
   } else {
     c = 80, r = 25, f = 16;
     if (old.columns == 80 && old.rows == 50) f = 8, r = 50;
-    else if (old.columns == 40 && old.rows == 50)
-      c = 40, r = 50, f = 9;
-    else if (old.columns == 80 && old.rows == 43)
-      r = 43, f = 8;
-    else if (old.columns == 40 && old.rows == 43)
-      c = 40, r = 43, f = 9;
-    else if (old.columns == 40 && old.rows == 25)
-      c = 40, f = 17;
+    else if (old.columns == 40 && old.rows == 50) c = 40, r = 50, f = 9;
+    else if (old.columns == 80 && old.rows == 43) r = 43, f = 8;
+    else if (old.columns == 40 && old.rows == 43) c = 40, r = 43, f = 9;
+    else if (old.columns == 40 && old.rows == 25) c = 40, f = 17;
   }
 }
 
@@ -195,8 +191,7 @@ void mode_install(const new_mode &m, bool page0_image) {
     if (page_table[p] && page_table[p] != keep) image_free_record(page_table[p]);
   if (page_table[0] && page_table[0] != keep) {
     if (page0_is_image) image_at(page_table[0])->image_flags &= ~IMAGE_IS_PAGE;
-    else
-      image_free_record(page_table[0]);
+    else image_free_record(page_table[0]);
   }
   // The table holds at least 8 entries (reserved before the pages were made).
   memset(page_table, 0, page_count * sizeof(int32));

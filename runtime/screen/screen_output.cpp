@@ -99,6 +99,5 @@ void screen_page_write(const char *file) {
   }
   std::fwrite(data.data(), 1, data.size(), f);
   if (to_stdout) std::fflush(f);
-  else
-    std::fclose(f);
+  else std::fclose(f);
 }

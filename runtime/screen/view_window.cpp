@@ -11,8 +11,7 @@ static void window_refit(image_record *im) {
   im->window_scale_y = vh / (im->window_bottom - im->window_top);
   im->window_shift_x = -im->window_left * im->window_scale_x;
   if (im->window_top < im->window_bottom) im->window_shift_y = -im->window_top * im->window_scale_y;
-  else
-    im->window_shift_y = vh - im->window_bottom * im->window_scale_y;
+  else im->window_shift_y = vh - im->window_bottom * im->window_scale_y;
 }
 
 void vxg_sub_view(int32 x1, int32 y1, int32 x2, int32 y2, uint32 fill, uint32 border, int32 passed) {
@@ -39,8 +38,7 @@ void vxg_sub_view(int32 x1, int32 y1, int32 x2, int32 y2, uint32 fill, uint32 bo
     if (y1 > y2) std::swap(y1, y2);
     im->viewport_x1 = x1, im->viewport_y1 = y1, im->viewport_x2 = x2, im->viewport_y2 = y2;
     if (passed & 2) im->viewport_origin_x = 0, im->viewport_origin_y = 0;
-    else
-      im->viewport_origin_x = x1, im->viewport_origin_y = y1;
+    else im->viewport_origin_x = x1, im->viewport_origin_y = y1;
     if (im->coordinate_mode == 0) im->coordinate_mode = 1;
   } else {
     im->viewport_x1 = 0, im->viewport_y1 = 0;

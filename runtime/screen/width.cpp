@@ -136,8 +136,7 @@ void vxsub_width(int32 keyword, int32 columns, int32 rows, int32 passed) {
   if (new_error) return;
   if (keyword) {
     if (keyword == 2 && passed == 1 && columns >= 1 && columns <= 255) lprint_width = columns;
-    else
-      error(5);
+    else error(5);
     return;
   }
   locate_auto_width = 0;
@@ -147,8 +146,6 @@ void vxsub_width(int32 keyword, int32 columns, int32 rows, int32 passed) {
   }
   image_record *im = dest_image.rec;
   if (im->screen_mode == 32 || im->screen_mode == 256) width_image(im, columns, rows, passed);
-  else if (im->screen_mode == 0)
-    width_text(im, columns, rows, passed);
-  else
-    width_graphics(im, columns, rows, passed);
+  else if (im->screen_mode == 0) width_text(im, columns, rows, passed);
+  else width_graphics(im, columns, rows, passed);
 }

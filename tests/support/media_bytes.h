@@ -9,8 +9,7 @@
 // Copies of good cut short at each length through its header and at random
 // lengths after, with each header byte set to 0, 1, 0x7F, 0x80 and 0xFF in turn,
 // and with a few random bytes changed. The same seed gives the same copies.
-std::vector<std::string> damaged_copies(const std::string &good, size_t header_bytes, int random_copies,
-                                        uint32_t seed);
+std::vector<std::string> damaged_copies(const std::string &good, size_t header_bytes, int random_copies, uint32_t seed);
 
 // Little- and big-endian fields written into a file's bytes at an offset.
 void put_le(std::string &bytes, size_t at, uint32_t value, int count);

@@ -32,19 +32,14 @@ bool looptypes(int32 vartype, std::string &ctype, int32 &convert) {
   int32 bits = vartype & 511;
   if (vartype & ISFLOAT) {
     if (bits == 32) ctype = "double", convert = ISFLOAT + 64;
-    else if (bits == 64 || bits == 256)
-      ctype = "long double", convert = ISFLOAT + 256;
-    else
-      return false;
+    else if (bits == 64 || bits == 256) ctype = "long double", convert = ISFLOAT + 256;
+    else return false;
     return true;
   }
   if (bits == 8) ctype = "int16", convert = 16;
-  else if (bits == 16)
-    ctype = "int32", convert = 32;
-  else if (bits == 32 || bits == 64)
-    ctype = "int64", convert = 64;
-  else
-    return false;
+  else if (bits == 16) ctype = "int32", convert = 32;
+  else if (bits == 32 || bits == 64) ctype = "int64", convert = 64;
+  else return false;
   return true;
 }
 
@@ -72,16 +67,13 @@ void compilefor(Statement &s) {
     std::string w = word(s, i);
     if (w == "=") {
       if (state != 0) fault = true;
-      else
-        state = 1, equals = i;
+      else state = 1, equals = i;
     } else if (w == "TO") {
       if (state != 1) fault = true;
-      else
-        state = 2, to = i;
+      else state = 2, to = i;
     } else if (w == "STEP") {
       if (state != 2) fault = true;
-      else
-        state = 3, step = i;
+      else state = 3, step = i;
       if (!fault) break;
     }
   }

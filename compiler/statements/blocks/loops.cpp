@@ -99,10 +99,8 @@ void compileexit(Statement &s) {
   int32 level = 0;
   std::string label;
   if (w == "DO") level = findblock(BLOCK_DO, BLOCK_DOCONDITION), label = "dl_exit_";
-  else if (w == "FOR")
-    level = findblock(BLOCK_FOR, BLOCK_FOR), label = "fornext_exit_";
-  else
-    level = findblock(BLOCK_WHILE, BLOCK_WHILE), label = "ww_exit_";
+  else if (w == "FOR") level = findblock(BLOCK_FOR, BLOCK_FOR), label = "fornext_exit_";
+  else level = findblock(BLOCK_WHILE, BLOCK_WHILE), label = "ww_exit_";
   if (!level) compileerror("EXIT " + w + " without " + w);
   statementline("goto " + label + number(pass.blocknumber[level]) + ";");
 }

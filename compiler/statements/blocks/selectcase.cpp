@@ -43,10 +43,8 @@ std::string casevalue(const std::string &text, int32 typ, int32 cls) {
   std::string v = text;
   if (typ & ISFLOAT) {
     if (cls == CLASS_INT64 || cls == CLASS_UINT32) v = "vxr(" + v + ")";
-    else if (cls == CLASS_UINT64)
-      v = "vxr_longdouble_to_uint64(" + v + ")";
-    else if (cls == CLASS_INT32)
-      v = "vxr_double_to_long(" + v + ")";
+    else if (cls == CLASS_UINT64) v = "vxr_longdouble_to_uint64(" + v + ")";
+    else if (cls == CLASS_INT32) v = "vxr_double_to_long(" + v + ")";
   }
   if (cls == CLASS_FLOAT) v = "(float)(" + v + ")";
   if (cls == CLASS_DOUBLE) v = "(double)(" + v + ")";
@@ -73,10 +71,8 @@ std::string itemtest(Statement &s, int32 first, int32 last, const std::string &s
   for (int32 i = first; i <= last; i++) {
     std::string w = word(s, i);
     if (w == "(") depth++;
-    else if (w == ")")
-      depth--;
-    else if (w == "TO" && depth == 0 && !to)
-      to = i;
+    else if (w == ")") depth--;
+    else if (w == "TO" && depth == 0 && !to) to = i;
   }
   int32 typ = 0;
   std::string layout;
@@ -223,8 +219,7 @@ void compilecase(Statement &s) {
 void compileendselect(Statement &s) {
   int16 kind = pass.blocklevel ? pass.blocktype[pass.blocklevel] : 0;
   if (kind == BLOCK_CASE) closecase();
-  else if (kind == BLOCK_CASEELSE)
-    pass.blocklevel--;
+  else if (kind == BLOCK_CASEELSE) pass.blocklevel--;
   if (!selecttop()) compileerror("END SELECT without SELECT CASE");
   statementline("sc_" + number(pass.blocknumber[pass.blocklevel]) + "_end:;");
   pass.blocklevel--;

@@ -37,10 +37,8 @@ Definition readdefinition(const std::string &upper, const std::string &cased, in
   for (; i <= n; i++) {
     std::string e = elementat(upper, i);
     if (e == "(") depth++;
-    else if (e == ")")
-      depth--;
-    else if (e == "," && depth == 0)
-      break;
+    else if (e == ")") depth--;
+    else if (e == "," && depth == 0) break;
   }
   d.expression = elementrange(cased, start, i - 1);
   if (i > n) {
@@ -72,10 +70,8 @@ void storevalue(int32 c, int32 type, const std::string &value) {
                                                                                                  : (long double)si;
   }
   if (type & ISFLOAT) tables.constantreal[c] = f;
-  else if (type & ISUNSIGNED)
-    tables.constantuint[c] = ui;
-  else
-    tables.constantint[c] = si;
+  else if (type & ISUNSIGNED) tables.constantuint[c] = ui;
+  else tables.constantint[c] = si;
 }
 
 }  // namespace

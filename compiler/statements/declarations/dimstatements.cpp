@@ -107,12 +107,9 @@ bool mainpassdim(Statement &st) {
   if (n < 2) return false;
   int32 kind;
   if (first == "DIM" || first == "COMMON") kind = 1;
-  else if (first == "REDIM")
-    kind = 2;
-  else if (first == "STATIC")
-    kind = 3;
-  else
-    return false;
+  else if (first == "REDIM") kind = 2;
+  else if (first == "STATIC") kind = 3;
+  else return false;
   Modes modes;
   modes.kept = statementstate.staticdeclaration;
   d.declarationkind = kind;
@@ -156,8 +153,7 @@ bool mainpassdim(Statement &st) {
         if (i > n) compileerror("Expected )");
         std::string e = elementat(upper, i);
         if (e == "(") depth++;
-        else if (e == ")")
-          depth--;
+        else if (e == ")") depth--;
       }
       elements = elementrange(cased, start, i - 2);
       if (d.commonmode) elements = "?";

@@ -175,8 +175,7 @@ void registerheader(const PrepassStatement &s) {
       e.runtimename = bas::rtrim("(  " + ct + "  )" + e.runtimename);
     }
     if (std::string("~`%&!#$").find(resultsuffix[0]) != std::string::npos) e.optionalsuffix = resultsuffix;
-    else
-      e.optionalsuffix = typenamesymbol(resultsuffix);
+    else e.optionalsuffix = typenamesymbol(resultsuffix);
     if ((e.returntype & ISPOINTER) && !(e.returntype & ISSTRING)) e.returntype &= ~ISPOINTER;
   }
   registerid();
@@ -191,8 +190,7 @@ std::vector<std::pair<int32, int32>> parameterranges(const std::string &list, in
   for (int32 i = 4; i <= count - 1; i++) {
     std::string e = elementat(list, i);
     if (e == "(") depth++;
-    else if (e == ")")
-      depth--;
+    else if (e == ")") depth--;
     if (depth != 0 || (e != "," && i != count - 1)) continue;
     int32 end = e == "," ? i - 1 : i;
     if (e == "," && i == count - 1) compileerror("Expected , ... )");

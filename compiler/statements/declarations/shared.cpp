@@ -88,8 +88,7 @@ bool mainpassshared(Statement &st) {
       if (type & ISFIXEDLENGTH) size = length;
       method = 0;
       if (type & ISUDTTYPE) aslayout = bas::rtrim(tables.udtdisplayname[type & TYPESIZEMASK]);
-      else
-        assuffix = typenamesymbol(typetext);
+      else assuffix = typenamesymbol(typetext);
       tail += sep + aslayout;
       if (!suffix.empty()) compileerror("Expected symbol or AS type after variable name");
     } else if (suffix.empty()) {

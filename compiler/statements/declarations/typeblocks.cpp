@@ -99,8 +99,7 @@ void prepasstypeline(const PrepassStatement &s) {
   if ((int64)tables.udtbits[x] + tables.udtelementbits[e] > 2147483647LL) compileerror("Overflow");
   tables.udtbits[x] += tables.udtelementbits[e];
   if (tables.udtfirstelement[x] == 0) tables.udtfirstelement[x] = e;
-  else
-    tables.udtelementnext[e - 1] = e;
+  else tables.udtelementnext[e - 1] = e;
 }
 
 bool mainpasstypeblock(Statement &st) {
@@ -123,8 +122,7 @@ bool mainpasstypeblock(Statement &st) {
     if (t == 0) compileerror("Undefined type");
     layout = elementat(cased, 1) + sep + "AS" + sep;
     if (t & ISUDTTYPE) layout += bas::rtrim(tables.udtdisplayname[t & TYPESIZEMASK]);
-    else
-      layout += text;
+    else layout += text;
     return true;
   }
   if (first != "TYPE") return false;

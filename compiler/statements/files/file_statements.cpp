@@ -155,8 +155,7 @@ void compileclose(Statement &s) {
     }
   }
   if (state == 2) closeone(true);
-  else
-    layout.pop_back();
+  else layout.pop_back();
   appendlayout(s, layout);
 }
 

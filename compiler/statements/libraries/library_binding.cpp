@@ -73,16 +73,11 @@ std::string parametertype(const std::string &param, bool firstparam, std::string
   for (w++; w <= words; w++) {
     std::string word = elementat(param, w), u = bas::ucase(word);
     if (state == 3) typetext += (typetext.empty() ? "" : " ") + u;
-    else if (u == "(" && state == 0)
-      state = 1, array = true;
-    else if (u == ")" && state == 1)
-      state = 2;
-    else if (state == 1)
-      continue;
-    else if (u == "AS" && (state == 0 || state == 2))
-      state = 3;
-    else
-      compileerror("Syntax error");
+    else if (u == "(" && state == 0) state = 1, array = true;
+    else if (u == ")" && state == 1) state = 2;
+    else if (state == 1) continue;
+    else if (u == "AS" && (state == 0 || state == 2)) state = 3;
+    else compileerror("Syntax error");
   }
   if (state == 1) compileerror("Syntax error");
   if (array) compileerror("Arrays cannot be passed to a library");
@@ -131,10 +126,8 @@ void writelibraryheader() {
   const std::string &h = libraries.libraryheader;
   if (h.empty()) return;
   if (windows()) emit(Fragment::Prototypes, "#include \"..\\\\..\\\\" + h + "\"");
-  else if (h[0] == '/')
-    emit(Fragment::Prototypes, "#include \"" + h + "\"");
-  else
-    emit(Fragment::Prototypes, "#include \"../../" + h + "\"");
+  else if (h[0] == '/') emit(Fragment::Prototypes, "#include \"" + h + "\"");
+  else emit(Fragment::Prototypes, "#include \"../../" + h + "\"");
 }
 
 void compilelibraryroutine(const std::string &upperin, const std::string &casedin, std::string &layout) {
@@ -193,10 +186,8 @@ void compilelibraryroutine(const std::string &upperin, const std::string &casedi
   }
   std::string head;
   if (l.loadedlibrary) head = "typedef " + t + (windows() ? " (CALLBACK* DLLCALL_" : " (*DLLCALL_") + cname + ")(";
-  else if (l.customtypeblock)
-    head = "typedef " + t + " CUSTOMCALL_" + cname + "(";
-  else
-    head = t + " " + cname + "(";
+  else if (l.customtypeblock) head = "typedef " + t + " CUSTOMCALL_" + cname + "(";
+  else head = t + " " + cname + "(";
 
   if (count > 2) {
     if (elementat(upper, 3) != "(") compileerror("Expected (");

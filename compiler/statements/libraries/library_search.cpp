@@ -164,8 +164,7 @@ void searchwin() {
 
 void search() {
   if (mainmodule.ostag == "WIN") searchwin();
-  else
-    searchlnx();
+  else searchlnx();
 }
 
 // One quoted name: taken apart, searched, recorded; returns its layout text.
@@ -230,8 +229,7 @@ std::string libraryname(const std::string &element) {
       if (sharedbyname) {
         // A path would go into the program as the name to load (objects without a soname).
         size_t cut = path.find_last_of('/') + 1;
-        l.linklibraries +=
-            " -L" + quotepath(path.substr(0, cut)) + " " + quotepath("-l:" + path.substr(cut)) + " ";
+        l.linklibraries += " -L" + quotepath(path.substr(0, cut)) + " " + quotepath("-l:" + path.substr(cut)) + " ";
       } else {
         l.linklibraries += " " + quotepath(path) + " ";
       }
@@ -244,9 +242,7 @@ std::string libraryname(const std::string &element) {
 
 }  // namespace
 
-void resetlibraries() {
-  libraries = LibraryState();
-}
+void resetlibraries() { libraries = LibraryState(); }
 
 bool compiledeclarelibrary(Statement &s) {
   LibraryState &l = libraries;

@@ -94,8 +94,7 @@ void csymbolsearch(Entry &e, const std::vector<std::string> &lines) {
     e.matches = 1;
     if (e.kind == 1)
       writelines("global.txt", COMPILERFILE_APPEND, {"extern \"C\"{", "extern void  " + e.symbol + "(void);", "}"});
-    else
-      writelines("externtype" + integertext(e.index) + ".txt", COMPILERFILE_OUTPUT, {"extern \"C\" "});
+    else writelines("externtype" + integertext(e.index) + ".txt", COMPILERFILE_OUTPUT, {"extern \"C\" "});
     return;
   }
 }
@@ -136,10 +135,8 @@ void libraryheadercheck(const std::string &buildlog) {
     if (at == std::string::npos) continue;
     at += 7;
     if (l.compare(at, lquote.size(), lquote) == 0) at += lquote.size();
-    else if (at < l.size() && l[at] == '\'')
-      at++;
-    else
-      continue;
+    else if (at < l.size() && l[at] == '\'') at++;
+    else continue;
     if (l.compare(at, 2, "::") == 0) at += 2;
     size_t end = at;
     while (end < l.size() && (std::isalnum((unsigned char)l[end]) || l[end] == '_')) end++;

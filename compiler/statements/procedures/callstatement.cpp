@@ -13,8 +13,7 @@ namespace {
 void keepelements(std::string &list, const std::string &prefix, int32 first, int32 last) {
   std::string kept = elementrange(list, first, last);
   if (prefix.empty()) list = kept;
-  else
-    list = kept.empty() ? prefix : prefix + compiler.elementseparator + kept;
+  else list = kept.empty() ? prefix : prefix + compiler.elementseparator + kept;
 }
 
 }  // namespace

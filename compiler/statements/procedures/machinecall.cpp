@@ -111,9 +111,7 @@ bool compilemachinecall(Statement &s) {
   if (s.count < 5 || s.word(1) != "CALL") return false;
   std::string name = s.word(2);
   if (name == "ABSOLUTE") compileabsolute(s);
-  else if (name == "INTERRUPT" || name == "INTERRUPTX")
-    compileinterrupt(s, name);
-  else
-    return false;
+  else if (name == "INTERRUPT" || name == "INTERRUPTX") compileinterrupt(s, name);
+  else return false;
   return true;
 }

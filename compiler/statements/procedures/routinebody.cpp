@@ -220,9 +220,9 @@ bool compileroutineheader(Statement &st) {
         std::string in_cmem = (vt & ISINCONVENTIONALMEMORY) ? "1" : o + "->cmem_descriptor";
         for (const std::string &line : std::vector<std::string>{
                  "vxs*" + o + "=NULL;", "if(" + rn + "->tmp||" + rn + "->fixed||" + rn + "->readonly){",
-                 o + "=" + rn + ";", "if (" + in_cmem + "){", rn + "=vxs_new_cmem(" + o + "->len,0);",
-                 "}else{", rn + "=vxs_new(" + o + "->len,0);", "}",
-                 "memcpy(" + rn + "->chr," + o + "->chr," + o + "->len);", "}"})
+                 o + "=" + rn + ";", "if (" + in_cmem + "){", rn + "=vxs_new_cmem(" + o + "->len,0);", "}else{",
+                 rn + "=vxs_new(" + o + "->len,0);", "}", "memcpy(" + rn + "->chr," + o + "->chr," + o + "->len);",
+                 "}"})
           emit(Fragment::Data, line);
         for (const std::string &line : std::vector<std::string>{
                  "if(" + o + "){", "if(" + o + "->fixed)vxs_set(" + o + "," + rn + ");", "vxs_free(" + rn + ");", "}"})

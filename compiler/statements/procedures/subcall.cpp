@@ -89,23 +89,17 @@ void SubLayout::tokens(const std::string &text, bool lastargument) {
     std::string current;
     std::string body = layout;
     if (!body.empty() && body.compare(body.size() - blank.size(), blank.size(), blank) == 0) current = blank;
-    else if (!body.empty() && body.compare(body.size() - join.size(), join.size(), join) == 0)
-      current = join;
+    else if (!body.empty() && body.compare(body.size() - join.size(), join.size(), join) == 0) current = join;
     body.erase(body.size() - current.size());
     bool endsinword = !body.empty() && wordchar(body.back());
     std::string ornone = current.empty() ? join : current;
     std::string before, after;
     if (wordchar(token[0]) && (endsinword || afterargument)) before = blank, after = join;
-    else if (token == "=")
-      before = blank, after = blank;
-    else if (token == "#")
-      before = blank, after = join;
-    else if (token == ",")
-      before = ornone, after = blank;
-    else if (text.substr(p) == std::string(1, '\0'))
-      before = ornone, after = token == "STEP" ? join : blank;
-    else
-      before = ornone, after = join;
+    else if (token == "=") before = blank, after = blank;
+    else if (token == "#") before = blank, after = join;
+    else if (token == ",") before = ornone, after = blank;
+    else if (text.substr(p) == std::string(1, '\0')) before = ornone, after = token == "STEP" ? join : blank;
+    else before = ornone, after = join;
     if (timerorkey && lastargument && token != ")" && before == join) before = blank;
     layout = body + before + token + after;
     afterargument = false;
@@ -167,10 +161,8 @@ std::string compilesubcall(int32 routine, const std::string &upper, const std::s
   layout.timerorkey = call.runtimename == "sub_timer" || call.runtimename == "sub_key";
   std::string name = bas::rtrim(tables.calltargetid.displayname) + bas::rtrim(tables.calltargetid.requiredsuffix);
   if (p.callform == 1) layout.layout = "CALL" + blank + name + join + "(" + join;
-  else if (p.callform == 2)
-    layout.layout = "CALL" + blank + name + blank;
-  else
-    layout.layout = name + (layout.timerorkey ? join : blank);
+  else if (p.callform == 2) layout.layout = "CALL" + blank + name + blank;
+  else layout.layout = name + (layout.timerorkey ? join : blank);
 
   call.text = call.runtimename + "(";
   p.fieldmode = 0;

@@ -111,24 +111,21 @@ struct mpeg_frame {
 
 bool mpeg_header(const uint8 *h, mpeg_frame *m) {
   if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0) return false;
-  uint32 version = h[1] >> 3 & 3, layer = 4 - (h[1] >> 1 & 3), bitrate_index = h[2] >> 4,
-         rate_index = h[2] >> 2 & 3, padding = h[2] >> 1 & 1;
+  uint32 version = h[1] >> 3 & 3, layer = 4 - (h[1] >> 1 & 3), bitrate_index = h[2] >> 4, rate_index = h[2] >> 2 & 3,
+         padding = h[2] >> 1 & 1;
   if (version == 1 || layer == 4 || bitrate_index == 15 || rate_index == 3 || (h[3] & 3) == 2) return false;
   static const uint32 rates[3] = {44100, 48000, 32000};
-  static const uint16 kbps[2][3][15] = {
-      {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
-       {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
-       {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
-      {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
-       {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
-       {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
+  static const uint16 kbps[2][3][15] = {{{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+                                         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+                                         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
+                                        {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+                                         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+                                         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
   uint32 rate = rates[rate_index] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
   uint64 bitrate = (uint64)kbps[version == 3 ? 0 : 1][layer - 1][bitrate_index] * 1000;
   m->version = version, m->layer = layer, m->rate = rate;
-  if (layer == 1)
-    m->length = (12 * bitrate / rate + padding) * 4;
-  else
-    m->length = (layer == 3 && version != 3 ? 72 : 144) * bitrate / rate + padding;
+  if (layer == 1) m->length = (12 * bitrate / rate + padding) * 4;
+  else m->length = (layer == 3 && version != 3 ? 72 : 144) * bitrate / rate + padding;
   return true;
 }
 
@@ -149,8 +146,7 @@ bool mpeg_fits(const media_file &f) {
     uint64 next = start + i + a.length;
     if (next == f.size()) return true;
     uint8 h[4];
-    if (f.read(next, h, 4) && mpeg_header(h, &b) && b.version == a.version && b.layer == a.layer &&
-        b.rate == a.rate)
+    if (f.read(next, h, 4) && mpeg_header(h, &b) && b.version == a.version && b.layer == a.layer && b.rate == a.rate)
       return true;
   }
   return false;

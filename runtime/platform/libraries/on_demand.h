@@ -22,10 +22,10 @@ extern const on_demand_library mixer_library, net_library, ttf_library, image_li
 
 // Defines the library function NAME with the header's PARAMS; ARGS names them for
 // the call, FALLBACK is the answer while the library is missing ((void)0 for none).
-#define ON_DEMAND_FUNCTION(library, result, name, params, args, fallback) \
-  result name params {                                                    \
-    using entry = result(*) params;                                       \
-    static const entry target = (entry)on_demand_symbol(library, #name);  \
-    if (!target) return fallback;                                         \
-    return target args;                                                   \
+#define ON_DEMAND_FUNCTION(library, result, name, params, args, fallback)                                              \
+  result name params {                                                                                                 \
+    using entry = result(*) params;                                                                                    \
+    static const entry target = (entry)on_demand_symbol(library, #name);                                               \
+    if (!target) return fallback;                                                                                      \
+    return target args;                                                                                                \
   }

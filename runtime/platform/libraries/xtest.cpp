@@ -12,7 +12,7 @@ F(int, XTestFakeKeyEvent, (Display * dpy, unsigned int keycode, Bool is_press, u
   (dpy, keycode, is_press, delay), 0)
 F(int, XTestFakeButtonEvent, (Display * dpy, unsigned int button, Bool is_press, unsigned long delay),
   (dpy, button, is_press, delay), 0)
-F(int, XTestFakeMotionEvent, (Display * dpy, int screen, int x, int y, unsigned long delay),
-  (dpy, screen, x, y, delay), 0)
+F(int, XTestFakeMotionEvent, (Display * dpy, int screen, int x, int y, unsigned long delay), (dpy, screen, x, y, delay),
+  0)
 }
 #endif

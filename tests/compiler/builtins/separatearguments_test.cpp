@@ -330,8 +330,7 @@ TEST(SeparateArguments, MaskBitsBeyondThirtyOneAreAnInternalError) {
     int32 mask = 0;
     std::string message = compileerrorof([&] { separatearguments("", "", mask); });
     if (parts == 31) EXPECT_EQ(message, "");
-    else
-      EXPECT_EQ(message.rfind("Compiler error (check for syntax errors) (Reference:", 0), 0u) << message;
+    else EXPECT_EQ(message.rfind("Compiler error (check for syntax errors) (Reference:", 0), 0u) << message;
   }
 }
 

@@ -21,7 +21,8 @@ const ScalarCase scalarcases[] = {
     {"&", 1, 0, "int32 *__LONG_X=NULL;\n",
      "if(__LONG_X==NULL){\n__LONG_X=(int32*)mem_static_malloc(4);\n*__LONG_X=0;\n}\n", "", TYPELONG, "&"},
     {"LONG", 0, 1, "int32 *__LONG_X=NULL;\n",
-     "if(__LONG_X==NULL){\ncmem_sp=(cmem_sp-(4))&-4;\n__LONG_X=(int32*)(dblock+cmem_sp);\nif (cmem_sp<vxs_cmem_sp) error(257);\n"
+     "if(__LONG_X==NULL){\ncmem_sp=(cmem_sp-(4))&-4;\n__LONG_X=(int32*)(dblock+cmem_sp);\nif (cmem_sp<vxs_cmem_sp) "
+     "error(257);\n"
      "*__LONG_X=0;\n}\n",
      "", TYPELONG + ISINCONVENTIONALMEMORY, "&"},
     {"_BYTE", 0, 0, "int8 *__BYTE_X=NULL;\n",
@@ -72,27 +73,33 @@ const ScalarCase scalarcases[] = {
      "__STRING7_X=vxs_new_fixed((uint8*)(dblock+cmem_sp),7,0);\nmemset(__STRING7_X->chr,0,7);\n}\n",
      "vxs_free(__STRING7_X);\n", TYPESTRING + ISFIXEDLENGTH + ISINCONVENTIONALMEMORY, "$7"},
     {"_BIT", 0, 0, "int32 *__BIT1_X=NULL;\n",
-     "if(__BIT1_X==NULL){\ncmem_sp=(cmem_sp-(4))&-4;\nif (cmem_sp<vxs_cmem_sp) error(257);\n__BIT1_X=(int32*)(dblock+cmem_sp);\n"
+     "if(__BIT1_X==NULL){\ncmem_sp=(cmem_sp-(4))&-4;\nif (cmem_sp<vxs_cmem_sp) "
+     "error(257);\n__BIT1_X=(int32*)(dblock+cmem_sp);\n"
      "*__BIT1_X=0;\n}\n",
      "", ISPOINTER + ISBITALIGNED + ISINCONVENTIONALMEMORY + 1, "`1"},
     {"`", 1, 0, "int32 *__BIT1_X=NULL;\n",
-     "if(__BIT1_X==NULL){\ncmem_sp=(cmem_sp-(4))&-4;\nif (cmem_sp<vxs_cmem_sp) error(257);\n__BIT1_X=(int32*)(dblock+cmem_sp);\n"
+     "if(__BIT1_X==NULL){\ncmem_sp=(cmem_sp-(4))&-4;\nif (cmem_sp<vxs_cmem_sp) "
+     "error(257);\n__BIT1_X=(int32*)(dblock+cmem_sp);\n"
      "*__BIT1_X=0;\n}\n",
      "", ISPOINTER + ISBITALIGNED + ISINCONVENTIONALMEMORY + 1, "`1"},
     {"_UNSIGNED _BIT * 3", 0, 0, "uint32 *__UBIT3_X=NULL;\n",
-     "if(__UBIT3_X==NULL){\ncmem_sp=(cmem_sp-(4))&-4;\nif (cmem_sp<vxs_cmem_sp) error(257);\n__UBIT3_X=(uint32*)(dblock+cmem_sp);\n"
+     "if(__UBIT3_X==NULL){\ncmem_sp=(cmem_sp-(4))&-4;\nif (cmem_sp<vxs_cmem_sp) "
+     "error(257);\n__UBIT3_X=(uint32*)(dblock+cmem_sp);\n"
      "*__UBIT3_X=0;\n}\n",
      "", ISPOINTER + ISBITALIGNED + ISINCONVENTIONALMEMORY + ISUNSIGNED + 3, "~`3"},
     {"_BIT * 32", 0, 0, "int32 *__BIT32_X=NULL;\n",
-     "if(__BIT32_X==NULL){\ncmem_sp=(cmem_sp-(4))&-4;\nif (cmem_sp<vxs_cmem_sp) error(257);\n__BIT32_X=(int32*)(dblock+cmem_sp);\n"
+     "if(__BIT32_X==NULL){\ncmem_sp=(cmem_sp-(4))&-4;\nif (cmem_sp<vxs_cmem_sp) "
+     "error(257);\n__BIT32_X=(int32*)(dblock+cmem_sp);\n"
      "*__BIT32_X=0;\n}\n",
      "", ISPOINTER + ISBITALIGNED + ISINCONVENTIONALMEMORY + 32, "`32"},
     {"`33", 1, 0, "int64 *__BIT33_X=NULL;\n",
-     "if(__BIT33_X==NULL){\ncmem_sp=(cmem_sp-(8))&-8;\nif (cmem_sp<vxs_cmem_sp) error(257);\n__BIT33_X=(int64*)(dblock+cmem_sp);\n"
+     "if(__BIT33_X==NULL){\ncmem_sp=(cmem_sp-(8))&-8;\nif (cmem_sp<vxs_cmem_sp) "
+     "error(257);\n__BIT33_X=(int64*)(dblock+cmem_sp);\n"
      "*__BIT33_X=0;\n}\n",
      "", ISPOINTER + ISBITALIGNED + ISINCONVENTIONALMEMORY + 33, "`33"},
     {"_BIT * 56", 0, 0, "int64 *__BIT56_X=NULL;\n",
-     "if(__BIT56_X==NULL){\ncmem_sp=(cmem_sp-(8))&-8;\nif (cmem_sp<vxs_cmem_sp) error(257);\n__BIT56_X=(int64*)(dblock+cmem_sp);\n"
+     "if(__BIT56_X==NULL){\ncmem_sp=(cmem_sp-(8))&-8;\nif (cmem_sp<vxs_cmem_sp) "
+     "error(257);\n__BIT56_X=(int64*)(dblock+cmem_sp);\n"
      "*__BIT56_X=0;\n}\n",
      "", ISPOINTER + ISBITALIGNED + ISINCONVENTIONALMEMORY + 56, "`56"},
 };
@@ -172,7 +179,8 @@ TEST(Dim2, UserTypeScalars) {
   EXPECT_EQ(generated("global.txt"), "void *__UDT_P=NULL;\nvoid *__UDT_Q=NULL;\nvoid *__UDT_F=NULL;\n");
   EXPECT_EQ(generated("maindata.txt"),
             "if(__UDT_P==NULL){\n__UDT_P=(void*)mem_static_malloc(12);\nmemset(__UDT_P,0,12);\n}\n"
-            "if(__UDT_Q==NULL){\ncmem_sp=(cmem_sp-(12))&-8;\nif (cmem_sp<vxs_cmem_sp) error(257);\n__UDT_Q=(void*)(dblock+cmem_sp);\n"
+            "if(__UDT_Q==NULL){\ncmem_sp=(cmem_sp-(12))&-8;\nif (cmem_sp<vxs_cmem_sp) "
+            "error(257);\n__UDT_Q=(void*)(dblock+cmem_sp);\n"
             "memset(__UDT_Q,0,12);\n}\n"
             "if(__UDT_F==NULL){\n__UDT_F=(void*)mem_static_malloc(2);\nmemset(__UDT_F,0,2);\n}\n");
   EXPECT_EQ(generated("mainfree.txt"), "");

@@ -222,7 +222,8 @@ TEST(CloseMainModule, ClosesTheFunctionAndTheReturnDispatcher) {
   EXPECT_EQ(pass.mainmoduleclosed, 1);
   compilerfilecloseall();
   EXPECT_EQ(generated("main.txt"), "sub_end();\nreturn NULL;\n#include \"ret0.txt\"\n}\n");
-  EXPECT_EQ(generated("ret0.txt"), "}\n}\nif(event_return)return NULL;\nerror(3);\nswitch(return_site){\n}\nreturn NULL;\n");
+  EXPECT_EQ(generated("ret0.txt"),
+            "}\n}\nif(event_return)return NULL;\nerror(3);\nswitch(return_site){\n}\nreturn NULL;\n");
 }
 
 }  // namespace

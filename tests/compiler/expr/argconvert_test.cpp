@@ -143,8 +143,9 @@ TEST_F(ArgConvert, ConventionalMemoryParameters) {
     pass.currentsubname = "FUNC_W";
     pass.declarefile = Fragment::Data;
     compile("longref ( 7 )");
-    EXPECT_EQ(files.text(13), "int32 *PASS=NULL;\nif(PASS==NULL){\ncmem_sp=(cmem_sp-(4))&-4;\nPASS=(int32*)(dblock+cmem_sp);\n"
-                              "if (cmem_sp<vxs_cmem_sp) error(257);\n}\n");
+    EXPECT_EQ(files.text(13),
+              "int32 *PASS=NULL;\nif(PASS==NULL){\ncmem_sp=(cmem_sp-(4))&-4;\nPASS=(int32*)(dblock+cmem_sp);\n"
+              "if (cmem_sp<vxs_cmem_sp) error(257);\n}\n");
     EXPECT_EQ(files.text(19), "if(PASS) cmem_sp+=4;\n");
   }
 }

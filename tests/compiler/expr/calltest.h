@@ -125,8 +125,7 @@ class Calls : public ::testing::Test {
       int32 t = e.vartype + ISVARREF;
       std::string name = referencevalue(std::to_string(i), t, 1);
       if (e.vartype & ISUDTTYPE) globals += "uint8 *" + name + ";\n";
-      else
-        globals += ctypename(e.vartype & ~ISINCONVENTIONALMEMORY, "") + " *" + name + ";\n";
+      else globals += ctypename(e.vartype & ~ISINCONVENTIONALMEMORY, "") + " *" + name + ";\n";
     }
     return globals;
   }

@@ -65,8 +65,7 @@ class ConsoleCompileTest : public MainTest {
     std::string out;
     for (char ch : read_file("internal/temp/" + name)) {
       if (ch == '\n') out += '|';
-      else if (ch != '\r')
-        out += ch;
+      else if (ch != '\r') out += ch;
     }
     return out;
   }
@@ -88,8 +87,7 @@ inline std::string blanks(const std::string &t) {
   std::string out;
   for (char ch : t) {
     if (ch == '\r') out += ' ';
-    else if (ch != '\n')
-      out += ch;
+    else if (ch != '\n') out += ch;
   }
   return out;
 }

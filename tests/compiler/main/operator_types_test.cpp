@@ -48,7 +48,9 @@ const std::vector<OperandType> &types() {
   return t;
 }
 
-bool is(const OperandType &t, const char *a, const char *b) { return std::string(t.code) == a || std::string(t.code) == b; }
+bool is(const OperandType &t, const char *a, const char *b) {
+  return std::string(t.code) == a || std::string(t.code) == b;
+}
 bool isstring(const OperandType &t) { return is(t, "st", "fs"); }
 bool isoffset(const OperandType &t) { return is(t, "o", "uo"); }
 
@@ -136,8 +138,8 @@ std::string expectedmessage(const std::string &op, const Operand *l, const Opera
 std::string describe(const Operand &o) { return std::string(o.type->written) + " " + kindnames[o.kind]; }
 
 std::vector<Expression> expressions() {
-  static const char *const binary[] = {"IMP", "EQV", "XOR", "OR", "AND", "=", "<>", "<",  ">",
-                                       "<=",  ">=",  "+",   "-",  "MOD", "\\", "*", "/", "^"};
+  static const char *const binary[] = {"IMP", "EQV", "XOR", "OR", "AND", "=",  "<>", "<", ">",
+                                       "<=",  ">=",  "+",   "-",  "MOD", "\\", "*",  "/", "^"};
   std::vector<Expression> out;
   const auto &ts = types();
   int n = int(ts.size());
@@ -155,8 +157,8 @@ std::vector<Expression> expressions() {
       for (int k = 0; k < KINDS; k++) {
         Operand r = operand(t, k, k);
         if (r.kind != k) continue;
-        out.push_back({std::string(op) + " " + r.text, std::string(op) + " " + describe(r), expectedmessage(op, nullptr, r),
-                       false});
+        out.push_back({std::string(op) + " " + r.text, std::string(op) + " " + describe(r),
+                       expectedmessage(op, nullptr, r), false});
       }
   return out;
 }
@@ -229,8 +231,7 @@ TEST_F(OperatorTypes, EveryOperatorOnEveryPairOfTypesBuildsOrIsRefusedAtItsLine)
     if (index >= 0 && index < int(accepted.size()))
       ADD_FAILURE() << "C++ does not build: " << accepted[index].text << "  [" << accepted[index].name << "]\n"
                     << err.second;
-    else
-      ADD_FAILURE() << "C++ does not build outside the expressions:\n" << err.second;
+    else ADD_FAILURE() << "C++ does not build outside the expressions:\n" << err.second;
   }
 }
 

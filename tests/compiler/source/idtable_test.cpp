@@ -12,8 +12,7 @@ int32 declare(const std::string &name, int32 type, const std::string &required, 
   IdEntry &e = tables.currentrecord;
   e.lookupname = name;
   if (array) e.arrayelementtype = type;
-  else
-    e.vartype = type;
+  else e.vartype = type;
   e.requiredsuffix = required;
   e.optionalsuffix = optional;
   e.bytesize = bytesize;

@@ -66,25 +66,25 @@ std::string hex(const std::string &bytes) {
 }  // namespace
 
 TEST_F(ConnectionBytes, PrintStatementsAndBothFramingsOfAPeer) {
-  std::ofstream(install + "/peer.bas")
-      << "c = _OPENCLIENT(\"TCP/IP:" << port << ":127.0.0.1\")\n"
-      << "PRINT #c, \"hello\"\n"
-      << "PRINT #c, 3.5, \"two\"\n"
-      << "PRINT #c, \"a\";\n"
-      << "PRINT #c, 7,\n"
-      << "PRINT #c, \"\"; \"b\"\n"
-      << "PRINT #c,\n"
-      << "PRINT #c, STRING$(300, \"z\")\n"
-      << "t! = TIMER\n"
-      << "DO\n"
-      << "  INPUT #c, a$, b$, n, e$\n"
-      << "LOOP WHILE EOF(c) AND TIMER - t! < 5\n"
-      << "OPEN \"got.txt\" FOR OUTPUT AS #1\n"
-      << "PRINT #1, \"[\"; a$; \"][\"; b$; \"]\"; n; \"[\"; e$; \"]\"; EOF(c)\n"
-      << "CLOSE\n"
-      << "SYSTEM\n";
+  std::ofstream(install + "/peer.bas") << "c = _OPENCLIENT(\"TCP/IP:" << port << ":127.0.0.1\")\n"
+                                       << "PRINT #c, \"hello\"\n"
+                                       << "PRINT #c, 3.5, \"two\"\n"
+                                       << "PRINT #c, \"a\";\n"
+                                       << "PRINT #c, 7,\n"
+                                       << "PRINT #c, \"\"; \"b\"\n"
+                                       << "PRINT #c,\n"
+                                       << "PRINT #c, STRING$(300, \"z\")\n"
+                                       << "t! = TIMER\n"
+                                       << "DO\n"
+                                       << "  INPUT #c, a$, b$, n, e$\n"
+                                       << "LOOP WHILE EOF(c) AND TIMER - t! < 5\n"
+                                       << "OPEN \"got.txt\" FOR OUTPUT AS #1\n"
+                                       << "PRINT #1, \"[\"; a$; \"][\"; b$; \"]\"; n; \"[\"; e$; \"]\"; EOF(c)\n"
+                                       << "CLOSE\n"
+                                       << "SYSTEM\n";
   ASSERT_EQ(system(("cd '" + install + "' && SDL_VIDEODRIVER=dummy ./zelv -c peer.bas >/dev/null 2>&1").c_str()), 0);
-  ASSERT_EQ(system(("cd '" + install + "' && (SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./peer "
+  ASSERT_EQ(system(("cd '" + install +
+                    "' && (SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./peer "
                     ">/dev/null 2>&1 &)")
                        .c_str()),
             0);
@@ -100,7 +100,10 @@ TEST_F(ConnectionBytes, PrintStatementsAndBothFramingsOfAPeer) {
   } sent[] = {
       {"PRINT #c, \"hello\"", std::string("\x85\x05hello\x00", 8)},
       {"PRINT #c, 3.5, \"two\"", std::string("\x85\x05 3.5 \x83two\x00", 12)},
-      {"PRINT #c, \"a\"; / 7, / \"\"; \"b\"", std::string("\x81" "a\x83 7 \x81" "b\x00", 9)},
+      {"PRINT #c, \"a\"; / 7, / \"\"; \"b\"", std::string("\x81"
+                                                          "a\x83 7 \x81"
+                                                          "b\x00",
+                                                          9)},
       {"PRINT #c,", std::string("\x00", 1)},
   };
   for (auto &s : sent) EXPECT_EQ(hex(read(s.bytes.size())), hex(s.bytes)) << s.statement;
@@ -113,7 +116,12 @@ TEST_F(ConnectionBytes, PrintStatementsAndBothFramingsOfAPeer) {
   // A message in one frame, in item frames, split across frames of every length
   // class, and an empty one.
   std::string frames = std::string("\x05\x05hello", 7) + std::string("\x85\x05hello\x00", 8) +
-                       std::string("\x81" "4\x86\x01\x00" "2\x87\x01\x00\x00\x00" ".\x01" "5", 14) +
+                       std::string("\x81"
+                                   "4\x86\x01\x00"
+                                   "2\x87\x01\x00\x00\x00"
+                                   ".\x01"
+                                   "5",
+                                   14) +
                        std::string("\x00", 1);
   ASSERT_EQ(send(peer, frames.data(), frames.size(), MSG_NOSIGNAL), (ssize_t)frames.size());
   std::string got;

@@ -197,7 +197,7 @@ TEST(Gosub, EachReturnGoesThroughTheOneDispatcherAndBack) {
   EXPECT_EQ(linesof("main.txt"), (std::vector<std::string>{"return_site=1;goto RETURN_DISPATCH;", "RETURN_SITE_1:;",
                                                            "return_site=2;goto RETURN_DISPATCH;", "RETURN_SITE_2:;"}));
   EXPECT_EQ(linesof("ret0.txt"), (std::vector<std::string>{"switch(return_site){", "case 1:goto RETURN_SITE_1;",
-                                                          "case 2:goto RETURN_SITE_2;", "}"}));
+                                                           "case 2:goto RETURN_SITE_2;", "}"}));
 }
 
 class OnTest : public ::testing::Test {

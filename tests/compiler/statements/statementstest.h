@@ -131,16 +131,11 @@ inline Statement compilesource(const std::string &source) {
   Statement s = recordof(statement(source));
   std::string first = s.word(1);
   if (first == "PRINT" || first == "LPRINT") compileprint(s);
-  else if (first == "WRITE")
-    compilewrite(s);
-  else if (first == "READ")
-    compileread(s);
-  else if (first == "GOSUB")
-    compilegosub(s);
-  else if (first == "RETURN")
-    compilereturn(s);
-  else
-    compileongoto(s);
+  else if (first == "WRITE") compilewrite(s);
+  else if (first == "READ") compileread(s);
+  else if (first == "GOSUB") compilegosub(s);
+  else if (first == "RETURN") compilereturn(s);
+  else compileongoto(s);
   return s;
 }
 

@@ -187,8 +187,7 @@ TEST_F(ClipboardTest, DrawnSelectionIsWhatCopyAndCutTake) {
         char ch = (char)host.screenchar(2 + line, 1 + col);
         all = all && on;
         if (on) cells += ch;
-        else
-          plain += ch;
+        else plain += ch;
       }
       if (cells.empty()) {
         unmarked.push_back(text[(size_t)line - 1]);

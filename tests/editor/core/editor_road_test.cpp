@@ -50,8 +50,7 @@ class EditorRoadThroughTheEditor : public MainTest {
     installeditor();
     compiler.editormain = recordingeditor;
     if (untilidle) EXPECT_THROW(editorroad(), WaitedTooLong);
-    else
-      EXPECT_THROW(editorroad(), ProgramEnded);
+    else EXPECT_THROW(editorroad(), ProgramEnded);
   }
   std::string statusrow() {
     vxg_screen(0, 0, 0, 0, 0, 4 | 8);

@@ -78,8 +78,7 @@ TEST_F(FileMenuTest, ExitWithChangesAsks) {
     EXPECT_EQ(buffergetline(ed, 1), "abc");
     EXPECT_EQ(ed.linecount, 2);
     if (!c.ends) EXPECT_EQ(filebytes(AUTOSAVE), marker) << "the marker stays while the editor runs";
-    else
-      EXPECT_EQ(filebytes(AUTOSAVE), "");
+    else EXPECT_EQ(filebytes(AUTOSAVE), "");
   }
 }
 

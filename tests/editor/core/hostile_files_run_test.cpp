@@ -52,7 +52,8 @@ void editandleave(const char *name, const std::string &program, const std::strin
 
 TEST(HostileFilesRun, ProgramsOpenTakeAnEditAndStayUnchanged) {
   std::string large;
-  for (int i = 0; large.size() < 5u << 20; i++) large += "PRINT \"line " + std::to_string(i) + " of a large program\"\r\n";
+  for (int i = 0; large.size() < 5u << 20; i++)
+    large += "PRINT \"line " + std::to_string(i) + " of a large program\"\r\n";
   struct Case {
     const char *name;
     std::string bytes;

@@ -14,9 +14,9 @@ TEST(LongCheckRun, TypingNeverWaitsForTheCheck) {
   for (int i = 0; i < 50000; i++) program += " + 1";
   program += "\r\nPRINT a\r\n";
   ASSERT_TRUE(write_file(e.path("prog.bas"), program));
-  program_run r = e.run(
-      "wait 2000\nkey down\nkey end\ntype  ' typed\nwait 1500\nsnap\nkey alt+f\nkey x\nwait 800\nkey n\n",
-      {e.path("prog.bas")}, 60);
+  program_run r =
+      e.run("wait 2000\nkey down\nkey end\ntype  ' typed\nwait 1500\nsnap\nkey alt+f\nkey x\nwait 800\nkey n\n",
+            {e.path("prog.bas")}, 60);
   EXPECT_EQ(r.code, 0) << "(-1: still checking when killed)\n" << r.err.substr(0, 2000);
   EXPECT_NE(e.snap().find("PRINT a ' typed"), std::string::npos) << e.snap().substr(0, 3000);
   EXPECT_TRUE(read_file(e.path("prog.bas")) == program) << "left without saving";

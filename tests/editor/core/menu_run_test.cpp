@@ -24,7 +24,8 @@ TEST(MenuRun, AltFThenASavesUnderTheTypedName) {
   program_run r = e.run("wait 500\ntype PRINT 1\nwait 300\nkey alt+f\nkey a\nwait 300\n" + keys("backspace", 12) +
                         "type prog\nkey return\nwait 300\n");
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(read_file(e.startfolder() + "/prog.bas"), "PRINT 1\r\n") << "in the folder zelv was started from\n" << r.out;
+  EXPECT_EQ(read_file(e.startfolder() + "/prog.bas"), "PRINT 1\r\n") << "in the folder zelv was started from\n"
+                                                                     << r.out;
   EXPECT_NE(r.out.find(" prog.bas "), std::string::npos) << "the title row names it\n" << r.out;
   // Saved, the window close ends the editor at once and empties the marker.
   ASSERT_TRUE(fs::exists(e.path("internal/temp/autosave.bin")));

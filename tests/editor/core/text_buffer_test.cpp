@@ -86,8 +86,7 @@ TEST(TextBuffer, SetAndInsertTrimTheCallersText) {
     std::string text = c.text;
     int32 n = c.n;
     if (std::string(c.name).rfind("insert", 0) == 0) bufferinsertline(ed, n, text);
-    else
-      buffersetline(ed, n, text);
+    else buffersetline(ed, n, text);
     EXPECT_EQ(text, c.stored) << "the caller's variable is trimmed in place";
     EXPECT_EQ(records(ed), c.after);
     EXPECT_EQ(ed.bufferline, c.bufferline);

@@ -74,8 +74,7 @@ class UndoTest : public EditorTest {
   // Undo or redo as the key does it, with the change handler of the same call.
   std::string step(bool undo) {
     if (undo) editorundo(ed);
-    else
-      editorredo(ed);
+    else editorredo(ed);
     if (ed.textchanged) recordchange(ed);
     return buffergetline(ed, 1);
   }
@@ -147,8 +146,7 @@ TEST_F(UndoTest, MergeRuleCases) {
     recordchange(ed);
     for (char k : c.keys) {
       if (k == '>') otherinput();
-      else
-        type(k);
+      else type(k);
     }
     EXPECT_EQ(records() - 1, c.records);
   }

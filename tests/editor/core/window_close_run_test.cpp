@@ -35,8 +35,12 @@ TEST(WindowCloseRun, ACloseAtABoxCancelsItAndTheEditorLeaves) {
   };
   const Case cases[] = {
       {"missing file", false, {"nosuch.bas"}, "wait 1500\nsnap\nclose\nwait 3000\nkey return\n", "File not found", ""},
-      {"recovery question", true, {}, "wait 1500\nsnap\nclose\nwait 3000\n",
-       "Recover program from auto-saved backup?", "\x01"},
+      {"recovery question",
+       true,
+       {},
+       "wait 1500\nsnap\nclose\nwait 3000\n",
+       "Recover program from auto-saved backup?",
+       "\x01"},
       {"open dialog", false, {}, "wait 1000\nkey alt+f\nkey o\nwait 800\nsnap\nclose\nwait 3000\n", "File Name", ""},
   };
   for (const Case &c : cases) {
@@ -53,10 +57,10 @@ TEST(WindowCloseRun, ACloseAtABoxCancelsItAndTheEditorLeaves) {
 TEST(WindowCloseRun, ACloseAtTheSaveQuestionCancelsTheExit) {
   HeadlessEditor e("close_save");
   ASSERT_TRUE(e.ready());
-  program_run r = e.run(
-      "wait 1000\ntype PRINT 1\nwait 500\nclose\nwait 1000\nclose\nwait 1000\ntype  2\nwait 500\nsnap\n"
-      "key alt+f\nkey x\nwait 500\nkey n\n",
-      {}, 30);
+  program_run r =
+      e.run("wait 1000\ntype PRINT 1\nwait 500\nclose\nwait 1000\nclose\nwait 1000\ntype  2\nwait 500\nsnap\n"
+            "key alt+f\nkey x\nwait 500\nkey n\n",
+            {}, 30);
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_NE(e.snap().find("PRINT 1 2"), std::string::npos) << "the editor went on taking keys\n" << e.snap();
   EXPECT_EQ(e.snap().find("Save it now?"), std::string::npos) << e.snap();

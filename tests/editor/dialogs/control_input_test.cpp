@@ -120,8 +120,7 @@ TEST_F(ControlInputTest, Table) {
     if (t.kind != 4) c.text = dialogtextadd(t.text);
     if (!t.label.empty()) c.label = dialogtextadd(t.label);
     if (t.kind == 1) c.scroll = t.selected;
-    else
-      c.selected = t.selected;
+    else c.selected = t.selected;
     c.focusoffset = t.focusoffset;
     int32 focusnumber = first;
     drawcontrol(ed, c, focusnumber);

@@ -57,8 +57,7 @@ TEST_F(QuestionBoxTest, AWindowCloseIsTheCancelAnswer) {
     Box box;
     std::string answer;
   };
-  const Case cases[] = {
-      {"savenow", savenowbox, "C"}, {"overwrite", overwritebox, "N"}, {"recover", recoverbox, ""}};
+  const Case cases[] = {{"savenow", savenowbox, "C"}, {"overwrite", overwritebox, "N"}, {"recover", recoverbox, ""}};
   for (const Case &c : cases) {
     ed.closepending = 0;
     host.waits = 0;

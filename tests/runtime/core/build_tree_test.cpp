@@ -61,7 +61,7 @@ TEST(InstallTree, CopiedInstallationBuildsWithThePrecompiledHeader) {
     std::ofstream(copy + "/prog.bas") << "PRINT 6 * 7\nSYSTEM\n";
     std::string env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=";
     std::string cmd = "cd '" + copy + "' && " + env + "/dev/null ./zelv -c prog.bas >/dev/null 2>&1 && " + env +
-          "prog.out ./prog >/dev/null 2>&1";
+                      "prog.out ./prog >/dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     std::string log = read_file(copy + "/internal/temp/build.log");
     EXPECT_EQ(log.find("! runtime/program.h.gch") != std::string::npos, k.precompiled) << log;
@@ -116,8 +116,8 @@ TEST(InstallTree, BuiltProgramsNeedNoLibraryLoadedOnDemand) {
   for (const char *name : {"plain", "media"}) {
     SCOPED_TRACE(name);
     std::string env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=/dev/null ";
-    std::string cmd = "cd '" + copy + "' && " + env + "./zelv -c " + name + ".bas >/dev/null 2>&1 && readelf -d " + name +
-          " > " + name + ".needed";
+    std::string cmd = "cd '" + copy + "' && " + env + "./zelv -c " + name + ".bas >/dev/null 2>&1 && readelf -d " +
+                      name + " > " + name + ".needed";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::string needed = read_file(copy + "/" + name + ".needed");
     EXPECT_NE(needed.find("[libSDL-1.2.so"), std::string::npos) << needed;
@@ -145,7 +145,7 @@ TEST(InstallTree, LargeProgramBuildsWithThePrecompiledHeaderOfItsLevel) {
   }
   std::string env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=";
   std::string cmd = "cd '" + copy + "' && " + env + "/dev/null ./zelv -c large.bas >/dev/null 2>&1 && " + env +
-        "large.out ./large >/dev/null 2>&1";
+                    "large.out ./large >/dev/null 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
   struct stat st;
   ASSERT_EQ(stat((copy + "/internal/temp/main.txt").c_str(), &st), 0);

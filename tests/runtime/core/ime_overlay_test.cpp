@@ -85,8 +85,7 @@ TEST_F(Overlay, CompositionSegments) {
       int32 pw = p.units == u"|" ? caret_width() : width(p.units);
       double d = dark(x, x + pw);
       if (p.inverse) EXPECT_GT(d, 0.5) << "inverse piece at " << x;
-      else
-        EXPECT_LT(d, 0.5) << "normal piece at " << x;
+      else EXPECT_LT(d, 0.5) << "normal piece at " << x;
       EXPECT_GT(d, 0.0) << "something drawn at " << x;
       x += pw;
     }

@@ -137,8 +137,7 @@ TEST_F(Input, FloatFields) {
     type(vars, c.keys);
     double got = c.type == t_single ? vars[0].v.f : vars[0].v.d;
     if (c.type == t_single) EXPECT_FLOAT_EQ((float)got, (float)c.want) << c.keys;
-    else
-      EXPECT_DOUBLE_EQ(got, c.want) << c.keys;
+    else EXPECT_DOUBLE_EQ(got, c.want) << c.keys;
   }
   std::vector<variable> f(1);
   f[0].type = t_float;

@@ -72,11 +72,10 @@ TEST(Process, WritesThatFailAtTheLastCloseAreAnError) {
 
 TEST(Process, LibrariesAndTheAudioDeviceWaitForTheirFirstUse) {
   program_run run = core_run("libraries");
-  EXPECT_EQ(run.out,
-            "start: audio 0 mixer 0 ttf 0 net 0 image 0 xtest 0\n"
-            "font loaded\n"
-            "font: audio 0 mixer 0 ttf 1 net 0 image 0 xtest 0\n"
-            "sound: audio 1 mixer 1 ttf 1 net 0 image 0 xtest 0\n");
+  EXPECT_EQ(run.out, "start: audio 0 mixer 0 ttf 0 net 0 image 0 xtest 0\n"
+                     "font loaded\n"
+                     "font: audio 0 mixer 0 ttf 1 net 0 image 0 xtest 0\n"
+                     "sound: audio 1 mixer 1 ttf 1 net 0 image 0 xtest 0\n");
   EXPECT_EQ(run.code, 0);
 }
 
@@ -150,7 +149,9 @@ TEST(Process, ScriptKeysAndMouseArriveAsWindowEvents) {
   EXPECT_EQ(locked.out, "keys 65 66 99 68 101 102 \nmouse pressed\n");
 }
 
-TEST(Process, WindowLoopKeepsTheBiosTickCount) { EXPECT_EQ(core_run("bios").out, "bios ticks current\nbios ticks current\n"); }
+TEST(Process, WindowLoopKeepsTheBiosTickCount) {
+  EXPECT_EQ(core_run("bios").out, "bios ticks current\nbios ticks current\n");
+}
 
 TEST(Process, CopiedInstallationStillWorks) {
   std::string copy = std::string(ZELV_BUILD_DIR) + "/test_programs/copied_install";

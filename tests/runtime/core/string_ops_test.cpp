@@ -286,8 +286,7 @@ TEST_F(StringOps, SwapString) {
     uint32 base = vxs_tmp_list_nexti;
     vxs *t = vxs_new_fixed(cells, 3, 1);
     if (fixed_first) swap_string(t, a);
-    else
-      swap_string(a, t);
+    else swap_string(a, t);
     EXPECT_EQ(std::string((char *)cells, 3), fixed_first ? "xyz" : "2nd");
     vxs *after[2] = {vxs_new(0, 0), vxs_new(0, 0)};
     EXPECT_TRUE(after[0] != t && after[1] != t);

@@ -138,8 +138,7 @@ TEST_F(StringStore, HeapCompactsAndGrowsKeepingContents) {
   for (int i = 0; i < 3000; i++) {
     vxs *s = make(std::string(500, static_cast<char>('a' + i % 26)) + std::to_string(i), 0);
     if (i % 3) vxs_free(s);  // leaves gaps for compaction
-    else
-      keep.push_back(s);
+    else keep.push_back(s);
   }
   for (size_t k = 0; k < keep.size(); k++) {
     int i = static_cast<int>(k * 3);
@@ -154,8 +153,7 @@ TEST_F(StringStore, HeapListsCompactWhenFull) {
     vxs *s = vxs_new(1, 0);
     s->chr[0] = static_cast<uint8>(i);
     if (i % 2) live.push_back(s);
-    else
-      vxs_free(s);
+    else vxs_free(s);
   }
   for (vxs *s : live) EXPECT_EQ(vxs_main_list.entry[s->heap_slot], s);
   for (size_t k = 0; k < live.size(); k += 1000) EXPECT_EQ(live[k]->chr[0], static_cast<uint8>(2 * k + 1));

@@ -281,10 +281,12 @@ TEST_F(ComPortTest, InputReadsItemsAndLines) {
   EXPECT_EQ(take_error(), 0);
   // Ctrl-Z from the line is an ordinary byte: it neither ends the data nor stops
   // what comes after it.
-  to_port("a\x1a" "b\r\nnext\r\n\x1a");
+  to_port("a\x1a"
+          "b\r\nnext\r\n\x1a");
   settle(12);
   EXPECT_TRUE(file_line_input_bytes(1, &s));
-  EXPECT_EQ(s, "a\x1a" "b");
+  EXPECT_EQ(s, "a\x1a"
+               "b");
   EXPECT_TRUE(file_line_input_bytes(1, &s));
   EXPECT_EQ(s, "next");
   EXPECT_TRUE(file_input_count_bytes(1, 1, &s));

@@ -40,12 +40,9 @@ TEST_F(PathsTest, OsPathTurnsSeparatorsAndDropsTrailingBlanksOfEachPart) {
   struct Case {
     const char *written, *path;
   } cases[] = {
-      {"DATA\\SCORES.DAT", "DATA/SCORES.DAT"},
-      {"scores.dat    ", "scores.dat"},
-      {"data  \\x.txt  ", "data/x.txt"},
-      {" lead.txt", " lead.txt"},
-      {"in side.txt", "in side.txt"},
-      {"   ", ""},
+      {"DATA\\SCORES.DAT", "DATA/SCORES.DAT"}, {"scores.dat    ", "scores.dat"},
+      {"data  \\x.txt  ", "data/x.txt"},       {" lead.txt", " lead.txt"},
+      {"in side.txt", "in side.txt"},          {"   ", ""},
   };
   for (const Case &c : cases) EXPECT_EQ(os_path(c.written), c.path) << c.written;
 }

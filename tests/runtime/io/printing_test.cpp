@@ -46,8 +46,7 @@ struct environment {
   ~environment() {
     setenv("PATH", path.c_str(), 1);
     if (tmp.empty()) unsetenv("TMPDIR");
-    else
-      setenv("TMPDIR", tmp.c_str(), 1);
+    else setenv("TMPDIR", tmp.c_str(), 1);
     unsetenv("ZELV_PRINT_SPOOL");
     unsetenv("XDG_DATA_HOME");
   }
@@ -119,8 +118,7 @@ TEST(Printing, PageSizeSetting) {
                {"200x", 1240, 1754},  {"200x100x", 1240, 1754}, {"-5x10", 1240, 1754}, {"16385x10", 1240, 1754}};
   for (const auto &c : cases) {
     if (c.text) setenv("ZELV_PRINT_PAGE", c.text, 1);
-    else
-      unsetenv("ZELV_PRINT_PAGE");
+    else unsetenv("ZELV_PRINT_PAGE");
     print_page_size size = print_page_size_now();
     EXPECT_EQ(size.width, c.width) << (c.text ? c.text : "unset");
     EXPECT_EQ(size.height, c.height) << (c.text ? c.text : "unset");

@@ -74,7 +74,10 @@ TEST_F(TcpTest, PrintSendsFrames) {
   // the bytes are the same as from separate calls.
   print(a, "a", 0, 1);  // PRINT #a, "a", "b"
   print(a, "b", 0, 0, 1);
-  EXPECT_EQ(peer.read(5), std::string("\x81" "a\x81" "b\x00", 5));
+  EXPECT_EQ(peer.read(5), std::string("\x81"
+                                      "a\x81"
+                                      "b\x00",
+                                      5));
   print(a, "hello", 0, 0, 1);  // PRINT #a, "hello"
   EXPECT_EQ(peer.read(8), std::string("\x85\x05hello\x00", 8));
   print(a, " 3.5", 1, 1);  // PRINT #a, 3.5, "two"

@@ -29,8 +29,8 @@ std::string png(uint32 width, uint32 height, int colour_type) {
     for (uint32 x = 0; x < row; x++) raw += (char)(x * 5 + y * 3);
   }
   std::string packed = zlib_stored(raw);
-  std::string ihdr = be_bytes(width, 4) + be_bytes(height, 4) + std::string("\x08", 1) + (char)colour_type +
-                     std::string(3, '\0');
+  std::string ihdr =
+      be_bytes(width, 4) + be_bytes(height, 4) + std::string("\x08", 1) + (char)colour_type + std::string(3, '\0');
   std::string palette;
   for (int i = 0; i < 256; i++) palette += std::string{(char)i, (char)(255 - i), (char)(i / 2)};
   return std::string("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", ihdr) +
@@ -106,8 +106,8 @@ TEST_F(DamagedImageTest, GoodFilesLoad) {
     const char *name, *extension;
     std::string bytes;
   } cases[] = {
-      {"RGB PNG", "png", png(16, 12, 2)},          {"paletted PNG", "png", png(40, 9, 3)},
-      {"wide PNG", "png", png(16383, 1, 3)},       {"GIF", "gif", gif(64, 48, false)},
+      {"RGB PNG", "png", png(16, 12, 2)},           {"paletted PNG", "png", png(40, 9, 3)},
+      {"wide PNG", "png", png(16383, 1, 3)},        {"GIF", "gif", gif(64, 48, false)},
       {"interlaced GIF", "gif", gif(33, 21, true)}, {"GIF of a full table", "gif", gif(300, 200, false)},
   };
   for (const auto &c : cases) {

@@ -123,8 +123,7 @@ TEST_F(MapTriangleTest, SeamlessNeighboursDrawTheSharedEdgeOnce) {
       for (int x = 0; x < 6; x++) {
         uint32 p = at(dst, x, y);
         if (p == one) once++;
-        else if (p != 0xFF000000u)
-          twice++;
+        else if (p != 0xFF000000u) twice++;
         if (flags && p != 0xFF000000u) {
           EXPECT_TRUE(x < 4 && y < 4) << x << "," << y;
         }

@@ -50,8 +50,7 @@ inline int32 image(int32 w, int32 h, int32 mode, std::function<uint32(int, int)>
   for (int32 y = 0; y < h; y++)
     for (int32 x = 0; x < w; x++) {
       if (im->pixel_bytes == 1) im->image_data[y * w + x] = (uint8)f(x, y);
-      else
-        ((uint32 *)im->image_data)[y * w + x] = f(x, y);
+      else ((uint32 *)im->image_data)[y * w + x] = f(x, y);
     }
   return handle;
 }

@@ -95,8 +95,7 @@ TEST_F(ScreenModeTest, TextPagesLieInVideoMemoryAsFarAsTheyFit) {
       EXPECT_EQ(p->image_height, r.rows);
       EXPECT_EQ(p->font_number, r.font);
       if (i < r.in_video) EXPECT_EQ(p->image_data, cmem + 0xB8000 + i * r.page_bytes);
-      else
-        EXPECT_TRUE(p->image_flags & IMAGE_OWNS_DATA);
+      else EXPECT_TRUE(p->image_flags & IMAGE_OWNS_DATA);
     }
     EXPECT_NE(page(1)->image_palette, page(0)->image_palette);  // text pages keep their own
     EXPECT_EQ(cmem[0xB8000], 32);

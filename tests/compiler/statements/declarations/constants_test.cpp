@@ -67,10 +67,8 @@ TEST_F(ConstTest, Messages) {
     SetUp();
     std::string got = prepass(c.lines);
     if (*c.message) EXPECT_EQ(got, c.message) << c.lines.back();
-    else if (c.lines.size() == 4)
-      EXPECT_NE(got, "") << "a constant below its TYPE is unknown there";
-    else
-      EXPECT_EQ(got, "") << c.lines.back();
+    else if (c.lines.size() == 4) EXPECT_NE(got, "") << "a constant below its TYPE is unknown there";
+    else EXPECT_EQ(got, "") << c.lines.back();
   }
 }
 

@@ -57,8 +57,7 @@ class DeclarationTest : public MainTest {
   static std::string blanks(std::string s) {
     for (char &ch : s)
       if (ch == '\r') ch = ' ';
-      else if (ch == '\n')
-        ch = '|';
+      else if (ch == '\n') ch = '|';
     return s;
   }
 };

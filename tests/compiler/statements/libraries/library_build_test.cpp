@@ -188,8 +188,7 @@ TEST_F(LibraryBuild, CompileErrors) {
 TEST_F(LibraryBuild, FunctionNoHeaderDeclares) {
   std::string screen = compile("PRINT 1\nDECLARE LIBRARY\n  FUNCTION nosuchcfn& (BYVAL x&)\nEND DECLARE\n"
                                "PRINT nosuchcfn&(1)\n");
-  EXPECT_NE(screen.find("\nNo header declares 'nosuchcfn': name its library in DECLARE LIBRARY\n"),
-            std::string::npos)
+  EXPECT_NE(screen.find("\nNo header declares 'nosuchcfn': name its library in DECLARE LIBRARY\n"), std::string::npos)
       << screen;
   EXPECT_NE(screen.find("LINE 3:"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("C++ COMPILATION FAILED"), std::string::npos) << screen;

@@ -56,9 +56,7 @@ TEST_F(RoutineBodies, SubWithNumberAndStringParameters) {
   EXPECT_EQ(proto.substr(0, 16), "void SUB_A(int32") << proto;
   EXPECT_NE(proto.find(",vxs*"), std::string::npos) << proto;
   std::string code = read("main12.txt");
-  EXPECT_NE(code.find("){\nZELV_STATEMENT_LOCALS;\n"),
-            std::string::npos)
-      << code;
+  EXPECT_NE(code.find("){\nZELV_STATEMENT_LOCALS;\n"), std::string::npos) << code;
   EXPECT_NE(code.find("#include \"data1.txt\"\nif (new_error) goto exit_subfunc;\n"
                       "if (return_dispatch_entry) goto RETURN_DISPATCH;\n"
                       "goto exit_subfunc;\n#include \"ret1.txt\"\nexit_subfunc:;\n"
@@ -68,9 +66,10 @@ TEST_F(RoutineBodies, SubWithNumberAndStringParameters) {
   EXPECT_NE(code.find("cmem_sp=tmp_cmem_sp;\n}\n"), std::string::npos) << code;
   EXPECT_NE(read("data1.txt").find("vxs*OLDSTR=NULL;\n"), std::string::npos);
   EXPECT_NE(read("free1.txt").find("->fixed)vxs_set(OLDSTR,"), std::string::npos);
-  EXPECT_EQ(read("ret1.txt"),
-            "RETURN_DISPATCH:;\nif (next_return_point){\nnext_return_point--;\nswitch(return_point[next_return_point]){\n"
-            "case 0:\nerror(3);\nbreak;\n}\nnext_return_point++;\n}\nerror(3);\nswitch(return_site){\n}\n");
+  EXPECT_EQ(
+      read("ret1.txt"),
+      "RETURN_DISPATCH:;\nif (next_return_point){\nnext_return_point--;\nswitch(return_point[next_return_point]){\n"
+      "case 0:\nerror(3);\nbreak;\n}\nnext_return_point++;\n}\nerror(3);\nswitch(return_site){\n}\n");
   EXPECT_NE(read("data1.txt").find("int32 return_site;\n"), std::string::npos);
 }
 

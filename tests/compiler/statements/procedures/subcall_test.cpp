@@ -135,8 +135,8 @@ TEST_F(SubCallForms, MachineCalls) {
   std::string calltext;
   statement("call absolute ( 5 , l )", calltext);
   EXPECT_EQ(declarations, "int64 *PASS=NULL;\n");
-  EXPECT_EQ(temporaries,
-            "if(PASS==NULL){\ncmem_sp=(cmem_sp-(8))&-8;\nPASS=(int64*)(dblock+cmem_sp);\nif (cmem_sp<vxs_cmem_sp) error(257);\n}\n");
+  EXPECT_EQ(temporaries, "if(PASS==NULL){\ncmem_sp=(cmem_sp-(8))&-8;\nPASS=(int64*)(dblock+cmem_sp);\nif "
+                         "(cmem_sp<vxs_cmem_sp) error(257);\n}\n");
 }
 
 // An array parameter learns its dimension count from the first call; another count

@@ -15,8 +15,8 @@
 namespace {
 
 std::string riff(const std::string &format, const std::string &data) {
-  std::string body = "WAVEfmt " + le_bytes((uint32)format.size(), 4) + format + "data" +
-                     le_bytes((uint32)data.size(), 4) + data;
+  std::string body =
+      "WAVEfmt " + le_bytes((uint32)format.size(), 4) + format + "data" + le_bytes((uint32)data.size(), 4) + data;
   return "RIFF" + le_bytes((uint32)body.size(), 4) + body;
 }
 
@@ -102,9 +102,12 @@ TEST_F(DamagedSoundTest, GoodFilesOpen) {
     const char *name, *extension;
     std::string bytes;
   } cases[] = {
-      {"8-bit mono", "wav", wav_pcm(1, 11025, 8, 2000)},   {"16-bit stereo", "wav", wav_pcm(2, 44100, 16, 2000)},
-      {"8 kHz", "wav", wav_pcm(1, 8000, 16, 500)},         {"six channels", "wav", wav_pcm(6, 48000, 16, 300)},
-      {"IMA ADPCM mono", "wav", wav_ima(1, 3)},            {"MS ADPCM stereo", "wav", wav_ms(2, 3)},
+      {"8-bit mono", "wav", wav_pcm(1, 11025, 8, 2000)},
+      {"16-bit stereo", "wav", wav_pcm(2, 44100, 16, 2000)},
+      {"8 kHz", "wav", wav_pcm(1, 8000, 16, 500)},
+      {"six channels", "wav", wav_pcm(6, 48000, 16, 300)},
+      {"IMA ADPCM mono", "wav", wav_ima(1, 3)},
+      {"MS ADPCM stereo", "wav", wav_ms(2, 3)},
       {"MP3 stream", "mp3", mp3_frames(8)},
   };
   // The mixer loads a WAV file whole whatever its name, and streams PCM only;
@@ -174,8 +177,10 @@ TEST_F(DamagedSoundTest, DamagedCopiesEndWithinASecond) {
     const char *name, *extension;
     std::string bytes;
   } seeds[] = {
-      {"8-bit mono", "wav", wav_pcm(1, 11025, 8, 1500)}, {"16-bit stereo", "wav", wav_pcm(2, 22050, 16, 800)},
-      {"IMA ADPCM", "wav", wav_ima(2, 2)},               {"MS ADPCM", "wav", wav_ms(1, 3)},
+      {"8-bit mono", "wav", wav_pcm(1, 11025, 8, 1500)},
+      {"16-bit stereo", "wav", wav_pcm(2, 22050, 16, 800)},
+      {"IMA ADPCM", "wav", wav_ima(2, 2)},
+      {"MS ADPCM", "wav", wav_ms(1, 3)},
       {"MP3", "mp3", mp3_frames(6)},
   };
   uint32 seed = 54;
