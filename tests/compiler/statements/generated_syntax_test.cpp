@@ -66,15 +66,15 @@ TEST(GeneratedStatements, CompileAgainstTheRuntimeHeaders) {
   std::string text = "#include \"runtime/runtime.h\"\n"
                      "uint8 *data; ptrszint data_size, data_offset; int32 g_tmp_long;\n" +
                      decls;
-  for (auto &l : linesof("maindata.txt")) text += l + "\n";
+  for (auto &l : fragmentlines("maindata.txt")) text += l + "\n";
   text += "void *generated_main(void *) {\n"
           "vxs *tvxs; ptrszint tmp_long; int32 tmp_fileno;\n"
           "uint32 vxs_tmp_base=vxs_tmp_list_nexti;\n";
-  for (auto &l : linesof("main.txt")) text += l + "\n";
+  for (auto &l : fragmentlines("main.txt")) text += l + "\n";
   text += "LABEL_100:;\nLABEL_200:;\n"
           "if (next_return_point){\nnext_return_point--;\nswitch(return_point[next_return_point]){\n"
           "case 0:\nreturn NULL;\nbreak;\n";
-  for (auto &l : linesof("ret0.txt")) text += l + "\n";
+  for (auto &l : fragmentlines("ret0.txt")) text += l + "\n";
   text += "}\n}\nerror(3);\nreturn NULL;\n}\n";
   fputs(text.c_str(), out);
   fclose(out);

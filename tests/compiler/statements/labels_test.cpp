@@ -119,16 +119,16 @@ TEST(Gosub, FirstGosubOfAProgram) {
   EXPECT_EQ(e.labeltext, "100");
   EXPECT_EQ(e.labelscope, 0);
   EXPECT_EQ(e.firstuseline, 7);
-  EXPECT_EQ(linesof("main.txt"), gosub100);
-  EXPECT_EQ(linesof("ret0.txt"), (std::vector<std::string>{"case 1:", "goto RETURN_1;", "break;"}));
+  EXPECT_EQ(fragmentlines("main.txt"), gosub100);
+  EXPECT_EQ(fragmentlines("ret0.txt"), (std::vector<std::string>{"case 1:", "goto RETURN_1;", "break;"}));
 }
 
 TEST(Gosub, InsideARoutineTheCasesGoToItsDispatcher) {
   startstatements();
   enterroutine(3, "SUB_FOO");
   compilewith(compilegosub, statement("GOSUB 100"));
-  EXPECT_EQ(linesof("main.txt"), gosub100);
-  EXPECT_EQ(linesof("ret3.txt"), (std::vector<std::string>{"case 1:", "goto RETURN_1;", "break;"}));
+  EXPECT_EQ(fragmentlines("main.txt"), gosub100);
+  EXPECT_EQ(fragmentlines("ret3.txt"), (std::vector<std::string>{"case 1:", "goto RETURN_1;", "break;"}));
   EXPECT_EQ(labeltable.entries[1].labelscope, 3);
 }
 
@@ -139,7 +139,7 @@ TEST(Gosub, LabelRecordsAreSharedPerRoutine) {
   EXPECT_EQ(labeltable.count, 1);
   // The line shows the label as first written.
   EXPECT_EQ(shown(compiler.linelayout), "GOSUB Retry GOSUB Retry");
-  std::vector<std::string> ret = linesof("ret0.txt");
+  std::vector<std::string> ret = fragmentlines("ret0.txt");
   EXPECT_EQ(ret,
             (std::vector<std::string>{"case 1:", "goto RETURN_1;", "break;", "case 2:", "goto RETURN_2;", "break;"}));
   // A record that only RESTORE named is claimed; another routine gets its own.
@@ -161,7 +161,7 @@ TEST(Gosub, DottedAndDecimalLabels) {
   startstatements();
   compilewith(compilegosub, statement("GOSUB 10.5"));
   compilewith(compilegosub, statement("GOSUB my.label"));
-  std::vector<std::string> lines = linesof("main.txt");
+  std::vector<std::string> lines = fragmentlines("main.txt");
   EXPECT_EQ(lines.at(1), "goto LABEL_10p5;");
   EXPECT_EQ(lines.at(4), "goto LABEL_MY__ASCII_CHR_046__LABEL;");
   EXPECT_EQ(shown(compiler.linelayout), "GOSUB 10.5 GOSUB my.label");
@@ -175,14 +175,14 @@ TEST(Gosub, InvalidLabelWritesNothing) {
   }
   EXPECT_EQ(pass.returnpointcounter, 1);
   EXPECT_EQ(labeltable.count, 0);
-  EXPECT_TRUE(linesof("main.txt").empty());
+  EXPECT_TRUE(fragmentlines("main.txt").empty());
 }
 
 TEST(Gosub, ReturnToALabelLeavesAnEmptyStackAlone) {
   startstatements();
   compilesource("RETURN 100");
-  EXPECT_EQ(linesof("main.txt"), (std::vector<std::string>{"if (!next_return_point){error(3);}else{",
-                                                           "next_return_point--;", "goto LABEL_100;", "}"}));
+  EXPECT_EQ(fragmentlines("main.txt"), (std::vector<std::string>{"if (!next_return_point){error(3);}else{",
+                                                                 "next_return_point--;", "goto LABEL_100;", "}"}));
   EXPECT_EQ(compileerrorof([] { compilesource("RETURN PRINT"); }), "Invalid label!");
 }
 
@@ -194,10 +194,11 @@ TEST(Gosub, EachReturnGoesThroughTheOneDispatcherAndBack) {
   compilesource("RETURN");
   closereturnsites();
   EXPECT_TRUE(pass.returnsites.empty());
-  EXPECT_EQ(linesof("main.txt"), (std::vector<std::string>{"return_site=1;goto RETURN_DISPATCH;", "RETURN_SITE_1:;",
-                                                           "return_site=2;goto RETURN_DISPATCH;", "RETURN_SITE_2:;"}));
-  EXPECT_EQ(linesof("ret0.txt"), (std::vector<std::string>{"switch(return_site){", "case 1:goto RETURN_SITE_1;",
-                                                           "case 2:goto RETURN_SITE_2;", "}"}));
+  EXPECT_EQ(fragmentlines("main.txt"),
+            (std::vector<std::string>{"return_site=1;goto RETURN_DISPATCH;", "RETURN_SITE_1:;",
+                                      "return_site=2;goto RETURN_DISPATCH;", "RETURN_SITE_2:;"}));
+  EXPECT_EQ(fragmentlines("ret0.txt"), (std::vector<std::string>{"switch(return_site){", "case 1:goto RETURN_SITE_1;",
+                                                                 "case 2:goto RETURN_SITE_2;", "}"}));
 }
 
 class OnTest : public ::testing::Test {
@@ -230,9 +231,9 @@ TEST_F(OnTest, GosubForm) {
   for (auto &l : gosubposition(2, 2, "B")) expected.push_back(l);
   expected.push_back("if (ongo_5<0) error(5);");
   expected.push_back("ongo_5_skip:;");
-  EXPECT_EQ(linesof("main.txt"), expected);
-  EXPECT_EQ(linesof("maindata.txt"), std::vector<std::string>{"static int32 ongo_5=0;"});
-  EXPECT_EQ(linesof("ret0.txt"),
+  EXPECT_EQ(fragmentlines("main.txt"), expected);
+  EXPECT_EQ(fragmentlines("maindata.txt"), std::vector<std::string>{"static int32 ongo_5=0;"});
+  EXPECT_EQ(fragmentlines("ret0.txt"),
             (std::vector<std::string>{"case 1:", "goto RETURN_1;", "break;", "case 2:", "goto RETURN_2;", "break;"}));
   EXPECT_EQ(shown(compiler.linelayout), "ON x! GOSUB a, b");
 }
@@ -264,7 +265,7 @@ TEST_F(OnTest, GotoFormAndEmptyPositions) {
     SCOPED_TRACE(c.source);
     SetUp();
     EXPECT_EQ(compileerrorof([&] { compilesource(c.source); }), "");
-    EXPECT_EQ(linesof("main.txt"), c.lines);
+    EXPECT_EQ(fragmentlines("main.txt"), c.lines);
     EXPECT_EQ(shown(compiler.linelayout), c.layout);
   }
 }
@@ -292,7 +293,7 @@ TEST_F(OnTest, BracketedSelectorAndRepeatedLabels) {
   EXPECT_EQ(labeltable.count, 1);
   EXPECT_EQ(pass.returnpointcounter, 3);
   compilesource("ON i% GOTO 10");
-  std::vector<std::string> data = linesof("maindata.txt");
+  std::vector<std::string> data = fragmentlines("maindata.txt");
   EXPECT_EQ(data, (std::vector<std::string>{"static int32 ongo_5=0;", "static int32 ongo_6=0;"}));
 }
 

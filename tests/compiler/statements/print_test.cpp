@@ -71,7 +71,7 @@ TEST_F(PrintTest, ScreenAndPrinterForms) {
     SCOPED_TRACE(c.source);
     SetUp();
     EXPECT_EQ(compileerrorof([&] { compilesource(c.source); }), "");
-    EXPECT_EQ(linesof("main.txt"), expand(c.lines));
+    EXPECT_EQ(fragmentlines("main.txt"), expand(c.lines));
     EXPECT_EQ(shown(compiler.linelayout), c.layout);
   }
 }
@@ -89,14 +89,14 @@ TEST_F(PrintTest, FileNumberErrors) {
     SetUp();
     EXPECT_EQ(compileerrorof([&] { compilesource(c.first); }), c.second);
     // The switch is set before any check.
-    EXPECT_EQ(linesof("main.txt").at(0), "tab_spc_cr_size=2;");
+    EXPECT_EQ(fragmentlines("main.txt").at(0), "tab_spc_cr_size=2;");
   }
 }
 
 TEST_F(PrintTest, TwoStatementsNeverShareASerialNumber) {
   compilesource("PRINT a$");
   compilesource("PRINT # 1 , a$");
-  std::vector<std::string> lines = linesof("main.txt");
+  std::vector<std::string> lines = fragmentlines("main.txt");
   EXPECT_NE(std::find(lines.begin(), lines.end(), "skip1:"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "skip2:"), lines.end());
 }

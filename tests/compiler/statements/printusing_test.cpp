@@ -49,7 +49,7 @@ TEST_F(UsingTest, ItemsFormatIntoOneTextPrintedOnce) {
     SCOPED_TRACE(c.first);
     SetUp();
     compilesource(c.first);
-    EXPECT_EQ(linesof("maindata.txt"), std::vector<std::string>{"static vxs *print_using_format1;"});
+    EXPECT_EQ(fragmentlines("maindata.txt"), std::vector<std::string>{"static vxs *print_using_format1;"});
     EXPECT_EQ(shown(compiler.linelayout), c.second);
   }
   std::string f = valuetext("f$"), a = valuetext("a$");
@@ -72,8 +72,8 @@ TEST_F(UsingTest, ItemsFormatIntoOneTextPrintedOnce) {
     SCOPED_TRACE(c.source);
     SetUp();
     compilesource(c.source);
-    EXPECT_EQ(linesof("main.txt"), withserial(c.lines, 1));
-    EXPECT_EQ(linesof("maindata.txt"), std::vector<std::string>{"static vxs *print_using_format1;"});
+    EXPECT_EQ(fragmentlines("main.txt"), withserial(c.lines, 1));
+    EXPECT_EQ(fragmentlines("maindata.txt"), std::vector<std::string>{"static vxs *print_using_format1;"});
     EXPECT_EQ(shown(compiler.linelayout), c.layout);
   }
 }
@@ -82,14 +82,15 @@ TEST_F(UsingTest, AFloatNumberHasItsOwnCall) {
   std::string value = valuetext("fl##");
   SetUp();
   compilesource("PRINT USING f$ ; fl##");
-  EXPECT_EQ(linesof("main.txt").at(4), "tmp_long=print_using_float(print_using_format1," + value + ",tmp_long,tvxs);");
+  EXPECT_EQ(fragmentlines("main.txt").at(4),
+            "tmp_long=print_using_float(print_using_format1," + value + ",tmp_long,tvxs);");
 }
 
 TEST_F(UsingTest, InsideARoutineTheFormatIsNotStatic) {
   enterroutine(3, "SUB_FOO");
   compilesource("PRINT USING f$ ; a$");
   // Beside the declarations of the two variables that the statement names first.
-  std::vector<std::string> lines = linesof("data3.txt");
+  std::vector<std::string> lines = fragmentlines("data3.txt");
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "vxs *print_using_format1;"), 1);
   EXPECT_EQ(lines.size(), 3u);
 }

@@ -11,7 +11,7 @@ namespace {
 // The generated lines of one statement; the files stay open for the next.
 std::vector<std::string> compiled(const std::string &source) {
   compilesource(source);
-  std::vector<std::string> lines = linesof("main.txt");
+  std::vector<std::string> lines = fragmentlines("main.txt");
   openfragment(Fragment::Main, mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
   openfragment(Fragment::Data, mainmodule.tempfolder + "maindata.txt", COMPILERFILE_APPEND);
   openfragment(Fragment::Return, mainmodule.tempfolder + "ret0.txt", COMPILERFILE_APPEND);
@@ -47,13 +47,13 @@ TEST(StatementProgram, MendedStatementsRun) {
   body += block(compiled("GOSUB 200"));
   body += report + "\"gosub\", *__INTEGER_I, next_return_point, 0, (int)new_error); new_error=0;\n";
   compilesource("RETURN 200");
-  body += block(linesof("main.txt"));
+  body += block(fragmentlines("main.txt"));
   body += report + "\"return\", next_return_point, 0, 0, (int)new_error); new_error=0;\n";
   body += "goto done;\nLABEL_100:;\nprintf(\"wrapped\\n\");\ngoto done;\n";
   body += "LABEL_200:;\n*__INTEGER_I=*__INTEGER_I+1;\nif (*__INTEGER_I>1) goto done;\n";
   body += "if (next_return_point){\nnext_return_point--;\nswitch(return_point[next_return_point]){\ncase 0:\n"
           "return NULL;\nbreak;\n" +
-          block(linesof("ret0.txt")) + "}\n}\nerror(3);\n";
+          block(fragmentlines("ret0.txt")) + "}\n}\nerror(3);\n";
   body += "done:;\n";
 
   std::string decls;
@@ -62,7 +62,7 @@ TEST(StatementProgram, MendedStatementsRun) {
   std::string source = "#include \"runtime/runtime.h\"\n#include <cstdio>\n"
                        "static uint8 data_bytes[]=\"5,x,7\";\n"
                        "uint8 *data=data_bytes; ptrszint data_size=5, data_offset=0; int32 g_tmp_long;\n" +
-                       decls + block(linesof("maindata.txt")) +
+                       decls + block(fragmentlines("maindata.txt")) +
                        "void *VXMAIN(void *) {\nvxs *tvxs; ptrszint tmp_long; int32 tmp_fileno;\n"
                        "uint32 vxs_tmp_base=vxs_tmp_list_nexti;\n(void)tvxs; (void)tmp_long; (void)tmp_fileno;\n" +
                        body + "std::fflush(stdout);\nclose_program=1;\nend();\n}\n";

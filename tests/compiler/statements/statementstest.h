@@ -58,7 +58,7 @@ inline void declarevariables() {
 }
 
 // The lines a generated file received (files are closed first, so all is written).
-inline std::vector<std::string> linesof(const std::string &name) {
+inline std::vector<std::string> fragmentlines(const std::string &name) {
   compilerfilecloseall();
   std::ifstream in(mainmodule.tempfolder + name, std::ios::binary);
   std::stringstream s;

@@ -41,7 +41,7 @@ TEST_F(WriteReadTest, WriteFileNumberErrors) {
     SCOPED_TRACE(c.first);
     SetUp();
     EXPECT_EQ(compileerrorof([&] { compilesource(c.first); }), c.second);
-    EXPECT_EQ(linesof("main.txt").at(0), "tab_spc_cr_size=2;");
+    EXPECT_EQ(fragmentlines("main.txt").at(0), "tab_spc_cr_size=2;");
   }
 }
 
@@ -63,7 +63,7 @@ TEST_F(WriteReadTest, ReadOfEachType) {
     ASSERT_EQ(compileerrorof([&] { evaluate(fixoperationorder(statement(c.target), layout), typ); }), "");
     ASSERT_EQ(typ, c.typ + ISVARREF);
     ASSERT_EQ(compileerrorof([&] { compilesource(std::string("READ ") + c.target); }), "");
-    std::vector<std::string> lines = linesof("main.txt");
+    std::vector<std::string> lines = fragmentlines("main.txt");
     std::string all;
     for (auto &l : lines) all += l + "\n";
     // Numbers alone make no cleanup line.
@@ -76,7 +76,7 @@ TEST_F(WriteReadTest, ReadStopsAtTheFirstFailingTarget) {
   SetUp();
   compilesource("READ a$,b$");
   EXPECT_EQ(
-      linesof("main.txt"),
+      fragmentlines("main.txt"),
       (std::vector<std::string>{"sub_read_string(data,&data_offset,data_size," + a + ");", "if (new_error) goto skip1;",
                                 "sub_read_string(data,&data_offset,data_size," + b + ");", "if (new_error) goto skip1;",
                                 "skip1:;", "vxs_cleanup(vxs_tmp_base,0);"}));
@@ -85,7 +85,7 @@ TEST_F(WriteReadTest, ReadStopsAtTheFirstFailingTarget) {
   // A numeric READ after a string READ of the same line still cleans up.
   openfragment(Fragment::Main, mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
   compilesource("READ i%");
-  std::vector<std::string> lines = linesof("main.txt");  // the store frees them at once
+  std::vector<std::string> lines = fragmentlines("main.txt");  // the store frees them at once
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[1], "vxs_cleanup(vxs_tmp_base,0);");
 }
