@@ -124,7 +124,12 @@ TEST_F(ConnectionBytes, PrintStatementsAndBothFramingsOfAPeer) {
                                    14) +
                        std::string("\x00", 1);
   ASSERT_EQ(send(peer, frames.data(), frames.size(), MSG_NOSIGNAL), (ssize_t)frames.size());
+  // The program writes its one line in pieces: wait for the line end.
   std::string got;
-  for (int i = 0; i < 100 && (got = read_file(install + "/got.txt")).empty(); i++) usleep(100000);
+  auto whole = [&] { return got.size() >= 2 && got.compare(got.size() - 2, 2, "\r\n") == 0; };
+  for (int i = 0; i < 100 && !whole(); i++) {
+    got = read_file(install + "/got.txt");
+    if (!whole()) usleep(100000);
+  }
   EXPECT_EQ(got, "[hello][hello] 42.5 [] 0 \r\n");
 }
