@@ -1,14 +1,14 @@
 // The compiler as its callers drive it, one line at a time: start a check, feed
 // the next line, end a pass, build the executable, and the answer that each step
-// leaves (a request code and its data, editorrequests.h). It knows nothing of who
+// leaves (a request code and its data, editor_requests.h). It knows nothing of who
 // feeds the lines. Beside it, what the editor shares with the compiler: the
 // 1-based string helpers, the request codes and the source reader. The editor
 // includes nothing else of compiler/.
 #pragma once
 #include <string>
-#include "compiler/source/basicstr.h"
-#include "compiler/source/editorrequests.h"
-#include "compiler/source/sourcereader.h"
+#include "compiler/source/basic_str.h"
+#include "compiler/source/editor_requests.h"
+#include "compiler/source/source_reader.h"
 
 // A new check of a program from its first line: a fresh compile whose pre-pass
 // takes the line.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 #include "compiler/source/source.h"
-#include "compiler/builtins/builtinrecords.h"
+#include "compiler/builtins/builtin_records.h"
 
 // Enters the built-in records as identifier-table entries 1 to builtinrecordcount,
 // in their fixed order, with builtinregistration set while it runs.

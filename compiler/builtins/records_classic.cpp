@@ -3,7 +3,7 @@
 // screen statements, SOUND, BEEP, TIMER, RND, RANDOMIZE, OUT, and the statement
 // names PRINT and LPRINT with LPOS. The keyword form of OPEN (212) is met first; the
 // main module takes the comma form (211) by asking for the next record.
-#include "compiler/builtins/builtinrecords.h"
+#include "compiler/builtins/builtin_records.h"
 
 namespace builtintable {
 

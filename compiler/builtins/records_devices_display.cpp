@@ -3,7 +3,7 @@
 // operating system and keyboard queries, FILES, printing and desktop capture, file
 // locks and timers, full screen, clipboard, TCP/IP, environment and error line, and
 // the display, frame-rate, icon, title and CLEAR statements.
-#include "compiler/builtins/builtinrecords.h"
+#include "compiler/builtins/builtin_records.h"
 
 namespace builtintable {
 

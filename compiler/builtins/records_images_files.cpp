@@ -2,7 +2,7 @@
 // colour values, DRAW and PLAY, the mouse, and files, folders and other programs.
 // SHELL's plain record comes before the two that need a following word, so that a
 // lookup (newest first) tries _DONTWAIT and _HIDE first.
-#include "compiler/builtins/builtinrecords.h"
+#include "compiler/builtins/builtin_records.h"
 
 namespace builtintable {
 

@@ -2,7 +2,7 @@
 // read-back, ports and timing, SGN, array bounds, number bases and conversions, clock
 // strings, PAINT, CIRCLE, BLOAD, BSAVE, and GET and PUT. The file forms of GET and PUT
 // come before their graphics forms, which apply only when STEP or "(" follows.
-#include "compiler/builtins/builtinrecords.h"
+#include "compiler/builtins/builtin_records.h"
 
 namespace builtintable {
 

@@ -1,6 +1,6 @@
 // compileassignment: target = expression. The first "=" outside brackets separates
 // the two sides; the target becomes a reference and storereference writes the store.
-#include "compiler/decl/declinternal.h"
+#include "compiler/decl/decl_internal.h"
 
 void compileassignment(const std::string &list, int32 count, std::string &layout) {
   CompilerState &c = compiler;

@@ -1,9 +1,9 @@
 // evaluate: one bracket level of an expression into C++ text and a type code.
 // The block pass splits the level into operators, raw operands and compiled operands
 // (groups, calls, element references), declaring arrays used before any DIM; the value
-// pass compiles the raw operands; the operator pass (applyoperators.cpp) joins them.
-#include "compiler/expr/exprinternal.h"
-#include "compiler/expr/evaluateinternal.h"
+// pass compiles the raw operands; the operator pass (apply_operators.cpp) joins them.
+#include "compiler/expr/expr_internal.h"
+#include "compiler/expr/evaluate_internal.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // fixoperationorder, second half: the identification pass (literal typing, operator
 // words, CONST values, declared spellings of names, user-type element chains) and the
 // build pass, which recurses into every bracket group and assembles the layout text.
-#include "compiler/expr/exprinternal.h"
+#include "compiler/expr/expr_internal.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Operator table: binding priorities and the C++ forms of BASIC's operators.
-#include "compiler/expr/exprinternal.h"
+#include "compiler/expr/expr_internal.h"
 
 const std::string negationtoken(1, char(241));
 

@@ -6,7 +6,7 @@
 #include "compiler/main/driver.h"
 #include "compiler/state/state.h"
 #include "compiler/main/cpp_build.h"
-#include "compiler/main/mainpass.h"
+#include "compiler/main/passes.h"
 #include "compiler/decl/decl.h"
 #include "compiler/statements/statements.h"
 #include "compiler/main/prepass.h"

@@ -3,7 +3,7 @@
 // CHR$(8) request) or on the console. A failure inside the editor is handed back
 // to it through "ideerror.txt" in the instance's temporary folder.
 #include "compiler/main/driver.h"
-#include "compiler/main/mainpass.h"
+#include "compiler/main/passes.h"
 #include "compiler/state/state.h"
 #include "compiler/main/console.h"
 #include "compiler/source/source.h"

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include "compiler/main/console.h"
 #include "compiler/statements/statements.h"
-#include "compiler/main/mainpass.h"
+#include "compiler/main/passes.h"
 #include "compiler/state/state.h"
 #include "compiler/main/driver.h"
 #include "compiler/main/startup.h"

@@ -5,7 +5,7 @@
 #include "compiler/main/console.h"
 #include "compiler/statements/statements.h"
 #include "compiler/state/state.h"
-#include "compiler/main/mainpass.h"
+#include "compiler/main/passes.h"
 #include "compiler/decl/decl.h"
 #include "compiler/main/prepass.h"
 #include "compiler/main/startup.h"

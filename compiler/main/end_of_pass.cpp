@@ -6,9 +6,9 @@
 #include "compiler/statements/statements.h"
 #include "compiler/state/state.h"
 #include "compiler/decl/decl.h"
-#include "compiler/main/mainpass.h"
+#include "compiler/main/passes.h"
 #include "compiler/main/startup.h"
-#include "compiler/main/tables.h"
+#include "compiler/main/table_setup.h"
 #include "compiler/source/source.h"
 
 namespace {

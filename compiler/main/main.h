@@ -13,5 +13,5 @@
 #include "compiler/decl/decl.h"
 #include "compiler/main/prepass.h"
 #include "compiler/main/startup.h"
-#include "compiler/main/tables.h"
-#include "compiler/main/mainpass.h"
+#include "compiler/main/table_setup.h"
+#include "compiler/main/passes.h"

@@ -2,7 +2,7 @@
 // source lines (metacommands, the element list, CASE ELSE, labels), the statement
 // start with its dotted names and dispatch, the event-check framing of every
 // statement, and the end of each line ($INCLUDE lines, the reformatted layout).
-#include "compiler/main/mainpass.h"
+#include "compiler/main/passes.h"
 #include "compiler/state/state.h"
 #include "compiler/main/prepass.h"
 #include "compiler/main/console.h"

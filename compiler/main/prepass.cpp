@@ -2,7 +2,7 @@
 // the declaration scans (TYPE, CONST, DEFtype, library blocks, SUB and FUNCTION
 // headers); everything else waits for the main pass.
 #include "compiler/main/prepass.h"
-#include "compiler/main/mainpass.h"
+#include "compiler/main/passes.h"
 #include "compiler/state/state.h"
 #include "compiler/decl/decl.h"
 #include "compiler/statements/statements.h"

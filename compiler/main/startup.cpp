@@ -8,7 +8,7 @@
 #include "compiler/state/state.h"
 #include "compiler/decl/decl.h"
 #include "compiler/statements/statements.h"
-#include "compiler/main/tables.h"
+#include "compiler/main/table_setup.h"
 #include "compiler/source/source.h"
 #include "runtime/runtime.h"
 

@@ -5,7 +5,7 @@
 // compiled inside the "do{ ... }while" frame of the event check.
 #include <climits>
 #include "compiler/statements/statements.h"
-#include "compiler/main/mainpass.h"
+#include "compiler/main/passes.h"
 #include "compiler/decl/decl.h"
 #include "compiler/source/source.h"
 

@@ -2,7 +2,7 @@
 // line's start, statements cut at colons, the single-line IF turned into the
 // statements of a block IF with the END IFs it needs, and the two statements
 // decided here: DATA and the assignment (with or without LET).
-#include "compiler/main/mainpass.h"
+#include "compiler/main/passes.h"
 #include "compiler/decl/decl.h"
 #include "compiler/statements/statements.h"
 #include "compiler/source/source.h"

@@ -1,12 +1,12 @@
 // C type names of BASIC types, scope prefixes of generated names, and the
 // byte-element declarations that GET and PUT use.
 #include "compiler/source/ctypes.h"
-#include "compiler/source/basicstr.h"
-#include "compiler/source/compileerror.h"
+#include "compiler/source/basic_str.h"
+#include "compiler/source/compile_error.h"
 #include "compiler/state/state.h"
 #include "compiler/source/lexical.h"
-#include "compiler/source/numbertext.h"
-#include "compiler/source/typecodes.h"
+#include "compiler/source/number_text.h"
+#include "compiler/source/type_codes.h"
 
 using namespace bas;
 

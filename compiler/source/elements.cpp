@@ -3,7 +3,7 @@
 #include "compiler/source/elements.h"
 #include <vector>
 #include "compiler/source/check_interrupt.h"
-#include "compiler/source/compileerror.h"
+#include "compiler/source/compile_error.h"
 #include "compiler/state/state.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The table of the generated fragments: file numbers and names.
 #include "compiler/source/fragments.h"
 #include "compiler/source/files.h"
-#include "compiler/source/numbertext.h"
+#include "compiler/source/number_text.h"
 
 namespace {
 

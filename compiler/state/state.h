@@ -4,11 +4,11 @@
 // the checked ways to take new table entries, and internal compiler errors. The
 // public face of compiler/state.
 #pragma once
-#include "compiler/state/compilerstate.h"
-#include "compiler/state/compiletables.h"
-#include "compiler/state/internalerror.h"
+#include "compiler/state/compiler_state.h"
+#include "compiler/state/compile_tables.h"
+#include "compiler/state/internal_error.h"
 #include "compiler/state/limits.h"
-#include "compiler/state/mainmodule.h"
-#include "compiler/state/mainpass.h"
-#include "compiler/state/passstate.h"
-#include "compiler/state/tables.h"
+#include "compiler/state/main_module.h"
+#include "compiler/state/line_state.h"
+#include "compiler/state/pass_state.h"
+#include "compiler/state/table_entries.h"

@@ -5,7 +5,7 @@
 // jumps there, and the dispatcher goes on at that place after raising error 3,
 // so the generated code grows with the number of GOSUBs plus RETURNs, not with
 // their product.
-#include "compiler/statements/statementsinternal.h"
+#include "compiler/statements/statements_internal.h"
 
 void emitgosubcall(const std::string &labelform) {
   std::string k = integertext(pass.returnpointcounter);

@@ -1,5 +1,5 @@
 // INPUT and LINE INPUT from the keyboard, INPUT # and LINE INPUT # from a file.
-#include "compiler/statements/statementsinternal.h"
+#include "compiler/statements/statements_internal.h"
 #include "compiler/decl/decl.h"
 #include "compiler/expr/expr.h"
 

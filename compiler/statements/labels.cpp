@@ -1,7 +1,7 @@
 // Label names: the test of a line number or name label with its C++ form and
 // display form, and the references that find or make a label's record under the
 // scope rules.
-#include "compiler/statements/statementsinternal.h"
+#include "compiler/statements/statements_internal.h"
 
 namespace {
 

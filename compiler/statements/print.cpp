@@ -1,7 +1,7 @@
 // PRINT, LPRINT and PRINT # in their plain forms: the item scan, each item's value
 // as a string, and the frame of labels and switches that every printing statement
-// shares. The USING part is in printusing.cpp.
-#include "compiler/statements/statementsinternal.h"
+// shares. The USING part is in print_using.cpp.
+#include "compiler/statements/statements_internal.h"
 #include "compiler/expr/expr.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // READ: each target takes the next item of the program's DATA block, a string
 // through sub_read_string, a number through a store of the read function that
 // suits its type.
-#include "compiler/statements/statementsinternal.h"
+#include "compiler/statements/statements_internal.h"
 #include "compiler/decl/decl.h"
 #include "compiler/expr/expr.h"
 

@@ -1,7 +1,7 @@
 // WRITE and WRITE #: every item is rewritten into a string expression (a number
 // as LTRIM$(STR$(x)), a string between double quotes, a comma after all but the
 // last) and printed by one runtime call.
-#include "compiler/statements/statementsinternal.h"
+#include "compiler/statements/statements_internal.h"
 #include "compiler/expr/expr.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // the executable's name and a failure inside the editor.
 #include "app/app.h"
 #include "compiler/compile.h"
-#include "compiler/main/maintest.h"
+#include "compiler/main/main_test.h"
 
 namespace {
 

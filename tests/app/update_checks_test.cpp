@@ -1,7 +1,7 @@
 // The update switches of "options.bin": read only from a complete file, written
 // only at the day field, and the day numbers of the update check.
 #include "app/app.h"
-#include "compiler/main/maintest.h"
+#include "compiler/main/main_test.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The declarations, allocations, releases and stores of a routine and of the main
 // level compile with g++ -fsyntax-only against the runtime's public headers.
 #include <cstdio>
-#include "decltest.h"
+#include "decl_test.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // storereference, compileassignment and closemainmodule: the string cleanup
 // protocol, the assignment's layout and errors. What each kind of target holds
 // after a store is shown by the program declarations/store_targets.
-#include "decltest.h"
+#include "decl_test.h"
 
 namespace {
 

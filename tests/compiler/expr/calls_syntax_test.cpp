@@ -1,7 +1,7 @@
 // The C++ text of element references and function calls, with the temporaries they
 // declare, compiles with g++ -fsyntax-only against the runtime's public headers.
-#include "calltest.h"
-#include "syntaxcheck.h"
+#include "call_test.h"
+#include "syntax_check.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // evaluate: literals, variables and operators into C++ text and type codes.
-#include "exprtest.h"
+#include "expr_test.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <regex>
-#include "exprtest.h"
-#include "syntaxcheck.h"
+#include "expr_test.h"
+#include "syntax_check.h"
 
 namespace {
 

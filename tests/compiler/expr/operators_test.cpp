@@ -1,5 +1,5 @@
 // Operator table: priorities and the forms, masks and result classes of each operator.
-#include "exprtest.h"
+#include "expr_test.h"
 
 namespace {
 

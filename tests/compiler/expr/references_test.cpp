@@ -1,7 +1,7 @@
 // referencevalue, variablesizecode and evaluatetotyp: value and name forms, sizes,
 // memory blocks and conversions to requested types.
 #include <regex>
-#include "exprtest.h"
+#include "expr_test.h"
 
 namespace {
 

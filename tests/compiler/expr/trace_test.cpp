@@ -1,6 +1,6 @@
 // The debug trace (file 9) of fixoperationorder, evaluate and evaluateconst.
 #include <fstream>
-#include "exprtest.h"
+#include "expr_test.h"
 
 namespace {
 

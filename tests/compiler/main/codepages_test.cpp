@@ -1,6 +1,6 @@
 // The code-page tables: their text form, the undefined bytes of each page, the
 // exceptions, and the generator's output against the committed table.
-#include "maintest.h"
+#include "main_test.h"
 #include <cstdio>
 #include <map>
 #include <set>

@@ -2,7 +2,7 @@
 // builds of hand-written fragments against a copy of the installation's internal/c.
 #include <sys/stat.h>
 #include <cstdio>
-#include "maintest.h"
+#include "main_test.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The instance's temporary folder: claimed across processes by the lock on its
 // "temp.bin", the private shell source of instances from 2, and the instance texts.
-#include "maintest.h"
+#include "main_test.h"
 #include <signal.h>
 #include <sys/wait.h>
 #include <vector>

@@ -2,7 +2,7 @@
 // a word doubled, brackets or operators nested too deep, a statement of very many
 // elements, a line of very many statements, more types than the table holds. Each
 // gets a compile error at its line, or compiles, never C++ that does not build.
-#include "tests/compiler/main/maintest.h"
+#include "tests/compiler/main/main_test.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // line g++ refuses is named.
 #include <cstdio>
 #include <map>
-#include "tests/compiler/main/maintest.h"
+#include "tests/compiler/main/main_test.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The pre-pass: statements of a line for the declaration scans, and $INCLUDE with
 // nested files, file numbers by level, its errors and the include context.
-#include "maintest.h"
+#include "main_test.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <fstream>
 #include <sstream>
-#include "compilestart.h"
+#include "compile_start.h"
 #include "compiler/decl/decl.h"  // findvariable
 #include "tests/support/file_text.h"
 

@@ -1,7 +1,7 @@
 // Element lists, lexical tests, number texts and the source reader.
 #include <gtest/gtest.h>
 #include <fstream>
-#include "compilestart.h"
+#include "compile_start.h"
 #include "support/temp_path.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // ON TIMER, ON KEY, ON STRIG and the soft-key statements in the main pass: the
 // registration calls, the case and jump files, handler numbering, layouts and
 // the errors of the statements.
-#include "compiler/main/maintest.h"
+#include "compiler/main/main_test.h"
 
 namespace {
 

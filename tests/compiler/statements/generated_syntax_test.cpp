@@ -2,7 +2,7 @@
 // its labels and return dispatcher, compiles with g++ -fsyntax-only against the
 // runtime's public headers.
 #include <cstdio>
-#include "statementstest.h"
+#include "statements_test.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Label names, GOSUB with its return points and dispatcher cases, RETURN label,
 // and ON ... GOTO/GOSUB.
-#include "statementstest.h"
+#include "statements_test.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // PRINT, LPRINT and PRINT # in their plain forms: the layout texts, the lines of the
 // printer forms, and the compile errors.
-#include "statementstest.h"
+#include "statements_test.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // GOTO, GOSUB, RETURN, RUN, END, SYSTEM, STOP and CLEAR in the main pass: STOP with
 // a number, and their errors.
-#include "compiler/main/maintest.h"
+#include "compiler/main/main_test.h"
 
 namespace {
 

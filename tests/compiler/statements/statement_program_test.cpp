@@ -3,7 +3,7 @@
 // returns through its dispatcher case, and RETURN to a label on an empty stack
 // raises error 3 without touching the stack.
 #include <cstdio>
-#include "statementstest.h"
+#include "statements_test.h"
 #include "tests/support/subprocess.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The statements that assign into existing memory, compiled by the main pass:
 // ASC, MID$, LSET, RSET, SWAP of every kind of operand and PALETTE USING, their
 // layouts and compile errors; what they do is shown by the programs in strings/.
-#include "compiler/main/maintest.h"
+#include "compiler/main/main_test.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // check a program through the editor on a scripted host, in the order of the
 // exchange, put the layouts back and report a compile error on the status rows.
 #include "app/app.h"
-#include "compiler/main/maintest.h"
+#include "compiler/main/main_test.h"
 #include "scripted_host.h"
 #include "runtime/runtime.h"
 

@@ -1,7 +1,7 @@
 // FOR ... NEXT, DO ... LOOP, WHILE ... WEND and EXIT: the generated text, the
 // temporaries' types, the layout and the statement labels.
 #include <regex>
-#include "blockstest.h"
+#include "blocks_test.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // COMMON across CHAIN: the save code in chain.txt and the restore code in
 // inpchain.txt, for scalars when their COMMON statement compiles and for arrays
 // in their own files at the end of the last pass.
-#include "tests/compiler/main/maintest.h"
+#include "tests/compiler/main/main_test.h"
 
 namespace {
 

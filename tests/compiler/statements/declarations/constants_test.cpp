@@ -1,7 +1,7 @@
 // CONST: values and types of the pre-pass, scopes and clashes, the main pass's
 // marks and layout, every message.
 #include "tests/support/statement_record.h"
-#include "declarationstest.h"
+#include "declarations_test.h"
 
 using ConstTest = DeclarationTest;
 

@@ -1,7 +1,7 @@
 // DEFtype and _DEFINE: the letters and ranges they set, the layout, their
 // messages and the position rule.
 #include "tests/support/statement_record.h"
-#include "declarationstest.h"
+#include "declarations_test.h"
 
 using DefTypeTest = DeclarationTest;
 

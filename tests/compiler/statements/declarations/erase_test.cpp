@@ -1,7 +1,7 @@
 // ERASE: the descriptor code for each kind of array, the default-suffix search,
 // the layout and the messages.
 #include "tests/support/statement_record.h"
-#include "declarationstest.h"
+#include "declarations_test.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // FIELD, OPEN (both forms), CLOSE and RESET compiled by the main pass: their
 // layouts and compile errors.
-#include "tests/compiler/main/maintest.h"
+#include "tests/compiler/main/main_test.h"
 
 // What FIELD, OPEN in both forms, CLOSE and RESET do is shown by the programs
 // files/field_open_forms, open_close, random_records and sequential.

@@ -1,7 +1,7 @@
 // The DECLARE ... LIBRARY statement in one process: the search order and what it
 // adds to the build line, the generated binding of each kind of block, the layout,
 // and the symbol lookup's additions to the generated files.
-#include "tests/compiler/main/maintest.h"
+#include "tests/compiler/main/main_test.h"
 #include "compiler/statements/libraries/libraries.h"
 #include "compiler/state/state.h"
 

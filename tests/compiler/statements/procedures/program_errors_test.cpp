@@ -1,6 +1,6 @@
 // Compile errors of whole programs with SUBs and FUNCTIONs, from the console road:
 // the message and the line it names.
-#include "tests/compiler/main/maintest.h"
+#include "tests/compiler/main/main_test.h"
 
 namespace {
 

@@ -1,0 +1,266 @@
+// arrayalloccode: an array's bounds compiled into its descriptor, the choice between
+// a static array (allocated once by the scope's data code) and a dynamic one
+// (unallocated until its DIM or REDIM statement runs), the descriptor's declaration,
+// set-up and release code.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include "compiler/decl/decl_internal.h"
+
+using namespace bas;
+
+namespace {
+
+// One bound through fixoperationorder and evaluatetotyp; a declaration that the bound
+// makes on the way leaves the outer declaration's state as it was.
+struct Bound {
+  std::string text;  // C++ text of a 64-bit integer
+  std::string layout;
+  bool constant;
+};
+Bound compilebound(const std::string &list) {
+  DeclContext saved = savedeclcontext();
+  exprstate.constantexpression = 1;
+  Bound b;
+  std::string bracketed = fixoperationorder(list, b.layout);
+  b.text = evaluatetotyp(bracketed, 64);
+  b.constant = exprstate.constantexpression != 0;
+  restoredeclcontext(saved);
+  return b;
+}
+
+std::string basicnumber(int64 n) { return (n >= 0 ? " " : "") + std::to_string(n) + " "; }
+
+// The lines of a static array's one-time allocation (the bounds are already stored).
+void staticallocation(const ArrayCode &a, int32 cmemarray) {
+  const std::string &n = a.cname, &total = a.totaltext;
+  if (cmemarray && !a.stringarray) {
+    emit(Fragment::Data, arraydata(n) + "=(ptrszint)cmem_static_pointer;");
+    emit(Fragment::Data, "if ((cmem_static_pointer+=((" + total + ")+15)&-16)>cmem_dynamic_base) error(257);");
+    emit(Fragment::Data, "if ((" + total + ")>65536) error(257);");
+    emit(Fragment::Data, "memset((void*)(" + arraydata(n) + "),0," + total + ");");
+    emit(Fragment::Data, arrayflags(n) + "=" + arrayflag(ad::ALLOCATED) + "+" + arrayflag(ad::STATIC) + "+" +
+                             arrayflag(ad::CMEM) + ";");
+    return;
+  }
+  emit(Fragment::Data, arraydata(n) + "=(ptrszint)mem_static_malloc(" + total + ");");
+  if (a.stringarray) {
+    emit(Fragment::Data, "tmp_long=" + a.counttext + ";");
+    emit(Fragment::Data, "while(tmp_long--){");
+    emit(Fragment::Data,
+         "((uint64*)(" + arraydata(n) + "))[tmp_long]=(uint64)" + (cmemarray ? "vxs_new_cmem(0,0);" : "vxs_new(0,0);"));
+    emit(Fragment::Data, "}");
+  } else {
+    emit(Fragment::Data, "memset((void*)(" + arraydata(n) + "),0," + total + ");");
+  }
+  emit(Fragment::Data, arrayflags(n) + "=" + arrayflag(ad::ALLOCATED) + "+" + arrayflag(ad::STATIC) + ";");
+}
+
+void releasecode(const ArrayCode &a) {
+  const std::string &n = a.cname;
+  emit(Fragment::Free, "if (" + arrayflagtest(n, ad::ALLOCATED) + "){");
+  if (a.stringarray) {
+    emit(Fragment::Free, "tmp_long=" + a.counttext + ";");
+    emit(Fragment::Free, "while(tmp_long--) vxs_free((vxs*)((uint64*)(" + arraydata(n) + "))[tmp_long]);");
+    emit(Fragment::Free, "free((void*)(" + arraydata(n) + "));");
+  } else {
+    emit(Fragment::Free, "if (" + arrayflagtest(n, ad::CMEM) + "){");
+    emit(Fragment::Free, "cmem_dynamic_free((uint8*)(" + arraydata(n) + "));");
+    emit(Fragment::Free, "}else{");
+    emit(Fragment::Free, "free((void*)(" + arraydata(n) + "));");
+    emit(Fragment::Free, "}");
+  }
+  emit(Fragment::Free, "}");
+}
+
+}  // namespace
+
+std::string unallocatedstate(const ArrayCode &a, const std::string &flags) {
+  std::string s = arrayflags(a.cname) + flags + ";";
+  if (a.dimensions > 0) s += crlf + unallocatedbounds(a.cname, a.dimensions);
+  s += crlf + arraydata(a.cname) + (a.stringarray ? "=(ptrszint)&nothingstring;" : "=(ptrszint)nothingvalue;");
+  return s;
+}
+
+std::string countfailtest(const ArrayCode &a) {
+  std::string s;
+  for (int32 g = 1; g <= a.dimensions; g++) s += (g > 1 ? "||" : "") + arraygroupword(a.cname, g, ad::COUNT) + "<1";
+  return s;
+}
+
+std::string sizeoverflowtest(const ArrayCode &a, int32 limit32) {
+  std::string size = integertext(a.packedbits ? a.packedbits : a.elementbytes);
+  std::string s =
+      "__builtin_mul_overflow(" + arraygroupword(a.cname, 1, ad::COUNT) + ",(ptrszint)" + size + ",&tmp_long)";
+  for (int32 g = 2; g <= a.dimensions; g++)
+    s += "||__builtin_mul_overflow(tmp_long," + arraygroupword(a.cname, g, ad::COUNT) + ",&tmp_long)";
+  std::string bytes = a.packedbits ? "(tmp_long/8+1)" : "tmp_long";
+  if (limit32 == SIZELIMIT_ALWAYS) s += "||" + bytes + ">4294967295";
+  if (limit32 == SIZELIMIT_CMEM) s += "||((" + arrayflagtest(a.cname, ad::CMEM) + ")&&" + bytes + ">4294967295)";
+  return s;
+}
+
+int32 arrayalloccode(const std::string &cname, const std::string &elements, int32 elementsize, std::string &layout) {
+  CompilerState &c = compiler;
+  int16 savedshared = statementstate.shareddeclaration;
+  statementstate.shareddeclaration = 0;
+  int32 suppresscode = 0;
+  if (statementstate.autoarrayflag == 1) {
+    statementstate.autoarrayflag = 0;
+    suppresscode = 1;
+  }
+  ArrayCode a;
+  a.cname = cname;
+  if (elementsize == -2147483647) {
+    a.stringarray = 1;
+    elementsize = 8;
+  }
+  int32 undefinedbounds = 0, allconstant = 0, existingstatic = 0;
+  std::string boundslayout;
+  const std::string &sep = c.elementseparator;
+  int16 existing = declstate.existingarray;
+
+  if (left(elements, 1) == "?") {
+    boundslayout = "(" + c.joinseparator + ")";
+    if (elements == "?") {
+      undefinedbounds = -1;
+      a.dimensions = 1;
+    } else {
+      undefinedbounds = 1;
+      a.dimensions = int32(std::nearbyint(std::strtod(elements.c_str() + 1, nullptr)));
+    }
+  } else {
+    int32 n = elementcount(elements), depth = 0;
+    a.dimensions = 1;
+    for (int32 i = 1; i <= n; i++) {
+      std::string e = elementat(elements, i);
+      if (e == "(") depth++;
+      if (e == ")") depth--;
+      if (e == "," && depth == 0) a.dimensions++;
+    }
+    decltrace("numelements count:" + basicnumber(a.dimensions));
+    if (a.dimensions > MAXARRAYDIMENSIONS)
+      compileerror("Too many dimensions (at most " + std::to_string(MAXARRAYDIMENSIONS) + ")");
+    if (existing != 0) {
+      IdEntry &r = tables.currentrecord;
+      if (r.arraydims != a.dimensions) {
+        if (r.arraydims != -1) compileerror("Cannot change the number of elements an array has!");
+        int16 &used = tables.iduseddimensions[(size_t)tables.currentrecordindex];
+        if (used != 0 && used != a.dimensions) compileerror("Cannot change the number of elements an array has!");
+        if (a.dimensions == 1) {
+          r.arraydims = 1;
+          tables.idtable[(size_t)tables.currentrecordindex].arraydims = 1;
+        }
+        used = int16(a.dimensions);
+      }
+      if (r.staticbounds != 0) existingstatic = 1;
+    }
+
+    // The bounds, first dimension first, into the blocks from the highest down.
+    boundslayout = "(" + c.joinseparator;
+    allconstant = 1;
+    int32 g = a.dimensions;
+    std::string lowertext, uppertext;
+    bool sawto = false;
+    depth = 0;
+    for (int32 i = 1; i <= n; i++) {
+      std::string e = elementat(elements, i);
+      if (e == "(") depth++;
+      bool last = i == n;
+      if ((e == "," && depth == 0) || last) {
+        if (last) uppertext += sep + e;
+        uppertext = mid(uppertext, 2);
+        if (!lowertext.empty()) lowertext = mid(lowertext, 2);
+        bool withto = !lowertext.empty();  // "TO 10" alone takes the default lower bound
+        if (!withto) lowertext = integertext(pass.lowerbounddefault);
+        Bound lower = compilebound(lowertext);
+        if (withto) boundslayout += lower.layout + sep + "TO" + sep;
+        if (!lower.constant) allconstant = 0;
+        std::string lbound = arraygroupword(cname, g, ad::LBOUND), count = arraygroupword(cname, g, ad::COUNT);
+        std::string multiplier = arraygroupword(cname, g, ad::MULTIPLIER);
+        a.boundscode += lbound + "=" + lower.text + ";" + crlf;
+        Bound upper = compilebound(uppertext);
+        boundslayout += upper.layout + c.joinseparator + (last ? ")" : "," + sep);
+        if (!upper.constant) allconstant = 0;
+        a.boundscode += count + "=(" + upper.text + ")-" + lbound + "+1;" + crlf;
+        // The multiplier of the group after this one times its count.
+        if (g == a.dimensions) a.boundscode += multiplier + "=1;" + crlf;
+        else
+          a.boundscode += multiplier + "=" + arraygroupword(cname, g + 1, ad::MULTIPLIER) + "*" +
+                          arraygroupword(cname, g + 1, ad::COUNT) + ";" + crlf;
+        g--;
+        lowertext.clear();
+        uppertext.clear();
+        sawto = false;
+      } else {
+        if (e == ")") depth--;
+        if (ucase(e) == "TO" && depth == 0) {
+          if (sawto) compileerror("Syntax error");  // one TO to a dimension
+          sawto = true;
+          lowertext = uppertext;
+          uppertext.clear();
+        } else {
+          uppertext += sep + e;
+        }
+      }
+    }
+    if (right(a.boundscode, 2) == crlf) a.boundscode.resize(a.boundscode.size() - 2);
+  }
+
+  int32 cmemarray = tables.idneedscmem[existing != 0 ? (size_t)existing : (size_t)tables.idcount + 1] != 0;
+  int32 isstatic = allconstant;
+  if ((pass.currentsubnumber != 0 && statementstate.staticdeclaration == 0) || statementstate.staticdeclaration == 3 ||
+      pass.dynamicarrays || statementstate.redimmode != 0)
+    isstatic = 0;
+  if (existing != 0 && isstatic) {
+    if (existingstatic) compileerror("Cannot redefine a static array!");
+    isstatic = 0;
+  }
+
+  if (elementsize < 0) {
+    a.packedbits = -elementsize;
+    a.sizetext = integertext(-elementsize) + "/8+1";
+  } else {
+    a.elementbytes = elementsize;
+    a.sizetext = integertext(elementsize);
+  }
+  if (existing == 0) {
+    emit(pass.declarefile, "ptrszint *" + cname + "=NULL;");
+    emit(Fragment::Data, "if (!" + cname + "){");
+    emit(Fragment::Data, cname + "=(ptrszint*)mem_static_malloc(" + integertext(ad::words(a.dimensions)) + "*ptrsz);");
+  }
+  a.counttext = arrayelementcount(cname, std::max(a.dimensions, 1));
+  a.totaltext = a.counttext + "*" + a.sizetext;
+
+  std::string statementcode;
+  int32 result;
+  if (isstatic) {
+    // A count below 1 leaves the array unallocated; a size that cannot be
+    // allocated ends the program.
+    emit(Fragment::Data, a.boundscode);
+    emit(Fragment::Data, "if (" + countfailtest(a) + "){");
+    emit(Fragment::Data, unallocatedstate(a, "=" + arrayflag(cmemarray ? ad::CMEM : 0)));
+    emit(Fragment::Data, "error(9);");
+    emit(Fragment::Data, "}else{");
+    emit(Fragment::Data, "if (" + sizeoverflowtest(a, SIZELIMIT_ALWAYS) + ") error(257);");
+    staticallocation(a, cmemarray);
+    emit(Fragment::Data, "}");
+    emit(Fragment::Data, "}");
+    result = a.dimensions + 65536;
+  } else {
+    if (undefinedbounds == 0) statementcode = arraystatementcode(a, suppresscode ? 0 : statementstate.redimmode);
+    if (existing == 0) {
+      releasecode(a);
+      emit(Fragment::Data, unallocatedstate(a, "=" + arrayflag(cmemarray ? ad::CMEM : 0)));
+      // An array that a routine uses without declaring it is allocated by the
+      // routine's data code on every call.
+      if (suppresscode && !statementcode.empty()) emit(Fragment::Data, statementcode);
+      emit(Fragment::Data, "}");
+    }
+    result = undefinedbounds == -1 ? -1 : a.dimensions;
+  }
+  if (!suppresscode) emit(Fragment::Main, statementcode);
+  statementstate.shareddeclaration = savedshared;
+  layout = boundslayout;
+  return result;
+}

@@ -1,0 +1,161 @@
+// The statement code of a dynamic array's DIM, REDIM or REDIM _PRESERVE: the guards
+// (error 10), the release or the keeping of the old data, the new bounds, the checks
+// of the counts and of the size, the allocation and the filling of the data block.
+//
+// The code reads the counts from the descriptor: what comes before the bounds sees the
+// old element count, what comes after it the new one.
+#include "compiler/decl/decl_internal.h"
+
+namespace {
+
+struct Pieces {
+  std::string text;
+  void add(const std::string &piece) { text += crlf + piece; }
+};
+
+std::string data(const ArrayCode &a) { return "((uint8*)(" + arraydata(a.cname) + "))"; }
+
+// Frees the data block of the old allocation of count elements (their strings first).
+void freedata(Pieces &p, const ArrayCode &a, const std::string &count) {
+  const std::string &n = a.cname;
+  if (a.stringarray) {
+    p.add("tmp_long=" + count + ";");
+    p.add("while(tmp_long--) vxs_free((vxs*)((uint64*)(" + arraydata(n) + "))[tmp_long]);");
+    p.add("free((void*)(" + arraydata(n) + "));");
+  } else {
+    p.add("if (" + arrayflagtest(n, ad::CMEM) + "){");
+    p.add("cmem_dynamic_free((uint8*)(" + arraydata(n) + "));");
+    p.add("}else{");
+    p.add("free((void*)(" + arraydata(n) + "));");
+    p.add("}");
+  }
+}
+
+// Zeroes what the new element count adds beyond the preserved elements. For packed
+// bits the tail starts at the first unused bit, so bits that a shrink left behind
+// never reappear.
+void zerotail(Pieces &p, const ArrayCode &a) {
+  const std::string &s = a.sizetext;
+  if (!a.packedbits) {
+    p.add("if (preserved_elements<tmp_long) memset(" + data(a) + "+preserved_elements*" + s + ",0,(tmp_long*" + s +
+          ")-(preserved_elements*" + s + "));");
+    return;
+  }
+  std::string b = integertext(a.packedbits);
+  p.add("if (preserved_elements<tmp_long){");
+  p.add(data(a) + "[preserved_elements*" + b + "/8]&=(uint8)((1<<((preserved_elements*" + b + ")&7))-1);");
+  p.add("memset(" + data(a) + "+(preserved_elements*" + s + "),0,(tmp_long*" + s + ")-(preserved_elements*" + s +
+        "));");
+  p.add("}");
+}
+
+void stringallocation(Pieces &p, const ArrayCode &a, int32 redimmode) {
+  const std::string &n = a.cname;
+  std::string slots = "((uint64*)(" + arraydata(n) + "))";
+  if (redimmode == 2) {
+    p.add("if (preserved_elements){");
+    p.add("static ptrszint tmp_long2;");
+    p.add("tmp_long=" + a.counttext + ";");
+    p.add("if (tmp_long<preserved_elements){");
+    p.add("for(tmp_long2=tmp_long;tmp_long2<preserved_elements;tmp_long2++) vxs_free((vxs*)" + slots + "[tmp_long2]);");
+    p.add("}");
+    p.add(arraydata(n) + "=(ptrszint)realloc((void*)(" + arraydata(n) + "),tmp_long*" + a.sizetext + ");");
+    p.add("if (!" + arraydata(n) + ") error(257);");
+    p.add("if (preserved_elements<tmp_long){");
+    p.add("for(tmp_long2=preserved_elements;tmp_long2<tmp_long;tmp_long2++){");
+    p.add("if (" + arrayflagtest(n, ad::CMEM) + "){");
+    p.add(slots + "[tmp_long2]=(uint64)vxs_new_cmem(0,0);");
+    p.add("}else{");
+    p.add(slots + "[tmp_long2]=(uint64)vxs_new(0,0);");
+    p.add("}");
+    p.add("}");
+    p.add("}");
+    p.add("}else{");
+  }
+  p.add(arraydata(n) + "=(ptrszint)malloc(" + a.totaltext + ");");
+  p.add("if (!" + arraydata(n) + ") error(257);");
+  p.add(arrayflags(n) + "|=" + arrayflag(ad::ALLOCATED) + ";");
+  p.add("tmp_long=" + a.counttext + ";");
+  p.add("if (" + arrayflagtest(n, ad::CMEM) + "){");
+  p.add("while(tmp_long--) " + slots + "[tmp_long]=(uint64)vxs_new_cmem(0,0);");
+  p.add("}else{");
+  p.add("while(tmp_long--) " + slots + "[tmp_long]=(uint64)vxs_new(0,0);");
+  p.add("}");
+  if (redimmode == 2) p.add("}");
+}
+
+void dataallocation(Pieces &p, const ArrayCode &a, int32 redimmode) {
+  const std::string &n = a.cname, &s = a.sizetext;
+  p.add("if (" + arrayflagtest(n, ad::CMEM) + "){");
+  if (redimmode == 2) {
+    p.add("if (preserved_elements){");
+    p.add("memcpy(redim_preserve_cmem_buffer,(void*)(" + arraydata(n) + "),preserved_elements*" + s + ");");
+    p.add("cmem_dynamic_free((uint8*)(" + arraydata(n) + "));");
+    p.add("tmp_long=" + a.counttext + ";");
+    p.add(arraydata(n) + "=(ptrszint)cmem_dynamic_malloc(tmp_long*" + s + ");");
+    p.add("memcpy((void*)(" + arraydata(n) +
+          "),redim_preserve_cmem_buffer,preserved_elements<=tmp_long?preserved_elements*" + s + ":tmp_long*" + s +
+          ");");
+    zerotail(p, a);
+    p.add("}else{");
+  }
+  p.add(arraydata(n) + "=(ptrszint)cmem_dynamic_malloc(" + a.totaltext + ");");
+  p.add("memset((void*)(" + arraydata(n) + "),0," + a.totaltext + ");");
+  if (redimmode == 2) p.add("}");
+  p.add("}else{");
+  if (redimmode == 2) {
+    p.add("if (preserved_elements){");
+    p.add("tmp_long=" + a.counttext + ";");
+    p.add(arraydata(n) + "=(ptrszint)realloc((void*)(" + arraydata(n) + "),tmp_long*" + s + ");");
+    p.add("if (!" + arraydata(n) + ") error(257);");
+    zerotail(p, a);
+    p.add("}else{");
+  }
+  p.add(arraydata(n) + "=(ptrszint)calloc(" + a.totaltext + ",1);");
+  p.add("if (!" + arraydata(n) + ") error(257);");
+  if (redimmode == 2) p.add("}");
+  p.add("}");
+  p.add(arrayflags(n) + "|=" + arrayflag(ad::ALLOCATED) + ";");
+}
+
+}  // namespace
+
+std::string arraystatementcode(const ArrayCode &a, int32 redimmode) {
+  const std::string &n = a.cname;
+  Pieces p;
+  p.add("if (" + arrayflagtest(n, ad::STATIC) + "){");
+  p.add("error(10);");
+  p.add("}else{");
+  if (redimmode == 0) {
+    p.add("if (" + arrayflagtest(n, ad::ALLOCATED) + "){");
+    p.add("error(10);");
+    p.add("}else{");
+  }
+  if (redimmode != 0) {
+    if (redimmode == 2) p.add("static ptrszint preserved_elements;");
+    p.add("if (" + arrayflagtest(n, ad::ALLOCATED) + "){");
+    if (redimmode == 2) p.add("preserved_elements=" + a.counttext + ";");
+    else freedata(p, a, a.counttext);
+    p.add("}");
+    if (redimmode == 2) p.add("else preserved_elements=0;");
+  }
+  p.add(a.boundscode);
+  // A count below 1 allocates nothing: the old data is gone and the array is left
+  // unallocated. A size that cannot be allocated ends the program.
+  p.add("if (" + countfailtest(a) + "){");
+  if (redimmode == 2) {
+    p.add("if (preserved_elements){");
+    freedata(p, a, "preserved_elements");
+    p.add("}");
+  }
+  p.add(unallocatedstate(a, "&=" + arrayflag(ad::CMEM)));
+  p.add("error(9);");
+  p.add("}else{");
+  p.add("if (" + sizeoverflowtest(a, a.stringarray ? SIZELIMIT_NONE : SIZELIMIT_CMEM) + ") error(257);");
+  if (a.stringarray) stringallocation(p, a, redimmode);
+  else dataallocation(p, a, redimmode);
+  p.add("}");
+  if (redimmode == 0) p.add("}");
+  p.add("}");
+  return p.text;
+}

@@ -1,0 +1,17 @@
+// closemainmodule: the end of the main module's function and of its GOSUB return
+// dispatcher, written once before the first SUB or FUNCTION body or at the end.
+#include "compiler/decl/decl_internal.h"
+
+void closemainmodule() {
+  emitend();
+  emit(Fragment::Main, "return NULL;");
+  emit(Fragment::Main, "#include \"ret0.txt\"");
+  emit(Fragment::Main, "}");
+  emit(Fragment::Return, "}");
+  emit(Fragment::Return, "}");
+  emit(Fragment::Return, "if(event_return)return NULL;");
+  emit(Fragment::Return, "error(3);");
+  closereturnsites();
+  emit(Fragment::Return, "return NULL;");  // past a RETURN place the switch does not hold: never reached
+  pass.mainmoduleclosed = 1;
+}

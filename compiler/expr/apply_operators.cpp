@@ -1,0 +1,178 @@
+// evaluate's operator pass: operand conversions, result types and the C++ text of
+// every operator of one bracket level, applied from left to right.
+//
+// Integer operands are cast to the integer type the compiler computed for the result
+// before the operator is applied, so the C++ arithmetic is done at that width, and
+// integer division (backslash, and "/" on _OFFSET values) and MOD go through the checked
+// runtime helpers func_idiv and func_mod (error 11 on a zero divisor).
+#include "compiler/expr/expr_internal.h"
+#include "compiler/expr/evaluate_internal.h"
+
+namespace {
+
+bool isinteger(int32 t) { return !(t & (ISSTRING | ISFLOAT)); }
+int32 bitsof(int32 t) { return t & 511; }
+
+// C++ name of an integer value type: the 64-bit types, or the offset types.
+std::string integerctype(int32 t) {
+  if (t & ISOFFSETTYPE) return (t & ISUNSIGNED) ? "uptrszint" : "ptrszint";
+  return (t & ISUNSIGNED) ? "uint64" : "int64";
+}
+
+std::string cast(const std::string &ctype, const std::string &text) { return "((" + ctype + ")(" + text + "))"; }
+
+// Adapts one operand to its mask; t is its type code, changed by a conversion.
+void adapt(std::string &text, int32 &t, int32 mask) {
+  if (t & ISSTRING) {
+    if (!(mask & OPCLASS_STRING)) compileerror("Cannot convert string to number");
+    return;
+  }
+  if (mask == OPCLASS_STRING) compileerror("Cannot convert number to string");
+  if ((t & ISFLOAT) && !(mask & OPCLASS_FLOAT)) {
+    text = "vxr(" + text + ")";
+    t = 64;
+  } else if (!(t & ISFLOAT) && !(mask & OPCLASS_INTEGER)) {
+    text = "((long double)(" + text + "))";
+    t = ISFLOAT + 256;
+  }
+}
+
+int32 powersize(int32 t) {
+  if (t & ISFLOAT) return bitsof(t);
+  int32 b = bitsof(t);
+  return b <= 16 ? 32 : b <= 32 ? 64 : 256;
+}
+
+}  // namespace
+
+int32 applyoperators(Blocks &b) {
+  size_t nb = b.size() - 1;
+  if (compiler.debugmode) debugtrace("applying operators:");
+  int32 current = b[1].type;
+  if (!b[1].evaluated && operatorpriority(b[1].text) && nb >= 2) current = b[2].type;
+  int values = 0;
+  for (size_t i = 1; i <= nb; i++) {
+    Block &blk = b[i];
+    int32 p = blk.evaluated ? 0 : operatorpriority(blk.text);
+    if (!p) {
+      values++;
+    } else {
+      values = 0;
+      exprstate.constantexpression = 0;
+      std::string o = blk.text, ctext;
+      int32 lc, rc, resc;
+      int32 form = operatorcode(o, current, ctext, lc, rc, resc);
+      values = 1;
+      std::string uo = bas::ucase(o);
+      if (form != OPERATOR_PREFIX && (i == 1 || !b[i - 1].evaluated)) {
+        if (o == "-" && i == 1 && nb == 1) compileerror("Expected variable/value after '" + uo + "'");
+        compileerror("Expected variable/value before '" + uo + "'");
+      }
+      if (i == nb || !b[i + 1].evaluated) compileerror("Expected variable/value after '" + uo + "'");
+      int32 t1 = current, t2 = b[i + 1].type;
+      if (!(t1 & ISSTRING) && (t2 & ISSTRING)) compileerror("Cannot convert number to string");
+      int offsetmode = 0;
+      if ((t1 | t2) & ISOFFSETTYPE) {
+        offsetmode = 2;
+        if ((t2 & ISOFFSETTYPE) && !(t2 & ISUNSIGNED)) offsetmode = 1;
+        if ((t1 & ISOFFSETTYPE) && !(t1 & ISUNSIGNED)) offsetmode = 1;
+      }
+      if (offsetmode) {
+        // Arithmetic on an _OFFSET stays integer: a floating operand is rounded
+        // first, so the C++ value is an integer like the _OFFSET type it gets.
+        // Comparisons take both as they are.
+        if (resc != OPCLASS_TRUTH) {
+          if (lc & OPCLASS_FLOAT) lc = (lc & ~OPCLASS_FLOAT) | OPCLASS_INTEGER;
+          if (rc & OPCLASS_FLOAT) rc = (rc & ~OPCLASS_FLOAT) | OPCLASS_INTEGER;
+        }
+        if (resc == OPCLASS_FLOAT) resc = OPCLASS_INTEGER;
+      }
+      std::string left = b[i - 1].text, right = b[i + 1].text;
+      adapt(left, t1, lc);
+      adapt(right, t2, rc);
+      if (p == PRIORITY_COMPARISON && (t1 & ISFLOAT) && (t2 & ISFLOAT)) {
+        int32 s = std::min(bitsof(t1), bitsof(t2));
+        if (s == 32 || s == 64) {
+          const char *ct = s == 32 ? "float" : "double";
+          left = cast(ct, left);
+          right = cast(ct, right);
+          t1 = t2 = ISFLOAT + s;
+        }
+      }
+      current = t2;
+      if (!(t1 & ISSTRING) && !(t2 & ISSTRING)) {
+        if ((t1 | t2) & ISFLOAT) {
+          int32 s = 0;
+          if (t1 & ISFLOAT) s = bitsof(t1);
+          if ((t2 & ISFLOAT) && bitsof(t2) > s) s = bitsof(t2);
+          current = ISFLOAT + s;
+        } else {
+          // An unsigned 64-bit operand makes the operation unsigned, as in C++: u \ 2
+          // divides the unsigned value.
+          auto unsigned64 = [](int32 t) { return bitsof(t) == 64 && (t & ISUNSIGNED); };
+          current = unsigned64(t1) || unsigned64(t2) ? ISUNSIGNED + 64 : 64;
+        }
+      }
+      // The integer type integer operands are computed in (comparisons included).
+      int32 operandtype = current;
+      switch (resc) {
+        case OPCLASS_INTEGER:
+          if (current & (ISSTRING | ISFLOAT)) current = 64;
+          break;
+        case OPCLASS_FLOAT:
+          if (!(current & ISFLOAT)) current = ISFLOAT + 256;
+          break;
+        case OPCLASS_STRING: current = ISSTRING; break;
+        case OPCLASS_TRUTH: current = 32; break;
+      }
+      if (offsetmode && resc != OPCLASS_TRUTH) current = (TYPEOFFSET - ISPOINTER) + (offsetmode == 2 ? ISUNSIGNED : 0);
+      if (form == OPERATOR_CALL && ctext == "pow2") {
+        if (offsetmode) compileerror("Operator '^' cannot be used with an _OFFSET");
+        int32 s = std::max(powersize(t1), powersize(t2));
+        current = ISFLOAT + s;
+      }
+      if (form < OPERATOR_INFIX || form > OPERATOR_PREFIX)
+        compileerror("ERROR: Operator could not be applied correctly!");
+
+      bool integerdivision = false;
+      if (form != OPERATOR_CALL) {
+        int32 wide = resc == OPCLASS_TRUTH ? operandtype : current;
+        if (isinteger(wide)) {
+          if (offsetmode && resc == OPCLASS_TRUTH) wide = (TYPEOFFSET - ISPOINTER) + (offsetmode == 2 ? ISUNSIGNED : 0);
+          std::string ct = integerctype(wide);
+          integerdivision = ctext == "/ ";
+          // The runtime's division helpers are overloaded for int64 and uint64: their
+          // operands get the one type exactly, whatever C++ type the text has (an
+          // int32 built-in typed 64, an "ll" literal).
+          bool helper = integerdivision || o == "MOD";
+          auto needscast = [&](int32 t) {
+            return isinteger(t) &&
+                   (helper || !(bitsof(t) == bitsof(wide) && ((t ^ wide) & (ISUNSIGNED | ISOFFSETTYPE)) == 0));
+          };
+          if (form != OPERATOR_PREFIX && needscast(t1)) left = cast(ct, left);
+          if (needscast(t2)) right = cast(ct, right);
+        }
+      }
+      std::string text;
+      switch (form) {
+        case OPERATOR_PREFIX: text = ctext + "(" + right + ")"; break;
+        case OPERATOR_INFIX:
+          if (integerdivision) text = "func_idiv(" + left + "," + right + ")";
+          else if (o == "MOD") text = "func_mod(" + left + "," + right + ")";
+          else text = left + ctext + right;
+          break;
+        case OPERATOR_CALL: text = ctext + "(" + left + "," + right + ")"; break;
+        case OPERATOR_COMPARISON: text = "-(" + left + ctext + right + ")"; break;
+        case OPERATOR_IMPLICATION: text = "~(" + left + ")" + ctext + right; break;
+      }
+      b[i + 1].text = text;
+      b[i + 1].type = current;
+      if (form != OPERATOR_PREFIX) b[i - 1].text.clear();
+      blk.text.clear();
+      blk.evaluated = 1;
+      i++;
+    }
+    if (values > 1) compileerror("Expected operator in equation");
+  }
+  return current;
+}

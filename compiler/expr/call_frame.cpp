@@ -1,0 +1,150 @@
+// evaluatefunc: the frame of a FUNCTION call, built-in or the program's own. It checks
+// the argument count against the record, splits the arguments at the commas outside
+// brackets, gives each to the special cases and the general conversion, and joins the
+// results into a call of the function's C++ name.
+//
+// A built-in with an argument layout may leave out one argument: the one whose "?"
+// first closes an optional block. It is passed as NULL, and the call ends with the
+// passed flag (0 when an argument was left out, 1 otherwise).
+#include "compiler/expr/call_internal.h"
+
+int32 referenceid(const std::string &ref) {
+  return int32(std::atol(ref.substr(0, ref.find(compiler.referenceseparator[0])).c_str()));
+}
+
+std::string referencepart(const std::string &ref, int32 n) {
+  const char sep = compiler.referenceseparator[0];
+  size_t start = 0;
+  for (int32 k = 0; k < n; k++) {
+    size_t p = ref.find(sep, start);
+    if (p == std::string::npos) return "";
+    start = p + 1;
+  }
+  size_t end = ref.find(sep, start);
+  return ref.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+void argumentvalue(CallArgument &a) {
+  if (a.type & ISVARREF) a.text = referencevalue(a.text, a.type, 0);
+}
+
+namespace {
+
+// The number of the parameter whose "?" first closes an optional block, 0 for none.
+int32 omittableposition(const std::string &layout) {
+  int32 count = 0;
+  std::string l = layout + " ";
+  for (size_t i = 0; i + 1 < l.size(); i++) {
+    if (l[i] != '?') continue;
+    count++;
+    if (l[i + 1] == ']') return count;
+  }
+  return 0;
+}
+
+void checkcount(CallFrame &f, int32 argcount) {
+  const std::string layout = bas::rtrim(f.func.arglayout);
+  if (!layout.empty()) {
+    f.passedflag = true;
+    if (argcount < f.func.argcount - 1 || argcount > f.func.argcount)
+      compileerror("Incorrect number of arguments passed to function");
+    f.omitted = argcount == f.func.argcount ? 0 : omittableposition(layout);
+    return;
+  }
+  if (f.is("ASC") && argcount == 2) return;  // ASC(text, position)
+  if (argcount != f.func.argcount) compileerror("Incorrect number of arguments passed to function");
+}
+
+// An argument through the special cases and the conversion.
+ArgStep compileargument(CallFrame &f, CallArgument &a) {
+  if (a.elements.empty()) compileerror("Expected expression before , or )");
+  ArgStep step = inlinebefore(f, a);
+  if (step != ArgStep::Next) return step;
+  a.text = evaluate(a.elements, a.type);
+  step = inlineafter(f, a);
+  if (step != ArgStep::Next) return step;
+  convertargument(f, a);
+  return ArgStep::Finished;
+}
+
+// Walks the arguments; false when a special case built the whole call.
+bool compilearguments(CallFrame &f, const std::string &args) {
+  if (f.func.argcount == 0) return true;
+  Elements el = splitelements(args);
+  if (el.empty()) {
+    f.call += "NULL";
+    return true;
+  }
+  if (el.back() == ",") compileerror("Expected expression before , or )");
+  int32 param = 1, depth = 0;
+  size_t start = 0, n = el.size();
+  for (size_t i = 0; i < n; i++) {
+    if (i == start && param == f.omitted) {
+      f.call += "NULL,";
+      param++;
+    }
+    if (el[i] == "(") depth++;
+    if (el[i] == ")") depth--;
+    bool last = i + 1 == n;
+    if (!last && !(el[i] == "," && depth == 0)) continue;
+    CallArgument a;
+    a.param = param;
+    a.paramtype = param <= 100 ? f.func.argtypes[param - 1] : 0;
+    a.nelereq = param <= 100 ? f.func.nelereq[param - 1] : 0;
+    size_t end = last ? n : i;
+    a.elements = end > start ? joinelements(Elements(el.begin() + start, el.begin() + end)) : "";
+    a.bracketed = a.elements.compare(0, 1 + compiler.elementseparator.size(), "(" + compiler.elementseparator) == 0;
+    ArgStep step = compileargument(f, a);
+    if (step == ArgStep::Complete) return false;
+    if (f.func.libraryroutine) libraryargument(a);
+    f.lastargtype = a.type;
+    f.call += a.text;
+    if (!last) f.call += ",";
+    start = i + 1;
+    param++;
+    if (last && param == f.omitted) {
+      f.call += ",NULL";
+      param++;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// A DECLARE LIBRARY routine takes C strings, bare call names and NULL pointers.
+void libraryargument(CallArgument &a) {
+  if (a.text.compare(0, 3, "(  ") == 0) a.text = runtimenamepart(a.text);
+  if (a.paramtype != -1 && (a.paramtype & ISSTRING)) a.text = "(char*)(" + a.text + ")->chr";
+  std::string t = a.text;
+  t.erase(0, t.find_first_not_of(' '));
+  t.erase(t.find_last_not_of(' ') + 1);
+  if (t == "0") a.text = "NULL";
+}
+
+std::string evaluatefunc(const std::string &args, int32 argcount, int32 &typ) {
+  CompilerState &c = compiler;
+  if (c.debugmode) debugtrace("evaluatingfunction:" + bas::rtrim(tables.currentrecord.lookupname) + ":" + args);
+  CallFrame f(typ);
+  f.func = tables.currentrecord;
+  f.funcindex = tables.currentrecordindex;
+  f.name = bas::rtrim(f.func.lookupname);
+  f.dollar = bas::rtrim(f.func.requiredsuffix) == "$";
+  typ = f.func.returntype;
+  if (bas::rtrim(f.func.runtimename) == "func_stub") compileerror("Command not implemented");
+
+  checkcount(f, argcount);
+  f.call = bas::rtrim(f.func.runtimename) + "(";
+  if (compilearguments(f, args)) {
+    if (f.is("UBOUND") || f.is("LBOUND")) {
+      completebounds(f);
+    } else {
+      if (f.passedflag) f.call += f.omitted ? ",0" : ",1";
+      f.call += ")";
+    }
+  }
+  adjustresulttype(f);
+  if (f.func.libraryroutine && f.call.compare(0, 11, "(  char*  )") == 0) f.call = "vxs_new_txt(" + f.call + ")";
+  if (c.debugmode) debugtrace("evaluatefunc:out:" + f.call);
+  return f.call;
+}

@@ -1,0 +1,73 @@
+// Small helpers of the expression compiler: element vectors, the debug trace and the
+// literal form of floating CONST values.
+#include <cmath>
+#include <cstdio>
+#include "compiler/expr/expr_internal.h"
+
+ExprState exprstate;
+
+Elements splitelements(const std::string &list) {
+  Elements el;
+  if (list.empty()) return el;
+  const char sep = compiler.elementseparator[0];
+  size_t start = 0;
+  for (;;) {
+    size_t p = list.find(sep, start);
+    if (p == std::string::npos) {
+      el.push_back(list.substr(start));
+      break;
+    }
+    el.push_back(list.substr(start, p - start));
+    start = p + 1;
+  }
+  return el;
+}
+
+std::string joinelements(const Elements &el) {
+  std::string s;
+  for (size_t i = 0; i < el.size(); i++) {
+    if (i) s += compiler.elementseparator;
+    s += el[i];
+  }
+  return s;
+}
+
+std::string printzone(const std::string &line, int64 n) {
+  std::string s = line;
+  size_t pad = 14 - s.size() % 14;
+  s.append(pad, ' ');
+  s += (n >= 0 ? " " : "") + std::to_string(n) + " ";
+  return s;
+}
+
+// Enough significant digits that the value reads back unchanged as a DOUBLE, so a
+// SINGLE constant stored in a DOUBLE has its expression's value, as a SINGLE literal
+// does (CONST third = 1 / 3: d# = third gives .3333333333333333, not .333333333).
+std::string floatliteral(long double v, int32 typ) {
+  int32 bits = typ & 511;
+  char letter = bits == 32 ? 'E' : bits == 64 ? 'D' : 'F';
+  int digits = bits == 256 ? 21 : 17;
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "%.*Lg", digits, v);
+  std::string s = buf;
+  size_t e = s.find('e');
+  if (e != std::string::npos) {
+    std::string mant = s.substr(0, e), ex = s.substr(e + 1);
+    char sign = '+';
+    if (!ex.empty() && (ex[0] == '+' || ex[0] == '-')) {
+      sign = ex[0];
+      ex.erase(0, 1);
+    }
+    while (ex.size() > 1 && ex[0] == '0') ex.erase(0, 1);
+    if (mant.find('.') == std::string::npos) mant += ".0";
+    return mant + letter + sign + ex;
+  }
+  if (s.find('.') == std::string::npos) s += ".0";
+  if (s[0] == '.') s = "0" + s;
+  else if (s.compare(0, 2, "-.") == 0) s = "-0" + s.substr(1);
+  return s + letter + "+0";
+}
+
+void debugtrace(const std::string &line) {
+  if (compiler.debugmode) emit(Fragment::Trace, line);
+}

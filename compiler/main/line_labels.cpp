@@ -1,0 +1,158 @@
+// Labels and line numbers: the definitions at the start of a main-pass line with
+// the C++ labels they write, and the label check at the end of the pass, which
+// rejects labels never defined, settles names that were read as SUB calls by a
+// further pass, and writes the DATA offsets that RESTORE needs.
+#include "compiler/main/passes.h"
+#include "compiler/state/state.h"
+#include "compiler/decl/decl.h"
+#include "compiler/statements/statements.h"
+#include "compiler/source/source.h"
+
+namespace {
+
+void trace(const std::string &text) {
+  if (compiler.debugmode) emit(Fragment::Trace, text);
+}
+
+bool inlist(const std::string &list, const std::string &name) {
+  const std::string &sep = compiler.elementseparator;
+  return list.find(sep + name + sep) != std::string::npos;
+}
+
+// The label's C++ form from its display text (as checklabelname makes it). A
+// name's display text joins its parts with ".", which checklabelname takes only as
+// separate elements, so the parts are split again.
+std::string cform(const LabelEntry &e) {
+  std::string text = bas::rtrim(e.labeltext), layout;
+  int first = bas::asc(text);
+  if (!((first >= '0' && first <= '9') || first == '.')) {
+    const std::string &sep = compiler.elementseparator;
+    for (size_t p = 0; (p = text.find('.', p)) != std::string::npos; p += 1 + 2 * sep.size())
+      text.replace(p, 1, sep + "." + sep);
+  }
+  checklabelname(text, layout);
+  return text;
+}
+
+// A label between or after the routines is outside every C++ function: only
+// RESTORE can use it, so it gets a scope of its own that no jump takes.
+bool betweenroutines() { return pass.mainmoduleclosed && bas::rtrim(pass.currentsubname).empty(); }
+
+}  // namespace
+
+int32 definelabel(const std::string &c, std::string &layout) {
+  int32 sub = betweenroutines() ? LABELSCOPE_DATAONLY : pass.currentsubnumber;
+  int32 taken = findlabel(c, [&](LabelEntry &e) { return e.labelscope == sub || e.labelscope == -1; });
+  if (taken) {
+    LabelEntry &e = labeltable.entries[taken];
+    e.labelscope = sub;
+    if (e.labelstate == 1) compileerror("Duplicate label");
+    layout = bas::rtrim(e.labeltext);
+  } else {
+    taken = addlabel(c, layout, sub);
+  }
+  LabelEntry &e = labeltable.entries[taken];
+  e.labelstate = 1;
+  e.dataoffset = mainpass.linedataoffset;
+  return taken;
+}
+
+void writelabel(const std::string &c, bool linenumber) {
+  if (betweenroutines()) return;
+  emit(Fragment::Main, "LABEL_" + c + ":;");
+  if (linenumber) {
+    std::string number = c;
+    size_t p = number.find('p');
+    if (p != std::string::npos) number[p] = '.';
+    if (!number.empty() && (number.back() == 'd' || number.back() == 's')) number.pop_back();
+    emit(Fragment::Main, "last_line=" + number + ";");
+  }
+  if (!mainpass.checkingoff) emit(Fragment::Main, "if(vxevent){evnt(" + integertext(pass.sourceline) + ");r=0;}");
+}
+
+bool definelabels() {
+  CompilerState &c = compiler;
+  MainPass &mp = mainpass;
+  const std::string &sep = c.elementseparator;
+  int first = bas::asc(mp.lineelements);
+  if ((first >= '0' && first <= '9') || first == '.') {
+    std::string label = elementat(mp.lineelements, 1);
+    std::string shown;
+    if (checklabelname(label, shown)) {
+      definelabel(label, shown);
+      c.linelayout = shown;
+      writelabel(label, true);
+      if (mp.linecount == 1) return false;
+      removeelements(mp.lineelements, 1, 1, 0);
+      mp.lineelementsuc = ucaseunquoted(mp.lineelements);
+      mp.linecount--;
+      linechanged(mp);
+    }
+  }
+  if (mp.linecount >= 2) {
+    int32 colon = 0;
+    for (int32 i = 1; i <= mp.linecount && !colon; i++) {
+      if (elementat(mp.lineelementsuc, i) == ":") colon = i;
+    }
+    if (colon > 1) {
+      std::string label = elementrange(mp.lineelements, 1, colon - 1);
+      std::string shown;
+      if (checklabelname(label, shown, true)) {
+        if (!isvalidname(label)) compileerror("Invalid name");
+        definelabel(label, shown);
+        c.linelayout = (c.linelayout.empty() ? "" : c.linelayout + sep) + shown + ":";
+        writelabel(label, false);
+        if (colon == mp.linecount) return false;
+        removeelements(mp.lineelements, 1, colon, 0);
+        mp.lineelementsuc = ucaseunquoted(mp.lineelements);
+        mp.linecount = elementcount(mp.lineelements);
+        linechanged(mp);
+      }
+    }
+  }
+  return true;
+}
+
+bool labelcheck() {
+  CompilerState &c = compiler;
+  trace("Beginning label check...");
+  for (int32 j = 1; j <= labeltable.count; j++) {
+    LabelEntry &e = labeltable.entries[j];
+    if (e.refsubnumber != 0) {
+      std::string form = cform(e);
+      int32 flags = 0, ref = 0;
+      for (int32 r = HashLookup(form, HASHFLAG_LABEL, flags, ref); r; r = HashLookupNext(flags, ref)) {
+        if (labeltable.entries[ref].labelscope == e.refsubnumber) {
+          reportatline(e.firstuseline);
+          compileerror("Common label within a SUB/FUNCTION");
+        }
+        if (r != 2) break;
+      }
+    }
+    if (e.labelstate == 0) {
+      std::string u = bas::ucase(bas::rtrim(e.labeltext));
+      if (inlist(pass.ambiguouslabels, u) && !inlist(tables.resolvedlabels, u)) {
+        tables.resolvedlabels += u + c.elementseparator;
+        trace("Recompiling to resolve label:" + u);
+        return false;
+      }
+      reportatline(e.firstuseline);
+      compileerror("Label not defined");
+    }
+    if (e.restoreflag == 1) {
+      std::string form = cform(e);
+      int32 flags = 0, ref = 0, found = 0;
+      for (int32 r = HashLookup(form, HASHFLAG_LABEL, flags, ref); r; r = HashLookupNext(flags, ref)) {
+        found++;
+        if (r != 2) break;
+      }
+      if (found != 1) {
+        reportatline(e.firstuseline);
+        compileerror("Ambiguous DATA label");
+      }
+      emit(Fragment::Global, "ptrszint data_at_LABEL_" + form + "=" + integer64text(e.dataoffset) + ";");
+    }
+  }
+  trace("Finished check!");
+  return true;
+}

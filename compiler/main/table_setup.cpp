@@ -1,0 +1,59 @@
+// The compiler tables: their creation at start-up with their first sizes.
+#include "compiler/main/table_setup.h"
+#include <string>
+#include "compiler/source/source.h"
+#include "compiler/state/state.h"
+#include "compiler/statements/statements.h"
+
+void createcompilertables() {
+  MainModule &m = mainmodule;
+  // The name hash at its first sizes; later compiles clear it in place.
+  HashReset();
+  createlabeltable();
+  // The pass's tables at their sizes; the DEFtype letters stay empty until a compile starts.
+  pass = PassState();
+  for (int i = 1; i <= 27; i++) pass.defaultsuffix[i].clear();
+  sizeconstants(100);
+  tables.constantlast = 0;
+  resizeall(MAXUDTS + 1, tables.udtname, tables.udtdisplayname, tables.udtbits, tables.udtbytealigned,
+            tables.udtfirstelement);
+  resizeall(MAXUDTELEMENTS + 1, tables.udtelementname, tables.udtelementdisplayname, tables.udtelementbits,
+            tables.udtelementbytealigned, tables.udtelementtype, tables.udtelementbytesize, tables.udtelementnext);
+  tables.udtcount = 0;
+  tables.udtelementlast = 0;
+  initidtable();
+  m.separgs.assign(MAXARGUMENTS + 1, "");
+  m.separgslayout.assign(MAXARGUMENTS + 1, "");
+  settargetbits(compiler.targetbits);
+}
+
+void createcharactertables() {
+  MainModule &m = mainmodule;
+  for (int ch : {7, 9, 10, 11, 12, 13, 26, 28, 29, 30, 31}) m.unprintablechar[ch] = 1;
+  for (int ch : {10, 13, 26}) m.strippedchar[ch] = 1;
+  m.crlf = "\r\n";
+  m.tabchar = "\t";
+  pass.chaincodeflag = 0;  // new byte elements are not global
+}
+
+void createsymbollookuptables() {
+  tables.symbollookuplibrary.assign(101, "");
+  tables.symbollookupname.assign(101, "");
+  tables.symbollookupkind.assign(101, 0);
+  tables.symbollookupcount = 0;
+  tables.dimensionfixroutine.assign(MAXDIMENSIONFIXES, 0);
+  tables.dimensionfixposition.assign(MAXDIMENSIONFIXES, 0);
+  tables.dimensionfixcount.assign(MAXDIMENSIONFIXES, 0);
+  tables.dimensionfixlast = -1;
+}
+
+void createbitmasks() {
+  MainModule &m = mainmodule;
+  uint64 v = 1;
+  for (int n = 1; n <= 56; n++) {
+    m.bitmask[n] = (int64)v;
+    m.bitmaskinverse[n] = (int64)~v;
+    v += (uint64)1 << n;
+  }
+  m.cleanupcalltext = "vxs_cleanup(vxs_tmp_base,";
+}

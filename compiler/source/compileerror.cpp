@@ -1,9 +1,0 @@
-// compileerror: the flag and the message of a compile error, then the throw.
-#include "compiler/source/compileerror.h"
-#include "compiler/state/state.h"
-
-void compileerror(const std::string &message) {
-  compiler.compileerrorflag = 1;
-  compiler.compileerrormessage = message;
-  throw CompileError();
-}

@@ -1,0 +1,295 @@
+// The identifier table: registration of records with the clash checks that decide
+// whether a name may be declared, and the lookup of a written name (findid).
+#include "compiler/source/id_table.h"
+#include <algorithm>
+#include "compiler/source/basic_str.h"
+#include "compiler/source/compile_error.h"
+#include "compiler/state/state.h"
+#include "compiler/source/lexical.h"
+#include "compiler/source/name_hash.h"
+#include "compiler/source/type_codes.h"
+
+using namespace bas;
+
+namespace {
+
+void growidtable(int32 capacity) {
+  tables.idcapacity = capacity;
+  tables.idtable.resize((size_t)capacity + 1);
+  tables.idneedscmem.resize((size_t)capacity + 2, 0);
+  tables.idcmemargs.resize((size_t)capacity + 2, std::string(100, '\0'));
+  tables.iduseddimensions.resize((size_t)capacity + 2, 0);
+}
+
+bool has(const std::string &s, char ch) { return s.find(ch) != std::string::npos; }
+
+// Rules for a new scalar variable or array against one match of the clash search.
+void checkdataclash(int32 flags, int32 ref, bool isarray) {
+  const IdEntry &n = tables.currentrecord;
+  std::string s = rtrim(n.requiredsuffix);
+  if (flags & HASHFLAG_RESERVED) {
+    if (!has(s, '$')) compileerror("Name already in use");
+  }
+  if (flags & (HASHFLAG_SUB | HASHFLAG_FUNCTION)) {
+    const IdEntry &m = tables.idtable[ref];
+    if (!m.builtinflag) compileerror("Name already in use");
+    if (!(m.routinekind == 2 && rtrim(n.lookupname) == "WIDTH")) {
+      std::string r = rtrim(m.requiredsuffix);
+      bool ok;
+      if (s.empty()) ok = r == "$" && !has(n.optionalsuffix, '$');
+      else if (has(s, '$')) ok = r != "$";
+      else ok = r == "$";
+      if (!ok) compileerror("Name already in use");
+    }
+  }
+  if (!isarray && (flags & HASHFLAG_CONSTANT)) {
+    int32 e = (size_t)ref < tables.constantscope.size() ? tables.constantscope[ref] : 0;
+    if (e == pass.currentsubnumber || (e == 0 && statementstate.localdeclaration == 0))
+      compileerror("Name already in use");
+  }
+  if (flags & (isarray ? HASHFLAG_ARRAY : HASHFLAG_VARIABLE)) {
+    const IdEntry &m = tables.idtable[ref];
+    if (m.ownernumber == pass.currentsubnumber) {
+      bool newplain = isblank(n.requiredsuffix), oldplain = isblank(m.requiredsuffix);
+      int32 nt = isarray ? n.arrayelementtype : n.vartype;
+      int32 mt = isarray ? m.arrayelementtype : m.vartype;
+      bool refused = (newplain && oldplain) || (nt == mt && n.bytesize == m.bytesize) ||
+                     ((nt & ISFIXEDLENGTH) && newplain && (mt & ISSTRING) && !(mt & ISFIXEDLENGTH));
+      if (refused) compileerror("Name already in use");
+    }
+  }
+}
+
+// Oldest first over every item of the name that carries a bit of the mask.
+template <class F> void walkmatches(const std::string &name, int32 mask, F examine) {
+  int32 flags = 0, ref = 0;
+  int32 r = HashLookup(name, mask, flags, ref);
+  while (r) {
+    examine(flags, ref);
+    r = r == 2 ? HashLookupNext(flags, ref) : 0;
+  }
+}
+
+// The suffix of a written name: from the first occurrence of the first suffix
+// character (in the order ~ ` % & ! # $) that occurs in it.
+int64 suffixposition(const std::string &n) {
+  for (const char *c = "~`%&!#$"; *c; c++) {
+    int64 p = instr(n, std::string(1, *c));
+    if (p) return p;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void initidtable() {
+  tables.idtable.clear();
+  tables.idneedscmem.clear();
+  tables.idcmemargs.clear();
+  tables.iduseddimensions.clear();
+  growidtable(1024);
+  tables.idcount = 0;
+  tables.blankid = IdEntry();
+  tables.currentrecord = IdEntry();
+  tables.currentrecordindex = 0;
+}
+
+void resetid() { tables.currentrecord = tables.blankid; }
+
+void getid(int32 i) {
+  if (i == -1) compileerror("-1 passed to getid!");
+  if (i < 1 || i > tables.idcount) return;
+  tables.currentrecord = tables.idtable[i];
+  tables.currentrecordindex = i;
+}
+
+void registerid() {
+  CompilerState &c = compiler;
+  if (tables.idcapacity == 0) initidtable();
+  tables.idcount++;
+  if (tables.idcount > tables.idcapacity) growidtable(tables.idcapacity * 2);
+  IdEntry &e = tables.currentrecord;
+  std::string n = rtrim(e.lookupname);
+  if (!c.builtinregistration && !isvalidname(n)) compileerror("Invalid name");
+  if (isblank(e.displayname)) {
+    e.lookupname = ucase(n);
+    e.displayname = n;
+  }
+  e.ownername = pass.currentsubname;
+  e.ownernumber = pass.currentsubnumber;
+  if (statementstate.shareddeclaration) e.sharedflag = statementstate.shareddeclaration;
+  else if (statementstate.staticdeclaration) e.staticflag = 1;
+  tables.idtable[tables.idcount] = e;
+  tables.currentrecordindex = tables.idcount;
+
+  int32 hashflags = HASHFLAG_IDENTIFIER;
+  if (e.routinekind) {
+    tables.idtable[tables.idcount].builtinflag = c.builtinregistration;
+    int32 kind = e.routinekind == 1 ? HASHFLAG_FUNCTION : HASHFLAG_SUB;
+    hashflags |= kind;
+    if (!c.builtinregistration) {
+      walkmatches(n, HASHFLAG_CONSTANT | HASHFLAG_RESERVED | kind, [&](int32 flags, int32 ref) {
+        if (flags & (HASHFLAG_SUB | HASHFLAG_FUNCTION)) {
+          const IdEntry &m = tables.idtable[ref];
+          if (rtrim(m.requiredsuffix) == "$" && !has(e.optionalsuffix, '$')) return;
+        }
+        compileerror("Name already in use");
+      });
+    }
+  }
+  if (e.vartype) {
+    hashflags |= HASHFLAG_VARIABLE;
+    if (!statementstate.functionresultdeclaration)
+      walkmatches(n, 3272, [&](int32 flags, int32 ref) { checkdataclash(flags, ref, false); });
+  }
+  if (e.arrayelementtype) {
+    hashflags |= HASHFLAG_ARRAY;
+    if (!statementstate.functionresultdeclaration)
+      walkmatches(n, 4296, [&](int32 flags, int32 ref) { checkdataclash(flags, ref, true); });
+  }
+  HashInsert(n, hashflags, tables.currentrecordindex);
+}
+
+namespace {
+
+// One step of a name search: the first match (repeat 0) or the next one after a
+// match that left more to follow; findid's result.
+int32 searchid(const std::string &name, const std::string &nextword, bool repeat) {
+  CompilerState &c = compiler;
+  std::string n = ucase(name);
+  if (left(n, 1) == "\"") {
+    tables.currentrecordindex = -1;
+    return 0;
+  }
+  std::string w = rtrim(nextword);
+  if (c.compileerrorflag) return 0;
+
+  std::string suffix;
+  int64 p = suffixposition(n);
+  if (p) {
+    suffix = mid(n, p);
+    n = left(n, p - 1);
+  }
+  if (suffix == "`" || suffix == "~`") suffix += "1";
+  n = rtrim(n);
+  std::string sub = rtrim(pass.currentsubname);
+
+  int32 flags = 0, i = 0;
+  int32 r = repeat ? HashLookupNext(flags, i) : HashLookupNewest(n, HASHFLAG_IDENTIFIER, flags, i);
+  for (;;) {
+    if (r == 0) {
+      tables.currentrecordindex = -1;
+      return 0;
+    }
+    const IdEntry &e = tables.idtable[i];
+    bool accept = true;
+    if (e.routinekind == 0 && e.sharedflag == 0 && rtrim(e.ownername) != sub) accept = false;
+    if (accept && e.routinekind == 2) {
+      if (!isblank(e.followword) && w != rtrim(e.followword)) accept = false;
+      if (!isblank(e.notfollowword) && w == rtrim(e.notfollowword)) accept = false;
+    }
+    if (accept) {
+      std::string req = rtrim(e.requiredsuffix), opt = rtrim(e.optionalsuffix);
+      if (!req.empty()) accept = suffix == req;
+      else if (suffix.empty()) accept = true;
+      else if (opt.empty()) accept = false;
+      else if (opt[0] == '$' && opt != "$" && suffix == "$") accept = true;
+      else accept = suffix == opt;
+    }
+    if (accept) {
+      tables.currentrecord = e;
+      tables.currentrecordindex = i;
+      return r;
+    }
+    if (r != 2) {
+      tables.currentrecordindex = -1;
+      return 0;
+    }
+    r = HashLookupNext(flags, i);
+  }
+}
+
+}  // namespace
+
+int32 findid(const std::string &name) {
+  std::string w = tables.findidnextword;
+  tables.findidnextword.clear();
+  return searchid(name, w, false);
+}
+
+IdMatches::iterator::iterator(const IdMatches *m, int32 result)
+    : m_(result ? m : nullptr), result_(result), index_(result ? tables.currentrecordindex : 0) {}
+
+IdMatches::iterator &IdMatches::iterator::operator++() {
+  *this = iterator(m_, result_ == 2 ? searchid(m_->name_, m_->next_, true) : 0);
+  return *this;
+}
+
+IdMatches::iterator IdMatches::begin() const { return iterator(this, searchid(name_, next_, false)); }
+
+namespace {
+
+// The first match of a name that is a scalar variable.
+bool findscalar(const std::string &name) {
+  for (int32 i : IdMatches(name)) {
+    (void)i;
+    if (tables.currentrecord.vartype) return true;
+  }
+  return false;
+}
+
+// The suffix that DEFtype gives a bare name by its first letter.
+std::string defaultsuffixof(const std::string &base) {
+  int c = (unsigned char)ucase(left(base, 1))[0];
+  int k = (c == '_' ? 91 : c) - 64;
+  return k >= 1 && k <= 27 ? pass.defaultsuffix[k] : std::string("!");
+}
+
+// The first match of a name that is an array; its index.
+int32 findarrayas(const std::string &name) {
+  for (int32 i : IdMatches(name)) {
+    if (tables.currentrecord.arrayelementtype) return i;
+  }
+  return 0;
+}
+
+void debugline(const std::string &text) {
+  if (compiler.debugmode) emit(Fragment::Trace, text);
+}
+
+}  // namespace
+
+int32 findscalarid(const std::string &name, std::string &missing) {
+  missing.clear();
+  debugline("func findvariable:in:" + name);
+  if (name.empty() || compiler.identchartable[(unsigned char)name[0]] == 0) return 0;
+  std::string base = name, suffix;
+  int64 p = suffixposition(name);
+  if (p) {
+    base = left(name, p - 1);
+    suffix = mid(name, p);
+  }
+  std::string chosen = name;
+  if (!suffix.empty()) {
+    if (findscalar(name)) return 1;
+  } else {
+    if (findscalar(base)) return 1;
+    debugline("func findvariable:try add ext:" + base);
+    chosen = base + defaultsuffixof(base);
+    if (findscalar(chosen)) return 1;
+  }
+  missing = chosen;
+  return 0;
+}
+
+int32 findarrayid(const std::string &name) {
+  if (name.empty()) return 0;
+  if (int32 index = findarrayas(name)) return index;
+  if (suffixposition(name)) return 0;
+  return findarrayas(name + defaultsuffixof(name));
+}
+
+void makeidreference(std::string &reference, int32 &type) {
+  reference = std::to_string(tables.currentrecordindex);
+  type = tables.currentrecord.vartype + ISVARREF;
+}

@@ -1,0 +1,168 @@
+// lineformat's text that does not become ordinary elements: comments and their
+// layout text, the $STATIC, $DYNAMIC and $INCLUDE metacommands, DATA statements
+// (their bytes go to the DATA file, the list carries them hex-coded) and lines
+// that end with "_" and continue on the next physical line.
+#include "compiler/source/basic_str.h"
+#include "compiler/source/compile_error.h"
+#include "compiler/state/state.h"
+#include "compiler/source/editor_requests.h"
+#include "compiler/source/files.h"
+#include "compiler/source/line_scan.h"
+#include "compiler/source/source_reader.h"
+
+namespace {
+
+constexpr int32 DATAFILE = 16;
+
+void scanmetacommands(const std::string &rest, const std::string &restkept) {
+  const std::string bad = "Expected $INCLUDE:'filename'";
+  int mode = 0;
+  int64 x = 1, l = bas::len(rest);
+  auto at = [&](int64 p) { return p >= 1 && p <= l ? (unsigned char)rest[(size_t)p - 1] : -1; };
+  while (x <= l) {
+    if (at(x) != '$') {
+      x++;
+      continue;
+    }
+    bool isstatic = bas::mid(rest, x, 7) == "$STATIC", isdynamic = bas::mid(rest, x, 8) == "$DYNAMIC";
+    if (isstatic || isdynamic) {
+      mode = isstatic ? 1 : 2;
+      x = bas::instr(x + 1, rest, "$");
+      if (!x) break;
+      continue;
+    }
+    if (bas::mid(rest, x, 8) == "$INCLUDE") {
+      int64 y = x + 8;
+      while (isblankcode(at(y))) y++;
+      if (at(y) != ':') compileerror(bad);
+      y++;
+      while (isblankcode(at(y))) y++;
+      if (at(y) != '\'') compileerror(bad);
+      int64 close = bas::instr(y + 1, rest, "'");
+      if (!close) compileerror(bad);
+      std::string name = bas::mid(restkept, y + 1, close - y - 1);
+      if (name.empty()) compileerror(bad);
+      pass.includerequested = name;
+      break;
+    }
+    x++;
+  }
+  if (mode == 1) pass.staticrequested = 1;
+  if (mode == 2) pass.dynamicrequested = 1;
+}
+
+std::string hexbytes(const std::string &bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string h;
+  for (unsigned char b : bytes) {
+    h += digits[b & 15];
+    h += digits[b >> 4];
+  }
+  return h;
+}
+
+}  // namespace
+
+void scancomment(LineScan &s, bool rem) {
+  if (rem) {
+    std::string then = s.sep + "THEN";
+    if (s.out.size() >= then.size() && bas::ucase(s.out.substr(s.out.size() - then.size())) == then)
+      s.out += s.sep + "'";
+    compiler.commentlayout = "REM";
+  } else {
+    compiler.commentlayout = "'";
+    s.i++;
+  }
+  s.ended = true;
+  if (s.i >= s.n) return;
+  std::string rest = s.a.substr((size_t)s.i - 1), restkept = s.ca.substr((size_t)s.i - 1);
+  compiler.commentlayout += restkept;
+  size_t blanks = rest.find_first_not_of(' ');
+  if (blanks == std::string::npos) return;
+  rest.erase(0, blanks);
+  restkept.erase(0, blanks);
+  if (rest[0] != '$') return;
+  scanmetacommands(rest, restkept);
+}
+
+void scandata(LineScan &s) {
+  const bool writing = pass.prepassactive == 0;
+  std::string bytes;
+  int64 p1 = 0, p2 = 0;
+  bool started = false, inquotes = false, commaexpected = false;
+  for (;;) {
+    bool last = true;
+    while (s.i < s.n) {
+      int c = s.at(s.i);
+      if (isblankcode(c) && !started) {
+        s.i++;
+        continue;
+      }
+      if (c == ':' && !inquotes) break;
+      if (c == ',' && !inquotes) {
+        last = false;
+        break;
+      }
+      if (commaexpected && !isblankcode(c)) compileerror("Expected , after quoted string in DATA statement");
+      if (c == 34) {
+        if (inquotes) {
+          commaexpected = true;
+          inquotes = false;
+        }
+        if (!started) inquotes = true;
+      }
+      started = true;
+      if (p1 == 0) p1 = p2 = s.i;
+      if (!isblankcode(c)) p2 = s.i;
+      s.i++;
+    }
+    if (writing) {
+      if (p1) bytes += s.kepttext(p1, p2);
+      if (inquotes) bytes += "\"";
+      bytes += ",";
+    }
+    if (last) break;
+    p1 = p2 = 0;
+    started = inquotes = commaexpected = false;
+    s.i++;
+  }
+  std::string hex;
+  if (writing) {
+    compilerfileput(DATAFILE, bytes);
+    pass.databytecount += (int32)bytes.size();
+    hex = hexbytes(bytes.substr(0, bytes.size() - 1));
+  }
+  s.out += s.sep + "DATA";
+  if (!hex.empty()) s.out += s.sep + "_" + hex;
+}
+
+bool fetchcontinuation(LineScan &s, std::string &line) {
+  if (s.out.empty() || s.out.back() != '_') return false;
+  compiler.linecontinued = 1;
+  compiler.linelayout.clear();
+  s.out.pop_back();
+  if (s.out.size() >= s.sep.size() && s.out.compare(s.out.size() - s.sep.size(), s.sep.size(), s.sep) == 0)
+    s.out.erase(s.out.size() - s.sep.size());
+  int32 level = pass.includelevel;
+  if (level == 0) {
+    if (compiler.editormode) {
+      compiler.editorrequest = editorrequestof(REQUEST_CONTINUATION);
+      compiler.editorreply.clear();
+      if (compiler.editormain) compiler.editormain();
+      compiler.editorerrorcode = 0;
+      line = compiler.editorreply;
+      if (line.empty()) return false;
+    } else {
+      line = nextsourceline();
+      if (line == "\r") return false;
+    }
+    auto first = pass.continuedfrom.find(pass.sourceline);
+    int32 from = first == pass.continuedfrom.end() ? pass.sourceline : first->second;
+    pass.continuedfrom[++pass.sourceline] = from;
+    return true;
+  }
+  if (compilerfileeof(level + 99)) return false;
+  line = compilerfilelineinput(level + 99);
+  if ((size_t)level < pass.includelinenumber.size()) pass.includelinenumber[level]++;
+  return true;
+}

@@ -1,0 +1,295 @@
+// The name hash. Every name the compiler must recognise lives here: reserved words,
+// identifiers, labels, TYPE names and elements, constants. One bucket per possible
+// 24-bit code, so a lookup is one code, one index and a walk along one chain.
+// The bucket array is allocated once; a reset clears only the buckets used since.
+#include "compiler/source/name_hash.h"
+#include <algorithm>
+#include "compiler/source/basic_str.h"
+#include "compiler/source/files.h"
+
+NameHash namehash;
+
+namespace {
+
+constexpr int32 HASHBUCKETS = 16777216;
+constexpr size_t HASHNAMEWIDTH = 256;
+
+struct CodeTables {
+  int16 chars[256];
+  int16 pairs[65536];
+  CodeTables() {
+    for (int c = 0; c < 256; c++) chars[c] = 0;
+    for (int c = 'A'; c <= 'Z'; c++) chars[c] = (int16)(c - 'A' + 1);
+    for (int c = 'a'; c <= 'z'; c++) chars[c] = (int16)(c - 'a' + 1);
+    chars['_'] = 27;
+    static const int16 digits[10] = {28, 29, 30, 31, 23, 22, 20, 19, 18, 17};
+    for (int d = 0; d < 10; d++) chars['0' + d] = digits[d];
+    for (int b = 0; b < 256; b++)
+      for (int a = 0; a < 256; a++) pairs[a + b * 256] = (int16)(chars[a] + chars[b] * 32);
+  }
+};
+const CodeTables codetables;
+
+inline int32 pair(unsigned char a, unsigned char b) { return codetables.pairs[a + b * 256]; }
+inline int32 code(unsigned char c) { return codetables.chars[c]; }
+
+// The name as a search compares it: upper case, without trailing blanks; a name
+// longer than the stored width can never match.
+bool searchname(const std::string &name, std::string &n) {
+  if (name.size() > HASHNAMEWIDTH) return false;
+  n = bas::rtrim(bas::ucase(name));
+  return true;
+}
+
+bool matches(int32 i, int32 flags, const std::string &n) {
+  return (namehash.HashList[i].Flags & flags) && namehash.HashNames[i] == n;
+}
+
+void ensurebuckets() {
+  if (namehash.HashTable.empty()) namehash.HashTable.resize(HASHBUCKETS);
+}
+
+}  // namespace
+
+const int16 *const HashCharCode = codetables.chars;
+const int16 *const HashPairCode = codetables.pairs;
+
+int32 HashCode(const std::string &name) {
+  size_t l = name.size();
+  if (l == 0) return 0;
+  const unsigned char *c = (const unsigned char *)name.data();
+  int32 lenbits = (int32)(l & 7) * 1048576;
+  if (c[0] != '_') {
+    if (l == 1) return code(c[0]) + 1048576;
+    if (l == 2) return pair(c[0], c[1]) + 2097152;
+    if (l == 3) return pair(c[0], c[1]) + code(c[2]) * 1024 + 3145728;
+    return pair(c[0], c[1]) + pair(c[l - 1], c[l - 2]) * 1024 + lenbits;
+  }
+  if (l == 1) return 9437184;
+  if (l == 2) return code(c[1]) + 10485760;
+  if (l == 3) return pair(c[1], c[2]) + 11534336;
+  if (l == 4) return pair(c[1], c[2]) + code(c[3]) * 1024 + 12582912;
+  return pair(c[1], c[2]) + pair(c[l - 1], c[l - 2]) * 1024 + lenbits + 8388608;
+}
+
+void HashReset() {
+  NameHash &h = namehash;
+  ensurebuckets();
+  for (int32 x : h.usedbuckets) h.HashTable[x] = 0;
+  h.usedbuckets.clear();
+  h.HashListSize = 65536;
+  h.HashListNext = 1;
+  h.HashFreeSlotsSize = 1024;
+  h.HashFreeSlotsCount = 0;
+  // Item storage keeps its allocation; every field of an item is written when it is taken.
+  if (h.HashList.size() < (size_t)h.HashListSize + 1) {
+    h.HashList.resize(h.HashListSize + 1);
+    h.HashNames.resize(h.HashListSize + 1);
+  }
+  h.HashFreeSlots.assign(h.HashFreeSlotsSize + 1, 0);
+  h.HashSearchNext = 0;
+  h.HashSearchReverse = 0;
+  h.HashSearchFlags = 0;
+  h.HashSearchName.clear();
+  h.HashLastFound = 0;
+}
+
+void HashInsert(const std::string &name, int32 flags, int32 reference) {
+  NameHash &h = namehash;
+  if (h.HashListSize == 0) HashReset();
+  int32 i;
+  if (h.HashFreeSlotsCount > 0) {
+    i = h.HashFreeSlots[h.HashFreeSlotsCount];
+    h.HashFreeSlotsCount--;
+  } else {
+    if (h.HashListNext > h.HashListSize) {
+      h.HashListSize *= 2;
+      if (h.HashList.size() < (size_t)h.HashListSize + 1) {
+        h.HashList.resize(h.HashListSize + 1);
+        h.HashNames.resize(h.HashListSize + 1);
+      }
+    }
+    i = h.HashListNext++;
+  }
+  int32 x = HashCode(name);
+  int32 head = h.HashTable[x];
+  HashItem &item = h.HashList[i];
+  if (head) {
+    int32 t = h.HashList[head].LastItem;
+    h.HashList[head].LastItem = i;
+    h.HashList[t].NextLink = i;
+    item.PrevLink = t;
+  } else {
+    h.HashTable[x] = i;
+    h.usedbuckets.push_back(x);
+    item.PrevLink = 0;
+    item.LastItem = i;
+  }
+  item.NextLink = 0;
+  item.Flags = flags;
+  item.Reference = reference;
+  h.HashNames[i] = bas::rtrim(bas::ucase(name.substr(0, HASHNAMEWIDTH)));
+}
+
+namespace {
+
+// The first match on the name's chain, oldest first or (reverse) newest first; 2
+// when entries follow in that direction, which HashLookupNext then walks.
+int32 lookup(const std::string &name, int32 searchflags, int32 reverse, int32 &resultflags, int32 &resultreference) {
+  NameHash &h = namehash;
+  if (h.HashListSize == 0) return 0;
+  int32 head = h.HashTable[HashCode(name)];
+  if (!head) return 0;
+  std::string n;
+  if (!searchname(name, n)) return 0;
+  auto following = [&](int32 i) { return reverse ? h.HashList[i].PrevLink : h.HashList[i].NextLink; };
+  for (int32 i = reverse ? h.HashList[head].LastItem : head; i; i = following(i)) {
+    if (!matches(i, searchflags, n)) continue;
+    resultflags = h.HashList[i].Flags;
+    resultreference = h.HashList[i].Reference;
+    h.HashLastFound = i;
+    if (following(i)) {
+      h.HashSearchNext = following(i);
+      h.HashSearchReverse = reverse;
+      h.HashSearchFlags = searchflags;
+      h.HashSearchName = n;
+      return 2;
+    }
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int32 HashLookup(const std::string &name, int32 searchflags, int32 &resultflags, int32 &resultreference) {
+  return lookup(name, searchflags, 0, resultflags, resultreference);
+}
+
+int32 HashLookupNewest(const std::string &name, int32 searchflags, int32 &resultflags, int32 &resultreference) {
+  return lookup(name, searchflags, 1, resultflags, resultreference);
+}
+
+int32 HashLookupNext(int32 &resultflags, int32 &resultreference) {
+  NameHash &h = namehash;
+  for (int32 i = h.HashSearchNext; i;) {
+    HashItem &item = h.HashList[i];
+    int32 next = h.HashSearchReverse ? item.PrevLink : item.NextLink;
+    if (matches(i, h.HashSearchFlags, h.HashSearchName)) {
+      resultflags = item.Flags;
+      resultreference = item.Reference;
+      h.HashLastFound = i;
+      if (next) {
+        h.HashSearchNext = next;
+        return 2;
+      }
+      return 1;
+    }
+    i = next;
+  }
+  return 0;
+}
+
+void HashDelete() {
+  NameHash &h = namehash;
+  int32 i = h.HashLastFound;
+  if (i <= 0 || i >= h.HashListNext) return;
+  h.HashFreeSlotsCount++;
+  if (h.HashFreeSlotsCount > h.HashFreeSlotsSize) {
+    h.HashFreeSlotsSize *= 2;
+    h.HashFreeSlots.resize(h.HashFreeSlotsSize + 1, 0);
+  }
+  h.HashFreeSlots[h.HashFreeSlotsCount] = i;
+  HashItem &item = h.HashList[i];
+  int32 p = item.PrevLink, q = item.NextLink;
+  int32 x = HashCode(h.HashNames[i]);
+  if (p && q) {
+    h.HashList[p].NextLink = q;
+    h.HashList[q].PrevLink = p;
+  } else if (p) {
+    h.HashList[h.HashTable[x]].LastItem = p;
+    h.HashList[p].NextLink = 0;
+  } else if (q) {
+    h.HashTable[x] = q;
+    h.HashList[q].PrevLink = 0;
+    h.HashList[q].LastItem = item.LastItem;
+  } else {
+    h.HashTable[x] = 0;
+  }
+}
+
+namespace {
+
+// A number as PRINT # writes it: sign or blank, digits, and one trailing blank.
+std::string dumpnumber(int64 v) { return (v < 0 ? "" : " ") + std::to_string(v) + " "; }
+std::string dumptext(int64 v) { return (v < 0 ? "" : " ") + std::to_string(v); }
+
+}  // namespace
+
+void HashWriteDump() {
+  NameHash &h = namehash;
+  int32 f = compilerfreefile();
+  if (!compilerfileopen(f, "hashdump.txt", COMPILERFILE_OUTPUT)) return;
+  auto corrupt = [&]() {
+    compilerfileprint(f, "HASH TABLE CORRUPT!");
+    compilerfileclose(f);
+  };
+  std::vector<int32> buckets = h.usedbuckets;
+  std::sort(buckets.begin(), buckets.end());
+  buckets.erase(std::unique(buckets.begin(), buckets.end()), buckets.end());
+  for (int32 x : buckets) {
+    int32 head = h.HashTable.empty() ? 0 : h.HashTable[x];
+    if (!head) continue;
+    compilerfileprint(f, "START HashTable(" + dumpnumber(x) + "):");
+    HashItem &hi = h.HashList[head];
+    if (hi.PrevLink || !hi.LastItem || HashCode(h.HashNames[head]) != x) return corrupt();
+    compilerfileprint(f, "  HashList(" + dumpnumber(head) + ").LastItem=" + dumpnumber(hi.LastItem));
+    for (int32 i = head; i; i = h.HashList[i].NextLink) {
+      HashItem &it = h.HashList[i];
+      std::string bits;
+      for (int b = 0; b < 32; b++) bits += ((uint32)it.Flags >> b) & 1 ? '1' : '0';
+      std::string name = h.HashNames[i];
+      name.resize(HASHNAMEWIDTH, ' ');
+      compilerfileprint(f, "  [" + dumptext(i) + "]" + name + ",.Flags=" + dumptext(it.Flags) + "{" + bits +
+                               "},.Reference=" + dumptext(it.Reference));
+      if (it.PrevLink && h.HashList[it.PrevLink].NextLink != i) return corrupt();
+      if (it.NextLink && h.HashList[it.NextLink].PrevLink != i) return corrupt();
+      if (!it.NextLink && hi.LastItem != i) return corrupt();
+    }
+    compilerfileprint(f, "END HashTable(" + dumpnumber(x) + ")");
+  }
+  compilerfileclose(f);
+}
+
+namespace {
+
+struct ReservedWord {
+  const char *word;
+  int32 flags;
+};
+
+const ReservedWord reservedwords[] = {
+    {"_UNSIGNED", 12}, {"_BIT", 12},       {"_BYTE", 12},    {"INTEGER", 12},     {"LONG", 12},      {"_INTEGER64", 12},
+    {"_OFFSET", 12},   {"SINGLE", 12},     {"DOUBLE", 12},   {"_FLOAT", 12},      {"STRING", 12},    {"ANY", 12},
+    {"NOT", 24},       {"IMP", 24},        {"EQV", 24},      {"AND", 24},         {"OR", 24},        {"XOR", 24},
+    {"MOD", 24},       {"LIST", 40},       {"BASE", 40},     {"AS", 40},          {"IS", 40},        {"OFF", 40},
+    {"ON", 40},        {"STOP", 40},       {"TO", 40},       {"USING", 40},       {"PRESET", 40},    {"PSET", 40},
+    {"FOR", 40},       {"OUTPUT", 40},     {"RANDOM", 40},   {"BINARY", 40},      {"APPEND", 40},    {"SHARED", 40},
+    {"ACCESS", 40},    {"LOCK", 40},       {"READ", 40},     {"WRITE", 40},       {"STEP", 40},      {"LPRINT", 40},
+    {"PRINT", 40},     {"COMMON", 24584},  {"CALL", 24584},  {"CASE", 16392},     {"COM", 24584},    {"CONST", 24584},
+    {"DATA", 24584},   {"DECLARE", 24584}, {"DEF", 24584},   {"DEFDBL", 24584},   {"DEFINT", 24584}, {"DEFLNG", 24584},
+    {"DEFSNG", 24584}, {"DEFSTR", 24584},  {"DIM", 24584},   {"DO", 16392},       {"ERROR", 16392},  {"ELSE", 24584},
+    {"ELSEIF", 24584}, {"EXIT", 16392},    {"FIELD", 16392}, {"FUNCTION", 24584}, {"GOSUB", 24584},  {"GOTO", 24584},
+    {"INPUT", 8},      {"IF", 24584},      {"KEY", 8},       {"LET", 16392},      {"LOOP", 16392},   {"LEN", 16392},
+    {"NEXT", 16392},   {"PLAY", 8},        {"PEN", 8},       {"REDIM", 24584},    {"REM", 24584},    {"RESTORE", 16392},
+    {"RESUME", 16392}, {"RETURN", 16392},  {"RUN", 16392},   {"STATIC", 24584},   {"STRIG", 24584},  {"SEG", 24584},
+    {"SELECT", 8},     {"SUB", 24584},     {"SCREEN", 8},    {"THEN", 24584},     {"TIMER", 8},      {"TYPE", 16392},
+    {"UNTIL", 24584},  {"UEVENT", 24584},  {"WEND", 24584},  {"WHILE", 24584},
+};
+static_assert(sizeof(reservedwords) / sizeof(reservedwords[0]) == 94, "94 reserved words");
+
+}  // namespace
+
+void HashInsertReservedWords() {
+  for (const ReservedWord &w : reservedwords) HashInsert(w.word, w.flags, 0);
+}

@@ -1,0 +1,311 @@
+// Conversions among type codes, type suffixes and BASIC type names.
+#include "compiler/source/type_codes.h"
+#include <cmath>
+#include "compiler/source/basic_str.h"
+#include "compiler/source/compile_error.h"
+#include "compiler/source/lexical.h"
+#include "compiler/source/name_hash.h"
+#include "compiler/state/state.h"
+
+using namespace bas;
+
+int32 TYPEOFFSET = ISOFFSETTYPE + ISPOINTER + 64;
+int32 TYPEUOFFSET = ISOFFSETTYPE + ISPOINTER + 64 + ISUNSIGNED;
+
+void settargetbits(int32 bits) {
+  compiler.targetbits = bits;
+  TYPEOFFSET = ISOFFSETTYPE + ISPOINTER + bits;
+  TYPEUOFFSET = TYPEOFFSET + ISUNSIGNED;
+}
+
+namespace {
+
+const std::string BITCHAR = "`";
+
+// The code of an unsigned-able suffix ("%", "%%", "%&", "&", "&&", "`", "`" + d).
+int32 integersuffixcode(const std::string &s) {
+  if (s == "%") return 16;
+  if (s == "%%") return 8;
+  if (s == "%&") return TYPEOFFSET - ISPOINTER;
+  if (s == "&") return 32;
+  if (s == "&&") return 64;
+  if (s == BITCHAR) return ISBITALIGNED + 1;
+  if (left(s, 1) == BITCHAR) {
+    std::string d = mid(s, 2);
+    if (isunsignedtext(d) && d.size() <= 2 && digitsvalue(d) <= 56) return ISBITALIGNED + (int32)digitsvalue(d);
+  }
+  return 0;
+}
+
+// Blanks in place of element separators, so element lists read like plain text.
+std::string separatorsasblanks(const std::string &t) {
+  std::string r = t;
+  char sep = compiler.elementseparator.empty() ? '\r' : compiler.elementseparator[0];
+  for (char &c : r)
+    if (c == sep) c = ' ';
+  return r;
+}
+
+// The value of a constant named x visible here, or false when none is taken.
+bool stringlengthconstant(const std::string &x, int64 &value) {
+  int32 flags = 0, ref = 0;
+  int32 r = HashLookupNewest(x, HASHFLAG_CONSTANT, flags, ref);
+  while (r) {
+    if ((size_t)ref < tables.constantscope.size()) {
+      int32 scope = tables.constantscope[ref];
+      if ((scope == pass.currentsubnumber || scope == 0) && tables.constantset[ref]) {
+        int32 t = tables.constanttype[ref];
+        if (t & ISSTRING) compileerror("Expected STRING * numeric-constant");
+        if (t & ISFLOAT) {
+          long double v = tables.constantreal[ref];
+          if (!(v >= -9.2e18L && v <= 9.2e18L)) compileerror("STRING * out-of-range constant");
+          value = (int64)std::nearbyintl(v);
+        } else if (t & ISUNSIGNED) {
+          uint64 u = tables.constantuint[ref];
+          value = u > (uint64)INT64_MAX ? INT64_MAX : (int64)u;
+        } else {
+          value = tables.constantint[ref];
+        }
+        return true;
+      }
+    }
+    if (r != 2) break;
+    r = HashLookupNext(flags, ref);
+  }
+  return false;
+}
+
+}  // namespace
+
+int32 symboltypecode(const std::string &s) {
+  if (s.empty()) return 0;
+  if (s == "!") return ISFLOAT + 32;
+  if (s == "#") return ISFLOAT + 64;
+  if (s == "##") return ISFLOAT + 256;
+  if (s == "$") return ISSTRING;
+  if (s[0] == '$') {
+    std::string d = mid(s, 2);
+    if (isunsignedtext(d) && d.size() <= 10 && digitsvalue(d) <= 2147483647ULL) return ISSTRING + ISFIXEDLENGTH;
+    return 0;
+  }
+  if (s[0] == '~') {
+    int32 t = integersuffixcode(mid(s, 2));
+    return t ? t + ISUNSIGNED : 0;
+  }
+  return integersuffixcode(s);
+}
+
+std::string splitsymbol(std::string &x) {
+  int64 p = 0;
+  for (const char *c = "~`%&!#$"; *c && !p; c++) p = instr(x, std::string(1, *c));
+  if (!p) return "";
+  if (p == 1) compileerror("Expected variable name before symbol");
+  std::string s = mid(x, p);
+  if (symboltypecode(s) == 0) compileerror("Invalid symbol");
+  x = left(x, p - 1);
+  return s;
+}
+
+int32 typenamecode(const std::string &t0, int32 &length) {
+  length = 0;
+  std::string t = t0;
+  // Suffix forms.
+  if (t == "$") return TYPESTRING;
+  if (t == "!") return TYPESINGLE;
+  if (t == "#") return TYPEDOUBLE;
+  if (t == "##") return TYPEFLOAT;
+  if (left(t, 1) == "$") {
+    std::string d = mid(t, 2);
+    uint64 v = digitsvalue(d);
+    // A length must fit the 32-bit length of a string.
+    if (!isunsignedtext(d) || v == 0 || v > 2147483647ULL) compileerror("Invalid index after STRING * type");
+    length = (int32)v;
+    return TYPESTRING + ISFIXEDLENGTH;
+  }
+  {
+    std::string s = t;
+    bool unsig = false;
+    if (left(s, 1) == "~") {
+      unsig = true;
+      s = mid(s, 2);
+    }
+    if (left(s, 1) == BITCHAR) {
+      uint64 size = 1;
+      if (s.size() > 1) {
+        std::string d = mid(s, 2);
+        size = digitsvalue(d);
+        // A bit type holds at least one bit.
+        if (!isunsignedtext(d) || size > 56 || size == 0) compileerror("Invalid index after _BIT type");
+      }
+      return (unsig ? TYPEUBIT : TYPEBIT) - 1 + (int32)size;
+    }
+    int32 u = unsig ? ISUNSIGNED : 0;
+    if (s == "%%") return TYPEBYTE + u;
+    if (s == "%") return TYPEINTEGER + u;
+    if (s == "&") return TYPELONG + u;
+    if (s == "&&") return TYPEINTEGER64 + u;
+    if (s == "%&") return TYPEOFFSET + u;
+  }
+  // Type names.
+  t = separatorsasblanks(t);
+  if (t == "STRING") return TYPESTRING;
+  if (left(t, 9) == "STRING * ") {
+    std::string x = mid(t, 10);
+    int64 value = 0;
+    if (stringlengthconstant(x, value)) {
+      // A length must also fit the 32-bit length of a string.
+      if (value < 1 || value > 2147483647) compileerror("STRING * out-of-range constant");
+    } else {
+      if (!isunsignedtext(x) || x.size() > 10) compileerror("Invalid number/constant after STRING * type");
+      uint64 v = digitsvalue(x);
+      if (v == 0 || v > 2147483647ULL) compileerror("Invalid number after STRING * type");
+      value = (int64)v;
+    }
+    length = (int32)value;
+    return TYPESTRING + ISFIXEDLENGTH;
+  }
+  if (t == "SINGLE") return TYPESINGLE;
+  if (t == "DOUBLE") return TYPEDOUBLE;
+  if (t == "_FLOAT") return TYPEFLOAT;
+  bool unsig = false;
+  if (left(t, 10) == "_UNSIGNED ") {
+    unsig = true;
+    t = mid(t, 11);
+  }
+  int32 u = unsig ? ISUNSIGNED : 0;
+  if (left(t, 4) == "_BIT") {
+    if (t == "_BIT") return (unsig ? TYPEUBIT : TYPEBIT);
+    if (left(t, 7) != "_BIT * ") compileerror("Expected _BIT * number");
+    std::string d = mid(t, 8);
+    if (!isunsignedtext(d)) compileerror("Invalid size after _BIT *");
+    uint64 n = digitsvalue(d);
+    if (n < 1 || n > 56) compileerror("Invalid size after _BIT *");
+    return TYPEBIT - 1 + (int32)n + u;
+  }
+  if (t == "_BYTE") return TYPEBYTE + u;
+  if (t == "INTEGER") return TYPEINTEGER + u;
+  if (t == "LONG") return TYPELONG + u;
+  if (t == "_INTEGER64") return TYPEINTEGER64 + u;
+  if (t == "_OFFSET") return TYPEOFFSET + u;
+  if (!unsig) {
+    for (int32 i = 1; i <= tables.udtcount && (size_t)i < tables.udtname.size(); i++)
+      if (rtrim(tables.udtname[i]) == t) return ISUDTTYPE + ISPOINTER + i;
+  }
+  return 0;
+}
+
+int32 typenamecode(const std::string &t) {
+  int32 length = 0;
+  return typenamecode(t, length);
+}
+
+std::string typenamesymbol(const std::string &t0) {
+  const std::string m = "Cannot convert type (" + t0 + ") to symbol";
+  static const struct {
+    const char *name;
+    const char *suffix;
+  } rows[] = {
+      {"_UNSIGNED _BIT", "~`1"},
+      {"_UNSIGNED _BYTE", "~%%"},
+      {"_UNSIGNED INTEGER", "~%"},
+      {"_UNSIGNED LONG", "~&"},
+      {"_UNSIGNED _INTEGER64", "~&&"},
+      {"_UNSIGNED _OFFSET", "~%&"},
+      {"_BIT", "`1"},
+      {"_BYTE", "%%"},
+      {"INTEGER", "%"},
+      {"LONG", "&"},
+      {"_INTEGER64", "&&"},
+      {"_OFFSET", "%&"},
+      {"SINGLE", "!"},
+      {"DOUBLE", "#"},
+      {"_FLOAT", "##"},
+      {"STRING", "$"},
+  };
+  std::string t = separatorsasblanks(t0);
+  for (const auto &row : rows) {
+    std::string name = row.name;
+    if (left(t, len(name)) != name) continue;
+    if (t == name) return row.suffix;
+    bool isstring = name == "STRING", isbit = name == "_BIT" || name == "_UNSIGNED _BIT";
+    if (!isstring && !isbit) compileerror(m);
+    std::string rest = mid(t, len(name) + 1);
+    if (left(rest, 3) != " * ") compileerror(m);
+    std::string d = mid(rest, 4);
+    if (!isunsignedtext(d)) compileerror(m);
+    uint64 n = digitsvalue(d);
+    if (n == 0) compileerror(m);
+    if (isbit && n > 56) compileerror(m);
+    if (isstring) {
+      if (n > 2147483647ULL) compileerror(m);
+      return "$" + d;
+    }
+    std::string suffix = row.suffix;
+    return left(suffix, len(suffix) - 1) + d;
+  }
+  compileerror(m);
+}
+
+std::string typecodesymbol(int32 t) {
+  if (t & ISSTRING) {
+    if (t & ISFIXEDLENGTH) compileerror("Cannot convert expression type to symbol");
+    return "$";
+  }
+  std::string r = (t & ISUNSIGNED) ? "~" : "";
+  int32 size = t & TYPESIZEMASK;
+  if (t & ISBITALIGNED) {
+    r += BITCHAR;
+    if (size > 1) r += std::to_string(size);
+    return r;
+  }
+  if (t & ISFLOAT) {
+    if (size == 32) return "!";
+    if (size == 64) return "#";
+    if (size == 256) return "##";
+    return r;
+  }
+  if (size == 8) r += "%%";
+  else if (size == 16) r += "%";
+  else if (size == 32) r += "&";
+  else if (size == 64) r += "&&";
+  return r;
+}
+
+std::string symboltypename(const std::string &s0) {
+  std::string s = s0, p;
+  bool tilde = false;
+  if (left(s, 1) == "~") {
+    if (s == "~") compileerror("Expected ~...");
+    s = mid(s, 2);
+    p = "_UNSIGNED ";
+    tilde = true;
+  }
+  std::string r;
+  if (s == "%%") r = p + "_BYTE";
+  else if (s == "%") r = p + "INTEGER";
+  else if (s == "&") r = p + "LONG";
+  else if (s == "&&") r = p + "_INTEGER64";
+  else if (s == "%&") r = p + "_OFFSET";
+  else if (left(s, 1) == BITCHAR) {
+    if (s == BITCHAR) r = p + "_BIT * 1";
+    else {
+      std::string rest = mid(s, 2);
+      if (!isunsignedtext(rest)) compileerror("Expected number after symbol `");
+      r = p + "_BIT * " + rest;
+    }
+  } else if (tilde) {
+    compileerror("Expected type symbol after ~");
+  } else if (s == "!") r = "SINGLE";
+  else if (s == "#") r = "DOUBLE";
+  else if (s == "##") r = "_FLOAT";
+  else if (s == "$") r = "STRING";
+  else if (left(s, 1) == "$") {
+    std::string rest = mid(s, 2);
+    if (!isunsignedtext(rest)) compileerror("Expected number after symbol $");
+    r = "STRING * " + rest;
+  } else r = s;
+  if (r == "_BIT" || right(r, 5) == " _BIT") r += " * 1";
+  return r;
+}
+
+int32 removecmemflag(int32 t) { return (t & ISINCONVENTIONALMEMORY) ? t - ISINCONVENTIONALMEMORY : t; }

@@ -1,0 +1,16 @@
+// The pass's and the statement's records and the start of a pass.
+#include "compiler/state/pass_state.h"
+#include "compiler/state/compiler_state.h"
+
+PassState pass;
+StatementState statementstate;
+
+PassState::PassState() {
+  for (int i = 1; i <= 27; i++) defaultsuffix[i] = "!";
+}
+
+void PassState::start() {
+  *this = PassState();
+  for (int i = 1; i <= 27; i++) defaulttypename[i] = "SINGLE";
+  ambiguouslabels = compiler.elementseparator;
+}

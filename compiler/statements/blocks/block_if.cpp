@@ -1,0 +1,80 @@
+// Block IF, ELSEIF, ELSE and END IF. Each branch is a C++ if or else block; an
+// ELSEIF nests its if inside the else block, so END IF closes one brace more per
+// ELSEIF. ELSE and ELSEIF must meet their IF on top of the stack: one inside a
+// block that is still open would land its "}else{" inside that block.
+#include "compiler/statements/blocks/blocks_internal.h"
+#include "compiler/state/state.h"
+
+using namespace blocks;
+
+namespace {
+
+// The IF condition in words 2 to count - 1; a string is no condition.
+std::string ifcondition(Statement &s) {
+  int32 typ = 0;
+  std::string layout;
+  std::string c = compilecondition(part(s, 2, s.count - 1), typ, layout);
+  addlayout(s, layout);
+  if (typ & ISSTRING) compileerror("Expected numeric expression");
+  return c;
+}
+
+// The level of the IF that ELSE or ELSEIF belongs to: the top entry.
+int32 openif(const std::string &message) {
+  if (pass.blocklevel == 0 || pass.blocktype[pass.blocklevel] != BLOCK_IF) compileerror(message);
+  return pass.blocklevel;
+}
+
+}  // namespace
+
+void compileif(Statement &s) {
+  statementlabel(s);
+  std::string last = word(s, s.count);
+  if (last != "THEN" && last != "GOTO") compileerror("Expected IF expression THEN/GOTO");
+  int32 level = enterblock();
+  pass.blockline[level] = pass.sourceline;
+  pass.blocktype[level] = BLOCK_IF;
+  pass.blockcounter[level] = 0;
+  pass.blockelse[level] = 0;
+  addlayout(s, "IF");
+  std::string c = ifcondition(s);
+  statementline("if ((" + c + ")||new_error){");
+  if (last == "THEN") {
+    addlayout(s, "THEN");
+    s.ifthen = 1;
+  }
+  s.eventcheck = 1;
+}
+
+void compileelseif(Statement &s) {
+  statementlabel(s);
+  int32 level = openif("ELSEIF without IF");
+  if (pass.blockelse[level] == 2) compileerror("ELSEIF invalid after ELSE");
+  pass.blockelse[level] = 1;
+  pass.blockcounter[level]++;
+  if (word(s, s.count) != "THEN") compileerror("Expected ELSEIF expression THEN");
+  statementline("}else{");
+  addlayout(s, "ELSEIF");
+  std::string c = ifcondition(s);
+  addlayout(s, "THEN");
+  statementline("if (" + c + "){");
+  s.indentdown = 1;
+  s.eventcheck = 1;
+}
+
+void compileelse(Statement &s) {
+  int32 level = openif("ELSE without IF");
+  if (pass.blockelse[level] == 2) compileerror("IF-THEN already contains an ELSE statement");
+  statementline("}else{");
+  pass.blockelse[level] = 2;
+  if (!s.lineif) s.indentdown = 1;
+  addlayout(s, "ELSE");
+}
+
+void compileendif(Statement &s) {
+  if (pass.blocklevel == 0 || pass.blocktype[pass.blocklevel] != BLOCK_IF) compileerror("END IF without IF");
+  if (!s.lineif) addlayout(s, "END" + compiler.elementseparator + "IF");
+  statementline("}");
+  for (int32 i = 0; i < pass.blockcounter[pass.blocklevel]; i++) statementline("}");
+  pass.blocklevel--;
+}

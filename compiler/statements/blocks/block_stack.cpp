@@ -1,0 +1,57 @@
+// The block stack: search, the report of a block left open, and the pieces that
+// every block statement shares (the statement label, layout text, conditions).
+#include "compiler/statements/blocks/blocks_internal.h"
+#include "compiler/expr/expr.h"
+
+using namespace blocks;
+
+int32 errorhandlercount = 0;
+
+namespace blocks {
+
+void statementlabel(Statement &s) {
+  if (s.checkingoff) return;
+  statementline("S_" + integertext(s.statementnumber) + ":;");
+  s.labelwritten = 1;
+}
+
+void addlayout(Statement &s, const std::string &text) {
+  if (text.empty()) return;
+  if (!s.layout.empty()) s.layout += compiler.elementseparator;
+  s.layout += text;
+}
+
+void addcomma(Statement &s) { s.layout += compiler.joinseparator + ","; }
+
+}  // namespace blocks
+
+void openblockreport() {
+  if (pass.blocklevel == 0) return;
+  int32 kind = pass.blocktype[pass.blocklevel];
+  reportatline(pass.blockline[pass.blocklevel]);
+  if (kind == BLOCK_IF) compileerror("IF without END IF");
+  if (kind == BLOCK_FOR) compileerror("FOR without NEXT");
+  if (kind == BLOCK_DO || kind == BLOCK_DOCONDITION) compileerror("DO without LOOP");
+  if (kind == BLOCK_WHILE) compileerror("WHILE without WEND");
+  compileerror("SELECT CASE without END SELECT");
+}
+
+int32 findblock(int16 first, int16 last) {
+  for (int32 i = pass.blocklevel; i >= 1; i--) {
+    if (pass.blocktype[i] >= first && pass.blocktype[i] <= last) return i;
+  }
+  return 0;
+}
+
+std::string compilevalue(const std::string &list, int32 &typ, std::string &layout) {
+  std::string e = fixoperationorder(list, layout);
+  std::string text = evaluate(e, typ);
+  if (typ & ISVARREF) text = referencevalue(text, typ, 0);
+  return text;
+}
+
+std::string compilecondition(const std::string &list, int32 &typ, std::string &layout) {
+  std::string text = compilevalue(list, typ, layout);
+  if (statementstate.stringtempflag) text = mainmodule.cleanupcalltext + text + ")";
+  return text;
+}

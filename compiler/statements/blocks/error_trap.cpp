@@ -1,0 +1,68 @@
+// ON ERROR GOTO, RESUME and RESTORE.
+//
+// ON ERROR GOTO label numbers its handler k and adds "if (error_goto_line==k)" to
+// the error dispatch (the Errors fragment), which the runtime runs in a nested call of the main
+// module. RESUME and RESUME NEXT return from that call. RESUME label in the main
+// module returns too, with error_resume_label set to a number of its own: the
+// runtime then unwinds to the program thread's root and enters the main module
+// once more, whose RUN-line dispatch (RunLine) jumps to the label. So a program
+// that keeps failing and resuming at a label runs in bounded stack.
+#include "compiler/statements/blocks/blocks_internal.h"
+
+using namespace blocks;
+
+void compileonerror(Statement &s) {
+  addlayout(s, "ON" + compiler.elementseparator + "ERROR" + compiler.elementseparator + "GOTO");
+  std::string label = elementat(s.cased, 4);
+  if (label == "0") {
+    statementline("error_goto_line=0;");
+    addlayout(s, "0");
+    return;
+  }
+  addlayout(s, labelreference(label, LABELSCOPE_MAIN, "Invalid label"));
+  std::string k = integertext(++errorhandlercount);
+  statementline("error_goto_line=" + k + ";");
+  emit(Fragment::Errors, "if (error_goto_line==" + k + "){error_handling=1; goto LABEL_" + label + ";}");
+}
+
+void compileresume(Statement &s) {
+  addlayout(s, "RESUME");
+  if (s.count > 2) compileerror("Too many parameters");
+  std::string w = word(s, 2);
+  if (s.count == 1 || w == "0") {
+    if (s.count == 2) addlayout(s, "0");
+    statementline("if (!error_handling){error(20);}else{error_retry=1; vxevent=1; error_handling=0; "
+                  "error_err=0; error_erl=0; return NULL;}");
+    return;
+  }
+  if (w == "NEXT") {
+    addlayout(s, "NEXT");
+    statementline("if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; return NULL;}");
+    return;
+  }
+  std::string label = elementat(s.cased, 2);
+  addlayout(s, labelreference(label, LABELSCOPE_ROUTINE, "Invalid label passed to RESUME"));
+  if (!pass.currentsubname.empty()) {
+    statementline("if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; "
+                  "goto LABEL_" +
+                  label + ";}");
+    return;
+  }
+  std::string k = number(nextserial());
+  statementline("if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; "
+                "error_resume_label=" +
+                k + "; return NULL;}");
+  emit(Fragment::RunLine, "if (error_resume_label==" + k + "){error_resume_label=0;goto LABEL_" + label + ";}");
+}
+
+void compilerestore(Statement &s) {
+  addlayout(s, "RESTORE");
+  if (s.count == 1) {
+    statementline("data_offset=0;");
+    return;
+  }
+  if (s.count > 2) compileerror("Syntax error");
+  std::string label = elementat(s.cased, 2);
+  addlayout(s, labelreference(label, LABELSCOPE_ANY, "Invalid label"));
+  statementline("data_offset=data_at_LABEL_" + label + ";");
+}

@@ -1,0 +1,175 @@
+// FOR ... NEXT: an endless C++ loop left by a test against the final value; the
+// start, final value and increment are evaluated once into temporaries wider than
+// the loop variable, and the sign of the increment fixes the test at entry.
+#include "compiler/statements/blocks/blocks_internal.h"
+#include "compiler/expr/expr.h"
+#include "compiler/decl/decl.h"
+#include "compiler/state/state.h"
+
+using namespace blocks;
+
+namespace {
+
+// The identifier of a reference text: the number before its first separator.
+int32 referenceid(const std::string &ref) {
+  size_t end = ref.find(compiler.referenceseparator);
+  return (int32)std::stol(ref.substr(0, end));
+}
+
+// The loop variable of a reference of type typ; its identifier index, or 0 when it
+// cannot count a loop.
+int32 loopvariable(const std::string &ref, int32 typ) {
+  if (!(typ & ISVARREF)) return 0;
+  int32 id = referenceid(ref);
+  getid(id);
+  int32 t = tables.currentrecord.vartype;
+  if (!(t & ISPOINTER) || (t & (ISSTRING | ISBITALIGNED | ISARRAYREF))) return 0;
+  return id;
+}
+
+// C type of the temporaries and the type the three expressions are converted to.
+bool looptypes(int32 vartype, std::string &ctype, int32 &convert) {
+  int32 bits = vartype & 511;
+  if (vartype & ISFLOAT) {
+    if (bits == 32) ctype = "double", convert = ISFLOAT + 64;
+    else if (bits == 64 || bits == 256) ctype = "long double", convert = ISFLOAT + 256;
+    else return false;
+    return true;
+  }
+  if (bits == 8) ctype = "int16", convert = 16;
+  else if (bits == 16) ctype = "int32", convert = 32;
+  else if (bits == 32 || bits == 64) ctype = "int64", convert = 64;
+  else return false;
+  return true;
+}
+
+void closefor(int32 level) {
+  statementline("}");
+  statementline("fornext_exit_" + number(pass.blocknumber[level]) + ":;");
+  pass.blocklevel--;
+}
+
+}  // namespace
+
+void compilefor(Statement &s) {
+  statementlabel(s);
+  addlayout(s, "FOR");
+  int32 level = enterblock();
+  pass.blockline[level] = pass.sourceline;
+  pass.blocktype[level] = BLOCK_FOR;
+  int64 n = nextserial();
+  pass.blocknumber[level] = (int32)n;
+
+  // FOR name = start TO end [STEP increment]
+  int32 state = 0, equals = 0, to = 0, step = 0;
+  bool fault = false;
+  for (int32 i = 2; i <= s.count && !fault; i++) {
+    std::string w = word(s, i);
+    if (w == "=") {
+      if (state != 0) fault = true;
+      else state = 1, equals = i;
+    } else if (w == "TO") {
+      if (state != 1) fault = true;
+      else state = 2, to = i;
+    } else if (w == "STEP") {
+      if (state != 2) fault = true;
+      else state = 3, step = i;
+      if (!fault) break;
+    }
+  }
+  int32 finalend = step ? step - 1 : s.count;
+  if (!fault && state >= 2) {
+    if (equals == 2 || to == equals + 1 || finalend < to + 1 || (step && step == s.count)) fault = true;
+  } else {
+    fault = true;
+  }
+  if (fault) {
+    if (state == 3) compileerror("Expected FOR name = start TO end STEP increment");
+    compileerror("Expected FOR name = start TO end");
+  }
+
+  std::string shown;
+  std::string var = fixoperationorder(part(s, 2, equals - 1), shown);
+  addlayout(s, shown);
+  int32 typ = 0;
+  std::string ref = evaluate(var, typ);
+  int32 id = loopvariable(ref, typ);
+  if (!id) compileerror("Unsupported variable used in FOR statement");
+  pass.blockcounter[level] = id;
+  std::string ctype;
+  int32 convert = 0;
+  if (!looptypes(tables.currentrecord.vartype, ctype, convert)) {
+    compileerror("Unsupported variable used in FOR statement");
+  }
+
+  std::string u = number(nextserial());
+  // A routine's temporaries start at zero as the main module's static ones do, so a
+  // GOTO into the loop's body counts the same way there.
+  bool routine = !pass.currentsubname.empty();
+  std::string st = routine ? "" : "static ", zero = routine ? "=0;" : ";";
+  declarationline(st + ctype + " fornext_value" + u + zero);
+  declarationline(st + ctype + " fornext_finalvalue" + u + zero);
+  declarationline(st + ctype + " fornext_step" + u + zero);
+  declarationline(st + "uint8 fornext_step_negative" + u + zero);
+
+  std::string e = fixoperationorder(part(s, equals + 1, to - 1), shown);
+  addlayout(s, "=");
+  addlayout(s, shown);
+  statementline("fornext_value" + u + "=" + evaluatetotyp(e, convert) + ";");
+  e = fixoperationorder(part(s, to + 1, finalend), shown);
+  addlayout(s, "TO");
+  addlayout(s, shown);
+  statementline("fornext_finalvalue" + u + "=" + evaluatetotyp(e, convert) + ";");
+  if (step) {
+    e = fixoperationorder(part(s, step + 1, s.count), shown);
+    addlayout(s, "STEP");
+    addlayout(s, shown);
+  } else {
+    e = fixoperationorder("1", shown);
+  }
+  statementline("fornext_step" + u + "=" + evaluatetotyp(e, convert) + ";");
+
+  int32 vtyp = typ;
+  std::string value = referencevalue(ref, vtyp, 0);
+  statementline("if (fornext_step" + u + "<0) fornext_step_negative" + u + "=1; else fornext_step_negative" + u +
+                "=0;");
+  statementline("if (new_error) goto fornext_error" + u + ";");
+  statementline("goto fornext_entrylabel" + u + ";");
+  statementline("while(1){");
+  statementline("fornext_value" + u + "=fornext_step" + u + "+(" + value + ");");
+  statementline("fornext_entrylabel" + u + ":");
+  std::string storelayout;
+  storereference(ref, typ, "fornext_value" + u, 1, storelayout);
+  statementline("if (fornext_step_negative" + u + "){");
+  statementline("if (fornext_value" + u + "<fornext_finalvalue" + u + ") break;");
+  statementline("}else{");
+  statementline("if (fornext_value" + u + ">fornext_finalvalue" + u + ") break;");
+  statementline("}");
+  statementline("fornext_error" + u + ":");
+  s.eventcheck = 1;
+}
+
+void compilenext(Statement &s) {
+  addlayout(s, "NEXT");
+  if (s.count == 1) {
+    if (pass.blocklevel == 0 || pass.blocktype[pass.blocklevel] != BLOCK_FOR) compileerror("NEXT without FOR");
+    closefor(pass.blocklevel);
+    return;
+  }
+  int32 first = 2;
+  for (int32 i = 2; i <= s.count + 1; i++) {
+    if (i <= s.count && word(s, i) != ",") continue;
+    std::string shown;
+    std::string e = fixoperationorder(part(s, first, i - 1), shown);
+    if (first > 2) addcomma(s);
+    addlayout(s, shown);
+    int32 typ = 0;
+    std::string ref = evaluate(e, typ);
+    int32 id = loopvariable(ref, typ);
+    if (!id) compileerror("Unsupported variable after NEXT");
+    if (pass.blocklevel == 0 || pass.blocktype[pass.blocklevel] != BLOCK_FOR) compileerror("NEXT without FOR");
+    if (pass.blockcounter[pass.blocklevel] != id) compileerror("Incorrect variable after NEXT");
+    closefor(pass.blocklevel);
+    first = i + 1;
+  }
+}

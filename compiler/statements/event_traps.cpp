@@ -1,0 +1,210 @@
+// The event-trap statements ON TIMER, ON KEY and ON STRIG, and the soft-key
+// statements KEY ON, KEY OFF, KEY LIST and KEY n, text.
+//
+// A trap statement registers its handler number with the runtime (the Main fragment) and
+// writes the handler's case block to its kind's case file, the body of a switch in
+// the program's trap dispatcher. A GOSUB handler's block marks one entry of the
+// main module for its number and enters it; the kind's jump file holds the line
+// that sends that entry to the handler's label. A SUB handler's block calls the SUB
+// with the trap's 64-bit argument. Handler numbers run 1, 2, 3 ... per kind in
+// source order and start again at every compile, so each pass gives the same ones.
+// TIMER, KEY(n) and STRIG(n) ON/OFF/STOP are built-in statements, left to the call.
+#include "compiler/statements/statements_internal.h"
+#include "compiler/expr/expr.h"
+
+EventTrapCounters eventtrapcounters;
+
+namespace {
+
+enum TrapForm { TRAP_TIMER, TRAP_KEY, TRAP_STRIG };
+
+struct TrapKind {
+  TrapForm form;
+  const char *word;    // the second element of the statement
+  const char *setup;   // the runtime's registration call
+  const char *prefix;  // of the generated event variables
+  Fragment casefile, jumpfile;
+  bool twoarguments;  // the bracket may hold "first, second"
+  int32 EventTrapCounters::*counter;
+};
+
+const TrapKind trapkinds[] = {
+    {TRAP_TIMER, "TIMER", "ontimer_setup(", "timer_", Fragment::OnTimer, Fragment::OnTimerJump, true,
+     &EventTrapCounters::timerhandlercount},
+    {TRAP_KEY, "KEY", "onkey_setup(", "key_", Fragment::OnKey, Fragment::OnKeyJump, false,
+     &EventTrapCounters::keyhandlercount},
+    {TRAP_STRIG, "STRIG", "onstrig_setup(", "strig_", Fragment::OnStrig, Fragment::OnStrigJump, true,
+     &EventTrapCounters::strighandlercount},
+};
+
+constexpr int32 DOUBLETYPE = ISFLOAT + 64;
+
+void out(const std::string &text) { emit(Fragment::Main, text); }
+
+// An expression of the statement: bracketed (its layout appended to layout) and
+// converted to the type code wanted.
+std::string argument(const std::string &list, int32 type, std::string &layout) {
+  std::string shown;
+  std::string e = fixoperationorder(list, shown);
+  layout += shown;
+  return evaluatetotyp(e, type);
+}
+
+// The SUB that a name means, or false (currentrecord then holds it).
+bool findsub(const std::string &name) {
+  for (int32 i : IdMatches(name)) {
+    (void)i;
+    if (tables.currentrecord.routinekind == 2) return true;
+  }
+  return false;
+}
+
+void compiletrap(Statement &s, const TrapKind &k) {
+  CompilerState &c = compiler;
+  const std::string &blank = c.elementseparator, &join = c.joinseparator;
+  int32 n = s.count;
+  if (n < 3 || elementat(s.upper, 3) != "(") compileerror("Expected (");
+  std::string layout = "ON" + blank + k.word + join + "(" + join;
+  if (n == 3) compileerror("Expected ...");
+
+  // The bracket's contents, up to the ")" that closes it.
+  std::string current, first;
+  bool comma = false;
+  int32 close = 0;
+  for (int32 i = 4, depth = 0; i <= n; i++) {
+    std::string e = elementat(s.cased, i);
+    if (e == "(") depth++;
+    if (e == ")") depth--;
+    if (depth == -1) {
+      close = i;
+      break;
+    }
+    if (k.twoarguments && e == "," && depth == 0) {
+      if (comma) compileerror("Expected )");
+      if (current.empty()) compileerror("Expected ... ,");
+      first = current;
+      current.clear();
+      comma = true;
+      continue;
+    }
+    current = current.empty() ? e : current + blank + e;
+  }
+  if (!close) compileerror("Expected )");
+  if (current.empty()) compileerror("Expected ... )");
+
+  std::string text = k.setup;
+  if (k.form == TRAP_TIMER) {
+    if (comma) {
+      text += argument(first, 32, layout) + ",";
+      layout += join + "," + blank;
+    } else {
+      text += "0,";
+    }
+    text += argument(current, DOUBLETYPE, layout) + ",";
+  } else if (k.form == TRAP_KEY) {
+    text += argument(current, DOUBLETYPE, layout) + ",";
+  } else {
+    text += argument(comma ? first : current, 32, layout) + ",";
+    if (comma) {
+      layout += join + "," + blank;
+      text += argument(current, 32, layout) + ",1,";
+    } else {
+      text += "0,0,";
+    }
+  }
+  layout += join + ")" + blank;
+
+  int32 i = close + 1;
+  if (i > n) compileerror("Expected GOSUB/sub-name");
+  std::string word = elementat(s.upper, i++);
+  std::string number = integertext(++(eventtrapcounters.*k.counter));
+  text += number + ",";
+
+  if (word == "GOSUB") {
+    if (i > n) compileerror("Expected linenumber/label");
+    std::string label = elementat(s.cased, i);
+    out(text + "0);");
+    std::string shown = labelreference(label, LABELSCOPE_MAIN, "Invalid label");
+    layout += "GOSUB" + blank + shown;
+    std::string prefix = k.prefix;
+    emit(k.jumpfile, "if(" + prefix + "event_id==" + number + ")goto LABEL_" + label + ";");
+    for (const std::string &line :
+         {"case " + number + ":", prefix + "event_occurred++;", prefix + "event_id=" + number + ";",
+          std::string("VXMAIN(NULL);"), std::string("event_return--;"), std::string("break;")})
+      emit(k.casefile, line);
+    appendlayout(s, layout);
+    return;
+  }
+
+  if (!findsub(word)) compileerror("Expected GOSUB/sub");
+  IdEntry sub = tables.currentrecord;
+  layout += bas::rtrim(sub.displayname);
+  std::string call = bas::rtrim(sub.runtimename) + "(";
+  if (sub.argcount > 1) compileerror("SUB requires more than one argument");
+  if (i > n) {
+    if (sub.argcount == 1) compileerror("Expected argument after SUB");
+    out(text + "0);");
+    call += ");";
+  } else {
+    if (sub.argcount == 0) compileerror("SUB has no arguments");
+    int32 t = sub.argtypes[0];
+    if ((t & 511) == 0 || (t & (ISARRAYREF | ISFLOAT | ISSTRING | ISBITALIGNED | ISUDTTYPE)))
+      compileerror("Only SUB arguments of integer-type allowed");
+    call += "(" + ctypename(t, "") + "*)&i64);";
+    layout += blank;
+    out(text + argument(elementrange(s.cased, i, n), 64, layout) + ");");
+  }
+  emit(k.casefile, "case " + number + ":");
+  emit(k.casefile, call);
+  emit(k.casefile, "break;");
+  appendlayout(s, layout);
+}
+
+}  // namespace
+
+// KEY ON, KEY OFF, KEY LIST and KEY n, text; false for another KEY statement.
+bool compilesoftkey(Statement &s) {
+  CompilerState &c = compiler;
+  const std::string &blank = c.elementseparator, &join = c.joinseparator;
+  int32 n = s.count;
+  if (n == 1) compileerror("Expected KEY ...");
+  static const struct {
+    const char *word, *call;
+  } bar[] = {{"OFF", "key_off();"}, {"ON", "key_on();"}, {"LIST", "key_list();"}};
+  for (const auto &b : bar) {
+    if (s.word(2) != b.word) continue;
+    if (n > 2) compileerror(std::string("Expected KEY ") + b.word + " only");
+    out(b.call);
+    appendlayout(s, "KEY" + blank + b.word);
+    return true;
+  }
+  int32 comma = 0;
+  for (int32 i = 2, depth = 0; i <= n; i++) {
+    std::string e = elementat(s.cased, i);
+    if (e == "(") depth++;
+    if (e == ")") depth--;
+    if (e == "," && depth == 0) {
+      comma = i;
+      break;
+    }
+  }
+  if (!comma) return false;
+  std::string layout = "KEY" + blank;
+  std::string key = argument(elementrange(s.cased, 2, comma - 1), 32, layout);
+  layout += join + "," + blank;
+  std::string text = argument(elementrange(s.cased, comma + 1, n), ISSTRING, layout);
+  out("key_assign(" + key + "," + text + ");");
+  appendlayout(s, layout);
+  return true;
+}
+
+void reseteventtraps() { eventtrapcounters = EventTrapCounters(); }
+
+bool compileontrap(Statement &s) {
+  for (const TrapKind &k : trapkinds) {
+    if (s.word(2) != k.word) continue;
+    compiletrap(s, k);
+    return true;
+  }
+  return false;
+}

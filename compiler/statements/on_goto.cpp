@@ -1,0 +1,89 @@
+// ON expression GOTO/GOSUB label, ...: the selector is kept in a static 32-bit
+// variable of the statement's own and compared with each label position in turn.
+#include "compiler/statements/statements_internal.h"
+#include "compiler/expr/expr.h"
+
+namespace {
+
+// The selector as 32-bit text. Values that a plain assignment would narrow
+// (floating, 64-bit and unsigned 32-bit) are rounded and range-checked first, so
+// that a negative one stays negative and one past the range matches no position.
+std::string selectortext(const std::string &text, int32 typ) {
+  int32 bits = typ & TYPESIZEMASK;
+  if ((typ & ISFLOAT) || bits > 32 || (bits == 32 && (typ & ISUNSIGNED))) {
+    return "vxr_on_selector(" + text + ")";
+  }
+  return text;
+}
+
+}  // namespace
+
+bool compileongoto(Statement &st) {
+  // ON ERROR and the event traps have rows of their own.
+  for (const char *trap : {"ERROR", "TIMER", "KEY", "STRIG"}) {
+    if (st.word(2) == trap) return false;
+  }
+  const std::string &ucaselist = st.upper, &list = st.cased;
+  int32 n = st.count;
+  const std::string &es = compiler.elementseparator;
+  const std::string expected = "Expected ON expression GOTO/GOSUB label,label,...";
+  if (n < 4) compileerror(expected);
+  std::string layout = "ON";
+  int32 i = n + 1;
+  for (int32 j = 2; j <= n; j++) {
+    std::string e = elementat(ucaselist, j);
+    if (e == "GOTO" || e == "GOSUB") {
+      i = j;
+      break;
+    }
+  }
+  if (i == 2 || i >= n) compileerror(expected);
+  std::string keyword = elementat(ucaselist, i);
+  bool gosub = keyword == "GOSUB";
+
+  std::string shown;
+  std::string selector = fixoperationorder(elementrange(list, 2, i - 1), shown);
+  layout += es + shown;
+  int32 typ = 0;
+  std::string text = evaluate(selector, typ);
+  if (typ & ISVARREF) text = referencevalue(text, typ, 0);
+  if (typ & ISSTRING) compileerror("Expected numeric expression");
+  layout += es + keyword;
+
+  std::string s = std::to_string(nextserial());
+  std::string var = "ongo_" + s;
+  emit(Fragment::Data, "static int32 " + var + "=0;");
+  emit(Fragment::Main, var + "=" + selectortext(text, typ) + ";");
+
+  int32 v = 1;
+  bool labelread = false;
+  for (int32 j = i + 1; j <= n; j++) {
+    std::string e = elementat(list, j);
+    if (e == ",") {
+      layout += compiler.joinseparator + ",";
+      if (j == n) compileerror("Trailing , invalid");
+      v++;
+      labelread = false;
+      continue;
+    }
+    if (labelread) compileerror("Expected ,");
+    std::string shown;
+    if (!checklabelname(e, shown)) compileerror("Invalid label!");
+    referencelabel(e, shown);
+    layout += es + shown;
+    std::string position = var + "==" + std::to_string(v);
+    if (gosub) {
+      emit(Fragment::Main, "if (" + position + "){");
+      emitgosubcall(e);
+      emit(Fragment::Main, "goto " + var + "_skip;");
+      emit(Fragment::Main, "}");
+    } else {
+      emit(Fragment::Main, "if (" + position + ") goto LABEL_" + e + ";");
+    }
+    labelread = true;
+  }
+  emit(Fragment::Main, "if (" + var + "<0) error(5);");
+  if (gosub) emit(Fragment::Main, var + "_skip:;");
+  appendlayout(st, layout);
+  return true;
+}

@@ -1,0 +1,128 @@
+// The USING part of PRINT, LPRINT and PRINT #: the format string is copied into a
+// variable of the statement's own, every item is formatted into tvxs, and the
+// collected text is printed once at the end, on the error path too.
+#include "compiler/statements/statements_internal.h"
+#include "compiler/expr/expr.h"
+
+namespace {
+
+// The runtime call that formats a number of type code typ.
+std::string usingnumbercall(int32 typ) {
+  int32 bits = typ & TYPESIZEMASK;
+  if (typ & ISFLOAT) {
+    if (bits == 32) return "print_using_single";
+    if (bits == 64) return "print_using_double";
+    return "print_using_float";
+  }
+  if ((typ & ISUNSIGNED) && bits == 64) return "print_using_uinteger64";
+  return "print_using_integer64";
+}
+
+}  // namespace
+
+void compileprintusing(PrintStatement &p, int32 first) {
+  const std::string &es = compiler.elementseparator, &js = compiler.joinseparator;
+  const std::string message =
+      p.tofile ? "Expected PRINT USING #filenumber, formatstring ; ..." : "Expected PRINT USING formatstring ; ...";
+  const std::string format = "print_using_format" + p.serial;
+  const std::string skippu = "if (new_error) goto skip_pu" + p.serial + ";";
+  p.layout += es + "USING";
+
+  // The format string runs to the first ";" at bracket depth 0.
+  std::string collected, formattext;
+  int32 semicolon = 0, depth = 0;
+  for (int32 i = first; i <= p.n; i++) {
+    std::string e = elementat(p.list, i);
+    if (e == "(") depth++;
+    if (e == ")") depth--;
+    if (depth == 0 && e == ",") compileerror(message);
+    if (depth == 0 && e == ";") {
+      semicolon = i;
+      break;
+    }
+    addelement(collected, e);
+  }
+  if (!semicolon || semicolon == p.n) compileerror(message);
+  {
+    std::string shown;
+    std::string e = fixoperationorder(collected, shown);
+    p.layout += es + shown + js + ";";
+    int32 typ = 0;
+    formattext = evaluate(e, typ);
+    if (typ & ISVARREF) formattext = referencevalue(formattext, typ, 0);
+    if (!(typ & ISSTRING)) compileerror(message);
+  }
+
+  emit(Fragment::Main, "tvxs=vxs_new(0,0);");
+  emit(Fragment::Main, "tmp_long=0;");
+  emit(Fragment::Data, (pass.currentsubname.empty() ? "static vxs *" : "vxs *") + format + ";");
+  emit(Fragment::Main, format + "=vxs_new(0,0); vxs_set(" + format + "," + formattext + ");");
+  emit(Fragment::Main, skippu);
+
+  const std::string call = "vxs_" + p.letter + "print";
+  std::string item, lastsep;
+  depth = 0;
+  for (int32 i = semicolon + 1; i <= p.n; i++) {
+    std::string e = elementat(p.list, i);
+    if (e == "(") depth++;
+    if (e == ")") depth--;
+    std::string sep;
+    bool last = false;
+    if (depth == 0 && (e == ";" || e == ",")) {
+      sep = e;
+    } else {
+      addelement(item, e);
+      if (i < p.n) continue;
+      last = true;
+    }
+    lastsep = sep;
+    if (item.empty()) compileerror("Expected expression");  // two separators in a row
+    std::string shown;
+    std::string list = fixoperationorder(item, shown);
+    p.layout += es + shown;
+    if (!last) p.layout += js + sep;
+    int32 typ = 0;
+    std::string text = evaluate(list, typ);
+    if (typ & ISVARREF) text = referencevalue(text, typ, 0);
+    if (typ & ISSTRING) {
+      if (text.compare(0, 9, "func_tab(") == 0 || text.compare(0, 9, "func_spc(") == 0) {
+        // TAB and SPC print what was collected, then themselves.
+        if (p.tofile) {
+          emit(Fragment::Main, "sub_file_print(tmp_fileno,tvxs,0,0,0);");
+          emit(Fragment::Main, "vxs_set(tvxs," + text + ");");
+          emit(Fragment::Main, skippu);
+          emit(Fragment::Main, "sub_file_print(tmp_fileno,tvxs,0,0,0);");
+        } else {
+          emit(Fragment::Main, call + "(tvxs,0);");
+          emit(Fragment::Main, "vxs_set(tvxs," + text + ");");
+          emit(Fragment::Main, skippu);
+          emit(Fragment::Main, p.letter.empty() ? "makefit(tvxs);" : "lprint_makefit(tvxs);");
+          emit(Fragment::Main, call + "(tvxs,0);");
+        }
+        emit(Fragment::Main, "tvxs->len=0;");
+      } else {
+        emit(Fragment::Main, "tmp_long=print_using(" + format + ",tmp_long,tvxs," + text + ");");
+      }
+    } else {
+      emit(Fragment::Main, "tmp_long=" + usingnumbercall(typ) + "(" + format + "," + text + ",tmp_long,tvxs);");
+    }
+    emit(Fragment::Main, skippu);
+    item.clear();
+  }
+
+  std::string lineend = (lastsep == ";" || lastsep == ",") ? "0" : "1";
+  std::string printcollected = p.tofile ? "sub_file_print(tmp_fileno,tvxs,0,0,0);" : call + "(tvxs,0);";
+  emit(Fragment::Main, "skip_pu" + p.serial + ":");
+  emit(Fragment::Main, "if (new_error){");
+  emit(Fragment::Main, "g_tmp_long=new_error; new_error=0; " + printcollected + " new_error=g_tmp_long;");
+  emit(Fragment::Main, "}else{");
+  emit(Fragment::Main,
+       p.tofile ? "sub_file_print(tmp_fileno,tvxs,0,0," + lineend + ");" : call + "(tvxs," + lineend + ");");
+  emit(Fragment::Main, "}");
+  emit(Fragment::Main, "vxs_free(tvxs);");
+  emit(Fragment::Main, "vxs_free(" + format + ");");
+  emit(Fragment::Main, "skip" + p.serial + ":");
+  emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
+  if (!p.letter.empty()) emit(Fragment::Main, "tab_LPRINT=0;");
+  if (p.tofile) emit(Fragment::Main, "tab_spc_cr_size=1;");
+}

@@ -1,0 +1,109 @@
+// The arguments of a statement-style call. A built-in statement may ask for a
+// whole array (-3) or any variable (-4), which it receives as a byte element of
+// their memory; every other argument goes by the routine's parameter type, by
+// reference or as a value (convertsubargument).
+#include "compiler/statements/procedures/proc_internal.h"
+#include "compiler/expr/expr.h"
+#include "compiler/state/state.h"
+#include "compiler/statements/procedures/procedures.h"
+#include <cctype>
+
+namespace {
+
+constexpr int32 ARRAYARGUMENT = -3;
+constexpr int32 VARIABLEARGUMENT = -4;
+
+// A bare name given where a built-in wants an array: the whole array it names.
+std::string wholearray(const std::string &a) {
+  CompilerState &c = compiler;
+  const std::string &sep = c.elementseparator;
+  if (elementcount(a) != 1) return a;
+  auto search = [&](const std::string &name) {
+    for (int32 i : IdMatches(name)) {
+      (void)i;
+      if (tables.currentrecord.arrayelementtype && !(tables.currentrecord.arrayelementtype & ISSTRING)) return true;
+    }
+    return false;
+  };
+  if (search(a)) return a + sep + "(" + sep + ")";
+  std::string bare = a;
+  if (!splitsymbol(bare).empty()) return a;
+  char first = char(std::toupper(uint8(a[0])));
+  int32 letter = first == '_' ? 27 : (first >= 'A' && first <= 'Z') ? first - 'A' + 1 : 0;
+  if (letter == 0) return a;
+  std::string named = a + pass.defaultsuffix[letter];
+  if (search(named)) return named + sep + "(" + sep + ")";
+  return a;
+}
+
+}  // namespace
+
+void proceduretrace(const std::string &line) { emit(Fragment::Trace, line); }
+
+bool subargument(SubCall &call, int32 i, bool leftout, SubLayout &layout, std::string &text) {
+  CompilerState &c = compiler;
+  ProcedureState &p = procedurestate;
+  IdEntry &routine = tables.calltargetid;
+  const std::string a = mainmodule.separgs[i];
+  int32 t = routine.argtypes[i - 1];
+  auto prepare = [&](const std::string &list) {
+    std::string shown;
+    std::string e = fixoperationorder(list, shown);
+    if (layout.showargument) layout.argument(shown);
+    return e;
+  };
+
+  if (t == ARRAYARGUMENT) {
+    if (leftout) compileerror("Expected array name");
+    text = evaluatetotyp(prepare(wholearray(a)), MEMORY_TOEND);
+    return true;
+  }
+  if (t == VARIABLEARGUMENT) {
+    if (p.fieldmode) return false;
+    if (leftout) compileerror("Expected variable name/array element");
+    std::string e = prepare(a);
+    if (call.firstword == "GET" || call.firstword == "PUT") {
+      int32 u = 0;
+      std::string ref = evaluate(e, u);
+      if ((u & ISSTRING) && !(u & ISFIXEDLENGTH)) {
+        std::string rest = call.text.substr(call.runtimename.size());
+        call.runtimename += "2";
+        call.text = call.runtimename + rest;
+        if (call.firstword == "GET") {
+          text = (u & ISVARREF) ? referencevalue(ref, u, 0) : ref;
+          return true;
+        }
+      }
+    }
+    text = evaluatetotyp(e, MEMORY_BLOCK);
+    return true;
+  }
+  bool painttile = call.runtimename == "sub_paint" && i == 3;
+  if (leftout) {
+    // A left-out PAINT colour picks the colour form of the two.
+    text = painttile ? "(uint32)0" : "NULL";
+    return true;
+  }
+  std::string e = prepare(a);
+  if (call.runtimename == "sub_paint" && i == 5) {
+    // PAINT's background must be a string; a number still builds and is refused
+    // when the statement runs, like every background of the colour form.
+    int32 u = 0;
+    evaluate(e, u);
+    if (!(u & ISSTRING)) {
+      text = "(vxs*)NULL";
+      return true;
+    }
+  }
+  bool bracketed = a.compare(0, 1 + c.elementseparator.size(), "(" + c.elementseparator) == 0;
+  if (painttile) {
+    // PAINT's third argument is a colour or a tile pattern string.
+    int32 u = 0;
+    evaluate(e, u);
+    if (u & ISSTRING) t = ISSTRING;
+  }
+  int32 typ = 0;
+  text = convertsubargument(routine, call.routine, i, t, e, bracketed, typ);
+  if (painttile) text = ((typ & ISSTRING) ? "(vxs*)" : "(uint32)") + text;
+  return true;
+}

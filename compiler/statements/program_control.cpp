@@ -1,0 +1,112 @@
+// The statements that jump or end the program: GOTO (and the bare line number
+// after IF ... THEN), RUN, END, SYSTEM, STOP and the place check of CLEAR.
+#include <cctype>
+#include "compiler/statements/statements_internal.h"
+#include "compiler/expr/expr.h"
+
+int32 runlinenumber = 1;
+
+namespace {
+
+std::string sep() { return compiler.elementseparator; }
+
+// A jump to a label of the routine being compiled; layout receives the label's
+// display form.
+std::string jumpto(std::string label, std::string &layout) {
+  if (!checklabelname(label, layout)) compileerror("Invalid label!");
+  referencelabel(label, layout);
+  return "goto LABEL_" + label + ";";
+}
+
+bool startsnumber(const std::string &element) {
+  return !element.empty() && (std::isdigit((unsigned char)element[0]) || element[0] == '.');
+}
+
+}  // namespace
+
+bool compilerun(Statement &s) {
+  bool inroutine = pass.currentsubnumber != 0;
+  if (s.count == 1) {
+    emit(Fragment::Main, "sub_run_init();");
+    emit(Fragment::Main, "sub_clear(NULL,NULL);");
+    emit(Fragment::Main, inroutine ? "VXMAIN(NULL);" : "goto S_0;");
+    appendlayout(s, "RUN");
+    return true;
+  }
+  std::string argument = elementrange(s.cased, 2, s.count);
+  if (s.count == 2 && elementat(s.cased, 2)[0] != '"') {
+    std::string label = elementat(s.cased, 2);
+    appendlayout(s, "RUN" + sep() + labelreference(label, LABELSCOPE_MAIN, "Invalid label!"));
+    emit(Fragment::Main, "sub_run_init();");
+    emit(Fragment::Main, "sub_clear(NULL,NULL);");
+    if (!inroutine) {
+      emit(Fragment::Main, "goto LABEL_" + label + ";");
+      return true;
+    }
+    std::string k = integertext(runlinenumber++);
+    emit(Fragment::RunLine, "if (run_from_line==" + k + "){run_from_line=0;goto LABEL_" + label + ";}");
+    emit(Fragment::Main, "run_from_line=" + k + ";");
+    emit(Fragment::Main, "VXMAIN(NULL);");
+    return true;
+  }
+  std::string shown;
+  std::string e = fixoperationorder(argument, shown);
+  std::string text = evaluatetotyp(e, ISSTRING);
+  emit(Fragment::Main, "sub_run(" + text + ");");
+  appendlayout(s, "RUN" + sep() + shown);
+  return true;
+}
+
+bool compilestop(Statement &s) {
+  if (s.count > 1) {
+    // The value is compiled only for its errors.
+    std::string shown;
+    std::string e = fixoperationorder(elementrange(s.cased, 2, s.count), shown);
+    evaluatetotyp(e, 64);
+    appendlayout(s, "STOP" + sep() + shown);
+  } else {
+    appendlayout(s, "STOP");
+  }
+  emit(Fragment::Main, "close_program=1;");
+  emit(Fragment::Main, "end();");
+  return true;
+}
+
+void resetprogramcontrol() { runlinenumber = 1; }
+
+bool compilegoto(Statement &s) {
+  std::string shown;
+  emit(Fragment::Main, jumpto(elementat(s.cased, 2), shown));
+  appendlayout(s, "GOTO" + sep() + shown);
+  return true;
+}
+
+bool compilelinenumberjump(Statement &s) {
+  if (!s.afterthen || !startsnumber(s.word(1))) return false;
+  std::string shown;
+  emit(Fragment::Main, jumpto(elementat(s.cased, 1), shown));
+  appendlayout(s, shown);
+  return true;
+}
+
+bool compileend(Statement &s) {
+  emitend();
+  appendlayout(s, "END");
+  return true;
+}
+
+bool compilesystem(Statement &s) {
+  emit(Fragment::Main, "close_program=1;");
+  emit(Fragment::Main, "end();");
+  appendlayout(s, "SYSTEM");
+  return true;
+}
+
+// Plain CLEAR; its other forms belong to the built-in statement call.
+bool compileclear(Statement &s) {
+  if (pass.currentsubnumber != 0) compileerror("CLEAR cannot be used inside a SUB/FUNCTION");
+  if (s.count != 1) return false;
+  emit(Fragment::Main, "sub_clear(0,0);");
+  appendlayout(s, "CLEAR");
+  return true;
+}

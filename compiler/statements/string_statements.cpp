@@ -1,0 +1,310 @@
+// The statements that assign into existing memory, compiled inline: the ASC
+// statement (one character code of a string), the MID$ statement (part of a
+// string), LSET and RSET (a string filled left- or right-aligned), SWAP (two
+// variables exchanged) and PALETTE USING (the palette from an INTEGER or LONG
+// array).
+#include <cstdlib>
+#include "compiler/statements/statements_internal.h"
+#include "compiler/decl/decl.h"
+#include "compiler/expr/expr.h"
+
+namespace {
+
+void out(const std::string &text) { emit(Fragment::Main, text); }
+
+int32 level(const std::string &e, int32 l) { return e == "(" ? l + 1 : e == ")" ? l - 1 : l; }
+
+void add(std::string &part, const std::string &element) {
+  part = part.empty() ? element : part + compiler.elementseparator + element;
+}
+
+// The string temporaries that the statement's expressions made are freed with it.
+void cleanup() {
+  if (statementstate.stringtempflag) out("vxs_cleanup(vxs_tmp_base,0);");
+}
+
+// The string variable or array element of an element list; message when it is none.
+std::string stringvariable(const std::string &fixed, const char *message) {
+  int32 t = 0;
+  evaluate(fixed, t);
+  if (!(t & ISVARREF) || !(t & ISSTRING)) compileerror(message);
+  return evaluatetotyp(fixed, ISSTRING);
+}
+
+}  // namespace
+
+void compileasc(Statement &s) {
+  CompilerState &c = compiler;
+  const std::string &sep = c.elementseparator, &join = c.joinseparator;
+  int32 n = s.count;
+  if (elementat(s.upper, 2) != "(") compileerror("Expected ( after ASC");
+  int32 part = 1, l = 0;
+  std::string text[4], variable, position;
+  for (int32 i = 3; i <= n; i++) {
+    std::string e = elementat(s.upper, i);
+    l = level(e, l);
+    if (l == -1 && (part == 1 || part == 2)) {
+      if (elementat(s.upper, i + 1) != "=") compileerror("Expected =");
+      variable = text[1];
+      position = part == 1 ? "1" : text[2];
+      part = 3;
+      i++;
+      continue;
+    }
+    if (e == "," && l == 0 && part == 1) {
+      part = 2;
+      continue;
+    }
+    add(text[part], elementat(s.cased, i));
+  }
+  if (part != 3 || text[3].empty() || variable.empty() || position.empty())
+    compileerror("Expected ASC ( ... , ... ) = ...");
+  std::string shown;
+  std::string fixed = fixoperationorder(variable, shown);
+  std::string layout = "ASC" + join + "(" + join + shown;
+  std::string v = stringvariable(fixed, "Expected ASC ( string-variable , ...");
+  out("tvxs=" + v + "; if (!new_error){");
+  std::string store = "if (tvxs->len){tvxs->chr[0]=tmp_long;}else{error(5);}";
+  std::string close = "}}";
+  if (position != "1") {
+    std::string p = fixoperationorder(position, shown);
+    layout += join + "," + sep + shown + join + ")" + sep + "=";
+    out("tmp_fileno=" + evaluatetotyp(p, 32) + "; if (!new_error){");
+    store = "if ((tmp_fileno>0)&&(tmp_fileno<=tvxs->len)){tvxs->chr[tmp_fileno-1]=tmp_long;}else{error(5);}";
+    close = "}}}";
+  } else {
+    if (text[2].empty()) layout += join + ")" + sep + "=";
+    else layout += join + "," + sep + "1" + join + ")" + sep + "=";
+  }
+  std::string value = fixoperationorder(text[3], shown);
+  layout += sep + shown;
+  out("tmp_long=" + evaluatetotyp(value, 32) + "; if (!new_error){");
+  out(store);
+  out(close);
+  cleanup();
+  appendlayout(s, layout);
+}
+
+void compilemid(Statement &s) {
+  CompilerState &c = compiler;
+  const std::string &sep = c.elementseparator, &join = c.joinseparator;
+  int32 n = s.count;
+  if (elementat(s.upper, 2) != "(") compileerror("Expected ( after MID$");
+  int32 part = 1, l = 0;
+  std::string text[5];
+  bool lengthgiven = false;
+  for (int32 i = 3; i <= n; i++) {
+    std::string e = elementat(s.upper, i);
+    l = level(e, l);
+    if (l == -1 && (part == 2 || part == 3)) {
+      if (elementat(s.upper, i + 1) != "=") compileerror("Expected = after )");
+      if (part == 3) {
+        if (text[3].empty()) compileerror("Omit , before ) if omitting length in MID$ statement");
+        lengthgiven = true;
+      }
+      part = 4;
+      i++;
+      continue;
+    }
+    if (e == "," && l == 0 && (part == 1 || part == 2)) {
+      part++;
+      continue;
+    }
+    add(text[part], elementat(s.cased, i));
+  }
+  if (part != 4 || text[4].empty()) compileerror("Expected MID$(...)=...");
+  if (text[1].empty() || text[2].empty()) compileerror("Syntax error");
+  std::string shown;
+  std::string fixed = fixoperationorder(text[1], shown);
+  std::string layout = "MID$" + join + "(" + join + shown;
+  std::string v = stringvariable(fixed, "MID$ expects a string variable/array-element as its first argument");
+  std::string start = fixoperationorder(text[2], shown);
+  layout += join + "," + sep + shown;
+  start = evaluatetotyp(start, 32);
+  std::string sourcelayout;
+  std::string source = fixoperationorder(text[4], sourcelayout);
+  source = evaluatetotyp(source, ISSTRING);
+  if (lengthgiven) {
+    std::string length = fixoperationorder(text[3], shown);
+    layout += join + "," + sep + shown;
+    out("sub_mid(" + v + "," + start + "," + evaluatetotyp(length, 32) + "," + source + ",1);");
+  } else {
+    out("sub_mid(" + v + "," + start + ",0," + source + ",0);");
+  }
+  layout += join + ")" + sep + "=" + sep + sourcelayout;
+  cleanup();
+  appendlayout(s, layout);
+}
+
+void compilelsetrset(Statement &s) {
+  CompilerState &c = compiler;
+  const std::string &sep = c.elementseparator;
+  int32 n = s.count;
+  if (n == 1) compileerror("Expected " + s.word(1) + " ...");
+  int32 part = 1, l = 0;
+  std::string text[3];
+  for (int32 i = 2; i <= n; i++) {
+    std::string e = elementat(s.upper, i);
+    l = level(e, l);
+    if (e == "=" && l == 0 && part == 1) {
+      part = 2;
+      continue;
+    }
+    add(text[part], elementat(s.cased, i));
+  }
+  if (part != 2 || text[1].empty() || text[2].empty()) compileerror("Expected LSET/RSET stringvariable=string");
+  std::string shown;
+  std::string fixed = fixoperationorder(text[1], shown);
+  std::string layout = s.word(1) + sep + shown + sep + "=";
+  std::string destination =
+      stringvariable(fixed, "LSET/RSET expects a string variable/array-element as its first argument");
+  std::string source = fixoperationorder(text[2], shown);
+  layout += sep + shown;
+  source = evaluatetotyp(source, ISSTRING);
+  out((s.word(1) == "LSET" ? "sub_lset(" : "sub_rset(") + destination + "," + source + ");");
+  cleanup();
+  appendlayout(s, layout);
+}
+
+namespace {
+
+// A user-type reference: identifier, user type, element and byte-offset text.
+struct UdtReference {
+  int32 id = 0, type = 0, element = 0;
+  std::string offset;
+};
+
+UdtReference splitreference(const std::string &ref) {
+  const char sep = compiler.referenceseparator[0];
+  UdtReference u;
+  std::string parts[4];
+  size_t from = 0;
+  for (int32 k = 0; k < 3; k++) {
+    size_t p = ref.find(sep, from);
+    if (p == std::string::npos) p = ref.size();
+    parts[k] = ref.substr(from, p - from);
+    from = p < ref.size() ? p + 1 : p;
+  }
+  parts[3] = ref.substr(from);
+  u.id = std::atoi(parts[0].c_str());
+  u.type = std::atoi(parts[1].c_str());
+  u.element = std::atoi(parts[2].c_str());
+  u.offset = parts[3];
+  return u;
+}
+
+bool wholeudt(const std::string &ref, int32 t) { return (t & ISUDTTYPE) && splitreference(ref).element == 0; }
+
+// The address of the user-type data that a reference names.
+std::string udtaddress(const UdtReference &u) {
+  getid(u.id);
+  const IdEntry &r = tables.currentrecord;
+  std::string base = "UDT_" + bas::rtrim(r.lookupname);
+  if (r.vartype == 0) base = arraydata("ARRAY_" + base);
+  return "(((char*)" + scopeprefix() + base + ")+(" + u.offset + "))";
+}
+
+}  // namespace
+
+void compileswap(Statement &s) {
+  CompilerState &c = compiler;
+  const std::string &sep = c.elementseparator, &join = c.joinseparator;
+  int32 n = s.count;
+  const char *syntax = "Expected SWAP ... , ...";
+  if (n < 4) compileerror(syntax);
+  int32 part = 1, l = 0;
+  std::string text[3];
+  for (int32 i = 2; i <= n; i++) {
+    std::string e = elementat(s.upper, i);
+    l = level(e, l);
+    if (e == "," && l == 0) {
+      if (part == 2) compileerror(syntax);
+      part = 2;
+      continue;
+    }
+    add(text[part], elementat(s.cased, i));
+  }
+  if (text[1].empty() || text[2].empty()) compileerror(syntax);
+  int32 t1 = 0, t2 = 0;
+  std::string layout1, layout2;
+  std::string e1 = fixoperationorder(text[1], layout1);
+  std::string e2 = fixoperationorder(text[2], layout2);
+  std::string r1 = evaluate(e1, t1), r2 = evaluate(e2, t2);
+  if (!(t1 & ISVARREF) || !(t2 & ISVARREF)) compileerror("Expected variable");
+  appendlayout(s, "SWAP" + sep + layout1 + join + "," + sep + layout2);
+
+  if (t1 & ISSTRING) {
+    if (!(t2 & ISSTRING)) compileerror("Type mismatch");
+    std::string a = referencevalue(r1, t1, 0);
+    std::string b = referencevalue(r2, t2, 0);
+    out("swap_string(" + a + "," + b + ");");
+    cleanup();
+    return;
+  }
+  if (wholeudt(r1, t1)) {
+    UdtReference u1 = splitreference(r1), u2 = splitreference(r2);
+    if (!(t2 & ISUDTTYPE) || u2.type != u1.type || u2.element != 0)
+      compileerror("Expected SWAP with similar user defined type");
+    std::string a = udtaddress(u1), b = udtaddress(u2);
+    // Whole bytes, as the variables are allocated: a type that ends in bit
+    // elements has its last byte swapped too.
+    int32 size = (tables.udtbits[u1.type] + 7) / 8;
+    std::string call;
+    switch (size) {
+      case 1: call = "swap_8("; break;
+      case 2: call = "swap_16("; break;
+      case 4: call = "swap_32("; break;
+      case 8: call = "swap_64("; break;
+    }
+    if (call.empty()) out("swap_block(" + b + "," + a + "," + integertext(size) + ");");
+    else out(call + b + "," + a + ");");
+    cleanup();
+    return;
+  }
+  // A whole user-type value only swaps with its own kind.
+  if (wholeudt(r2, t2)) compileerror("Type mismatch");
+  // An element whose own type is a user type has no plain size.
+  for (const auto &[r, t] : {std::make_pair(&r1, t1), std::make_pair(&r2, t2)}) {
+    if (!(t & ISUDTTYPE)) continue;
+    int32 e = splitreference(*r).element;
+    if (e > 0 && (tables.udtelementtype[e] & ISUDTTYPE)) compileerror("Expected SWAP with similar user defined type");
+  }
+  const int32 drop = ISPOINTER | ISINCONVENTIONALMEMORY | ISARRAYREF | ISUNSIGNED | ISUDTTYPE;
+  if ((t1 & ~drop) != (t2 & ~drop)) compileerror("Type mismatch");
+  if (t1 & ISBITALIGNED) compileerror("Cannot SWAP bit-length variables");
+  int32 bits = t1 & 511;
+  std::string size = bits >= 65 ? "longdouble" : integertext(bits);
+  std::string a = referencevalue(r1, t1, 0);
+  std::string b = referencevalue(r2, t2, 0);
+  out("swap_" + size + "(&" + a + ",&" + b + ");");
+  cleanup();
+}
+
+void compilepaletteusing(Statement &s) {
+  CompilerState &c = compiler;
+  const std::string &sep = c.elementseparator;
+  int32 n = s.count;
+  std::string layout = "PALETTE" + sep + "USING" + sep;
+  const char *expected = "Expected PALETTE USING array-name";
+  if (n < 3) compileerror(expected);
+  std::string name = elementat(s.cased, 3);
+  if (!findarrayid(name)) compileerror(expected);
+  int32 t = tables.currentrecord.arrayelementtype;
+  int32 bits = t & 511;
+  if ((t & (ISUNSIGNED | ISFLOAT | ISSTRING | ISBITALIGNED | ISUDTTYPE | ISOFFSETTYPE)) || (bits != 16 && bits != 32))
+    compileerror("Array must be of type INTEGER or LONG");
+  std::string expression;
+  if (n == 3) {
+    expression = name + sep + "(" + sep + ")";
+  } else {
+    if (elementat(s.upper, 4) != "(" || elementat(s.upper, n) != ")")
+      compileerror("Expected PALETTE USING array-name(...)");
+    expression = elementrange(s.cased, 3, n);
+  }
+  std::string shown;
+  std::string fixed = fixoperationorder(expression, shown);
+  layout += shown;
+  out("sub_paletteusing(" + evaluatetotyp(fixed, MEMORY_TOEND) + "," + integertext(bits) + ");");
+  cleanup();
+  appendlayout(s, layout);
+}

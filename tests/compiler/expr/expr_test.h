@@ -1,0 +1,54 @@
+// Test helpers for the expression compiler: element lists written with blanks between
+// the elements ("¬" for the negation token), a fresh compile start, and declarations.
+#pragma once
+#include <string>
+#include <gtest/gtest.h>
+#include "compiler/expr/expr.h"
+#include "compiler/source/compile_start.h"
+
+inline std::string replaceall(std::string s, const std::string &a, const std::string &b) {
+  for (size_t p = 0; (p = s.find(a, p)) != std::string::npos; p += b.size()) s.replace(p, a.size(), b);
+  return s;
+}
+
+// "a + ¬ b" -> the element list a, +, CHR$(241), b.
+inline std::string elements(const std::string &notation) {
+  std::string s = replaceall(notation, "\xc2\xac", "\xf1");
+  return replaceall(s, " ", compiler.elementseparator);
+}
+
+// An element list written back in the test notation.
+inline std::string notation(const std::string &list) {
+  std::string s = replaceall(list, compiler.elementseparator, " ");
+  return replaceall(s, "\xf1", "\xc2\xac");
+}
+
+// A layout text as the reformatted line shows it.
+inline std::string shown(const std::string &layout) {
+  std::string s = replaceall(layout, compiler.elementseparator, " ");
+  return replaceall(s, compiler.joinseparator, "");
+}
+
+inline void startexpr() {
+  startcompile();
+  exprstate = ExprState();
+  compiler.compileerrorflag = 0;
+}
+
+// Registers a scalar variable or an array (elementtype != 0) and returns its index.
+inline int32 declare(const std::string &name, int32 vartype, int32 elementtype = 0, int16 dims = 1, int32 bytesize = 0,
+                     const std::string &suffix = "") {
+  resetid();
+  tables.currentrecord.lookupname = bas::ucase(name);
+  tables.currentrecord.displayname = name;
+  tables.currentrecord.vartype = vartype;
+  tables.currentrecord.arrayelementtype = elementtype;
+  tables.currentrecord.bytesize = bytesize;
+  tables.currentrecord.optionalsuffix = suffix;
+  if (elementtype) {
+    tables.currentrecord.arraydims = dims;
+    tables.currentrecord.runtimename = "__ARRAY_" + bas::ucase(name);
+  }
+  registerid();
+  return tables.currentrecordindex;
+}

@@ -1,0 +1,339 @@
+// The main pass on the console road, in process: the generated files of small
+// programs, statement framing, $CHECKING, labels and line numbers, DATA, the
+// statement split with the single-line IF, and compile errors with their lines.
+#include "main_test.h"
+
+TEST_F(MainPassTest, GeneratedFilesOfOnePrint) {
+  ASSERT_EQ(compile("PRINT \"Hello\"\r\n"), "");
+  std::vector<std::string> main = generated("main.txt");
+  ASSERT_GE(main.size(), 5u);
+  EXPECT_EQ(main[0], "if (return_dispatch_entry) goto RETURN_DISPATCH;");
+  EXPECT_EQ(main[1], "S_0:;");
+  EXPECT_EQ(main[2], "do{");
+  EXPECT_EQ(main[main.size() - 5], "if(!vxevent)break;evnt(1);}while(r);");
+  EXPECT_EQ(std::vector<std::string>(main.end() - 4, main.end()),
+            (std::vector<std::string>{"sub_end();", "return NULL;", "#include \"ret0.txt\"", "}"}));
+  EXPECT_EQ(generated("ret0.txt"),
+            (std::vector<std::string>{"RETURN_DISPATCH:;", "if (next_return_point){", "next_return_point--;",
+                                      "switch(return_point[next_return_point]){", "case 0:", "return NULL;", "break;",
+                                      "}", "}", "if(event_return)return NULL;", "error(3);", "switch(return_site){",
+                                      "}", "return NULL;"}));
+  EXPECT_EQ(generated("maindata.txt")[0], "int32 return_site;");
+  EXPECT_EQ(generated("mainerr.txt"),
+            (std::vector<std::string>{"if (error_occurred){ error_occurred=0;", "exit(99);", "}"}));
+  std::vector<std::string> global = generated("global.txt");
+  ASSERT_GE(global.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(global.end() - 2, global.end()),
+            (std::vector<std::string>{"ptrszint data_size=0;", "uint8 *data=(uint8*)calloc(1,1);"}));
+  for (const char *name :
+       {"maindata.txt", "mainfree.txt", "regsf.txt", "runline.txt", "chain.txt", "inpchain.txt", "ontimer.txt",
+        "ontimerj.txt", "onkey.txt", "onkeyj.txt", "onstrig.txt", "onstrigj.txt", "clear.txt", "data.bin"}) {
+    struct stat st;
+    EXPECT_EQ(stat(("internal/temp/" + std::string(name)).c_str(), &st), 0) << name;
+  }
+  EXPECT_EQ(read_file("internal/temp/data.bin"), "");
+  EXPECT_TRUE(compilerfileisopen(INSTANCELOCKFILENO));
+  EXPECT_FALSE(fragmentisopen(Fragment::Main));
+  EXPECT_EQ(new_error, 0);
+}
+
+TEST_F(MainPassTest, EveryStatementOfALineIsFramedWithItsLine) {
+  ASSERT_EQ(compile("\r\n\r\na = 1: PRINT a\r\n"), "");
+  std::vector<std::string> main = generated("main.txt");
+  int32 frames = 0, ends = 0;
+  for (const std::string &l : main) {
+    frames += l == "do{";
+    ends += l == "if(!vxevent)break;evnt(3);}while(r);";
+  }
+  EXPECT_EQ(frames, 2);
+  EXPECT_EQ(ends, 2);
+  // The program's scalar is reset by CLEAR.
+  std::vector<std::string> clear = generated("clear.txt");
+  ASSERT_EQ(clear.size(), 1u);
+  EXPECT_EQ(clear[0].substr(0, 1), "*");
+  EXPECT_EQ(clear[0].substr(clear[0].size() - 3), "=0;");
+}
+
+TEST_F(MainPassTest, CheckingOffWritesNoEventChecks) {
+  ASSERT_EQ(compile("10 a = 1\r\n$checking:off\r\n20 a = 2\r\nb = 3\r\n$CHECKING:ON\r\nc = 4\r\n"), "");
+  std::string main = read_file("internal/temp/main.txt");
+  EXPECT_NE(main.find("LABEL_10:;\r\nlast_line=10;\r\nif(vxevent){evnt(1);r=0;}\r\ndo{"), std::string::npos) << main;
+  EXPECT_NE(main.find("LABEL_20:;\r\nlast_line=20;\r\n*"), std::string::npos) << main;
+  EXPECT_EQ(main.find("evnt(3)"), std::string::npos);
+  EXPECT_EQ(main.find("evnt(4)"), std::string::npos);
+  EXPECT_NE(main.find("if(!vxevent)break;evnt(6);}while(r);"), std::string::npos);
+  size_t off = main.find("LABEL_20"), on = main.find("evnt(6)");
+  std::string between = main.substr(off, on - off);
+  EXPECT_EQ(between.find("do{"), between.rfind("do{")) << "only line 6 is framed";
+}
+
+TEST_F(MainPassTest, LabelErrorsAtTheirLines) {
+  struct Case {
+    const char *program;
+    const char *message;
+    int32 line;
+  } cases[] = {
+      {"PRINT 1\r\nGOTO 20\r\nPRINT 2\r\n", "Label not defined", 2},
+      {"10 PRINT 1\r\n20 PRINT 2\r\n10 PRINT 3\r\n", "Duplicate label", 3},
+      {"GOTO 30\r\nx = 1\r\n30 PRINT x\r\n", "", 0},
+      {"start: x = 1\r\nGOTO start\r\nstart: x = 2\r\n", "Duplicate label", 3},
+      // A label with a period is found again by its display text.
+      {"pic.x: DATA 1\r\nRESTORE pic.x\r\nRESTORE Pic.X\r\n", "", 0},
+      {"pic.x: x = 1\r\nGOTO pic.x\r\npic.x: x = 2\r\n", "Duplicate label", 3},
+      {"pic.x: DATA 1\r\nRESTORE pic.x\r\nSUB s\r\npic.x: x = 1\r\nEND SUB\r\n", "Ambiguous DATA label", 2},
+      {"x\r\n", "Syntax error", 1},
+      {"x =\r\n", "Expected ... = expression", 1},
+      {"LET\r\n", "Syntax error", 1},
+      {"a = 1 THEN b = 2\r\n", "THEN without IF", 1},
+      {"IF a GOTO\r\n", "Expected IF expression GOTO label", 1},
+      {"ELSEIF a\r\n", "Expected ... THEN", 1},
+      {"ELSEIF a b c\r\n", "Expected THEN", 1},
+      {"x = 1\r\nPRINT \"a\".b\r\n", "Invalid '.'", 2},
+      {"x = 1\r\nTYPE t\r\na AS LONG\r\n", "TYPE without END TYPE", 2},
+      {"x = 1\r\nDECLARE LIBRARY\r\nSUB f\r\n", "DECLARE LIBRARY without END DECLARE", 2},
+      {"DECLARE DYNAMIC LIBRARY \"zelvdyn\"\r\n", "DECLARE LIBRARY without END DECLARE", 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(blanks(c.program));
+    write_file("libzelvdyn.so", "");  // the dynamic library, in the working folder
+    EXPECT_EQ(compile(c.program), c.message);
+    if (*c.message) {
+      EXPECT_EQ(pass.sourceline, c.line);
+    }
+    fresh();
+  }
+}
+
+TEST_F(MainPassTest, DeclarationsAreNotFramed) {
+  ASSERT_EQ(compile("TYPE t\r\na AS LONG\r\nEND TYPE\r\nCONST k = 1\r\nDEFINT I\r\nDATA 1\r\n"), "");
+  std::string main = read_file("internal/temp/main.txt");
+  EXPECT_EQ(main.find("do{"), std::string::npos) << main;
+  EXPECT_EQ(main.find("evnt("), std::string::npos) << main;
+}
+
+TEST_F(MainPassTest, LabelsAndJumps) {
+  ASSERT_EQ(compile("GOTO 100\r\nstart: PRINT 1\r\n100 finish: GOTO start\r\n"), "");
+  std::string main = read_file("internal/temp/main.txt");
+  EXPECT_NE(main.find("goto LABEL_100;"), std::string::npos);
+  EXPECT_NE(main.find("LABEL_START:;\r\nif(vxevent){evnt(2);r=0;}\r\ndo{"), std::string::npos) << main;
+  // A line number and a name label on one line: both labels, one last_line.
+  EXPECT_NE(main.find("LABEL_100:;\r\nlast_line=100;\r\nif(vxevent){evnt(3);r=0;}\r\nLABEL_FINISH:;\r\n"
+                      "if(vxevent){evnt(3);r=0;}\r\ndo{\r\ngoto LABEL_START;"),
+            std::string::npos)
+      << main;
+}
+
+TEST_F(MainPassTest, DataBytesAndTheirBlock) {
+  ASSERT_EQ(compile("DATA 1,\"a b\"\r\nDATA 3\r\n"), "");
+  EXPECT_EQ(read_file("internal/temp/data.bin"), std::string("1,\"a b\",3,\0", 11));
+  std::vector<std::string> global = generated("global.txt");
+  std::vector<std::string> want = {"ptrszint data_size=10;", "extern \"C\"{",
+                                   "extern char *_binary____temp_data_bin_start;", "}",
+                                   "uint8 *data=(uint8*)&_binary____temp_data_bin_start;"};
+  ASSERT_GE(global.size(), want.size());
+  EXPECT_EQ(std::vector<std::string>(global.end() - 5, global.end()), want);
+  // DATA writes no statement text.
+  EXPECT_EQ(read_file("internal/temp/main.txt").find("do{"), std::string::npos);
+}
+
+TEST_F(MainPassTest, DataBlockOfOtherInstancesAndTags) {
+  mainmodule.ostag = "WIN";
+  mainmodule.instancenumbertext = "3";
+  ASSERT_EQ(compile("DATA 1\r\n"), "");
+  std::vector<std::string> global = generated("global.txt");
+  ASSERT_GE(global.size(), 4u);
+  EXPECT_EQ(global[global.size() - 3], "extern char *binary_____temp3__data_bin_start;");
+  EXPECT_EQ(global.back(), "uint8 *data=(uint8*)&binary_____temp3__data_bin_start;");
+  fresh();
+  mainmodule.datainline = 1;
+  mainmodule.bytetext.resize(256);
+  for (int n = 0; n < 256; n++) mainmodule.bytetext[n] = std::to_string(n) + ",";
+  ASSERT_EQ(compile("DATA A\r\n"), "");
+  global = generated("global.txt");
+  ASSERT_GE(global.size(), 2u);
+  EXPECT_EQ(global[global.size() - 2], "uint8 inline_data[]={65,44,0};");
+  EXPECT_EQ(global.back(), "uint8 *data=&inline_data[0];");
+}
+
+TEST_F(MainPassTest, StatementSplit) {
+  startpass();
+  struct Case {
+    const char *line, *statements;
+  } cases[] = {
+      {"IF a THEN b ELSE c", "IF a THEN|b|ELSE|c|END IF"},
+      {"IF a THEN IF b THEN x ELSE y ELSE z", "IF a THEN|IF b THEN|x|ELSE|y|END IF|ELSE|z|END IF"},
+      {"IF a THEN x ELSE IF b THEN y ELSE z", "IF a THEN|x|ELSE|IF b THEN|y|ELSE|z|END IF|END IF"},
+      {"IF x GOTO 100", "IF x GOTO|GOTO 100|END IF"},
+      {"IF x THEN", "IF x THEN"},
+      {"a = 1: : b = 2", "a = 1|b = 2"},
+      {"ELSE x = 1", "ELSE|x = 1"},
+      {"ELSEIF a THEN b", "ELSEIF a THEN|b"},
+      {"CASE ELSE", "CASE C-EL"},
+      {"MYCASE ELSE", "MYCASE|ELSE|"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(split(c.line), c.statements);
+  }
+}
+
+TEST_F(MainPassTest, LayoutOfALine) {
+  startpass();
+  struct Case {
+    const char *line, *layout;
+  } cases[] = {
+      {":", ":"},
+      {"a=1::b=2", "a = 1:: b = 2"},
+      {"let  c=3 ' note", "LET c = 3 ' note"},
+      {"data 1, \"x y\"", "DATA 1,\"x y\""},
+      {"print#1, 5;a$", "PRINT #1, 5; a$"},
+      {"?#1,5", "PRINT #1, 5"},
+      {"close#1", "CLOSE #1"},
+      {"write#2,a", "WRITE #2, a"},
+      // Single-line IFs inside single-line IFs close without a written END IF.
+      {"if a then b=1 else if c then b=2", "IF a THEN b = 1 ELSE IF c THEN b = 2"},
+      {"if a then if c then b=1 else b=2", "IF a THEN IF c THEN b = 1 ELSE b = 2"},
+      {"if a then b=1 else if c then b=2 else if d then b=3 else b=4",
+       "IF a THEN b = 1 ELSE IF c THEN b = 2 ELSE IF d THEN b = 3 ELSE b = 4"},
+      {"  d  =  ", "d  ="},  // an error line is sent back as written
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.line);
+    compileerrorof([&] { mainpassprocessline(c.line); });
+    if (compiler.compileerrorflag) {
+      compiler.compileerrorflag = 0;
+      EXPECT_EQ(compiler.linelayoutvalid, 1);
+      EXPECT_EQ(mainpass.originalline, c.layout);
+      continue;
+    }
+    EXPECT_EQ(bas::rtrim(blanks(compiler.linelayout)), c.layout);
+    EXPECT_EQ(editorexchange.pendingrequest, std::string(1, '\3'));
+  }
+}
+
+TEST_F(MainPassTest, IncludedLinesKeepTheIncludingLine) {
+  write_file("inc.bi", "i = 1\r\ni = 2\r\ni = \r\n");
+  EXPECT_EQ(compile("a = 1\r\n'$INCLUDE:'inc.bi'\r\nb = 2\r\n"), "Expected ... = expression");
+  EXPECT_EQ(pass.sourceline, 2);
+  EXPECT_EQ(pass.includecontext, " in line 3 of inc.bi included");
+  fresh();
+  write_file("inc.bi", "i = 1\r\n");
+  EXPECT_EQ(compile("a = 1\r\n'$INCLUDE:'inc.bi'\r\nb = 2\r\n"), "");
+  EXPECT_NE(read_file("internal/temp/main.txt").find("evnt(2);}while(r);\r\ndo{"), std::string::npos);
+}
+
+TEST_F(MainPassTest, FurtherPassesHaveALimit) {
+  tables.passes = 0;
+  for (int i = 0; i < MAXPASSES; i++) countfurtherpass();
+  EXPECT_THROW(countfurtherpass(), InternalCompilerError);
+}
+
+TEST_F(MainPassTest, OpenBlocksAndRoutinesAtTheEnd) {
+  startpass();
+  pass.blocklevel = 2;
+  pass.blocktype[2] = 12;
+  pass.blockline[2] = 7;
+  EXPECT_EQ(compileerrorof([] { endofpass(); }), "SELECT CASE without END SELECT");
+  EXPECT_EQ(pass.sourceline, 7);
+  pass.blocktype[2] = 4;
+  EXPECT_EQ(compileerrorof([] { endofpass(); }), "DO without LOOP");
+  pass.blocklevel = 0;
+  pass.currentsubname = "S";
+  EXPECT_EQ(compileerrorof([] { endofpass(); }), "SUB/FUNCTION without END SUB/FUNCTION");
+  EXPECT_EQ(pass.sourceline, 0);
+}
+
+TEST_F(MainPassTest, LabelCheckOfRestoreAndMainModuleReferences) {
+  startpass();
+  // A label of the main module and one of routine 1 with the same name.
+  auto add = [](const std::string &name, int32 scope, int32 state) {
+    int32 i = newlabel();
+    HashInsert(name, HASHFLAG_LABEL, i);
+    LabelEntry &e = labeltable.entries[i];
+    e.labeltext = name;
+    e.labelscope = scope;
+    e.labelstate = (uint8)state;
+    e.dataoffset = 5;
+    return i;
+  };
+  int32 a = add("10", 0, 1);
+  labeltable.entries[a].restoreflag = 1;
+  EXPECT_TRUE(labelcheck());
+  closefragment(Fragment::Global);
+  std::vector<std::string> global = generated("global.txt");
+  ASSERT_FALSE(global.empty());
+  EXPECT_EQ(global.back(), "ptrszint data_at_LABEL_10=5;");
+
+  add("10", 1, 1);
+  labeltable.entries[a].firstuseline = 4;
+  EXPECT_EQ(compileerrorof([] { labelcheck(); }), "Ambiguous DATA label");
+  EXPECT_EQ(pass.sourceline, 4);
+  labeltable.entries[a].restoreflag = 0;
+  labeltable.entries[a].refsubnumber = 1;  // a RUN 10 made inside routine 1
+  EXPECT_EQ(compileerrorof([] { labelcheck(); }), "Common label within a SUB/FUNCTION");
+
+  // A name compiled as a SUB call and never defined as a label asks for one
+  // further pass, then is an error.
+  labeltable.count = 0;
+  int32 b = add("MYSUB", 0, 0);
+  labeltable.entries[b].firstuseline = 9;
+  pass.ambiguouslabels = "\rMYSUB\r";
+  tables.resolvedlabels = "\r";
+  EXPECT_FALSE(labelcheck());
+  EXPECT_EQ(tables.resolvedlabels, "\rMYSUB\r");
+  EXPECT_EQ(compileerrorof([] { labelcheck(); }), "Label not defined");
+  EXPECT_EQ(pass.sourceline, 9);
+}
+
+TEST_F(MainPassTest, ExecutableNameInUseTakesTheNextNumber) {
+  write_file("held", "");
+  ASSERT_TRUE(compilerfileopenlocked(5, "held"));
+  EXPECT_EQ(freeoutputname("held", ""), "held(2)");
+  ASSERT_TRUE(compilerfileopenlocked(6, "held(2)"));
+  EXPECT_EQ(freeoutputname("held", ""), "held(3)");
+  EXPECT_EQ(new_error, 0);
+}
+
+// The prompts of INPUT and LINE INPUT, and INPUT # from a file number in an array
+// element, are shown by the program input/input_prompts.
+TEST_F(MainPassTest, KeyboardAndFileInput) {
+  struct Case {
+    const char *statement;
+    std::vector<std::string> lines;  // generated lines that must appear, in order
+  } cases[] = {
+      // A window close while INPUT waits also ends the program in the runtime.
+      {"INPUT a$", {"vxs_input(1,1);", "if (stop_program) end();", "vxs_cleanup(vxs_tmp_base,0);"}},
+      {"DIM c AS _BIT: INPUT c", {"vxs_input_variabletypes[1]=", "vxs_input(1,1);"}},
+      {"INPUT #1, a$, b", {"sub_file_input_string(tmp_fileno,", "revert_input_check();"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.statement);
+    ASSERT_EQ(compile(std::string(c.statement) + "\r\n"), "");
+    expectinorder(c.lines);
+    fresh();
+  }
+  expecterrors({
+      {"LINE INPUT a$, b$", "Too many variables"},
+      {"LINE INPUT x", "Expected string variable"},
+      {"INPUT #1", "Expected # ... , ..."},
+      {"INPUT #1,", "Expected , ..."},
+      {"LINE INPUT #1, x", "Expected string-variable"},
+      {"LINE INPUT #1, a$, b$", "Too many variables"},
+      {"INPUT", "INPUT STATEMENT: SYNTAX ERROR! (NO VARIABLES LISTED FOR INPUT)"},
+      {"INPUT \"p\" a", "INPUT STATEMENT: SYNTAX ERROR!"},
+      {"INPUT 1", "Expected variable"},
+      {"DIM b(3) AS _BIT: INPUT b(1)", "INPUT cannot handle BIT array elements yet"},
+  });
+}
+
+TEST_F(MainPassTest, ResolvedLabelsSurviveAFurtherPassButNotANewCompile) {
+  startpass();
+  tables.resolvedlabels = "\rNAME\r";
+  pass.ambiguouslabels = "\rNAME\r";
+  ASSERT_TRUE(compilestart());
+  mainpassstart();
+  EXPECT_EQ(tables.resolvedlabels, "\rNAME\r");
+  EXPECT_EQ(pass.ambiguouslabels, "\r");
+  compilereset();
+  EXPECT_EQ(tables.resolvedlabels, "\r");
+}

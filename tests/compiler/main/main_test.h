@@ -1,0 +1,189 @@
+// Shared set-up of the main-module tests: a fresh installation folder (internal/c,
+// internal/temp) as the working folder, fresh compiler state and tables.
+#pragma once
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "compiler/main/main.h"
+#include "compiler/source/source.h"
+#include "compiler/source/compile_start.h"
+#include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
+
+class MainTest : public ::testing::Test {
+ protected:
+  ScratchFolder scratch;
+  std::string dir;
+  void SetUp() override {
+    ASSERT_TRUE(scratch.enter("main"));
+    dir = scratch.path();
+    mkdir("internal", 0777);
+    mkdir("internal/c", 0777);
+    mkdir("internal/temp", 0777);
+    strings_init();
+    new_error = 0;
+    compiler = CompilerState();
+    tables = CompileTables();
+    pass = PassState();
+    statementstate = StatementState();
+    mainmodule = MainModule();
+    setosglobals("[LINUX][64BIT]");
+    createsymbollookuptables();
+    createcharactertables();
+    createcompilertables();
+    createbitmasks();
+    mainmodule.tempfolder = "./internal/temp/";
+    mainmodule.tempfolderindex = 1;
+  }
+  void TearDown() override {
+    compilerfilecloseall();
+    new_error = 0;
+    if (!scratch.leave()) ADD_FAILURE() << "cleanup";
+  }
+  static void write_file(const std::string &name, const std::string &bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+};
+
+// A console-road compile of prog.bas from a fresh main pass.
+class ConsoleCompileTest : public MainTest {
+ protected:
+  void SetUp() override {
+    MainTest::SetUp();
+    compiler.editormode = 0;
+    mainmodule.road = ROAD_CONSOLE;
+    mainpass = MainPass();
+    editorexchange = EditorExchange();
+  }
+  // A generated file of the temporary folder without CR, its lines joined by "|".
+  std::string generatedtext(const std::string &name) {
+    std::string out;
+    for (char ch : read_file("internal/temp/" + name)) {
+      if (ch == '\n') out += '|';
+      else if (ch != '\r') out += ch;
+    }
+    return out;
+  }
+  // Compiles text as prog.bas; the compile error's message ("" for none).
+  std::string compile(const std::string &text) {
+    write_file("prog.bas", text);
+    mainmodule.consolesource = "prog.bas";
+    return compileerrorof([] {
+      compilereset();
+      compilestart();
+      consoleprepass();
+      consolepasses();
+    });
+  }
+};
+
+// A layout or element list as the editor shows it.
+inline std::string blanks(const std::string &t) {
+  std::string out;
+  for (char ch : t) {
+    if (ch == '\r') out += ' ';
+    else if (ch != '\n') out += ch;
+  }
+  return out;
+}
+
+inline std::vector<std::string> linesof(const std::string &text) {
+  std::vector<std::string> out;
+  std::string line;
+  for (char ch : text) {
+    if (ch == '\n') {
+      out.push_back(line);
+      line.clear();
+    } else if (ch != '\r') {
+      line += ch;
+    }
+  }
+  if (!line.empty()) out.push_back(line);
+  return out;
+}
+
+class MainPassTest : public ConsoleCompileTest {
+ protected:
+  // A compile of an empty program up to the main-pass start.
+  void startpass() {
+    write_file("prog.bas", "");
+    mainmodule.consolesource = "prog.bas";
+    compilereset();
+    ASSERT_TRUE(compilestart());
+    mainpassstart();
+  }
+  void fresh() {
+    TearDown();
+    SetUp();
+  }
+  std::vector<std::string> generated(const std::string &name) { return linesof(read_file("internal/temp/" + name)); }
+  // Each wanted text begins a line of main.txt, in the order given.
+  void expectinorder(const std::vector<std::string> &wanted) {
+    std::vector<std::string> main = generated("main.txt");
+    size_t at = 0;
+    for (const std::string &want : wanted) {
+      while (at < main.size() && main[at].compare(0, want.size(), want) != 0) at++;
+      EXPECT_LT(at, main.size()) << "missing " << want;
+    }
+  }
+  // Tables of cases: a program (after a common head) and the lines that main.txt
+  // must hold in that order; a statement and its compile error; a line as typed
+  // and its layout.
+  struct Generates {
+    const char *program;
+    std::vector<std::string> lines;
+  };
+  struct Refuses {
+    const char *statement, *message;
+  };
+  struct Shows {
+    const char *line, *layout;
+  };
+  void expectgenerated(const std::vector<Generates> &cases, const std::string &head = "") {
+    for (const Generates &g : cases) {
+      SCOPED_TRACE(g.program);
+      EXPECT_EQ(compile(head + g.program + "\r\n"), "");
+      expectinorder(g.lines);
+      fresh();
+    }
+  }
+  void expecterrors(const std::vector<Refuses> &cases, const std::string &head = "") {
+    for (const Refuses &e : cases) {
+      SCOPED_TRACE(e.statement);
+      EXPECT_EQ(compile(head + e.statement + "\r\n"), e.message);
+      fresh();
+    }
+  }
+  // Each line through the main pass of an empty program, one after the other.
+  void expectlayouts(const std::vector<Shows> &cases) {
+    startpass();
+    for (const Shows &s : cases) {
+      SCOPED_TRACE(s.line);
+      compiler.linelayout.clear();
+      compileerrorof([&] { mainpassprocessline(s.line); });
+      EXPECT_EQ(compiler.compileerrorflag, 0);
+      EXPECT_EQ(bas::rtrim(blanks(compiler.linelayout)), s.layout);
+    }
+  }
+  // The statements that the split makes of one line, joined by "|".
+  std::string split(const std::string &line) {
+    MainPass &mp = mainpass;
+    std::string text = line;
+    mp.lineelements = lineformat(text);
+    linechanged(mp);
+    markcaseelse();
+    mp.linecount = elementcount(mp.lineelements);
+    mp.continueat = 0;
+    std::string out;
+    do {
+      std::string cased;
+      if (collectstatement(cased)) out += (out.empty() ? "" : "|") + blanks(cased);
+    } while (mp.continueat);
+    return out;
+  }
+};

@@ -1,0 +1,68 @@
+// Block IF, ELSEIF, ELSE and END IF: braces per branch, the layout and the
+// single-line IF's pieces.
+#include "blocks_test.h"
+
+namespace {
+
+TEST_F(BlocksTest, IfElseIfElseEndIf) {
+  EXPECT_EQ(line("if i then"), "IF i THEN");
+  EXPECT_EQ(line("elseif j then"), "ELSEIF j THEN");
+  EXPECT_EQ(line("elseif k then"), "ELSEIF k THEN");
+  EXPECT_EQ(line("else"), "ELSE");
+  EXPECT_EQ(line("end if"), "END IF");
+  // The branch taken is shown by the program blocks/loops; an IF whose condition
+  // raises an error goes into its first branch, which no run shows.
+  EXPECT_EQ(text(12).find("S_1:;\nif ((*__LONG_I)||new_error){\n"), 0u) << text(12);
+  EXPECT_EQ(pass.blocklevel, 0);
+}
+
+TEST_F(BlocksTest, IfResults) {
+  Statement t = statement("IF i THEN");
+  EXPECT_TRUE(t.ifthen && t.eventcheck && t.labelwritten);
+  Statement g = statement("IF i GOTO");
+  EXPECT_FALSE(g.ifthen);
+  EXPECT_EQ(shown(g.layout), "IF i");
+  Statement ei = statement("ELSEIF j THEN");
+  EXPECT_TRUE(ei.indentdown && ei.eventcheck && ei.labelwritten);
+  Statement e = statement("ELSE");
+  EXPECT_TRUE(e.indentdown);
+  EXPECT_FALSE(e.eventcheck || e.labelwritten);
+}
+
+TEST_F(BlocksTest, SingleLineIfPieces) {
+  statement("IF i THEN");
+  Statement e = statement("ELSE", 1);
+  EXPECT_EQ(e.indentdown, 0);
+  Statement end = statement("END IF", 1);
+  EXPECT_EQ(end.layout, "");
+  EXPECT_EQ(pass.blocklevel, 0);
+}
+
+TEST_F(BlocksTest, IfErrors) {
+  struct Case {
+    std::vector<const char *> before;
+    const char *bad, *message;
+  };
+  const Case cases[] = {
+      {{}, "IF i = 1 x", "Expected IF expression THEN/GOTO"},
+      {{}, "IF a THEN", "Expected numeric expression"},
+      {{"IF i THEN"}, "ELSEIF a THEN", "Expected numeric expression"},
+      {{}, "ELSEIF i THEN", "ELSEIF without IF"},
+      {{"IF i THEN", "ELSE"}, "ELSEIF j THEN", "ELSEIF invalid after ELSE"},
+      {{"IF i THEN"}, "ELSEIF j = 1", "Expected ELSEIF expression THEN"},
+      {{}, "ELSE", "ELSE without IF"},
+      {{"IF i THEN", "ELSE"}, "ELSE", "IF-THEN already contains an ELSE statement"},
+      {{}, "END IF", "END IF without IF"},
+      {{"IF i THEN", "FOR j = 1 TO 2"}, "END IF", "END IF without IF"},
+      // An ELSE or ELSEIF inside a block still open in its IF.
+      {{"IF i THEN", "FOR j = 1 TO 2"}, "ELSE", "ELSE without IF"},
+      {{"IF i THEN", "DO"}, "ELSEIF j THEN", "ELSEIF without IF"},
+  };
+  for (const Case &c : cases) {
+    SetUp();
+    for (const char *b : c.before) line(b);
+    EXPECT_EQ(errorof(c.bad), c.message) << c.bad;
+  }
+}
+
+}  // namespace
