@@ -1,4 +1,4 @@
-// Declarations and stores: dim2 (declaring every variable and array with its
+// Declarations and stores: declarevariable (declaring every variable and array with its
 // allocation and release code), the array descriptor's allocation code for DIM,
 // REDIM and REDIM _PRESERVE, storing into a reference, the assignment statement and
 // the closing of the main module. The public face of compiler/decl.
@@ -27,9 +27,9 @@ extern DeclState declstate;
 // suffix, suffixmode 0 after AS and 1 for a suffix or an implicit type, the bounds
 // ("" for a scalar, "?" when the dimension count is open; a remembered count may be
 // appended). layout receives the declaration's layout; returns 1.
-int32 dim2(std::string &declname, const std::string &typetext, int32 suffixmode, std::string &elements,
-           std::string &layout);
-// The scalar variable that a bare name means (findscalarid), declared through dim2
+int32 declarevariable(std::string &declname, const std::string &typetext, int32 suffixmode, std::string &elements,
+                      std::string &layout);
+// The scalar variable that a bare name means (findscalarid), declared through declarevariable
 // when missing; 0 when the name cannot be a variable.
 int32 findvariable(const std::string &name);
 

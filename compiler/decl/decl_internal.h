@@ -12,7 +12,7 @@ void decltrace(const std::string &line);
 void routetomainfiles();
 void routetoroutinefiles();
 
-// What a declaration nested in a bound expression (evaluate -> dim2) changes and the
+// What a declaration nested in a bound expression (evaluate -> declarevariable) changes and the
 // outer declaration still needs: saved before a bound is compiled, restored after.
 struct DeclContext {
   int16 existingarray;

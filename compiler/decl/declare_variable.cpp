@@ -1,4 +1,4 @@
-// dim2: one variable or array into being. The outline (scope, the STATIC routing of
+// declarevariable: one variable or array into being. The outline (scope, the STATIC routing of
 // the files, the order in which the type text is recognised, registration and the
 // common end), the array path that every type shares, and the numeric types.
 // User types, strings and bit fields are in declare_variable_types.cpp.
@@ -140,10 +140,10 @@ void commonend(DimCall &d) {
   d.layout = d.layouttext;
 }
 
-int32 dim2(std::string &declname, const std::string &typetext, int32 suffixmode, std::string &elements,
-           std::string &layout) {
+int32 declarevariable(std::string &declname, const std::string &typetext, int32 suffixmode, std::string &elements,
+                      std::string &layout) {
   std::string t = typetext;
-  decltrace("dim2 called");
+  decltrace("declarevariable called");
   DimCall d(elements, layout);
   d.writtenname = declname;
   d.layouttext = declname;

@@ -1,4 +1,4 @@
-// The working values of one dim2 call and the steps that its type blocks share.
+// The working values of one declarevariable call and the steps that its type blocks share.
 #pragma once
 #include <string>
 #include "compiler/decl/decl_internal.h"

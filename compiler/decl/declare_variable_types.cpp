@@ -1,4 +1,4 @@
-// dim2's blocks for user types, fixed-length strings, variable-length strings and
+// declarevariable's blocks for user types, fixed-length strings, variable-length strings and
 // bit fields. Each builds the C++ name, writes the scalar's declaration, allocation
 // and release text or hands an array to the array path, and registers the record.
 #include <cmath>

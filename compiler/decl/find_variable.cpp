@@ -9,7 +9,7 @@ int32 findvariable(const std::string &name) {
   std::string n = missing;
   std::string typ = splitsymbol(n);
   std::string scalar, layout;
-  dim2(n, typ, 1, scalar, layout);
+  declarevariable(n, typ, 1, scalar, layout);
   decltrace("CREATING VARIABLE:" + n);
   return 1;
 }

@@ -87,7 +87,7 @@ void declareundefinedarray(const Elements &el, size_t i, std::string &name) {
   std::string bounds = "10";
   for (int d = 1; d < dims; d++) bounds += compiler.elementseparator + "," + compiler.elementseparator + "10";
   if (compiler.debugmode)
-    debugtrace("evaluate:creating undefined array using dim2(" + l + "," + suffix + ",1," + bounds + ")");
+    debugtrace("evaluate:creating undefined array using declarevariable(" + l + "," + suffix + ",1," + bounds + ")");
   int32 saved = statementstate.staticdeclaration;
   if (pass.currentsubnumber != 0) {
     statementstate.autoarrayflag = 1;
@@ -101,7 +101,7 @@ void declareundefinedarray(const Elements &el, size_t i, std::string &name) {
     }
   }
   std::string sfx = suffix, layout;
-  dim2(l, sfx, 1, bounds, layout);
+  declarevariable(l, sfx, 1, bounds, layout);
   statementstate.staticdeclaration = saved;
 }
 

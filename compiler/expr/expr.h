@@ -11,7 +11,7 @@
 //
 // Layout text (a statement as the editor shows it) is a result, never shared state:
 // a function that makes some hands it back through a std::string &layout
-// out-parameter (fixoperationorder, dim2, arrayalloccode, storereference,
+// out-parameter (fixoperationorder, declarevariable, arrayalloccode, storereference,
 // compileassignment, the label checks, compilevalue). A statement compiler joins
 // its statement's layout to the line's with appendlayout(s, text).
 //

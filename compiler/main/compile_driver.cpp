@@ -94,8 +94,8 @@ void compilechecknext(const std::string &line) {
     if (editorexchange.editorpass == 1) {
       editorprepassline(line);
     } else {
-      mainpass.continueat = 0;
-      mainpassprocessline(line);
+      linestate.continueat = 0;
+      compilesourceline(line);
     }
   });
 }
@@ -106,7 +106,7 @@ void compilecheckallsent() {
     if (ex.editorpass == 1) {
       ex.editorpass = 2;
       pass.prepassactive = 0;
-      mainpassstart();
+      startmainpass();
     } else if (endofpass()) {
       ex.pendingrequest = editorrequestof(REQUEST_CHECKPASSED);
       ex.editorbuilt = 0;
@@ -142,7 +142,7 @@ void compilesetinterrupt(bool (*inputwaiting)()) { checkinterruptpoll = inputwai
 
 void consolepasses() {
   for (;;) {
-    mainpassstart();
+    startmainpass();
     if (consolemainpassrun()) return;
     countfurtherpass();
     compilestart();

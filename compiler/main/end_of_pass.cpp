@@ -139,7 +139,7 @@ void countfurtherpass() {
 bool endofpass() {
   CompilerState &c = compiler;
   MainModule &m = mainmodule;
-  MainPass &mp = mainpass;
+  LineState &mp = linestate;
   pass.sourceline = 0;
   if (!pass.mainmoduleclosed) closemainmodule();
   if (pass.typeblockstate) {

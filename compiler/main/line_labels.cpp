@@ -53,7 +53,7 @@ int32 definelabel(const std::string &c, std::string &layout) {
   }
   LabelEntry &e = labeltable.entries[taken];
   e.labelstate = 1;
-  e.dataoffset = mainpass.linedataoffset;
+  e.dataoffset = linestate.linedataoffset;
   return taken;
 }
 
@@ -67,12 +67,12 @@ void writelabel(const std::string &c, bool linenumber) {
     if (!number.empty() && (number.back() == 'd' || number.back() == 's')) number.pop_back();
     emit(Fragment::Main, "last_line=" + number + ";");
   }
-  if (!mainpass.checkingoff) emit(Fragment::Main, "if(vxevent){evnt(" + integertext(pass.sourceline) + ");r=0;}");
+  if (!linestate.checkingoff) emit(Fragment::Main, "if(vxevent){evnt(" + integertext(pass.sourceline) + ");r=0;}");
 }
 
 bool definelabels() {
   CompilerState &c = compiler;
-  MainPass &mp = mainpass;
+  LineState &mp = linestate;
   const std::string &sep = c.elementseparator;
   int first = bas::asc(mp.lineelements);
   if ((first >= '0' && first <= '9') || first == '.') {

@@ -27,7 +27,7 @@ void openoutput(Fragment f) { openfragment(f, folderfile(f), COMPILERFILE_OUTPUT
 // Every whole CASE, ELSE pair becomes CASE C-EL, so the single-line IF split
 // never takes that ELSE for its own.
 void markcaseelse() {
-  MainPass &mp = mainpass;
+  LineState &mp = linestate;
   const std::string &sep = compiler.elementseparator;
   const std::string pair = "CASE" + sep + "ELSE";
   size_t from = 0;
@@ -116,7 +116,7 @@ void joindottednames(Statement &st) {
 }
 
 // The include file of the line opens; its lines are read one at a time.
-void startinclude(MainPass &mp) {
+void startinclude(LineState &mp) {
   CompilerState &c = compiler;
   if (pass.includelevel == 0) {
     mp.savedcomment = c.commentlayout;
@@ -129,7 +129,7 @@ void startinclude(MainPass &mp) {
 }
 
 // The reformatted line and the request that hands it back.
-void finishlayout(MainPass &mp) {
+void finishlayout(LineState &mp) {
   CompilerState &c = compiler;
   if (c.debugmode) {
     trace("[layout check]");
@@ -155,7 +155,7 @@ void finishlayout(MainPass &mp) {
 
 // The end of a whole line: the next included line when one waits (true, in
 // includedline), else the layout.
-bool endofwholeline(MainPass &mp, std::string &includedline) {
+bool endofwholeline(LineState &mp, std::string &includedline) {
   CompilerState &c = compiler;
   if (!pass.includerequested.empty()) startinclude(mp);
   if (pass.includelevel > 0) {
@@ -191,7 +191,7 @@ void checklineshape(const std::string &elements) {
 namespace {
 
 // One line from its text to the end of its last statement.
-void compileline(MainPass &mp, const std::string &line) {
+void compileline(LineState &mp, const std::string &line) {
   CompilerState &c = compiler;
   pass.prepassactive = 0;
   statementstate.stringtempflag = 0;
@@ -214,15 +214,15 @@ void compileline(MainPass &mp, const std::string &line) {
     mp.dotcounter = 0;
     consoleprintinline(".");
   }
-  mp.mainpassline = bas::ltrim(bas::rtrim(line));
-  pass.prepassline = mp.originalline = mp.mainpassline;
+  mp.trimmedline = bas::ltrim(bas::rtrim(line));
+  pass.prepassline = mp.originalline = mp.trimmedline;
   c.commentlayout.clear();
   mp.lineindentlevel = pass.blocklevel;
   pass.errorfragment = "[INFORMATION UNAVAILABLE]";
-  if (mp.mainpassline.empty()) return;
-  trace("########" + mp.mainpassline + "########");
-  if (mp.mainpassline[0] == '$') {
-    std::string u = bas::ucase(mp.mainpassline);
+  if (mp.trimmedline.empty()) return;
+  trace("########" + mp.trimmedline + "########");
+  if (mp.trimmedline[0] == '$') {
+    std::string u = bas::ucase(mp.trimmedline);
     if (u == "$CHECKING:OFF" || u == "$CHECKING:ON") {
       mp.checkingoff = u == "$CHECKING:OFF" ? 1 : 0;
       c.linelayout = u;
@@ -230,7 +230,7 @@ void compileline(MainPass &mp, const std::string &line) {
     }
   }
   mp.linedataoffset = pass.databytecount;
-  std::string text = mp.mainpassline;
+  std::string text = mp.trimmedline;
   mp.lineelements = lineformat(text);
   linechanged(mp);
   if (mp.lineelements.empty()) return;
@@ -248,11 +248,11 @@ void compileline(MainPass &mp, const std::string &line) {
 
 }  // namespace
 
-void mainpassstart() {
+void startmainpass() {
   CompilerState &c = compiler;
   // Both roads start the main pass outside any TYPE or DECLARE LIBRARY block.
   pass.start();
-  mainpass = MainPass();
+  linestate = LineState();
   if (!c.editormode) c.sourcepos = 1;
   // The main pass gives each CONST its value again.
   for (int32 i = 1; i <= tables.constantlast; i++) tables.constantset[i] = 0;
@@ -284,8 +284,8 @@ void mainpassstart() {
   if (c.editormode) editorexchange.pendingrequest = editorrequestof(REQUEST_FEEDAGAIN);
 }
 
-void mainpassprocessline(const std::string &line) {
-  MainPass &mp = mainpass;
+void compilesourceline(const std::string &line) {
+  LineState &mp = linestate;
   compileline(mp, line);
   std::string included;
   if (endofwholeline(mp, included)) {
@@ -303,13 +303,13 @@ bool consolemainpassrun() {
   for (;;) {
     std::string line = nextsourceline();
     if (line == "\r") break;
-    mainpassprocessline(line);
+    compilesourceline(line);
   }
   return endofpass();
 }
 
 bool compilestatement(const std::string &cased) {
-  MainPass &mp = mainpass;
+  LineState &mp = linestate;
   mp.statementlabelset = 0;
   Statement s;
   s.cased = cased;
@@ -339,7 +339,7 @@ bool compilestatement(const std::string &cased) {
 }
 
 void statementending() {
-  MainPass &mp = mainpass;
+  LineState &mp = linestate;
   mp.ifthenopened = 0;
   if (statementstate.arrayreferenceflag == 1) statementstate.arrayreferenceflag = 0;
   if (mp.checkingoff) return;

@@ -18,10 +18,10 @@ constexpr int32 MAXOUTPUTNAMES = 999;
 constexpr int32 PLACE_FURTHERPASS = 101;
 
 // Driver entry points.
-void mainpassstart();  // opens the generated files, "S_0:;"
+void startmainpass();  // opens the generated files, "S_0:;"
 // One main-pass line (all its statements) and the end of the line. On the editor
 // road it sets pendingrequest (CHR$(3), or CHR$(10) with an included line).
-void mainpassprocessline(const std::string &line);
+void compilesourceline(const std::string &line);
 // The console road's main pass over the loaded source, its included lines, the
 // end of the pass; false when a further pass is needed.
 bool consolemainpassrun();

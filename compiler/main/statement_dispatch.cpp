@@ -52,13 +52,13 @@ bool onerrorgoto(Statement &s) {
 
 const StatementForm statementtable[] = {
     // Not framed: inside DECLARE LIBRARY or TYPE every line is theirs.
-    {Declaration, nullptr, nullptr, 1, ANY, mainpasslibraryline},
-    {Declaration, nullptr, nullptr, 1, ANY, mainpasstypeblock},
+    {Declaration, nullptr, nullptr, 1, ANY, compilelibraryline},
+    {Declaration, nullptr, nullptr, 1, ANY, compiletypeblock},
     {Declaration, nullptr, nullptr, 1, ANY, compiledeclarelibrary},
     {Declaration, nullptr, nullptr, 1, ANY, compileroutineheader},
     {Declaration, nullptr, nullptr, 1, ANY, compileroutineend},
-    {Declaration, nullptr, nullptr, 1, ANY, mainpassconst},
-    {Declaration, nullptr, nullptr, 1, ANY, mainpassdeftype},
+    {Declaration, nullptr, nullptr, 1, ANY, compileconst},
+    {Declaration, nullptr, nullptr, 1, ANY, compiledeftype},
 
     {Block, "IF", nullptr, 3, ANY, always<compileif>},
     {Block, "ELSEIF", nullptr, 3, ANY, always<compileelseif>},
@@ -74,10 +74,10 @@ const StatementForm statementtable[] = {
     {Block, "CASE", nullptr, 1, ANY, always<compilecase>},
     {Block, "END", "SELECT", 2, 2, always<compileendselect>},
 
-    {DeclarationCode, nullptr, nullptr, 1, ANY, mainpassdim},
-    {DeclarationCode, nullptr, nullptr, 1, ANY, mainpassshared},
-    {DeclarationCode, nullptr, nullptr, 1, ANY, mainpasserase},
-    {DeclarationCode, nullptr, nullptr, 1, ANY, mainpassoptionbase},
+    {DeclarationCode, nullptr, nullptr, 1, ANY, compiledim},
+    {DeclarationCode, nullptr, nullptr, 1, ANY, compileshared},
+    {DeclarationCode, nullptr, nullptr, 1, ANY, compileerase},
+    {DeclarationCode, nullptr, nullptr, 1, ANY, compileoptionbase},
 
     {Flow, "EXIT", "DO", 2, 2, framed<compileexit>},
     {Flow, "EXIT", "FOR", 2, 2, framed<compileexit>},
@@ -130,7 +130,7 @@ bool admits(const StatementForm &f, const Statement &s, const std::string &first
          s.count <= f.maxcount;
 }
 
-void applyblockresults(MainPass &mp, Statement &s) {
+void applyblockresults(LineState &mp, Statement &s) {
   if (!s.layout.empty()) appendlayout(s.layout);
   s.layoutset = 1;
   if (s.indentdown) mp.lineindentlevel--;
@@ -161,7 +161,7 @@ bool compiledeclarationstatement(Statement &s) {
 }
 
 bool compileblockstatement(Statement &s) {
-  MainPass &mp = mainpass;
+  LineState &mp = linestate;
   if (!takestatement(s, Block, Block)) return false;
   if (s.word(1) == "END" && mp.implicitendif) mp.implicitendif--;
   applyblockresults(mp, s);
@@ -174,6 +174,6 @@ bool compileframedstatement(Statement &s) {
   const StatementFamily *family = takestatement(s, DeclarationCode, Call);
   if (!family) return false;
   if (*family == DeclarationCode) appendlayout(s, s.layout);
-  if (*family == Flow) applyblockresults(mainpass, s);
+  if (*family == Flow) applyblockresults(linestate, s);
   return true;
 }

@@ -23,7 +23,7 @@ uint64 indexedversion = ~uint64(0);
 const char *indexeddata = nullptr;
 size_t indexedsize = 0;
 
-void indexline(MainPass &mp) {
+void indexline(LineState &mp) {
   if (indexedversion == mp.lineversion && indexeddata == mp.lineelements.data() &&
       indexedsize == mp.lineelements.size())
     return;
@@ -37,7 +37,7 @@ void indexline(MainPass &mp) {
 }
 
 // The first k elements of the line go, all at once.
-void dropfirst(MainPass &mp, int32 k) {
+void dropfirst(LineState &mp, int32 k) {
   removeelements(mp.lineelements, 1, k, 0);
   mp.lineelementsuc = ucaseunquoted(mp.lineelements);
   mp.linecount -= k;
@@ -45,7 +45,7 @@ void dropfirst(MainPass &mp, int32 k) {
 }
 
 // ELSE or ELSEIF as the line's first element; true with the statement in cased.
-bool elseatstart(MainPass &mp, std::string &cased) {
+bool elseatstart(LineState &mp, std::string &cased) {
   const std::string &uc = mp.lineelementsuc;
   if (uc.empty() || uc[0] != 'E') return false;
   std::string e = elementat(uc, 1);
@@ -75,7 +75,7 @@ bool elseatstart(MainPass &mp, std::string &cased) {
 
 bool collectstatement(std::string &cased) {
   CompilerState &c = compiler;
-  MainPass &mp = mainpass;
+  LineState &mp = linestate;
   int32 start = 1;
   if (mp.continueat > 0) {
     start = mp.continueat;

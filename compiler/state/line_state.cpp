@@ -1,9 +1,9 @@
 // The main pass's records.
 #include "compiler/state/line_state.h"
 
-MainPass mainpass;
+LineState linestate;
 
-void linechanged(MainPass &mp) {
+void linechanged(LineState &mp) {
   static uint64 versions = 0;
   mp.lineversion = ++versions;
 }

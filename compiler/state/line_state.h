@@ -21,10 +21,10 @@ struct EditorExchange {
 extern EditorExchange editorexchange;
 
 // The main pass's line in hand, its single-line IF and its statement numbers:
-// fresh at each mainpassstart.
-struct MainPass {
+// fresh at each startmainpass.
+struct LineState {
   // The line in hand.
-  std::string mainpassline;
+  std::string trimmedline;
   std::string originalline;
   std::string lineelements, lineelementsuc;
   int32 linecount = 0;
@@ -51,8 +51,8 @@ struct MainPass {
   int32 passended = 0;
 };
 
-extern MainPass mainpass;
+extern LineState linestate;
 
 // Marks lineelements as changed: its version is one no list had before, also in
 // an earlier pass or compile.
-void linechanged(MainPass &mp);
+void linechanged(LineState &mp);

@@ -9,7 +9,7 @@
 #include "compiler/state/limits.h"
 
 // Starts fresh (start) at compilestart, before the pre-pass, and again at
-// mainpassstart, before the main pass.
+// startmainpass, before the main pass.
 struct PassState {
   PassState();
 

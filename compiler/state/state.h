@@ -1,6 +1,6 @@
 // The compiler's state, one record per lifetime: the process (`compiler`,
 // `mainmodule`, `editorexchange`), the compile (`tables`), the pass (`pass`,
-// and the main pass's line in `mainpass`) and the statement (`statementstate`);
+// and the main pass's line in `linestate`) and the statement (`statementstate`);
 // the checked ways to take new table entries, and internal compiler errors. The
 // public face of compiler/state.
 #pragma once

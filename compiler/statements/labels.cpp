@@ -1,7 +1,22 @@
-// Label names: the test of a line number or name label with its C++ form and
-// display form, and the references that find or make a label's record under the
-// scope rules.
+// Labels: the label table of a compile, the test of a line number or name label
+// with its C++ form and display form, and the references that find or make a
+// label's record under the scope rules.
 #include "compiler/statements/statements_internal.h"
+
+LabelTable labeltable;
+
+void createlabeltable() {
+  labeltable.entries.assign(101, LabelEntry());
+  labeltable.count = 0;
+}
+
+int32 newlabel() {
+  LabelTable &t = labeltable;
+  int32 i = t.count + 1;
+  if ((size_t)i >= t.entries.size()) t.entries.resize((t.entries.size() - 1) * 2 + 1);
+  t.entries[i] = LabelEntry();
+  return t.count = i;
+}
 
 namespace {
 

@@ -51,7 +51,7 @@ class EditorRoadTest : public MainTest {
     screenstarted = true;
     vxg_screen(0, 0, 0, 0, 0, 1);
     new_error = 0;
-    mainpass = MainPass();
+    linestate = LineState();
     tables.passes = 0;
     editorexchange = EditorExchange();
     mainmodule.road = ROAD_EDITOR;

@@ -135,9 +135,9 @@ void knownrestore(CommonArray &a) {
       for (const char *side : {"LBOUND", "UBOUND"}) {
         std::string var = "___RESERVED_COMMON_" + std::string(side) + integertext(commonboundcount);
         std::string type = "_INTEGER64", none, layout;
-        trace("Calling DIM2(" + var + "," + type + ",0,)...");
-        dim2(var, type, 0, none, layout);
-        trace("Finished calling DIM2(" + var + "," + type + ",0,)!");
+        trace("Calling declarevariable(" + var + "," + type + ",0,)...");
+        declarevariable(var, type, 0, none, layout);
+        trace("Finished calling declarevariable(" + var + "," + type + ",0,)!");
       }
     }
     std::string n = integertext(d);
@@ -150,12 +150,12 @@ void knownrestore(CommonArray &a) {
     bounds += "___RESERVED_COMMON_LBOUND" + n + s + "TO" + s + "___RESERVED_COMMON_UBOUND" + n;
   }
   std::string framed = a.name + "," + a.typetext + ",0," + bounds;
-  trace("Calling DIM2(" + framed + ")...");
+  trace("Calling declarevariable(" + framed + ")...");
   statementstate.redimmode = 1;
   std::string name = a.name, layout;
-  dim2(name, a.typetext, 0, bounds, layout);
+  declarevariable(name, a.typetext, 0, bounds, layout);
   statementstate.redimmode = 0;
-  trace("Finished calling DIM2(" + framed + ")!");
+  trace("Finished calling declarevariable(" + framed + ")!");
   out("if (new_error) return;");
   if (a.kind == 3) {
     out("if (!chain_get_element(FF," + wholearray(a) + returnfail);

@@ -122,7 +122,7 @@ void prepassconst(const PrepassStatement &s) {
   }
 }
 
-bool mainpassconst(Statement &st) {
+bool compileconst(Statement &st) {
   const std::string &upper0 = st.upper, &cased0 = st.cased;
   std::string &layout = st.layout;
   CompilerState &cs = compiler;

@@ -17,7 +17,7 @@ struct DeclarationState {
   int32 typeblockline = 0;  // main pass: source line of the last TYPE line
   int32 dynamicblock = 0;   // pre-pass: the open library block is DYNAMIC or CUSTOMTYPE
   int32 deftypefromprepass = 0;
-  // Declaration modes of the DIM family (dim2 reads the others in `statementstate`).
+  // Declaration modes of the DIM family (declarevariable reads the others in `statementstate`).
   int32 declarationkind = 0;  // 1 DIM or COMMON, 2 REDIM, 3 STATIC
   int32 commonmode = 0;
   // Arrays declared by COMMON: name, listed type name, method, shared mode.
@@ -49,19 +49,19 @@ int32 defaultletterentry(const std::string &name);
 std::string deftypestatement(std::string upper, std::string cased);
 
 // Main pass: rows of the statement table, each leaving its layout in the record.
-bool mainpasslibraryline(Statement &s);
-bool mainpasstypeblock(Statement &s);
-bool mainpassconst(Statement &s);
-bool mainpassdeftype(Statement &s);
-// DIM, REDIM [_PRESERVE], STATIC and COMMON, each variable declared by dim2.
-bool mainpassdim(Statement &s);
+bool compilelibraryline(Statement &s);
+bool compiletypeblock(Statement &s);
+bool compileconst(Statement &s);
+bool compiledeftype(Statement &s);
+// DIM, REDIM [_PRESERVE], STATIC and COMMON, each variable declared by declarevariable.
+bool compiledim(Statement &s);
 // SHARED inside a SUB or FUNCTION.
-bool mainpassshared(Statement &s);
+bool compileshared(Statement &s);
 // OPTION BASE 0 or 1.
-bool mainpassoptionbase(Statement &s);
+bool compileoptionbase(Statement &s);
 
 // ERASE of each array named.
-bool mainpasserase(Statement &s);
+bool compileerase(Statement &s);
 // The erase code of the array in tables.currentrecord, to the statement file.
 void writeerasecode();
 

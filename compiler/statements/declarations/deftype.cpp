@@ -96,7 +96,7 @@ void prepassdeftype(const PrepassStatement &s) {
   declarations.deftypefromprepass = 0;
 }
 
-bool mainpassdeftype(Statement &st) {
+bool compiledeftype(Statement &st) {
   const std::string &upper = st.upper, &cased = st.cased;
   std::string &layout = st.layout;
   if (elementcount(upper) < 2 || !isdeftypeword(elementat(upper, 1))) return false;

@@ -1,5 +1,5 @@
 // DIM, REDIM, REDIM _PRESERVE, STATIC and COMMON. Each statement splits its list
-// into variables, works out each one's name, type and bounds, and has dim2
+// into variables, works out each one's name, type and bounds, and has declarevariable
 // declare it under the declaration modes it sets. It also keeps the routine's
 // list of arrays that STATIC name() named and the list of COMMON arrays.
 #include "compiler/decl/decl.h"
@@ -96,7 +96,7 @@ void writecommonincludes(int32 index) {
 
 }  // namespace
 
-bool mainpassdim(Statement &st) {
+bool compiledim(Statement &st) {
   const std::string &upper = st.upper, &cased = st.cased;
   std::string &layout = st.layout;
   CompilerState &c = compiler;
@@ -230,7 +230,7 @@ bool mainpassdim(Statement &st) {
             brackets && !d.commonmode && pass.currentsubnumber == 0 && listedcommonshared(name, listed, method);
         if (sharedbycommon) statementstate.shareddeclaration |= 2;
         statementstate.layouttypename.clear();
-        dim2(name, typetext, method, elements, part);
+        declarevariable(name, typetext, method, elements, part);
         typelayout = statementstate.layouttypename;
         if (sharedbycommon && statementstate.shareddeclaration > 1) statementstate.shareddeclaration -= 2;
         if (d.commonmode && !brackets) commonscalarcode();

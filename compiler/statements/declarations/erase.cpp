@@ -60,7 +60,7 @@ void writeerasecode() {
   out("}");
 }
 
-bool mainpasserase(Statement &st) {
+bool compileerase(Statement &st) {
   const std::string &upper = st.upper, &cased = st.cased;
   std::string &layout = st.layout;
   CompilerState &c = compiler;
@@ -84,7 +84,7 @@ bool mainpasserase(Statement &st) {
   return true;
 }
 
-bool mainpassoptionbase(Statement &st) {
+bool compileoptionbase(Statement &st) {
   const std::string &upper = st.upper;
   std::string &layout = st.layout;
   if (elementat(upper, 1) != "OPTION") return false;

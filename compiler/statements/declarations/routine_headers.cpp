@@ -232,7 +232,7 @@ void prepasslibraryline(const PrepassStatement &s) {
   registerheader(s);
 }
 
-bool mainpasslibraryline(Statement &st) {
+bool compilelibraryline(Statement &st) {
   const std::string &upper = st.upper, &cased = st.cased;
   std::string &layout = st.layout;
   if (!pass.libraryblockstate) return false;

@@ -51,7 +51,7 @@ int32 findshared(const std::string &search, bool isarray, bool withas, int32 typ
 
 }  // namespace
 
-bool mainpassshared(Statement &st) {
+bool compileshared(Statement &st) {
   const std::string &upper = st.upper, &cased = st.cased;
   std::string &layout = st.layout;
   CompilerState &c = compiler;
@@ -101,7 +101,7 @@ bool mainpassshared(Statement &st) {
       if (!index) {
         if (isarray) compileerror("Array not defined");
         std::string declname = name, elements, layout;
-        dim2(declname, suffix.empty() ? typetext : suffix, method, elements, layout);
+        declarevariable(declname, suffix.empty() ? typetext : suffix, method, elements, layout);
         index = tables.idcount;
       }
     }

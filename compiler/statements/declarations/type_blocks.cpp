@@ -102,7 +102,7 @@ void prepasstypeline(const PrepassStatement &s) {
   else tables.udtelementnext[e - 1] = e;
 }
 
-bool mainpasstypeblock(Statement &st) {
+bool compiletypeblock(Statement &st) {
   const std::string &upper = st.upper, &cased = st.cased;
   std::string &layout = st.layout;
   const std::string &sep = compiler.elementseparator;

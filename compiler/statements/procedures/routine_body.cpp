@@ -110,7 +110,7 @@ bool compileroutineheader(Statement &st) {
     if (rsuffix.empty()) rsuffix = pass.defaultsuffix[defaultletterentry(name)];
     statementstate.functionresultdeclaration = 1;
     std::string scalar, layout;
-    dim2(rname, rsuffix, 0, scalar, layout);
+    declarevariable(rname, rsuffix, 0, scalar, layout);
     statementstate.functionresultdeclaration = 0;
     reopen(Fragment::Free, pass.currentsubnumber);
     int32 typ = tables.currentrecord.vartype + ISVARREF;
@@ -196,14 +196,14 @@ bool compileroutineheader(Statement &st) {
       statementstate.paramdeclaration = 1;
       std::string bounds = need ? integertext(need) : "?";
       std::string layout;
-      dim2(pname, typetext, method, bounds, layout);
+      declarevariable(pname, typetext, method, bounds, layout);
       statementstate.paramdeclaration = 0;
       int32 typ = tables.currentrecord.arrayelementtype + ISVARREF + ISARRAYREF;
       head += "ptrszint*" + referencevalue(integertext(tables.currentrecordindex), typ, 1);
     } else {
       statementstate.paramdeclaration = 1;
       std::string scalar, layout;
-      dim2(pname, typetext, method, scalar, layout);
+      declarevariable(pname, typetext, method, scalar, layout);
       statementstate.paramdeclaration = 0;
       int32 vt = tables.currentrecord.vartype;
       std::string t = ctypename(vt & ~ISINCONVENTIONALMEMORY, "");

@@ -1,4 +1,4 @@
-// arrayalloccode through dim2: descriptor declarations and set-up, the choice of
+// arrayalloccode through declarevariable: descriptor declarations and set-up, the choice of
 // static and dynamic arrays, element sizes, "?" lists, existing arrays, and the state
 // that a declaration nested in a bound leaves alone.
 #include "decl_test.h"
@@ -196,13 +196,13 @@ TEST(ArrayAlloc, OpenDimensionCounts) {
   statementstate.redimmode = 1;
   std::string bounds = "?";
   std::string name = "a", layout;
-  dim2(name, "LONG", 0, bounds, layout);
+  declarevariable(name, "LONG", 0, bounds, layout);
   EXPECT_EQ(shown(layout), "a ()");
   EXPECT_EQ(tables.idtable[1].arraydims, -1);
   tables.iduseddimensions[2] = 3;  // learnt in an earlier pass
   bounds = "?";
   name = "b";
-  dim2(name, "LONG", 0, bounds, layout);
+  declarevariable(name, "LONG", 0, bounds, layout);
   EXPECT_EQ(bounds, "?3");
   EXPECT_EQ(tables.idtable[2].arraydims, 3);
   compilerfilecloseall();
@@ -306,7 +306,7 @@ TEST(ArrayAlloc, DebugTraceCountsTheDimensions) {
   dim("a", "LONG", 0, "2 , 3");
   compiler.debugmode = 0;
   std::string trace = closeandread("debug.txt");
-  EXPECT_TRUE(contains(trace, "dim2 called\n"));
+  EXPECT_TRUE(contains(trace, "declarevariable called\n"));
   EXPECT_TRUE(contains(trace, "numelements count: 2 \n"));
 }
 

@@ -1,5 +1,5 @@
 // The array code is run, not only read: the declarations, DIM, REDIM and REDIM
-// _PRESERVE statements that dim2 emits are built into a program with the runtime
+// _PRESERVE statements that declarevariable emits are built into a program with the runtime
 // library under AddressSanitizer, which checks the descriptor words, error 10 on a
 // second DIM, error 9 for a count below 1, kept values and zeroed tails.
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Test helpers for the declaration layer: a compile start with the generated files
-// open in a folder of their own, declarations through dim2, and the text that the
+// open in a folder of their own, declarations through declarevariable, and the text that the
 // files received.
 #pragma once
 #include <filesystem>
@@ -62,11 +62,11 @@ inline std::string closeandread(const std::string &name) {
   return generated(name);
 }
 
-// dim2 with the bounds in the test notation; returns the layout shown.
+// declarevariable with the bounds in the test notation; returns the layout shown.
 inline std::string dim(const std::string &name, const std::string &type, int32 mode = 0,
                        const std::string &bounds = "") {
   std::string n = name, b = elements(bounds), layout;
   exprstate.operationorderlevel = 0;
-  dim2(n, type, mode, b, layout);
+  declarevariable(n, type, mode, b, layout);
   return shown(layout);
 }

@@ -1,4 +1,4 @@
-// dim2: the generated declaration, allocation and release text of every scalar type,
+// declarevariable: the generated declaration, allocation and release text of every scalar type,
 // the records it registers, its errors, STATIC routing and parameters.
 #include "decl_test.h"
 
@@ -270,7 +270,7 @@ TEST(Dim2, TypeTextErrors) {
     startdecl("typeerrors");
     std::string name = "x";
     std::string bounds, layout;
-    std::string err = compileerrorof([&] { dim2(name, c.type, 0, bounds, layout); });
+    std::string err = compileerrorof([&] { declarevariable(name, c.type, 0, bounds, layout); });
     EXPECT_EQ(err, c.message) << c.type;
     EXPECT_EQ(name, "X") << "the name comes back in upper case also after an error";
     EXPECT_EQ(tables.idcount, 0);

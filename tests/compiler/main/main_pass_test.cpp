@@ -199,11 +199,11 @@ TEST_F(MainPassTest, LayoutOfALine) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.line);
-    compileerrorof([&] { mainpassprocessline(c.line); });
+    compileerrorof([&] { compilesourceline(c.line); });
     if (compiler.compileerrorflag) {
       compiler.compileerrorflag = 0;
       EXPECT_EQ(compiler.linelayoutvalid, 1);
-      EXPECT_EQ(mainpass.originalline, c.layout);
+      EXPECT_EQ(linestate.originalline, c.layout);
       continue;
     }
     EXPECT_EQ(bas::rtrim(blanks(compiler.linelayout)), c.layout);
@@ -331,7 +331,7 @@ TEST_F(MainPassTest, ResolvedLabelsSurviveAFurtherPassButNotANewCompile) {
   tables.resolvedlabels = "\rNAME\r";
   pass.ambiguouslabels = "\rNAME\r";
   ASSERT_TRUE(compilestart());
-  mainpassstart();
+  startmainpass();
   EXPECT_EQ(tables.resolvedlabels, "\rNAME\r");
   EXPECT_EQ(pass.ambiguouslabels, "\r");
   compilereset();

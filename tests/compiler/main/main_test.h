@@ -57,7 +57,7 @@ class ConsoleCompileTest : public MainTest {
     MainTest::SetUp();
     compiler.editormode = 0;
     mainmodule.road = ROAD_CONSOLE;
-    mainpass = MainPass();
+    linestate = LineState();
     editorexchange = EditorExchange();
   }
   // A generated file of the temporary folder without CR, its lines joined by "|".
@@ -115,7 +115,7 @@ class MainPassTest : public ConsoleCompileTest {
     mainmodule.consolesource = "prog.bas";
     compilereset();
     ASSERT_TRUE(compilestart());
-    mainpassstart();
+    startmainpass();
   }
   void fresh() {
     TearDown();
@@ -165,14 +165,14 @@ class MainPassTest : public ConsoleCompileTest {
     for (const Shows &s : cases) {
       SCOPED_TRACE(s.line);
       compiler.linelayout.clear();
-      compileerrorof([&] { mainpassprocessline(s.line); });
+      compileerrorof([&] { compilesourceline(s.line); });
       EXPECT_EQ(compiler.compileerrorflag, 0);
       EXPECT_EQ(bas::rtrim(blanks(compiler.linelayout)), s.layout);
     }
   }
   // The statements that the split makes of one line, joined by "|".
   std::string split(const std::string &line) {
-    MainPass &mp = mainpass;
+    LineState &mp = linestate;
     std::string text = line;
     mp.lineelements = lineformat(text);
     linechanged(mp);

@@ -5,7 +5,7 @@
 
 namespace {
 
-// Declares as dim2 would: a scalar (or array) with a required or optional suffix.
+// Declares as declarevariable would: a scalar (or array) with a required or optional suffix.
 int32 declare(const std::string &name, int32 type, const std::string &required, const std::string &optional = "",
               bool array = false, int32 bytesize = 0) {
   resetid();

@@ -130,7 +130,7 @@ TEST_F(EventTrapTest, Layouts) {
               compilereset();
               compilestart();
               consoleprepass();
-              mainpassstart();
+              startmainpass();
             }),
             "");
   struct Case {
@@ -146,10 +146,10 @@ TEST_F(EventTrapTest, Layouts) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.line);
-    compileerrorof([&] { mainpassprocessline(c.line); });
+    compileerrorof([&] { compilesourceline(c.line); });
     if (compiler.compileerrorflag) {
       compiler.compileerrorflag = 0;
-      EXPECT_EQ(mainpass.originalline, c.layout);
+      EXPECT_EQ(linestate.originalline, c.layout);
       continue;
     }
     EXPECT_EQ(blanks(compiler.linelayout), c.layout);

@@ -27,7 +27,7 @@ class EditorRoadThroughTheEditor : public MainTest {
     pending_width[0] = 80, pending_width[1] = 25, pending_width[2] = 16;
     vxg_screen(0, 0, 0, 0, 0, 1);
     new_error = 0;
-    mainpass = MainPass();
+    linestate = LineState();
     tables.passes = 0;
     editorexchange = EditorExchange();
     mainmodule.road = ROAD_EDITOR;

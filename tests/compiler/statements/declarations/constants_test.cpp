@@ -78,13 +78,13 @@ TEST_F(ConstTest, MainPassMarksAndLayout) {
   pass.currentsubnumber = 0;
   auto st = statement("const a = 1, b=(2 + 1)");
   std::string layout;
-  ASSERT_TRUE(compileas(mainpassconst, st.first, st.second, layout));
+  ASSERT_TRUE(compileas(compileconst, st.first, st.second, layout));
   EXPECT_EQ(blanks(layout), "CONST a = 1|, b = (|2 + 1|)");
   EXPECT_EQ(tables.constantset[constantnamed("A", 0)], 1);
   EXPECT_EQ(tables.constantset[constantnamed("B", 0)], 1);
   EXPECT_EQ(tables.constantset[constantnamed("A", 1)], 0);
   auto bad = statement("CONST c, d");
-  EXPECT_EQ(compileerrorof([&] { compileas(mainpassconst, bad.first, bad.second, layout); }), "Expected =");
+  EXPECT_EQ(compileerrorof([&] { compileas(compileconst, bad.first, bad.second, layout); }), "Expected =");
   auto other = statement("PRINT 1");
-  EXPECT_FALSE(compileas(mainpassconst, other.first, other.second, layout));
+  EXPECT_FALSE(compileas(compileconst, other.first, other.second, layout));
 }

@@ -55,14 +55,14 @@ TEST_F(DefTypeTest, Messages) {
 TEST_F(DefTypeTest, MainPassLayoutAndPosition) {
   std::string layout;
   auto s = statement("DEFINT a-c, x");
-  ASSERT_TRUE(compileas(mainpassdeftype, s.first, s.second, layout));
+  ASSERT_TRUE(compileas(compiledeftype, s.first, s.second, layout));
   EXPECT_EQ(blanks(layout), "DEFINT A|-|C|, X");
   s = statement("_define z as _unsigned long");
-  ASSERT_TRUE(compileas(mainpassdeftype, s.first, s.second, layout));
+  ASSERT_TRUE(compileas(compiledeftype, s.first, s.second, layout));
   EXPECT_EQ(blanks(layout), "_DEFINE Z AS _UNSIGNED LONG");
   EXPECT_EQ(pass.defaultsuffix[26], "~&");
   s = statement("PRINT x");
-  EXPECT_FALSE(compileas(mainpassdeftype, s.first, s.second, layout));
+  EXPECT_FALSE(compileas(compiledeftype, s.first, s.second, layout));
   EXPECT_EQ(compileerrorof([] { checkstatementposition(1); }), "Statement cannot be placed between SUB/FUNCTIONs");
   EXPECT_EQ(compileerrorof([] { checkstatementposition(0); }), "");
   pass.currentsubname = "S";

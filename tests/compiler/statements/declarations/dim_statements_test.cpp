@@ -1,4 +1,4 @@
-// DIM, REDIM, STATIC, COMMON and SHARED in the main pass: what dim2 declares for
+// DIM, REDIM, STATIC, COMMON and SHARED in the main pass: what declarevariable declares for
 // each variable, the modes it runs under, the layouts, the STATIC and COMMON
 // lists and every message.
 #include "compiler/main/passes.h"
@@ -10,12 +10,12 @@ class DimTest : public DeclarationTest {
  protected:
   void SetUp() override {
     DeclarationTest::SetUp();
-    mainpass = MainPass();
+    linestate = LineState();
     tables.passes = 0;
     editorexchange = EditorExchange();
     compilereset();
     ASSERT_TRUE(compilestart());
-    mainpassstart();
+    startmainpass();
   }
   // Compiles one statement; its message, the layout in `layout`.
   std::string run(const std::string &line) {

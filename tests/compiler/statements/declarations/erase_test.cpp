@@ -27,7 +27,7 @@ class EraseTest : public DeclarationTest {
   std::string erase(const std::string &line, std::string *layout = nullptr) {
     auto s = statement(line);
     std::string l;
-    std::string message = compileerrorof([&] { EXPECT_TRUE(compileas(mainpasserase, s.first, s.second, l)); });
+    std::string message = compileerrorof([&] { EXPECT_TRUE(compileas(compileerase, s.first, s.second, l)); });
     if (layout) *layout = blanks(l);
     return message;
   }
@@ -103,7 +103,7 @@ TEST_F(EraseTest, DefaultSuffixAndMessages) {
   EXPECT_EQ(erase("ERASE x,"), "Expected , ...");
   auto s = statement("ERASE");
   std::string l;
-  EXPECT_FALSE(compileas(mainpasserase, s.first, s.second, l));
+  EXPECT_FALSE(compileas(compileerase, s.first, s.second, l));
 }
 
 TEST_F(EraseTest, OptionBase) {

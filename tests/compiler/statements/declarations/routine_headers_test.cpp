@@ -95,20 +95,20 @@ TEST_F(HeaderTest, Messages) {
 TEST_F(HeaderTest, MainPassLibraryBlock) {
   std::string layout;
   auto s = statement("end declare");
-  EXPECT_FALSE(compileas(mainpasslibraryline, s.first, s.second, layout));
+  EXPECT_FALSE(compileas(compilelibraryline, s.first, s.second, layout));
   pass.libraryblockstate = 1;
   // The block's SUB and FUNCTION lines are bound here; q was never registered.
   auto sub = statement("SUB q");
-  EXPECT_EQ(compileerrorof([&] { compileas(mainpasslibraryline, sub.first, sub.second, layout); }),
+  EXPECT_EQ(compileerrorof([&] { compileas(compilelibraryline, sub.first, sub.second, layout); }),
             "Unregistered SUB/FUNCTION encountered");
   EXPECT_EQ(pass.libraryblockstate, 2);
   auto bad = statement("PRINT");
-  EXPECT_EQ(compileerrorof([&] { compileas(mainpasslibraryline, bad.first, bad.second, layout); }),
+  EXPECT_EQ(compileerrorof([&] { compileas(compilelibraryline, bad.first, bad.second, layout); }),
             "Expected SUB/FUNCTION definition or END DECLARE");
   auto badend = statement("END IF");
-  EXPECT_EQ(compileerrorof([&] { compileas(mainpasslibraryline, badend.first, badend.second, layout); }),
+  EXPECT_EQ(compileerrorof([&] { compileas(compilelibraryline, badend.first, badend.second, layout); }),
             "Expected END DECLARE");
-  ASSERT_TRUE(compileas(mainpasslibraryline, s.first, s.second, layout));
+  ASSERT_TRUE(compileas(compilelibraryline, s.first, s.second, layout));
   EXPECT_EQ(blanks(layout), "END DECLARE");
   EXPECT_EQ(pass.libraryblockstate, 0);
 }

@@ -83,7 +83,7 @@ TEST_F(TypeBlockTest, MainPassLayoutAndMessages) {
   auto run = [&](const std::string &line) {
     auto s = statement(line);
     layout.clear();
-    return compileerrorof([&] { EXPECT_TRUE(compileas(mainpasstypeblock, s.first, s.second, layout)) << line; });
+    return compileerrorof([&] { EXPECT_TRUE(compileas(compiletypeblock, s.first, s.second, layout)) << line; });
   };
   pass.sourceline = 7;
   EXPECT_EQ(run("type Shape"), "");
@@ -103,5 +103,5 @@ TEST_F(TypeBlockTest, MainPassLayoutAndMessages) {
   EXPECT_EQ(pass.typeblockstate, 0);
   EXPECT_EQ(run("type a b"), "Expected TYPE type-name");
   auto s = statement("PRINT 1");
-  EXPECT_FALSE(compileas(mainpasstypeblock, s.first, s.second, layout));
+  EXPECT_FALSE(compileas(compiletypeblock, s.first, s.second, layout));
 }

@@ -39,7 +39,7 @@ class ProceduresOnTheEditorRoad : public MainTest {
  protected:
   void SetUp() override {
     MainTest::SetUp();
-    mainpass = MainPass();
+    linestate = LineState();
     editorexchange = EditorExchange();
     mainmodule.road = ROAD_EDITOR;
     compiler.editormain = feedingeditor;
