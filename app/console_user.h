@@ -3,7 +3,7 @@
 // there. Private to app/ and its tests.
 #pragma once
 #include <string>
-#include "editor/core/editor.h"
+#include "editor/editor.h"
 #include "update/update.h"
 
 struct ConsoleUpdateUser : UpdateUser {

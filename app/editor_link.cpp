@@ -2,7 +2,7 @@
 // road calls. The compiler's side of the message is copied in before each call
 // and the editor's answers out after it.
 #include "app/app.h"
-#include "editor/core/editor.h"
+#include "editor/editor.h"
 #include "compiler/main/main.h"
 #include <cstring>
 

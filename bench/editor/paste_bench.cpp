@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include "editor/core/editor.h"
+#include "editor/editor.h"
 
 namespace {
 

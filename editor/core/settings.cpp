@@ -1,7 +1,7 @@
 // The settings of the first call: the key map from "keymap.txt", the settings
 // record "options.bin" (completed when short, its values kept within range), the
 // screen size and font, and the code page of the upper 128 characters.
-#include "editor/core/editor.h"
+#include "editor/editor.h"
 #include <cmath>
 #include <cstdlib>
 #include "runtime/runtime.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "editor/core/editor.h"
+#include "editor/editor.h"
 
 // ---------------------------------------------------------------------------
 // Records. Coordinates are 1-based text cells; a panel's interior covers

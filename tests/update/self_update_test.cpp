@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include "update/update.h"
 #include "app/console_user.h"
-#include "editor/core/editor.h"
+#include "editor/editor.h"
 #include "tests/support/loopback_server.h"
 #include "runtime/runtime.h"
 #include "tests/support/file_text.h"

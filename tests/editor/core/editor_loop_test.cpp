@@ -1,6 +1,6 @@
 // The editor loop's input: key map rules from raw scan codes, the Alt tap that
 // opens the menu bar, and the run keys with their status texts.
-#include "scripted_host.h"
+#include "editor/harness/scripted_host.h"
 #include "runtime/runtime.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // exchange, put the layouts back and report a compile error on the status rows.
 #include "app/app.h"
 #include "compiler/main/main_test.h"
-#include "scripted_host.h"
+#include "editor/harness/scripted_host.h"
 #include "runtime/runtime.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // program's file is unchanged on disk.
 #include <gtest/gtest.h>
 #include <random>
-#include "headless_editor.h"
+#include "editor/harness/headless_editor.h"
 #include "support/file_text.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // hand: the editor starts in 80 x 25 cells of the built-in font instead, runs
 // and ends normally, and leaves the stored settings as they are.
 #include <gtest/gtest.h>
-#include "headless_editor.h"
+#include "editor/harness/headless_editor.h"
 #include "support/file_text.h"
 
 namespace {

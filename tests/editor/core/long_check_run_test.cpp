@@ -2,7 +2,7 @@
 // editor from its keys: the check in hand is left for each key and started
 // again, so typed text shows at once and Exit is answered at once.
 #include <gtest/gtest.h>
-#include "headless_editor.h"
+#include "editor/harness/headless_editor.h"
 #include "support/file_text.h"
 
 namespace {

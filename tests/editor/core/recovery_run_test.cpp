@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <time.h>
 #include <unistd.h>
-#include "headless_editor.h"
+#include "editor/harness/headless_editor.h"
 #include "support/file_text.h"
 
 namespace {

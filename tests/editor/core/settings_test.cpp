@@ -1,7 +1,7 @@
 // The first call's settings: options.bin created, completed and read with its
 // range rules, keymap.txt parsed, the code page mapped, a font that cannot be
 // loaded, and a settings file that cannot be read leaving a working editor.
-#include "scripted_host.h"
+#include "editor/harness/scripted_host.h"
 #include <filesystem>
 #include <fstream>
 #include "runtime/runtime.h"

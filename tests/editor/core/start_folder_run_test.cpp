@@ -3,7 +3,7 @@
 // installation folder the runtime works in.
 #include <gtest/gtest.h>
 #include <filesystem>
-#include "headless_editor.h"
+#include "editor/harness/headless_editor.h"
 #include "support/file_text.h"
 
 namespace {

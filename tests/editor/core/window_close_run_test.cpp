@@ -6,7 +6,7 @@
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
-#include "headless_editor.h"
+#include "editor/harness/headless_editor.h"
 #include "support/file_text.h"
 
 namespace {

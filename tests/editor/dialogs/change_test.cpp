@@ -1,7 +1,7 @@
 // Change All over the buffer, the Change dialog's exits and storing, the
 // confirmation panel's answers, and the order in which Find and Verify visits
 // the occurrences.
-#include "dialog_test.h"
+#include "editor/harness/dialog_test.h"
 
 namespace {
 

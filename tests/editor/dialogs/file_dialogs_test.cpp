@@ -8,7 +8,7 @@
 #include <sys/resource.h>
 #include <fstream>
 #include <sstream>
-#include "dialog_test.h"
+#include "editor/harness/dialog_test.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The search from the cursor (scan order, masking of the cursor line, whole
 // word, case folding) and the Find dialog's initial text, exits and storing.
-#include "dialog_test.h"
+#include "editor/harness/dialog_test.h"
 
 namespace {
 

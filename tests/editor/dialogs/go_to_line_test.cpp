@@ -1,6 +1,6 @@
 // The Go To Line dialog: what typing leaves in the line field, where accepting
 // moves the cursor, and the ways out that leave it where it was.
-#include "dialog_test.h"
+#include "editor/harness/dialog_test.h"
 
 namespace {
 

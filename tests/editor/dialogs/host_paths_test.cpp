@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <fstream>
-#include "dialog_test.h"
+#include "editor/harness/dialog_test.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {

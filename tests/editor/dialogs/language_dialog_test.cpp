@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include "dialog_test.h"
+#include "editor/harness/dialog_test.h"
 #include "compiler/main/codepages.h"
 #include "compiler/main/main.h"
 #include "runtime/screen/fonts.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <fstream>
 #include <sstream>
-#include "dialog_test.h"
+#include "editor/harness/dialog_test.h"
 
 class OptionDialogTest : public DialogTest {
  protected:

@@ -1,6 +1,6 @@
 // The New SUB/FUNCTION dialog's skeleton, view and cursor, and the SUBs list:
 // which lines it lists, the item layout, and where Edit puts the cursor.
-#include "dialog_test.h"
+#include "editor/harness/dialog_test.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The update question: its answers and its panel on the displayed page.
-#include "dialog_test.h"
+#include "editor/harness/dialog_test.h"
 
 namespace {
 

@@ -1,0 +1,76 @@
+// The File menu's commands: New, Open, Save, Save As and Exit, and the save
+// question that keeps unsaved work from being dropped unasked.
+#include "editor/editor.h"
+#include "editor/dialogs/dialogs.h"
+
+namespace {
+
+// The name offered for an untitled program; each instance offers its own.
+std::string untitledname(const Editor &ed) { return "untitled" + ed.link.instancesuffix + ".bas"; }
+
+std::string programfile(const Editor &ed) { return ed.programpath + ed.editorpathseparator + ed.programname; }
+
+void openingstep(Editor &ed) { ed.host->pcopy(2, 0); }
+
+}  // namespace
+
+bool offertosave(Editor &ed) {
+  // The box, then the editor's page back.
+  std::string answer = editorsavenowbox(ed);
+  if (answer == "C") return false;
+  if (answer != "Y") return true;
+  if (!ed.programname.empty()) {
+    editorsaveprogramfile(ed, programfile(ed));
+    return true;
+  }
+  answer = saveasdialog(ed, untitledname(ed));
+  restorescreen(ed);
+  return answer != "C";
+}
+
+void newcommand(Editor &ed) {
+  openingstep(ed);
+  if (ed.editorunsaved == 1 && !offertosave(ed)) return;
+  ed.editorunsaved = -1;
+  bufferreset(ed);
+  ed.viewx = ed.viewy = ed.cursorx = ed.cursory = 1;
+  ed.selecting = 0;
+  ed.programname.clear();
+  ed.host->title("ZELV");
+  ed.textchanged = 1;
+  ed.undofirst = 0;
+  restorescreen(ed);
+}
+
+void opencommand(Editor &ed) {
+  openingstep(ed);
+  if (ed.editorunsaved == 1 && !offertosave(ed)) return;
+  if (opendialog(ed) != "C") {
+    ed.editorunsaved = -1;
+    ed.textchanged = 1;
+    ed.pendingguard = 2;
+    ed.undofirst = 0;
+  }
+  restorescreen(ed);
+}
+
+void savecommand(Editor &ed) {
+  openingstep(ed);
+  if (ed.programname.empty()) saveasdialog(ed, untitledname(ed));
+  else editorsaveprogramfile(ed, programfile(ed));
+  restorescreen(ed);
+}
+
+void saveascommand(Editor &ed) {
+  openingstep(ed);
+  saveasdialog(ed, ed.programname.empty() ? untitledname(ed) : ed.programname);
+  restorescreen(ed);
+}
+
+void leaveeditor(Editor &ed) {
+  if (ed.editorunsaved == 1 && !offertosave(ed)) return;
+  // An empty marker: the next start offers no recovery.
+  editorfileopen(autosavefilename(ed), EDITORFILE_OUTPUT);
+  editorfileclose();
+  ed.host->endprogram();
+}

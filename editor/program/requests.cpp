@@ -1,0 +1,267 @@
+// The editor's side of the exchange with the compiler's main module: the work
+// at the start of each call, the reformatted lines put back into the text, the
+// feed of the background check and the status texts that report it.
+#include "editor/editor.h"
+#include "compiler/compile.h"
+#include "editor/dialogs/dialogs.h"
+
+namespace {
+
+int32 code(const std::string &request) { return request.empty() ? -1 : (unsigned char)request[0]; }
+
+// A CHR$(12) request: the executable takes a new name.
+int32 announcenewname(Editor &ed) {
+  std::string name = ed.call.request.substr(1);
+  ed.host->showcursor(false);
+  clearstatusrows(ed);
+  ed.host->locate(ed.editorheight - 3, 2);
+  ed.host->print("Creating " + executabletext(ed) + " named \"" + name + ed.link.exeextension + "\"...", true);
+  ed.host->pcopy(3, 0);
+  ed.link.editorreply = name;
+  return RESULT_BUILD;
+}
+
+// A CHR$(100) request: the line after the last one sent, at once.
+int32 continuationline(Editor &ed) {
+  ed.checkline++;
+  ed.checktext = ed.checkline <= ed.linecount ? buffergetline(ed, ed.checkline) : std::string();
+  ed.link.editorreply = ed.checktext;
+  return RESULT_CONTINUATION;
+}
+
+// Leading spaces as the layout rule counts them: all of them, or the length
+// less 1 when the text is nothing but spaces.
+int32 leadingspaces(const std::string &text) {
+  size_t p = text.find_first_not_of(' ');
+  if (p != std::string::npos) return (int32)p;
+  return text.empty() ? 0 : (int32)text.size() - 1;
+}
+
+// The separators outside string literals: an element separator becomes a
+// blank, a join separator goes.
+std::string resolveseparators(const Editor &ed, std::string layout) {
+  char element = ed.link.elementseparator.empty() ? '\0' : ed.link.elementseparator[0];
+  char join = ed.link.joinseparator.empty() ? '\0' : ed.link.joinseparator[0];
+  int quotes = 0;
+  size_t i = 0;
+  while (i < layout.size()) {
+    char c = layout[i];
+    if (c == '"' && ++quotes == 2) quotes = 0;
+    if (quotes == 0 && !ed.link.elementseparator.empty() && c == element) {
+      layout[i] = ' ';
+    } else if (quotes == 0 && !ed.link.joinseparator.empty() && c == join) {
+      layout.erase(i, 1);
+      i = 0;
+      quotes = 0;
+      continue;
+    }
+    i++;
+  }
+  return layout;
+}
+
+// STR$ of a whole number: a blank in front of one that is not negative.
+std::string strtext(int32 n) { return (n >= 0 ? " " : "") + std::to_string(n); }
+
+}  // namespace
+
+void (*editorokbox)(Editor &ed, const std::string &message) = editorerrorbox;
+
+EditorLink::EditorLink() {
+  for (int c = 0; c < 256; c++)
+    isnamechar[c] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ? -1 : 0;
+}
+
+std::string executabletext(const Editor &ed) { return ed.link.ostag == "LNX" ? "executable file" : ".EXE file"; }
+
+std::string editorerrortext(int32 errorcode) {
+  switch (errorcode) {
+    case PHASE_FINDFILE: return "File not found";
+    case PHASE_ACCESSFILE: return "File access error";
+    case PHASE_FINDPATH: return "Path not found";
+    default: return "IDE module error";
+  }
+}
+
+void clearstatusrows(Editor &ed) {
+  ed.host->color(7, 1);
+  for (int32 row = ed.editorheight - 3; row <= ed.editorheight - 1; row++)
+    printat(ed, row, 2, std::string((size_t)(ed.editorwidth - 2), ' '));
+}
+
+void showstatustext(Editor &ed, const std::string &text) {
+  clearstatusrows(ed);
+  printat(ed, ed.editorheight - 3, 2, text);
+}
+
+void showcompileerror(Editor &ed) {
+  const std::string &r = ed.call.request;
+  std::string message = r.size() >= 5 ? r.substr(1, r.size() - 5) : std::string();
+  int32 line = 0;
+  if (r.size() >= 5) {
+    uint32 v = 0;
+    for (int i = 0; i < 4; i++) v |= (uint32)(unsigned char)r[r.size() - 4 + i] << (8 * i);
+    line = (int32)v;
+  }
+  if (line != 0) {
+    ed.shownerrorline = line;
+    message += ed.cursory == line ? " on current line" : " on line" + strtext(line);
+  }
+  clearstatusrows(ed);
+  int32 columns = ed.editorwidth - 2;
+  for (int32 k = 0; k < 3; k++) {
+    size_t from = (size_t)k * (size_t)columns;
+    if (from >= message.size()) break;
+    printat(ed, ed.editorheight - 3 + k, 2, message.substr(from, (size_t)columns));
+  }
+}
+
+bool handlerequest(Editor &ed, int32 &result) {
+  EditorCall &call = ed.call;
+  call.request = ed.link.editorrequest;
+  int32 c = code(call.request);
+  if (ed.link.editorerrorcode != PHASE_COMPILER) {
+    call.errorboxshown = 1;
+    editorokbox(ed, editorerrortext(ed.link.editorerrorcode));
+    // A failed operation may have left the editor's own file open.
+    ed.host->closefile(150);
+  }
+  ed.link.editorerrorcode = PHASE_EDITOR;
+  if (c == REQUEST_NEWNAME) {
+    result = announcenewname(ed);
+    return true;
+  }
+  if (c == REQUEST_CONTINUATION) {
+    result = continuationline(ed);
+    return true;
+  }
+  if (!ed.editorsetupdone) {
+    editorsetup(ed);
+    editorfirstload(ed);
+  }
+  switch (c) {
+    case REQUEST_LINEDONE:
+      applylinelayout(ed);
+      call.skipredraw = 1;
+      call.feedpending = 1;
+      break;
+    case REQUEST_CHECKPASSED:
+      ed.checkrunning = 0;
+      call.checkpassed = 1;
+      if (ed.runrequested) {
+        // Straight to the run step; when it builds nothing the loop follows.
+        ed.runrequested = 0;
+        if (runstep(ed, result)) return true;
+        ed.shownerrorline = 0;
+        return false;
+      }
+      break;
+    case REQUEST_BUILT:
+      ed.checkrunning = 0;
+      call.checkpassed = 1;
+      ed.runrequested = 0;
+      call.builtnotice = 1;
+      break;
+    case REQUEST_FEEDAGAIN:
+      call.skipredraw = 1;
+      ed.checkline = 0;
+      call.feedpending = 1;
+      break;
+    case REQUEST_COMPILEERROR:
+      ed.checkrunning = 0;
+      call.checkfailed = 1;
+      ed.runrequested = 0;
+      break;
+    case REQUEST_CHECKSTOPPED:
+      ed.checkrunning = 0;
+      ed.checkstopped = 1;
+      call.skipredraw = 1;
+      break;
+    case REQUEST_GIVENLINE:
+      call.skipredraw = 1;
+      call.feedpending = 1;
+      ed.checkline--;
+      call.feedgiven = 1;
+      call.giventext = call.request.substr(1);
+      break;
+  }
+  if (call.errorboxshown) call.skipredraw = 0;
+  if (!call.skipredraw) {
+    ed.host->showcursor(false);
+    if (c != REQUEST_LINEDONE) {
+      clearstatusrows(ed);
+      if (call.checkpassed) printat(ed, ed.editorheight - 3, 2, "OK");
+      if (call.builtnotice) {
+        call.builtnotice = 0;
+        printat(ed, ed.editorheight - 3, 2, ed.link.ostag == "LNX" ? "Executable file created" : ".EXE file created");
+      }
+    }
+  }
+  ed.shownerrorline = 0;
+  return false;
+}
+
+void applylinelayout(Editor &ed) {
+  std::string &layout = ed.link.linelayout;
+  if (!ed.autospacing && !ed.autoindent) {
+    layout.clear();
+    ed.pendingguard = 0;
+    return;
+  }
+  if (layout.empty()) return;
+  int32 level = leadingspaces(layout);
+  layout = layout.substr((size_t)level);
+  std::string body = ed.autospacing ? resolveseparators(ed, layout) : std::string();
+  const std::string &own = ed.checklinetext;
+  std::string indent =
+      ed.autoindent ? std::string((size_t)(level * ed.indentsize), ' ') : std::string((size_t)leadingspaces(own), ' ');
+  if (!ed.autospacing) body = own.substr((size_t)std::min<int32>(leadingspaces(own), (int32)own.size()));
+  std::string text = indent + body;
+  if (ed.cursory != ed.checkline || ed.pendingguard != 0) {
+    ed.pendingguard = 0;
+    if (text != own) {
+      buffersetline(ed, ed.checkline, text);
+      if (ed.viewy <= ed.checkline && ed.checkline <= ed.viewy + ed.editorheight - 9) ed.call.skipredraw = 0;
+    }
+  } else if (text != own) {
+    ed.pendinglayout = text;
+    ed.pendinglayoutline = ed.cursory;
+  }
+}
+
+bool applypendinglayout(Editor &ed) {
+  if (ed.pendinglayoutline == 0 || ed.cursory == ed.pendinglayoutline) return false;
+  buffersetline(ed, ed.pendinglayoutline, ed.pendinglayout);
+  ed.pendinglayoutline = 0;
+  return true;
+}
+
+int32 feednextline(Editor &ed) {
+  if (ed.checkline >= ed.linecount) return RESULT_ALLSENT;
+  ed.checkline++;
+  if (ed.call.feedgiven) {
+    ed.link.editorreply = ed.call.giventext;
+  } else {
+    ed.link.editorreply = buffergetline(ed, ed.checkline);
+    ed.checklinetext = ed.link.editorreply;
+  }
+  ed.checktext = ed.link.editorreply;
+  return RESULT_NEXTLINE;
+}
+
+int32 startcheck(Editor &ed) {
+  if (ed.pendingguard) ed.pendingguard--;
+  ed.runrequested = 0;
+  return restartcheck(ed);
+}
+
+int32 restartcheck(Editor &ed) {
+  ed.checkstopped = 0;
+  ed.pendinglayoutline = 0;
+  ed.checkrunning = 1;
+  ed.checktext = buffergetline(ed, 1);
+  ed.checklinetext = ed.checktext;
+  ed.link.editorreply = ed.checktext;
+  ed.checkline = 1;
+  return RESULT_NEWCHECK;
+}

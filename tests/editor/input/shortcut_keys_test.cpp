@@ -1,0 +1,73 @@
+// The shortcut keys: Select All's extent, F3 with and without a find text,
+// F2, and AltGr or a bare control code not taken for a shortcut.
+#include "editor/harness/scripted_host.h"
+
+namespace {
+
+int32 finds, subs;
+void countfind(Editor &) { finds++; }
+void countsubs(Editor &) { subs++; }
+
+class ShortcutKeysTest : public EditorTest {
+ protected:
+  decltype(editorfindcommand) savedfind = editorfindcommand;
+  decltype(editorsubscommand) savedsubs = editorsubscommand;
+  void SetUp() override {
+    EditorTest::SetUp();
+    editorfindcommand = countfind;
+    editorsubscommand = countsubs;
+    finds = subs = 0;
+  }
+  void TearDown() override {
+    editorfindcommand = savedfind;
+    editorsubscommand = savedsubs;
+  }
+  bool press(const std::string &k, int32 flags) {
+    ed.call.passkey = k;
+    ed.keyflags = flags;
+    fixaltgr(ed.keyflags);
+    return shortcutkeys(ed);
+  }
+};
+
+TEST_F(ShortcutKeysTest, SelectAll) {
+  struct Case {
+    std::vector<std::string> lines;
+    int32 x, y;
+  };
+  const Case cases[] = {{{""}, 1, 1}, {{"one", "abc"}, 4, 2}};
+  for (const Case &c : cases) {
+    setlines(c.lines);
+    ed.cursorx = 2, ed.cursory = 1, ed.selecting = 0, ed.textchanged = 0;
+    EXPECT_TRUE(press("\x01", 4));
+    EXPECT_EQ(ed.selecting, 1);
+    EXPECT_EQ(ed.selectx, 1);
+    EXPECT_EQ(ed.selecty, 1);
+    EXPECT_EQ(ed.cursorx, c.x);
+    EXPECT_EQ(ed.cursory, c.y);
+    EXPECT_EQ(ed.textchanged, 0);
+  }
+}
+
+TEST_F(ShortcutKeysTest, NotTakenWithoutCtrlOrWithAltGr) {
+  setlines({"abc"});
+  for (const char *k : {"\x01", "\x19", "\x1a"}) {
+    SCOPED_TRACE((int)k[0]);
+    ed.selecting = 0;
+    EXPECT_FALSE(press(k, 0));
+    EXPECT_FALSE(press(k, 12));  // AltGr: Ctrl and Alt together
+    EXPECT_EQ(ed.selecting, 0);
+  }
+}
+
+TEST_F(ShortcutKeysTest, F3AndF2) {
+  setlines({"abc"});
+  ed.findtext.clear();
+  EXPECT_TRUE(press(std::string(1, '\0') + (char)61, 0));
+  EXPECT_EQ(finds, 1) << "no find text yet: the Find command";
+  EXPECT_TRUE(press(std::string(1, '\0') + (char)60, 0));
+  EXPECT_EQ(subs, 1);
+  EXPECT_FALSE(press(std::string(1, '\0') + (char)62, 0));
+}
+
+}  // namespace
