@@ -100,6 +100,7 @@ void endofcompile() { closefilesbutlock(); }
 bool buildexecutable() {
   endofcompile();
   librarysymbollookup();
+  removebuildparts(mainmodule.tempfolder);
   cacheloopvariables(mainmodule.tempfolder);
   runcppbuild();
   if (buildstate.buildfailed) libraryheadercheck(buildstate.buildlog);
@@ -119,6 +120,12 @@ void runcppbuild() {
   b.buildlog = m.tempfolder + "build.log";
   std::remove(b.buildlog.c_str());
   std::remove(partname.c_str());
+  // A large program's routines are built in parts, one job per core.
+  long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  if (writebuildparts(m.tempfolder, cores < 1 ? 1 : (int32)cores) < 0) {
+    appendlog("Cannot write the parts of the build in " + m.tempfolder + "\n");
+    return;
+  }
 
   std::string datacommand;
   if (facts.datainline == 0 && facts.datasize != 0) {

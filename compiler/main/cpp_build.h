@@ -43,6 +43,24 @@ std::string buildfingerprint(const std::string &line, const std::string &tempfol
 bool buildiscurrent(const std::string &key, const std::string &keyfile, const std::string &exename);
 void buildremember(const std::string &key, const std::string &keyfile, const std::string &exename);
 
+// A large program in parts (build_parts.cpp). Above LARGE_MAIN_BYTES of main.txt
+// (the runner's bound for -O0 in internal/c/program_build.sh, which must agree) the
+// routines are split into parts of at least MIN_PART_BYTES, at most jobs - 1 of
+// them. writebuildparts returns the number of parts (0: one unit; -1: the files
+// could not be written); removebuildparts deletes the files of an earlier split.
+const size_t LARGE_MAIN_BYTES = 100000;
+const size_t MIN_PART_BYTES = 30000;
+int32 writebuildparts(const std::string &tempfolder, int32 jobs);
+void removebuildparts(const std::string &tempfolder);
+// Its steps: the extern form of global.txt's lines (false for a line of a form it
+// does not know), whether regsf.txt's lines are prototypes alone, the lines of
+// main.txt that start a routine, and the first routine of each of parts groups of
+// consecutive routines of these sizes (with the count of routines at the end).
+bool externdeclarations(const std::vector<std::string> &globals, std::string &header);
+bool prototypesallowparts(const std::vector<std::string> &prototypes);
+std::vector<size_t> routinestarts(const std::vector<std::string> &main, const std::vector<std::string> &prototypes);
+std::vector<size_t> partbounds(const std::vector<size_t> &sizes, int32 parts);
+
 // State of the build.
 struct BuildState {
   double buildstarttime = 0;

@@ -5,12 +5,20 @@
 # instead: a 500-line program with a dozen SUBs takes about four times as long at
 # -O2 as at -O0, and -O1 saves little of that, so only -O0 keeps the build of such
 # a program near a second. Such a program starts with runtime/program_large.h,
-# whose precompiled header is made for -O0. Only shell built-ins and one wc run here, since this is on the path of
-# every build.
+# whose precompiled header is made for -O0. The compiler splits the routines of
+# such a program into parts when it can (compiler/main/build_parts.cpp, whose bound
+# is the same) and lists them in parts.txt beside main.txt: then the shell and each
+# part compile at the same time, each with the line's words before the shell, and
+# the line links their objects in the shell's place. Only shell built-ins and one
+# wc run here when there are no parts, since this is on the path of every build.
 limit=100000
+shell=
+temp=
+extra=
 for arg in "$@"; do
   case "$arg" in
     vxx*.cpp)
+      shell=$arg
       main=
       while IFS= read -r line; do
         case "$line" in
@@ -23,12 +31,65 @@ for arg in "$@"; do
       done < "$arg"
       size=0
       [ -n "$main" ] && [ -f "$main" ] && size=$(wc -c < "$main")
-      if [ "$size" -gt "$limit" ]; then
-        set -- "$@" -O0
-        [ -f runtime/program_large.h.gch ] && set -- "$@" -include runtime/program_large.h
+      [ -n "$main" ] && temp=${main%/*}
+      if [ -n "$temp" ] && [ -f "$temp/parts.txt" ] || [ "$size" -gt "$limit" ]; then
+        extra=-O0
+        [ -f runtime/program_large.h.gch ] && extra="$extra -include runtime/program_large.h"
       fi
       break
       ;;
   esac
+done
+if [ -z "$temp" ] || [ ! -f "$temp/parts.txt" ]; then
+  exec "$@" $extra
+fi
+
+# Compiles $1 into $2 with the words of the line (the rest) before the shell.
+compile() {
+  unit=$1 object=$2
+  shift 2
+  first=1
+  for word do
+    [ "$first" = 1 ] && set --
+    first=0
+    [ "$word" = "$shell" ] && break
+    set -- "$@" "$word"
+  done
+  rm -f "$object"
+  "$@" $extra -c "$unit" -o "$object"
+}
+
+# One job per unit, each with a log of its own, shown in order when all are done.
+name=${shell##*/}
+objects="$temp/${name%.cpp}.o"
+compile "$shell" "$objects" "$@" >"$objects.log" 2>&1 &
+jobs=$!
+while IFS= read -r part; do
+  [ -n "$part" ] || continue
+  object="$temp/${part%.cpp}.o"
+  compile "$temp/$part" "$object" "$@" >"$object.log" 2>&1 &
+  jobs="$jobs $!"
+  objects="$objects $object"
+done < "$temp/parts.txt"
+failed=0
+for job in $jobs; do
+  wait "$job" || failed=1
+done
+for object in $objects; do
+  cat "$object.log"
+  rm -f "$object.log"
+done
+[ "$failed" = 0 ] || exit 1
+
+# The line itself links, with the objects in the shell's place.
+first=1
+for word do
+  [ "$first" = 1 ] && set --
+  first=0
+  if [ "$word" = "$shell" ]; then
+    set -- "$@" $objects
+  else
+    set -- "$@" "$word"
+  fi
 done
 exec "$@"

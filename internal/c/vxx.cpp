@@ -1,26 +1,22 @@
-// Generated-program shell: one translation unit per built program. It includes the
+// Generated-program shell: the translation unit of a built program. It includes the
 // runtime's public headers and the C++ fragments that the compiler wrote into the
 // instance's temporary folder, and holds the runtime functions whose bodies are
 // generated per program: CLEAR, the event-trap handlers, the COMMON hand-over of
 // CHAIN, and the main module's frame with its ON ERROR and event re-entry.
 // Each fragment is named on a line of its own (instances 2 and up rewrite the
-// folder once per line).
+// folder once per line). A large program's routines may be built beside it in
+// parts of their own (compiler/main/build_parts.cpp); main.txt then holds the
+// main module alone.
 #include "runtime/program.h"
 
-// The type flag that generated INPUT statements name for their string variables.
-constexpr uint32 ISSTRING = input_type_string;
+#include "runtime/program_shell.h"
 
-// Event-trap entries of the main module: the depth of handler calls in progress,
-// and per kind the pending entries and the handler they are for.
 int32 event_return = 0;
 int32 timer_event_occurred = 0, timer_event_id = 0;
 int32 key_event_occurred = 0, key_event_id = 0;
 int32 strig_event_occurred = 0, strig_event_id = 0;
-// RUN with a line inside a SUB or FUNCTION: the line's number for the fresh main module.
 int32 run_from_line = 0;
-// The READ position in the program's DATA block; RESTORE sets it.
 ptrszint data_offset = 0;
-// PRINT USING holds new_error here while it prints the text collected so far.
 int32 g_tmp_long = 0;
 
 #include "../temp/global.txt"

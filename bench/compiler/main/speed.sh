@@ -3,8 +3,9 @@
 #   - nested loops (integer and floating arithmetic) vs the same loops in C++ -O2
 #   - a recursive FUNCTION (routine calls) vs the same function in C++ -O2
 #   - a string-building loop and PRINT # to a file vs their C++ counterparts
-#   - zelv -c of a 10-line, a 500-line (12 SUBs), an 800-line (20 SUBs) and a
-#     5,000-line program, split into the compiler's own time and the toolchain's,
+#   - zelv -c of a 10-line, a 500-line (12 SUBs), an 800-line (20 SUBs), a
+#     5,000-line program of the main module alone and a 5,000-line one with 100
+#     SUBs (built in parts), split into the compiler's own time and the toolchain's,
 #     vs g++ of a hand-written 10-line SDL program; and zelv -c once more of the
 #     unchanged 800-line program (no build)
 #   - start-up to exit of a program that only runs SYSTEM, vs a C program that
@@ -203,6 +204,7 @@ subsprogram() {
 }
 subsprogram 500 12 > "$work/subs500.bas"
 subsprogram 800 20 > "$work/subs800.bas"
+subsprogram 5000 100 > "$work/subs5000.bas"
 cat > "$work/sdlfloor.c" <<'C'
 #include <SDL/SDL.h>
 int main(int argc, char **argv) {
@@ -252,9 +254,9 @@ dry() { (cd "$work/dry" && ./zelv -c "$work/$1.bas"); }
 full() { rm -f "$install/$1"; (cd "$install" && ./zelv -c "$work/$1.bas"); }
 again() { (cd "$install" && ./zelv -c "$work/$1.bas"); }
 toolchain() { (cd "$install/internal/c" && eval "$1"); }
-for p in small subs500 subs800 large; do
+for p in small subs500 subs800 large subs5000; do
   n=3
-  [ "$p" = large ] && n=1
+  case $p in large | subs5000) n=1 ;; esac
   lines=$(wc -l < "$work/$p.bas")
   total=$(median $n full "$p")
   line=$(grep '^\$ ' "$install/internal/temp/build.log" | tail -1 | cut -c3-)
@@ -262,8 +264,9 @@ for p in small subs500 subs800 large; do
   compiler=$(median $n dry "$p")
   tools=$(median $n toolchain "$line")
   rm -f "$install/$p" "$install/$p.build1"
-  printf '%-34s zelv -c %6.2f s  (compiler %5.2f s, toolchain %5.2f s)\n' \
-    "$p program, $lines lines" "$total" "$compiler" "$tools"
+  parts=$(grep -c . "$install/internal/temp/parts.txt" 2>/dev/null || true)
+  printf '%-34s zelv -c %6.2f s  (compiler %5.2f s, toolchain %5.2f s, %s)\n' \
+    "$p program, $lines lines" "$total" "$compiler" "$tools" "$([ "${parts:-0}" -gt 0 ] && echo "$parts parts" || echo "one unit")"
 done
 # The same program once more: nothing changed, so nothing is built.
 full subs800 >/dev/null 2>&1

@@ -1,6 +1,7 @@
 // The console road's build through whole zelv processes: a broken template, and
 // two instances of one installation building at the same time.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -122,6 +123,60 @@ TEST_F(ConsoleBuild, UnchangedProgramIsNotBuiltAgain) {
   touch(exe);
   EXPECT_TRUE(build());
   EXPECT_EQ(output(), " 2\n");
+}
+
+// A program past the bound whose routines are built in parts: each SUB keeps a
+// STATIC count, READs the module's DATA, makes a GOSUB to a label of its own and
+// shares an array and a COMMON total with the main module; every tenth raises an
+// error that the main module's ON ERROR handler resumes; a FUNCTION returns text;
+// the main module makes a GOSUB of its own. The file it writes is checked line by
+// line, and an unchanged second build is not run again.
+TEST_F(ConsoleBuild, LargeProgramBuildsInParts) {
+  const int subs = 40, fillers = 24, passes = 2;
+  auto num = [](long v) { return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -v : v) + " "; };
+  std::ostringstream bas, expect;
+  bas << "DECLARE FUNCTION tag$ (n AS INTEGER)\n";
+  for (int k = 1; k <= subs; k++) bas << "DECLARE SUB r" << k << " (n AS INTEGER)\n";
+  bas << "COMMON SHARED total AS LONG\nDIM SHARED hits(1 TO " << subs << ") AS INTEGER\n"
+      << "ON ERROR GOTO trap\nOPEN \"parts.out\" FOR OUTPUT AS #1\n"
+      << "FOR pass = 1 TO " << passes << "\n";
+  for (int k = 1; k <= subs; k++) bas << "r" << k << " " << k << "\n";
+  bas << "NEXT pass\nGOSUB report\nCLOSE #1\nSYSTEM\n"
+      << "report:\nPRINT #1, \"total\"; total; hits(1); tag$(7)\nRETURN\n"
+      << "trap:\nPRINT #1, \"trapped\"; ERR\nRESUME NEXT\n";
+  for (int p = 1; p <= passes; p++)
+    for (int k = 1; k <= subs; k++) bas << "DATA " << p * 1000 + k << "\n";
+  for (int k = 1; k <= subs; k++) {
+    bas << "SUB r" << k << " (n AS INTEGER)\nSTATIC calls AS INTEGER\nDIM i AS INTEGER, s AS LONG\n"
+        << "calls = calls + 1\nhits(n) = hits(n) + 1\nREAD d&\nFOR i = 1 TO n\n";
+    for (int j = 1; j <= fillers; j++) bas << "  s = s + i * " << j << "\n";
+    bas << "NEXT i\n";
+    if (k % 10 == 0) bas << "ERROR 60 + calls\n";
+    bas << "GOSUB inner" << k << "\nPRINT #1, \"r\"; n; calls; d&; s\nEXIT SUB\n"
+        << "inner" << k << ":\ntotal = total + s MOD 1000\nRETURN\nEND SUB\n";
+  }
+  bas << "FUNCTION tag$ (n AS INTEGER)\ntag$ = \"t\" + LTRIM$(STR$(n))\nEND FUNCTION\n";
+  long total = 0;
+  for (int p = 1; p <= passes; p++)
+    for (int k = 1; k <= subs; k++) {
+      long s = (long)k * (k + 1) / 2 * (fillers * (fillers + 1) / 2);
+      if (k % 10 == 0) expect << "trapped" << num(60 + p) << "\r\n";
+      total += s % 1000;
+      expect << "r" << num(k) << num(p) << num(p * 1000 + k) << num(s) << "\r\n";
+    }
+  expect << "total" << num(total) << num(passes) << "t7\r\n";
+  program("inparts", bas.str());
+  std::string log = install + "/internal/temp/build.log";
+  ASSERT_EQ(exitcode(system(compilecommand("inparts").c_str())), 0) << read_file(log);
+  long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  std::string list = read_file(install + "/internal/temp/parts.txt");
+  if (cores >= 3) EXPECT_GE(std::count(list.begin(), list.end(), '\n'), 2) << list;
+  std::string run =
+      "cd '" + install + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=/dev/null ./inparts";
+  ASSERT_EQ(exitcode(system(run.c_str())), 0);
+  EXPECT_EQ(read_file(install + "/parts.out"), expect.str());
+  EXPECT_EQ(exitcode(system(compilecommand("inparts").c_str())), 0);
+  EXPECT_NE(read_file(log).find("is current"), std::string::npos) << read_file(log);
 }
 
 TEST_F(ConsoleBuild, CompileErrorEndsWithExitCodeOne) {

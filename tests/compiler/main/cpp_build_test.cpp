@@ -1,6 +1,7 @@
 // The C++ build: the build-line texts of every tag, the rebuild scripts, and real
 // builds of hand-written fragments against a copy of the installation's internal/c.
 #include <sys/stat.h>
+#include <algorithm>
 #include <cstdio>
 #include "main_test.h"
 
@@ -152,6 +153,138 @@ TEST_F(CppBuildTest, FailedBuildKeepsTheOldExecutableAndLogs) {
   char buf[4096];
   std::string here = getcwd(buf, sizeof buf) ? buf : "";
   EXPECT_EQ(here, dir);  // the compiler's folder never changes
+}
+
+// The jobs a large build may use on this machine: the main module and its parts.
+int32 machinejobs() {
+  long n = sysconf(_SC_NPROCESSORS_ONLN);
+  return n < 1 ? 1 : (int32)n;
+}
+
+// A large main.txt (comment lines fill it past the bound) whose three routines each
+// print their name and count in a shared global, with one line replaced by text
+// that is not C++ in the main module or in one of the routines.
+TEST_F(CppBuildTest, LargeProgramBuildsInPartsAndAFailedPartFailsTheBuild) {
+  const std::string filler = "// " + std::string(200, 'x') + "\n";
+  auto fill = [&](int lines) {
+    std::string t;
+    for (int i = 0; i < lines; i++) t += filler;
+    return t;
+  };
+  struct {
+    const char *broken;  // "": none; "main" or the routine's name
+    const char *named;   // what the log names
+  } cases[] = {{"", ""}, {"main", "main.txt"}, {"SUB_A", "part1.txt"}, {"SUB_C", "part"}};
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.broken);
+    std::string bad = "this is not C++;\n";
+    write_file("prog", "old");
+    write_file("internal/temp/global.txt",
+               "ptrszint data_size=0;\nuint8 *data=(uint8*)calloc(1,1);\nint32 *__LONG_COUNT=NULL;\n"
+               "static int64 shellonly=0;\n");
+    write_file("internal/temp/regsf.txt", "void SUB_A();\nvoid SUB_B();\nvoid SUB_C();\n");
+    std::string main = "S_0:;\n__LONG_COUNT=(int32*)malloc(4);\n*__LONG_COUNT=0;\n" + fill(520) +
+                       (std::string(k.broken) == "main" ? bad : "") +
+                       "SUB_A();\nSUB_B();\nSUB_C();\nclose_program=1;\nend();\nreturn NULL;\n}\n";
+    for (std::string r : {"SUB_A", "SUB_B", "SUB_C"}) {
+      main += "void " + r + "(){\nZELV_STATEMENT_LOCALS;\n" + fill(160) + (r == k.broken ? bad : "") +
+              "*__LONG_COUNT+=1;\nvxs_print(vxs_add(vxs_new_txt(\"" + r + "\"),vxs_str(*__LONG_COUNT)),1);\n}\n";
+    }
+    write_file("internal/temp/main.txt", main);
+    runcppbuild();
+    std::string log = read_file("internal/temp/build.log");
+    int32 parts = std::min(machinejobs() - 1, 3);
+    std::string list = read_file("internal/temp/parts.txt");
+    EXPECT_EQ((int32)std::count(list.begin(), list.end(), '\n'), parts) << list;
+    if (!*k.broken) {
+      ASSERT_EQ(buildstate.buildfailed, 0) << log;
+      EXPECT_EQ(runprogram().substr(0, 24), "SUB_A 1\nSUB_B 2\nSUB_C 3\n");
+      continue;
+    }
+    EXPECT_EQ(buildstate.buildfailed, 1) << log;
+    EXPECT_EQ(read_file("prog"), "old");
+    EXPECT_EQ(size("prog.build1"), -1);
+    EXPECT_NE(log.find("error"), std::string::npos) << log;
+    if (parts > 0) EXPECT_NE(log.find(k.named), std::string::npos) << log;
+  }
+}
+
+// The pure steps of the split: the extern form of each kind of file-level line,
+// the prototypes that allow parts, where routines start, and balanced parts.
+TEST(BuildParts, ExternFormsOfTheGlobals) {
+  struct {
+    const char *line, *extern_form;  // nullptr: a form that keeps the program in one unit
+  } cases[] = {
+      {"int32 *__LONG_G=NULL;", "extern int32 *__LONG_G;"},
+      {"char *g_tmp_udt_PT=(char*)malloc(6);", "extern char *g_tmp_udt_PT;"},
+      {"byte_element_struct *byte_element_1=(byte_element_struct*)malloc(12);",
+       "extern byte_element_struct *byte_element_1;"},
+      {"ptrszint data_size=6;", "extern ptrszint data_size;"},
+      {"uint8 inline_data[]={1,2,3,0};", "extern uint8 inline_data[];"},
+      {"uint8 *data=(uint8*)&_binary____temp_data_bin_start;", "extern uint8 *data;"},
+      {"extern \"C\"{", "extern \"C\"{"},
+      {"extern char *_binary____temp_data_bin_start;", "extern char *_binary____temp_data_bin_start;"},
+      {"}", "}"},
+      {"static uint8 *chainarraybuf1=(uint8*)malloc(1);", ""},
+      {"int32 counter;", "extern int32 counter;"},
+      {"void helper(){", nullptr},
+      {"int32 f(int32 x);", nullptr},
+      {"#include \"x.h\"", nullptr},
+      {"int32 x=1", nullptr},
+      {"counter=2;", nullptr},
+  };
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.line);
+    std::string header;
+    bool ok = externdeclarations({k.line}, header);
+    EXPECT_EQ(ok, k.extern_form != nullptr);
+    if (ok) EXPECT_EQ(header, *k.extern_form ? std::string(k.extern_form) + "\n" : "");
+  }
+}
+
+TEST(BuildParts, PrototypesThatAllowParts) {
+  struct {
+    std::vector<std::string> lines;
+    bool allowed;
+  } cases[] = {
+      {{}, true},
+      {{"void SUB_FOO(int16*_SUB_FOO_INTEGER_N);", "int32 FUNC_BAR(int32*_FUNC_BAR_LONG_X);"}, true},
+      {{"typedef int32 CUSTOMCALL_F(int32);"}, true},
+      {{"void SUB_FOO();", "#include \"../../helper.h\""}, false},
+      {{"#include <dlfcn.h>", "void *DLL_lib=NULL;"}, false},
+      {{"DLLCALL_F F=NULL;"}, false},
+  };
+  for (const auto &k : cases) EXPECT_EQ(prototypesallowparts(k.lines), k.allowed) << ::testing::PrintToString(k.lines);
+}
+
+TEST(BuildParts, RoutineStartsAndBalancedParts) {
+  std::vector<std::string> main = {"S_0:;",
+                                   "do{",
+                                   "}while(r);",
+                                   "}",
+                                   "void SUB_A(int16*_SUB_A_INTEGER_N){",
+                                   "ZELV_STATEMENT_LOCALS;",
+                                   "if(x){",
+                                   "ZELV_STATEMENT_LOCALS;",
+                                   "}",
+                                   "int32 FUNC_B(){",
+                                   "ZELV_STATEMENT_LOCALS;",
+                                   "}",
+                                   "void SUB_UNKNOWN(){",
+                                   "ZELV_STATEMENT_LOCALS;"};
+  EXPECT_EQ(routinestarts(main, {"void SUB_A(int16*_SUB_A_INTEGER_N);", "int32 FUNC_B();"}),
+            (std::vector<size_t>{4, 9}));
+  struct {
+    std::vector<size_t> sizes;
+    int32 parts;
+    std::vector<size_t> bounds;
+  } cases[] = {
+      {{10, 10, 10, 10}, 2, {0, 2, 4}},     {{10, 10, 10, 10}, 4, {0, 1, 2, 3, 4}}, {{10, 10, 10, 10}, 1, {0, 4}},
+      {{40, 10, 10, 10, 10}, 2, {0, 1, 5}}, {{10, 10, 10, 10, 40}, 2, {0, 4, 5}},   {{5, 5}, 3, {0, 1, 2}},
+      {{10, 10, 12}, 3, {0, 1, 2, 3}},      {{10, 30, 10, 10}, 3, {0, 1, 2, 4}},    {{}, 2, {0}},
+  };
+  for (const auto &k : cases)
+    EXPECT_EQ(partbounds(k.sizes, k.parts), k.bounds) << ::testing::PrintToString(k.sizes) << " in " << k.parts;
 }
 
 }  // namespace

@@ -1,0 +1,203 @@
+// A large program built in parts: its routines move from main.txt into part files
+// that compile beside the shell at the same time, one job per part, and are
+// linked with it. Each part starts with parts.h, the extern form of the file-level
+// definitions of global.txt and the routines' prototypes; the shell keeps the
+// definitions, the main module and everything else it includes. parts.txt lists
+// the parts' sources for the runner (internal/c/program_build.sh), which builds a
+// program without that list as one unit. Only generated text that is known to
+// allow it is split: a program whose prototypes include a library's header or
+// define anything stays one unit, since those may hold definitions.
+#include <dirent.h>
+#include <algorithm>
+#include <unistd.h>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include "compiler/main/cpp_build.h"
+
+namespace {
+
+bool startswith(const std::string &s, const char *p) { return s.compare(0, std::char_traits<char>::length(p), p) == 0; }
+
+bool endswith(const std::string &s, const char *p) {
+  size_t n = std::char_traits<char>::length(p);
+  return s.size() >= n && s.compare(s.size() - n, n, p) == 0;
+}
+
+// The files of a split build: parts.h, parts.txt, partN.txt, partN.cpp and the
+// runner's objects and logs (vxx.o, partN.o, their .log).
+bool partsfile(const std::string &name) {
+  if (name == "parts.h" || name == "parts.txt") return true;
+  if (startswith(name, "vxx") && (endswith(name, ".o") || endswith(name, ".o.log"))) return true;
+  if (!startswith(name, "part")) return false;
+  size_t i = 4;
+  while (i < name.size() && name[i] >= '0' && name[i] <= '9') i++;
+  if (i == 4) return false;
+  std::string rest = name.substr(i);
+  return rest == ".txt" || rest == ".cpp" || rest == ".o" || rest == ".o.log";
+}
+
+std::vector<std::string> readlines(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lines.push_back(l);
+  }
+  return lines;
+}
+
+bool writetext(const std::string &path, const std::string &text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  return bool(out.flush());
+}
+
+bool namechar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }
+
+// "TYPE *NAME" or "TYPE NAME" or "NAME[]": words, stars and blanks, ending in a name
+// (optionally followed by "[]").
+bool plaindeclarator(std::string d) {
+  if (endswith(d, "[]")) d.resize(d.size() - 2);
+  if (d.empty() || !namechar(d.back()) || !namechar(d[0])) return false;
+  bool space = false;
+  for (char c : d) {
+    if (c == ' ' || c == '*') space = true;
+    else if (!namechar(c)) return false;
+  }
+  return space;
+}
+
+}  // namespace
+
+bool externdeclarations(const std::vector<std::string> &globals, std::string &header) {
+  header.clear();
+  for (const std::string &line : globals) {
+    if (line.empty()) continue;
+    if (startswith(line, "extern ") || line == "}") {
+      header += line + "\n";
+      continue;
+    }
+    if (startswith(line, "static ")) continue;  // the shell's own
+    size_t end = line.find('=');
+    if (end == std::string::npos) {
+      if (line.back() != ';') return false;
+      end = line.size() - 1;
+    } else if (line.back() != ';') {
+      return false;
+    }
+    std::string d = line.substr(0, end);
+    while (!d.empty() && d.back() == ' ') d.pop_back();
+    if (!plaindeclarator(d)) return false;
+    header += "extern " + d + ";\n";
+  }
+  return true;
+}
+
+bool prototypesallowparts(const std::vector<std::string> &prototypes) {
+  for (const std::string &line : prototypes) {
+    if (line.empty()) continue;
+    if (line.find('#') != std::string::npos || line.find('=') != std::string::npos || !endswith(line, ");"))
+      return false;
+  }
+  return true;
+}
+
+std::vector<size_t> routinestarts(const std::vector<std::string> &main, const std::vector<std::string> &prototypes) {
+  std::vector<std::string> heads;
+  for (const std::string &p : prototypes)
+    if (endswith(p, ");")) heads.push_back(p.substr(0, p.size() - 1) + "{");
+  std::vector<size_t> starts;
+  for (size_t i = 0; i + 1 < main.size(); i++) {
+    if (main[i + 1] != "ZELV_STATEMENT_LOCALS;" || !endswith(main[i], "){")) continue;
+    for (const std::string &h : heads)
+      if (main[i] == h) {
+        starts.push_back(i);
+        break;
+      }
+  }
+  return starts;
+}
+
+std::vector<size_t> partbounds(const std::vector<size_t> &sizes, int32 parts) {
+  std::vector<size_t> bounds{0};
+  if (sizes.empty() || parts < 1) return bounds;
+  size_t total = 0;
+  for (size_t s : sizes) total += s;
+  size_t done = 0, current = 0;
+  for (size_t i = 0; i + 1 < sizes.size(); i++) {
+    current += sizes[i];
+    size_t left = (size_t)parts - (bounds.size() - 1), after = sizes.size() - (i + 1);
+    if (left < 2) break;
+    // A part closes at its share of what is left, or before the routine that would
+    // take it further past its share than it is short of it now, or when each
+    // routine left needs a part of its own.
+    size_t share = (total - done) / left;
+    if (current >= share || 2 * current + sizes[i + 1] > 2 * share || after < left) {
+      bounds.push_back(i + 1);
+      done += current;
+      current = 0;
+    }
+  }
+  bounds.push_back(sizes.size());
+  return bounds;
+}
+
+void removebuildparts(const std::string &tempfolder) {
+  std::vector<std::string> names;
+  if (DIR *d = opendir(tempfolder.c_str())) {
+    while (dirent *e = readdir(d))
+      if (partsfile(e->d_name)) names.push_back(e->d_name);
+    closedir(d);
+  }
+  for (const std::string &n : names) unlink((tempfolder + n).c_str());
+}
+
+int32 writebuildparts(const std::string &tempfolder, int32 jobs) {
+  removebuildparts(tempfolder);
+  std::vector<std::string> main = readlines(tempfolder + "main.txt");
+  size_t bytes = 0;
+  for (const std::string &l : main) bytes += l.size() + 1;
+  if (bytes <= LARGE_MAIN_BYTES || jobs < 2) return 0;
+  std::vector<std::string> prototypes = readlines(tempfolder + "regsf.txt");
+  std::string header;
+  if (!prototypesallowparts(prototypes) || !externdeclarations(readlines(tempfolder + "global.txt"), header)) return 0;
+  std::vector<size_t> starts = routinestarts(main, prototypes);
+  if (starts.empty()) return 0;
+  std::vector<size_t> sizes;
+  size_t routinebytes = 0;
+  for (size_t k = 0; k < starts.size(); k++) {
+    size_t end = k + 1 < starts.size() ? starts[k + 1] : main.size(), n = 0;
+    for (size_t i = starts[k]; i < end; i++) n += main[i].size() + 1;
+    sizes.push_back(n);
+    routinebytes += n;
+  }
+  // One job builds the main module; a part smaller than MIN_PART_BYTES costs more
+  // to start than it saves.
+  size_t wanted = routinebytes / MIN_PART_BYTES;
+  int32 parts = (int32)std::min<size_t>({(size_t)(jobs - 1), sizes.size(), wanted});
+  if (parts < 1) return 0;
+  std::vector<size_t> bounds = partbounds(sizes, parts);
+  std::string list, shell;
+  for (size_t i = 0; i < starts[0]; i++) shell += main[i] + "\n";
+  bool ok = writetext(tempfolder + "parts.h",
+                      "// The extern form of the program's file-level definitions, and its routines.\n"
+                      "#include \"runtime/program_shell.h\"\n" +
+                          header + "#include \"regsf.txt\"\n");
+  for (size_t p = 0; ok && p + 1 < bounds.size(); p++) {
+    std::string n = "part" + std::to_string(p + 1), text;
+    size_t from = starts[bounds[p]], to = bounds[p + 1] < starts.size() ? starts[bounds[p + 1]] : main.size();
+    for (size_t i = from; i < to; i++) text += main[i] + "\n";
+    ok = writetext(tempfolder + n + ".txt", text) &&
+         writetext(tempfolder + n + ".cpp",
+                   "#include \"runtime/program.h\"\n#include \"parts.h\"\n#include \"" + n + ".txt\"\n");
+    list += n + ".cpp\n";
+  }
+  // The list last: the runner builds parts only when it is complete.
+  ok = ok && writetext(tempfolder + "main.txt", shell) && writetext(tempfolder + "parts.txt", list);
+  if (!ok) {
+    removebuildparts(tempfolder);
+    return -1;
+  }
+  return (int32)bounds.size() - 1;
+}
