@@ -28,6 +28,11 @@ struct EditorHost {
   virtual void pages(int32 active, int32 visual) = 0;     // SCREEN , , active, visual
   virtual int32 screenchar(int32 row, int32 column) = 0;  // SCREEN(row, column)
   virtual int32 screenattr(int32 row, int32 column) = 0;  // SCREEN(row, column, 1)
+  // While on, the cells that print writes are drawn through code page 437
+  // whatever mapunicode mapped (frames, scroll bars); screenlinedrawing reads
+  // that mark of a cell back.
+  virtual void linedrawing(bool on) = 0;
+  virtual int32 screenlinedrawing(int32 row, int32 column) = 0;
   virtual void pcopy(int32 source, int32 destination) = 0;
   virtual void cls() = 0;
   virtual void width(int32 columns, int32 rows) = 0;
@@ -84,6 +89,8 @@ class RuntimeHost : public EditorHost {
   void pages(int32 active, int32 visual) override;
   int32 screenchar(int32 row, int32 column) override;
   int32 screenattr(int32 row, int32 column) override;
+  void linedrawing(bool on) override;
+  int32 screenlinedrawing(int32 row, int32 column) override;
   void pcopy(int32 source, int32 destination) override;
   void cls() override;
   void width(int32 columns, int32 rows) override;
@@ -284,6 +291,9 @@ void drawtextwindow(Editor &ed);
 void setupscreen(Editor &ed);
 // PRINT text; at row, column.
 void printat(Editor &ed, int32 row, int32 column, const std::string &text);
+// The same for the editor's own line drawing (frames, bars, joints): its cells
+// keep their line-drawing glyphs whatever code page the text is shown in.
+void printframeat(Editor &ed, int32 row, int32 column, const std::string &text);
 // Row 2: the frame line with the program's name near its middle.
 void drawtitlerow(Editor &ed);
 // Half-to-even rounding of a quotient, as the layout rules use it.

@@ -29,6 +29,7 @@ struct DialogControl {
   int32 searchtext = 0;            // list: pool index of the selected item's text
   int32 scroll = 0;                // list: first visible item; text box: cursor position
   int32 lastitem = 0;              // list: item count
+  int32 branchwidth = 0;           // list: leading characters of items 2 on that are a tree's branch
 };
 
 constexpr int32 DIALOGCONTROLS = 100;

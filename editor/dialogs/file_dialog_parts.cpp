@@ -6,9 +6,11 @@
 void drawfolderline(Editor &ed, const DialogPanel &panel, const std::string &folder) {
   size_t room = (size_t)(panel.w - 11);
   std::string shown = folder;
-  if (shown.size() > room) shown = std::string(3, (char)250) + shown.substr(shown.size() - room);
+  bool cut = shown.size() > room;
+  if (cut) shown = std::string(3, (char)250) + shown.substr(shown.size() - room);
   ed.host->color(0, 7);
   printat(ed, panel.y + 4, panel.x + 2, "Path: " + shown);
+  if (cut) printframeat(ed, panel.y + 4, panel.x + 8, shown.substr(0, 3));
 }
 
 bool typedfolder(Editor &ed, std::string &folder, std::string name) {

@@ -50,6 +50,7 @@ std::string subsdialog(Editor &ed) {
   centerpanel(ed, d.panel, W - 8, H - 6, "SUBs");
   DialogControl *c = d.controls;
   setlistbox(c[1], 0, 1, W - 12, H - 9, "Program Items", list.text);
+  c[1].branchwidth = 2;  // before each SUB and FUNCTION
   c[1].selected = 1;
   setbuttonrow(c[2], H - 6, std::string("#Edit") + '\0' + "#Cancel");
   bool cancelled = false;

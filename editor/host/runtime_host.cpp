@@ -73,6 +73,8 @@ int32 RuntimeHost::screenattr(int32 row, int32 column) {
   checked();
   return a;
 }
+void RuntimeHost::linedrawing(bool on) { print_line_drawing = on ? 1 : 0; }
+int32 RuntimeHost::screenlinedrawing(int32 row, int32 column) { return cell_mark_at(row, column); }
 void RuntimeHost::pcopy(int32 source, int32 destination) {
   sub_pcopy(source, destination);
   checked();

@@ -164,8 +164,9 @@ struct MenuMode {
       int32 row = i + 2;
       if (item(i) == "-") {
         h.color(0, 7);
-        printat(ed, row, titlecolumn - 2,
-                std::string(1, (char)195) + std::string((size_t)itemwidth + 2, (char)196) + std::string(1, (char)180));
+        printframeat(ed, row, titlecolumn - 2,
+                     std::string(1, (char)195) + std::string((size_t)itemwidth + 2, (char)196) +
+                         std::string(1, (char)180));
         continue;
       }
       bool lit = i == currentitem;

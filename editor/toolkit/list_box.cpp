@@ -41,6 +41,8 @@ void drawlistbox(Editor &ed, DialogControl &c) {
     std::string line = " " + items[(size_t)n - 1];
     line.resize((size_t)(c.cw > 0 ? c.cw : 0), ' ');
     printat(ed, Y + row, X + 1, line);
+    size_t branch = n > 1 ? std::min((size_t)c.branchwidth, items[(size_t)n - 1].size()) : 0;
+    if (branch && line.size() > branch) printframeat(ed, Y + row, X + 2, line.substr(1, branch));
   }
   c.lastitem = (int32)items.size();
   drawvscrollbar(ed, X + c.cw + 1, Y + 1, c.ch, S, c.lastitem);

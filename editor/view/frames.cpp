@@ -15,14 +15,14 @@ int32 drawscrollbar(Editor &ed, bool down, int32 x, int32 y, int32 n, int32 posi
   h.color(0, 7);
   if (n < 1) return 0;
   auto cell = [&](int32 k, char c) {
-    if (down) printat(ed, y + k, x, std::string(1, c));
-    else printat(ed, y, x + k, std::string(1, c));
+    if (down) printframeat(ed, y + k, x, std::string(1, c));
+    else printframeat(ed, y, x + k, std::string(1, c));
   };
   cell(0, down ? (char)24 : (char)27);
   if (down) {
     for (int32 k = 1; k <= n - 2; k++) cell(k, TRACK);
   } else if (n > 2) {
-    printat(ed, y, x + 1, std::string((size_t)(n - 2), TRACK));
+    printframeat(ed, y, x + 1, std::string((size_t)(n - 2), TRACK));
   }
   cell(n - 1, down ? (char)25 : (char)26);
   int32 s = down ? y : x;
@@ -66,21 +66,23 @@ int32 drawhscrollbar(Editor &ed, int32 x, int32 y, int32 w, int32 position, int3
 
 void drawframe(Editor &ed, int32 x, int32 y, int32 w, int32 h) {
   std::string inner((size_t)(w > 2 ? w - 2 : 0), HLINE);
-  printat(ed, y, x, TOPLEFT + inner + TOPRIGHT);
+  printframeat(ed, y, x, TOPLEFT + inner + TOPRIGHT);
   std::string middle = VLINE + std::string(inner.size(), ' ') + VLINE;
-  for (int32 row = y + 1; row <= y + h - 2; row++) printat(ed, row, x, middle);
-  printat(ed, y + h - 1, x, BOTTOMLEFT + inner + BOTTOMRIGHT);
+  for (int32 row = y + 1; row <= y + h - 2; row++) printframeat(ed, row, x, middle);
+  printframeat(ed, y + h - 1, x, BOTTOMLEFT + inner + BOTTOMRIGHT);
 }
 
 void drawshadowframe(Editor &ed, int32 x, int32 y, int32 w, int32 h) {
   drawframe(ed, x, y, w, h);
   EditorHost &host = *ed.host;
   host.color(8, 0);
-  // The shadow keeps each cell's character and takes the shadow colours.
+  // The shadow keeps each cell's character, and its line drawing, and takes
+  // the shadow colours.
   auto shade = [&](int32 row, int32 column) {
     if (column > ed.editorwidth || row > ed.editorheight) return;
-    int32 c = host.screenchar(row, column);
-    printat(ed, row, column, std::string(1, (char)c));
+    std::string c(1, (char)host.screenchar(row, column));
+    if (host.screenlinedrawing(row, column)) printframeat(ed, row, column, c);
+    else printat(ed, row, column, c);
   };
   for (int32 row = y + 1; row <= y + h - 1; row++) {
     shade(row, x + w);

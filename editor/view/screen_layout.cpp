@@ -10,6 +10,15 @@ void printat(Editor &ed, int32 row, int32 column, const std::string &text) {
   ed.host->print(text, false);
 }
 
+void printframeat(Editor &ed, int32 row, int32 column, const std::string &text) {
+  struct Off {
+    EditorHost &host;
+    ~Off() { host.linedrawing(false); }
+  } off{*ed.host};
+  ed.host->linedrawing(true);
+  printat(ed, row, column, text);
+}
+
 void setupscreen(Editor &ed) {
   EditorHost &h = *ed.host;
   int32 W = ed.editorwidth, H = ed.editorheight;
@@ -22,8 +31,8 @@ void setupscreen(Editor &ed) {
   h.color(7, 1);
   drawframe(ed, 1, 2, W, H - 5);
   drawframe(ed, 1, H - 4, W, 5);
-  printat(ed, H - 4, 1, std::string(1, (char)195));
-  printat(ed, H - 4, W, std::string(1, (char)180));
+  printframeat(ed, H - 4, 1, std::string(1, (char)195));
+  printframeat(ed, H - 4, W, std::string(1, (char)180));
   printat(ed, H - 4, roundhalfeven((W - 8) / 2.0), " Status ");
   h.color(0, 3);
   printat(ed, H, 1, std::string((size_t)W, ' '));
@@ -38,7 +47,7 @@ void drawtitlerow(Editor &ed) {
   EditorHost &h = *ed.host;
   int32 W = ed.editorwidth;
   h.color(7, 1);
-  printat(ed, 2, 2, std::string((size_t)(W - 2), (char)196));
+  printframeat(ed, 2, 2, std::string((size_t)(W - 2), (char)196));
   std::string name = ed.programname.empty() ? "Untitled" + ed.link.instancesuffix : ed.programname;
   // A name too long for the row is cut, so the title always starts inside it.
   std::string title = " " + name + " ";

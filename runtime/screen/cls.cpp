@@ -20,6 +20,8 @@ void text_rows_clear(image_record *im, int32 first, int32 last, uint16 cell) {
   uint16 *cells = (uint16 *)im->image_data;
   for (int32 r = first; r <= last; r++)
     for (int32 c = 0; c < im->image_width; c++) cells[(size_t)(r - 1) * im->image_width + c] = cell;
+  if (first <= last)
+    cell_marks_clear(im, (size_t)(first - 1) * im->image_width, (size_t)(last - first + 1) * im->image_width);
 }
 
 void graphics_page_clear(image_record *im, uint32 colour) {

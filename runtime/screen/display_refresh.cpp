@@ -30,6 +30,7 @@ int32 video_stride = 0;  // u32 per row of video_pixels
 bool video_forced = false;
 
 std::vector<uint16> shown_cells;
+std::vector<uint8> shown_marks;
 uint32 shown_text_palette[256];
 int32 shown_cursor_x = -1, shown_cursor_y = -1;
 int32 shown_blink_phase = 0, shown_cursor_phase = 0;
@@ -78,7 +79,9 @@ struct glyph_source {
   const uint8 *bitmap = nullptr;
   bool doubled = false;
 
-  void load(uint8 c) {
+  // A marked cell takes its code page 437 glyph whatever _MAPUNICODE maps; the
+  // built-in glyphs are that page's already.
+  void load(uint8 c, bool marked) {
     if (rendered) ttf_glyph_free(rendered), rendered = nullptr;
     bitmap = nullptr;
     doubled = font == 9 || font == 15 || font == 17;
@@ -86,6 +89,7 @@ struct glyph_source {
     if (base == 8) bitmap = font8_glyphs + c * 64;
     else if (base == 16) bitmap = font16_glyphs + c * 128;
     else if (base == 14) bitmap = font16_glyphs + c * 128 + 8;
+    else if (font >= 32 && marked) rendered = ttf_code_point_render(font, cp437_code_points[c]);
     else if (font >= 32) rendered = ttf_glyph_render(font, c, false);
   }
   bool ink(int32 x, int32 y) const {
@@ -104,8 +108,9 @@ bool draw_text_page(image_record *im) {
   int32 columns = im->image_width, rows = im->image_height;
   size_t cells_count = (size_t)columns * rows;
   const uint16 *cells = (const uint16 *)im->image_data;
+  const uint8 *marks = im->cell_marks;
   const uint32 *pal = im->image_palette;
-  if (shown_cells.size() != cells_count) shown_cells.resize(cells_count);
+  if (shown_cells.size() != cells_count) shown_cells.resize(cells_count), shown_marks.assign(cells_count, 0);
   bool valid = window_drawn == 1 && memcmp(pal, shown_text_palette, sizeof shown_text_palette) == 0;
   if (!valid) memcpy(shown_text_palette, pal, sizeof shown_text_palette);
   int32 cx = im->cursor_column - 1, cy = im->cursor_row - 1;
@@ -119,18 +124,19 @@ bool draw_text_page(image_record *im) {
     for (int32 x = 0; x < columns; x++) {
       size_t i = (size_t)y * columns + x;
       uint16 cell = cells[i];
-      uint8 c = cell & 255, a = cell >> 8;
+      uint8 c = cell & 255, a = cell >> 8, mark = marks ? marks[i] : 0;
       bool is_cursor = x == cx && y == cy;
-      if (valid && cell == shown_cells[i] && (blink_phase == shown_blink_phase || a < 128) &&
+      if (valid && cell == shown_cells[i] && mark == shown_marks[i] && (blink_phase == shown_blink_phase || a < 128) &&
           (cursor_phase == shown_cursor_phase || !is_cursor) &&
           !(cursor_moved && x == shown_cursor_x && y == shown_cursor_y))
         continue;
       shown_cells[i] = cell;
+      shown_marks[i] = mark;
       drawn = true;
       int32 fore = a & 15, back = (a >> 4) & 7;
       if ((a & 128) && blink_phase) fore = back;
       uint32 fc = pal[fore], bc = pal[back];
-      glyph.load(c);
+      glyph.load(c, mark != 0);
       int32 left = picture_offset_x + x * fw, top = picture_offset_y + y * fh;
       for (int32 gy = 0; gy < fh; gy++)
         for (int32 gx = 0; gx < fw; gx++) put(left + gx, top + gy, glyph.ink(gx, gy) ? fc : bc);

@@ -75,11 +75,8 @@ int32 font_load_ttf(const char *file, double size, int32 options) {
   return slot;
 }
 
-SDL_Surface *ttf_glyph_render(int32 font, uint32 character, bool shaded) {
-  uint8 byte = (uint8)character;
-  if (font_flags[font] & FONT_UNICODE) ttf_text_prepare(font, &character, 1);
-  else ttf_text_prepare(font, &byte, 1);
-  if (!ttf_text_buffer) return nullptr;
+// Renders what ttf_text_buffer holds.
+static SDL_Surface *ttf_buffer_render(int32 font, bool shaded) {
   SDL_Color ink = {255, 255, 255, 0}, paper = {0, 0, 0, 0};
   SDL_Surface *s = shaded ? TTF_RenderUNICODE_Shaded(font_slot[font], ttf_text_buffer, ink, paper)
                           : TTF_RenderUNICODE_Solid(font_slot[font], ttf_text_buffer, ink);
@@ -88,6 +85,22 @@ SDL_Surface *ttf_glyph_render(int32 font, uint32 character, bool shaded) {
     return nullptr;
   }
   return s;
+}
+
+SDL_Surface *ttf_glyph_render(int32 font, uint32 character, bool shaded) {
+  uint8 byte = (uint8)character;
+  if (font_flags[font] & FONT_UNICODE) ttf_text_prepare(font, &character, 1);
+  else ttf_text_prepare(font, &byte, 1);
+  if (!ttf_text_buffer) return nullptr;
+  return ttf_buffer_render(font, shaded);
+}
+
+SDL_Surface *ttf_code_point_render(int32 font, uint32 code_point) {
+  uint32 none = 0;  // one character of either width, replaced below
+  ttf_text_prepare(font, &none, 1);
+  if (!ttf_text_buffer) return nullptr;
+  ttf_text_buffer[0] = (uint16)code_point;
+  return ttf_buffer_render(font, false);
 }
 
 void ttf_glyph_free(SDL_Surface *s) { SDL_FreeSurface(s); }

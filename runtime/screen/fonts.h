@@ -57,6 +57,8 @@ void ttf_text_prepare(int32 font, const void *characters, int32 count);
 // shaded: coverage 0-255). Returns the surface, or null; free with ttf_glyph_free.
 struct SDL_Surface;
 SDL_Surface *ttf_glyph_render(int32 font, uint32 character, bool shaded);
+// The same, solid, for a code point as it is (no _MAPUNICODE map).
+SDL_Surface *ttf_code_point_render(int32 font, uint32 code_point);
 void ttf_glyph_free(SDL_Surface *s);
 bool ttf_draws_solid(int32 font, const image_record *im);
 

@@ -106,8 +106,9 @@ void page_put_char(int32 character) {
   if (im->is_text) {
     int32 row = im->cursor_row, col = im->cursor_column;
     if (row < 1 || row > im->image_height || col < 1 || col > im->image_width) return;
-    ((uint16 *)im->image_data)[(row - 1) * im->image_width + (col - 1)] =
-        (uint16)((uint8)character | text_attribute(im) << 8);
+    size_t cell = (size_t)(row - 1) * im->image_width + (col - 1);
+    ((uint16 *)im->image_data)[cell] = (uint16)((uint8)character | text_attribute(im) << 8);
+    if (im->cell_marks || print_line_drawing) cell_mark_put(im, cell);
     return;
   }
   int32 font = page_font(im);

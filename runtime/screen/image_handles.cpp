@@ -47,6 +47,7 @@ int32 func__copyimage(int32 handle, int32 passed) {
   if (!index) return -1;
   image_record *src = image_at(from), *im = image_at(index);
   *im = *src;
+  im->cell_marks = nullptr;
   size_t bytes = (size_t)src->image_width * src->image_height * src->pixel_bytes;
   im->image_data = (uint8 *)malloc(bytes ? bytes : 1);
   im->image_palette = nullptr;
@@ -58,6 +59,12 @@ int32 func__copyimage(int32 handle, int32 passed) {
     return -1;
   }
   memcpy(im->image_data, src->image_data, bytes);
+  if (src->is_text && !cell_marks_copy(im, src)) {
+    free(im->image_data);
+    free(im->image_palette);
+    image_release(index);
+    return -1;
+  }
   im->image_flags = IMAGE_OWNS_DATA;
   if (im->image_palette) {
     memcpy(im->image_palette, src->image_palette, 256 * 4);

@@ -98,6 +98,7 @@ int32 image_release(int32 index) {
     image_free_stack = grown;
     image_free_capacity += 4096;
   }
+  cell_marks_free(im);
   memset(im, 0, sizeof(*im));
   image_free_stack[image_free_count++] = (uint32)index;
   return 1;
@@ -251,6 +252,7 @@ void image_reset(int32 index) {
     im->clear_color = -1;
   }
   memset(im->image_data, 0, (size_t)im->image_width * im->image_height * im->pixel_bytes);
+  cell_marks_free(im);
 }
 
 void image_free_record(int32 index) {

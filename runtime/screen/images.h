@@ -41,6 +41,7 @@ struct image_record {
   float window_left, window_top, window_right, window_bottom;
   double draw_angle;
   double draw_step_scale;
+  uint8 *cell_marks;  // text pages: one byte per cell once a cell was marked (cell_marks.cpp), else null
 };
 
 enum : uint32 { IMAGE_OWNS_PALETTE = 1, IMAGE_IS_PAGE = 2, IMAGE_OWNS_DATA = 4 };

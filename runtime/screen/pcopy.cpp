@@ -29,4 +29,5 @@ void sub_pcopy(int32 source, int32 destination) {
     return;
   }
   memmove(d->image_data, s->image_data, (size_t)s->image_width * s->image_height * s->pixel_bytes);
+  if (s->is_text && !cell_marks_copy(d, s)) error(7);
 }

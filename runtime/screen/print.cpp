@@ -26,6 +26,8 @@ static void page_scroll(image_record *im) {
     uint16 fill = (uint16)(32 | ((im->fore_color & 15) + 16 * (im->back_color & 7) + 8 * (im->fore_color & 16)) << 8);
     uint16 *row = cells + (bottom - 1) * w;
     for (size_t i = 0; i < w; i++) row[i] = fill;
+    cell_marks_move(im, (top - 1) * w, top * w, (size_t)(bottom - top) * w);
+    cell_marks_clear(im, (bottom - 1) * w, w);
     return;
   }
   // Graphics: pixel rows of text rows top + 1 .. bottom move up by one font height;

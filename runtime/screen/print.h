@@ -26,6 +26,22 @@ vxs *func_spc(int32 n);
 // Columns of a page's text geometry (pixels with a proportional font), at least 1.
 int32 text_columns(const image_record *im);
 
+// Cells drawn through code page 437 whatever _MAPUNICODE maps (the editor's
+// frames, scroll bars and boxes, which share their codes with text). While
+// print_line_drawing is 1 the characters PRINT puts on a text page mark their
+// cells; other characters clear the mark. CLS, scrolling and PCOPY carry the
+// marks with the cells. No statement of a program sets print_line_drawing, so a
+// program's pages never hold a mark and never allocate the mark bytes.
+extern int32 print_line_drawing;
+void cell_mark_put(image_record *im, size_t cell);  // a PRINT write, as print_line_drawing says
+void cell_marks_clear(image_record *im, size_t first, size_t count);
+void cell_marks_move(image_record *im, size_t to, size_t from, size_t count);
+bool cell_marks_copy(image_record *to, const image_record *from);  // false when out of memory
+void cell_marks_free(image_record *im);
+// The mark of a cell of the source page as SCREEN(row, column) reads it (0
+// outside a text page).
+int32 cell_mark_at(int32 row, int32 column);
+
 // The LPRINT page: a 640 x 960 mode 13 image of 60 rows of 80 characters.
 // Its mutex (lprint.cpp) is held while the program thread prints on it and while the
 // window thread prints or clears it.

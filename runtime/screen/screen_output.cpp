@@ -1,6 +1,6 @@
 // ZELV_SCREEN, the headless seam's view of the window: the display page as
-// UTF-8 text lines (text pages, through code_point_map, trailing blanks
-// trimmed) or as a 24-bit BMP file of the picture (graphics pages).
+// UTF-8 text lines (text pages, through code_point_map or code page 437 for a
+// marked cell, trailing blanks trimmed) or as a 24-bit BMP file of the picture (graphics pages).
 #include <SDL/SDL.h>
 #include <cstdio>
 #include <cstring>
@@ -31,8 +31,9 @@ std::string text_page_lines(const image_record *im) {
     std::string line;
     size_t kept = 0;
     for (int32 x = 0; x < im->image_width; x++) {
-      uint8 c = cells[(size_t)y * im->image_width + x] & 255;
-      uint32 u = code_point_map[c];
+      size_t i = (size_t)y * im->image_width + x;
+      uint8 c = cells[i] & 255;
+      uint32 u = im->cell_marks && im->cell_marks[i] ? cp437_code_points[c] : code_point_map[c];
       if (u == 0) u = ' ';
       utf8_append(line, u);
       if (u != ' ') kept = line.size();

@@ -54,6 +54,20 @@ class FileDialogTest : public DialogTest {
   }
 };
 
+// A folder too long for the Path line is cut at its start behind three small
+// dots, which are line drawing; the folder's own characters are text.
+TEST_F(FileDialogTest, ALongFolderIsCutBehindLineDrawingDots) {
+  DialogPanel panel;
+  panel.x = 4, panel.y = 3, panel.w = 30;
+  drawfolderline(ed, panel, "/a/" + std::string(40, '\xfa'));
+  ASSERT_EQ(rowtext(7, 6, 15), "Path: \xfa\xfa\xfa\xfa");
+  std::string marks;
+  for (int32 column = 11; column <= 15; column++) marks += host.screenlinedrawing(7, column) ? '1' : '0';
+  EXPECT_EQ(marks, "01110");
+  drawfolderline(ed, panel, "/a");
+  EXPECT_EQ(host.screenlinedrawing(7, 12), 0) << "a short folder is text";
+}
+
 TEST_F(FileDialogTest, OpenLoadsATypedName) {
   write("prog.bas", "\tX\r\nab\tX");
   ed.cursory = 5, ed.viewy = 3, ed.selecting = 1;

@@ -134,4 +134,31 @@ TEST_F(RoutinesTest, SubsDialogEdit) {
   EXPECT_EQ(shown(23, 77, 77), "\xd9");
 }
 
+// The tree's branches before each routine are line drawing, whatever code page
+// the text shows in; the program's name and the routines' names are text.
+TEST_F(RoutinesTest, SubsListBranchesAreLineDrawing) {
+  setlines({"SUB \xc4"
+            "a",
+            "END SUB", "FUNCTION b", "END FUNCTION"});
+  ed.programname = "\xc4\xc4.bas";
+  script({ESC});
+  EXPECT_EQ(subsdialog(ed), "C");
+  auto mark = [&](int32 row, int32 column) {
+    host.pages(0, 0);
+    int32 m = host.screenlinedrawing(row, column);
+    host.pages(3, 0);
+    return m;
+  };
+  // The list's items stand from column 8, the first on row 5.
+  ASSERT_EQ(shown(5, 8, 9), "\xc4\xc4");
+  ASSERT_EQ(shown(6, 8, 10), "\xc3\xc4\xc4");
+  ASSERT_EQ(shown(7, 8, 10), "\xc0\xc4"
+                             "b");
+  EXPECT_EQ(mark(5, 8) + mark(5, 9), 0) << "the program's name";
+  EXPECT_EQ(mark(6, 8) + mark(6, 9), 2) << "a branch";
+  EXPECT_EQ(mark(6, 10), 0) << "a routine's name";
+  EXPECT_EQ(mark(7, 8) + mark(7, 9), 2) << "the last branch";
+  EXPECT_EQ(mark(4, 6), 1) << "the list's frame";
+}
+
 }  // namespace

@@ -96,3 +96,39 @@ TEST_F(FramesTest, AltLetterScanCodes) {
 }
 
 }  // namespace
+
+// The editor's own line drawing is marked to show through code page 437, the
+// program's text is not, and a shadow keeps the mark of each cell it darkens.
+TEST_F(FramesTest, LineDrawingIsMarkedAndTextIsNot) {
+  setlines({"PRINT \"\xc4\xb3\""});
+  setupscreen(ed);
+  drawtitlerow(ed);
+  const int32 title = (int32)rowtext(2).find("Untitled") + 1;
+  auto marked = [&](int32 row, int32 column) { return host.screenlinedrawing(row, column); };
+  struct Cell {
+    const char *what;
+    int32 row, column, mark;
+  } cells[] = {{"top-left corner", 2, 1, 1},  {"top line", 2, 5, 1},
+               {"left side", 3, 1, 1},        {"status joint", 21, 1, 1},
+               {"scroll bar end", 3, 80, 1},  {"scroll bar track", 5, 80, 1},
+               {"horizontal bar", 20, 40, 1}, {"text", 3, 2, 0},
+               {"text's line code", 3, 9, 0}, {"title on the frame", 2, title, 0},
+               {"menu bar", 1, 5, 0}};
+  for (auto &c : cells) EXPECT_EQ(marked(c.row, c.column), c.mark) << c.what;
+  ASSERT_EQ(host.screenchar(3, 9), 0xc4);
+  // A box whose shadow falls on the text (columns 9 and 10 of rows 3 and 4)
+  // and one whose shadow falls on the scroll bar (column 80 of rows 5 and 6).
+  host.color(0, 7);
+  drawshadowframe(ed, 3, 2, 6, 3);
+  drawshadowframe(ed, 74, 4, 5, 3);
+  EXPECT_EQ(host.screenattr(3, 9), 8);
+  EXPECT_EQ(marked(3, 9), 0);
+  EXPECT_EQ(host.screenattr(5, 80), 8);
+  EXPECT_EQ(marked(5, 80), 1);
+  EXPECT_EQ(marked(5, 79), 0);
+  EXPECT_EQ(marked(4, 74), 1) << "the box's own frame";
+  // Text printed over a frame cell takes the mark away; line drawing never
+  // stays on for later text.
+  printat(ed, 2, 1, "x");
+  EXPECT_EQ(marked(2, 1), 0);
+}
