@@ -174,6 +174,50 @@ struct EditorCall {
   int32 menureturns = 0, menuresult = 0;
 };
 
+// What one part of the editor opens of another, its boxes, the program's save,
+// the update list's download and the system clipboard: the editor calls them
+// through Editor::services. EditorServices itself does what the editor does; a
+// test gives its editor a derived one that replaces the calls it watches.
+struct Editor;
+struct EditorServices {
+  virtual ~EditorServices() = default;
+  // The handlers of a pass with input after the run keys: the mouse step, the
+  // shortcut keys, the editing keys, up to the first that handles the pass.
+  virtual void handlekeys(Editor &ed);
+  // The menu bar entered by an Alt tap (menubarmode); the pass end follows it.
+  virtual void openmenubar(Editor &ed);
+  // A menu's drop-down opened by a click on its title or Alt with its letter
+  // (menulistmode); the pass end follows it.
+  virtual void openmenu(Editor &ed, int32 menu);
+  // Where a chosen menu item goes (dispatchmenucommand).
+  virtual void runmenuitem(Editor &ed, const std::string &item);
+  // A close request of the window: the File menu's Exit command after its
+  // opening step (leaveeditor).
+  virtual void exitcommand(Editor &ed);
+  // The Search menu's Find and the View menu's SUBs commands (findcommand, subscommand).
+  virtual void openfind(Editor &ed);
+  virtual void opensubs(Editor &ed);
+  // The question boxes of the undo ring and the recovery, each over the
+  // editor's screen and restoring it: "Y" or "N" (savenow also "C").
+  virtual std::string askrecover(Editor &ed);
+  virtual std::string askyesno(Editor &ed, const std::string &title, const std::string &text);
+  virtual std::string asksavenow(Editor &ed);
+  // The box of an error message (the dialogs' okbox, then the editor's screen restored).
+  virtual void showerror(Editor &ed, const std::string &message);
+  // The program's save (saveprogramfile).
+  virtual void saveprogram(Editor &ed, const std::string &path);
+  // The update list's download for the File menu's update check: 1 when the
+  // list arrived and was evaluated (selfupdate), 0 when no connection could be
+  // made or no complete answer came within 5 seconds, -1 while the download
+  // slot is still taken by the background check.
+  virtual int32 downloadupdatelist(Editor &ed);
+  // The system clipboard.
+  virtual void setclipboard(const std::string &text);
+  virtual std::string getclipboard();
+};
+// The services of every editor that is given no others.
+EditorServices &standardservices();
+
 // Menus 1 to 10, items 0 (the title) to 20.
 constexpr int32 MENUS = 10, MENUITEMS = 20;
 
@@ -181,6 +225,7 @@ constexpr int32 MENUS = 10, MENUITEMS = 20;
 // The editor's state: everything that outlives one call of editormain.
 struct Editor {
   EditorHost *host = nullptr;
+  EditorServices *services = &standardservices();
   EditorLink link;
 
   // Geometry and options.
@@ -333,9 +378,6 @@ void redrawpass(Editor &ed);
 int32 recordchange(Editor &ed);
 // The run step for editorrunmode; true with result 9 when the call returns.
 bool runstep(Editor &ed, int32 &result);
-// A close request of the window: the File menu's Exit command after its
-// opening step.
-extern void (*editorexitcommand)(Editor &ed);
 
 // A window close: true while one waits for the editor loop's Exit command. The
 // first call asks, so that from then on a close reaches the editor as a request.
@@ -393,14 +435,9 @@ void editorredo(Editor &ed);
 // the record is damaged.
 bool restoreundorecord(Editor &ed, int32 p);
 void recoverautosave(Editor &ed);
-// The question boxes of the undo ring and the recovery; tests may replace them.
-extern std::string (*editorrecoverbox)(Editor &ed);
-extern std::string (*editoryesnobox)(Editor &ed, const std::string &title, const std::string &text);
-extern std::string (*editorsavenowbox)(Editor &ed);
 // Writes every line with CR LF to path (through a file beside it renamed over
 // it, so a failure leaves the old file whole) and clears editorunsaved.
 void saveprogramfile(Editor &ed, const std::string &path);
-extern void (*editorsaveprogramfile)(Editor &ed, const std::string &path);
 // The undo merge rule for a typed key (its character code) or Backspace (8).
 void undomergekey(Editor &ed, int32 key);
 
@@ -419,28 +456,18 @@ int32 passflags(Editor &ed);
 int32 commandkeydown(Editor &ed);
 void readrawkeys(Editor &ed);
 void applykeymap(Editor &ed);
-// The handlers of a pass with input after the run keys, in order: the mouse
-// step, the shortcut keys, the editing keys. Each returns true when it handled
-// the pass; the pass end follows either way.
-using EditorKeyHandler = bool (*)(Editor &ed);
-extern std::vector<EditorKeyHandler> editorkeyhandlers;
-// The menu bar entered by an Alt tap (menubarmode); the pass end follows it.
-extern void (*editormenubar)(Editor &ed);
+// The handlers of a pass with input after the run keys (EditorServices::handlekeys
+// runs them in this order): each returns true when it handled the pass; the
+// pass end follows either way.
 // The mouse step of a pass: menu titles and Alt letters, the cursor and a
 // dragged selection in the text window, the scroll bars' arrows, tracks and
 // thumbs. Ends the pass only when it leaves for the menus.
 bool mousestep(Editor &ed);
-// A menu's drop-down opened by a click on its title or Alt with its letter
-// (menulistmode); the pass end follows it.
-extern void (*editormenuopen)(Editor &ed, int32 menu);
 // The shortcut keys: Ctrl+A, F3, F2, Ctrl+Z and Ctrl+Y (Command on the Mac build).
 bool shortcutkeys(Editor &ed);
 void selectall(Editor &ed);
 // Finds the next match of the find text, or opens the Find command without one.
 void repeatfind(Editor &ed);
-// The Search menu's Find and the View menu's SUBs commands; tests may replace them.
-extern void (*editorfindcommand)(Editor &ed);
-extern void (*editorsubscommand)(Editor &ed);
 // The editing keys: the chain of cursor, clipboard and text keys for the pass
 // key; always ends the pass.
 bool editingkeys(Editor &ed);
@@ -462,9 +489,6 @@ std::string selectiontext(Editor &ed);
 void copyselection(Editor &ed);
 void cutselection(Editor &ed);
 void pasteclipboard(Editor &ed);
-// Clipboard access; tests may replace them.
-extern void (*editorclipboardset)(const std::string &text);
-extern std::string (*editorclipboardget)();
 void buildmenutable(Editor &ed);
 void buildmenubarline(Editor &ed);
 // The menu whose title block on row 1 holds column x, or 0.
@@ -479,8 +503,6 @@ int32 menutitlekey(const Editor &ed, const std::string &key, bool plainletters);
 // dispatch of the chosen item.
 void menubarmode(Editor &ed);
 void menulistmode(Editor &ed, int32 menu);
-// Where a chosen item goes (dispatchmenucommand); tests may replace it.
-extern void (*editormenudispatch)(Editor &ed, const std::string &item);
 // Runs the command of a menu item, known by its whole text ("#" and shortcut
 // included). An unknown text clears the screen, names it and ends the program.
 void dispatchmenucommand(Editor &ed, const std::string &item);
@@ -488,11 +510,6 @@ void dispatchmenucommand(Editor &ed, const std::string &item);
 // opening step, as F3 and F2 enter them: the dialog, then the editor's page back.
 void findcommand(Editor &ed);
 void subscommand(Editor &ed);
-// The update list's download for the File menu's update check: 1 when the list
-// arrived and was evaluated (selfupdate), 0 when no connection could be made
-// or no complete answer came within 5 seconds, -1 while the download slot is
-// still taken by the background check. Tests may replace it.
-extern int32 (*editorupdatedownload)(Editor &ed);
 
 // The File menu. offertosave asks to save unsaved work and saves it; false
 // when the calling command is abandoned.
@@ -506,10 +523,6 @@ void saveascommand(Editor &ed);
 void leaveeditor(Editor &ed);
 // altletterscan: for each letter code 65 to 90 the scan code of its key.
 void buildaltletterscan(Editor &ed);
-
-// The box of an error message (the dialogs' okbox, then the editor's screen
-// restored); tests may replace it.
-extern void (*editorokbox)(Editor &ed, const std::string &message);
 
 // ---------------------------------------------------------------------------
 // The editor's side of the updater: its user over the editor's boxes and screen

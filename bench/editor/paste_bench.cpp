@@ -8,7 +8,9 @@
 namespace {
 
 std::string board;
-std::string getboard() { return board; }
+struct Board : EditorServices {
+  std::string getclipboard() override { return board; }
+};
 
 double seconds_since(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -29,9 +31,10 @@ int main() {
   const int32 lines = 10000;
   board.clear();
   for (int32 i = 1; i <= lines; i++) board += "x = x + " + std::to_string(i) + "\r\n";
-  editorclipboardget = getboard;
+  Board services;
 
   Editor ed;
+  ed.services = &services;
   program(ed, lines);
   ed.cursorx = 1, ed.cursory = lines / 2;
   auto t0 = std::chrono::steady_clock::now();

@@ -16,8 +16,6 @@ std::string buildname(const Editor &ed) {
 
 }  // namespace
 
-void (*editorexitcommand)(Editor &ed) = leaveeditor;
-
 bool closerequested(Editor &ed) {
   if (!ed.closepending && (ed.host->exitrequests() & 1)) ed.closepending = 1;
   return ed.closepending != 0;
@@ -161,7 +159,7 @@ bool althandling(Editor &ed) {
     h.cursorshape(8, 8);
     call.skipredraw = 0;
     ed.altalone = 0;
-    editormenubar(ed);
+    ed.services->openmenubar(ed);
     return true;
   } else {
     call.inputseen = 1;
@@ -186,8 +184,16 @@ bool runkey(Editor &ed, int32 &result, bool &returns) {
 
 }  // namespace
 
-std::vector<EditorKeyHandler> editorkeyhandlers{mousestep, shortcutkeys, editingkeys};
-void (*editormenubar)(Editor &ed) = menubarmode;
+EditorServices &standardservices() {
+  static EditorServices services;
+  return services;
+}
+
+void EditorServices::handlekeys(Editor &ed) {
+  if (!mousestep(ed) && !shortcutkeys(ed)) editingkeys(ed);
+}
+void EditorServices::openmenubar(Editor &ed) { menubarmode(ed); }
+void EditorServices::exitcommand(Editor &ed) { leaveeditor(ed); }
 
 int32 editorloop(Editor &ed) {
   EditorCall &call = ed.call;
@@ -205,7 +211,7 @@ int32 editorloop(Editor &ed) {
       if (closerequested(ed)) {
         // A close during Exit's own questions is their cancel, not another Exit.
         ed.closepending = 0;
-        editorexitcommand(ed);
+        ed.services->exitcommand(ed);
         ed.closepending = 0;
         call.inputseen = 1;
       }
@@ -241,8 +247,7 @@ int32 editorloop(Editor &ed) {
         break;
       }
       ed.altalone = 0;
-      for (EditorKeyHandler handler : editorkeyhandlers)
-        if (handler(ed)) break;
+      ed.services->handlekeys(ed);
       if (call.menureturns) return call.menuresult;
       passended = true;
     }

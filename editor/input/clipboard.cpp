@@ -2,8 +2,8 @@
 #include "editor/editor.h"
 #include "runtime/platform/platform.h"
 
-void (*editorclipboardset)(const std::string &text) = clipboard_set;
-std::string (*editorclipboardget)() = clipboard_get;
+void EditorServices::setclipboard(const std::string &text) { clipboard_set(text); }
+std::string EditorServices::getclipboard() { return clipboard_get(); }
 
 namespace {
 
@@ -36,7 +36,7 @@ std::string selectiontext(Editor &ed) {
 
 void copyselection(Editor &ed) {
   std::string text = selectiontext(ed);
-  if (!text.empty()) editorclipboardset(text);
+  if (!text.empty()) ed.services->setclipboard(text);
   if (iscutkey(ed)) deleteselection(ed);
 }
 
@@ -46,7 +46,7 @@ void cutselection(Editor &ed) {
 }
 
 void pasteclipboard(Editor &ed) {
-  std::string text = editorclipboardget();
+  std::string text = ed.services->getclipboard();
   if (text.empty()) return;
   if (ed.selecting) deleteselection(ed);
   if (text.find_first_of("\r\n") != std::string::npos) {

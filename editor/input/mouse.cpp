@@ -23,7 +23,7 @@ std::string ext(int32 scan) { return std::string(1, '\0') + (char)scan; }
 
 }  // namespace
 
-void (*editormenuopen)(Editor &ed, int32 menu) = menulistmode;
+void EditorServices::openmenu(Editor &ed, int32 menu) { menulistmode(ed, menu); }
 
 bool mousestep(Editor &ed) {
   EditorHost &h = *ed.host;
@@ -37,7 +37,7 @@ bool mousestep(Editor &ed) {
   bool press = call.mousedown && !call.mousewasdown;
   if (press && ed.mousedrag == 0 && ed.mousey == 1) {
     if (int32 m = menutitleat(ed, ed.mousex)) {
-      editormenuopen(ed, m);
+      ed.services->openmenu(ed, m);
       return true;
     }
   }
@@ -45,7 +45,7 @@ bool mousestep(Editor &ed) {
     h.color(0, 7);
     printat(ed, 1, 1, ed.menubarline);
     h.pcopy(3, 0);
-    editormenuopen(ed, m);
+    ed.services->openmenu(ed, m);
     return true;
   }
   if (press && intextarea(ed)) {

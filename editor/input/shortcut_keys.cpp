@@ -3,8 +3,8 @@
 #include "editor/editor.h"
 #include "editor/dialogs/dialogs.h"
 
-void (*editorfindcommand)(Editor &ed) = findcommand;
-void (*editorsubscommand)(Editor &ed) = subscommand;
+void EditorServices::openfind(Editor &ed) { findcommand(ed); }
+void EditorServices::opensubs(Editor &ed) { subscommand(ed); }
 
 void selectall(Editor &ed) {
   ed.selecting = 1;
@@ -15,7 +15,7 @@ void selectall(Editor &ed) {
 
 void repeatfind(Editor &ed) {
   if (!ed.findtext.empty()) findnext(ed);
-  else editorfindcommand(ed);
+  else ed.services->openfind(ed);
 }
 
 bool shortcutkeys(Editor &ed) {
@@ -28,7 +28,7 @@ bool shortcutkeys(Editor &ed) {
   } else if (k == std::string(1, '\0') + (char)61) {
     repeatfind(ed);
   } else if (k == std::string(1, '\0') + (char)60) {
-    editorsubscommand(ed);
+    ed.services->opensubs(ed);
   } else if ((c == 26 && ctrl) || (command && upper == 'Z')) {
     editorundo(ed);
   } else if ((c == 25 && ctrl) || (command && upper == 'Y')) {

@@ -16,11 +16,11 @@ void openingstep(Editor &ed) { ed.host->pcopy(2, 0); }
 
 bool offertosave(Editor &ed) {
   // The box, then the editor's page back.
-  std::string answer = editorsavenowbox(ed);
+  std::string answer = ed.services->asksavenow(ed);
   if (answer == "C") return false;
   if (answer != "Y") return true;
   if (!ed.programname.empty()) {
-    editorsaveprogramfile(ed, programfile(ed));
+    ed.services->saveprogram(ed, programfile(ed));
     return true;
   }
   answer = saveasdialog(ed, untitledname(ed));
@@ -57,7 +57,7 @@ void opencommand(Editor &ed) {
 void savecommand(Editor &ed) {
   openingstep(ed);
   if (ed.programname.empty()) saveasdialog(ed, untitledname(ed));
-  else editorsaveprogramfile(ed, programfile(ed));
+  else ed.services->saveprogram(ed, programfile(ed));
   restorescreen(ed);
 }
 

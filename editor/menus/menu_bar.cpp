@@ -283,7 +283,7 @@ struct MenuMode {
     while (open) {
       ListEnd end = listmode();
       if (end == LIST_CHOSEN) {
-        editormenudispatch(ed, item(chosenitem));
+        ed.services->runmenuitem(ed, item(chosenitem));
         return;
       }
       if (end == LIST_CLOSED) return;
@@ -295,7 +295,7 @@ struct MenuMode {
 
 }  // namespace
 
-void (*editormenudispatch)(Editor &ed, const std::string &item) = dispatchmenucommand;
+void EditorServices::runmenuitem(Editor &ed, const std::string &item) { dispatchmenucommand(ed, item); }
 
 void menubarmode(Editor &ed) {
   MenuMode mode(ed, 1);

@@ -58,30 +58,9 @@ template <void (*keypath)(Editor &)> void afterclosing(Editor &ed) {
   keypath(ed);
 }
 
-// The update list's download, waited for at most 5 seconds, ten polls a second.
-int32 downloadupdatelist(Editor &ed) {
-  // A second download would end the program; the background check's is still in use.
-  if (updateslot || downloadslots[1].state != 0) return -1;
-  readupdatesettings();  // the start-up check may not have run
-  updateslot = startdownload(updatelistaddress());
-  if (!updateslot) return 0;
-  updatestarttime = (float)ed.host->timer();
-  while (std::fabs((float)ed.host->timer() - updatestarttime) < 5) {
-    polldownloads();
-    if (downloadslots[updateslot].state == 2) {
-      editorselfupdate(ed, UPDATE_COMMAND);
-      updateslot = 0;
-      return 1;
-    }
-    ed.host->limit(10);
-  }
-  giveupdownload(updateslot);
-  return 0;
-}
-
 void updatecheck(Editor &ed) {
   openingstep(ed);
-  int32 outcome = editorupdatedownload(ed);
+  int32 outcome = ed.services->downloadupdatelist(ed);
   // selfupdate has shown its boxes and put the editor's page back itself.
   if (outcome == 1) return;
   // The slot still taken by the background check is reported; the editor goes on.
@@ -126,12 +105,12 @@ const MenuCommand menucommands[] = {
     {"#SUBs...  F2",
      [](Editor &ed) {
        openingstep(ed);
-       editorsubscommand(ed);
+       ed.services->opensubs(ed);
      }},
     {"#Find...",
      [](Editor &ed) {
        openingstep(ed);
-       editorfindcommand(ed);
+       ed.services->openfind(ed);
      }},
     {"#Change...", changecommand},
     {"#Repeat Last Find  F3", afterclosing<repeatfind>},
@@ -175,7 +154,26 @@ const MenuCommand menucommands[] = {
 
 }  // namespace
 
-int32 (*editorupdatedownload)(Editor &ed) = downloadupdatelist;
+// The update list's download, waited for at most 5 seconds, ten polls a second.
+int32 EditorServices::downloadupdatelist(Editor &ed) {
+  // A second download would end the program; the background check's is still in use.
+  if (updateslot || downloadslots[1].state != 0) return -1;
+  readupdatesettings();  // the start-up check may not have run
+  updateslot = startdownload(updatelistaddress());
+  if (!updateslot) return 0;
+  updatestarttime = (float)ed.host->timer();
+  while (std::fabs((float)ed.host->timer() - updatestarttime) < 5) {
+    polldownloads();
+    if (downloadslots[updateslot].state == 2) {
+      editorselfupdate(ed, UPDATE_COMMAND);
+      updateslot = 0;
+      return 1;
+    }
+    ed.host->limit(10);
+  }
+  giveupdownload(updateslot);
+  return 0;
+}
 
 void findcommand(Editor &ed) {
   finddialog(ed);

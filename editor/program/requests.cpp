@@ -65,7 +65,7 @@ std::string strtext(int32 n) { return (n >= 0 ? " " : "") + std::to_string(n); }
 
 }  // namespace
 
-void (*editorokbox)(Editor &ed, const std::string &message) = editorerrorbox;
+void EditorServices::showerror(Editor &ed, const std::string &message) { editorerrorbox(ed, message); }
 
 EditorLink::EditorLink() {
   for (int c = 0; c < 256; c++)
@@ -122,7 +122,7 @@ bool handlerequest(Editor &ed, int32 &result) {
   int32 c = code(call.request);
   if (ed.link.editorerrorcode != PHASE_COMPILER) {
     call.errorboxshown = 1;
-    editorokbox(ed, editorerrortext(ed.link.editorerrorcode));
+    ed.services->showerror(ed, editorerrortext(ed.link.editorerrorcode));
     // A failed operation may have left the editor's own file open.
     ed.host->closefile(150);
   }

@@ -132,32 +132,29 @@ bool soundtext(const std::string &text, int32 linecount, int32 bufferline, int32
   return line - 1 == linecount && cursorfound;
 }
 
-std::string askrecover(Editor &ed) {
+}  // namespace
+
+std::string EditorServices::askrecover(Editor &ed) {
   std::string a = recoverbox(ed);
   restorescreen(ed);
   return a;
 }
 
-std::string askyesno(Editor &ed, const std::string &title, const std::string &text) {
+std::string EditorServices::askyesno(Editor &ed, const std::string &title, const std::string &text) {
   ed.host->pcopy(3, 0);
   std::string a = yesnobox(ed, title, text);
   restorescreen(ed);
   return a;
 }
 
-std::string asksavenow(Editor &ed) {
+std::string EditorServices::asksavenow(Editor &ed) {
   ed.host->pcopy(3, 0);
   std::string a = savenowbox(ed);
   restorescreen(ed);
   return a;
 }
 
-}  // namespace
-
-std::string (*editorrecoverbox)(Editor &ed) = askrecover;
-std::string (*editoryesnobox)(Editor &ed, const std::string &title, const std::string &text) = askyesno;
-std::string (*editorsavenowbox)(Editor &ed) = asksavenow;
-void (*editorsaveprogramfile)(Editor &ed, const std::string &path) = saveprogramfile;
+void EditorServices::saveprogram(Editor &ed, const std::string &path) { saveprogramfile(ed, path); }
 
 void saveprogramfile(Editor &ed, const std::string &path) {
   // Written to a new file beside the target and renamed over it, so a failed write
@@ -324,11 +321,11 @@ void editorundo(Editor &ed) {
   editorfileclose();
   if (p == 0 || ed.undocurrent == 0) return;
   if (ed.undocurrent == ed.undofirst) {
-    if (editoryesnobox(ed, "Undo", "Undo through previous program content?") == "N") return;
+    if (ed.services->askyesno(ed, "Undo", "Undo through previous program content?") == "N") return;
     if (ed.editorunsaved == 1 && !ed.programname.empty()) {
-      std::string a = editorsavenowbox(ed);
+      std::string a = ed.services->asksavenow(ed);
       if (a == "C") return;
-      if (a == "Y") editorsaveprogramfile(ed, ed.programpath + ed.editorpathseparator + ed.programname);
+      if (a == "Y") ed.services->saveprogram(ed, ed.programpath + ed.editorpathseparator + ed.programname);
     }
     ed.editorunsaved = 1;
     ed.programname.clear();
@@ -394,7 +391,7 @@ void recoverautosave(Editor &ed) {
   int64 length = editorfilelength();
   editorfileclose();
   if (length != 1) return;
-  std::string answer = editorrecoverbox(ed);
+  std::string answer = ed.services->askrecover(ed);
   // A window close at the question ends the editor before anything is
   // recorded, so that the next start offers the backup again.
   if (ed.closepending) ed.host->endprogram();
@@ -408,5 +405,5 @@ void recoverautosave(Editor &ed) {
   if (restored) ed.editorunsaved = 1;
   else
     // The named program loads as usual.
-    editorokbox(ed, "The auto-saved backup could not be read");
+    ed.services->showerror(ed, "The auto-saved backup could not be read");
 }

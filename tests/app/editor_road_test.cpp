@@ -1,9 +1,8 @@
 // The editor road against a scripted editor: the requests that the driver sends
 // for each result, in order, for a clean check, a compile error, included lines,
 // the executable's name and a failure inside the editor.
-#include "app/app.h"
 #include "compiler/compile.h"
-#include "compiler/main/main_test.h"
+#include "tests/app/editor_road_fixture.h"
 
 namespace {
 
@@ -41,20 +40,10 @@ std::string shown(const std::string &request) {
 
 }  // namespace
 
-class EditorRoadTest : public MainTest {
+class EditorRoadTest : public EditorRoadFixture {
  protected:
   void SetUp() override {
-    MainTest::SetUp();
-    // The text screen that the driver's status rows go to.
-    static bool screenstarted = false;
-    if (!screenstarted) screen_init();
-    screenstarted = true;
-    vxg_screen(0, 0, 0, 0, 0, 1);
-    new_error = 0;
-    linestate = LineState();
-    tables.passes = 0;
-    editorexchange = EditorExchange();
-    mainmodule.road = ROAD_EDITOR;
+    EditorRoadFixture::SetUp();
     compiler.editormain = scriptededitor;
     script.clear();
     scriptat = 0;

@@ -345,7 +345,7 @@ TEST_F(SelfUpdate, UpdateCommandReadsTheSettings) {
   settings();
   updatesettings = UpdateSettings();
   host.keys = {"\r"};
-  EXPECT_EQ(editorupdatedownload(ed), 1);
+  EXPECT_EQ(ed.services->downloadupdatelist(ed), 1);
   EXPECT_EQ(server.connections(), 1);
   EXPECT_TRUE(host.shown("No new updates available."));
 }

@@ -11,23 +11,22 @@ bool recordkey(Editor &ed) {
   return true;
 }
 int32 menubars = 0;
-void countmenubar(Editor &) { menubars++; }
+
+// The pass keys recorded instead of handled, the menu bar counted.
+struct RecordingServices : EditorServices {
+  void handlekeys(Editor &ed) override { recordkey(ed); }
+  void openmenubar(Editor &) override { menubars++; }
+};
 
 class EditorLoopTest : public EditorTest {
  protected:
-  std::vector<EditorKeyHandler> savedhandlers = editorkeyhandlers;
-  decltype(editormenubar) savedmenubar = editormenubar;
+  RecordingServices services;
   void SetUp() override {
     EditorTest::SetUp();
-    editorkeyhandlers = {recordkey};
-    editormenubar = countmenubar;
+    ed.services = &services;
     handled.clear();
     menubars = 0;
     ed.textchanged = 0;
-  }
-  void TearDown() override {
-    editorkeyhandlers = savedhandlers;
-    editormenubar = savedmenubar;
   }
   std::string statusrow() {
     std::string s = rowtext(22, 2, 79);
@@ -158,14 +157,16 @@ TEST_F(EditorLoopTest, RunKeyWhileCheckingWaitsForTheCheck) {
 }
 
 TEST_F(EditorLoopTest, CtrlZAndCtrlYStepThroughTheRing) {
-  // Without the editing keys, which would type the code when Ctrl is not held.
-  editorkeyhandlers.clear();
-  for (EditorKeyHandler handler : savedhandlers)
-    if (handler != editingkeys) editorkeyhandlers.push_back(handler);
-  // A window close only ends a call here; the save question it asks about
-  // unsaved work is the File menu's, tested there.
-  decltype(editorexitcommand) savedexit = editorexitcommand;
-  editorexitcommand = [](Editor &) { throw ProgramEnded(); };
+  struct Services : EditorServices {
+    // Without the editing keys, which would type the code when Ctrl is not held.
+    void handlekeys(Editor &ed) override {
+      if (!mousestep(ed)) shortcutkeys(ed);
+    }
+    // A window close only ends a call here; the save question it asks about
+    // unsaved work is the File menu's, tested there.
+    void exitcommand(Editor &) override { throw ProgramEnded(); }
+  } services;
+  ed.services = &services;
   recordchange(ed);
   std::string t = "changed";
   buffersetline(ed, 1, t);
@@ -183,7 +184,6 @@ TEST_F(EditorLoopTest, CtrlZAndCtrlYStepThroughTheRing) {
     call("");
     EXPECT_EQ(buffergetline(ed, 1), c.line);
   }
-  editorexitcommand = savedexit;
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 // The editor inside the compiler's editor road: the real driver and compiler
 // check a program through the editor on a scripted host, in the order of the
 // exchange, put the layouts back and report a compile error on the status rows.
-#include "app/app.h"
-#include "compiler/main/main_test.h"
 #include "editor/harness/scripted_host.h"
-#include "runtime/runtime.h"
+#include "tests/app/editor_road_fixture.h"
 
 namespace {
 
@@ -16,21 +14,12 @@ int32 recordingeditor() {
   return editorentry();
 }
 
-class EditorRoadThroughTheEditor : public MainTest {
+class EditorRoadThroughTheEditor : public EditorRoadFixture {
  protected:
   ScriptedHost host;
+  EditorServices *services = &standardservices();  // the system editor's in run
   void SetUp() override {
-    MainTest::SetUp();
-    static bool started = false;
-    if (!started) screen_init();
-    started = true;
-    pending_width[0] = 80, pending_width[1] = 25, pending_width[2] = 16;
-    vxg_screen(0, 0, 0, 0, 0, 1);
-    new_error = 0;
-    linestate = LineState();
-    tables.passes = 0;
-    editorexchange = EditorExchange();
-    mainmodule.road = ROAD_EDITOR;
+    EditorRoadFixture::SetUp();
     requestcodes.clear();
   }
   // The system's editor set up with the program; the road runs until the
@@ -41,6 +30,7 @@ class EditorRoadThroughTheEditor : public MainTest {
     Editor &ed = systemeditor();
     ed = Editor();
     ed.host = &host;
+    ed.services = services;
     ed.link.ostag = mainmodule.ostag;
     editorsetup(ed);
     for (size_t i = 0; i < lines.size(); i++) {
@@ -95,15 +85,17 @@ TEST_F(EditorRoadThroughTheEditor, LineWithAnErrorKeepsItsTextAfterAnEditThatUnd
 }
 
 std::vector<std::string> boxes;
-void recordbox(Editor &, const std::string &message) { boxes.push_back(message); }
+struct RecordedBoxes : EditorServices {
+  void showerror(Editor &, const std::string &message) override { boxes.push_back(message); }
+};
 
 TEST_F(EditorRoadThroughTheEditor, FailureInsideTheEditorIsShownByTheNextCall) {
   boxes.clear();
-  auto savedbox = editorokbox;
-  editorokbox = recordbox;
+  RecordedBoxes recorded;
+  services = &recorded;
   host.failinkeyat = 1;  // the first pass of the call that would feed the next line
   run({"a = 1"});
-  editorokbox = savedbox;
+  systemeditor().services = &standardservices();
   EXPECT_EQ(requestcodes, (std::vector<int>{0, 3, 255}));
   EXPECT_EQ(systemeditor().checkrunning, 1) << "the check stalls until the next edit";
   EXPECT_EQ(boxes, (std::vector<std::string>{"IDE module error"}));

@@ -7,25 +7,21 @@ namespace {
 
 std::string board;
 bool boardwritten;
-void setboard(const std::string &t) { board = t, boardwritten = true; }
-std::string getboard() { return board; }
+struct Board : EditorServices {
+  void setclipboard(const std::string &t) override { board = t, boardwritten = true; }
+  std::string getclipboard() override { return board; }
+};
 
 const std::string DEL = std::string(1, '\0') + (char)83, INS = std::string(1, '\0') + (char)82;
 
 class ClipboardTest : public EditorTest {
  protected:
-  decltype(editorclipboardset) savedset = editorclipboardset;
-  decltype(editorclipboardget) savedget = editorclipboardget;
+  Board services;
   void SetUp() override {
     EditorTest::SetUp();
-    editorclipboardset = setboard;
-    editorclipboardget = getboard;
+    ed.services = &services;
     board = "<old>";
     boardwritten = false;
-  }
-  void TearDown() override {
-    editorclipboardset = savedset;
-    editorclipboardget = savedget;
   }
   std::vector<std::string> lines() {
     std::vector<std::string> v;

@@ -6,14 +6,16 @@
 namespace {
 
 int32 openedmenu;
-void recordmenu(Editor &, int32 m) { openedmenu = m; }
+struct RecordedMenu : EditorServices {
+  void openmenu(Editor &, int32 m) override { openedmenu = m; }
+};
 
 class MouseTest : public EditorTest {
  protected:
-  decltype(editormenuopen) savedopen = editormenuopen;
+  RecordedMenu services;
   void SetUp() override {
     EditorTest::SetUp();
-    editormenuopen = recordmenu;
+    ed.services = &services;
     host.timerstep = 0.1;  // the repeat pause waits for TIMER to move
     openedmenu = 0;
     std::vector<std::string> lines;
@@ -21,7 +23,6 @@ class MouseTest : public EditorTest {
     setlines(lines);
     ed.viewx = 1, ed.viewy = 1, ed.cursorx = 1, ed.cursory = 1;
   }
-  void TearDown() override { editormenuopen = savedopen; }
   // One pass with the pointer at row, column and the button as given.
   bool pass(int32 row, int32 column, int32 button, const std::string &key = "") {
     ed.call.mousewasdown = ed.call.mousedown;

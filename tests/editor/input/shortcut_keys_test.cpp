@@ -5,22 +5,18 @@
 namespace {
 
 int32 finds, subs;
-void countfind(Editor &) { finds++; }
-void countsubs(Editor &) { subs++; }
+struct Counting : EditorServices {
+  void openfind(Editor &) override { finds++; }
+  void opensubs(Editor &) override { subs++; }
+};
 
 class ShortcutKeysTest : public EditorTest {
  protected:
-  decltype(editorfindcommand) savedfind = editorfindcommand;
-  decltype(editorsubscommand) savedsubs = editorsubscommand;
+  Counting services;
   void SetUp() override {
     EditorTest::SetUp();
-    editorfindcommand = countfind;
-    editorsubscommand = countsubs;
+    ed.services = &services;
     finds = subs = 0;
-  }
-  void TearDown() override {
-    editorfindcommand = savedfind;
-    editorsubscommand = savedsubs;
   }
   bool press(const std::string &k, int32 flags) {
     ed.call.passkey = k;

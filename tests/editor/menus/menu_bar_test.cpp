@@ -7,17 +7,18 @@ namespace {
 using namespace keys;
 
 std::vector<std::string> chosen;
-void recordchoice(Editor &, const std::string &item) { chosen.push_back(item); }
+struct RecordedChoice : EditorServices {
+  void runmenuitem(Editor &, const std::string &item) override { chosen.push_back(item); }
+};
 
 class MenuBarTest : public MenuTest {
  protected:
-  decltype(editormenudispatch) saveddispatch = editormenudispatch;
+  RecordedChoice services;
   void SetUp() override {
     MenuTest::SetUp();
-    editormenudispatch = recordchoice;
+    ed.services = &services;
     chosen.clear();
   }
-  void TearDown() override { editormenudispatch = saveddispatch; }
   // The item chosen from the bar with these keys ("" when none was).
   std::string frombar(const std::vector<std::string> &k) {
     chosen.clear();

@@ -28,27 +28,30 @@ int32 closedport() {
 }
 
 std::string clipboard;
-void setclip(const std::string &t) { clipboard = t; }
-std::string getclip() { return clipboard; }
+int32 finds = 0;
+// A clipboard of the test's own, and Find counted when countfinds is set.
+struct Services : EditorServices {
+  bool countfinds = false;
+  void setclipboard(const std::string &t) override { clipboard = t; }
+  std::string getclipboard() override { return clipboard; }
+  void openfind(Editor &ed) override {
+    if (countfinds) finds++;
+    else EditorServices::openfind(ed);
+  }
+};
 
 class MenuCommandTest : public MenuTest {
  public:
-  decltype(editorclipboardset) savedset = editorclipboardset;
-  decltype(editorclipboardget) savedget = editorclipboardget;
-  decltype(editorupdatedownload) saveddownload = editorupdatedownload;
+  Services services;
   UpdateSettings savedupdate = updatesettings;
   void SetUp() override {
     MenuTest::SetUp();
-    editorclipboardset = setclip;
-    editorclipboardget = getclip;
+    ed.services = &services;
     // The update server: a local port where no one answers.
     updatesettings.host = "127.0.0.1";
     updatesettings.port = closedport();
   }
   void TearDown() override {
-    editorclipboardset = savedset;
-    editorclipboardget = savedget;
-    editorupdatedownload = saveddownload;
     updatesettings = savedupdate;
     downloadslots[1].state = 0;
   }
@@ -163,17 +166,12 @@ TEST_F(MenuCommandTest, UnknownItemTextNamesItselfAndEnds) {
   EXPECT_EQ(shown(2, 1, 10), std::string(10, ' '));
 }
 
-int32 finds = 0;
-void countfind(Editor &) { finds++; }
-
 TEST_F(MenuCommandTest, AltSThenEnterOpensFindOnce) {
-  decltype(editorfindcommand) savedfind = editorfindcommand;
-  editorfindcommand = countfind;
+  services.countfinds = true;
   finds = 0;
   mhost.flagpasses = {8, 0};
   script({alt('S'), ENTER});
   EXPECT_FALSE(call());  // the window closes once the keys are used up
-  editorfindcommand = savedfind;
   EXPECT_EQ(finds, 1);
 }
 

@@ -132,14 +132,15 @@ TEST_F(LoadTest, RecoveredWorkIsNotReplacedByTheNamedProgram) {
   ed.textchanged = 1;
   recordchange(ed);
   write_file("t.bas", "loaded\r\n");
-  auto saved = editorrecoverbox;
-  editorrecoverbox = [](Editor &) { return std::string("Y"); };
+  struct Recovering : EditorServices {
+    std::string askrecover(Editor &) override { return "Y"; }
+  } services;
   Editor fresh;
   fresh.host = &host;
+  fresh.services = &services;
   fresh.link.tempfolder = "./internal/temp/";
   fresh.link.editorrequest = "\x01t.bas";
   EXPECT_EQ(editormain(fresh), RESULT_NEWCHECK);
-  editorrecoverbox = saved;
   EXPECT_EQ(buffergetline(fresh, 1), "recovered");
   EXPECT_EQ(fresh.programname, "");
   EXPECT_EQ(fresh.editorunsaved, 1);

@@ -232,14 +232,16 @@ TEST_F(RequestsTest, RunRequestedDuringTheCheckIsHonouredAtItsEnd) {
 }
 
 std::vector<std::string> boxes;
-void recordbox(Editor &, const std::string &message) { boxes.push_back(message); }
+struct RecordedBoxes : EditorServices {
+  void showerror(Editor &, const std::string &message) override { boxes.push_back(message); }
+};
 
 TEST_F(RequestsTest, ErrorInsideTheEditorShowsItsBoxOnce) {
   setlines({"a = 1"});
   ed.textchanged = 0;
   boxes.clear();
-  auto savedbox = editorokbox;
-  editorokbox = recordbox;
+  RecordedBoxes services;
+  ed.services = &services;
   for (auto [code, text] : {std::pair<int32, std::string>{1, "IDE module error"},
                             {2, "File not found"},
                             {3, "File access error"},
@@ -263,7 +265,6 @@ TEST_F(RequestsTest, ErrorInsideTheEditorShowsItsBoxOnce) {
   boxes.clear();
   ASSERT_TRUE(callendsprogram(chr(6)));
   EXPECT_TRUE(boxes.empty());
-  editorokbox = savedbox;
 }
 
 TEST_F(RequestsTest, BufferErrorAbandonsTheCall) {

@@ -20,33 +20,28 @@ const char *const AUTOSAVE = "internal/temp/autosave.bin";
 
 std::string answer;
 std::vector<std::string> asked;
-std::string scriptedbox(Editor &) {
-  asked.push_back("recover");
-  return answer;
-}
-std::string scriptedyesno(Editor &, const std::string &title, const std::string &text) {
-  asked.push_back(title + ": " + text);
-  return answer;
-}
-void scriptedokbox(Editor &, const std::string &message) { asked.push_back("box: " + message); }
+
+// The boxes recorded and answered with `answer`.
+struct ScriptedBoxes : EditorServices {
+  std::string askrecover(Editor &) override {
+    asked.push_back("recover");
+    return answer;
+  }
+  std::string askyesno(Editor &, const std::string &title, const std::string &text) override {
+    asked.push_back(title + ": " + text);
+    return answer;
+  }
+  void showerror(Editor &, const std::string &message) override { asked.push_back("box: " + message); }
+};
 
 class UndoTest : public EditorTest {
  protected:
-  decltype(editorrecoverbox) savedrecover = editorrecoverbox;
-  decltype(editoryesnobox) savedyesno = editoryesnobox;
-  decltype(editorokbox) savedokbox = editorokbox;
+  ScriptedBoxes boxes;
   void SetUp() override {
     EditorTest::SetUp();
-    editorrecoverbox = scriptedbox;
-    editoryesnobox = scriptedyesno;
-    editorokbox = scriptedokbox;
+    ed.services = &boxes;
     asked.clear();
     answer = "Y";
-  }
-  void TearDown() override {
-    editorrecoverbox = savedrecover;
-    editoryesnobox = savedyesno;
-    editorokbox = savedokbox;
   }
   // One pass with a typed key as the editing keys will handle it: the pass
   // lowers the run counter, the key goes in at the cursor, the merge rule and
