@@ -198,6 +198,7 @@ TEST_F(UndoTest, DamagedRingStartsFresh) {
   for (const std::string &damaged : cases) {
     Editor fresh;
     fresh.host = &host;
+    fresh.services = &boxes;
     fresh.link.tempfolder = "./internal/temp/";
     write_file(UNDO, damaged);
     editorsetup(fresh);
@@ -270,6 +271,7 @@ TEST_F(UndoTest, RecoveryOfferedByAOneByteMarker) {
     write_file(UNDO, c.ring);
     Editor fresh;
     fresh.host = &host;
+    fresh.services = &boxes;
     fresh.link.tempfolder = "./internal/temp/";
     editorsetup(fresh);
     asked.clear();
