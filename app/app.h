@@ -5,7 +5,7 @@
 // that no layer below knows the ones beside it. The public face of app/.
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 #include "update/update.h"
 
 struct Editor;

@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 #include <vector>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 #include "compiler/compile.h"  // the request codes and results, the string helpers
 #include "editor/core/options_layout.h"
 #include "update/update.h"

@@ -2,7 +2,7 @@
 // configured port, send, take what has arrived, close. Private to update/.
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 // The host of an address: the text before its first "/", or all of it.
 std::string addresshost(const std::string &address);

@@ -4,7 +4,10 @@
 #include "update/update.h"
 #include "update/connection.h"
 #include "update/screen_io.h"
-#include "runtime/core/core.h"
+#include "runtime/base/base.h"
+#include "runtime/input/input.h"
+#include "runtime/machine/machine.h"
+#include "runtime/lifecycle/lifecycle.h"
 #include "runtime/screen/screen.h"
 
 DownloadSlot downloadslots[2];

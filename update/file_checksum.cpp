@@ -1,7 +1,10 @@
 // The checksum of a file, read whole through the runtime's file layer under the
 // fixed file number 123.
 #include "update/update.h"
-#include "runtime/core/core.h"
+#include "runtime/base/base.h"
+#include "runtime/input/input.h"
+#include "runtime/machine/machine.h"
+#include "runtime/lifecycle/lifecycle.h"
 #include "runtime/io/io.h"
 
 namespace {

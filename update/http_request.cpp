@@ -2,7 +2,10 @@
 // Content-Length and body start, and the path helpers.
 #include "update/update.h"
 #include "update/connection.h"
-#include "runtime/core/core.h"
+#include "runtime/base/base.h"
+#include "runtime/input/input.h"
+#include "runtime/machine/machine.h"
+#include "runtime/lifecycle/lifecycle.h"
 #include "runtime/io/io.h"
 #include <strings.h>
 

@@ -2,7 +2,7 @@
 // program would use them. Private to update/.
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 void screenprint(const std::string &text, bool newline);  // PRINT text[;]
 void screenendline();                                     // PRINT

@@ -4,7 +4,10 @@
 // downloads folder and writes the setup script that installs them once the
 // system has ended. Nothing from the server is used before its check passed.
 #include "update/updater.h"
-#include "runtime/core/core.h"
+#include "runtime/base/base.h"
+#include "runtime/input/input.h"
+#include "runtime/machine/machine.h"
+#include "runtime/lifecycle/lifecycle.h"
 #include "runtime/io/io.h"
 #include "runtime/screen/screen.h"
 #include <cstdlib>

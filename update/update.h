@@ -16,7 +16,7 @@
 #include <sys/types.h>
 #include <utility>
 #include <vector>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 enum UnpackStatus : int32 {
   UNPACK_OK = 0,

@@ -2,7 +2,7 @@
 // and key waits in the console's, all through the caller's UpdateUser.
 #include "update/updater.h"
 #include "update/screen_io.h"
-#include "runtime/core/thread_flags.h"
+#include "runtime/base/thread_flags.h"
 #include "runtime/platform/platform.h"
 #include <cctype>
 #include <cstdlib>

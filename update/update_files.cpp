@@ -1,7 +1,10 @@
 // The updater's file operations through the runtime's file layer, under its
 // error trap: a failure sets updateerror and the run goes on.
 #include "update/updater.h"
-#include "runtime/core/core.h"
+#include "runtime/base/base.h"
+#include "runtime/input/input.h"
+#include "runtime/machine/machine.h"
+#include "runtime/lifecycle/lifecycle.h"
 #include "runtime/io/io.h"
 
 void Updater::trap() {

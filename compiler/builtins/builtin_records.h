@@ -3,7 +3,7 @@
 // identifier-table entries, so the order decides which record a lookup meets
 // first (newest first) where a keyword has several records.
 #pragma once
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 struct BuiltinRow {
   int16 number;             // place in the registration order, from 1

@@ -9,7 +9,10 @@
 // dispatch to Return. Compile errors leave through compileerror's exception.
 #pragma once
 #include <string>
-#include "runtime/core/core.h"
+#include "runtime/base/base.h"
+#include "runtime/input/input.h"
+#include "runtime/machine/machine.h"
+#include "runtime/lifecycle/lifecycle.h"
 #include "compiler/source/source.h"
 
 // State of the declaration layer that lives between calls.

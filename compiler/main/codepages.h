@@ -1,7 +1,7 @@
 // Code-page tables: for 27 code pages the Unicode code point of every byte value,
 // as the editor and its Language dialog read them (codepagename, codepagedata).
 #pragma once
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 constexpr int32 CODEPAGECOUNT = 27;
 extern const char *const codepagekeys[CODEPAGECOUNT];

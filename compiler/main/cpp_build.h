@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 // What the build line needs of the compile.
 struct BuildLineFacts {

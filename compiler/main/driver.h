@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 // Roads of the compile driver after the start-up.
 void consoleroad();

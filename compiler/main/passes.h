@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 #include "compiler/state/state.h"
 #include "compiler/statements/statement.h"
 

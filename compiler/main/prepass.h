@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 #include "compiler/statements/statement.h"
 
 // Cuts a formatted line (both copies) into its statements: a line number or a

@@ -3,7 +3,7 @@
 // command line.
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 // The whole start-up, once per process; later calls do nothing.
 void startmainprogram();

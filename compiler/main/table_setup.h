@@ -1,7 +1,7 @@
 // The compiler's tables: created once at start-up with their first sizes and
 // contents (their new entries are taken through compiler/state).
 #pragma once
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 // Start-up: every table of the compiler with its first size and contents.
 void createcompilertables();

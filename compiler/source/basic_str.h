@@ -3,7 +3,7 @@
 // the empty text or 0, as the BASIC functions do.
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 namespace bas {
 

@@ -3,7 +3,7 @@
 // asks whether input waits for the editor and then leaves the step by throwing
 // CheckInterrupted; the check starts again from its first line.
 #pragma once
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 struct CheckInterrupted {};
 

@@ -1,7 +1,7 @@
 // C type names of BASIC types and small helpers for generated code.
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 // The C++ type of a type code (suffix "") or of a suffix or BASIC type name.
 std::string ctypename(int32 typecode, const std::string &suffix);

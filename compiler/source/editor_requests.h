@@ -3,7 +3,7 @@
 // results that the editor's main function returns.
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 enum : int32 {
   REQUEST_LOAD = 1,            // the file named on the command line

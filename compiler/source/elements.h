@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 int32 elementcount(const std::string &list);
 std::string elementat(const std::string &list, int32 i);

@@ -2,7 +2,7 @@
 // one of them meets is taken back (new_error cleared) and reported as a failed
 // result, so the compiler itself never carries a pending BASIC error.
 #include "compiler/source/files.h"
-#include "runtime/core/errors.h"
+#include "runtime/base/errors.h"
 #include "runtime/io/io.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // DATA file and the debug trace, each under a BASIC file number.
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 enum CompilerFileMode : int32 {
   COMPILERFILE_INPUT = 1,   // existing file, read line by line

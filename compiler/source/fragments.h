@@ -3,7 +3,7 @@
 // keeps on fixed numbers.
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 // Some fragments share a number: the statement file (Main) is pointed at clear.txt
 // at the end of a pass and at the CHAIN files while COMMON code is written, so the

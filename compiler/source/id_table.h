@@ -2,7 +2,7 @@
 // kept in tables.idtable; registration (registerid) and lookup (findid).
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 // Text fields hold their text without padding; a field is blank when it is empty
 // (or starts with a blank) and values compare after trailing blanks are removed.

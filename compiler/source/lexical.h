@@ -1,7 +1,7 @@
 // Lexical tests on single tokens and names.
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 int32 isdecimaltext(const std::string &text);      // 1 or 0
 int32 isunsignedtext(const std::string &text);     // -1 or 0

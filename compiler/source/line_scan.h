@@ -1,7 +1,7 @@
 // The scan state that the branches of lineformat share (internal to compiler/source).
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 struct LineScan {
   std::string a;       // scan text: the line, two guard blanks, upper case

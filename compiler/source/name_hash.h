@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 // Item kinds (bits of Flags).
 enum : int32 {

@@ -1,7 +1,7 @@
 // Decimal texts of integers, serial numbers for generated names, and ordinals.
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 std::string integertext(int32 n);
 std::string uinteger64text(uint64 n);

@@ -2,7 +2,7 @@
 // error report's look-up of a source line, and the path and text helpers.
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 // Loads the file into compiler.sourcebuffer (one trailing CHR$(26) dropped) and sets
 // sourcepos to 1. Opens for reading only, never creating the file; returns false

@@ -2,7 +2,7 @@
 // conversions among type codes, type suffixes and BASIC type names.
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 // Flags of a type code; bits 0 to 8 hold the size in bits (or a user type's number).
 constexpr int32 ISSTRING = 0x40000000;

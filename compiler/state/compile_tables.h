@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 #include "compiler/source/id_table.h"
 
 // Storage is sized once at start-up (createcompilertables); each pass cycle's

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 // Set at start-up (the constructor, setseparators, the command line) and kept for
 // the process; compilereset and compilestart clear the compile error.

@@ -3,7 +3,7 @@
 // reported by the compile-error exit as an internal error, never overrun.
 #pragma once
 #include <exception>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 struct InternalCompilerError : std::exception {
   int32 err;    // the BASIC error number (9: subscript out of range)

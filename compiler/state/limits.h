@@ -1,6 +1,6 @@
 // The fixed limits of the compiler's tables; an index past one is an internal error.
 #pragma once
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 constexpr int32 MAXBLOCKS = 1000;          // open blocks (block stack 0 to 1000)
 constexpr int32 MAXUDTS = 1000;            // user types (1 to 1000)

@@ -2,7 +2,7 @@
 // with its line.
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 // The exchange with the editor on the editor road: the request in hand, the last
 // reply and the driver's state, which last the whole editing session.

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 // The two roads that the command line chooses.
 enum : int32 { ROAD_EDITOR = 0, ROAD_CONSOLE = 1 };

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 #include "compiler/source/fragments.h"
 #include "compiler/state/limits.h"
 

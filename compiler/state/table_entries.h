@@ -2,7 +2,7 @@
 // raise an internal error when full, growable ones double.
 #pragma once
 #include <vector>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 // Resizes every vector given to n entries.
 template <class T> void resizeall(size_t n, std::vector<T> &v) { v.resize(n); }

@@ -2,7 +2,7 @@
 // the one signature of a statement compiler.
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 #include "compiler/source/elements.h"
 
 struct Statement {

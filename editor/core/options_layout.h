@@ -2,7 +2,7 @@
 // start-up's update check reads: the byte positions of its fields, 1-based as
 // GET and PUT count them, every number little-endian (INTEGER 2 bytes, LONG 4).
 #pragma once
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 constexpr const char *OPTIONSFILE = ".\\internal\\temp\\options.bin";
 enum OptionsField : int64 {

@@ -4,9 +4,9 @@
 #include "runtime/io/file_open.h"
 #include "runtime/io/file_print.h"
 #include "runtime/io/number_parse.h"
-#include "runtime/core/errors.h"
-#include "runtime/core/keyboard.h"
-#include "runtime/core/thread_flags.h"
+#include "runtime/base/errors.h"
+#include "runtime/input/keyboard.h"
+#include "runtime/base/thread_flags.h"
 #include "runtime/platform/platform.h"
 
 void sub_open(vxs *name, int32 mode, int32 access, int32 lock, int32 file_number, int64 record_length, int32 passed) {

@@ -3,8 +3,8 @@
 #include "runtime/io/get_put.h"
 #include "runtime/io/file_os.h"
 #include "runtime/io/io_strings.h"
-#include "runtime/core/dos_memory.h"
-#include "runtime/core/errors.h"
+#include "runtime/base/dos_memory.h"
+#include "runtime/base/errors.h"
 #include <fcntl.h>
 #include <unistd.h>
 

@@ -5,7 +5,7 @@
 // INPUT #'s step back over the byte after a line end finds it again.
 #include "runtime/io/com_port.h"
 #include "runtime/io/file_table.h"
-#include "runtime/core/thread_flags.h"
+#include "runtime/base/thread_flags.h"
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>

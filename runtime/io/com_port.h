@@ -2,7 +2,7 @@
 // record (termios), with the read and write time-outs the options give.
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 struct file_record;
 struct termios;

@@ -5,9 +5,9 @@
 #include "runtime/io/connections.h"
 #include "runtime/io/io_strings.h"
 #include "runtime/io/tcp_table.h"
-#include "runtime/core/errors.h"
-#include "runtime/core/thread_flags.h"
-#include "runtime/core/val_convert.h"
+#include "runtime/base/errors.h"
+#include "runtime/base/thread_flags.h"
+#include "runtime/base/val_convert.h"
 #include <chrono>
 #include <cmath>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // and what the file statements need of them.
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 struct vxs;
 

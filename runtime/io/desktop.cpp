@@ -3,7 +3,7 @@
 #include "runtime/io/printing.h"
 #include "runtime/io/io_strings.h"
 #include "runtime/screen/screen.h"
-#include "runtime/core/errors.h"
+#include "runtime/base/errors.h"
 #include <cstring>
 
 int32 func__screenimage() {

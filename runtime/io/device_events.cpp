@@ -1,8 +1,8 @@
 // The device histories' intake: window events of the keyboard, the mouse and
 // controllers become history entries; _DEVICES finds controllers through here.
 #include "runtime/io/device_history.h"
-#include "runtime/core/events.h"
-#include "runtime/core/mouse.h"
+#include "runtime/base/events.h"
+#include "runtime/input/mouse.h"
 #include "runtime/screen/display.h"
 #include <cstring>
 

@@ -3,9 +3,9 @@
 // _LAST functions, STICK and STRIG.
 #include "runtime/io/devices.h"
 #include "runtime/io/device_history.h"
-#include "runtime/core/errors.h"
-#include "runtime/core/string_store.h"
-#include "runtime/core/thread_flags.h"
+#include "runtime/base/errors.h"
+#include "runtime/base/string_store.h"
+#include "runtime/base/thread_flags.h"
 #include <cmath>
 #include <cstring>
 

@@ -6,7 +6,7 @@
 #include "runtime/io/file_os.h"
 #include "runtime/io/file_table.h"
 #include "runtime/io/io_strings.h"
-#include "runtime/core/errors.h"
+#include "runtime/base/errors.h"
 #include <cstdio>
 #include <cstdlib>
 

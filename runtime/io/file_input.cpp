@@ -6,8 +6,8 @@
 #include "runtime/io/file_os.h"
 #include "runtime/io/file_table.h"
 #include "runtime/io/number_parse.h"
-#include "runtime/core/errors.h"
-#include "runtime/core/string_store.h"
+#include "runtime/base/errors.h"
+#include "runtime/base/string_store.h"
 
 int32 file_input_char(int32 index) {
   uint8 c;

@@ -5,7 +5,7 @@
 #include "runtime/io/com_port.h"
 #include "runtime/io/file_table.h"
 #include "runtime/io/connections.h"
-#include "runtime/core/errors.h"
+#include "runtime/base/errors.h"
 #include <cstdlib>
 
 int32 file_index_or_error(int32 file_number) {

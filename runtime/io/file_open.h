@@ -1,6 +1,6 @@
 // OPEN, CLOSE and the file queries (FREEFILE, LOF, EOF, SEEK, LOC, LOCK, UNLOCK).
 #pragma once
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 struct vxs;
 

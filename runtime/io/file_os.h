@@ -2,7 +2,7 @@
 // indices. It raises no BASIC errors; failures come back as layer codes.
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 // Open kinds.
 enum { OPEN_EXISTING_ONLY = 0, OPEN_OR_CREATE = 1, OPEN_CREATE_EMPTY = 2, OPEN_READ_WRITE_FALLBACK = 3 };

@@ -5,7 +5,7 @@
 #include "runtime/io/file_open.h"
 #include "runtime/io/file_os.h"
 #include "runtime/io/file_table.h"
-#include "runtime/core/errors.h"
+#include "runtime/base/errors.h"
 #include <cstring>
 
 static const char print_spaces[33] = "                                ";

@@ -2,7 +2,7 @@
 // PRINT # and INPUT # use over TCP connections.
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 struct vxs;
 

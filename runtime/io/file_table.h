@@ -1,7 +1,7 @@
 // The file table: one record per open file or COM port, the operating-system
 // handles beside it, and the map from BASIC file numbers to records.
 #pragma once
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 struct vxs;
 

@@ -4,7 +4,7 @@
 #include "runtime/io/os_services.h"
 #include "runtime/io/file_os.h"
 #include "runtime/io/io_strings.h"
-#include "runtime/core/errors.h"
+#include "runtime/base/errors.h"
 #include "runtime/screen/screen.h"
 #include <dirent.h>
 #include <sys/stat.h>

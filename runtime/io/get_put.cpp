@@ -6,8 +6,8 @@
 #include "runtime/io/file_os.h"
 #include "runtime/io/file_table.h"
 #include "runtime/io/io_strings.h"
-#include "runtime/core/dos_memory.h"
-#include "runtime/core/errors.h"
+#include "runtime/base/dos_memory.h"
+#include "runtime/base/errors.h"
 #include <cstdlib>
 
 byte_element_struct *byte_element(uint64 address, int32 length, byte_element_struct *record) {

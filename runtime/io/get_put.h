@@ -1,6 +1,6 @@
 // GET and PUT of variables' bytes, FIELD buffers, BSAVE and BLOAD.
 #pragma once
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 struct vxs;
 

@@ -2,8 +2,8 @@
 #pragma once
 #include <cstring>
 #include <string>
-#include "runtime/core/string_store.h"
-#include "runtime/core/string_ops.h"
+#include "runtime/base/string_store.h"
+#include "runtime/base/string_ops.h"
 
 // A new temporary holding the bytes.
 inline vxs *io_temp_string(const std::string &bytes) {

@@ -3,7 +3,7 @@
 // past the end of the file.
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 class media_file {
  public:

@@ -3,7 +3,7 @@
 // Magnitudes are built in unsigned 64-bit and every range is checked before a
 // conversion, so no input reaches undefined arithmetic.
 #include "runtime/io/number_parse.h"
-#include "runtime/core/errors.h"
+#include "runtime/base/errors.h"
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

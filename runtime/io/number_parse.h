@@ -2,7 +2,7 @@
 // converter builds the value and checks its range on the digit text.
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 struct vxs;
 

@@ -4,9 +4,9 @@
 #include "runtime/io/file_os.h"
 #include "runtime/io/io_strings.h"
 #include "runtime/platform/platform.h"
-#include "runtime/core/errors.h"
-#include "runtime/core/startup.h"
-#include "runtime/core/thread_flags.h"
+#include "runtime/base/errors.h"
+#include "runtime/lifecycle/startup.h"
+#include "runtime/base/thread_flags.h"
 #include <atomic>
 #include <cerrno>
 #include <cstdio>

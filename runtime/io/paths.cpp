@@ -1,7 +1,7 @@
 // The Linux path layer: "\" as a separator, and names written for a case-blind
 // system found in folders that are not.
 #include "runtime/io/file_os.h"
-#include "runtime/core/errors.h"
+#include "runtime/base/errors.h"
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 // configured size in a private buffer, then handed to the printer as a BMP file.
 #include "runtime/io/printing.h"
 #include "runtime/screen/screen.h"
-#include "runtime/core/errors.h"
+#include "runtime/base/errors.h"
 #include <cstdlib>
 #include <cstdio>
 #include <new>

@@ -6,8 +6,8 @@
 #include "runtime/io/file_print.h"
 #include "runtime/io/io_strings.h"
 #include "runtime/io/tcp_table.h"
-#include "runtime/core/errors.h"
-#include "runtime/core/val_convert.h"
+#include "runtime/base/errors.h"
+#include "runtime/base/val_convert.h"
 #include <cmath>
 #include <cstdlib>
 #include <cstring>

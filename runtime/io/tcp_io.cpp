@@ -6,7 +6,7 @@
 #include "runtime/io/file_print.h"
 #include "runtime/io/number_parse.h"
 #include "runtime/io/tcp_table.h"
-#include "runtime/core/errors.h"
+#include "runtime/base/errors.h"
 #include <cstring>
 
 // The message that the current number item reads, and where it is.

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 #include <SDL/SDL_net.h>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 enum {
   CONNECTION_FREE = 0,

@@ -2,7 +2,7 @@
 // procedure for the input method manager's messages; SDL 1.2 gives no such
 // messages here, so this backend is never available, installs nothing and posts
 // no events. The layer and the overlay work all the same for events posted to it.
-#include "runtime/core/input_method.h"
+#include "runtime/input/input_method.h"
 
 namespace {
 

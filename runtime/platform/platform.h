@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 // --- clipboard ---
 // The clipboard: this process's text, or the X11 CLIPBOARD selection when a

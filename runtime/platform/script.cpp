@@ -26,8 +26,8 @@
 #include <thread>
 #include <vector>
 #include "runtime/platform/platform.h"
-#include "runtime/core/thread_flags.h"
-#include "runtime/core/keyboard.h"
+#include "runtime/base/thread_flags.h"
+#include "runtime/input/keyboard.h"
 
 void (*script_type_hook)(const char *text) = nullptr;
 void (*script_snap_hook)(const char *file) = nullptr;

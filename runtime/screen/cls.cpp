@@ -2,7 +2,10 @@
 // homes the text cursor and, on graphics pages, centres the pen.
 #include <cstring>
 #include "runtime/screen/screen.h"
-#include "runtime/core/core.h"
+#include "runtime/base/base.h"
+#include "runtime/input/input.h"
+#include "runtime/machine/machine.h"
+#include "runtime/lifecycle/lifecycle.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // palette entry, and the image-independent 32-bit _RGB32 family.
 #include <cstdlib>
 #include "runtime/screen/screen.h"
-#include "runtime/core/errors.h"
+#include "runtime/base/errors.h"
 
 static int32 clamp_byte(int32 v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 

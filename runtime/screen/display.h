@@ -5,8 +5,8 @@
 #pragma once
 #include <atomic>
 #include <string>
-#include "runtime/core/types.h"
-#include "runtime/core/thread_flags.h"
+#include "runtime/base/types.h"
+#include "runtime/base/thread_flags.h"
 
 struct SDL_Surface;
 union SDL_Event;

@@ -1,7 +1,7 @@
 // Fonts: the built-in code page 437 bitmap fonts, TrueType fonts through
 // SDL_ttf, the font queries, _PRINTMODE, _MAPUNICODE, and glyph drawing.
 #pragma once
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 struct vxs;
 struct image_record;

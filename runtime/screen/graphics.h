@@ -1,7 +1,7 @@
 // Graphics coordinates (VIEW, WINDOW, PMAP), the pixel writers and reader, line
 // clipping, and the point, line and rectangle statements and primitives.
 #pragma once
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 // Pixel writers on the destination image, by the colour rule (mask on paletted
 // images, alpha blending on 32-bit images unless _DONTBLEND).

@@ -2,7 +2,10 @@
 // packed array image (a width field, a height and rows laid out by depth).
 #include <cstring>
 #include "runtime/screen/screen.h"
-#include "runtime/core/core.h"
+#include "runtime/base/base.h"
+#include "runtime/input/input.h"
+#include "runtime/machine/machine.h"
+#include "runtime/lifecycle/lifecycle.h"
 #include "runtime/io/io.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "runtime/screen/screen.h"
-#include "runtime/core/errors.h"
+#include "runtime/base/errors.h"
 
 // The image an optional argument names: the given one, else the destination.
 static int32 image_or_dest(int32 handle, int32 given) {

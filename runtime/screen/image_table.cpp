@@ -5,7 +5,7 @@
 #include <atomic>
 #include <mutex>
 #include "runtime/screen/screen.h"
-#include "runtime/core/fatal.h"
+#include "runtime/base/fatal.h"
 
 // Blocks of records; the block array itself never moves.
 static std::atomic<image_record *> image_blocks[IMAGE_MAX_BLOCKS];

@@ -1,7 +1,7 @@
 // Image records, the image and page tables, the destination/source/display
 // references, palettes, blend tables, and the image and colour functions.
 #pragma once
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 // One screen page or image. A text image holds 16-bit cells (low byte the
 // character, high byte the attribute); a paletted image one byte per pixel; a

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "runtime/screen/screen.h"
-#include "runtime/core/errors.h"
+#include "runtime/base/errors.h"
 
 static inline int32 round_half_away(float v) { return (int32)(v < 0 ? v - 0.5f : v + 0.5f); }
 static inline uint32 rotl32(uint32 v, uint32 n) {

@@ -3,7 +3,10 @@
 #include <SDL/SDL.h>
 #include <cstring>
 #include "runtime/screen/screen.h"
-#include "runtime/core/core.h"
+#include "runtime/base/base.h"
+#include "runtime/input/input.h"
+#include "runtime/machine/machine.h"
+#include "runtime/lifecycle/lifecycle.h"
 
 int32 print_controls_as_glyphs = 0;
 

@@ -2,7 +2,7 @@
 // comma zones, TAB and SPC, and the LPRINT page.
 #pragma once
 #include <atomic>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 struct vxs;
 struct image_record;

@@ -2,7 +2,10 @@
 // that would not fit), the comma zones, and the TAB and SPC functions.
 #include <cstring>
 #include "runtime/screen/screen.h"
-#include "runtime/core/core.h"
+#include "runtime/base/base.h"
+#include "runtime/input/input.h"
+#include "runtime/machine/machine.h"
+#include "runtime/lifecycle/lifecycle.h"
 #include "runtime/io/io.h"
 
 int32 tab_spc_cr_size = 1;

@@ -2,7 +2,7 @@
 // PALETTE; the text cursor statements CLS, LOCATE, VIEW PRINT and the queries
 // CSRLIN, POS and SCREEN().
 #pragma once
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 struct image_record;
 

@@ -2,7 +2,7 @@
 // the viewport) and PMAP.
 #include <utility>
 #include "runtime/screen/screen.h"
-#include "runtime/core/errors.h"
+#include "runtime/base/errors.h"
 
 // Fits an active WINDOW to the current viewport.
 static void window_refit(image_record *im) {

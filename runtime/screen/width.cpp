@@ -4,7 +4,10 @@
 // the asked size; an image screen (32-bit or 256) is resized.
 #include <cstdlib>
 #include "runtime/screen/screen.h"
-#include "runtime/core/core.h"
+#include "runtime/base/base.h"
+#include "runtime/input/input.h"
+#include "runtime/machine/machine.h"
+#include "runtime/lifecycle/lifecycle.h"
 
 namespace {
 

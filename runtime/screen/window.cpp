@@ -4,7 +4,10 @@
 #include <SDL/SDL.h>
 #include <string>
 #include "runtime/screen/screen.h"
-#include "runtime/core/core.h"
+#include "runtime/base/base.h"
+#include "runtime/input/input.h"
+#include "runtime/machine/machine.h"
+#include "runtime/lifecycle/lifecycle.h"
 #include "runtime/platform/platform.h"
 
 SDL_Surface *icon_surface = nullptr;

@@ -11,7 +11,7 @@
 // compileerror's exception.
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 #include "compiler/statements/statement.h"
 
 // Block statements (IF, ELSEIF, ELSE, END IF, FOR, NEXT, DO, LOOP, WHILE, WEND,

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 #include "compiler/statements/statement.h"
 
 struct DeclarationState {

@@ -4,7 +4,7 @@
 #pragma once
 #include <map>
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 struct Statement;
 

@@ -6,7 +6,7 @@
 // to Data and the declaration file; the statement's layout for the editor is returned.
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 #include "compiler/statements/statement.h"
 
 struct ProcedureState {

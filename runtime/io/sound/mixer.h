@@ -2,7 +2,7 @@
 // clock when no audio device opens, a recording fake in the tests.
 #pragma once
 #include <string>
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 // Device format: 22,050 frames a second, signed 16-bit little-endian, stereo.
 enum { SOUND_RATE = 22050, SOUND_FRAME_BYTES = 4, SOUND_BYTES_PER_SECOND = 88200, SOUND_CHANNELS = 256 };

@@ -4,8 +4,8 @@
 #include <SDL_mixer.h>
 #include <cstdlib>
 #include "runtime/io/sound/mixer.h"
-#include "runtime/core/timing.h"
-#include "runtime/core/thread_flags.h"
+#include "runtime/base/timing.h"
+#include "runtime/base/thread_flags.h"
 
 namespace {
 

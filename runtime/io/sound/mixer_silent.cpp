@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 #include "runtime/io/sound/mixer.h"
-#include "runtime/core/timing.h"
-#include "runtime/core/thread_flags.h"
+#include "runtime/base/timing.h"
+#include "runtime/base/thread_flags.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 #include "runtime/io/sound/sound_state.h"
 #include "runtime/io/sound/tones.h"
-#include "runtime/core/dos_memory.h"
-#include "runtime/core/errors.h"
+#include "runtime/base/dos_memory.h"
+#include "runtime/base/errors.h"
 #include "runtime/io/io_strings.h"
 
 // Settings that last for the whole process.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 #include "runtime/io/sound/sound_state.h"
-#include "runtime/core/errors.h"
+#include "runtime/base/errors.h"
 #include "runtime/io/io_strings.h"
 
 static bool loop_request = false;

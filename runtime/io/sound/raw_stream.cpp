@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include "runtime/io/sound/sound_state.h"
-#include "runtime/core/errors.h"
-#include "runtime/core/thread_flags.h"
+#include "runtime/base/errors.h"
+#include "runtime/base/thread_flags.h"
 
 enum {
   SNDRAW_FIRST_SIZE = 32768,

@@ -2,7 +2,7 @@
 // the raw sample stream and the tone queue that the window loop serves. The
 // public face of runtime/io/sound.
 #pragma once
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 struct vxs;
 

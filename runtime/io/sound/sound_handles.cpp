@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 #include "runtime/io/sound/sound_state.h"
-#include "runtime/core/errors.h"
+#include "runtime/base/errors.h"
 #include "runtime/io/file_os.h"
 #include "runtime/io/io_strings.h"
 

@@ -2,8 +2,8 @@
 // another. A statement that waits for its sound marks its slot and raises bit 1
 // of pause_mask; the service clears it when that slot starts.
 #include "runtime/io/sound/sound_state.h"
-#include "runtime/core/errors.h"
-#include "runtime/core/thread_flags.h"
+#include "runtime/base/errors.h"
+#include "runtime/base/thread_flags.h"
 
 tone_queue_state tone_queue = {{}, 0, 0, 0, -1};
 

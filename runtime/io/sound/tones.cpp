@@ -4,8 +4,8 @@
 #include <cstring>
 #include "runtime/io/sound/sound_state.h"
 #include "runtime/io/sound/tones.h"
-#include "runtime/core/errors.h"
-#include "runtime/core/thread_flags.h"
+#include "runtime/base/errors.h"
+#include "runtime/base/thread_flags.h"
 
 uint32 tone_length(double duration) {
   int64 n = (int64)(duration * SOUND_RATE);

@@ -1,6 +1,6 @@
 // Tone synthesis for SOUND, BEEP and PLAY: private to runtime/io/sound.
 #pragma once
-#include "runtime/core/types.h"
+#include "runtime/base/types.h"
 
 // A triangle wave in device format, both channels alike; the caller owns the buffer.
 uint8 *tone_generate(double frequency, double duration, double volume, uint32 *bytes);

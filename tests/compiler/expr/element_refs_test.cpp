@@ -1,7 +1,10 @@
 // arrayelementref and udtelementref: position texts over the array descriptor, user-type
 // offsets, dimension checks and their compile errors.
 #include "call_test.h"
-#include "runtime/core/core.h"
+#include "runtime/base/base.h"
+#include "runtime/input/input.h"
+#include "runtime/machine/machine.h"
+#include "runtime/lifecycle/lifecycle.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 #include "sound_fixture.h"
-#include "runtime/core/thread_flags.h"
+#include "runtime/base/thread_flags.h"
 
 namespace {
 

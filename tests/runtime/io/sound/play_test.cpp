@@ -2,8 +2,8 @@
 // articulation, foreground and background, variables through "=", and errors.
 #include <cmath>
 #include "sound_fixture.h"
-#include "runtime/core/dos_memory.h"
-#include "runtime/core/thread_flags.h"
+#include "runtime/base/dos_memory.h"
+#include "runtime/base/thread_flags.h"
 
 class PlayTest : public SoundTest {
  protected:

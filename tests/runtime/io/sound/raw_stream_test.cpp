@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 #include "sound_fixture.h"
-#include "runtime/core/thread_flags.h"
+#include "runtime/base/thread_flags.h"
 
 class RawStreamTest : public SoundTest {
  protected:

@@ -3,7 +3,7 @@
 // is released when its own slot starts.
 #include <cstdlib>
 #include "sound_fixture.h"
-#include "runtime/core/thread_flags.h"
+#include "runtime/base/thread_flags.h"
 
 class ToneQueueTest : public SoundTest {
  protected:

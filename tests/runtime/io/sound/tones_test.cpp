@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include "sound_fixture.h"
 #include "runtime/io/sound/tones.h"
-#include "runtime/core/thread_flags.h"
+#include "runtime/base/thread_flags.h"
 
 class ToneTest : public SoundTest {
  protected:

@@ -1,0 +1,78 @@
+// Numeric functions: rounding conversions (halves to even), CINT/CLNG/CSNG/CDBL/_ROUND,
+// SGN, ABS, FIX, EXP, LOG, SQR, the ^ operator, RND and RANDOMIZE, packed bit arrays.
+#pragma once
+#include "runtime/base/types.h"
+
+// Nearest integer, halves to even; out of range gives the most negative value.
+int64 vxr(long double v);
+int32 vxr_float_to_long(float v);
+int32 vxr_double_to_long(double v);
+uint64 vxr_longdouble_to_uint64(long double v);
+
+// Conversion functions: halves to even, error 6 when the result does not fit.
+int16 func_cint_double(double v);
+int16 func_cint_float(long double v);
+int16 func_cint_long(int32 v);
+int16 func_cint_ulong(uint32 v);
+int16 func_cint_int64(int64 v);
+int16 func_cint_uint64(uint64 v);
+int32 func_clng_double(double v);
+int32 func_clng_float(long double v);
+int32 func_clng_ulong(uint32 v);
+int32 func_clng_int64(int64 v);
+int32 func_clng_uint64(uint64 v);
+float func_csng_double(double v);
+float func_csng_float(long double v);
+double func_cdbl_float(long double v);
+int64 func_round_double(double v);
+int64 func_round_float(long double v);
+
+int32 func_sgn(int8 v);
+int32 func_sgn(uint8 v);
+int32 func_sgn(int16 v);
+int32 func_sgn(uint16 v);
+int32 func_sgn(int32 v);
+int32 func_sgn(uint32 v);
+int32 func_sgn(int64 v);
+int32 func_sgn(uint64 v);
+int32 func_sgn(float v);
+int32 func_sgn(double v);
+int32 func_sgn(long double v);
+#if defined(__LP64__)
+inline int32 func_sgn(long long v) { return func_sgn(static_cast<int64>(v)); }
+inline int32 func_sgn(unsigned long long v) { return func_sgn(static_cast<uint64>(v)); }
+#endif
+
+// Magnitudes without an overflow check (the most negative value stays as it is).
+long double func_abs(float v);
+double func_abs(double v);
+long double func_abs(long double v);
+int8 func_abs(int8 v);
+int32 func_abs(int16 v);
+int32 func_abs(int32 v);
+int64 func_abs(int64 v);
+uint8 func_abs(uint8 v);
+uint16 func_abs(uint16 v);
+uint32 func_abs(uint32 v);
+uint64 func_abs(uint64 v);
+#if defined(__LP64__)  // "ll" literals
+inline long long func_abs(long long v) { return func_abs(static_cast<int64>(v)); }
+inline unsigned long long func_abs(unsigned long long v) { return v; }
+#endif
+
+long double func_fix_double(double v);
+long double func_fix_float(long double v);
+long double func_exp_single(double v);
+long double func_exp_float(long double v);
+long double func_log(double v);
+long double func_sqr(double v);
+long double pow2(long double base, long double exponent);
+
+extern uint32 rnd_seed;  // 24-bit generator state
+float func_rnd(float n, int32 passed);
+void sub_randomize(double seed, int32 passed);
+
+// Packed arrays of n-bit elements (n from 1 to 64), element i at bit i*n.
+int64 getbits(uint32 bits, uint8 *base, ptrszint index);
+uint64 getubits(uint32 bits, uint8 *base, ptrszint index);
+void setbits(uint32 bits, uint8 *base, ptrszint index, int64 value);

@@ -1,0 +1,52 @@
+// BASIC errors and the ends of a program: the deferred error state that every
+// runtime entry point raises through, the ON ERROR globals that generated code
+// shares, the error boxes, END, SYSTEM's end and _EXIT.
+#pragma once
+#include <atomic>
+#include "runtime/base/types.h"
+
+extern std::atomic<int32> new_error;  // first pending error of the statement, 0 none
+extern std::atomic<int32> vxevent;    // 1: the next statement end must call evnt
+
+// ON ERROR state shared with generated code (program thread only).
+extern int32 error_goto_line;  // active handler's number, 0 none
+extern int32 error_handling;   // 1 while a handler runs
+extern int32 error_occurred;   // set just before the main module is re-entered
+extern int32 error_err;        // ERR
+extern double error_erl;       // ERL
+extern double last_line;       // the last numeric line label passed
+extern int32 error_retry;      // RESUME: run the failed statement again
+extern int32 error_line;       // source line whose event check found the error
+// RESUME label in the main module: the number of its target in the main module's
+// RUN-line dispatch, 0 none. The handler's call returns with it set; the runtime
+// then unwinds the program thread to its root (resume_unwind), which enters the
+// main module again, so each error and RESUME leaves nothing on the stack.
+extern int32 error_resume_label;
+struct resume_unwind {};
+
+// Records error n (a number below 1 records 5) unless one is already pending.
+// Fatal numbers show their box and end the process at once.
+void error(int32 n);
+// The ERROR statement: a program's own code is always an ordinary, trappable error,
+// even where it matches a fatal number.
+void sub_error(uint32 n);
+bool error_is_fatal(int32 n);
+const char *error_message(int32 n);  // "Unprintable error" for unknown numbers
+
+// Called by evnt with error_line set: the ON ERROR handler, or the Yes/No box.
+void handle_pending_error();
+
+int32 get_error_err();
+double get_error_erl();
+int32 func__errorline();
+
+// The program thread's last step: marks it as ended, waits for the shutdown and
+// unwinds to the thread's root. Never returns.
+[[noreturn]] void end();
+// END and the end of the main module: closes files, "Press any key to continue",
+// waits for a key, then ends.
+[[noreturn]] void sub_end();
+// _EXIT: from now on a window close or Break is a request; returns and clears them.
+int32 func__exit();
+// Debugging box with a number; returns the box's answer.
+int32 showvalue(int64 value);
