@@ -55,15 +55,28 @@ bool writetext(const std::string &path, const std::string &text) {
 
 bool namechar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }
 
-// "TYPE *NAME" or "TYPE NAME" or "NAME[]": words, stars and blanks, ending in a name
-// (optionally followed by "[]").
+// "TYPE *NAME" or "TYPE NAME" or "TYPE NAME[]": words, stars and blanks, ending in
+// a name (optionally followed by "[]"), none of them a word that makes it other
+// than a variable of external linkage.
 bool plaindeclarator(std::string d) {
+  static const char *const keywords[] = {"typedef", "struct",   "class",        "union",    "enum",
+                                         "using",   "template", "inline",       "const",    "constexpr",
+                                         "static",  "extern",   "thread_local", "operator", "namespace"};
   if (endswith(d, "[]")) d.resize(d.size() - 2);
   if (d.empty() || !namechar(d.back()) || !namechar(d[0])) return false;
   bool space = false;
-  for (char c : d) {
-    if (c == ' ' || c == '*') space = true;
-    else if (!namechar(c)) return false;
+  std::string word;
+  for (size_t i = 0; i <= d.size(); i++) {
+    char c = i < d.size() ? d[i] : ' ';
+    if (namechar(c)) {
+      word += c;
+      continue;
+    }
+    if (c != ' ' && c != '*') return false;
+    if (i < d.size()) space = true;
+    for (const char *k : keywords)
+      if (word == k) return false;
+    word.clear();
   }
   return space;
 }

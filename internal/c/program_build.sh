@@ -8,9 +8,10 @@
 # whose precompiled header is made for -O0. The compiler splits the routines of
 # such a program into parts when it can (compiler/main/build_parts.cpp, whose bound
 # is the same) and lists them in parts.txt beside main.txt: then the shell and each
-# part compile at the same time, each with the line's words before the shell, and
-# the line links their objects in the shell's place. Only shell built-ins and one
-# wc run here when there are no parts, since this is on the path of every build.
+# part compile at the same time, each with the line's words before the shell (and
+# the -f options after it), and the line links their objects in the shell's place.
+# Only shell built-ins and one wc run here when there are no parts, since this is
+# on the path of every build.
 limit=100000
 shell=
 temp=
@@ -44,16 +45,22 @@ if [ -z "$temp" ] || [ ! -f "$temp/parts.txt" ]; then
   exec "$@" $extra
 fi
 
-# Compiles $1 into $2 with the words of the line (the rest) before the shell.
+# Compiles $1 into $2 with the words of the line (the rest) before the shell, and
+# the code-generation options among the words after it (a sanitizer's -f...).
 compile() {
   unit=$1 object=$2
   shift 2
-  first=1
+  first=1 after=0
   for word do
     [ "$first" = 1 ] && set --
     first=0
-    [ "$word" = "$shell" ] && break
-    set -- "$@" "$word"
+    if [ "$word" = "$shell" ]; then
+      after=1
+      continue
+    fi
+    case $after$word in
+      0* | 1-f*) set -- "$@" "$word" ;;
+    esac
   done
   rm -f "$object"
   "$@" $extra -c "$unit" -o "$object"

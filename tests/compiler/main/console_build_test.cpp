@@ -97,8 +97,12 @@ TEST_F(ConsoleBuild, UnchangedProgramIsNotBuiltAgain) {
     EXPECT_EQ(exitcode(system(run.c_str())), 0);
     return read_file(install + "/again.out").substr(0, 3);
   };
+  // The installation's internal/c links to the shared one: a file is copied in
+  // place first, so that other tests building at the same time are not touched.
   auto touch = [&](const std::string &file) {
-    std::string cmd = "touch -d '+1 minute' '" + file + "'";
+    std::string q = "'" + file + "'";
+    std::string cmd = "{ [ ! -L " + q + " ] || cp --remove-destination \"$(readlink -f " + q + ")\" " + q +
+                      "; } && touch -d '+1 minute' " + q;
     ASSERT_EQ(system(cmd.c_str()), 0);
   };
   program("again", "READ a\nPRINT a\nSYSTEM\nDATA 1\n");
@@ -177,6 +181,15 @@ TEST_F(ConsoleBuild, LargeProgramBuildsInParts) {
   EXPECT_EQ(read_file(install + "/parts.out"), expect.str());
   EXPECT_EQ(exitcode(system(compilecommand("inparts").c_str())), 0);
   EXPECT_NE(read_file(log).find("is current"), std::string::npos) << read_file(log);
+  // A change in the last routine alone (in the last part) builds it again.
+  std::string changed = bas.str();
+  changed.replace(changed.rfind("\"t\""), 3, "\"u\"");
+  program("inparts", changed);
+  EXPECT_EQ(exitcode(system(compilecommand("inparts").c_str())), 0);
+  EXPECT_EQ(read_file(log).find("is current"), std::string::npos) << read_file(log);
+  ASSERT_EQ(exitcode(system(run.c_str())), 0);
+  std::string out = read_file(install + "/parts.out");
+  EXPECT_NE(out.find("u7\r\n"), std::string::npos) << out.substr(out.size() > 80 ? out.size() - 80 : 0);
 }
 
 TEST_F(ConsoleBuild, CompileErrorEndsWithExitCodeOne) {

@@ -232,6 +232,10 @@ TEST(BuildParts, ExternFormsOfTheGlobals) {
       {"#include \"x.h\"", nullptr},
       {"int32 x=1", nullptr},
       {"counter=2;", nullptr},
+      {"typedef int32 number;", nullptr},
+      {"const int32 limit=3;", nullptr},
+      {"struct record *first=NULL;", nullptr},
+      {"long double *__FLOAT_F=NULL;", "extern long double *__FLOAT_F;"},
   };
   for (const auto &k : cases) {
     SCOPED_TRACE(k.line);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <fstream>
@@ -99,6 +100,49 @@ TEST(InstallTree, ProgramBuildLowersTheLevelOnlyForALargeMainModule) {
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     std::string args = std::string("-O2 ") + k.shell + " -o out" + (k.lowered ? " -O0" : "") + "\n";
     EXPECT_EQ(read_file(dir + "/args"), args);
+    EXPECT_TRUE(remove_folder(dir));
+  }
+}
+
+// With a parts list beside main.txt the runner compiles the shell and each part
+// at -O0 with the words before the shell and the -f options after it, and then
+// links their objects in the shell's place; a unit that fails to compile (its
+// output shown in the log) stops the build before the link.
+TEST(InstallTree, ProgramBuildCompilesThePartsAndLinksThem) {
+  struct {
+    const char *failing;  // the unit whose compile fails, or ""
+    int status;
+  } cases[] = {{"", 0}, {"vxx3.cpp", 1}, {"part2.cpp", 1}};
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.failing);
+    std::string dir = make_scratch_folder("program_parts");
+    ASSERT_FALSE(dir.empty());
+    mkdir((dir + "/c").c_str(), 0755);
+    mkdir((dir + "/temp3").c_str(), 0755);
+    std::ofstream(dir + "/c/vxx3.cpp") << "#include \"../temp3/main.txt\"\n";
+    std::ofstream(dir + "/temp3/main.txt") << "x\n";
+    std::ofstream(dir + "/temp3/parts.txt") << "part1.cpp\npart2.cpp\n";
+    // A compiler that records its words and makes the object, failing for one unit.
+    std::ofstream(dir + "/c/cc") << "#!/bin/sh\necho \"$*\" >>'" << dir << "/calls'\nfor a do case $a in *"
+                                 << (*k.failing ? k.failing : "none")
+                                 << ") echo \"$a: error: broken\"; exit 1;; esac; done\n"
+                                 << "for a do [ \"$prev\" = -o ] && : > \"$a\"; prev=$a; done\n";
+    std::string cmd = "cd '" + dir + "/c' && sh '" + ZELV_DIST_DIR +
+                      "/internal/c/program_build.sh' sh ./cc -O2 'a b' vxx3.cpp -lx -fsanitize=address -o out >'" +
+                      dir + "/log' 2>&1";
+    int status = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, k.status) << read_file(dir + "/log");
+    std::string calls = read_file(dir + "/calls");
+    for (const char *unit :
+         {"vxx3.cpp ../temp3/vxx3.o", "../temp3/part1.cpp ../temp3/part1.o", "../temp3/part2.cpp ../temp3/part2.o"}) {
+      std::string c(unit);
+      std::string line =
+          "-O2 a b -fsanitize=address -O0 -c " + c.substr(0, c.find(' ')) + " -o " + c.substr(c.find(' ') + 1) + "\n";
+      EXPECT_NE(calls.find(line), std::string::npos) << line << calls;
+    }
+    std::string link = "-O2 a b ../temp3/vxx3.o ../temp3/part1.o ../temp3/part2.o -lx -fsanitize=address -o out\n";
+    EXPECT_EQ(calls.find(link) != std::string::npos, k.status == 0) << calls;
+    if (*k.failing) EXPECT_NE(read_file(dir + "/log").find(std::string(k.failing) + ": error"), std::string::npos);
     EXPECT_TRUE(remove_folder(dir));
   }
 }
