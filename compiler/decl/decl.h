@@ -35,6 +35,9 @@ int32 declarevariable(std::string &declname, const std::string &typetext, int32 
 // The scalar variable that a bare name means (findscalarid), declared through declarevariable
 // when missing; 0 when the name cannot be a variable.
 int32 findvariable(const std::string &name);
+// Gives the expressions findvariable and declarevariable for the names they meet
+// undeclared (ImplicitDeclarations); the compiler's start-up calls it.
+void installimplicitdeclarations();
 
 // The C++ text of words of the array descriptor cname (its layout is the runtime's
 // arraydescriptor): the elements' address, the flag word, a field of group g

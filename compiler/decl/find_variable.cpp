@@ -1,6 +1,9 @@
 // The scalar variable that a bare name in an expression means, declared with its
-// default type when the program has none of that name.
+// default type when the program has none of that name, and the install of the
+// declarations that the expressions use for such names.
 #include "compiler/decl/decl_internal.h"
+
+void installimplicitdeclarations() { implicitdeclarations = {findvariable, declarevariable}; }
 
 int32 findvariable(const std::string &name) {
   std::string missing;

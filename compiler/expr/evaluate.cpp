@@ -101,7 +101,7 @@ void declareundefinedarray(const Elements &el, size_t i, std::string &name) {
     }
   }
   std::string sfx = suffix, layout;
-  declarevariable(l, sfx, 1, bounds, layout);
+  implicitdeclaration().declare(l, sfx, 1, bounds, layout);
   statementstate.staticdeclaration = saved;
 }
 
@@ -200,7 +200,7 @@ void compileoperand(Block &blk, size_t nblocks, bool &single) {
     return;
   }
   std::string name = t;
-  if (!findvariable(name)) compileerror("Invalid expression");
+  if (!implicitdeclaration().findvariable(name)) compileerror("Invalid expression");
   std::string ref;
   int32 typ = 0;
   makeidreference(ref, typ);

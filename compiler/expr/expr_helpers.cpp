@@ -5,6 +5,13 @@
 #include "compiler/expr/expr_internal.h"
 
 ExprState exprstate;
+ImplicitDeclarations implicitdeclarations;
+
+const ImplicitDeclarations &implicitdeclaration() {
+  const ImplicitDeclarations &d = implicitdeclarations;
+  if (!d.findvariable || !d.declare) internalerror(9, PLACE_IMPLICITDECLARATIONS);
+  return d;
+}
 
 Elements splitelements(const std::string &list) {
   Elements el;

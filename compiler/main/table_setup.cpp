@@ -1,6 +1,7 @@
 // The compiler tables: their creation at start-up with their first sizes.
 #include "compiler/main/table_setup.h"
 #include <string>
+#include "compiler/decl/decl.h"
 #include "compiler/source/source.h"
 #include "compiler/state/state.h"
 #include "compiler/statements/statements.h"
@@ -9,6 +10,7 @@ void createcompilertables() {
   MainModule &m = mainmodule;
   // The name hash at its first sizes; later compiles clear it in place.
   HashReset();
+  installimplicitdeclarations();
   createlabeltable();
   // The pass's tables at their sizes; the DEFtype letters stay empty until a compile starts.
   pass = PassState();

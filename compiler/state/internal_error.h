@@ -21,7 +21,8 @@ enum : int32 {
   PLACE_SUFFIXSWAP,
   PLACE_ARGUMENTS,
   PLACE_DIMENSIONFIXES,
-  PLACE_SETTINGS
+  PLACE_SETTINGS,
+  PLACE_IMPLICITDECLARATIONS
 };
 
 [[noreturn]] void internalerror(int32 err, int32 place);

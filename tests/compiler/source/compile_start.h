@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include "compiler/source/source.h"
+#include "compiler/decl/decl.h"
 
 inline void startcompile(int32 targetbits = 64) {
   compiler = CompilerState();
@@ -14,6 +15,7 @@ inline void startcompile(int32 targetbits = 64) {
   initidtable();
   HashReset();
   HashInsertReservedWords();
+  installimplicitdeclarations();
 }
 
 template <class F> std::string compileerrorof(F f) {
