@@ -17,8 +17,8 @@ import sys
 
 # Layers whose circles are listed but tolerated until their files are split.
 PENDING = {
-    "runtime": "its lifecycle still sits in core among the base",
-    "editor": "its concerns are still being split apart",
+    "runtime": "its folders still call one another both ways",
+    "editor": "its folders still call one another both ways",
 }
 
 
