@@ -174,6 +174,10 @@ struct EditorCall {
   int32 menureturns = 0, menuresult = 0;
 };
 
+// The answer of a question box; ANSWER_NONE when a window close ended a box
+// that ignores Esc.
+enum BoxAnswer : int32 { ANSWER_NONE = 0, ANSWER_YES, ANSWER_NO, ANSWER_CANCEL };
+
 // What one part of the editor opens of another, its boxes, the program's save,
 // the update list's download and the system clipboard: the editor calls them
 // through Editor::services. EditorServices itself does what the editor does; a
@@ -198,10 +202,10 @@ struct EditorServices {
   virtual void openfind(Editor &ed);
   virtual void opensubs(Editor &ed);
   // The question boxes of the undo ring and the recovery, each over the
-  // editor's screen and restoring it: "Y" or "N" (savenow also "C").
-  virtual std::string askrecover(Editor &ed);
-  virtual std::string askyesno(Editor &ed, const std::string &title, const std::string &text);
-  virtual std::string asksavenow(Editor &ed);
+  // editor's screen and restoring it: yes or no (savenow also cancel).
+  virtual BoxAnswer askrecover(Editor &ed);
+  virtual BoxAnswer askyesno(Editor &ed, const std::string &title, const std::string &text);
+  virtual BoxAnswer asksavenow(Editor &ed);
   // The box of an error message (the dialogs' okbox, then the editor's screen restored).
   virtual void showerror(Editor &ed, const std::string &message);
   // The program's save (saveprogramfile).

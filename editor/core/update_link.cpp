@@ -41,9 +41,9 @@ void EditorUpdateUser::message(const std::string &title, const std::string &text
   checked([&] { messagebox(ed, title, text); });
 }
 std::string EditorUpdateUser::question(const std::string &title, const std::string &text) {
-  std::string answer;
+  BoxAnswer answer = ANSWER_NO;
   checked([&] { answer = yesnobox(ed, title, text); });
-  return answer;
+  return answer == ANSWER_YES ? "Y" : "N";
 }
 // The page back, then the mouse button and Alt released; every part is tried.
 void EditorUpdateUser::afterbox() {

@@ -2,7 +2,7 @@
 // lower limit empties the ring.
 #include "editor/dialogs/dialogs.h"
 
-int32 backupundodialog(Editor &ed) {
+SettingsChange backupundodialog(Editor &ed) {
   Dialog d(ed);
   d.open();
   centerpanel(ed, d.panel, 50, 5, "Backup/Undo");
@@ -18,7 +18,7 @@ int32 backupundodialog(Editor &ed) {
     if (v < 10) t = "10";
     if (v > 2000) t = "2000";
   };
-  if (!d.runokcancel(2)) return 0;
+  if (!d.runokcancel(2)) return SETTINGS_KEPT;
   int32 v = numberfieldvalue(dialogtext(limit.text));
   if (v < 10) v = 10;
   if (v > 2000) v = 2000;
@@ -32,5 +32,5 @@ int32 backupundodialog(Editor &ed) {
     ed.undocurrent = 0;
   }
   ed.undolimit = v;
-  return 1;
+  return SETTINGS_CHANGED;
 }

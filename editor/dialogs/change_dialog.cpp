@@ -2,7 +2,7 @@
 // Verify or Change All) and the confirmation panel of the change loop.
 #include "editor/dialogs/dialogs.h"
 
-std::string changedialog(Editor &ed) {
+DialogEnd changedialog(Editor &ed) {
   std::string initial = selectedtext(ed);
   if (initial.empty()) initial = ed.findtext;
   Dialog d(ed);
@@ -14,31 +14,31 @@ std::string changedialog(Editor &ed) {
   setcheckbox(c[3], 0, 8, "#Match Upper/Lowercase", ed.matchcase);
   setcheckbox(c[4], 0, 9, "#Whole Word", ed.wholeword);
   setbuttonrow(c[5], 11, std::string("Find and #Verify") + '\0' + "#Change All" + '\0' + "Cancel");
-  std::string result;
+  DialogEnd result = DIALOG_DONE;
   d.exittest = [&](Dialog &dd) {
-    if (dd.key == "\x1b" || (dd.info && dd.focus == 7)) result = "C";
-    else if (dd.info && dd.focus == 6) result = "";
-    else if (dd.key == "\r" || (dd.info && dd.focus == 5)) result = "V";
+    if (dd.key == "\x1b" || (dd.info && dd.focus == 7)) result = DIALOG_CANCELLED;
+    else if (dd.info && dd.focus == 6) result = DIALOG_DONE;
+    else if (dd.key == "\r" || (dd.info && dd.focus == 5)) result = DIALOG_VERIFY;
     else return false;
     return true;
   };
   d.run();
-  if (result == "C") return result;
+  if (result == DIALOG_CANCELLED) return result;
   ed.matchcase = (int16)c[3].selected;
   ed.wholeword = (int16)c[4].selected;
   ed.findtext = dialogtext(c[1].text);
   ed.changetext = dialogtext(c[2].text);
-  if (result == "V") return result;
+  if (result == DIALOG_VERIFY) return result;
   if (changeall(ed)) {
     changedonebox(ed);
     ed.textchanged = 1;
   } else {
     notfoundbox(ed);
   }
-  return "";
+  return DIALOG_DONE;
 }
 
-std::string changeconfirm(Editor &ed) {
+BoxAnswer changeconfirm(Editor &ed) {
   Dialog d(ed);
   d.boxform = true;
   d.boxletters = "CS";
@@ -51,6 +51,6 @@ std::string changeconfirm(Editor &ed) {
   setbuttonrow(d.controls[1], 2, std::string("#Change") + '\0' + "#Skip" + '\0' + "Cancel");
   d.exittest = [](Dialog &dd) { return dd.key == "\x1b" || dd.info != 0; };
   d.run();
-  if (d.key == "\x1b") return "C";
-  return d.info == 1 ? "Y" : d.info == 2 ? "N" : "C";
+  if (d.key == "\x1b") return ANSWER_CANCEL;
+  return d.info == 1 ? ANSWER_YES : d.info == 2 ? ANSWER_NO : ANSWER_CANCEL;
 }

@@ -64,14 +64,14 @@ void changeverify(Editor &ed) {
     ed.selecty = ed.cursory;
     ed.selectx = p + (int32)f.size();
     showeditor(ed);
-    std::string answer = changeconfirm(ed);
+    BoxAnswer answer = changeconfirm(ed);
     restorescreen(ed);
     ed.selecting = 0;
-    if (answer == "C") {
+    if (answer == ANSWER_CANCEL) {
       ed.cursorx = startx, ed.cursory = starty;
       return;
     }
-    if (answer == "Y") {
+    if (answer == ANSWER_YES) {
       ed.textchanged = 1;
       std::string rest = ed.selectx > (int32)line.size() ? "" : line.substr((size_t)ed.selectx - 1);
       line = line.substr(0, (size_t)ed.cursorx - 1) + ed.changetext + rest;

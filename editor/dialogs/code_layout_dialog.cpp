@@ -2,7 +2,7 @@
 // 64 spaces), stored in the first three fields of the settings file.
 #include "editor/dialogs/dialogs.h"
 
-int32 codelayoutdialog(Editor &ed) {
+SettingsChange codelayoutdialog(Editor &ed) {
   Dialog d(ed);
   d.open();
   centerpanel(ed, d.panel, 60, 7, "Code Layout");
@@ -17,19 +17,19 @@ int32 codelayoutdialog(Editor &ed) {
     numberfieldcheck(t, 2, true);
     if (!t.empty() && numberfieldvalue(t) > 64) t = "64";
   };
-  if (!d.runokcancel(4)) return 0;
+  if (!d.runokcancel(4)) return SETTINGS_KEPT;
   int32 newspacing = spacing.selected ? 1 : 0, newindent = indent.selected ? 1 : 0;
   const std::string &t = dialogtext(size.text);
   int32 newsize = t.empty() ? 4 : numberfieldvalue(t);
   if (newsize < 0 || newsize > 64) newsize = 4;
   // The settings are stored first, so a failed write changes nothing here.
   writeoptionbytes(OPTION_AUTOSPACING, optionint16(newspacing) + optionint16(newindent) + optionint16(newsize));
-  int32 result = 0;
-  if (ed.autospacing != newspacing) ed.autospacing = newspacing, result = 1;
-  if (ed.autoindent != newindent) ed.autoindent = newindent, result = 1;
+  SettingsChange result = SETTINGS_KEPT;
+  if (ed.autospacing != newspacing) ed.autospacing = newspacing, result = SETTINGS_CHANGED;
+  if (ed.autoindent != newindent) ed.autoindent = newindent, result = SETTINGS_CHANGED;
   if (ed.indentsize != newsize) {
     ed.indentsize = newsize;
-    if (newindent) result = 1;
+    if (newindent) result = SETTINGS_CHANGED;
   }
   return result;
 }

@@ -149,10 +149,12 @@ void okbox(Editor &ed, const std::string &message);
 void notfoundbox(Editor &ed);    // "Match not found"
 void changedonebox(Editor &ed);  // "Change Complete"
 void messagebox(Editor &ed, const std::string &title, const std::string &text);
-std::string yesnobox(Editor &ed, const std::string &title, const std::string &text);  // "Y" or "N"
-std::string savenowbox(Editor &ed);                                                   // "Y", "N" or "C"
-std::string overwritebox(Editor &ed);                                                 // "Y" or "N"; Esc "N"
-std::string recoverbox(Editor &ed);                                                   // "Y" or "N"; Esc ignored
+// The question boxes (BoxAnswer: editor.h). A window close answers as Esc does,
+// and ends with ANSWER_NONE a box that ignores Esc.
+BoxAnswer yesnobox(Editor &ed, const std::string &title, const std::string &text);  // yes or no; Esc no
+BoxAnswer savenowbox(Editor &ed);                                                   // yes, no or cancel; Esc cancel
+BoxAnswer overwritebox(Editor &ed);                                                 // yes or no; Esc no
+BoxAnswer recoverbox(Editor &ed);                                                   // yes or no; Esc ignored
 
 // What the editor does after every dialog: page 3 back on display and active,
 // then it waits for the mouse button and the Alt key to be released.
@@ -182,13 +184,20 @@ void findnext(Editor &ed);  // the search, or "Match not found"
 bool changeall(Editor &ed);
 
 // ---------------------------------------------------------------------------
+// How a dialog ended: its work done, cancelled (Esc or Cancel), or in the
+// Change dialog Find and Verify chosen.
+enum DialogEnd : int32 { DIALOG_DONE = 0, DIALOG_CANCELLED, DIALOG_VERIFY };
+// What an option dialog leaves to its caller: nothing, or a change it stored
+// that the caller applies (the window's size, the program's layout).
+enum SettingsChange : int32 { SETTINGS_KEPT = 0, SETTINGS_CHANGED = 1 };
+
 // Dialogs of the Search and View menus and the change loop.
-std::string finddialog(Editor &ed);                      // "C" or ""
-std::string changedialog(Editor &ed);                    // "C", "V" or "" after Change All
-std::string changeconfirm(Editor &ed);                   // "Y", "N" or "C"
+DialogEnd finddialog(Editor &ed);                        // done or cancelled
+DialogEnd changedialog(Editor &ed);                      // verify, cancelled, or done after Change All
+BoxAnswer changeconfirm(Editor &ed);                     // Change yes, Skip no, Cancel or Esc cancel
 void changeverify(Editor &ed);                           // Find and Verify from the cursor
 void newsubdialog(Editor &ed, const std::string &kind);  // kind "SUB" or "FUNCTION"
-std::string subsdialog(Editor &ed);                      // "C" or ""
+DialogEnd subsdialog(Editor &ed);                        // done or cancelled
 // The SUBs list: items joined by CHR$(0) and the line of each item.
 struct SubsList {
   std::string text;
@@ -210,11 +219,11 @@ std::string listbasfiles(const std::string &folder);
 std::string listsubdirectories(const std::string &folder);
 
 // ---------------------------------------------------------------------------
-// File dialogs. opendialog returns "C" when cancelled, "" after a program was
-// loaded; saveasdialog returns "C" when cancelled (or the overwrite question
-// answered "N"), "" after the program was saved under the chosen name.
-std::string opendialog(Editor &ed);
-std::string saveasdialog(Editor &ed, const std::string &proposed);
+// File dialogs. opendialog is done after a program was loaded; saveasdialog
+// is cancelled also by the overwrite question answered no, and done after the
+// program was saved under the chosen name.
+DialogEnd opendialog(Editor &ed);
+DialogEnd saveasdialog(Editor &ed, const std::string &proposed);
 // Their shared parts: the "Path: " line under the name box; a typed name that
 // is "." or ".." or ends with the separator moves folder there (true); ".bas"
 // appended unless the name ends with it in any case.
@@ -223,8 +232,8 @@ bool typedfolder(Editor &ed, std::string &folder, std::string name);
 void completebasname(std::string &name);
 
 // The Language dialog: on OK the chosen code page maps codes 128 to 255 and is
-// stored in the settings file; always 0.
-int32 languagedialog(Editor &ed);
+// stored in the settings file.
+void languagedialog(Editor &ed);
 
 // ---------------------------------------------------------------------------
 // Option dialogs. A number field keeps at most longest characters of digits
@@ -233,17 +242,17 @@ int32 languagedialog(Editor &ed);
 // text even after a "0". Its value is that of its leading digits.
 void numberfieldcheck(std::string &text, size_t longest, bool emptyonnondigit, bool digitfirst = false);
 int32 numberfieldvalue(const std::string &text);
-int32 gotolinedialog(Editor &ed);  // moves cursory when accepted; 0
+void gotolinedialog(Editor &ed);  // moves cursory when accepted
 // Writes bytes at a position of the settings file, creating it when missing and
 // touching no other byte; optionint16 gives a 16-bit little-endian value.
 void writeoptionbytes(int64 position, const std::string &bytes);
 std::string optionint16(int32 value);
-int32 backupundodialog(Editor &ed);  // 1 when the undo limit was stored
-int32 codelayoutdialog(Editor &ed);  // 1 when the program must be laid out again
-int32 updatedialog(Editor &ed);      // the update options; 0
-// The window size and the font; 1 when the window size changed, which the
+SettingsChange backupundodialog(Editor &ed);  // changed: the undo limit was stored
+SettingsChange codelayoutdialog(Editor &ed);  // changed: the program must be laid out again
+void updatedialog(Editor &ed);                // the update options
+// The window size and the font; changed when the window size changed, which the
 // caller then applies. A custom font is loaded and selected before it returns;
 // one that cannot be loaded leaves the built-in font and stores
 // DISPLAYFALLBACKFONT at row height 21.
-int32 displaydialog(Editor &ed);
+SettingsChange displaydialog(Editor &ed);
 constexpr const char *DISPLAYFALLBACKFONT = DEFAULTFONTFILE;

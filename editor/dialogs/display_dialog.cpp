@@ -14,7 +14,7 @@ int32 fieldvalue(const DialogControl &c, int32 lowest, int32 highest) {
 
 }  // namespace
 
-int32 displaydialog(Editor &ed) {
+SettingsChange displaydialog(Editor &ed) {
   EditorHost &h = *ed.host;
   Dialog d(ed);
   d.open();
@@ -46,7 +46,7 @@ int32 displaydialog(Editor &ed) {
     if (name.size() > (size_t)OPTION_FONTFILESIZE) name.resize(OPTION_FONTFILESIZE);
     numberfield(dd, 5, 2, 16);
   };
-  if (!d.runokcancel(6)) return 0;
+  if (!d.runokcancel(6)) return SETTINGS_KEPT;
 
   // The font: a new one is loaded and shown, or the built-in one shown; the
   // old custom font stays loaded until the settings are stored.
@@ -108,7 +108,7 @@ int32 displaydialog(Editor &ed) {
     if (loaded > 0) h.freefont(loaded);
     throw;
   }
-  int32 result = width != ed.editorwidth || height != ed.editorheight ? 1 : 0;
+  SettingsChange result = width != ed.editorwidth || height != ed.editorheight ? SETTINGS_CHANGED : SETTINGS_KEPT;
   int32 oldcustom = ed.customfont, oldhandle = ed.fonthandle;
   ed.editorwidth = width;
   ed.editorheight = height;

@@ -2,7 +2,7 @@
 // search from the cursor.
 #include "editor/dialogs/dialogs.h"
 
-std::string finddialog(Editor &ed) {
+DialogEnd finddialog(Editor &ed) {
   std::string initial = selectedtext(ed);
   if (initial.empty()) initial = ed.findtext;
   Dialog d(ed);
@@ -13,10 +13,10 @@ std::string finddialog(Editor &ed) {
   setcheckbox(c[2], 0, 5, "#Match Upper/Lowercase", ed.matchcase);
   setcheckbox(c[3], 0, 6, "#Whole Word", ed.wholeword);
   setbuttonrow(c[4], 8, OKCANCEL);
-  if (!d.runokcancel(4)) return "C";
+  if (!d.runokcancel(4)) return DIALOG_CANCELLED;
   ed.matchcase = (int16)c[2].selected;
   ed.wholeword = (int16)c[3].selected;
   ed.findtext = dialogtext(c[1].text);
   findnext(ed);
-  return "";
+  return DIALOG_DONE;
 }

@@ -2,7 +2,7 @@
 // program's lines when accepted.
 #include "editor/dialogs/dialogs.h"
 
-int32 gotolinedialog(Editor &ed) {
+void gotolinedialog(Editor &ed) {
   Dialog d(ed);
   d.open();
   centerpanel(ed, d.panel, 30, 5, "Go To Line");
@@ -21,5 +21,4 @@ int32 gotolinedialog(Editor &ed) {
     if (v > ed.linecount) v = ed.linecount;
     ed.cursory = v;
   }
-  return 0;
 }

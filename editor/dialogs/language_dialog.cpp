@@ -3,7 +3,7 @@
 #include "editor/dialogs/dialogs.h"
 #include <cctype>
 
-int32 languagedialog(Editor &ed) {
+void languagedialog(Editor &ed) {
   Dialog d(ed);
   d.open();
   int32 w = ed.editorwidth, h = ed.editorheight;
@@ -27,12 +27,11 @@ int32 languagedialog(Editor &ed) {
     return ok;
   };
   d.run();
-  if (!ok) return 0;
+  if (!ok) return;
 
   int32 k = list.selected < 0 ? -list.selected : list.selected;
   // The choice is stored first, so a failed write changes nothing here.
   writeoptionbytes(OPTION_CODEPAGE, optionint16(k));
   ed.codepage = k;
   applycodepage(ed);
-  return 0;
 }

@@ -2,7 +2,7 @@
 // folders, and loading the chosen or typed file as the program.
 #include "editor/dialogs/dialogs.h"
 
-std::string opendialog(Editor &ed) {
+DialogEnd opendialog(Editor &ed) {
   Dialog d(ed);
   d.open();
   std::string folder = ed.programpath;
@@ -19,10 +19,10 @@ std::string opendialog(Editor &ed) {
     dialogtext(paths.text) = listsubdirectories(folder);
   };
   d.owndrawing = [&](Dialog &dd) { drawfolderline(ed, dd.panel, folder); };
-  std::string result;
+  DialogEnd result = DIALOG_DONE;
   d.exittest = [&](Dialog &dd) {
     if (dd.key == "\x1b" || (dd.focus == 5 && dd.info != 0)) {
-      result = "C";
+      result = DIALOG_CANCELLED;
       return true;
     }
     const std::string &chosen = dialogtext(files.searchtext);
@@ -52,7 +52,7 @@ std::string opendialog(Editor &ed) {
     loadprogramfile(ed, folder, typed);
     ed.viewx = ed.viewy = ed.cursorx = ed.cursory = 1;
     ed.selecting = 0;
-    result = "";
+    result = DIALOG_DONE;
     return true;
   };
   d.run();

@@ -3,7 +3,7 @@
 // the file is the editor's program.
 #include "editor/dialogs/dialogs.h"
 
-std::string saveasdialog(Editor &ed, const std::string &proposed) {
+DialogEnd saveasdialog(Editor &ed, const std::string &proposed) {
   Dialog d(ed);
   d.open();
   std::string folder = ed.programpath;
@@ -40,7 +40,7 @@ std::string saveasdialog(Editor &ed, const std::string &proposed) {
     return true;
   };
   d.run();
-  if (cancelled) return "C";
+  if (cancelled) return DIALOG_CANCELLED;
 
   completebasname(typed);
   folder = absolutedirectory(ed, folder, typed);
@@ -50,11 +50,11 @@ std::string saveasdialog(Editor &ed, const std::string &proposed) {
   int64 length = editorfilelength();
   editorfileclose();
   ed.link.editorerrorcode = PHASE_EDITOR;
-  if (length != 0 && overwritebox(ed) == "N") return "C";
+  if (length != 0 && overwritebox(ed) == ANSWER_NO) return DIALOG_CANCELLED;
   // The name and folder are taken over only once the file is written.
   saveprogramfile(ed, path);
   ed.programname = typed;
   ed.host->title(ed.programname + " - ZELV");
   ed.programpath = folder;
-  return "";
+  return DIALOG_DONE;
 }

@@ -42,7 +42,7 @@ SubsList subslist(Editor &ed) {
   return list;
 }
 
-std::string subsdialog(Editor &ed) {
+DialogEnd subsdialog(Editor &ed) {
   const int32 W = ed.editorwidth, H = ed.editorheight;
   SubsList list = subslist(ed);
   Dialog d(ed);
@@ -59,10 +59,10 @@ std::string subsdialog(Editor &ed) {
     return cancelled || dd.key == "\r" || (dd.info && dd.focus == 2) || (dd.info == 1 && dd.focus == 1);
   };
   d.run();
-  if (cancelled) return "C";
+  if (cancelled) return DIALOG_CANCELLED;
   int32 k = std::abs(c[1].selected);
   int32 line = k >= 1 && k <= (int32)list.lines.size() ? list.lines[(size_t)k - 1] : 1;
   ed.cursory = ed.viewy = line;
   ed.cursorx = ed.viewx = 1;
-  return "";
+  return DIALOG_DONE;
 }

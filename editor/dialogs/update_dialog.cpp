@@ -2,7 +2,7 @@
 // whether to apply them, stored at their own bytes of the settings file.
 #include "editor/dialogs/dialogs.h"
 
-int32 updatedialog(Editor &ed) {
+void updatedialog(Editor &ed) {
   Dialog d(ed);
   d.open();
   centerpanel(ed, d.panel, 40, 8, "Update");
@@ -17,11 +17,10 @@ int32 updatedialog(Editor &ed) {
     setcheckbox(d.controls[i + 1], boxes[i].cx, boxes[i].cy, boxes[i].label, boxes[i].value);
   setbuttonrow(d.controls[4], 8, OKCANCEL);
 
-  if (!d.runokcancel(4)) return 0;
+  if (!d.runokcancel(4)) return;
   std::string bytes;
   for (int32 i = 1; i <= 3; i++) bytes += optionint16(d.controls[i].selected ? 1 : 0);
   // The settings are stored first, so a failed write changes nothing here.
   writeoptionbytes(OPTION_UPDATECHECK, bytes);
   for (int32 i = 0; i < 3; i++) boxes[i].value = d.controls[i + 1].selected ? 1 : 0;
-  return 0;
 }

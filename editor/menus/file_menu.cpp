@@ -16,16 +16,16 @@ void openingstep(Editor &ed) { ed.host->pcopy(2, 0); }
 
 bool offertosave(Editor &ed) {
   // The box, then the editor's page back.
-  std::string answer = ed.services->asksavenow(ed);
-  if (answer == "C") return false;
-  if (answer != "Y") return true;
+  BoxAnswer answer = ed.services->asksavenow(ed);
+  if (answer == ANSWER_CANCEL) return false;
+  if (answer != ANSWER_YES) return true;
   if (!ed.programname.empty()) {
     ed.services->saveprogram(ed, programfile(ed));
     return true;
   }
-  answer = saveasdialog(ed, untitledname(ed));
+  DialogEnd end = saveasdialog(ed, untitledname(ed));
   restorescreen(ed);
-  return answer != "C";
+  return end != DIALOG_CANCELLED;
 }
 
 void newcommand(Editor &ed) {
@@ -45,7 +45,7 @@ void newcommand(Editor &ed) {
 void opencommand(Editor &ed) {
   openingstep(ed);
   if (ed.editorunsaved == 1 && !offertosave(ed)) return;
-  if (opendialog(ed) != "C") {
+  if (opendialog(ed) != DIALOG_CANCELLED) {
     ed.editorunsaved = -1;
     ed.textchanged = 1;
     ed.pendingguard = 2;

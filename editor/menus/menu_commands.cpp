@@ -24,7 +24,7 @@ void runrequest(Editor &ed, int32 mode) {
 
 void displaycommand(Editor &ed) {
   openingstep(ed);
-  if (displaydialog(ed) != 1) {
+  if (displaydialog(ed) != SETTINGS_CHANGED) {
     restorescreen(ed);
     return;
   }
@@ -38,7 +38,7 @@ void displaycommand(Editor &ed) {
 
 void codelayoutcommand(Editor &ed) {
   openingstep(ed);
-  if (codelayoutdialog(ed)) {
+  if (codelayoutdialog(ed) == SETTINGS_CHANGED) {
     ed.textchanged = 1;
     ed.pendingguard = 2;
   }
@@ -77,9 +77,9 @@ void newsubcommand(Editor &ed, const char *kind) {
 
 void changecommand(Editor &ed) {
   openingstep(ed);
-  std::string answer = changedialog(ed);
+  DialogEnd end = changedialog(ed);
   restorescreen(ed);
-  if (answer != "C" && !answer.empty()) changeverify(ed);
+  if (end == DIALOG_VERIFY) changeverify(ed);
 }
 
 struct MenuCommand {

@@ -134,22 +134,22 @@ bool soundtext(const std::string &text, int32 linecount, int32 bufferline, int32
 
 }  // namespace
 
-std::string EditorServices::askrecover(Editor &ed) {
-  std::string a = recoverbox(ed);
+BoxAnswer EditorServices::askrecover(Editor &ed) {
+  BoxAnswer a = recoverbox(ed);
   restorescreen(ed);
   return a;
 }
 
-std::string EditorServices::askyesno(Editor &ed, const std::string &title, const std::string &text) {
+BoxAnswer EditorServices::askyesno(Editor &ed, const std::string &title, const std::string &text) {
   ed.host->pcopy(3, 0);
-  std::string a = yesnobox(ed, title, text);
+  BoxAnswer a = yesnobox(ed, title, text);
   restorescreen(ed);
   return a;
 }
 
-std::string EditorServices::asksavenow(Editor &ed) {
+BoxAnswer EditorServices::asksavenow(Editor &ed) {
   ed.host->pcopy(3, 0);
-  std::string a = savenowbox(ed);
+  BoxAnswer a = savenowbox(ed);
   restorescreen(ed);
   return a;
 }
@@ -321,11 +321,11 @@ void editorundo(Editor &ed) {
   editorfileclose();
   if (p == 0 || ed.undocurrent == 0) return;
   if (ed.undocurrent == ed.undofirst) {
-    if (ed.services->askyesno(ed, "Undo", "Undo through previous program content?") == "N") return;
+    if (ed.services->askyesno(ed, "Undo", "Undo through previous program content?") == ANSWER_NO) return;
     if (ed.editorunsaved == 1 && !ed.programname.empty()) {
-      std::string a = ed.services->asksavenow(ed);
-      if (a == "C") return;
-      if (a == "Y") ed.services->saveprogram(ed, ed.programpath + ed.editorpathseparator + ed.programname);
+      BoxAnswer a = ed.services->asksavenow(ed);
+      if (a == ANSWER_CANCEL) return;
+      if (a == ANSWER_YES) ed.services->saveprogram(ed, ed.programpath + ed.editorpathseparator + ed.programname);
     }
     ed.editorunsaved = 1;
     ed.programname.clear();
@@ -391,11 +391,11 @@ void recoverautosave(Editor &ed) {
   int64 length = editorfilelength();
   editorfileclose();
   if (length != 1) return;
-  std::string answer = ed.services->askrecover(ed);
+  BoxAnswer answer = ed.services->askrecover(ed);
   // A window close at the question ends the editor before anything is
   // recorded, so that the next start offers the backup again.
   if (ed.closepending) ed.host->endprogram();
-  if (answer != "Y") return;
+  if (answer != ANSWER_YES) return;
   // Only the newest record is read; the ring is left as it is, damaged or not,
   // until the next record is written.
   editorfileopen(undofilename(ed), EDITORFILE_BINARY);

@@ -4,16 +4,17 @@
 
 namespace {
 
-// What differs between the boxes; escape is the answer to Esc ("" ignores it).
+// What differs between the boxes; escape is the answer to Esc (ANSWER_NONE ignores it).
 struct Question {
   int32 width;
   const char *message;
   int32 column;  // message column after the panel's left border
   const std::string *buttons;
-  const char *letters, *escape;
+  const char *letters;
+  BoxAnswer escape;
 };
 
-std::string ask(Editor &ed, const Question &q, const std::string &title = "", const std::string &text = "") {
+BoxAnswer ask(Editor &ed, const Question &q, const std::string &title = "", const std::string &text = "") {
   Dialog d(ed);
   d.boxform = true;
   d.boxletters = q.letters;
@@ -30,15 +31,15 @@ std::string ask(Editor &ed, const Question &q, const std::string &title = "", co
     ed.host->color(0, 7);
     printat(ed, dd.panel.y + 2, dd.panel.x + q.column, message);
   };
-  std::string answer;
+  BoxAnswer answer = ANSWER_NONE;
   d.exittest = [&](Dialog &dd) {
     // A window close ends even a box that ignores Esc, with no answer.
-    if (dd.key == "\x1b" && (*q.escape || ed.closepending)) {
+    if (dd.key == "\x1b" && (q.escape != ANSWER_NONE || ed.closepending)) {
       answer = q.escape;
       return true;
     }
     if (dd.info == 0) return false;
-    answer = dd.info == 1 ? "Y" : dd.info == 3 ? "C" : "N";
+    answer = dd.info == 1 ? ANSWER_YES : dd.info == 3 ? ANSWER_CANCEL : ANSWER_NO;
     return true;
   };
   d.run();
@@ -50,16 +51,18 @@ const std::string YESNOCANCEL = std::string("#Yes\0#No\0#Cancel", 16);
 
 }  // namespace
 
-std::string savenowbox(Editor &ed) {
-  return ask(ed, {40, "Program is not saved. Save it now?", 4, &YESNOCANCEL, "YNC", "C"});
+BoxAnswer savenowbox(Editor &ed) {
+  return ask(ed, {40, "Program is not saved. Save it now?", 4, &YESNOCANCEL, "YNC", ANSWER_CANCEL});
 }
 
-std::string overwritebox(Editor &ed) { return ask(ed, {35, "File already exists. Overwrite?", 3, &YESNO, "YN", "N"}); }
-
-std::string recoverbox(Editor &ed) {
-  return ask(ed, {43, "Recover program from auto-saved backup?", 3, &YESNO, "YN", ""});
+BoxAnswer overwritebox(Editor &ed) {
+  return ask(ed, {35, "File already exists. Overwrite?", 3, &YESNO, "YN", ANSWER_NO});
 }
 
-std::string yesnobox(Editor &ed, const std::string &title, const std::string &text) {
-  return ask(ed, {0, nullptr, 2, &YESNO, "YN", "N"}, title, text);
+BoxAnswer recoverbox(Editor &ed) {
+  return ask(ed, {43, "Recover program from auto-saved backup?", 3, &YESNO, "YN", ANSWER_NONE});
+}
+
+BoxAnswer yesnobox(Editor &ed, const std::string &title, const std::string &text) {
+  return ask(ed, {0, nullptr, 2, &YESNO, "YN", ANSWER_NO}, title, text);
 }

@@ -70,9 +70,9 @@ TEST_F(ChangeTest, ChangeAllFromTheDialog) {
     host.flags = 8;  // Alt held: Alt+C presses Change All
     script({alt('C'), ENTER});
     host.flags = 8;
-    std::string result = changedialog(ed);
+    DialogEnd result = changedialog(ed);
     host.flags = 0;
-    EXPECT_EQ(result, "");
+    EXPECT_EQ(result, DIALOG_DONE);
     EXPECT_EQ(ed.textchanged, c.textchanged) << c.find;
     EXPECT_EQ(shown(12, 34, 48), c.box);
     EXPECT_TRUE(host.keys.empty());
@@ -83,7 +83,8 @@ TEST_F(ChangeTest, ChangeAllFromTheDialog) {
 TEST_F(ChangeTest, DialogExits) {
   struct Case {
     std::vector<std::string> keys;
-    std::string result, line;
+    DialogEnd result;
+    std::string line;
   };
   // The new find text "an", the replacement "-" and Match Upper/Lowercase set.
   const std::vector<std::string> edit = {BACKSPACE, "a", "n", TAB, "-", TAB, SPACE};
@@ -93,12 +94,12 @@ TEST_F(ChangeTest, DialogExits) {
     return k;
   };
   const Case cases[] = {
-      {with({ESC}), "C", "bAnana"},
-      {with({TAB, TAB, TAB, TAB, ENTER}), "C", "bAnana"},     // Enter on Cancel
-      {with({ENTER}), "V", "bAnana"},                         // Enter on a check box
-      {with({TAB, TAB, ENTER}), "V", "bAnana"},               // Enter on Find and Verify
-      {with({TAB, TAB, TAB, ENTER, ENTER}), "", "bAnold-a"},  // Enter on Change All, then the box
-      {{"x", ENTER}, "V", "bAnana"},                          // Enter in the text box
+      {with({ESC}), DIALOG_CANCELLED, "bAnana"},
+      {with({TAB, TAB, TAB, TAB, ENTER}), DIALOG_CANCELLED, "bAnana"},  // Enter on Cancel
+      {with({ENTER}), DIALOG_VERIFY, "bAnana"},                         // Enter on a check box
+      {with({TAB, TAB, ENTER}), DIALOG_VERIFY, "bAnana"},               // Enter on Find and Verify
+      {with({TAB, TAB, TAB, ENTER, ENTER}), DIALOG_DONE, "bAnold-a"},   // Enter on Change All, then the box
+      {{"x", ENTER}, DIALOG_VERIFY, "bAnana"},                          // Enter in the text box
   };
   for (const Case &c : cases) {
     setlines({"bAnana"});
@@ -109,7 +110,7 @@ TEST_F(ChangeTest, DialogExits) {
     EXPECT_EQ(changedialog(ed), c.result) << c.keys.size() << " keys";
     EXPECT_TRUE(host.keys.empty());
     EXPECT_EQ(buffergetline(ed, 1), c.line);
-    if (c.result == "C") {
+    if (c.result == DIALOG_CANCELLED) {
       EXPECT_EQ(ed.findtext, "a");
       EXPECT_EQ(ed.changetext, "old");
       EXPECT_EQ(ed.matchcase, 0);
@@ -127,19 +128,19 @@ TEST_F(ChangeTest, DialogExits) {
 TEST_F(ChangeTest, ConfirmAnswers) {
   struct Case {
     std::vector<std::string> keys;
-    std::string answer;
+    BoxAnswer answer;
   };
   const Case cases[] = {
-      {{"c"}, "Y"},
-      {{"C"}, "Y"},
-      {{"s"}, "N"},
-      {{"S"}, "N"},
-      {{ESC}, "C"},
-      {{ENTER}, "Y"},
-      {{TAB, ENTER}, "N"},
-      {{TAB, TAB, ENTER}, "C"},
-      {{SHIFTTAB, ENTER}, "C"},
-      {{"y", "n", alt('S')}, "N"},
+      {{"c"}, ANSWER_YES},
+      {{"C"}, ANSWER_YES},
+      {{"s"}, ANSWER_NO},
+      {{"S"}, ANSWER_NO},
+      {{ESC}, ANSWER_CANCEL},
+      {{ENTER}, ANSWER_YES},
+      {{TAB, ENTER}, ANSWER_NO},
+      {{TAB, TAB, ENTER}, ANSWER_CANCEL},
+      {{SHIFTTAB, ENTER}, ANSWER_CANCEL},
+      {{"y", "n", alt('S')}, ANSWER_NO},
   };
   for (const Case &c : cases) {
     dialogtextreset();

@@ -67,7 +67,7 @@ TEST_F(DisplayDialogTest, PanelControlsAndCaptions) {
   // labels end in the same column; the font caption lies on the name box's
   // top border.
   script({ESC});
-  EXPECT_EQ(displaydialog(ed), 0);
+  EXPECT_EQ(displaydialog(ed), SETTINGS_KEPT);
   EXPECT_EQ(shown(4, 36, 44), " Display ");
   EXPECT_EQ(shown(6, 12, 31), "Window Size - Width:");
   EXPECT_EQ(shown(6, 35, 36), "80");
@@ -84,7 +84,7 @@ TEST_F(DisplayDialogTest, PanelControlsAndCaptions) {
 
 TEST_F(DisplayDialogTest, CustomFontIsStoredAndShownOnEveryPage) {
   script(customfontkeys(MONO, "20"));
-  EXPECT_EQ(displaydialog(ed), 0);  // the font alone: no new window size
+  EXPECT_EQ(displaydialog(ed), SETTINGS_KEPT);  // the font alone: no new window size
   std::string s = stored();
   EXPECT_EQ(s.substr(10, 2), std::string("\x01\x00", 2));
   EXPECT_EQ(s.substr(12, 1024), MONO + std::string(1024 - MONO.size(), ' '));
@@ -106,14 +106,14 @@ TEST_F(DisplayDialogTest, ChangingTheCustomFontReloadsAndFreesTheOld) {
 
   // Nothing changed: no new load.
   script({ENTER});
-  EXPECT_EQ(displaydialog(ed), 0);
+  EXPECT_EQ(displaydialog(ed), SETTINGS_KEPT);
   EXPECT_EQ(ed.fonthandle, first);
   EXPECT_EQ(stored(), with(7, fields(80, 25, 1, MONO, 21)));
 
   // A new row height alone loads the same file again.
   dialogtextreset();
   script(split({TAB, TAB, TAB, TAB, BACKSPACE, "4", ENTER}));
-  EXPECT_EQ(displaydialog(ed), 0);
+  EXPECT_EQ(displaydialog(ed), SETTINGS_KEPT);
   int32 second = ed.fonthandle;
   EXPECT_NE(second, first);
   EXPECT_EQ(font_slot[first], nullptr);
@@ -126,7 +126,7 @@ TEST_F(DisplayDialogTest, ChangingTheCustomFontReloadsAndFreesTheOld) {
   ed.fontfile = "m.ttf";
   dialogtextreset();
   script(split({TAB, TAB, TAB, BACKSPACE, BACKSPACE, BACKSPACE, "TTF", ENTER}));
-  EXPECT_EQ(displaydialog(ed), 0);
+  EXPECT_EQ(displaydialog(ed), SETTINGS_KEPT);
   EXPECT_EQ(stored(), with(7, fields(80, 25, 1, "m.TTF", 24)));
   int32 third = ed.fonthandle;
   EXPECT_GE(third, 32);
@@ -139,7 +139,7 @@ TEST_F(DisplayDialogTest, SwitchingTheCustomFontOffFreesIt) {
   usecustomfont();
   int32 handle = ed.fonthandle;
   script(split({TAB, TAB, SPACE, TAB, TAB, BACKSPACE, "5", ENTER}));
-  EXPECT_EQ(displaydialog(ed), 0);
+  EXPECT_EQ(displaydialog(ed), SETTINGS_KEPT);
   EXPECT_EQ(stored(), with(7, fields(80, 25, 0, MONO, 25)));
   EXPECT_EQ(ed.customfont, 0);
   EXPECT_EQ(ed.fonthandle, handle);  // keeps the freed font's number
@@ -151,20 +151,21 @@ TEST_F(DisplayDialogTest, WhatOkStoresAndReturns) {
   std::string longname = repeat(1030, "a");
   struct Case {
     std::vector<std::string> keys;
-    int32 result;
+    SettingsChange result;
     std::string written;  // bytes 7 to 1038, or "" for none
   } cases[] = {
-      {{ENTER}, 0, fields(80, 25, 0, "old.ttf", 21)},
-      {{TAB, TAB, ENTER}, 0, fields(80, 25, 0, "old.ttf", 21)},  // Enter on the check box
-      {split({BACKSPACE, "1", ENTER}), 1, fields(81, 25, 0, "old.ttf", 21)},
-      {split({BACKSPACE, ENTER}), 0, fields(80, 25, 0, "old.ttf", 21)},  // "8" stores 80
-      {split({TAB, "0", ENTER}), 1, fields(80, 250, 0, "old.ttf", 21)},
-      {split({TAB, TAB, TAB, "x", TAB, BACKSPACE, "9", ENTER}), 0, fields(80, 25, 0, "old.ttfx", 29)},
+      {{ENTER}, SETTINGS_KEPT, fields(80, 25, 0, "old.ttf", 21)},
+      {{TAB, TAB, ENTER}, SETTINGS_KEPT, fields(80, 25, 0, "old.ttf", 21)},  // Enter on the check box
+      {split({BACKSPACE, "1", ENTER}), SETTINGS_CHANGED, fields(81, 25, 0, "old.ttf", 21)},
+      {split({BACKSPACE, ENTER}), SETTINGS_KEPT, fields(80, 25, 0, "old.ttf", 21)},  // "8" stores 80
+      {split({TAB, "0", ENTER}), SETTINGS_CHANGED, fields(80, 250, 0, "old.ttf", 21)},
+      {split({TAB, TAB, TAB, "x", TAB, BACKSPACE, "9", ENTER}), SETTINGS_KEPT, fields(80, 25, 0, "old.ttfx", 29)},
       // a new name with the custom font off loads nothing
-      {split({TAB, TAB, TAB, "x", TAB, TAB, TAB, TAB, TAB, TAB, ENTER}), 0, fields(80, 25, 0, "old.ttfx", 21)},
-      {split({TAB, TAB, TAB, TAB, TAB, ENTER}), 0, fields(80, 25, 0, "old.ttf", 21)},  // Enter on OK
-      {split({"1", TAB, "1", TAB, SPACE, TAB, "x", TAB, BACKSPACE, ESC}), 0, ""},
-      {split({"1", TAB, "1", TAB, SPACE, TAB, TAB, TAB, TAB, ENTER}), 0, ""},  // Enter on Cancel
+      {split({TAB, TAB, TAB, "x", TAB, TAB, TAB, TAB, TAB, TAB, ENTER}), SETTINGS_KEPT,
+       fields(80, 25, 0, "old.ttfx", 21)},
+      {split({TAB, TAB, TAB, TAB, TAB, ENTER}), SETTINGS_KEPT, fields(80, 25, 0, "old.ttf", 21)},  // Enter on OK
+      {split({"1", TAB, "1", TAB, SPACE, TAB, "x", TAB, BACKSPACE, ESC}), SETTINGS_KEPT, ""},
+      {split({"1", TAB, "1", TAB, SPACE, TAB, TAB, TAB, TAB, ENTER}), SETTINGS_KEPT, ""},  // Enter on Cancel
   };
   for (const Case &c : cases) {
     dialogtextreset();
@@ -192,7 +193,7 @@ TEST_F(DisplayDialogTest, FontsThatCannotBeLoadedStoreTheFallback) {
     std::ofstream("internal/temp/options.bin", std::ios::binary) << options;
     ed.customfont = 0, ed.fontfile = "old.ttf", ed.fontrowheight = 21;
     script(customfontkeys(name, "30"));
-    EXPECT_EQ(displaydialog(ed), 0);
+    EXPECT_EQ(displaydialog(ed), SETTINGS_KEPT);
     EXPECT_EQ(stored(), with(7, fields(80, 25, 0, DISPLAYFALLBACKFONT, 21))) << name;
     EXPECT_EQ(ed.customfont, 0);
     EXPECT_EQ(ed.fontfile, DISPLAYFALLBACKFONT);
@@ -206,7 +207,7 @@ TEST_F(DisplayDialogTest, FontsThatCannotBeLoadedStoreTheFallback) {
 TEST_F(DisplayDialogTest, ALongNameIsCutTo1024Characters) {
   ed.fontfile = repeat(1030, "f");
   script({ENTER});
-  EXPECT_EQ(displaydialog(ed), 0);
+  EXPECT_EQ(displaydialog(ed), SETTINGS_KEPT);
   EXPECT_EQ(ed.fontfile, repeat(1024, "f"));
   EXPECT_EQ(stored(), with(7, fields(80, 25, 0, repeat(1024, "f"), 21)));
 }

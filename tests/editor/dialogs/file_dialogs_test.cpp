@@ -72,7 +72,7 @@ TEST_F(FileDialogTest, OpenLoadsATypedName) {
   write("prog.bas", "\tX\r\nab\tX");
   ed.cursory = 5, ed.viewy = 3, ed.selecting = 1;
   script(typing("prog", {ENTER}));
-  EXPECT_EQ(opendialog(ed), "");
+  EXPECT_EQ(opendialog(ed), DIALOG_DONE);
   EXPECT_EQ(lines(), (std::vector<std::string>{"    X", "ab  X"}));
   EXPECT_EQ(host.lasttitle, "prog.bas - ZELV");
   EXPECT_EQ(ed.programname, "prog.bas");
@@ -94,7 +94,7 @@ TEST_F(FileDialogTest, OpenMovesThroughTypedFoldersWithOddNames) {
     for (const std::string &s : typing(step, {ENTER})) k.push_back(s);
   for (const std::string &s : typing("q", {ENTER})) k.push_back(s);
   script(k);
-  EXPECT_EQ(errorof([&] { EXPECT_EQ(opendialog(ed), ""); }), 0) << ed.link.editorerrorcode;
+  EXPECT_EQ(errorof([&] { EXPECT_EQ(opendialog(ed), DIALOG_DONE); }), 0) << ed.link.editorerrorcode;
   EXPECT_EQ(ed.programpath, odd);
   EXPECT_EQ(ed.programname, "q.bas");
   EXPECT_EQ(lines(), (std::vector<std::string>{"PRINT 1"}));
@@ -103,7 +103,7 @@ TEST_F(FileDialogTest, OpenMovesThroughTypedFoldersWithOddNames) {
 TEST_F(FileDialogTest, OpenCopiesTheChosenFileName) {
   write("only.bas", "x");
   script({TAB, DOWN, ENTER});
-  EXPECT_EQ(opendialog(ed), "");
+  EXPECT_EQ(opendialog(ed), DIALOG_DONE);
   EXPECT_EQ(ed.programname, "only.bas");
 }
 
@@ -111,14 +111,14 @@ TEST_F(FileDialogTest, TheFolderListLeadsUpWithDotDot) {
   // ".." is the Paths list's first entry; Enter on it moves to the parent.
   std::ofstream(ed.startdirectory + "/top.bas") << "up\r\n";
   script({TAB, TAB, DOWN, ENTER, SHIFTTAB, SHIFTTAB, "t", "o", "p", ENTER});
-  EXPECT_EQ(opendialog(ed), "");
+  EXPECT_EQ(opendialog(ed), DIALOG_DONE);
   EXPECT_EQ(ed.programpath, ed.startdirectory);
   EXPECT_EQ(lines(), (std::vector<std::string>{"up"}));
 
   ed.programpath = dir;
   dialogtextreset();
   script({TAB, DOWN, ENTER, SHIFTTAB, "s", ENTER});
-  EXPECT_EQ(saveasdialog(ed, ""), "");
+  EXPECT_EQ(saveasdialog(ed, ""), DIALOG_DONE);
   EXPECT_EQ(ed.programpath, ed.startdirectory);
   EXPECT_TRUE(std::filesystem::exists(ed.startdirectory + "/s.bas"));
 }
@@ -130,7 +130,7 @@ TEST_F(FileDialogTest, OpenCancelAndFailureLeaveTheProgram) {
     dialogtextreset();
     host.flags = k.size() == 1 && k[0].size() == 2 ? 8 : 0;  // Alt held for Alt+C
     script(k);
-    EXPECT_EQ(opendialog(ed), "C");
+    EXPECT_EQ(opendialog(ed), DIALOG_CANCELLED);
   }
   host.flags = 0;
   struct Case {
@@ -153,7 +153,7 @@ TEST_F(FileDialogTest, SaveAsWritesOneCrLfPerLine) {
   setlines({"a", "", "b", ""});
   ed.editorunsaved = 1;
   script(typing("t", {ENTER}));
-  EXPECT_EQ(saveasdialog(ed, ""), "");
+  EXPECT_EQ(saveasdialog(ed, ""), DIALOG_DONE);
   EXPECT_EQ(read("t.bas"), "a\r\n\r\nb\r\n\r\n");
   EXPECT_EQ(ed.programname, "t.bas");
   EXPECT_EQ(ed.programpath, dir);
@@ -173,7 +173,7 @@ TEST_F(FileDialogTest, SaveAsWritesOneCrLfPerLine) {
   for (auto &c : cases) {
     dialogtextreset();
     script(typing(c.typed, {ENTER}));
-    EXPECT_EQ(errorof([&] { EXPECT_EQ(saveasdialog(ed, c.proposed), "") << c.file; }), 0)
+    EXPECT_EQ(errorof([&] { EXPECT_EQ(saveasdialog(ed, c.proposed), DIALOG_DONE) << c.file; }), 0)
         << ed.link.editorerrorcode << c.file;
     EXPECT_EQ(read(c.file), c.bytes) << c.file;
   }
@@ -183,11 +183,13 @@ TEST_F(FileDialogTest, SaveAsWritesOneCrLfPerLine) {
 TEST_F(FileDialogTest, SaveAsAsksBeforeReplacingAFileWithContent) {
   setlines({"new"});
   struct Case {
-    std::string before, answer, result, after;
+    std::string before, answer;
+    DialogEnd result;
+    std::string after;
   } cases[] = {
-      {"old", "n", "C", "old"},
-      {"old", "y", "", "new\r\n"},
-      {"", "", "", "new\r\n"},  // an empty file is replaced without a question
+      {"old", "n", DIALOG_CANCELLED, "old"},
+      {"old", "y", DIALOG_DONE, "new\r\n"},
+      {"", "", DIALOG_DONE, "new\r\n"},  // an empty file is replaced without a question
   };
   for (auto &c : cases) {
     dialogtextreset();
@@ -198,7 +200,7 @@ TEST_F(FileDialogTest, SaveAsAsksBeforeReplacingAFileWithContent) {
     script(k);
     EXPECT_EQ(saveasdialog(ed, "t"), c.result) << c.answer;
     EXPECT_EQ(read("t.bas"), c.after) << c.answer;
-    EXPECT_EQ(ed.programname, c.result == "C" ? "was.bas" : "t.bas");
+    EXPECT_EQ(ed.programname, c.result == DIALOG_CANCELLED ? "was.bas" : "t.bas");
   }
 }
 

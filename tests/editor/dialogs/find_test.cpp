@@ -104,7 +104,7 @@ TEST_F(FindTest, InitialText) {
     ed.findtext = "last";
     script({ESC});
     dialogtextreset();
-    EXPECT_EQ(finddialog(ed), "C");
+    EXPECT_EQ(finddialog(ed), DIALOG_CANCELLED);
     EXPECT_EQ(dialogtext(3), c.text) << c.ax << "," << c.ay << " to " << c.x << "," << c.y;
     EXPECT_EQ(ed.selecting, c.selecting) << "the selection is kept";
   }
@@ -113,7 +113,7 @@ TEST_F(FindTest, InitialText) {
 TEST_F(FindTest, DialogExits) {
   struct Case {
     std::vector<std::string> keys;
-    std::string result;
+    DialogEnd result;
   };
   // Typing "b" after the initial "a", toggling both boxes, then closing.
   const std::vector<std::string> edit = {"b", TAB, SPACE, TAB, SPACE};
@@ -123,10 +123,10 @@ TEST_F(FindTest, DialogExits) {
     return k;
   };
   const Case cases[] = {
-      {with({ESC}), "C"},       {with({TAB, TAB, ENTER}), "C"},  // Enter on Cancel
-      {with({TAB, ENTER}), ""},                                  // Enter on OK
-      {with({ENTER}), ""},                                       // Enter on a check box
-      {{"b", ENTER}, ""},                                        // Enter in the text box
+      {with({ESC}), DIALOG_CANCELLED},   {with({TAB, TAB, ENTER}), DIALOG_CANCELLED},  // Enter on Cancel
+      {with({TAB, ENTER}), DIALOG_DONE},                                               // Enter on OK
+      {with({ENTER}), DIALOG_DONE},                                                    // Enter on a check box
+      {{"b", ENTER}, DIALOG_DONE},                                                     // Enter in the text box
   };
   for (const Case &c : cases) {
     setlines({"xx AB ab"});
@@ -137,7 +137,7 @@ TEST_F(FindTest, DialogExits) {
     EXPECT_EQ(finddialog(ed), c.result) << c.keys.size() << " keys";
     EXPECT_TRUE(host.keys.empty());
     bool toggled = c.keys.size() > 2;
-    if (c.result == "C") {
+    if (c.result == DIALOG_CANCELLED) {
       EXPECT_EQ(ed.findtext, "a");
       EXPECT_EQ(ed.matchcase, 0);
       EXPECT_EQ(ed.wholeword, 0);
@@ -156,7 +156,7 @@ TEST_F(FindTest, OkStoresUntrimmedText) {
   cursor(1, 1);
   ed.findtext = "old";
   script({BACKSPACE, BACKSPACE, BACKSPACE, " ", " ", ENTER});
-  EXPECT_EQ(finddialog(ed), "");
+  EXPECT_EQ(finddialog(ed), DIALOG_DONE);
   EXPECT_EQ(ed.findtext, "  ");
   EXPECT_EQ(ed.cursorx, 2);
 }

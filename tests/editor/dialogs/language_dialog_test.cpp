@@ -59,7 +59,7 @@ TEST_F(LanguageTest, OkMapsAndStoresTheIndex) {
     for (int32 i = from; i > c.item; i--) k.push_back(UP);
     k.push_back(ENTER);
     script(k);
-    EXPECT_EQ(languagedialog(ed), 0);
+    languagedialog(ed);
     EXPECT_EQ(ed.codepage, c.item);
     for (auto &p : c.points) EXPECT_EQ(func__mapunicode(p.first), p.second) << c.item << " code " << p.first;
     std::string want = options;
@@ -75,7 +75,7 @@ TEST_F(LanguageTest, CancelAndEscChangeNothing) {
   for (auto &k : std::vector<std::vector<std::string>>{downs(18, {ESC}), downs(18, {TAB, TAB, ENTER})}) {
     dialogtextreset();
     script(k);
-    EXPECT_EQ(languagedialog(ed), 0);
+    languagedialog(ed);
     EXPECT_EQ(ed.codepage, 0);
     EXPECT_EQ(func__mapunicode(128), 0x41);
     EXPECT_EQ(stored(), options);

@@ -79,16 +79,17 @@ TEST_F(OptionDialogTest, NumberFieldsKeepOnlyWhatTheirRulesAllow) {
 TEST_F(OptionDialogTest, BackupUndoStoresTheLimit) {
   struct Case {
     std::vector<std::string> keys;
-    int32 result, limit;
+    SettingsChange result;
+    int32 limit;
     bool emptied;
   } cases[] = {
-      {{BACKSPACE, BACKSPACE, BACKSPACE, "5", ENTER}, 1, 10, true},
-      {{BACKSPACE, BACKSPACE, BACKSPACE, ENTER}, 1, 10, true},
-      {{BACKSPACE, BACKSPACE, BACKSPACE, "9999", ENTER}, 1, 2000, false},
-      {{ENTER}, 1, 100, false},  // the same value is written again
-      {{TAB, ENTER}, 1, 100, false},
-      {{BACKSPACE, "5", TAB, TAB, ENTER}, 0, 100, false},  // Enter on Cancel
-      {{BACKSPACE, "5", ESC}, 0, 100, false},
+      {{BACKSPACE, BACKSPACE, BACKSPACE, "5", ENTER}, SETTINGS_CHANGED, 10, true},
+      {{BACKSPACE, BACKSPACE, BACKSPACE, ENTER}, SETTINGS_CHANGED, 10, true},
+      {{BACKSPACE, BACKSPACE, BACKSPACE, "9999", ENTER}, SETTINGS_CHANGED, 2000, false},
+      {{ENTER}, SETTINGS_CHANGED, 100, false},  // the same value is written again
+      {{TAB, ENTER}, SETTINGS_CHANGED, 100, false},
+      {{BACKSPACE, "5", TAB, TAB, ENTER}, SETTINGS_KEPT, 100, false},  // Enter on Cancel
+      {{BACKSPACE, "5", ESC}, SETTINGS_KEPT, 100, false},
   };
   std::string undo = undofilename(ed);
   for (const Case &c : cases) {
@@ -111,18 +112,18 @@ TEST_F(OptionDialogTest, CodeLayoutStoresItsThreeFields) {
   struct Case {
     std::vector<std::string> keys;
     int32 spacing, indent, size;  // as the globals are afterwards
-    int32 result;
+    SettingsChange result;
     bool saved = true;
   } cases[] = {
-      {{ENTER}, 1, 1, 4, 0},              // nothing changed, still written
-      {{SPACE, ENTER}, 0, 1, 4, 1},       // auto spacing only
-      {{TAB, SPACE, ENTER}, 1, 0, 4, 1},  // auto indent only
-      {{TAB, TAB, BACKSPACE, "8", ENTER}, 1, 1, 8, 1},
-      {{TAB, SPACE, TAB, BACKSPACE, "8", ENTER}, 1, 0, 8, 1},  // indent off and size changed together
-      {{TAB, TAB, BACKSPACE, ENTER}, 1, 1, 4, 0},              // empty: 4
-      {{TAB, TAB, TAB, ENTER}, 1, 1, 4, 0},                    // Enter on OK
-      {{SPACE, TAB, SPACE, ESC}, 1, 1, 4, 0, false},
-      {{SPACE, TAB, TAB, TAB, TAB, ENTER}, 1, 1, 4, 0, false},  // Enter on Cancel
+      {{ENTER}, 1, 1, 4, SETTINGS_KEPT},                 // nothing changed, still written
+      {{SPACE, ENTER}, 0, 1, 4, SETTINGS_CHANGED},       // auto spacing only
+      {{TAB, SPACE, ENTER}, 1, 0, 4, SETTINGS_CHANGED},  // auto indent only
+      {{TAB, TAB, BACKSPACE, "8", ENTER}, 1, 1, 8, SETTINGS_CHANGED},
+      {{TAB, SPACE, TAB, BACKSPACE, "8", ENTER}, 1, 0, 8, SETTINGS_CHANGED},  // indent off and size changed together
+      {{TAB, TAB, BACKSPACE, ENTER}, 1, 1, 4, SETTINGS_KEPT},                 // empty: 4
+      {{TAB, TAB, TAB, ENTER}, 1, 1, 4, SETTINGS_KEPT},                       // Enter on OK
+      {{SPACE, TAB, SPACE, ESC}, 1, 1, 4, SETTINGS_KEPT, false},
+      {{SPACE, TAB, TAB, TAB, TAB, ENTER}, 1, 1, 4, SETTINGS_KEPT, false},  // Enter on Cancel
   };
   for (const Case &c : cases) {
     dialogtextreset();
@@ -143,12 +144,12 @@ TEST_F(OptionDialogTest, CodeLayoutWritesOnlyTheFirstSixBytes) {
   // a check box holding 2 is stored as 1 and counts as a change.
   ed.autospacing = 2, ed.autoindent = 0, ed.indentsize = 4;
   script(split({TAB, TAB, BACKSPACE, "12", ENTER}));
-  EXPECT_EQ(codelayoutdialog(ed), 1);
+  EXPECT_EQ(codelayoutdialog(ed), SETTINGS_CHANGED);
   EXPECT_EQ(stored(), with(1, std::string{1, 0, 0, 0, 12, 0}));
   dialogtextreset();
   ed.autospacing = 1;
   script(split({TAB, TAB, BACKSPACE, BACKSPACE, "3", ENTER}));
-  EXPECT_EQ(codelayoutdialog(ed), 0);
+  EXPECT_EQ(codelayoutdialog(ed), SETTINGS_KEPT);
   EXPECT_EQ(ed.indentsize, 3);
   EXPECT_EQ(stored(), with(1, std::string{1, 0, 0, 0, 3, 0}));
 }
@@ -177,7 +178,7 @@ TEST_F(OptionDialogTest, UpdateStoresItsThreeFields) {
     std::ofstream("internal/temp/options.bin", std::ios::binary) << options;
     ed.updatecheck = 2, ed.updateoncedaily = 0, ed.updateautoapply = 1;
     script(c.keys);
-    EXPECT_EQ(updatedialog(ed), 0);
+    updatedialog(ed);
     EXPECT_EQ(ed.updatecheck, c.check);
     EXPECT_EQ(ed.updateoncedaily, c.daily);
     EXPECT_EQ(ed.updateautoapply, c.apply);

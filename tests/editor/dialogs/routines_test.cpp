@@ -105,15 +105,15 @@ TEST_F(RoutinesTest, SubsList) {
 TEST_F(RoutinesTest, SubsDialogEdit) {
   struct Case {
     std::vector<std::string> keys;
-    std::string result;
+    DialogEnd result;
     int32 line;
   };
   const Case cases[] = {
-      {{ENTER}, "", 1},
-      {{DOWN, DOWN, ENTER}, "", 5},  // the second routine
-      {{DOWN, TAB, ENTER}, "", 3},   // Enter on Edit
-      {{DOWN, TAB, TAB, ENTER}, "C", 0},
-      {{DOWN, ESC}, "C", 0},
+      {{ENTER}, DIALOG_DONE, 1},
+      {{DOWN, DOWN, ENTER}, DIALOG_DONE, 5},  // the second routine
+      {{DOWN, TAB, ENTER}, DIALOG_DONE, 3},   // Enter on Edit
+      {{DOWN, TAB, TAB, ENTER}, DIALOG_CANCELLED, 0},
+      {{DOWN, ESC}, DIALOG_CANCELLED, 0},
   };
   for (const Case &c : cases) {
     setlines({"PRINT 1", "", "SUB a", "END SUB", "FUNCTION b (x)", "END FUNCTION"});
@@ -142,7 +142,7 @@ TEST_F(RoutinesTest, SubsListBranchesAreLineDrawing) {
             "END SUB", "FUNCTION b", "END FUNCTION"});
   ed.programname = "\xc4\xc4.bas";
   script({ESC});
-  EXPECT_EQ(subsdialog(ed), "C");
+  EXPECT_EQ(subsdialog(ed), DIALOG_CANCELLED);
   auto mark = [&](int32 row, int32 column) {
     host.pages(0, 0);
     int32 m = host.screenlinedrawing(row, column);

@@ -10,8 +10,8 @@ class UpdateQuestionTest : public DialogTest {};
 TEST_F(UpdateQuestionTest, AnswersAndPanel) {
   struct Case {
     std::vector<std::string> keys;
-    std::string answer;
-  } cases[] = {{{TAB, ENTER}, "N"}, {{"y"}, "Y"}};
+    BoxAnswer answer;
+  } cases[] = {{{TAB, ENTER}, ANSWER_NO}, {{"y"}, ANSWER_YES}};
   for (const Case &c : cases) {
     dialogtextreset();
     script(c.keys);

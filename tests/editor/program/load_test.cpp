@@ -133,7 +133,7 @@ TEST_F(LoadTest, RecoveredWorkIsNotReplacedByTheNamedProgram) {
   recordchange(ed);
   write_file("t.bas", "loaded\r\n");
   struct Recovering : EditorServices {
-    std::string askrecover(Editor &) override { return "Y"; }
+    BoxAnswer askrecover(Editor &) override { return ANSWER_YES; }
   } services;
   Editor fresh;
   fresh.host = &host;

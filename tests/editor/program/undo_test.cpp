@@ -18,16 +18,16 @@ int32 longat(const std::string &s, size_t position) {
 const char *const UNDO = "internal/temp/undo.bin";
 const char *const AUTOSAVE = "internal/temp/autosave.bin";
 
-std::string answer;
+BoxAnswer answer;
 std::vector<std::string> asked;
 
 // The boxes recorded and answered with `answer`.
 struct ScriptedBoxes : EditorServices {
-  std::string askrecover(Editor &) override {
+  BoxAnswer askrecover(Editor &) override {
     asked.push_back("recover");
     return answer;
   }
-  std::string askyesno(Editor &, const std::string &title, const std::string &text) override {
+  BoxAnswer askyesno(Editor &, const std::string &title, const std::string &text) override {
     asked.push_back(title + ": " + text);
     return answer;
   }
@@ -41,7 +41,7 @@ class UndoTest : public EditorTest {
     EditorTest::SetUp();
     ed.services = &boxes;
     asked.clear();
-    answer = "Y";
+    answer = ANSWER_YES;
   }
   // One pass with a typed key as the editing keys will handle it: the pass
   // lowers the run counter, the key goes in at the cursor, the merge rule and
@@ -225,11 +225,11 @@ TEST_F(UndoTest, UndoIntoAnEarlierProgramAsksFirst) {
   ed.undofirst = 0;
   ed.textchanged = 1;
   recordchange(ed);
-  answer = "N";
+  answer = ANSWER_NO;
   EXPECT_EQ(step(true), "new");
   EXPECT_EQ(asked, (std::vector<std::string>{"Undo: Undo through previous program content?"}));
   EXPECT_EQ(ed.programname, "new.bas");
-  answer = "Y";
+  answer = ANSWER_YES;
   EXPECT_EQ(step(true), "old");
   EXPECT_EQ(ed.programname, "");
   EXPECT_EQ(host.lasttitle, "ZELV");
@@ -249,24 +249,25 @@ TEST_F(UndoTest, RecoveryOfferedByAOneByteMarker) {
   std::string wrongtext = ring;
   wrongtext[ring.size() - 20] = (char)0x7f;  // a line length inside the newest record
   struct Case {
-    std::string marker, ring, answer;
+    std::string marker, ring;
+    BoxAnswer answer;
     std::vector<std::string> asked;
     std::string line;
     int32 unsaved;
   };
   const std::string unread = "box: The auto-saved backup could not be read";
   const Case cases[] = {
-      {"\x01", ring, "Y", {"recover"}, "saved work", 1},
-      {"\x01", ring, "N", {"recover"}, "", -1},
-      {"", ring, "Y", {}, "", -1},
+      {"\x01", ring, ANSWER_YES, {"recover"}, "saved work", 1},
+      {"\x01", ring, ANSWER_NO, {"recover"}, "", -1},
+      {"", ring, ANSWER_YES, {}, "", -1},
       // Nothing to recover, or a backup that cannot be read: said, and nothing restored.
-      {"\x01", "", "Y", {"recover", unread}, "", -1},
-      {"\x01", ring.substr(0, ring.size() - 10), "Y", {"recover", unread}, "", -1},
-      {"\x01", wrongtext, "Y", {"recover", unread}, "", -1},
-      {"\x01", "garbage of a ring", "Y", {"recover", unread}, "", -1},
+      {"\x01", "", ANSWER_YES, {"recover", unread}, "", -1},
+      {"\x01", ring.substr(0, ring.size() - 10), ANSWER_YES, {"recover", unread}, "", -1},
+      {"\x01", wrongtext, ANSWER_YES, {"recover", unread}, "", -1},
+      {"\x01", "garbage of a ring", ANSWER_YES, {"recover", unread}, "", -1},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(c.answer + std::to_string(c.marker.size()));
+    SCOPED_TRACE(std::to_string(c.answer) + " " + std::to_string(c.marker.size()));
     write_file(AUTOSAVE, c.marker);
     write_file(UNDO, c.ring);
     Editor fresh;

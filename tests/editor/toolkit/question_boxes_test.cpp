@@ -8,34 +8,34 @@ using namespace keys;
 
 class QuestionBoxTest : public DialogTest {};
 
-using Box = std::string (*)(Editor &);
+using Box = BoxAnswer (*)(Editor &);
 
 TEST_F(QuestionBoxTest, Answers) {
   struct Case {
     const char *name;
     Box box;
     std::vector<std::string> keys;
-    std::string answer;
+    BoxAnswer answer;
   };
   const Case cases[] = {
-      {"savenow", savenowbox, {ENTER}, "Y"},
-      {"savenow", savenowbox, {TAB, ENTER}, "N"},
-      {"savenow", savenowbox, {TAB, TAB, ENTER}, "C"},
-      {"savenow", savenowbox, {TAB, TAB, TAB, ENTER}, "Y"},  // Tab from Cancel wraps to Yes
-      {"savenow", savenowbox, {SHIFTTAB, ENTER}, "C"},
-      {"savenow", savenowbox, {"y"}, "Y"},
-      {"savenow", savenowbox, {"N"}, "N"},
-      {"savenow", savenowbox, {"c"}, "C"},
-      {"savenow", savenowbox, {alt('C')}, "C"},
-      {"savenow", savenowbox, {ESC}, "C"},
-      {"savenow", savenowbox, {"x", UP, alt('Q'), "n"}, "N"},  // keys that answer nothing
-      {"overwrite", overwritebox, {ENTER}, "Y"},
-      {"overwrite", overwritebox, {SHIFTTAB, ENTER}, "N"},
-      {"overwrite", overwritebox, {ESC}, "N"},
-      {"overwrite", overwritebox, {"c", alt('C'), alt('Y')}, "Y"},
-      {"recover", recoverbox, {ESC, ESC, "c", "n"}, "N"},  // Esc keeps it open
-      {"recover", recoverbox, {TAB, TAB, ENTER}, "Y"},
-      {"recover", recoverbox, {alt('N')}, "N"},
+      {"savenow", savenowbox, {ENTER}, ANSWER_YES},
+      {"savenow", savenowbox, {TAB, ENTER}, ANSWER_NO},
+      {"savenow", savenowbox, {TAB, TAB, ENTER}, ANSWER_CANCEL},
+      {"savenow", savenowbox, {TAB, TAB, TAB, ENTER}, ANSWER_YES},  // Tab from Cancel wraps to Yes
+      {"savenow", savenowbox, {SHIFTTAB, ENTER}, ANSWER_CANCEL},
+      {"savenow", savenowbox, {"y"}, ANSWER_YES},
+      {"savenow", savenowbox, {"N"}, ANSWER_NO},
+      {"savenow", savenowbox, {"c"}, ANSWER_CANCEL},
+      {"savenow", savenowbox, {alt('C')}, ANSWER_CANCEL},
+      {"savenow", savenowbox, {ESC}, ANSWER_CANCEL},
+      {"savenow", savenowbox, {"x", UP, alt('Q'), "n"}, ANSWER_NO},  // keys that answer nothing
+      {"overwrite", overwritebox, {ENTER}, ANSWER_YES},
+      {"overwrite", overwritebox, {SHIFTTAB, ENTER}, ANSWER_NO},
+      {"overwrite", overwritebox, {ESC}, ANSWER_NO},
+      {"overwrite", overwritebox, {"c", alt('C'), alt('Y')}, ANSWER_YES},
+      {"recover", recoverbox, {ESC, ESC, "c", "n"}, ANSWER_NO},  // Esc keeps it open
+      {"recover", recoverbox, {TAB, TAB, ENTER}, ANSWER_YES},
+      {"recover", recoverbox, {alt('N')}, ANSWER_NO},
   };
   for (const Case &c : cases) {
     script(c.keys);
@@ -55,9 +55,11 @@ TEST_F(QuestionBoxTest, AWindowCloseIsTheCancelAnswer) {
   struct Case {
     const char *name;
     Box box;
-    std::string answer;
+    BoxAnswer answer;
   };
-  const Case cases[] = {{"savenow", savenowbox, "C"}, {"overwrite", overwritebox, "N"}, {"recover", recoverbox, ""}};
+  const Case cases[] = {{"savenow", savenowbox, ANSWER_CANCEL},
+                        {"overwrite", overwritebox, ANSWER_NO},
+                        {"recover", recoverbox, ANSWER_NONE}};
   for (const Case &c : cases) {
     ed.closepending = 0;
     host.waits = 0;
@@ -67,7 +69,7 @@ TEST_F(QuestionBoxTest, AWindowCloseIsTheCancelAnswer) {
   }
   ed.closepending = 0;
   host.waits = 0;
-  EXPECT_EQ(yesnobox(ed, "Undo", "Undo through previous program content?"), "N");
+  EXPECT_EQ(yesnobox(ed, "Undo", "Undo through previous program content?"), ANSWER_NO);
   ed.closepending = 0;
   host.waits = 0;
   okbox(ed, "File not found");
@@ -110,12 +112,12 @@ TEST_F(QuestionBoxTest, PressesAndEscInOnePass) {
     Box box;
     std::vector<std::string> keys;
     int32 column;
-    std::string answer;
+    BoxAnswer answer;
   };
   const Case cases[] = {
-      {savenowbox, {}, 35, "N"},      {savenowbox, {}, 53, "C"},
-      {savenowbox, {}, 25, "Y"},      {savenowbox, {ESC}, 25, "C"},  // Esc wins over the press of the same pass
-      {overwritebox, {ESC}, 31, "N"}, {recoverbox, {ESC}, 30, "Y"},  // no Esc test: the button decides
+      {savenowbox, {}, 35, ANSWER_NO},        {savenowbox, {}, 53, ANSWER_CANCEL}, {savenowbox, {}, 25, ANSWER_YES},
+      {savenowbox, {ESC}, 25, ANSWER_CANCEL},  // Esc wins over the press of the same pass
+      {overwritebox, {ESC}, 31, ANSWER_NO},   {recoverbox, {ESC}, 30, ANSWER_YES},  // no Esc test: the button decides
   };
   for (const Case &c : cases) {
     script(c.keys);
@@ -131,8 +133,9 @@ TEST_F(QuestionBoxTest, PressesAndEscInOnePass) {
 }
 
 TEST_F(QuestionBoxTest, YesNoBox) {
-  const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{ENTER}, "Y"}, {{TAB, ENTER}, "N"}, {{ESC}, "N"}, {{"y"}, "Y"}, {{"N"}, "N"}, {{"c", ENTER}, "Y"}};
+  const std::pair<std::vector<std::string>, BoxAnswer> cases[] = {{{ENTER}, ANSWER_YES}, {{TAB, ENTER}, ANSWER_NO},
+                                                                  {{ESC}, ANSWER_NO},    {{"y"}, ANSWER_YES},
+                                                                  {{"N"}, ANSWER_NO},    {{"c", ENTER}, ANSWER_YES}};
   for (const auto &[k, answer] : cases) {
     script(k);
     EXPECT_EQ(yesnobox(ed, "Undo", "Undo through previous program content?"), answer);
@@ -144,7 +147,7 @@ TEST_F(QuestionBoxTest, YesNoBox) {
   // Width 19: the frame covers 31 to 51; the title starts at 40 - 16 \ 2 = 32,
   // so one column of line before it and two after.
   script({ESC});
-  EXPECT_EQ(yesnobox(ed, "Download Failed", "Retry?"), "N");
+  EXPECT_EQ(yesnobox(ed, "Download Failed", "Retry?"), ANSWER_NO);
   EXPECT_EQ(shown(10, 31, 51), "\xda Download Failed \xc4\xc4\xbf");
   EXPECT_EQ(shown(12, 33, 38), "Retry?");
 }
