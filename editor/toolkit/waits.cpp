@@ -15,7 +15,7 @@ void waitmouserelease(Editor &ed) {
   while (ed.mousebutton);
 }
 
+// The host's input wait between reads keeps a held Alt from costing a core.
 void waitaltrelease(Editor &ed) {
-  while (ed.host->keyboardflags() & 8) {
-  }
+  while (ed.host->keyboardflags() & 8) ed.host->limit(100);
 }
