@@ -62,6 +62,9 @@ struct EditorHost {
   virtual double timer() = 0;          // TIMER
   virtual void limit(double fps) = 0;  // _LIMIT: the wait for input
   virtual int32 exitrequests() = 0;    // _EXIT
+  // Nobody can answer any more: a headless run whose script is used up (or
+  // that has none), where every wait for a key gets a window close.
+  virtual bool unattended() = 0;
 
   // Files and the program.
   virtual void closefile(int32 number) = 0;    // CLOSE #number
@@ -116,6 +119,7 @@ class RuntimeHost : public EditorHost {
   double timer() override;
   void limit(double fps) override;
   int32 exitrequests() override;
+  bool unattended() override;
   void closefile(int32 number) override;
   [[noreturn]] void endprogram() override;
   [[noreturn]] void endwithkey() override;

@@ -160,6 +160,7 @@ void RuntimeHost::limit(double fps) {
   stopcheck();
   checked();
 }
+bool RuntimeHost::unattended() { return input_unattended(); }
 int32 RuntimeHost::exitrequests() {
   int32 v = func__exit();
   checked();

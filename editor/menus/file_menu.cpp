@@ -2,6 +2,7 @@
 // question that keeps unsaved work from being dropped unasked.
 #include "editor/editor.h"
 #include "editor/dialogs/dialogs.h"
+#include <cstdio>
 
 namespace {
 
@@ -68,7 +69,17 @@ void saveascommand(Editor &ed) {
 }
 
 void leaveeditor(Editor &ed) {
-  if (ed.editorunsaved == 1 && !offertosave(ed)) return;
+  if (ed.editorunsaved == 1 && !offertosave(ed)) {
+    // A close at the question where nobody can answer it (a headless run
+    // whose script is used up) would ask again for ever: the editor ends
+    // without saving and keeps the marker, so the next start offers the
+    // work from the auto-saved backup.
+    if (ed.closepending && ed.host->unattended()) {
+      std::fputs("Program is not saved: the next start offers it from the auto-saved backup\n", stderr);
+      ed.host->endprogram();
+    }
+    return;
+  }
   // An empty marker: the next start offers no recovery.
   editorfileopen(autosavefilename(ed), EDITORFILE_OUTPUT);
   editorfileclose();

@@ -80,6 +80,9 @@ void script_open();
 bool on_window_thread();
 bool script_active();     // a script was given
 bool script_exhausted();  // every line has been served
+// No input can come any more: the dummy video driver, and no script lines left
+// (or none given), so that every key wait gets a window close.
+bool input_unattended();
 // Window thread, once per event pass: pushes the script's due input into SDL's
 // event queue, and the window close that a headless key wait gets.
 void script_pump();

@@ -60,7 +60,7 @@ int32 mouse_x = 0, mouse_y = 0, mouse_buttons = 0;
 std::atomic<int32> key_wait_depth{0};
 std::atomic<int32> key_wait_generation{0};
 int32 close_delivered_generation = 0;
-int32 headless = -1;  // 1 dummy video driver, 0 not, -1 not known yet
+std::atomic<int32> headless{-1};  // 1 dummy video driver, 0 not, -1 not known yet
 std::thread::id window_thread;
 
 uint64 now_ms() {
@@ -397,6 +397,7 @@ void script_open() {
 
 bool script_active() { return script_given; }
 bool script_exhausted() { return !script_given || script_done; }
+bool input_unattended() { return headless == 1 && script_exhausted(); }
 
 // Keys the program has not read yet: still in SDL's queue or in the BIOS ring.
 // A ring left untouched for quiet_ms counts as read (SLEEP waits for a new key).

@@ -56,6 +56,8 @@ class ScriptedHost : public RuntimeHost {
   double timer() override { return clock += timerstep; }
   void limit(double fps) override;
   int32 exitrequests() override;
+  bool nobody = false;  // unattended: no input can come any more
+  bool unattended() override { return nobody; }
   void title(const std::string &text) override { lasttitle = text; }
   void mouseshow() override {}
   [[noreturn]] void endprogram() override { throw ProgramEnded(); }

@@ -104,6 +104,31 @@ TEST_F(FileMenuTest, WindowCloseWithUnsavedWorkAsksAndCancelKeepsTheEditor) {
   EXPECT_FALSE(std::filesystem::exists("prog.bas"));
 }
 
+// Closes that keep coming once the keys are used up: where nobody can answer
+// (a headless run whose script is used up) the editor ends at the question
+// without saving and keeps the marker for the next start's recovery; where a
+// person can, each close cancels the question and the editor runs on.
+class EndlessClosesTest : public FileMenuTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EndlessClosesTest, AtTheSaveQuestionEndOnlyWhereNobodyCanAnswer) {
+  const bool nobody = GetParam();
+  unsaved("prog.bas");
+  mhost.nobody = nobody;
+  mhost.closeafterwaits = 0;
+  script({});
+  bool ended = false;
+  try {
+    ended = !call();
+  } catch (const WaitedTooLong &) {
+  }
+  EXPECT_EQ(ended, nobody);
+  EXPECT_TRUE(sawtext(SAVEQUESTION));
+  EXPECT_EQ(filebytes(AUTOSAVE), "\x01");
+  EXPECT_FALSE(std::filesystem::exists("prog.bas"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FileMenu, EndlessClosesTest, ::testing::Bool());
+
 TEST_F(FileMenuTest, NewAsksOnlyAboutUnsavedWork) {
   // Without changes: one empty line, untitled, a new check at the pass end.
   setlines({"abc"});
