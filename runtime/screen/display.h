@@ -30,6 +30,10 @@ extern int32 video_width, video_height;
 extern int32 video_swap;  // 1: the surface's channel order differs, draw into a buffer
 extern int32 picture_offset_x, picture_offset_y;
 extern int32 zoom_x, zoom_y;
+// The largest window in pixels, as SDL 1.2 can make it: 32-bit rows of at most
+// 65,535 bytes, rows that a 16-bit signed coordinate reaches, and so below
+// 2 GiB of pixels.
+const int32 VIDEO_MAX_WIDTH = 16383, VIDEO_MAX_HEIGHT = 32767;
 
 // One refresh: the display page into the window.
 void display_refresh();

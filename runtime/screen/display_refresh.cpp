@@ -125,6 +125,8 @@ bool draw_text_page(image_record *im) {
   bool drawn = false;
   for (int32 y = 0; y < rows; y++)
     for (int32 x = 0; x < columns; x++) {
+      int32 left = picture_offset_x + x * fw, top = picture_offset_y + y * fh;
+      if (left >= video_width || top >= video_height) continue;  // beyond the largest window
       size_t i = (size_t)y * columns + x;
       uint16 cell = cells[i];
       uint8 c = cell & 255, a = cell >> 8, mark = marks ? marks[i] : 0;
@@ -140,7 +142,6 @@ bool draw_text_page(image_record *im) {
       if ((a & 128) && blink_phase) fore = back;
       uint32 fc = pal[fore], bc = pal[back];
       glyph.load(c, mark != 0);
-      int32 left = picture_offset_x + x * fw, top = picture_offset_y + y * fh;
       for (int32 gy = 0; gy < fh; gy++)
         for (int32 gx = 0; gx < fw; gx++) put(left + gx, top + gy, glyph.ink(gx, gy) ? fc : bc);
       if (is_cursor && im->cursor_visible == 1 && cursor_phase)
@@ -355,6 +356,8 @@ void display_refresh() {
     picture_offset_y = (vh - ph) / 2;
   }
   if (im->is_text) zoom_x = zoom_y = 1;
+  // A picture larger than SDL 1.2 can make a window shows its top-left part.
+  vw = std::min(vw, VIDEO_MAX_WIDTH), vh = std::min(vh, VIDEO_MAX_HEIGHT);
   if (vw < 1 || vh < 1 || !video_mode_update(vw, vh)) {
     refresh_end();
     return;

@@ -141,6 +141,30 @@ TEST_F(RefreshTest, PalettedAnd32BitPages) {
   sub__freeimage(handle, 1);
 }
 
+// A picture wider or taller than SDL can make a window shows its top-left part
+// in the largest window, drawn with whole rows.
+TEST_F(RefreshTest, APictureBeyondTheLargestWindowShowsItsTopLeftPart) {
+  struct Case {
+    int32 w, h, shown_w, shown_h;
+  } cases[] = {{16384, 4, 16383, 4}, {20000, 3, 16383, 3}, {16383, 2, 16383, 2}, {2, 40000, 2, 32767}};
+  for (const Case &c : cases) {
+    int32 handle = func__newimage(c.w, c.h, 32, 1);
+    vxg_screen(handle, 0, 0, 0, 0, 1);
+    uint32 *px = (uint32 *)dest_image->image_data;
+    px[0] = 0xFF102030;
+    px[(size_t)(c.shown_h - 1) * c.w + c.shown_w - 1] = 0xFF405060;
+    refresh();
+    ASSERT_TRUE(video_surface) << c.w << " x " << c.h;
+    EXPECT_EQ(video_width, c.shown_w) << c.w;
+    EXPECT_EQ(video_height, c.shown_h) << c.h;
+    EXPECT_GE(video_surface->pitch, c.shown_w * 4) << c.w;
+    EXPECT_EQ(window_px(0, 0), 0x102030u) << c.w;
+    EXPECT_EQ(window_px(c.shown_w - 1, c.shown_h - 1), 0x405060u) << c.w;
+    vxg_screen(0, 0, 0, 0, 0, 1);
+    sub__freeimage(handle, 1);
+  }
+}
+
 TEST_F(RefreshTest, FullScreenSizesAndRequests) {
   fullscreen_mode_rect modes[] = {{0, 0, 1024, 768}, {0, 0, 800, 600}, {0, 0, 640, 480}, {0, 0, 512, 384}};
   fullscreen_mode_rect *saved = fullscreen_modes;

@@ -81,6 +81,16 @@ void *VXMAIN(void *) {
     std::printf("xwd %d\n", std::system(shot.c_str()));
     system_statement();
   }
+  if (mode == "wide") {
+    // 2,048 columns of the 8 x 8 font: 16,384 pixels, one more than a window holds.
+    vxsub_width(0, 2048, 60, 3);
+    say("wide");
+    SDL_Delay(500);
+    sub__display();
+    std::printf("window %d %d\n", video_width, video_height);
+    std::fflush(stdout);
+    system_statement();
+  }
   system_statement();
 }
 )CPP";
@@ -193,6 +203,22 @@ TEST(ScreenProgram, WindowUnderXvfbShowsTheGlyphWhereTheRefreshPutIt) {
     }
   EXPECT_GT(ink, 10);
   EXPECT_EQ(image.rgb(wx + 8, wy), 0u);  // the next cell is blank: black
+}
+
+// A text screen wider than the largest window: the window shows its left part,
+// where the program ended with a crash in the window system before.
+TEST(ScreenProgram, ATextScreenWiderThanTheLargestWindowShowsItsLeftPart) {
+  xvfb_server x;
+  if (!x.start()) GTEST_SKIP() << "Xvfb cannot start here";
+  program_run run;
+  for (int attempt = 0; attempt < 3; attempt++) {
+    if (attempt) usleep(300000);
+    run = screen_run("wide",
+                     {"SDL_VIDEODRIVER=x11", "DISPLAY=:" + std::to_string(x.display), "ASAN_OPTIONS=detect_leaks=0"});
+    if (run.code != 100) break;
+  }
+  ASSERT_EQ(run.code, 0) << run.out << run.err << " display " << x.display;
+  EXPECT_EQ(run.out, "window 16383 480\n");
 }
 
 // --- the message box in the window, answered through the X server ---
