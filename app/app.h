@@ -14,9 +14,21 @@ struct Editor;
 // its results goes to the compiler's check; a result 0 leaves for the console road.
 void editorroad();
 
+// The editor road's message: the request in hand (a code character and its data,
+// compiler/source/editor_requests.h), the editor's reply, the phase of a failure
+// inside the editor (an EditorErrorPhase) and the editor's main function, which
+// installeditor sets.
+struct EditorMessage {
+  std::string request;
+  std::string reply;
+  int32 errorcode = 0;
+  int32 (*editormain)() = nullptr;
+};
+extern EditorMessage editormessage;
+
 // The editor inside zelv: the state of the system's own editor (its host is the
 // runtime unless one was set before the first call), the function that the
-// editor road calls, and its installation into the compiler's editor message.
+// editor road calls, and its installation into the editor road's message.
 Editor &systemeditor();
 int32 editorentry();
 void installeditor();

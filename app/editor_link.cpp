@@ -1,18 +1,20 @@
 // The editor inside zelv: its state and host, and editorentry, which the editor
-// road calls. The compiler's side of the message is copied in before each call
-// and the editor's answers out after it.
+// road calls. The road's message and the compiler's state are copied in before
+// each call and the editor's answers out after it.
 #include "app/app.h"
 #include "editor/editor.h"
 #include "compiler/main/main.h"
 #include <cstring>
+
+EditorMessage editormessage;
 
 namespace {
 
 void linkin(Editor &ed) {
   EditorLink &l = ed.link;
   const MainModule &m = mainmodule;
-  l.editorrequest = compiler.editorrequest;
-  l.editorerrorcode = compiler.editorerrorcode;
+  l.editorrequest = editormessage.request;
+  l.editorerrorcode = editormessage.errorcode;
   l.linelayout = compiler.linelayout;
   l.elementseparator = compiler.elementseparator;
   l.joinseparator = compiler.joinseparator;
@@ -36,8 +38,8 @@ void linkin(Editor &ed) {
 }
 
 void linkout(const Editor &ed) {
-  compiler.editorreply = ed.link.editorreply;
-  compiler.editorerrorcode = ed.link.editorerrorcode;
+  editormessage.reply = ed.link.editorreply;
+  editormessage.errorcode = ed.link.editorerrorcode;
   compiler.linelayout = ed.link.linelayout;
   editorexchange.editorrunmode = ed.link.editorrunmode;
   editorexchange.editorwidth = ed.editorwidth;
@@ -70,4 +72,4 @@ int32 editorentry() {
   return result;
 }
 
-void installeditor() { compiler.editormain = editorentry; }
+void installeditor() { editormessage.editormain = editorentry; }

@@ -78,39 +78,51 @@ bool editorresult(int32 result) {
 // Input the editor must answer at once: a key, a window close, the program's end.
 bool editorinputwaiting() { return bios_ring_room() < 15 || (exit_requests & 1) || stop_program; }
 
+// The line after one that ends in "_": the editor is asked for it with
+// REQUEST_CONTINUATION; a failure phase it sets on the way does not outlast it.
+std::string editorcontinuation() {
+  EditorMessage &m = editormessage;
+  m.request = editorrequestof(REQUEST_CONTINUATION);
+  m.reply.clear();
+  if (m.editormain) m.editormain();
+  m.errorcode = 0;
+  return m.reply;
+}
+
 }  // namespace
 
 void editorroad() {
   CompilerState &c = compiler;
   EditorExchange &ex = editorexchange;
   MainModule &m = mainmodule;
-  if (!c.editormain) {
+  if (!editormessage.editormain) {
     consoleprint("ZELV COMPILER V" + m.versiontext);
     consoleprint("The editor is not part of this build; compile with: zelv -c file.bas");
     return;
   }
-  c.editormode = 1;
+  c.linefed = 1;
+  compilesetcontinuation(editorcontinuation);
   // Typing never waits for the check: a check in hand is left for the key.
   compilesetinterrupt(editorinputwaiting);
   compilesetanswer(m.commandlinefile.empty() ? "" : editorrequestof(REQUEST_LOAD, m.commandlinefile));
   for (;;) {
-    c.editorrequest = compileanswer();
+    editormessage.request = compileanswer();
     int32 result = 0;
     try {
-      result = c.editormain();
+      result = editormessage.editormain();
     } catch (const InternalCompilerError &e) {
-      // A run-time failure inside the editor goes back to it; editorerrorcode
+      // A run-time failure inside the editor goes back to it; the error code
       // stays set so that the editor's next call shows its box.
       editorruntimeerror(e.err, e.place);
       continue;
     }
-    c.editorerrorcode = 0;
+    editormessage.errorcode = 0;
     if (result == 0) {
-      c.editormode = 0;
+      c.linefed = 0;
       consoleroad();
       return;
     }
-    ex.lastreply = c.editorreply;
+    ex.lastreply = editormessage.reply;
     if (!editorresult(result)) {
       consoleprint("Invalid IDE message");
       return;

@@ -28,6 +28,9 @@ bool compilebuild(const std::string &name);
 // says true the step ends at once with REQUEST_CHECKSTOPPED as its answer, and
 // nothing of the check stands (the next check starts from the first line).
 void compilesetinterrupt(bool (*inputwaiting)());
+// The line after one that ends in "_", which the compiler asks of nextline while
+// a caller feeds it the lines; "" when there is none.
+void compilesetcontinuation(std::string (*nextline)());
 // The answer of the last step, taken (the next step starts without one).
 std::string compileanswer();
 // Sets the answer: what the caller of the steps hands on instead of one.

@@ -138,6 +138,8 @@ std::string compileanswer() {
 
 void compilesetanswer(const std::string &answer) { editorexchange.pendingrequest = answer; }
 
+void compilesetcontinuation(std::string (*nextline)()) { compiler.continuationline = nextline; }
+
 void compilesetinterrupt(bool (*inputwaiting)()) { checkinterruptpoll = inputwaiting; }
 
 void consolepasses() {

@@ -47,7 +47,7 @@ std::string takecompileerror(const std::string &given) {
 void compileerrorexit(const std::string &given) {
   CompilerState &c = compiler;
   EditorExchange &ex = editorexchange;
-  if (!c.editormode) consolecompileerror(given);
+  if (!c.linefed) consolecompileerror(given);
   std::string message = takecompileerror(given);
   ex.editorerrorline = pass.sourceline;
   ex.editorerrortext = message;
@@ -64,7 +64,7 @@ void internalcompilererror(int32 err, int32 place) {
     emit(Fragment::Trace, "ERR=" + integertext(err));
     emit(Fragment::Trace, "ERL=" + integertext(place));
   }
-  if (!c.editormode) consolecompileerror("UNEXPECTED INTERNAL COMPILER ERROR!");
+  if (!c.linefed) consolecompileerror("UNEXPECTED INTERNAL COMPILER ERROR!");
   ex.editorerrorline = pass.sourceline;
   ex.editorerrortext =
       "Compiler error (check for syntax errors) (Reference:" + integertext(err) + "-" + integertext(place) + ")";

@@ -108,7 +108,7 @@ void consolecompileerror(const std::string &given) {
 
 void consoleroad() {
   MainModule &m = mainmodule;
-  compiler.editormode = 0;
+  compiler.linefed = 0;
   consoleprint("ZELV COMPILER V" + m.versiontext);
   std::string name = m.commandlinefile;
   if (name.empty()) {

@@ -162,7 +162,7 @@ bool endofpass() {
   if (tables.recompile || !labelcheck()) {
     trace("Recompile required!");
     tables.recompile = 0;
-    if (c.editormode) editorexchange.editorrecompile = 1;
+    if (c.linefed) editorexchange.editorrecompile = 1;
     closefilesbutlock();
     return false;
   }

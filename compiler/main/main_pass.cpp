@@ -210,7 +210,7 @@ void compileline(LineState &mp, const std::string &line) {
   c.linelayout.clear();
   c.linelayoutvalid = 1;
   c.linecontinued = 0;
-  if (!c.editormode && !line.empty() && ++mp.dotcounter > 99) {
+  if (!c.linefed && !line.empty() && ++mp.dotcounter > 99) {
     mp.dotcounter = 0;
     consoleprintinline(".");
   }
@@ -253,7 +253,7 @@ void startmainpass() {
   // Both roads start the main pass outside any TYPE or DECLARE LIBRARY block.
   pass.start();
   linestate = LineState();
-  if (!c.editormode) c.sourcepos = 1;
+  if (!c.linefed) c.sourcepos = 1;
   // The main pass gives each CONST its value again.
   for (int32 i = 1; i <= tables.constantlast; i++) tables.constantset[i] = 0;
 
@@ -281,7 +281,7 @@ void startmainpass() {
   openreturndispatch(true);
   enterreturndispatch();
   out("S_0:;");
-  if (c.editormode) editorexchange.pendingrequest = editorrequestof(REQUEST_FEEDAGAIN);
+  if (c.linefed) editorexchange.pendingrequest = editorrequestof(REQUEST_FEEDAGAIN);
 }
 
 void compilesourceline(const std::string &line) {
@@ -289,7 +289,7 @@ void compilesourceline(const std::string &line) {
   compileline(mp, line);
   std::string included;
   if (endofwholeline(mp, included)) {
-    if (compiler.editormode) {
+    if (compiler.linefed) {
       editorexchange.pendingrequest = editorrequestof(REQUEST_GIVENLINE, included);
     } else {
       // The console road reads the included lines at once.

@@ -1,5 +1,5 @@
 // The exchange between the compiler and the editor: the code that opens each
-// request (the first character of editorrequest, its data after it) and the
+// request (its first character, its data after it) and the
 // results that the editor's main function returns.
 #pragma once
 #include <string>

@@ -145,12 +145,8 @@ bool fetchcontinuation(LineScan &s, std::string &line) {
     s.out.erase(s.out.size() - s.sep.size());
   int32 level = pass.includelevel;
   if (level == 0) {
-    if (compiler.editormode) {
-      compiler.editorrequest = editorrequestof(REQUEST_CONTINUATION);
-      compiler.editorreply.clear();
-      if (compiler.editormain) compiler.editormain();
-      compiler.editorerrorcode = 0;
-      line = compiler.editorreply;
+    if (compiler.linefed) {
+      line = compiler.continuationline ? compiler.continuationline() : std::string();
       if (line.empty()) return false;
     } else {
       line = nextsourceline();

@@ -63,7 +63,7 @@ void releasesourcefile() {
 
 void reportatline(int32 line) {
   pass.sourceline = line;
-  if (compiler.editormode || line < 1) return;
+  if (compiler.linefed || line < 1) return;
   auto continued = pass.continuedfrom.find(line);
   int32 first = continued == pass.continuedfrom.end() ? line : continued->second;
   const std::string &b = compiler.sourcebuffer;
@@ -89,7 +89,7 @@ std::string filepathpart(const std::string &name) {
 
 std::string programfolder() {
   const MainModule &m = mainmodule;
-  if (!compiler.editormode) return filepathpart(m.consolesource);
+  if (!compiler.linefed) return filepathpart(m.consolesource);
   // An editor program that has no folder yet has none.
   return m.programpath.empty() ? "" : m.programpath + compiler.pathseparator;
 }

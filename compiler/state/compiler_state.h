@@ -51,13 +51,11 @@ struct CompilerState {
   std::string sourcebuffer;
   int32 sourcepos = 0;
 
-  // The editor message, as lineformat uses it to fetch continuation lines;
-  // the editor installs editormain when it starts.
-  int32 editormode = 0;
-  std::string editorrequest;
-  std::string editorreply;
-  int32 editorerrorcode = 0;
-  int32 (*editormain)() = nullptr;
+  // 1 while a caller feeds the lines one at a time (compiler/compile.h), 0 on the
+  // console road, which reads the source file itself; on the fed road lineformat
+  // takes the line after one that ends in "_" from continuationline ("" for none).
+  int32 linefed = 0;
+  std::string (*continuationline)() = nullptr;
 };
 
 extern CompilerState compiler;

@@ -14,15 +14,19 @@ struct Step {
 std::vector<Step> script;
 size_t scriptat = 0;
 std::vector<std::string> requests;
+std::vector<int32> phases;  // the failure phase in the message at each call
 
 // The editor: records each request and answers with the next step; ends with an
-// unknown result, which ends the driver's loop.
+// unknown result, which ends the driver's loop. A step -1 fails inside the
+// editor, a step -7 answers and leaves a failure phase set.
 int32 scriptededitor() {
-  requests.push_back(compiler.editorrequest);
+  requests.push_back(editormessage.request);
+  phases.push_back(editormessage.errorcode);
   if (scriptat >= script.size()) return 99;
   const Step &s = script[scriptat++];
   if (s.result == -1) throw InternalCompilerError(9, 1234);
-  compiler.editorreply = s.reply;
+  if (s.result == -7) editormessage.errorcode = 7;
+  editormessage.reply = s.reply;
   return s.result;
 }
 
@@ -44,10 +48,11 @@ class EditorRoadTest : public EditorRoadFixture {
  protected:
   void SetUp() override {
     EditorRoadFixture::SetUp();
-    compiler.editormain = scriptededitor;
+    editormessage.editormain = scriptededitor;
     script.clear();
     scriptat = 0;
     requests.clear();
+    phases.clear();
   }
   std::vector<std::string> run(const std::vector<Step> &steps) {
     script = steps;
@@ -109,6 +114,15 @@ TEST_F(EditorRoadTest, IncludedLinesComeBackThroughTheEditor) {
   EXPECT_NE(main.find("evnt(2);}while(r);"), std::string::npos);
 }
 
+// A line that ends in "_": the road asks the editor for the next line with #100,
+// in both passes, and a failure phase left on the way does not reach the next call.
+TEST_F(EditorRoadTest, ContinuationLinesAskedOfTheEditor) {
+  std::vector<std::string> got = run({{2, "PRINT 1, _"}, {-7, "2"}, {5, ""}, {4, "PRINT 1, _"}, {-7, "2"}, {5, ""}});
+  std::vector<std::string> want = {"(none)", "#100", "#3", "#7", "#100", "#3", "#6"};
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(phases, std::vector<int32>(want.size(), 0));
+}
+
 TEST_F(EditorRoadTest, BuildRequestAndTheExecutableName) {
   // The build is not available in this test: the failure is reported as an error.
   std::vector<std::string> got = run({{2, "a = 1"}, {5, ""}, {4, "a = 1"}, {5, ""}, {9, "prog"}});
@@ -146,7 +160,7 @@ TEST_F(EditorRoadTest, BuiltProgramRunsWithoutAnotherBuild) {
 }
 
 TEST_F(EditorRoadTest, InternalErrorReachesTheEditorWithItsReference) {
-  compiler.editormode = 1;
+  compiler.linefed = 1;
   pass.sourceline = 6;
   internalcompilererror(9, 42);
   EXPECT_EQ(shown(editorexchange.pendingrequest), "#8:Compiler error (check for syntax errors) (Reference:9-42)@6");

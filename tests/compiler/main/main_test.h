@@ -55,7 +55,7 @@ class ConsoleCompileTest : public MainTest {
  protected:
   void SetUp() override {
     MainTest::SetUp();
-    compiler.editormode = 0;
+    compiler.linefed = 0;
     mainmodule.road = ROAD_CONSOLE;
     linestate = LineState();
     editorexchange = EditorExchange();

@@ -21,7 +21,7 @@ class PrepassTest : public MainTest {
  protected:
   void SetUp() override {
     MainTest::SetUp();
-    compiler.editormode = 0;
+    compiler.linefed = 0;
     mainmodule.road = ROAD_CONSOLE;
     compilestart();
   }

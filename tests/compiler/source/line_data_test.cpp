@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include "compile_start.h"
+#include "compiler/compile.h"
 #include "support/temp_path.h"
 #include "tests/support/file_text.h"
 
@@ -91,21 +92,17 @@ TEST(LineFormatData, PrepassAndErrors) {
 }
 
 std::vector<std::string> editorlines;
-int32 fakeeditor() {
-  EXPECT_EQ(compiler.editorrequest, std::string(1, (char)100));
-  compiler.editorerrorcode = 7;
-  if (editorlines.empty()) compiler.editorreply = "";
-  else {
-    compiler.editorreply = editorlines.front();
-    editorlines.erase(editorlines.begin());
-  }
-  return 4;
+std::string fedcontinuation() {
+  if (editorlines.empty()) return "";
+  std::string line = editorlines.front();
+  editorlines.erase(editorlines.begin());
+  return line;
 }
 
 TEST(LineFormatContinuation, Editor) {
   startcompile();
-  compiler.editormode = 1;
-  compiler.editormain = fakeeditor;
+  compiler.linefed = 1;
+  compilesetcontinuation(fedcontinuation);
   pass.sourceline = 10;
   editorlines = {"b, _", "c"};
   compiler.linelayout = "old";
@@ -114,7 +111,6 @@ TEST(LineFormatContinuation, Editor) {
   EXPECT_EQ(compiler.linecontinued, 1);
   EXPECT_EQ(compiler.linelayout, "");
   EXPECT_EQ(pass.sourceline, 12);
-  EXPECT_EQ(compiler.editorerrorcode, 0);
   EXPECT_EQ(line, "C  ");
   // No further line: the list ends without the underscore.
   editorlines.clear();
@@ -124,8 +120,8 @@ TEST(LineFormatContinuation, Editor) {
   line = "x = 1";
   lineformat(line);
   EXPECT_EQ(compiler.linecontinued, 0);
-  compiler.editormode = 0;
-  compiler.editormain = nullptr;
+  compiler.linefed = 0;
+  compilesetcontinuation(nullptr);
 }
 
 TEST(LineFormatContinuation, ConsoleSource) {

@@ -10,7 +10,7 @@ std::vector<int> requestcodes;
 
 // The editor as VXMAIN calls it, with each request's code recorded.
 int32 recordingeditor() {
-  requestcodes.push_back(compiler.editorrequest.empty() ? 0 : (unsigned char)compiler.editorrequest[0]);
+  requestcodes.push_back(editormessage.request.empty() ? 0 : (unsigned char)editormessage.request[0]);
   return editorentry();
 }
 
@@ -38,7 +38,7 @@ class EditorRoadThroughTheEditor : public EditorRoadFixture {
       buffersetline(ed, (int32)i + 1, t);
     }
     installeditor();
-    compiler.editormain = recordingeditor;
+    editormessage.editormain = recordingeditor;
     if (untilidle) EXPECT_THROW(editorroad(), WaitedTooLong);
     else EXPECT_THROW(editorroad(), ProgramEnded);
   }

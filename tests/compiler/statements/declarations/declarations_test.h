@@ -20,7 +20,7 @@ class DeclarationTest : public MainTest {
  protected:
   void SetUp() override {
     MainTest::SetUp();
-    compiler.editormode = 0;
+    compiler.linefed = 0;
     mainmodule.road = ROAD_CONSOLE;
     write_file("p.bas", "");
     mainmodule.consolesource = "p.bas";

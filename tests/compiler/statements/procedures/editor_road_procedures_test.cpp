@@ -17,7 +17,7 @@ bool inmainpass = false;
 // Feeds the program from line 1 after each CHR$(7) and the next line after each
 // CHR$(3); ends the check at CHR$(6) or CHR$(8).
 int32 feedingeditor() {
-  const std::string &r = compiler.editorrequest;
+  const std::string &r = editormessage.request;
   int code = r.empty() ? -1 : (unsigned char)r[0];
   requests.push_back(code);
   if (code == 7) {
@@ -26,12 +26,12 @@ int32 feedingeditor() {
   }
   if (code == 3 && inmainpass) mainpasslayouts.push_back(bas::rtrim(blanks(compiler.linelayout)));
   if (code == 6 || code == 8) {
-    compiler.editorreply = r.size() > 1 ? r.substr(1) : "";
+    editormessage.reply = r.size() > 1 ? r.substr(1) : "";
     return 99;
   }
   if (code == 7) nextline = 0;
   if (nextline >= programlines.size()) return 5;
-  compiler.editorreply = programlines[nextline];
+  editormessage.reply = programlines[nextline];
   return nextline++ == 0 && code == -1 ? 2 : 4;
 }
 
@@ -42,7 +42,7 @@ class ProceduresOnTheEditorRoad : public MainTest {
     linestate = LineState();
     editorexchange = EditorExchange();
     mainmodule.road = ROAD_EDITOR;
-    compiler.editormain = feedingeditor;
+    editormessage.editormain = feedingeditor;
     requests.clear();
     nextline = 0;
   }
@@ -54,7 +54,7 @@ class ProceduresOnTheEditorRoad : public MainTest {
     requests.clear();
     editorroad();
     EXPECT_FALSE(requests.empty());
-    EXPECT_EQ(requests.back(), 6) << blanks(compiler.editorrequest);
+    EXPECT_EQ(requests.back(), 6) << blanks(editormessage.request);
     return int(std::count(requests.begin(), requests.end(), 7));
   }
 };
