@@ -185,11 +185,13 @@ int32 writebuildparts(const std::string &tempfolder, int32 jobs) {
     sizes.push_back(n);
     routinebytes += n;
   }
-  // One job builds the main module; a part smaller than MIN_PART_BYTES costs more
-  // to start than it saves.
+  // One job builds the main module. Each unit costs about a tenth of a second of
+  // its own (the precompiled header, the link) beside about 2.5 microseconds a
+  // byte, so a part below MIN_PART_BYTES saves less than it costs on a busy
+  // machine, and one part alone saves nothing.
   size_t wanted = routinebytes / MIN_PART_BYTES;
   int32 parts = (int32)std::min<size_t>({(size_t)(jobs - 1), sizes.size(), wanted});
-  if (parts < 1) return 0;
+  if (parts < 2) return 0;
   std::vector<size_t> bounds = partbounds(sizes, parts);
   std::string list, shell;
   for (size_t i = 0; i < starts[0]; i++) shell += main[i] + "\n";

@@ -45,11 +45,12 @@ void buildremember(const std::string &key, const std::string &keyfile, const std
 
 // A large program in parts (build_parts.cpp). Above LARGE_MAIN_BYTES of main.txt
 // (the runner's bound for -O0 in internal/c/program_build.sh, which must agree) the
-// routines are split into parts of at least MIN_PART_BYTES, at most jobs - 1 of
-// them. writebuildparts returns the number of parts (0: one unit; -1: the files
-// could not be written); removebuildparts deletes the files of an earlier split.
+// routines are split into at least two parts of at least MIN_PART_BYTES, at most
+// jobs - 1 of them. writebuildparts returns the number of parts (0: one unit; -1:
+// the files could not be written); removebuildparts deletes the files of an
+// earlier split.
 const size_t LARGE_MAIN_BYTES = 100000;
-const size_t MIN_PART_BYTES = 30000;
+const size_t MIN_PART_BYTES = 100000;
 int32 writebuildparts(const std::string &tempfolder, int32 jobs);
 void removebuildparts(const std::string &tempfolder);
 // Its steps: the extern form of global.txt's lines (false for a line of a form it

@@ -267,6 +267,16 @@ for p in small subs500 subs800 large subs5000; do
   parts=$(grep -c . "$install/internal/temp/parts.txt" 2>/dev/null || true)
   printf '%-34s zelv -c %6.2f s  (compiler %5.2f s, toolchain %5.2f s, %s)\n' \
     "$p program, $lines lines" "$total" "$compiler" "$tools" "$([ "${parts:-0}" -gt 0 ] && echo "$parts parts" || echo "one unit")"
+  # Built in parts: the same toolchain once more with the parts folded back into
+  # main.txt, as one unit (the build before parts).
+  if [ "${parts:-0}" -gt 0 ]; then
+    temp="$install/internal/temp"
+    while IFS= read -r part; do cat "$temp/${part%.cpp}.txt" >> "$temp/main.txt"; done < "$temp/parts.txt"
+    rm -f "$temp/parts.txt"
+    one=$(median $n toolchain "$line")
+    rm -f "$install/$p" "$install/$p.build1"
+    printf '%-34s                   (toolchain %5.2f s as one unit)\n' "" "$one"
+  fi
 done
 # The same program once more: nothing changed, so nothing is built.
 full subs800 >/dev/null 2>&1

@@ -136,7 +136,7 @@ TEST_F(ConsoleBuild, UnchangedProgramIsNotBuiltAgain) {
 // the main module makes a GOSUB of its own. The file it writes is checked line by
 // line, and an unchanged second build is not run again.
 TEST_F(ConsoleBuild, LargeProgramBuildsInParts) {
-  const int subs = 40, fillers = 24, passes = 2;
+  const int subs = 60, fillers = 24, passes = 2;
   auto num = [](long v) { return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -v : v) + " "; };
   std::ostringstream bas, expect;
   bas << "DECLARE FUNCTION tag$ (n AS INTEGER)\n";

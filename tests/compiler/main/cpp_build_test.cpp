@@ -187,13 +187,14 @@ TEST_F(CppBuildTest, LargeProgramBuildsInPartsAndAFailedPartFailsTheBuild) {
                        (std::string(k.broken) == "main" ? bad : "") +
                        "SUB_A();\nSUB_B();\nSUB_C();\nclose_program=1;\nend();\nreturn NULL;\n}\n";
     for (std::string r : {"SUB_A", "SUB_B", "SUB_C"}) {
-      main += "void " + r + "(){\nZELV_STATEMENT_LOCALS;\n" + fill(160) + (r == k.broken ? bad : "") +
+      main += "void " + r + "(){\nZELV_STATEMENT_LOCALS;\n" + fill(500) + (r == k.broken ? bad : "") +
               "*__LONG_COUNT+=1;\nvxs_print(vxs_add(vxs_new_txt(\"" + r + "\"),vxs_str(*__LONG_COUNT)),1);\n}\n";
     }
     write_file("internal/temp/main.txt", main);
     runcppbuild();
     std::string log = read_file("internal/temp/build.log");
     int32 parts = std::min(machinejobs() - 1, 3);
+    if (parts < 2) parts = 0;
     std::string list = read_file("internal/temp/parts.txt");
     EXPECT_EQ((int32)std::count(list.begin(), list.end(), '\n'), parts) << list;
     if (!*k.broken) {
