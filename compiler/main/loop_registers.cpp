@@ -4,9 +4,12 @@
 // compiler must read and write them through memory at each statement, since the
 // event check (evnt) that ends a statement can run any part of the program. A FOR
 // loop whose body calls nothing but evnt and a few helpers that never reach the
-// program's variables (rounding, integer division, array bounds, error) instead
-// works on local copies: they are loaded where the loop starts, written back
-// around each evnt call and where the loop ends. The loop must be entered only at
+// program's numeric variables (rounding, integer division, array bounds, error,
+// string operations) instead works on local copies: they are loaded where the loop
+// starts, written back around each evnt call and where the loop ends. Literal
+// limits and increments are not read back (findfixed), and statements that cannot
+// raise an error leave their event check to the loop's next one
+// (quietstatement). The loop must be entered only at
 // its start and left only through its end or an evnt call; every pointer it reads
 // through must be one of those variables or a routine's parameter (which stays in
 // memory, and then so do the main module's variables); no goto outside it may name
@@ -49,7 +52,10 @@ bool isnumerictype(const std::string &t) {
   return types.count(t) != 0;
 }
 
-// Calls that never reach a variable of the program nor run any of its code.
+// Calls that never reach a numeric variable of the program nor run any of its
+// code: arithmetic helpers, and string operations, which take numbers by value and
+// change only the string descriptors they are given (an error they raise waits
+// for the next evnt).
 bool harmlesscall(const std::string &name) {
   static const std::set<std::string> calls = {"if",
                                               "while",
@@ -74,7 +80,33 @@ bool harmlesscall(const std::string &name) {
                                               "pow",
                                               "array_check",
                                               "vxr_float_to_long",
-                                              "vxr_double_to_long"};
+                                              "vxr_double_to_long",
+                                              "vxs_new_txt",
+                                              "vxs_new_txt_len",
+                                              "vxs_cleanup",
+                                              "vxs_set",
+                                              "vxs_add",
+                                              "vxs_append",
+                                              "vxs_append_chr",
+                                              "func_chr",
+                                              "vxs_asc",
+                                              "vxs_left",
+                                              "vxs_right",
+                                              "func_mid",
+                                              "vxs_ltrim",
+                                              "vxs_rtrim",
+                                              "vxs_ucase",
+                                              "vxs_lcase",
+                                              "func_instr",
+                                              "func_space",
+                                              "func_string",
+                                              "vxs_str",
+                                              "vxs_equal",
+                                              "vxs_notequal",
+                                              "vxs_lessthan",
+                                              "vxs_greaterthan",
+                                              "vxs_lessorequal",
+                                              "vxs_greaterorequal"};
   return calls.count(name) != 0;
 }
 
@@ -182,8 +214,10 @@ void countgotos(const std::string &text, std::map<std::string, int> &count) {
 // The tokens [first, last) of a FOR loop, from its first statement to its exit label.
 struct Region {
   size_t first, last;
-  std::set<std::string> used;  // variables and statics it works on
-  bool parameters = false;     // reads or writes through a routine's parameter
+  std::set<std::string> used;   // variables and statics it works on
+  bool parameters = false;      // reads or writes through a routine's parameter
+  bool userjumps = false;       // a goto to a label of the program or a RETURN place
+  std::set<std::string> fixed;  // statics that only ever get one literal value
 };
 
 // "evnt ( N ) ;" at token t, the form that the write-back is put around.
@@ -210,7 +244,7 @@ bool suitable(const Pass &p, Region &r) {
   int depth = 0;
   for (size_t t = r.first; t < r.last; t++) {
     const Token &k = p.tokens[t];
-    if (k.kind == Token::TEXT) return false;
+    if (k.kind == Token::TEXT) continue;
     if (k.kind == Token::PUNCT) {
       char c = p.text[k.begin];
       if (c == '{') depth++;
@@ -252,7 +286,10 @@ bool suitable(const Pass &p, Region &r) {
       if (t + 1 >= r.last || p.tokens[t + 1].kind != Token::NAME) return false;
       std::string target = p.word(t + 1);
       inside[target]++;
-      if (!retryafterevent(p, t, r.first)) leaving.insert(target);  // must be a label of the loop
+      if (!retryafterevent(p, t, r.first)) {
+        leaving.insert(target);  // must be a label of the loop
+        if (target.compare(0, 6, "LABEL_") == 0 || target.compare(0, 7, "RETURN_") == 0) r.userjumps = true;
+      }
       t++;
       continue;
     }
@@ -275,6 +312,50 @@ bool suitable(const Pass &p, Region &r) {
   return !r.used.empty();
 }
 
+// Whether the name at token t is written there: "=", a compound assignment, "++"
+// or "--" after or before it.
+bool written(const Pass &p, size_t t) {
+  if (p.punct(t + 1, '=')) return !p.punct(t + 2, '=');
+  static const std::string operators = "+-*/%&|^<>";
+  if (t + 2 < p.tokens.size() && p.tokens[t + 1].kind == Token::PUNCT &&
+      operators.find(p.text[p.tokens[t + 1].begin]) != std::string::npos) {
+    char c = p.text[p.tokens[t + 1].begin];
+    if (p.punct(t + 2, '=') && c != '<' && c != '>') return true;
+    if ((c == '+' || c == '-') && p.punct(t + 2, c)) return true;
+    if ((c == '<' || c == '>') && p.punct(t + 2, c) && p.punct(t + 3, '=')) return true;
+  }
+  return t >= 2 && ((p.punct(t - 1, '+') && p.punct(t - 2, '+')) || (p.punct(t - 1, '-') && p.punct(t - 2, '-')));
+}
+
+// The final values and increments of the loop's FOR statements that are literals
+// (TO 5000, STEP 1, STEP -2), with the sign of such an increment. Only their own
+// FOR statement writes them, so whatever runs inside evnt can store nothing else in
+// them: they need not be read back after an event check, and the C++ compiler sees
+// constants. Where the program jumps to its own labels inside the loop, a part of
+// it may run before the FOR statement that sets them, and they are all read back.
+void findfixed(const Pass &p, Region &r) {
+  if (r.userjumps) return;
+  std::map<std::string, std::string> literal;  // static -> its value, "" when not one literal
+  for (size_t t = r.first; t < r.last; t++) {
+    if (p.tokens[t].kind != Token::NAME || !p.statics.count(p.word(t))) continue;
+    std::string w = p.word(t);
+    if (w.compare(0, 12, "fornext_step") != 0 && w.compare(0, 18, "fornext_finalvalue") != 0) continue;
+    if (w.compare(0, 21, "fornext_step_negative") == 0 || !written(p, t)) continue;
+    size_t v = t + 2;
+    std::string value = p.punct(v, '-') ? "-" : "";
+    v += value.size();
+    bool plain = p.punct(t + 1, '=') && v + 1 < r.last && p.tokens[v].kind == Token::NUMBER && p.punct(v + 1, ';');
+    value = plain ? value + p.word(v) : "";
+    auto known = literal.find(w);
+    literal[w] = known == literal.end() || known->second == value ? value : "";
+  }
+  for (const auto &l : literal) {
+    if (l.second.empty()) continue;
+    r.fixed.insert(l.first);
+    if (l.first.compare(0, 12, "fornext_step") == 0) r.fixed.insert("fornext_step_negative" + l.first.substr(12));
+  }
+}
+
 std::string localname(const std::string &name) { return "vr_" + name; }
 
 std::string home(const Pass &p, const std::string &name) { return p.pointers.count(name) ? "*" + name : name; }
@@ -292,8 +373,38 @@ std::string spill(const Pass &p, const Region &r) {
 
 std::string reload(const Pass &p, const Region &r) {
   std::string s;
-  for (const std::string &n : r.used) s += localname(n) + "=" + home(p, n) + ";";
+  for (const std::string &n : r.used)
+    if (!r.fixed.count(n)) s += localname(n) + "=" + home(p, n) + ";";
   return s;
+}
+
+// A statement "do { ... if ( ! vxevent ) break ; evnt ( N ) ; } while ( r ) ;" at
+// token t whose body calls nothing, jumps nowhere and reads no error: it cannot
+// raise an error, so its event check only looks for an event of another thread
+// (a key, a timer, a stop), which the next check of the loop finds as well. The
+// token of its "if", or 0 for any other statement.
+size_t quietstatement(const Pass &p, size_t t, size_t last) {
+  if (p.word(t) != "do" || !p.punct(t + 1, '{')) return 0;
+  size_t close = t + 1;
+  for (int depth = 0; close < last; close++) {
+    if (p.punct(close, '{')) depth++;
+    if (p.punct(close, '}') && --depth == 0) break;
+  }
+  if (close + 5 >= last || close < t + 14 || p.word(close + 1) != "while" || !p.punct(close + 2, '(') ||
+      p.word(close + 3) != "r" || !p.punct(close + 4, ')') || !p.punct(close + 5, ';'))
+    return 0;
+  size_t check = close - 12;
+  static const char *tail[] = {"if", "(", "!", "vxevent", ")", "break", ";", "evnt", "(", nullptr, ")", ";"};
+  for (size_t i = 0; i < 12; i++)
+    if (tail[i] && p.word(check + i) != tail[i]) return 0;
+  static const std::set<std::string> refused = {"goto", "break", "continue", "return", "new_error", "vxevent",
+                                                "r",    "do",    "while",    "for",    "switch",    "if"};
+  for (size_t b = t + 2; b < check; b++) {
+    const Token &k = p.tokens[b];
+    if (k.kind == Token::TEXT || p.punct(b, '{') || p.punct(b, '}')) return 0;
+    if (k.kind == Token::NAME && (p.punct(b + 1, '(') || refused.count(p.word(b)))) return 0;
+  }
+  return check;
 }
 
 // The loop's text with local copies.
@@ -305,8 +416,23 @@ std::string rewrite(const Pass &p, const Region &r) {
   for (const std::string &n : r.used) out += typeof_(p, n) + " " + localname(n) + "=" + home(p, n) + ";";
   out += "\n";
   size_t from = p.tokens[r.first].begin;
+  size_t quietcheck = 0;  // the event check of the quiet statement in hand
   for (size_t t = r.first; t < r.last; t++) {
     const Token &k = p.tokens[t];
+    if (quietcheck && t == quietcheck) {
+      // Its body in braces, without the check and the retry loop.
+      out += p.text.substr(from, k.begin - from) + "}";
+      t = quietcheck + 17;
+      from = p.tokens[t].end;
+      quietcheck = 0;
+      continue;
+    }
+    if (!r.userjumps && !quietcheck && k.kind == Token::NAME && (quietcheck = quietstatement(p, t, r.last))) {
+      out += p.text.substr(from, k.begin - from) + "{";
+      from = p.tokens[t + 2].begin;
+      t++;
+      continue;
+    }
     if (p.isderef(t) && t + 1 < r.last && p.pointers.count(p.word(t + 1))) {
       out += p.text.substr(from, k.begin - from) + localname(p.word(t + 1));
       from = p.tokens[t + 1].end;
@@ -388,6 +514,7 @@ void cacheloopvariables(const std::string &tempfolder) {
     if (!end) continue;
     Region r{t, end, {}};
     if (!suitable(p, r)) continue;
+    findfixed(p, r);
     out += p.text.substr(copied, k.begin - copied) + rewrite(p, r);
     copied = p.tokens[end - 1].end;
     t = end - 1;

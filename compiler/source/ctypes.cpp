@@ -102,7 +102,9 @@ void openreturndispatch(bool mainmodule) {
     emit(Fragment::Return, line);
 }
 
-void enterreturndispatch() { emit(Fragment::Main, "if (return_dispatch_entry) goto RETURN_DISPATCH;"); }
+void enterreturndispatch() {
+  emit(Fragment::Main, "if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;");
+}
 
 void closereturnsites() {
   emit(Fragment::Return, "switch(return_site){");

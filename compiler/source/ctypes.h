@@ -14,7 +14,10 @@ void emitend();
 // jumps back to the places of its plain RETURNs.
 void openreturndispatch(bool mainmodule);
 // Where the routine's statements start: an edge to its dispatcher that is never
-// taken (see return_dispatch_entry in the runtime).
+// taken (see return_dispatch_entry in the runtime). It is marked unlikely: every
+// path through the main module ends in END's call that never returns, so the C++
+// compiler would take the edge for the likely one and build the module's
+// statements as cold code (for its size, with a divide instruction for each MOD).
 void enterreturndispatch();
 void closereturnsites();
 // The routine name after a call name's cast "(  type  )"; the name itself without one.

@@ -74,6 +74,77 @@ TEST_F(LoopRegisters, PlainLoopWorksOnLocalCopies) {
   EXPECT_NE(out.find("fornext_exit_1:;VR_SPILL"), std::string::npos);
 }
 
+// A literal TO and STEP are not read back after an event check (only their own
+// FOR statement stores them); any other value is, and so is every one where the
+// program jumps to a label of its own inside the loop.
+TEST_F(LoopRegisters, OnlyLiteralLimitsAndIncrementsAreNotReadBack) {
+  std::string body = "*__LONG_S=func_idiv(*__LONG_S,((int64)( 3 )));";
+  struct Case {
+    const char *what, *from, *to;
+    bool step, limit;  // read back
+  } cases[] = {
+      {"literals", "", "", false, false},
+      {"a negative step", "fornext_step2= 1 ;", "fornext_step2= -2 ;", false, false},
+      {"a variable limit", "fornext_finalvalue2= 10 ;", "fornext_finalvalue2=*__LONG_S;", false, true},
+      {"a step of an expression", "fornext_step2= 1 ;", "fornext_step2=-(((int64)(( 1 ))));", true, false},
+      {"a jump to the program's label", "fornext_error2:\n",
+       "fornext_error2:\nif (*__LONG_S) goto LABEL_IN;\nLABEL_IN:;\n", true, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = forloop(body);
+    if (*c.from) text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+    ASSERT_TRUE(rewritten(text));
+    std::string out = read_file(dir + "main.txt");
+    std::string reload = out.substr(out.find("#define VR_RELOAD"));
+    reload = reload.substr(0, reload.find('\n'));
+    EXPECT_EQ(reload.find("vr_fornext_step2=") != std::string::npos, c.step);
+    EXPECT_EQ(reload.find("vr_fornext_step_negative2=") != std::string::npos, c.step);
+    EXPECT_EQ(reload.find("vr_fornext_finalvalue2=") != std::string::npos, c.limit);
+    EXPECT_NE(reload.find("vr___LONG_S=*__LONG_S;"), std::string::npos);
+  }
+}
+
+// A statement that calls nothing and jumps nowhere cannot raise an error: its own
+// event check goes, and the loop's check at its head remains. Any other statement
+// keeps its check, and every statement does where the program jumps to its labels
+// inside the loop (a GOTO loop there would have no check left).
+TEST_F(LoopRegisters, StatementsThatCannotFailLeaveTheirCheckToTheLoop) {
+  struct Case {
+    const char *what, *body;
+    bool check;
+  } cases[] = {
+      {"arithmetic", "*__LONG_S=(((int64)(*__LONG_S))+((int64)(*__LONG_I)))&((int64)( 65535 ));", false},
+      {"a floating step", "*__LONG_S=*__LONG_S*0.5E+0;", false},
+      {"a division that may fail", "*__LONG_S=func_idiv(*__LONG_S,((int64)( 3 )));", true},
+      {"a string operation", "vxs_set(__STRING_A,func_chr(*__LONG_I));", true},
+      {"an error test", "*__LONG_S=new_error;", true},
+      {"a goto of the program", "if (*__LONG_S) goto LABEL_IN;\nLABEL_IN:;\n*__LONG_S=1;", true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(rewritten(forloop(c.body)));
+    std::string out = read_file(dir + "main.txt");
+    EXPECT_EQ(out.find("evnt(3)") != std::string::npos, c.check);
+    EXPECT_NE(out.find("evnt(2);VR_RELOAD"), std::string::npos);
+  }
+  ASSERT_TRUE(rewritten(forloop("*__LONG_S=*__LONG_S+*__LONG_I;")));
+  EXPECT_NE(read_file(dir + "main.txt").find("\n{vr___LONG_S=vr___LONG_S+vr___LONG_I;\n}\n}\nfornext_exit_1:;"),
+            std::string::npos);
+}
+
+// String operations change only the descriptors they are given, so a loop of them
+// keeps its numbers in registers.
+TEST_F(LoopRegisters, StringOperationsKeepTheNumbersInRegisters) {
+  for (const char *body : {"vxs_append(__STRING_A,func_chr(((int64)( 65 ))+func_mod(*__LONG_I,((int64)( 26 )))));\n"
+                           "vxs_cleanup(vxs_tmp_base,0);",
+                           "vxs_set(__STRING_A,vxs_add(vxs_new_txt(\"a\\\"goto x\"),vxs_str(*__LONG_S)));"}) {
+    SCOPED_TRACE(body);
+    ASSERT_TRUE(rewritten(forloop(body)));
+    EXPECT_EQ(read_file(dir + "main.txt").find("*__LONG_I)"), std::string::npos);
+  }
+}
+
 TEST_F(LoopRegisters, OtherWaysInOrOutLeaveTheLoop) {
   struct Case {
     const char *what, *body, *elsewhere;

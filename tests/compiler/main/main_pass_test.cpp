@@ -7,7 +7,7 @@ TEST_F(MainPassTest, GeneratedFilesOfOnePrint) {
   ASSERT_EQ(compile("PRINT \"Hello\"\r\n"), "");
   std::vector<std::string> main = generated("main.txt");
   ASSERT_GE(main.size(), 5u);
-  EXPECT_EQ(main[0], "if (return_dispatch_entry) goto RETURN_DISPATCH;");
+  EXPECT_EQ(main[0], "if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;");
   EXPECT_EQ(main[1], "S_0:;");
   EXPECT_EQ(main[2], "do{");
   EXPECT_EQ(main[main.size() - 5], "if(!vxevent)break;evnt(1);}while(r);");

@@ -115,8 +115,8 @@ TEST_F(EventTrapTest, SoftKeyStatements) {
   };
   for (const Case &c : cases) {
     ASSERT_EQ(compile(c.program), "") << c.program;
-    EXPECT_EQ(statements(), std::string("if (return_dispatch_entry) goto RETURN_DISPATCH;|S_0:;|") + c.text +
-                                "sub_end();|return NULL;|#include \"ret0.txt\"|}|")
+    EXPECT_EQ(statements(), std::string("if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;|S_0:;|") +
+                                c.text + "sub_end();|return NULL;|#include \"ret0.txt\"|}|")
         << c.program;
     fresh();
   }

@@ -58,7 +58,7 @@ TEST_F(RoutineBodies, SubWithNumberAndStringParameters) {
   std::string code = read("main12.txt");
   EXPECT_NE(code.find("){\nZELV_STATEMENT_LOCALS;\n"), std::string::npos) << code;
   EXPECT_NE(code.find("#include \"data1.txt\"\nif (new_error) goto exit_subfunc;\n"
-                      "if (return_dispatch_entry) goto RETURN_DISPATCH;\n"
+                      "if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;\n"
                       "goto exit_subfunc;\n#include \"ret1.txt\"\nexit_subfunc:;\n"
                       "#include \"free1.txt\"\n"),
             std::string::npos)
