@@ -131,10 +131,9 @@ void arraystore(const std::string &index, int32 reftype, const Source &src) {
   emit(Fragment::Main, "if (!new_error) ((" + ct + "*)(" + arraydata(n) + "))[tmp_long]=" + src.value(t) + ";");
 }
 
-// The x of a value text vxs_add(name,x), or "" for any other text: a$ = a$ + x
-// then appends in place.
-std::string appendedpart(const std::string &value, const std::string &name) {
-  const std::string head = "vxs_add(" + name + ",";
+// The text after head in value when the bracket that head opens closes at its end,
+// or "" for any other text.
+std::string bracketed(const std::string &value, const std::string &head) {
   if (value.compare(0, head.size(), head) != 0) return "";
   int32 depth = 1;
   char quote = 0;
@@ -154,6 +153,12 @@ std::string appendedpart(const std::string &value, const std::string &name) {
   return "";
 }
 
+// The x of a value text vxs_add(name,x), or "" for any other text: a$ = a$ + x
+// then appends in place.
+std::string appendedpart(const std::string &value, const std::string &name) {
+  return bracketed(value, "vxs_add(" + name + ",");
+}
+
 void scalarstore(const Source &src) {
   const IdEntry &r = tables.currentrecord;
   std::string n = rtrim(r.lookupname);
@@ -164,7 +169,10 @@ void scalarstore(const Source &src) {
         (t & ISFIXEDLENGTH) ? scope + "STRING" + integertext(r.bytesize) + "_" + n : scope + "STRING_" + n;
     std::string value = src.value(ISSTRING);
     std::string appended = (t & ISFIXEDLENGTH) ? "" : appendedpart(value, name);
-    if (!appended.empty()) emit(Fragment::Main, "vxs_append(" + name + "," + appended + ");");
+    // a$ = a$ + CHR$(x) stores the byte without making its string.
+    std::string code = bracketed(appended, "func_chr(");
+    if (!code.empty()) emit(Fragment::Main, "vxs_append_chr(" + name + "," + code + ");");
+    else if (!appended.empty()) emit(Fragment::Main, "vxs_append(" + name + "," + appended + ");");
     else emit(Fragment::Main, "vxs_set(" + name + "," + value + ");");
     emit(Fragment::Main, cleanupline);
     return;

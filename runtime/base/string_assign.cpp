@@ -202,8 +202,11 @@ vxs *vxs_append_other(vxs *a, vxs *b) {
     if (b->len == 1) a->chr[a->len] = b->chr[0];
     else std::memmove(a->chr + a->len, b->chr, b->len);
     a->len = static_cast<uint32>(total);
-    uint64 end = static_cast<uint64>(a->chr + a->len - vxs_main_heap.base);
-    if (end > vxs_main_heap.top) vxs_main_heap.top = end;
+    // Past the top, a ends the heap: room is kept after it as move_with_room keeps
+    // it, so that the bytes appended next take vxs_append's short way.
+    vxs_heap &h = vxs_main_heap;
+    uint64 end = static_cast<uint64>(a->chr + a->len - h.base);
+    if (end > h.top) h.top = std::min<uint64>(end + std::min<uint32>(a->len / 2, 1 << 24) + 32, h.size);
   } else {
     move_with_room(a, b, static_cast<uint32>(total));
   }

@@ -8,16 +8,18 @@
 vxs *vxs_set(vxs *dest, vxs *src);
 vxs *vxs_add(vxs *a, vxs *b);
 vxs *vxs_append_other(vxs *a, vxs *b);
-// vxs_set(a, vxs_add(a, b)), in place where it can be; one byte onto a variable that
-// ends the main heap is stored here.
+// Whether one more byte fits straight after a: a variable with a length from 1 to
+// one short of the limit, whose bytes end the main heap with room reserved after
+// them (vxs_append_other keeps some), and that shares them with nothing.
+inline bool vxs_byte_fits(const vxs *a) {
+  const vxs_heap &h = vxs_main_heap;
+  return vxs_plain(a) && a->len - 1 < vxs_max_length - 1 && !a->field_link && !vxs_shared_tmp &&
+         a->heap_slot + 1 == vxs_main_list.next && a->chr + a->len < h.base + h.top;
+}
+// vxs_set(a, vxs_add(a, b)), in place where it can be; one byte that fits is stored here.
 inline vxs *vxs_append(vxs *a, vxs *b) {
-  vxs_heap &h = vxs_main_heap;
-  if (b->len == 1 && !b->tmp && a->len && !(a->tmp | a->readonly | a->fixed | a->cmem_resident) && !a->field_link &&
-      !vxs_shared_tmp && a->heap_slot + 1 == vxs_main_list.next && a->len < vxs_max_length &&
-      a->chr + a->len < h.base + h.size) {
+  if (b->len == 1 && !b->tmp && vxs_byte_fits(a)) {
     a->chr[a->len++] = b->chr[0];
-    uint64 end = static_cast<uint64>(a->chr + a->len - h.base);
-    if (end > h.top) h.top = end;
     return a;
   }
   return vxs_append_other(a, b);
@@ -52,6 +54,14 @@ vxs *func_chr_other(int32 code);  // a byte not yet made, or error 5 outside 0-2
 inline vxs *func_chr(int32 code) {
   vxs *s = static_cast<uint32>(code) < 256 ? vxs_byte_strings[code] : nullptr;
   return s ? s : func_chr_other(code);
+}
+// a$ = a$ + CHR$(code): vxs_append(a, func_chr(code)) without the byte's string.
+inline vxs *vxs_append_chr(vxs *a, int32 code) {
+  if (static_cast<uint32>(code) < 256 && vxs_byte_fits(a)) {
+    a->chr[a->len++] = static_cast<uint8>(code);
+    return a;
+  }
+  return vxs_append(a, func_chr(code));
 }
 // A negative count, or one beyond 2^31 - 1, raises error 5 and gives "".
 vxs *func_space(int64 count);

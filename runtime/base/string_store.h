@@ -1,6 +1,8 @@
 // The string store: the vxs descriptor, its pool, the main heap and the
 // conventional-memory string area, the heap lists and the temporary list.
 #pragma once
+#include <cstddef>
+#include <cstring>
 #include "runtime/base/types.h"
 
 struct field_binding;  // a FIELD tie to a file's record buffer (runtime/io)
@@ -12,16 +14,28 @@ const uint32 vxs_max_length = 0x7FFFFFFF;
 struct vxs {
   uint8 *chr;  // first byte; no terminator
   uint32 len;
+  // The four kinds side by side, so that vxs_plain can test them at once.
+  uint8 tmp;
+  uint8 fixed;                    // fixed length over bytes owned elsewhere
+  uint8 readonly;                 // bytes owned elsewhere, never written
   uint8 cmem_resident;            // bytes in the conventional string area
   uint8 *cmem_descriptor;         // 4-byte record in cmem (length, offset), or null
   uint16 cmem_descriptor_offset;  // its offset from dblock: VARPTR of the string
   uint32 heap_slot;               // index on vxs_main_list or vxs_cmem_list
-  uint8 tmp;
-  uint32 temp_slot;  // index on vxs_tmp_list, 0 = not listed
-  uint8 fixed;       // fixed length over bytes owned elsewhere
-  uint8 readonly;    // bytes owned elsewhere, never written
+  uint32 temp_slot;               // index on vxs_tmp_list, 0 = not listed
   field_binding *field_link;
 };
+static_assert(offsetof(vxs, fixed) == offsetof(vxs, tmp) + 1 && offsetof(vxs, readonly) == offsetof(vxs, tmp) + 2 &&
+                  offsetof(vxs, cmem_resident) == offsetof(vxs, tmp) + 3,
+              "the kinds are read as one word");
+
+// A variable's own bytes in the main heap: not a temporary, fixed-length, read-only
+// or in the conventional area.
+inline bool vxs_plain(const vxs *s) {
+  uint32 kinds;
+  std::memcpy(&kinds, reinterpret_cast<const unsigned char *>(s) + offsetof(vxs, tmp), sizeof kinds);
+  return kinds == 0;
+}
 
 // The 4-byte record in emulated memory that VARPTR of a string reaches (little-endian).
 struct cmem_string_descriptor {

@@ -136,7 +136,12 @@ TEST(StoreReference, AppendToTheSameStringVariable) {
     const char *value;
     const char *line;
   } cases[] = {
-      {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,func_chr(65))", "vxs_append(__STRING_S,func_chr(65));"},
+      {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,func_chr(65))", "vxs_append_chr(__STRING_S,65);"},
+      {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,func_chr(func_mod(x,(y))))",
+       "vxs_append_chr(__STRING_S,func_mod(x,(y)));"},
+      {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,func_chr(65)+1)", "vxs_append(__STRING_S,func_chr(65)+1);"},
+      {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,vxs_add(func_chr(65),b))",
+       "vxs_append(__STRING_S,vxs_add(func_chr(65),b));"},
       {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,__STRING_S)", "vxs_append(__STRING_S,__STRING_S);"},
       {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,vxs_new_txt_len(\"\\\")(\",3))",
        "vxs_append(__STRING_S,vxs_new_txt_len(\"\\\")(\",3));"},

@@ -124,7 +124,85 @@ TEST_F(StringAppend, AppendGrowsTheVariableInPlace) {
   for (int i = 0; i < 5000; i++) part += char('c' + i % 3);
   part += "-t";
   EXPECT_EQ(text(a), part + part);
-  EXPECT_EQ(vxs_main_heap.top, static_cast<uint64>(a->chr + a->len - vxs_main_heap.base));
+  // The heap's top covers a, with at most half as much again kept free after it.
+  uint64 end = static_cast<uint64>(a->chr + a->len - vxs_main_heap.base);
+  EXPECT_GE(vxs_main_heap.top, end);
+  EXPECT_LE(vxs_main_heap.top, end + a->len / 2 + 32);
+  // What another string takes next starts after that room.
+  vxs *next = v("n");
+  EXPECT_GE(next->chr, a->chr + a->len);
+  vxs_append(a, lit("z"));
+  EXPECT_EQ(text(a), part + part + "z");
+  EXPECT_EQ(text(next), "n");
+}
+
+// vxs_append_chr(a, code) leaves a and the error as vxs_append(a, func_chr(code))
+// does, for every kind of a and for codes outside 0-255.
+TEST_F(StringAppend, AppendOfOneCodeAsOfItsCharacter) {
+  struct Case {
+    const char *what;
+    vxs *(*make)(StringFixture &);
+    int32 code;
+  } cases[] = {
+      {"a variable ending the heap", [](StringFixture &f) { return f.v("ab"); }, 'c'},
+      {"an empty variable", [](StringFixture &f) { return f.v(""); }, 'c'},
+      {"byte 0", [](StringFixture &f) { return f.v("ab"); }, 0},
+      {"byte 255", [](StringFixture &f) { return f.v("ab"); }, 255},
+      {"code 256", [](StringFixture &f) { return f.v("ab"); }, 256},
+      {"code -1", [](StringFixture &f) { return f.v("ab"); }, -1},
+      {"a variable before another",
+       [](StringFixture &f) {
+         vxs *a = f.v("ab");
+         f.v("after");
+         return a;
+       },
+       'c'},
+      {"a variable with a pending extension",
+       [](StringFixture &f) {
+         vxs *a = f.v("ab");
+         vxs_add(a, lit("?"));
+         return a;
+       },
+       'c'},
+      {"a temporary", [](StringFixture &) { return tmp("ab"); }, 'c'},
+      {"a fixed-length string",
+       [](StringFixture &f) {
+         static uint8 bytes[3];
+         std::memcpy(bytes, "abc", 3);
+         f.vars.push_back(vxs_new_fixed(bytes, 3, 0));
+         return f.vars.back();
+       },
+       'c'},
+      {"a conventional-memory string",
+       [](StringFixture &f) {
+         f.vars.push_back(vxs_new_cmem(2, 0));
+         std::memcpy(f.vars.back()->chr, "ab", 2);
+         return f.vars.back();
+       },
+       'c'},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    vxs *twin = c.make(*this);
+    vxs *expected = vxs_append(twin, func_chr(c.code));
+    std::string value = text(expected);
+    int32 error = new_error;
+    new_error = 0;
+    vxs_cleanup(base, 0);
+    vxs *a = c.make(*this);
+    vxs *got = vxs_append_chr(a, c.code);
+    EXPECT_EQ(text(got), value);
+    EXPECT_EQ(new_error, error);
+    new_error = 0;
+    vxs_cleanup(base, 0);
+  }
+  vxs *a = v("a");  // many in turn, as a loop makes them
+  std::string expect = "a";
+  for (int i = 0; i < 100000; i++) {
+    vxs_append_chr(a, 65 + i % 26);
+    expect += char(65 + i % 26);
+  }
+  EXPECT_EQ(text(a), expect);
 }
 
 TEST_F(StringAppend, AppendOfEveryOtherKind) {
