@@ -1,6 +1,7 @@
 #!/bin/bash
 # Speed of built programs and of the build, side by side with hand-written C++:
-#   - nested loops (integer and floating arithmetic) vs the same loops in C++ -O2
+#   - an integer loop (2*10^8 passes of integer arithmetic) and nested loops
+#     (integer and floating arithmetic) vs the same loops in C++ -O2
 #   - a recursive FUNCTION (routine calls) vs the same function in C++ -O2
 #   - a string-building loop and PRINT # to a file vs their C++ counterparts
 #   - zelv -c of a 10-line, a 500-line (12 SUBs), an 800-line (20 SUBs), a
@@ -15,7 +16,8 @@
 # twin run in turn, and the ratio is the median of the pairs' ratios. The BASIC
 # times include the start-up (last lines), which the loops make small; the string
 # loop is also timed alone, from a run ten times as long. Targets: integer loop at
-# most 1.5 x C++, string loop alone at most 2 x, PRINT # at most 1.5 x; 10-line
+# most 1.5 x C++, nested loops at most 1.3 x, string loop alone at most 2 x,
+# PRINT # at most 1.5 x (each row shows its target); 10-line
 # build at most 0.45 s, 500- to 1,000-line builds at most 1.0 s, 5,000-line build
 # at most 5 s, an unchanged program's zelv -c at most 0.15 s; start-up at most
 # 1.5 x the SDL floor, at most 20 libraries for a program without sound,
@@ -84,6 +86,24 @@ int main() {
     }
   }
   std::printf("%d %.17g\n", s, f);
+}
+CPP
+cat > "$work/intloop.bas" <<'BAS'
+FOR i& = 1 TO 40000
+  FOR j& = 1 TO 5000
+    s& = (s& + i& * j&) AND 65535
+  NEXT j&
+NEXT i&
+PRINT s&
+SYSTEM
+BAS
+cat > "$work/intloop.cpp" <<'CPP'
+#include <cstdio>
+int main() {
+  int s = 0;
+  for (int i = 1; i <= 40000; i++)
+    for (int j = 1; j <= 5000; j++) s = (int)(((long long)s + (long long)i * j) & 65535);
+  std::printf("%d\n", s);
 }
 CPP
 cat > "$work/strings.bas" <<'BAS'
@@ -222,13 +242,21 @@ build() {
     echo "zelv -c $1.bas failed; see $install/internal/temp/build.log"; exit 1; }
   mv "$install/$1" "$work/$1"
 }
-for p in loops calls strings strings10 printfile empty; do build "$p"; done
-for p in loops calls strings strings10 printfile; do g++ -O2 -o "$work/${p}_cpp" "$work/$p.cpp"; done
+for p in intloop loops calls strings strings10 printfile empty; do build "$p"; done
+for p in intloop loops calls strings strings10 printfile; do g++ -O2 -o "$work/${p}_cpp" "$work/$p.cpp"; done
 
 echo "== built programs (wall time; C++ built with g++ -O2)"
-row() { printf '%-34s BASIC %7.3f s   C++ %7.3f s   ratio %6.2f\n' "$1" $2; }
+# A row: what, "BASIC C++ ratio", and the target ratio ("" for none).
+row() {
+  printf '%-34s BASIC %7.3f s   C++ %7.3f s   ratio %6.2f' "$1" $2
+  [ -n "$3" ] && printf '   target %s' "$3"
+  printf '\n'
+}
 run_in_work() { (cd "$work" && "./$1"); }
-row "nested loops (5*10^8 passes)" "$(paired 5 loops loops_cpp)"
+row "integer loop (2*10^8 passes)" "$(paired 5 intloop intloop_cpp)" "<= 1.5"
+(cd "$work" && ZELV_SCREEN="$work/intloop.screen" ./intloop >/dev/null 2>&1)
+echo "  results: BASIC $(head -1 "$work/intloop.screen" | tr -s ' ')   C++ $("$work/intloop_cpp")"
+row "nested loops (5*10^8 passes)" "$(paired 5 loops loops_cpp)" "<= 1.3"
 (cd "$work" && ZELV_SCREEN="$work/loops.screen" ./loops >/dev/null 2>&1)
 echo "  results: BASIC $(head -1 "$work/loops.screen" | tr -s ' ')   C++ $("$work/loops_cpp")"
 row "routine calls (fib(35), 3*10^7)" "$(paired 5 calls calls_cpp)"
@@ -238,8 +266,8 @@ row "string building (3*10^6 appends)" "$strings"
 read -r sb sc _ <<<"$strings"
 read -r lb lc _ <<<"$(paired 3 strings10 strings10_cpp)"
 awk -v b="$sb" -v c="$sc" -v B="$lb" -v C="$lc" 'BEGIN{x = (B - b) / 9; y = (C - c) / 9;
-  printf "  the loop alone, per 3*10^6:      BASIC %7.3f s   C++ %7.3f s   ratio %6.2f\n", x, y, (y > 0) ? x / y : 0}'
-row "PRINT # to a file (10^6 lines)" "$(paired 3 printfile printfile_cpp)"
+  printf "  the loop alone, per 3*10^6:      BASIC %7.3f s   C++ %7.3f s   ratio %6.2f   target <= 2\n", x, y, (y > 0) ? x / y : 0}'
+row "PRINT # to a file (10^6 lines)" "$(paired 3 printfile printfile_cpp)" "<= 1.5"
 cmp -s "$work/printfile.txt" "$work/printfile_cpp.txt" || echo "  (the two files differ)"
 
 echo "== builds (wall time)"
@@ -292,8 +320,12 @@ echo "== start-up"
 gcc -O2 -o "$work/sdlfloor" "$work/sdlfloor.c" -lSDL
 ours=$(median 9 run_in_work empty)
 sdl=$(median 9 run_in_work sdlfloor)
-printf '%-34s %6.3f s   SDL floor %6.3f s   ratio %6.2f (median of 9)\n' "empty program (SYSTEM) to exit" \
+printf '%-34s %6.3f s   SDL floor %6.3f s   ratio %6.2f   target <= 1.5 (median of 9)\n' \
+  "empty program (SYSTEM) to exit" \
   "$ours" "$sdl" "$(ratio "$ours" "$sdl")"
 # Every library the dynamic loader starts, those opened later with dlopen included.
 libraries() { (cd "$work" && LD_DEBUG=libs "./$1" 2>&1 >/dev/null | grep -c 'calling init:'); }
-printf '%-34s %6d       SDL floor %6d\n' "shared libraries loaded" "$(libraries empty)" "$(libraries sdlfloor)"
+# Debian's SDL 1.2 links its sound and video back-ends (PulseAudio, ALSA, libcaca,
+# X11) and so loads their libraries itself: the floor is what it needs.
+printf '%-34s %6d       SDL floor %6d              target <= 20\n' "shared libraries loaded" "$(libraries empty)" \
+  "$(libraries sdlfloor)"
