@@ -1,6 +1,7 @@
 // The block stack: search, the report of a block left open, and the pieces that
 // every block statement shares (the statement label, layout text, conditions).
 #include "compiler/statements/blocks/blocks_internal.h"
+#include <cctype>
 #include "compiler/expr/expr.h"
 
 using namespace blocks;
@@ -50,8 +51,16 @@ std::string compilevalue(const std::string &list, int32 &typ, std::string &layou
   return text;
 }
 
+// Whether C++ text calls nothing (no name is followed by a bracket): it then makes
+// no string temporaries, as LEN(a$) > 3 makes none.
+static bool callsnothing(const std::string &text) {
+  for (size_t i = 1; i < text.size(); i++)
+    if (text[i] == '(' && (std::isalnum(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '_')) return false;
+  return true;
+}
+
 std::string compilecondition(const std::string &list, int32 &typ, std::string &layout) {
   std::string text = compilevalue(list, typ, layout);
-  if (statementstate.stringtempflag) text = mainmodule.cleanupcalltext + text + ")";
+  if (statementstate.stringtempflag && !callsnothing(text)) text = mainmodule.cleanupcalltext + text + ")";
   return text;
 }

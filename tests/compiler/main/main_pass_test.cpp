@@ -54,6 +54,25 @@ TEST_F(MainPassTest, EveryStatementOfALineIsFramedWithItsLine) {
   EXPECT_EQ(clear[0].substr(clear[0].size() - 3), "=0;");
 }
 
+// A condition frees the string temporaries it makes; one that calls nothing makes
+// none and is tested as it is.
+TEST_F(MainPassTest, OnlyConditionsThatCallFreeTemporaries) {
+  struct Case {
+    const char *line;
+    bool freed;
+  } cases[] = {
+      {"IF LEN(a$) > 3 THEN b = 1", false}, {"WHILE LEN(a$) > 3: WEND", false},
+      {"IF a$ = \"x\" THEN b = 1", true},   {"IF LEN(a$ + \"y\") > 3 THEN b = 1", true},
+      {"IF ASC(a$) = 65 THEN b = 1", true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_EQ(compile(std::string(c.line) + "\r\n"), "");
+    std::string main = read_file("internal/temp/main.txt");
+    EXPECT_EQ(main.find("((vxs_cleanup(vxs_tmp_base,") != std::string::npos, c.freed) << main;
+  }
+}
+
 TEST_F(MainPassTest, CheckingOffWritesNoEventChecks) {
   ASSERT_EQ(compile("10 a = 1\r\n$checking:off\r\n20 a = 2\r\nb = 3\r\n$CHECKING:ON\r\nc = 4\r\n"), "");
   std::string main = read_file("internal/temp/main.txt");
