@@ -4,10 +4,6 @@
 #include <vector>
 #include "compiler/expr/expr.h"
 #include "compiler/decl/decl.h"
-#include "runtime/base/base.h"
-#include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 
 typedef std::vector<std::string> Elements;
 

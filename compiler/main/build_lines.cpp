@@ -2,7 +2,6 @@
 // DATA object command, the rebuild scripts and the Windows retry. Pure text, so
 // the "WIN" and Mac forms are tested here although they never run.
 #include "compiler/main/cpp_build.h"
-#include "compiler/state/state.h"
 #include "compiler/source/source.h"
 
 namespace {

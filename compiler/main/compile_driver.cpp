@@ -4,14 +4,12 @@
 #include "compiler/compile.h"
 #include "compiler/main/console.h"
 #include "compiler/main/driver.h"
-#include "compiler/state/state.h"
 #include "compiler/main/cpp_build.h"
 #include "compiler/main/passes.h"
 #include "compiler/decl/decl.h"
 #include "compiler/statements/statements.h"
 #include "compiler/main/prepass.h"
 #include "compiler/source/check_interrupt.h"
-#include "compiler/source/source.h"
 #include <new>
 #include "runtime/runtime.h"
 

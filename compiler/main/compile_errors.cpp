@@ -4,7 +4,6 @@
 // to it through "ideerror.txt" in the instance's temporary folder.
 #include "compiler/main/driver.h"
 #include "compiler/main/passes.h"
-#include "compiler/state/state.h"
 #include "compiler/main/console.h"
 #include "compiler/source/source.h"
 #include "runtime/runtime.h"

@@ -10,10 +10,8 @@
 #include "compiler/main/console.h"
 #include "compiler/statements/statements.h"
 #include "compiler/main/passes.h"
-#include "compiler/state/state.h"
 #include "compiler/main/driver.h"
 #include "compiler/main/startup.h"
-#include "compiler/source/source.h"
 #include "runtime/runtime.h"
 
 BuildState buildstate;

@@ -4,12 +4,10 @@
 #include "compiler/expr/expr.h"
 #include "compiler/main/console.h"
 #include "compiler/statements/statements.h"
-#include "compiler/state/state.h"
 #include "compiler/main/passes.h"
 #include "compiler/decl/decl.h"
 #include "compiler/main/prepass.h"
 #include "compiler/main/startup.h"
-#include "compiler/source/source.h"
 #include "runtime/runtime.h"
 
 namespace {

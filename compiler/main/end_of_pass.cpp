@@ -4,12 +4,10 @@
 // block that global.txt declares.
 #include "compiler/expr/expr.h"
 #include "compiler/statements/statements.h"
-#include "compiler/state/state.h"
 #include "compiler/decl/decl.h"
 #include "compiler/main/passes.h"
 #include "compiler/main/startup.h"
 #include "compiler/main/table_setup.h"
-#include "compiler/source/source.h"
 
 namespace {
 

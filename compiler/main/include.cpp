@@ -2,7 +2,6 @@
 // n + 99), the two places a file is looked for, and the context text that ends
 // the message of an error inside an included line.
 #include "compiler/main/prepass.h"
-#include "compiler/state/state.h"
 #include "compiler/source/source.h"
 
 namespace {

@@ -3,10 +3,8 @@
 // rejects labels never defined, settles names that were read as SUB calls by a
 // further pass, and writes the DATA offsets that RESTORE needs.
 #include "compiler/main/passes.h"
-#include "compiler/state/state.h"
 #include "compiler/decl/decl.h"
 #include "compiler/statements/statements.h"
-#include "compiler/source/source.h"
 
 namespace {
 

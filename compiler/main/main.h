@@ -9,7 +9,6 @@
 #include "compiler/main/cpp_build.h"
 #include "compiler/statements/statements.h"
 #include "compiler/main/driver.h"
-#include "compiler/state/state.h"
 #include "compiler/decl/decl.h"
 #include "compiler/main/prepass.h"
 #include "compiler/main/startup.h"

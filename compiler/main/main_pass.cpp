@@ -3,12 +3,10 @@
 // start with its dotted names and dispatch, the event-check framing of every
 // statement, and the end of each line ($INCLUDE lines, the reformatted layout).
 #include "compiler/main/passes.h"
-#include "compiler/state/state.h"
 #include "compiler/main/prepass.h"
 #include "compiler/main/console.h"
 #include "compiler/decl/decl.h"
 #include "compiler/statements/statements.h"
-#include "compiler/source/source.h"
 
 namespace {
 

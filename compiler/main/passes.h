@@ -5,7 +5,6 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "runtime/base/types.h"
 #include "compiler/state/state.h"
 #include "compiler/statements/statement.h"
 

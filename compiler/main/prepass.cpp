@@ -3,10 +3,8 @@
 // headers); everything else waits for the main pass.
 #include "compiler/main/prepass.h"
 #include "compiler/main/passes.h"
-#include "compiler/state/state.h"
 #include "compiler/decl/decl.h"
 #include "compiler/statements/statements.h"
-#include "compiler/source/source.h"
 
 namespace {
 

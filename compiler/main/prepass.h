@@ -3,7 +3,6 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "runtime/base/types.h"
 #include "compiler/statements/statement.h"
 
 // Cuts a formatted line (both copies) into its statements: a line number or a

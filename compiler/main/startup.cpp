@@ -5,11 +5,9 @@
 #include "compiler/main/codepages.h"
 #include "compiler/main/console.h"
 #include "compiler/main/driver.h"
-#include "compiler/state/state.h"
 #include "compiler/decl/decl.h"
 #include "compiler/statements/statements.h"
 #include "compiler/main/table_setup.h"
-#include "compiler/source/source.h"
 #include "runtime/runtime.h"
 
 void setosglobals(const std::string &ostext) {

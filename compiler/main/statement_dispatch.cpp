@@ -7,7 +7,6 @@
 #include "compiler/statements/statements.h"
 #include "compiler/main/passes.h"
 #include "compiler/decl/decl.h"
-#include "compiler/source/source.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "compiler/main/passes.h"
 #include "compiler/decl/decl.h"
 #include "compiler/statements/statements.h"
-#include "compiler/source/source.h"
 
 namespace {
 

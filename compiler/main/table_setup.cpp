@@ -2,8 +2,6 @@
 #include "compiler/main/table_setup.h"
 #include <string>
 #include "compiler/decl/decl.h"
-#include "compiler/source/source.h"
-#include "compiler/state/state.h"
 #include "compiler/statements/statements.h"
 
 void createcompilertables() {

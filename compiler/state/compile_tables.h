@@ -3,7 +3,6 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "runtime/base/types.h"
 #include "compiler/source/id_table.h"
 
 // Storage is sized once at start-up (createcompilertables); each pass cycle's

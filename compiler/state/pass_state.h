@@ -4,7 +4,6 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "runtime/base/types.h"
 #include "compiler/source/fragments.h"
 #include "compiler/state/limits.h"
 

@@ -2,7 +2,6 @@
 // the one signature of a statement compiler.
 #pragma once
 #include <string>
-#include "runtime/base/types.h"
 #include "compiler/source/elements.h"
 
 struct Statement {

@@ -3,7 +3,6 @@
 // ELSEIF. ELSE and ELSEIF must meet their IF on top of the stack: one inside a
 // block that is still open would land its "}else{" inside that block.
 #include "compiler/statements/blocks/blocks_internal.h"
-#include "compiler/state/state.h"
 
 using namespace blocks;
 

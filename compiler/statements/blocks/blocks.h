@@ -11,7 +11,6 @@
 // compileerror's exception.
 #pragma once
 #include <string>
-#include "runtime/base/types.h"
 #include "compiler/statements/statement.h"
 
 // Block statements (IF, ELSEIF, ELSE, END IF, FOR, NEXT, DO, LOOP, WHILE, WEND,

@@ -2,8 +2,6 @@
 #pragma once
 #include <string>
 #include "compiler/statements/statements.h"
-#include "compiler/state/state.h"
-#include "compiler/source/source.h"
 
 namespace blocks {
 

@@ -4,7 +4,6 @@
 #include "compiler/statements/blocks/blocks_internal.h"
 #include "compiler/expr/expr.h"
 #include "compiler/decl/decl.h"
-#include "compiler/state/state.h"
 
 using namespace blocks;
 

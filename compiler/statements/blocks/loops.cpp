@@ -1,7 +1,6 @@
 // DO ... LOOP, WHILE ... WEND and EXIT: C++ while and do loops, each followed by
 // its exit label, which EXIT jumps to.
 #include "compiler/statements/blocks/blocks_internal.h"
-#include "compiler/state/state.h"
 
 using namespace blocks;
 

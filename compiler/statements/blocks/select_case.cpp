@@ -3,7 +3,6 @@
 // C++ if block ending with a jump to the end label; CASE ELSE needs no test.
 #include "compiler/statements/blocks/blocks_internal.h"
 #include "compiler/expr/expr.h"
-#include "compiler/state/state.h"
 
 using namespace blocks;
 

@@ -7,9 +7,7 @@
 // first that does not fit.
 #include "compiler/expr/expr.h"
 #include "compiler/statements/declarations/declarations.h"
-#include "compiler/state/state.h"
 #include "compiler/decl/decl.h"
-#include "compiler/source/source.h"
 #include <vector>
 
 namespace {

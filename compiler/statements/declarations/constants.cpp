@@ -6,8 +6,6 @@
 #include "compiler/expr/expr.h"
 #include "compiler/statements/declarations/declarations.h"
 #include "compiler/decl/decl.h"
-#include "compiler/state/state.h"
-#include "compiler/source/source.h"
 
 namespace {
 

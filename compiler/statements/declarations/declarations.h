@@ -10,7 +10,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "runtime/base/types.h"
 #include "compiler/statements/statement.h"
 
 struct DeclarationState {

@@ -4,9 +4,7 @@
 // source order for implicit variables. Also the rule that keeps executable
 // statements out of the space between routines.
 #include "compiler/statements/declarations/declarations.h"
-#include "compiler/state/state.h"
 #include "compiler/decl/decl.h"
-#include "compiler/source/source.h"
 
 namespace {
 

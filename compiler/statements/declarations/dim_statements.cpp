@@ -4,8 +4,6 @@
 // list of arrays that STATIC name() named and the list of COMMON arrays.
 #include "compiler/decl/decl.h"
 #include "compiler/statements/declarations/declarations.h"
-#include "compiler/state/state.h"
-#include "compiler/source/source.h"
 
 namespace {
 

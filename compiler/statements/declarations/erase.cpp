@@ -5,7 +5,6 @@
 // OPTION BASE sets the lower bound of the declarations after it.
 #include "compiler/statements/declarations/declarations.h"
 #include "compiler/decl/decl.h"
-#include "compiler/source/source.h"
 
 namespace {
 

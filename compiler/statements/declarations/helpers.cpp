@@ -4,7 +4,6 @@
 #include <vector>
 #include "compiler/statements/declarations/declarations.h"
 #include "compiler/source/source.h"
-#include "compiler/state/state.h"
 
 DeclarationState declarations;
 

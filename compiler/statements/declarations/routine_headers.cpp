@@ -5,9 +5,7 @@
 #include <vector>
 #include "compiler/statements/declarations/declarations.h"
 #include "compiler/statements/libraries/libraries.h"
-#include "compiler/state/state.h"
 #include "compiler/decl/decl.h"
-#include "compiler/source/source.h"
 
 namespace {
 

@@ -5,8 +5,6 @@
 #include <utility>
 #include "compiler/decl/decl.h"
 #include "compiler/statements/declarations/declarations.h"
-#include "compiler/state/state.h"
-#include "compiler/source/source.h"
 
 namespace {
 

@@ -3,9 +3,7 @@
 // hash and the type's scratch record in "global.txt". The main pass only checks
 // the lines again and lays them out.
 #include "compiler/statements/declarations/declarations.h"
-#include "compiler/state/state.h"
 #include "compiler/decl/decl.h"
-#include "compiler/source/source.h"
 
 namespace {
 

@@ -1,10 +1,8 @@
 // The file statements compiled inline: FIELD, which binds string variables to a
 // RANDOM file's record buffer; OPEN, whose two syntaxes are told apart here and
 // then compiled as a built-in statement call; CLOSE and its synonym RESET.
-#include "compiler/statements/files/files.h"
 #include "compiler/expr/expr.h"
 #include "compiler/statements/statements.h"
-#include "compiler/source/source.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <vector>
 #include "compiler/statements/declarations/declarations.h"
 #include "compiler/statements/libraries/libraries.h"
-#include "compiler/state/state.h"
 #include "compiler/source/source.h"
 
 namespace {

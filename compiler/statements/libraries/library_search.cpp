@@ -1,13 +1,10 @@
 // The DECLARE ... LIBRARY statement: its four forms, each quoted name taken apart
 // into folder, name and version, the search for the library's link file or shared
 // object and its header, and what the build must add for it.
-#include "compiler/statements/libraries/libraries.h"
 #include <sys/stat.h>
 #include <cstdlib>
 #include <vector>
 #include "compiler/statements/statements.h"
-#include "compiler/state/state.h"
-#include "compiler/source/source.h"
 
 LibraryState libraries;
 

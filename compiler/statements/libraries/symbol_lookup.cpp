@@ -9,7 +9,6 @@
 #include <unistd.h>
 #include <vector>
 #include "compiler/statements/libraries/libraries.h"
-#include "compiler/state/state.h"
 #include "compiler/source/source.h"
 
 extern char **environ;

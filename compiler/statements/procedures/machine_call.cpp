@@ -5,7 +5,6 @@
 // interrupt number and the memory of the two register records.
 #include "compiler/statements/procedures/procedures.h"
 #include "compiler/expr/expr.h"
-#include "compiler/source/source.h"
 #include <vector>
 
 namespace {

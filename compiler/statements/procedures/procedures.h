@@ -6,7 +6,6 @@
 // to Data and the declaration file; the statement's layout for the editor is returned.
 #pragma once
 #include <string>
-#include "runtime/base/types.h"
 #include "compiler/statements/statement.h"
 
 struct ProcedureState {

@@ -4,12 +4,9 @@
 // (data N, free N, ret N); END SUB / END FUNCTION writes the epilogue and undoes
 // the routine's SHARED marks and suffix swaps. Library routines are declared by
 // the DECLARE LIBRARY code.
-#include "compiler/statements/procedures/procedures.h"
 #include "compiler/expr/expr.h"
 #include "compiler/decl/decl.h"
-#include "compiler/statements/declarations/declarations.h"
 #include "compiler/statements/statements.h"
-#include "compiler/state/state.h"
 
 namespace {
 

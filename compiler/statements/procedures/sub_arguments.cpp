@@ -4,7 +4,6 @@
 // reference or as a value (convertsubargument).
 #include "compiler/statements/procedures/proc_internal.h"
 #include "compiler/expr/expr.h"
-#include "compiler/state/state.h"
 #include "compiler/statements/procedures/procedures.h"
 #include <cctype>
 

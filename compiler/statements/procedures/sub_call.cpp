@@ -7,7 +7,6 @@
 #include "compiler/statements/procedures/procedures.h"
 #include "compiler/statements/procedures/proc_internal.h"
 #include "compiler/builtins/builtins.h"
-#include "compiler/state/state.h"
 
 namespace {
 
