@@ -42,9 +42,9 @@ void linkout(const Editor &ed) {
   editormessage.errorcode = ed.link.editorerrorcode;
   compiler.linelayout = ed.link.linelayout;
   editorexchange.editorrunmode = ed.link.editorrunmode;
-  editorexchange.editorwidth = ed.editorwidth;
-  editorexchange.editorheight = ed.editorheight;
-  mainmodule.programpath = ed.programpath;
+  editorexchange.editorwidth = ed.settings.editorwidth;
+  editorexchange.editorheight = ed.settings.editorheight;
+  mainmodule.programpath = ed.program.programpath;
 }
 
 }  // namespace

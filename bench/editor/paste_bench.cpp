@@ -36,7 +36,7 @@ int main() {
   Editor ed;
   ed.services = &services;
   program(ed, lines);
-  ed.cursorx = 1, ed.cursory = lines / 2;
+  ed.view.cursorx = 1, ed.view.cursory = lines / 2;
   auto t0 = std::chrono::steady_clock::now();
   pasteclipboard(ed);
   double paste = seconds_since(t0);
@@ -51,7 +51,8 @@ int main() {
   }
   double linebyline = seconds_since(t0);
 
-  std::printf("%-44s %9.3f s  (%d lines after)\n", "paste of 10,000 lines, one splice", paste, ed.linecount);
-  std::printf("%-44s %9.3f s  (%d lines after)\n", "the same lines inserted one at a time", linebyline, one.linecount);
-  return ed.programtext == one.programtext ? 0 : 1;
+  std::printf("%-44s %9.3f s  (%d lines after)\n", "paste of 10,000 lines, one splice", paste, ed.text.linecount);
+  std::printf("%-44s %9.3f s  (%d lines after)\n", "the same lines inserted one at a time", linebyline,
+              one.text.linecount);
+  return ed.text.lines == one.text.lines ? 0 : 1;
 }

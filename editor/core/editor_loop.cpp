@@ -10,8 +10,9 @@ namespace {
 // The program's name for a build: without its ".bas", or "untitled" and the
 // instance's suffix.
 std::string buildname(const Editor &ed) {
-  if (ed.programname.empty()) return "untitled" + ed.link.instancesuffix;
-  return ed.programname.size() > 4 ? ed.programname.substr(0, ed.programname.size() - 4) : std::string();
+  if (ed.program.programname.empty()) return "untitled" + ed.link.instancesuffix;
+  return ed.program.programname.size() > 4 ? ed.program.programname.substr(0, ed.program.programname.size() - 4)
+                                           : std::string();
 }
 
 }  // namespace
@@ -47,10 +48,10 @@ void redrawpass(Editor &ed) {
   dialogtextreset();
   h.showcursor(false);
   drawtitlerow(ed);
-  if (ed.overwritemode) h.cursorshape(0, 31);
+  if (ed.keys.overwritemode) h.cursorshape(0, 31);
   else h.cursorshape(8, 8);
   if (ed.call.checkfailed) showcompileerror(ed);
-  if (ed.textchanged) showstatustext(ed, "...");
+  if (ed.program.textchanged) showstatustext(ed, "...");
   drawtextwindow(ed);
   h.showcursor(true);
   h.pcopy(3, 0);
@@ -59,7 +60,7 @@ void redrawpass(Editor &ed) {
 bool runstep(Editor &ed, int32 &result) {
   if (ed.call.checkfailed) return false;
   if (!ed.call.checkpassed) {
-    ed.runrequested = 1;
+    ed.check.runrequested = 1;
     ed.host->showcursor(false);
     showstatustext(ed, "Checking program... (editing program will cancel request)");
     drawtextwindow(ed);
@@ -94,25 +95,25 @@ int32 commandkeydown(Editor &ed) {
 void readrawkeys(Editor &ed) {
   for (int i = 0; i < 10; i++) {
     int32 b = ed.host->inp60() & 255;
-    if (b & 128) ed.keystate[b ^ 128] = 0;
-    else ed.keystate[b] = -1;
+    if (b & 128) ed.keys.keystate[b ^ 128] = 0;
+    else ed.keys.keystate[b] = -1;
   }
 }
 
 void applykeymap(Editor &ed) {
-  for (int32 k = 1; k <= ed.keymapcount; k++) {
-    const std::string &keys = ed.keymapkeys[(size_t)k];
+  for (int32 k = 1; k <= ed.keys.keymapcount; k++) {
+    const std::string &keys = ed.keys.keymapkeys[(size_t)k];
     if (keys.empty()) continue;
     bool allheld = true;
     for (char c : keys)
-      if (!ed.keystate[(uint8)c]) allheld = false;
+      if (!ed.keys.keystate[(uint8)c]) allheld = false;
     if (!allheld) {
-      ed.keymapfired[(size_t)k] = 1;
+      ed.keys.keymapfired[(size_t)k] = 1;
       continue;
     }
-    if (ed.keymapfired[(size_t)k]) {
-      ed.keymapfired[(size_t)k] = 0;
-      ed.call.passkey = std::string(1, (char)ed.keymapcode[(size_t)k]);
+    if (ed.keys.keymapfired[(size_t)k]) {
+      ed.keys.keymapfired[(size_t)k] = 0;
+      ed.call.passkey = std::string(1, (char)ed.keys.keymapcode[(size_t)k]);
       ed.call.passkeyflags = -1;
       ed.call.inputseen = 1;
     }
@@ -128,8 +129,8 @@ void showaltletters(Editor &ed) {
   h.showcursor(false);
   h.color(15, 7);
   int32 column = 4;
-  for (int32 m = 1; m <= ed.menucount; m++) {
-    const std::string &title = ed.menutable[m][0];
+  for (int32 m = 1; m <= ed.menus.menucount; m++) {
+    const std::string &title = ed.menus.menutable[m][0];
     printat(ed, 1, column, title.substr(0, 1));
     column += (int32)title.size() + 2;
   }
@@ -139,26 +140,26 @@ void showaltletters(Editor &ed) {
 bool althandling(Editor &ed) {
   EditorCall &call = ed.call;
   EditorHost &h = *ed.host;
-  if (ed.keyflags & 8) {
-    if (ed.altlettersshown) return false;
-    ed.altlettersshown = 1;
+  if (ed.keys.keyflags & 8) {
+    if (ed.keys.altlettersshown) return false;
+    ed.keys.altlettersshown = 1;
     showaltletters(ed);
-    ed.altalone = 1;
+    ed.keys.altalone = 1;
     if (!call.inputseen) {
       call.skipredraw = 0;
       return true;
     }
     return false;
   }
-  if (!ed.altlettersshown) return false;
-  ed.altlettersshown = 0;
+  if (!ed.keys.altlettersshown) return false;
+  ed.keys.altlettersshown = 0;
   h.showcursor(false);
   h.color(0, 7);
-  printat(ed, 1, 1, ed.menubarline);
-  if (ed.altalone && !call.inputseen && !(h.keyboardflags() & 12)) {
+  printat(ed, 1, 1, ed.menus.menubarline);
+  if (ed.keys.altalone && !call.inputseen && !(h.keyboardflags() & 12)) {
     h.cursorshape(8, 8);
     call.skipredraw = 0;
-    ed.altalone = 0;
+    ed.keys.altalone = 0;
     ed.services->openmenubar(ed);
     return true;
   } else {
@@ -202,7 +203,7 @@ int32 editorloop(Editor &ed) {
     // The pass end.
     dialogtextreset();
     if (!call.skipredraw) redrawpass(ed);
-    if (ed.textchanged) return recordchange(ed);
+    if (ed.program.textchanged) return recordchange(ed);
     call.inputseen = 0;
     // Passes until one has input.
     bool passended = false;
@@ -218,27 +219,27 @@ int32 editorloop(Editor &ed) {
       if (updateslot && editorupdatepoll(ed)) call.inputseen = 1;
       call.mousewasdown = call.mousedown;
       pollmouse(ed);
-      call.mousedown = ed.mousebutton;
-      if (!call.mousedown) ed.mousedrag = 0;
-      if (ed.mousebutton || ed.mousewheel) call.inputseen = 1;
+      call.mousedown = ed.mouse.mousebutton;
+      if (!call.mousedown) ed.mouse.mousedrag = 0;
+      if (ed.mouse.mousebutton || ed.mouse.mousewheel) call.inputseen = 1;
       call.passkey = h.inkey();
       call.passkeyflags = call.passkey.empty() ? -1 : h.inkeyflags();
       if (!call.passkey.empty()) call.inputseen = 1;
       readrawkeys(ed);
       applykeymap(ed);
-      ed.keyflags = passflags(ed);
-      fixaltgr(ed.keyflags);
+      ed.keys.keyflags = passflags(ed);
+      fixaltgr(ed.keys.keyflags);
       if (althandling(ed)) {
         if (call.menureturns) return call.menuresult;
         break;
       }
       if (!call.inputseen) {
-        if (ed.checkrunning && call.feedpending) return feednextline(ed);
-        if (ed.checkstopped) return restartcheck(ed);
+        if (ed.check.checkrunning && call.feedpending) return feednextline(ed);
+        if (ed.check.checkstopped) return restartcheck(ed);
         h.limit(16);
         continue;
       }
-      if (ed.undorun > 0) ed.undorun--;
+      if (ed.undo.undorun > 0) ed.undo.undorun--;
       call.skipredraw = 0;
       int32 result = 0;
       bool returns = false;
@@ -246,7 +247,7 @@ int32 editorloop(Editor &ed) {
         if (returns) return result;
         break;
       }
-      ed.altalone = 0;
+      ed.keys.altalone = 0;
       ed.services->handlekeys(ed);
       if (call.menureturns) return call.menuresult;
       passended = true;

@@ -38,10 +38,10 @@ int32 within(int32 v, int32 low, int32 high, int32 fallback) { return v < low ||
 }  // namespace
 
 void readkeymap(Editor &ed) {
-  ed.keymapkeys.assign(1, std::string());
-  ed.keymapcode.assign(1, 0);
-  ed.keymapfired.assign(1, 0);
-  ed.keymapcount = 0;
+  ed.keys.keymapkeys.assign(1, std::string());
+  ed.keys.keymapcode.assign(1, 0);
+  ed.keys.keymapfired.assign(1, 0);
+  ed.keys.keymapcount = 0;
   editorfileopen(KEYMAPFILE, EDITORFILE_BINARY);
   if (editorfilelength() == 0) {
     editorfileclose();
@@ -55,9 +55,9 @@ void readkeymap(Editor &ed) {
     std::string line = editorfilelineinput();
     if (line.empty()) continue;
     n++;
-    ed.keymapkeys.push_back(std::string());
-    ed.keymapcode.push_back(0);
-    ed.keymapfired.push_back(0);
+    ed.keys.keymapkeys.push_back(std::string());
+    ed.keys.keymapcode.push_back(0);
+    ed.keys.keymapfired.push_back(0);
     std::string v;
     for (size_t i = 0; i < line.size(); i++) {
       char c = line[i];
@@ -65,16 +65,16 @@ void readkeymap(Editor &ed) {
         v += c;
         continue;
       }
-      ed.keymapkeys[n] += (char)keymapnumber(v);
+      ed.keys.keymapkeys[n] += (char)keymapnumber(v);
       v.clear();
       if (c == '=') {
-        ed.keymapcode[n] = keymapnumber(line.substr(i + 1));
+        ed.keys.keymapcode[n] = keymapnumber(line.substr(i + 1));
         break;
       }
     }
   }
   editorfileclose();
-  ed.keymapcount = n;
+  ed.keys.keymapcount = n;
 }
 
 void readoptions(Editor &ed) {
@@ -98,34 +98,34 @@ void readoptions(Editor &ed) {
   }
   if (editorfilelength() < OPTION_CODEPAGE + 1) putint16(OPTION_CODEPAGE, 0);
   if (editorfilelength() < OPTION_UNDOLIMIT + 3) editorfileputlong(OPTION_UNDOLIMIT, 100);
-  ed.autospacing = getint16(OPTION_AUTOSPACING) ? 1 : 0;
-  ed.autoindent = getint16(OPTION_AUTOINDENT) ? 1 : 0;
-  ed.indentsize = within(getint16(OPTION_INDENTSIZE), 0, 64, 4);
-  ed.editorwidth = within(getint16(OPTION_WIDTH), 80, 1000, 80);
-  ed.editorheight = within(getint16(OPTION_HEIGHT), 25, 1000, 25);
-  ed.customfont = getint16(OPTION_CUSTOMFONT) ? 1 : 0;
+  ed.settings.autospacing = getint16(OPTION_AUTOSPACING) ? 1 : 0;
+  ed.settings.autoindent = getint16(OPTION_AUTOINDENT) ? 1 : 0;
+  ed.settings.indentsize = within(getint16(OPTION_INDENTSIZE), 0, 64, 4);
+  ed.settings.editorwidth = within(getint16(OPTION_WIDTH), 80, 1000, 80);
+  ed.settings.editorheight = within(getint16(OPTION_HEIGHT), 25, 1000, 25);
+  ed.settings.customfont = getint16(OPTION_CUSTOMFONT) ? 1 : 0;
   std::string font(OPTION_FONTFILESIZE, ' ');
   editorfileget(OPTION_FONTFILE, &font[0], OPTION_FONTFILESIZE);
   size_t end = font.find_last_not_of(' ');
-  ed.fontfile = end == std::string::npos ? std::string() : font.substr(0, end + 1);
-  ed.fontrowheight = within(getint16(OPTION_FONTROWHEIGHT), 8, 100, 21);
-  ed.updatecheck = within(getint16(OPTION_UPDATECHECK), 0, 1, 1);
-  ed.updateoncedaily = within(getint16(OPTION_UPDATEONCEDAILY), 0, 1, 1);
-  ed.updateautoapply = within(getint16(OPTION_UPDATEAUTOAPPLY), 0, 1, 0);
+  ed.settings.fontfile = end == std::string::npos ? std::string() : font.substr(0, end + 1);
+  ed.settings.fontrowheight = within(getint16(OPTION_FONTROWHEIGHT), 8, 100, 21);
+  ed.settings.updatecheck = within(getint16(OPTION_UPDATECHECK), 0, 1, 1);
+  ed.settings.updateoncedaily = within(getint16(OPTION_UPDATEONCEDAILY), 0, 1, 1);
+  ed.settings.updateautoapply = within(getint16(OPTION_UPDATEAUTOAPPLY), 0, 1, 0);
   ed.link.updatelastday = editorfilegetlong(OPTION_UPDATELASTDAY);
-  ed.codepage = within(getint16(OPTION_CODEPAGE), 0, 27, 0);
-  ed.undolimit = within(editorfilegetlong(OPTION_UNDOLIMIT), 10, 2000, 100);
+  ed.settings.codepage = within(getint16(OPTION_CODEPAGE), 0, 27, 0);
+  ed.settings.undolimit = within(editorfilegetlong(OPTION_UNDOLIMIT), 10, 2000, 100);
   editorfileclose();
 }
 
 void applywindowsize(Editor &ed) {
   EditorHost &h = *ed.host;
   try {
-    h.width(ed.editorwidth, ed.editorheight);
+    h.width(ed.settings.editorwidth, ed.settings.editorheight);
   } catch (const EditorRuntimeError &) {
     // A screen too large to be made: the standard size instead.
-    ed.editorwidth = 80;
-    ed.editorheight = 25;
+    ed.settings.editorwidth = 80;
+    ed.settings.editorheight = 25;
     h.width(80, 25);
   }
 }
@@ -144,43 +144,43 @@ void largestscreen(Editor &ed, int32 font, int32 &columns, int32 &rows) {
 void applyscreensize(Editor &ed) {
   EditorHost &h = *ed.host;
   int32 handle = 16;
-  if (ed.customfont) {
+  if (ed.settings.customfont) {
     try {
-      handle = h.loadfont(ed.fontfile, ed.fontrowheight);
+      handle = h.loadfont(ed.settings.fontfile, ed.settings.fontrowheight);
     } catch (const EditorRuntimeError &) {
       handle = -1;
     }
   }
   int32 columns = 0, rows = 0;
   if (handle > 0) largestscreen(ed, handle, columns, rows);
-  if (handle <= 0 || ed.editorwidth > columns || ed.editorheight > rows) {
+  if (handle <= 0 || ed.settings.editorwidth > columns || ed.settings.editorheight > rows) {
     if (handle > 0 && handle != 16) h.freefont(handle);
     handle = 16;
-    ed.editorwidth = 80;
-    ed.editorheight = 25;
+    ed.settings.editorwidth = 80;
+    ed.settings.editorheight = 25;
   }
   applywindowsize(ed);
   h.font(16);
   if (handle != 16) {
     try {
       h.font(handle);
-      ed.fonthandle = handle;
+      ed.settings.fonthandle = handle;
       return;
     } catch (const EditorRuntimeError &) {
       h.freefont(handle);
       h.font(16);
     }
   }
-  if (ed.customfont) {
-    ed.customfont = 0;
-    ed.fontfile = DEFAULTFONTFILE;
-    ed.fontrowheight = 21;
+  if (ed.settings.customfont) {
+    ed.settings.customfont = 0;
+    ed.settings.fontfile = DEFAULTFONTFILE;
+    ed.settings.fontrowheight = 21;
   }
 }
 
 void applycodepage(Editor &ed) {
-  if (ed.codepage < 1 || ed.codepage > 27) return;
-  const std::string &table = ed.link.codepagetable[ed.codepage];
+  if (ed.settings.codepage < 1 || ed.settings.codepage > 27) return;
+  const std::string &table = ed.link.codepagetable[ed.settings.codepage];
   for (int32 c = 128; c <= 255; c++) {
     uint32 u = 0;
     if (table.size() >= (size_t)(c * 8 + 8))

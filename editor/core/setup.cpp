@@ -8,18 +8,18 @@
 namespace {
 
 void defaultoptions(Editor &ed) {
-  ed.editorwidth = 80;
-  ed.editorheight = 25;
-  ed.autospacing = 1;
-  ed.autoindent = 1;
-  ed.indentsize = 4;
-  ed.customfont = 0;
-  ed.fontfile = DEFAULTFONTFILE;
-  ed.fontrowheight = 21;
-  ed.updatecheck = ed.updateoncedaily = 1;
-  ed.updateautoapply = 0;  // updates are applied only when the user asks
-  ed.codepage = 0;
-  ed.undolimit = 100;
+  ed.settings.editorwidth = 80;
+  ed.settings.editorheight = 25;
+  ed.settings.autospacing = 1;
+  ed.settings.autoindent = 1;
+  ed.settings.indentsize = 4;
+  ed.settings.customfont = 0;
+  ed.settings.fontfile = DEFAULTFONTFILE;
+  ed.settings.fontrowheight = 21;
+  ed.settings.updatecheck = ed.settings.updateoncedaily = 1;
+  ed.settings.updateautoapply = 0;  // updates are applied only when the user asks
+  ed.settings.codepage = 0;
+  ed.settings.undolimit = 100;
 }
 
 // Runs one settings step; a failure leaves the defaults and is kept for later.
@@ -39,8 +39,8 @@ void editorsetup(Editor &ed) {
   // Defaults first, so that a bad settings file still leaves a working editor.
   defaultoptions(ed);
   bufferreset(ed);
-  ed.editorunsaved = -1;
-  ed.textchanged = 1;
+  ed.program.editorunsaved = -1;
+  ed.program.textchanged = 1;
   int32 failure = 0;
   settingsstep(
       ed, [&] { readkeymap(ed); }, failure);
@@ -51,13 +51,13 @@ void editorsetup(Editor &ed) {
   settingsstep(
       ed, [&] { applycodepage(ed); }, failure);
   buildmenutable(ed);
-  ed.editorpathseparator = ed.link.ostag == "WIN" ? "\\" : "/";
+  ed.program.editorpathseparator = ed.link.ostag == "WIN" ? "\\" : "/";
   showmousecursor(ed);
   buildaltletterscan(ed);
   // New programs are proposed in the folder zelv was started from, which the
   // runtime recorded before it entered the installation folder.
-  ed.startdirectory = launch_folder().empty() ? currentdirectory() : launch_folder();
-  ed.programpath = ed.startdirectory;
+  ed.program.startdirectory = launch_folder().empty() ? currentdirectory() : launch_folder();
+  ed.program.programpath = ed.program.startdirectory;
   setupscreen(ed);
   // The failure is reported by the next call, with the editor ready.
   if (failure) editorerror(failure);
@@ -66,5 +66,6 @@ void editorsetup(Editor &ed) {
 void editorfirstload(Editor &ed) {
   recoverautosave(ed);
   const std::string &request = ed.call.request;
-  if (ed.editorunsaved != 1 && !request.empty() && request[0] == (char)REQUEST_LOAD) loadstartprogram(ed, request);
+  if (ed.program.editorunsaved != 1 && !request.empty() && request[0] == (char)REQUEST_LOAD)
+    loadstartprogram(ed, request);
 }

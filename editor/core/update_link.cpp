@@ -78,7 +78,7 @@ bool EditorUpdateUser::beforerestart() {
 }
 void EditorUpdateUser::restartfailed() {
   try {
-    if (ed.autosaved) writeautosavemarker(ed);
+    if (ed.undo.autosaved) writeautosavemarker(ed);
   } catch (const EditorRuntimeError &) {
   }
 }
@@ -87,7 +87,7 @@ void EditorUpdateUser::endprogram() { ed.host->endprogram(); }
 UpdateCaller editorupdatecaller(const Editor &ed) {
   UpdateCaller c;
   c.instance = ed.link.instancesuffix.empty() ? 1 : 2;  // the first instance has no suffix
-  c.autoapply = ed.updateautoapply;
+  c.autoapply = ed.settings.updateautoapply;
   c.executable = "zelv" + ed.link.exeextension;
   return c;
 }

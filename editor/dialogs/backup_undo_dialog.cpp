@@ -7,7 +7,7 @@ SettingsChange backupundodialog(Editor &ed) {
   d.open();
   centerpanel(ed, d.panel, 50, 5, "Backup/Undo");
   DialogControl &limit = d.controls[1], &row = d.controls[2];
-  settextbox(limit, 0, 2, "#Undo buffer limit (10-2000MB)", std::to_string(ed.undolimit));
+  settextbox(limit, 0, 2, "#Undo buffer limit (10-2000MB)", std::to_string(ed.settings.undolimit));
   setbuttonrow(row, 5, OKCANCEL);
 
   d.passcheck = [&](Dialog &dd) {
@@ -25,12 +25,12 @@ SettingsChange backupundodialog(Editor &ed) {
   // The setting is stored first, so a failed write changes nothing here.
   std::string bytes = optionint16(v) + optionint16(v >> 16);
   writeoptionbytes(OPTION_UNDOLIMIT, bytes);
-  if (v < ed.undolimit) {
+  if (v < ed.settings.undolimit) {
     editorfileopen(undofilename(ed), EDITORFILE_OUTPUT);
     editorfileclose();
-    ed.undofirst = 0;
-    ed.undocurrent = 0;
+    ed.undo.undofirst = 0;
+    ed.undo.undocurrent = 0;
   }
-  ed.undolimit = v;
+  ed.settings.undolimit = v;
   return SETTINGS_CHANGED;
 }

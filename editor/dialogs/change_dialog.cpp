@@ -4,15 +4,15 @@
 
 DialogEnd changedialog(Editor &ed) {
   std::string initial = selectedtext(ed);
-  if (initial.empty()) initial = ed.findtext;
+  if (initial.empty()) initial = ed.search.findtext;
   Dialog d(ed);
   d.open();
   centerpanel(ed, d.panel, 60, 11, "Change");
   DialogControl *c = d.controls;
   settextbox(c[1], 0, 2, "#Find What", initial);
-  settextbox(c[2], 0, 5, "Change #To", ed.changetext);
-  setcheckbox(c[3], 0, 8, "#Match Upper/Lowercase", ed.matchcase);
-  setcheckbox(c[4], 0, 9, "#Whole Word", ed.wholeword);
+  settextbox(c[2], 0, 5, "Change #To", ed.search.changetext);
+  setcheckbox(c[3], 0, 8, "#Match Upper/Lowercase", ed.search.matchcase);
+  setcheckbox(c[4], 0, 9, "#Whole Word", ed.search.wholeword);
   setbuttonrow(c[5], 11, std::string("Find and #Verify") + '\0' + "#Change All" + '\0' + "Cancel");
   DialogEnd result = DIALOG_DONE;
   d.exittest = [&](Dialog &dd) {
@@ -24,14 +24,14 @@ DialogEnd changedialog(Editor &ed) {
   };
   d.run();
   if (result == DIALOG_CANCELLED) return result;
-  ed.matchcase = (int16)c[3].selected;
-  ed.wholeword = (int16)c[4].selected;
-  ed.findtext = dialogtext(c[1].text);
-  ed.changetext = dialogtext(c[2].text);
+  ed.search.matchcase = (int16)c[3].selected;
+  ed.search.wholeword = (int16)c[4].selected;
+  ed.search.findtext = dialogtext(c[1].text);
+  ed.search.changetext = dialogtext(c[2].text);
   if (result == DIALOG_VERIFY) return result;
   if (changeall(ed)) {
     changedonebox(ed);
-    ed.textchanged = 1;
+    ed.program.textchanged = 1;
   } else {
     notfoundbox(ed);
   }

@@ -18,23 +18,23 @@ void showeditor(Editor &ed) {
 }  // namespace
 
 void changeverify(Editor &ed) {
-  const int32 startx = ed.cursorx, starty = ed.cursory;
+  const int32 startx = ed.view.cursorx, starty = ed.view.cursory;
   int32 found = 0, wraps = 0, x = 0;
-  const std::string f = ed.matchcase ? ed.findtext : bas::ucase(ed.findtext);
-  auto fold = [&](const std::string &t) { return ed.matchcase ? t : bas::ucase(t); };
-  std::string line = buffergetline(ed, ed.cursory);
-  bool nextline = ed.cursorx >= (int32)line.size();
-  if (!nextline) x = ed.cursorx + 1;
+  const std::string f = ed.search.matchcase ? ed.search.findtext : bas::ucase(ed.search.findtext);
+  auto fold = [&](const std::string &t) { return ed.search.matchcase ? t : bas::ucase(t); };
+  std::string line = buffergetline(ed, ed.view.cursory);
+  bool nextline = ed.view.cursorx >= (int32)line.size();
+  if (!nextline) x = ed.view.cursorx + 1;
   for (;;) {
     if (nextline) {
       nextline = false;
-      if (++ed.cursory > ed.linecount) ed.cursory = 1, wraps++;
-      line = buffergetline(ed, ed.cursory);
-      ed.cursorx = 0;
+      if (++ed.view.cursory > ed.text.linecount) ed.view.cursory = 1, wraps++;
+      line = buffergetline(ed, ed.view.cursory);
+      ed.view.cursorx = 0;
       x = 1;
     }
-    if ((wraps == 1 && ((x > startx && ed.cursory == starty) || ed.cursory > starty)) || wraps > 1) {
-      ed.cursorx = startx, ed.cursory = starty;
+    if ((wraps == 1 && ((x > startx && ed.view.cursory == starty) || ed.view.cursory > starty)) || wraps > 1) {
+      ed.view.cursorx = startx, ed.view.cursory = starty;
       if (found) {
         showeditor(ed);
         changedonebox(ed);
@@ -46,7 +46,7 @@ void changeverify(Editor &ed) {
     }
     std::string searched = fold(line);
     int32 p = (int32)bas::instr(x, searched, f);
-    if (p && ed.wholeword) {
+    if (p && ed.search.wholeword) {
       size_t after = (size_t)p - 1 + f.size();
       if ((p > 1 && wordchar(searched[(size_t)p - 2])) || (after < searched.size() && wordchar(searched[after]))) {
         x = p + 1;
@@ -59,28 +59,28 @@ void changeverify(Editor &ed) {
       continue;
     }
     found = 1;
-    ed.cursorx = p;
-    ed.selecting = 1;
-    ed.selecty = ed.cursory;
-    ed.selectx = p + (int32)f.size();
+    ed.view.cursorx = p;
+    ed.view.selecting = 1;
+    ed.view.selecty = ed.view.cursory;
+    ed.view.selectx = p + (int32)f.size();
     showeditor(ed);
     BoxAnswer answer = changeconfirm(ed);
     restorescreen(ed);
-    ed.selecting = 0;
+    ed.view.selecting = 0;
     if (answer == ANSWER_CANCEL) {
-      ed.cursorx = startx, ed.cursory = starty;
+      ed.view.cursorx = startx, ed.view.cursory = starty;
       return;
     }
     if (answer == ANSWER_YES) {
-      ed.textchanged = 1;
-      std::string rest = ed.selectx > (int32)line.size() ? "" : line.substr((size_t)ed.selectx - 1);
-      line = line.substr(0, (size_t)ed.cursorx - 1) + ed.changetext + rest;
-      buffersetline(ed, ed.cursory, line);
-      ed.cursorx += (int32)ed.changetext.size();
+      ed.program.textchanged = 1;
+      std::string rest = ed.view.selectx > (int32)line.size() ? "" : line.substr((size_t)ed.view.selectx - 1);
+      line = line.substr(0, (size_t)ed.view.cursorx - 1) + ed.search.changetext + rest;
+      buffersetline(ed, ed.view.cursory, line);
+      ed.view.cursorx += (int32)ed.search.changetext.size();
     } else {
-      ed.cursorx++;
+      ed.view.cursorx++;
     }
-    x = ed.cursorx;
+    x = ed.view.cursorx;
     if (x > (int32)line.size()) nextline = true;
   }
 }

@@ -7,9 +7,9 @@ SettingsChange codelayoutdialog(Editor &ed) {
   d.open();
   centerpanel(ed, d.panel, 60, 7, "Code Layout");
   DialogControl &spacing = d.controls[1], &indent = d.controls[2], &size = d.controls[3], &row = d.controls[4];
-  setcheckbox(spacing, 0, 2, "#Auto Spacing & Upper/Lowercase Formatting", ed.autospacing);
-  setcheckbox(indent, 0, 4, "Auto #Indent -", ed.autoindent);
-  settextbox(size, 20, 4, "#Spacing", std::to_string(ed.indentsize));
+  setcheckbox(spacing, 0, 2, "#Auto Spacing & Upper/Lowercase Formatting", ed.settings.autospacing);
+  setcheckbox(indent, 0, 4, "Auto #Indent -", ed.settings.autoindent);
+  settextbox(size, 20, 4, "#Spacing", std::to_string(ed.settings.indentsize));
   setbuttonrow(row, 7, OKCANCEL);
 
   d.passcheck = [&](Dialog &) {
@@ -25,10 +25,10 @@ SettingsChange codelayoutdialog(Editor &ed) {
   // The settings are stored first, so a failed write changes nothing here.
   writeoptionbytes(OPTION_AUTOSPACING, optionint16(newspacing) + optionint16(newindent) + optionint16(newsize));
   SettingsChange result = SETTINGS_KEPT;
-  if (ed.autospacing != newspacing) ed.autospacing = newspacing, result = SETTINGS_CHANGED;
-  if (ed.autoindent != newindent) ed.autoindent = newindent, result = SETTINGS_CHANGED;
-  if (ed.indentsize != newsize) {
-    ed.indentsize = newsize;
+  if (ed.settings.autospacing != newspacing) ed.settings.autospacing = newspacing, result = SETTINGS_CHANGED;
+  if (ed.settings.autoindent != newindent) ed.settings.autoindent = newindent, result = SETTINGS_CHANGED;
+  if (ed.settings.indentsize != newsize) {
+    ed.settings.indentsize = newsize;
     if (newindent) result = SETTINGS_CHANGED;
   }
   return result;

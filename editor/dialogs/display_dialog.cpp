@@ -20,11 +20,11 @@ SettingsChange displaydialog(Editor &ed) {
   d.open();
   centerpanel(ed, d.panel, 60, 16, "Display");
   DialogControl *c = d.controls;
-  settextbox(c[1], 16, 2, "#Width", std::to_string(ed.editorwidth));
-  settextbox(c[2], 15, 5, "#Height", std::to_string(ed.editorheight));
-  setcheckbox(c[3], 0, 8, "Custom #Font:", ed.customfont);
-  settextbox(c[4], 10, 10, "File #Name", ed.fontfile);
-  settextbox(c[5], 10, 13, "#Row Height (Pixels)", std::to_string(ed.fontrowheight));
+  settextbox(c[1], 16, 2, "#Width", std::to_string(ed.settings.editorwidth));
+  settextbox(c[2], 15, 5, "#Height", std::to_string(ed.settings.editorheight));
+  setcheckbox(c[3], 0, 8, "Custom #Font:", ed.settings.customfont);
+  settextbox(c[4], 10, 10, "File #Name", ed.settings.fontfile);
+  settextbox(c[5], 10, 13, "#Row Height (Pixels)", std::to_string(ed.settings.fontrowheight));
   setbuttonrow(c[6], 16, OKCANCEL);
 
   d.owndrawing = [&](Dialog &dd) {
@@ -53,12 +53,12 @@ SettingsChange displaydialog(Editor &ed) {
   DialogControl &custom = c[3];
   std::string &name = dialogtext(c[4].text);
   int32 rowheight = fieldvalue(c[5], 16, 99);
-  bool changed = rowheight != ed.fontrowheight, switchedoff = false;
-  if (custom.selected != ed.customfont) {
+  bool changed = rowheight != ed.settings.fontrowheight, switchedoff = false;
+  if (custom.selected != ed.settings.customfont) {
     if (custom.selected == 0) switchedoff = true;
     else changed = true;
   }
-  if (name != ed.fontfile) changed = true;
+  if (name != ed.settings.fontfile) changed = true;
   bool reload = custom.selected == 1 && changed;
   int32 loaded = 0;
   auto holds80x25 = [&](int32 font) {
@@ -92,7 +92,7 @@ SettingsChange displaydialog(Editor &ed) {
 
   // No more cells than the largest window holds in the font now in use.
   int32 columns = 0, rows = 0;
-  largestscreen(ed, custom.selected ? (reload ? loaded : ed.fonthandle) : 16, columns, rows);
+  largestscreen(ed, custom.selected ? (reload ? loaded : ed.settings.fonthandle) : 16, columns, rows);
   int32 width = fieldvalue(c[1], 80, std::max(80, std::min(999, columns)));
   int32 height = fieldvalue(c[2], 25, std::max(25, std::min(999, rows)));
   int32 customfont = custom.selected ? 1 : 0;
@@ -104,18 +104,19 @@ SettingsChange displaydialog(Editor &ed) {
                                        optionint16(rowheight));
   } catch (...) {
     // A failed write leaves the editor's font and settings as they were.
-    if (switchedoff || reload) h.font(ed.customfont ? ed.fonthandle : 16);
+    if (switchedoff || reload) h.font(ed.settings.customfont ? ed.settings.fonthandle : 16);
     if (loaded > 0) h.freefont(loaded);
     throw;
   }
-  SettingsChange result = width != ed.editorwidth || height != ed.editorheight ? SETTINGS_CHANGED : SETTINGS_KEPT;
-  int32 oldcustom = ed.customfont, oldhandle = ed.fonthandle;
-  ed.editorwidth = width;
-  ed.editorheight = height;
-  ed.customfont = customfont;
-  ed.fontfile = fontfile;
-  ed.fontrowheight = rowheight;
-  if (reload) ed.fonthandle = loaded > 0 ? loaded : -1;
+  SettingsChange result =
+      width != ed.settings.editorwidth || height != ed.settings.editorheight ? SETTINGS_CHANGED : SETTINGS_KEPT;
+  int32 oldcustom = ed.settings.customfont, oldhandle = ed.settings.fonthandle;
+  ed.settings.editorwidth = width;
+  ed.settings.editorheight = height;
+  ed.settings.customfont = customfont;
+  ed.settings.fontfile = fontfile;
+  ed.settings.fontrowheight = rowheight;
+  if (reload) ed.settings.fonthandle = loaded > 0 ? loaded : -1;
   if (oldcustom && (switchedoff || reload)) h.freefont(oldhandle);
   return result;
 }

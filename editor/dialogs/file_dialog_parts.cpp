@@ -14,7 +14,7 @@ void drawfolderline(Editor &ed, const DialogPanel &panel, const std::string &fol
 }
 
 bool typedfolder(Editor &ed, std::string &folder, std::string name) {
-  const std::string &sep = ed.editorpathseparator;
+  const std::string &sep = ed.program.editorpathseparator;
   if (name == ".." || name == ".") name += sep;
   if (name.size() < sep.size() || name.compare(name.size() - sep.size(), sep.size(), sep) != 0) return false;
   folder = absolutedirectory(ed, folder, name);

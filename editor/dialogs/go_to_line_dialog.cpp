@@ -18,7 +18,7 @@ void gotolinedialog(Editor &ed) {
   if (d.runokcancel(2)) {
     int32 v = numberfieldvalue(dialogtext(line.text));
     if (v < 1) v = 1;
-    if (v > ed.linecount) v = ed.linecount;
-    ed.cursory = v;
+    if (v > ed.text.linecount) v = ed.text.linecount;
+    ed.view.cursory = v;
   }
 }

@@ -68,11 +68,11 @@ std::string absolutedirectory(Editor &ed, const std::string &base, std::string &
   bool atroot = ed.link.ostag != "WIN" && !name.empty() && name[0] == '/';
   std::string folder = splitpath(ed.link.ostag, name);
   if (folder.empty()) folder = atroot ? "/" : base;
-  if (!folder.empty() && folder[0] == '.') folder = base + ed.editorpathseparator + folder;
+  if (!folder.empty() && folder[0] == '.') folder = base + ed.program.editorpathseparator + folder;
   if (folder.empty()) folder = ".";
   ed.link.editorerrorcode = PHASE_FINDPATH;
   std::string target = folder;
-  if (target[0] != '/') target = ed.startdirectory + "/" + target;
+  if (target[0] != '/') target = ed.program.startdirectory + "/" + target;
   char buf[PATH_MAX];
   struct stat st;
   if (!realpath(target.c_str(), buf) || stat(buf, &st) != 0 || !S_ISDIR(st.st_mode)) editorerror(76);

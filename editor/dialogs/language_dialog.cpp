@@ -6,14 +6,14 @@
 void languagedialog(Editor &ed) {
   Dialog d(ed);
   d.open();
-  int32 w = ed.editorwidth, h = ed.editorheight;
+  int32 w = ed.settings.editorwidth, h = ed.settings.editorheight;
   std::string names;
   for (int32 i = 1; i <= 27; i++) names += (i > 1 ? std::string(1, '\0') : "") + ed.link.codepagename[i];
   for (char &c : names) c = (char)std::toupper((unsigned char)c);
   centerpanel(ed, d.panel, w - 8, h - 6, "Language");
   DialogControl &list = d.controls[1], &row = d.controls[2];
   setlistbox(list, 0, 2, w - 12, h - 10, "Code Pages", names);
-  list.selected = ed.codepage ? ed.codepage : 1;
+  list.selected = ed.settings.codepage ? ed.settings.codepage : 1;
   setbuttonrow(row, h - 6, std::string("#OK\0#Cancel", 11));
 
   d.owndrawing = [&](Dialog &dd) {
@@ -32,6 +32,6 @@ void languagedialog(Editor &ed) {
   int32 k = list.selected < 0 ? -list.selected : list.selected;
   // The choice is stored first, so a failed write changes nothing here.
   writeoptionbytes(OPTION_CODEPAGE, optionint16(k));
-  ed.codepage = k;
+  ed.settings.codepage = k;
   applycodepage(ed);
 }

@@ -11,15 +11,15 @@ void newsubdialog(Editor &ed, const std::string &kind) {
   settextbox(c[1], 0, 2, "#Name", initial);
   setbuttonrow(c[2], 5, OKCANCEL);
   if (!d.runokcancel(2)) return;
-  int32 n = ed.linecount;
+  int32 n = ed.text.linecount;
   std::string blank, header = kind + " " + dialogtext(c[1].text), end = "END " + kind;
   buffersetline(ed, n + 1, blank);
   buffersetline(ed, n + 2, header);
-  ed.viewy = n + 2;
+  ed.view.viewy = n + 2;
   buffersetline(ed, n + 3, blank);
-  ed.cursory = n + 3;
+  ed.view.cursory = n + 3;
   buffersetline(ed, n + 4, end);
-  ed.cursorx = 1;
-  ed.viewx = 1;
-  ed.textchanged = 1;
+  ed.view.cursorx = 1;
+  ed.view.viewx = 1;
+  ed.program.textchanged = 1;
 }

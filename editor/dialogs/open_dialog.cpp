@@ -5,8 +5,8 @@
 DialogEnd opendialog(Editor &ed) {
   Dialog d(ed);
   d.open();
-  std::string folder = ed.programpath;
-  int32 h = ed.editorheight;
+  std::string folder = ed.program.programpath;
+  int32 h = ed.settings.editorheight;
   centerpanel(ed, d.panel, 70, h - 7, "Open");
   DialogControl &name = d.controls[1], &files = d.controls[2], &paths = d.controls[3], &row = d.controls[4];
   settextbox(name, 0, 2, "File #Name", "");
@@ -50,8 +50,8 @@ DialogEnd opendialog(Editor &ed) {
     folder = absolutedirectory(ed, folder, typed);
     // The program is replaced only once the whole file was read.
     loadprogramfile(ed, folder, typed);
-    ed.viewx = ed.viewy = ed.cursorx = ed.cursory = 1;
-    ed.selecting = 0;
+    ed.view.viewx = ed.view.viewy = ed.view.cursorx = ed.view.cursory = 1;
+    ed.view.selecting = 0;
     result = DIALOG_DONE;
     return true;
   };

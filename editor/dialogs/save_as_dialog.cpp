@@ -6,8 +6,8 @@
 DialogEnd saveasdialog(Editor &ed, const std::string &proposed) {
   Dialog d(ed);
   d.open();
-  std::string folder = ed.programpath;
-  int32 h = ed.editorheight;
+  std::string folder = ed.program.programpath;
+  int32 h = ed.settings.editorheight;
   centerpanel(ed, d.panel, 48, h - 7, "Save As");
   DialogControl &name = d.controls[1], &paths = d.controls[2], &row = d.controls[3];
   settextbox(name, 0, 2, "File #Name", proposed);
@@ -44,7 +44,7 @@ DialogEnd saveasdialog(Editor &ed, const std::string &proposed) {
 
   completebasname(typed);
   folder = absolutedirectory(ed, folder, typed);
-  std::string path = folder + ed.editorpathseparator + typed;
+  std::string path = folder + ed.program.editorpathseparator + typed;
   ed.link.editorerrorcode = PHASE_ACCESSFILE;
   editorfileopen(path, EDITORFILE_BINARY);
   int64 length = editorfilelength();
@@ -53,8 +53,8 @@ DialogEnd saveasdialog(Editor &ed, const std::string &proposed) {
   if (length != 0 && overwritebox(ed) == ANSWER_NO) return DIALOG_CANCELLED;
   // The name and folder are taken over only once the file is written.
   saveprogramfile(ed, path);
-  ed.programname = typed;
-  ed.host->title(ed.programname + " - ZELV");
-  ed.programpath = folder;
+  ed.program.programname = typed;
+  ed.host->title(ed.program.programname + " - ZELV");
+  ed.program.programpath = folder;
   return DIALOG_DONE;
 }

@@ -19,8 +19,8 @@ std::string trimmed(const std::string &t) { return bas::ltrim(bas::rtrim(t)); }
 SubsList subslist(Editor &ed) {
   SubsList list;
   list.lines.push_back(1);
-  list.text = ed.programname.empty() ? "Untitled" + ed.link.instancesuffix : ed.programname;
-  const int32 count = ed.linecount, argwidth = ed.editorwidth - 41;
+  list.text = ed.program.programname.empty() ? "Untitled" + ed.link.instancesuffix : ed.program.programname;
+  const int32 count = ed.text.linecount, argwidth = ed.settings.editorwidth - 41;
   for (int32 n = 1; n <= count; n++) {
     std::string t = trimmed(buffergetline(ed, n));
     std::string upper = bas::ucase(t), kind;
@@ -43,7 +43,7 @@ SubsList subslist(Editor &ed) {
 }
 
 DialogEnd subsdialog(Editor &ed) {
-  const int32 W = ed.editorwidth, H = ed.editorheight;
+  const int32 W = ed.settings.editorwidth, H = ed.settings.editorheight;
   SubsList list = subslist(ed);
   Dialog d(ed);
   d.open();
@@ -62,7 +62,7 @@ DialogEnd subsdialog(Editor &ed) {
   if (cancelled) return DIALOG_CANCELLED;
   int32 k = std::abs(c[1].selected);
   int32 line = k >= 1 && k <= (int32)list.lines.size() ? list.lines[(size_t)k - 1] : 1;
-  ed.cursory = ed.viewy = line;
-  ed.cursorx = ed.viewx = 1;
+  ed.view.cursory = ed.view.viewy = line;
+  ed.view.cursorx = ed.view.viewx = 1;
   return DIALOG_DONE;
 }

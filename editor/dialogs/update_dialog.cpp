@@ -10,9 +10,9 @@ void updatedialog(Editor &ed) {
     int32 cx, cy;
     const char *label;
     int32 &value;
-  } boxes[] = {{0, 2, "#Check for updates:", ed.updatecheck},
-               {8, 4, "#Only check once per day", ed.updateoncedaily},
-               {8, 6, "#Automatically apply updates", ed.updateautoapply}};
+  } boxes[] = {{0, 2, "#Check for updates:", ed.settings.updatecheck},
+               {8, 4, "#Only check once per day", ed.settings.updateoncedaily},
+               {8, 6, "#Automatically apply updates", ed.settings.updateautoapply}};
   for (int32 i = 0; i < 3; i++)
     setcheckbox(d.controls[i + 1], boxes[i].cx, boxes[i].cy, boxes[i].label, boxes[i].value);
   setbuttonrow(d.controls[4], 8, OKCANCEL);

@@ -10,7 +10,7 @@ namespace {
 bool iscutkey(Editor &ed) {
   const std::string &k = ed.call.passkey;
   char c = k.size() == 1 ? k[0] : '\0';
-  return (k.size() == 2 && k[0] == '\0' && k[1] == 83) || (c == 24 && (ed.keyflags & 4)) ||
+  return (k.size() == 2 && k[0] == '\0' && k[1] == 83) || (c == 24 && (ed.keys.keyflags & 4)) ||
          (commandkeydown(ed) && (c == 'x' || c == 'X'));
 }
 
@@ -19,11 +19,11 @@ bool iscutkey(Editor &ed) {
 std::string selectiontext(Editor &ed) {
   SelectionExtent s = selectionextent(ed);
   std::string text;
-  for (int32 n = s.top; n <= s.bottom && n <= ed.linecount; n++) {
+  for (int32 n = s.top; n <= s.bottom && n <= ed.text.linecount; n++) {
     std::string line = buffergetline(ed, n);
     if (s.top == s.bottom) {
       for (int32 c = s.left; c < s.right; c++) text += c <= (int32)line.size() ? line[(size_t)c - 1] : ' ';
-    } else if (ed.cursorx == 1 && n == s.bottom && ed.cursory > s.top) {
+    } else if (ed.view.cursorx == 1 && n == s.bottom && ed.view.cursory > s.top) {
       text += "\r\n";
     } else if (n == s.top) {
       text = line;
@@ -41,16 +41,16 @@ void copyselection(Editor &ed) {
 }
 
 void cutselection(Editor &ed) {
-  ed.textchanged = 1;
+  ed.program.textchanged = 1;
   copyselection(ed);
 }
 
 void pasteclipboard(Editor &ed) {
   std::string text = ed.services->getclipboard();
   if (text.empty()) return;
-  if (ed.selecting) deleteselection(ed);
+  if (ed.view.selecting) deleteselection(ed);
   if (text.find_first_of("\r\n") != std::string::npos) {
-    ed.pendingguard = 2;
+    ed.program.pendingguard = 2;
     std::vector<std::string> lines;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -66,13 +66,13 @@ void pasteclipboard(Editor &ed) {
       pos = (last == first + 1 ? last : first) + 1;
     }
     // One splice for the whole text, however many lines it holds.
-    bufferinsertlines(ed, ed.cursory, lines);
+    bufferinsertlines(ed, ed.view.cursory, lines);
   } else {
-    std::string line = buffergetline(ed, ed.cursory);
-    if ((int32)line.size() < ed.cursorx - 1) line.resize((size_t)ed.cursorx - 1, ' ');
-    line.insert((size_t)ed.cursorx - 1, text);
+    std::string line = buffergetline(ed, ed.view.cursory);
+    if ((int32)line.size() < ed.view.cursorx - 1) line.resize((size_t)ed.view.cursorx - 1, ' ');
+    line.insert((size_t)ed.view.cursorx - 1, text);
     line = cleanline(ed, line);
-    buffersetline(ed, ed.cursory, line);
+    buffersetline(ed, ed.view.cursory, line);
   }
-  ed.textchanged = 1;
+  ed.program.textchanged = 1;
 }

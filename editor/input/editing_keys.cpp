@@ -14,57 +14,57 @@ char upperkey(const std::string &k) {
 int32 linelength(Editor &ed, int32 n) { return (int32)buffergetline(ed, n).size(); }
 
 void splitline(Editor &ed) {
-  ed.selecting = 0;
-  ed.textchanged = 1;
-  std::string line = buffergetline(ed, ed.cursory);
-  int32 next = ed.cursory + 1;
-  if (ed.cursorx > (int32)line.size()) {
+  ed.view.selecting = 0;
+  ed.program.textchanged = 1;
+  std::string line = buffergetline(ed, ed.view.cursory);
+  int32 next = ed.view.cursory + 1;
+  if (ed.view.cursorx > (int32)line.size()) {
     std::string empty;
     bufferinsertline(ed, next, empty);
   } else {
-    std::string head = line.substr(0, (size_t)ed.cursorx - 1), rest = line.substr((size_t)ed.cursorx - 1);
-    buffersetline(ed, ed.cursory, head);
+    std::string head = line.substr(0, (size_t)ed.view.cursorx - 1), rest = line.substr((size_t)ed.view.cursorx - 1);
+    buffersetline(ed, ed.view.cursory, head);
     bufferinsertline(ed, next, rest);
   }
-  ed.cursory++;
-  ed.cursorx = 1;
+  ed.view.cursory++;
+  ed.view.cursorx = 1;
 }
 
 void deleteatcursor(Editor &ed) {
-  ed.textchanged = 1;
-  std::string line = buffergetline(ed, ed.cursory);
-  if (ed.cursorx <= (int32)line.size()) {
-    line.erase((size_t)ed.cursorx - 1, 1);
-    buffersetline(ed, ed.cursory, line);
+  ed.program.textchanged = 1;
+  std::string line = buffergetline(ed, ed.view.cursory);
+  if (ed.view.cursorx <= (int32)line.size()) {
+    line.erase((size_t)ed.view.cursorx - 1, 1);
+    buffersetline(ed, ed.view.cursory, line);
     return;
   }
-  line.resize((size_t)ed.cursorx - 1, ' ');
-  line += buffergetline(ed, ed.cursory + 1);
-  buffersetline(ed, ed.cursory, line);
-  bufferdeleteline(ed, ed.cursory + 1);
+  line.resize((size_t)ed.view.cursorx - 1, ' ');
+  line += buffergetline(ed, ed.view.cursory + 1);
+  buffersetline(ed, ed.view.cursory, line);
+  bufferdeleteline(ed, ed.view.cursory + 1);
 }
 
 void backspace(Editor &ed) {
-  ed.selecting = 0;
-  ed.textchanged = 1;
+  ed.view.selecting = 0;
+  ed.program.textchanged = 1;
   undomergekey(ed, 8);
-  std::string line = buffergetline(ed, ed.cursory);
+  std::string line = buffergetline(ed, ed.view.cursory);
   int32 length = (int32)line.size();
-  if (ed.cursorx == 1) {
-    if (ed.cursory == 1) return;
-    std::string previous = buffergetline(ed, ed.cursory - 1);
+  if (ed.view.cursorx == 1) {
+    if (ed.view.cursory == 1) return;
+    std::string previous = buffergetline(ed, ed.view.cursory - 1);
     int32 joinat = (int32)previous.size() + 1;
     previous += line;
-    buffersetline(ed, ed.cursory - 1, previous);
-    bufferdeleteline(ed, ed.cursory);
-    ed.cursorx = joinat;
-    ed.cursory--;
-  } else if (ed.cursorx > length + 1) {
-    ed.cursorx = length + 1;
+    buffersetline(ed, ed.view.cursory - 1, previous);
+    bufferdeleteline(ed, ed.view.cursory);
+    ed.view.cursorx = joinat;
+    ed.view.cursory--;
+  } else if (ed.view.cursorx > length + 1) {
+    ed.view.cursorx = length + 1;
   } else {
-    line.erase((size_t)ed.cursorx - 2, 1);
-    buffersetline(ed, ed.cursory, line);
-    ed.cursorx--;
+    line.erase((size_t)ed.view.cursorx - 2, 1);
+    buffersetline(ed, ed.view.cursory, line);
+    ed.view.cursorx--;
   }
 }
 
@@ -72,79 +72,79 @@ void typekey(Editor &ed, std::string text) {
   uint8 code = (uint8)text[0];
   if (code != 9 && ed.link.strippedchar[code]) return;
   if (code == 9) {
-    int32 width = ed.autoindent && ed.indentsize ? ed.indentsize : 4;
-    text.assign((size_t)(width - (ed.cursorx - 1) % width), ' ');
+    int32 width = ed.settings.autoindent && ed.settings.indentsize ? ed.settings.indentsize : 4;
+    text.assign((size_t)(width - (ed.view.cursorx - 1) % width), ' ');
   }
-  if (ed.selecting) deleteselection(ed);
-  ed.textchanged = 1;
+  if (ed.view.selecting) deleteselection(ed);
+  ed.program.textchanged = 1;
   if (text.size() == 1) undomergekey(ed, code);
-  std::string line = buffergetline(ed, ed.cursory);
-  if ((int32)line.size() < ed.cursorx - 1) line.resize((size_t)ed.cursorx - 1, ' ');
-  size_t at = (size_t)ed.cursorx - 1;
-  if (ed.overwritemode && at < line.size()) line.replace(at, 1, text);
+  std::string line = buffergetline(ed, ed.view.cursory);
+  if ((int32)line.size() < ed.view.cursorx - 1) line.resize((size_t)ed.view.cursorx - 1, ' ');
+  size_t at = (size_t)ed.view.cursorx - 1;
+  if (ed.keys.overwritemode && at < line.size()) line.replace(at, 1, text);
   else line.insert(at, text);
-  buffersetline(ed, ed.cursory, line);
-  ed.cursorx += (int32)text.size();
+  buffersetline(ed, ed.view.cursory, line);
+  ed.view.cursorx += (int32)text.size();
 }
 
 // The cursor-movement bindings; true when the key is one.
 bool movecursor(Editor &ed, const std::string &k) {
-  int32 step = ed.editorheight - 9;
+  int32 step = ed.settings.editorheight - 9;
   if (k.size() != 2 || k[0] != '\0') {
-    if (!ed.mousewheel) return false;
+    if (!ed.mouse.mousewheel) return false;
     shiftselect(ed);
-    if (ed.mousewheel < 0) ed.cursory = ed.viewy;
-    else ed.cursory = ed.viewy + step;
-    ed.cursory += 3 * ed.mousewheel;
-    ed.cursory = std::max(1, std::min(ed.cursory, ed.linecount));
+    if (ed.mouse.mousewheel < 0) ed.view.cursory = ed.view.viewy;
+    else ed.view.cursory = ed.view.viewy + step;
+    ed.view.cursory += 3 * ed.mouse.mousewheel;
+    ed.view.cursory = std::max(1, std::min(ed.view.cursory, ed.text.linecount));
     return true;
   }
   switch ((uint8)k[1]) {
     case 72:
       shiftselect(ed);
-      ed.cursory = std::max(1, ed.cursory - 1);
+      ed.view.cursory = std::max(1, ed.view.cursory - 1);
       return true;
     case 80:
       shiftselect(ed);
-      ed.cursory = std::min(ed.linecount, ed.cursory + 1);
+      ed.view.cursory = std::min(ed.text.linecount, ed.view.cursory + 1);
       return true;
     default: break;
   }
-  if (ed.mousewheel) return movecursor(ed, std::string());
+  if (ed.mouse.mousewheel) return movecursor(ed, std::string());
   switch ((uint8)k[1]) {
     case 75:
       shiftselect(ed);
-      ed.cursorx = std::max(1, ed.cursorx - 1);
+      ed.view.cursorx = std::max(1, ed.view.cursorx - 1);
       return true;
     case 77:
       shiftselect(ed);
-      ed.cursorx++;
+      ed.view.cursorx++;
       return true;
     case 71:
       shiftselect(ed);
-      ed.cursorx = 1;
+      ed.view.cursorx = 1;
       return true;
     case 79:
       shiftselect(ed);
-      ed.cursorx = linelength(ed, ed.cursory) + 1;
+      ed.view.cursorx = linelength(ed, ed.view.cursory) + 1;
       return true;
     case 119:
       shiftselect(ed);
-      ed.cursorx = 1;
-      ed.cursory = 1;
+      ed.view.cursorx = 1;
+      ed.view.cursory = 1;
       return true;
     case 117:
       shiftselect(ed);
-      ed.cursory = ed.linecount;
-      ed.cursorx = linelength(ed, ed.cursory) + 1;
+      ed.view.cursory = ed.text.linecount;
+      ed.view.cursorx = linelength(ed, ed.view.cursory) + 1;
       return true;
     case 73:
       shiftselect(ed);
-      ed.cursory = std::max(1, ed.cursory - step);
+      ed.view.cursory = std::max(1, ed.view.cursory - step);
       return true;
     case 81:
       shiftselect(ed);
-      ed.cursory = std::min(ed.linecount, ed.cursory + step);
+      ed.view.cursory = std::min(ed.text.linecount, ed.view.cursory + step);
       return true;
     default: return false;
   }
@@ -152,27 +152,27 @@ bool movecursor(Editor &ed, const std::string &k) {
 
 }  // namespace
 
-int32 shiftdown(const Editor &ed) { return (ed.keyflags & 3) ? 1 : 0; }
+int32 shiftdown(const Editor &ed) { return (ed.keys.keyflags & 3) ? 1 : 0; }
 
 void shiftselect(Editor &ed) {
   if (!shiftdown(ed)) {
-    ed.selecting = 0;
-  } else if (!ed.selecting) {
-    ed.selecting = 1;
-    ed.selectx = ed.cursorx;
-    ed.selecty = ed.cursory;
+    ed.view.selecting = 0;
+  } else if (!ed.view.selecting) {
+    ed.view.selecting = 1;
+    ed.view.selectx = ed.view.cursorx;
+    ed.view.selecty = ed.view.cursory;
   }
 }
 
 SelectionExtent selectionextent(const Editor &ed) {
-  return {std::min(ed.selecty, ed.cursory), std::max(ed.selecty, ed.cursory), std::min(ed.selectx, ed.cursorx),
-          std::max(ed.selectx, ed.cursorx)};
+  return {std::min(ed.view.selecty, ed.view.cursory), std::max(ed.view.selecty, ed.view.cursory),
+          std::min(ed.view.selectx, ed.view.cursorx), std::max(ed.view.selectx, ed.view.cursorx)};
 }
 
 void deleteselection(Editor &ed) {
   SelectionExtent s = selectionextent(ed);
   bool skip = false;
-  if (s.top < s.bottom && ed.cursorx == 1 && ed.cursory > s.top) {
+  if (s.top < s.bottom && ed.view.cursorx == 1 && ed.view.cursory > s.top) {
     s.bottom--;
     skip = true;
   }
@@ -183,7 +183,7 @@ void deleteselection(Editor &ed) {
       std::string result = s.left <= length ? line.substr(0, (size_t)s.left - 1) : line;
       if (s.right <= length) result += line.substr((size_t)s.right - 1);
       buffersetline(ed, n, result);
-    } else if (n == 1 && ed.linecount == 1) {
+    } else if (n == 1 && ed.text.linecount == 1) {
       std::string empty;
       buffersetline(ed, 1, empty);
     } else {
@@ -192,40 +192,40 @@ void deleteselection(Editor &ed) {
   }
   // With the last lines gone the buffer's cursor stands past the end, where
   // only a walk back is defined; it steps back onto a line.
-  if (ed.bufferline > ed.linecount) bufferseekline(ed, ed.linecount);
-  ed.cursorx = s.top < s.bottom || skip ? 1 : s.left;
-  ed.cursory = s.top;
-  ed.selecting = 0;
+  if (ed.text.bufferline > ed.text.linecount) bufferseekline(ed, ed.text.linecount);
+  ed.view.cursorx = s.top < s.bottom || skip ? 1 : s.left;
+  ed.view.cursory = s.top;
+  ed.view.selecting = 0;
 }
 
 bool editingkeys(Editor &ed) {
   const std::string k = ed.call.passkey;
-  int32 shift = shiftdown(ed), ctrl = (ed.keyflags & 4) ? 1 : 0, command = commandkeydown(ed);
+  int32 shift = shiftdown(ed), ctrl = (ed.keys.keyflags & 4) ? 1 : 0, command = commandkeydown(ed);
   char upper = upperkey(k);
   const std::string del = extkey(83), ins = extkey(82);
-  if (ed.selecting && ((k == del && shift) || (k == "\x18" && ctrl) || (command && upper == 'X'))) {
+  if (ed.view.selecting && ((k == del && shift) || (k == "\x18" && ctrl) || (command && upper == 'X'))) {
     cutselection(ed);
     return true;
   }
-  if (k == del && ed.selecting) {
+  if (k == del && ed.view.selecting) {
     SelectionExtent s = selectionextent(ed);
     if (s.top != s.bottom || s.left != s.right) {
-      ed.textchanged = 1;
+      ed.program.textchanged = 1;
       deleteselection(ed);
       return true;
     }
-    ed.selecting = 0;
+    ed.view.selecting = 0;
   }
   if ((k == ins && shift) || (k == "\x16" && ctrl) || (command && upper == 'V')) {
     pasteclipboard(ed);
     return true;
   }
-  if (ed.selecting && (k == extkey(146) || (k == "\x03" && ctrl) || (command && upper == 'C'))) {
+  if (ed.view.selecting && (k == extkey(146) || (k == "\x03" && ctrl) || (command && upper == 'C'))) {
     copyselection(ed);
     return true;
   }
   if (k == ins && !shift) {
-    if (++ed.overwritemode == 2) ed.overwritemode = 0;
+    if (++ed.keys.overwritemode == 2) ed.keys.overwritemode = 0;
   }
   if (movecursor(ed, k)) return true;
   if (k == "\r") splitline(ed);

@@ -7,20 +7,20 @@ void EditorServices::openfind(Editor &ed) { findcommand(ed); }
 void EditorServices::opensubs(Editor &ed) { subscommand(ed); }
 
 void selectall(Editor &ed) {
-  ed.selecting = 1;
-  ed.selectx = 1, ed.selecty = 1;
-  ed.cursory = ed.linecount;
-  ed.cursorx = (int32)buffergetline(ed, ed.cursory).size() + 1;
+  ed.view.selecting = 1;
+  ed.view.selectx = 1, ed.view.selecty = 1;
+  ed.view.cursory = ed.text.linecount;
+  ed.view.cursorx = (int32)buffergetline(ed, ed.view.cursory).size() + 1;
 }
 
 void repeatfind(Editor &ed) {
-  if (!ed.findtext.empty()) findnext(ed);
+  if (!ed.search.findtext.empty()) findnext(ed);
   else ed.services->openfind(ed);
 }
 
 bool shortcutkeys(Editor &ed) {
   const std::string &k = ed.call.passkey;
-  bool ctrl = (ed.keyflags & 4) != 0, command = commandkeydown(ed) != 0;
+  bool ctrl = (ed.keys.keyflags & 4) != 0, command = commandkeydown(ed) != 0;
   char c = k.size() == 1 ? k[0] : '\0';
   char upper = (char)(c >= 'a' && c <= 'z' ? c - 32 : c);
   if ((c == 1 && ctrl) || (command && upper == 'A')) {

@@ -9,7 +9,9 @@ namespace {
 // The name offered for an untitled program; each instance offers its own.
 std::string untitledname(const Editor &ed) { return "untitled" + ed.link.instancesuffix + ".bas"; }
 
-std::string programfile(const Editor &ed) { return ed.programpath + ed.editorpathseparator + ed.programname; }
+std::string programfile(const Editor &ed) {
+  return ed.program.programpath + ed.program.editorpathseparator + ed.program.programname;
+}
 
 void openingstep(Editor &ed) { ed.host->pcopy(2, 0); }
 
@@ -20,7 +22,7 @@ bool offertosave(Editor &ed) {
   BoxAnswer answer = ed.services->asksavenow(ed);
   if (answer == ANSWER_CANCEL) return false;
   if (answer != ANSWER_YES) return true;
-  if (!ed.programname.empty()) {
+  if (!ed.program.programname.empty()) {
     ed.services->saveprogram(ed, programfile(ed));
     return true;
   }
@@ -31,45 +33,45 @@ bool offertosave(Editor &ed) {
 
 void newcommand(Editor &ed) {
   openingstep(ed);
-  if (ed.editorunsaved == 1 && !offertosave(ed)) return;
-  ed.editorunsaved = -1;
+  if (ed.program.editorunsaved == 1 && !offertosave(ed)) return;
+  ed.program.editorunsaved = -1;
   bufferreset(ed);
-  ed.viewx = ed.viewy = ed.cursorx = ed.cursory = 1;
-  ed.selecting = 0;
-  ed.programname.clear();
+  ed.view.viewx = ed.view.viewy = ed.view.cursorx = ed.view.cursory = 1;
+  ed.view.selecting = 0;
+  ed.program.programname.clear();
   ed.host->title("ZELV");
-  ed.textchanged = 1;
-  ed.undofirst = 0;
+  ed.program.textchanged = 1;
+  ed.undo.undofirst = 0;
   restorescreen(ed);
 }
 
 void opencommand(Editor &ed) {
   openingstep(ed);
-  if (ed.editorunsaved == 1 && !offertosave(ed)) return;
+  if (ed.program.editorunsaved == 1 && !offertosave(ed)) return;
   if (opendialog(ed) != DIALOG_CANCELLED) {
-    ed.editorunsaved = -1;
-    ed.textchanged = 1;
-    ed.pendingguard = 2;
-    ed.undofirst = 0;
+    ed.program.editorunsaved = -1;
+    ed.program.textchanged = 1;
+    ed.program.pendingguard = 2;
+    ed.undo.undofirst = 0;
   }
   restorescreen(ed);
 }
 
 void savecommand(Editor &ed) {
   openingstep(ed);
-  if (ed.programname.empty()) saveasdialog(ed, untitledname(ed));
+  if (ed.program.programname.empty()) saveasdialog(ed, untitledname(ed));
   else ed.services->saveprogram(ed, programfile(ed));
   restorescreen(ed);
 }
 
 void saveascommand(Editor &ed) {
   openingstep(ed);
-  saveasdialog(ed, ed.programname.empty() ? untitledname(ed) : ed.programname);
+  saveasdialog(ed, ed.program.programname.empty() ? untitledname(ed) : ed.program.programname);
   restorescreen(ed);
 }
 
 void leaveeditor(Editor &ed) {
-  if (ed.editorunsaved == 1 && !offertosave(ed)) {
+  if (ed.program.editorunsaved == 1 && !offertosave(ed)) {
     // A close at the question where nobody can answer it (a headless run
     // whose script is used up) would ask again for ever: the editor ends
     // without saving and keeps the marker, so the next start offers the

@@ -62,25 +62,25 @@ struct MenuMode {
 
   explicit MenuMode(Editor &editor, int32 menu) : ed(editor), h(*editor.host), currentmenu(menu) {}
 
-  int32 count() const { return ed.menuitemcount[currentmenu]; }
-  const std::string &item(int32 i) const { return ed.menutable[currentmenu][i]; }
+  int32 count() const { return ed.menus.menuitemcount[currentmenu]; }
+  const std::string &item(int32 i) const { return ed.menus.menutable[currentmenu][i]; }
 
   void wrap() {
-    if (currentmenu < 1) currentmenu = ed.menucount;
-    if (currentmenu > ed.menucount) currentmenu = 1;
+    if (currentmenu < 1) currentmenu = ed.menus.menucount;
+    if (currentmenu > ed.menus.menucount) currentmenu = 1;
   }
 
   // The normal bar back on row 1.
   void plainbar() {
     h.color(0, 7);
-    printat(ed, 1, 1, ed.menubarline);
+    printat(ed, 1, 1, ed.menus.menubarline);
   }
 
   // Every title's first letter bright, the current title on a black block.
   void drawbar() {
     int32 column = 3;
-    for (int32 m = 1; m <= ed.menucount; m++) {
-      const std::string &title = ed.menutable[m][0];
+    for (int32 m = 1; m <= ed.menus.menucount; m++) {
+      const std::string &title = ed.menus.menutable[m][0];
       bool current = m == currentmenu;
       h.color(15, current ? 0 : 7);
       printat(ed, 1, column, " " + title.substr(0, 1));
@@ -103,8 +103,8 @@ struct MenuMode {
         k = ESC;
       }
       pollmouse(ed);
-      if (ed.mousebutton) {
-        int32 m = ed.mousey == 1 ? menutitleat(ed, ed.mousex) : 0;
+      if (ed.mouse.mousebutton) {
+        int32 m = ed.mouse.mousey == 1 ? menutitleat(ed, ed.mouse.mousex) : 0;
         if (m) {
           currentmenu = m;
           plainbar();
@@ -153,7 +153,7 @@ struct MenuMode {
   void drawlist() {
     h.pcopy(2, 1);
     titlecolumn = 4;
-    for (int32 m = 1; m < currentmenu; m++) titlecolumn += (int32)ed.menutable[m][0].size() + 2;
+    for (int32 m = 1; m < currentmenu; m++) titlecolumn += (int32)ed.menus.menutable[m][0].size() + 2;
     h.color(7, 0);
     printat(ed, 1, titlecolumn - 1, " " + item(0) + " ");
     itemwidth = 0;
@@ -217,7 +217,7 @@ struct MenuMode {
         }
         pressed = released = false;
         pollmouse(ed);
-        call.mousedown = ed.mousebutton;
+        call.mousedown = ed.mouse.mousebutton;
         if (call.mousedown) call.inputseen = 1;
         if (!call.mousewasdown && call.mousedown) pressed = true;
         if (call.mousewasdown && !call.mousedown) released = true, call.inputseen = 1;
@@ -227,7 +227,7 @@ struct MenuMode {
       }
       k = uppercased(k);
       chosenitem = 0;
-      int32 x = ed.mousex, y = ed.mousey;
+      int32 x = ed.mouse.mousex, y = ed.mouse.mousey;
       bool inbox = x >= titlecolumn - 2 && x <= titlecolumn + itemwidth + 1;
       bool onitem = inbox && y >= 3 && y <= count() + 2 && item(y - 2) != "-";
       if (released) {
@@ -268,12 +268,13 @@ struct MenuMode {
         for (int32 i = 1; i <= count() && !chosenitem; i++) {
           char letter = accessletter(item(i));
           if (!letter) continue;
-          if ((k.size() == 1 && k[0] == letter) || (k.size() == 2 && ed.altletterscan[(uint8)letter] == (uint8)k[1]))
+          if ((k.size() == 1 && k[0] == letter) ||
+              (k.size() == 2 && ed.keys.altletterscan[(uint8)letter] == (uint8)k[1]))
             chosenitem = i;
         }
       }
       if (!chosenitem) continue;
-      ed.showaccessletters = altheld(ed);
+      ed.menus.showaccessletters = altheld(ed);
       return LIST_CHOSEN;
     }
   }

@@ -31,7 +31,7 @@ void displaycommand(Editor &ed) {
   // The new size and font, then the whole screen again. The pass end follows:
   // this call's request was handled already and is not handled twice.
   applywindowsize(ed);
-  ed.host->font(ed.customfont == 1 ? ed.fonthandle : 16);
+  ed.host->font(ed.settings.customfont == 1 ? ed.settings.fonthandle : 16);
   ed.call.skipredraw = 0;
   setupscreen(ed);
 }
@@ -39,8 +39,8 @@ void displaycommand(Editor &ed) {
 void codelayoutcommand(Editor &ed) {
   openingstep(ed);
   if (codelayoutdialog(ed) == SETTINGS_CHANGED) {
-    ed.textchanged = 1;
-    ed.pendingguard = 2;
+    ed.program.textchanged = 1;
+    ed.program.pendingguard = 2;
   }
   restorescreen(ed);
 }
@@ -71,7 +71,7 @@ void updatecheck(Editor &ed) {
 void newsubcommand(Editor &ed, const char *kind) {
   openingstep(ed);
   newsubdialog(ed, kind);
-  ed.selecting = 0;
+  ed.view.selecting = 0;
   restorescreen(ed);
 }
 
@@ -117,20 +117,20 @@ const MenuCommand menucommands[] = {
     {"Cl#ear  Del",
      [](Editor &ed) {
        restorescreen(ed);
-       if (ed.selecting != 1) return;
-       ed.textchanged = 1;
+       if (ed.view.selecting != 1) return;
+       ed.program.textchanged = 1;
        deleteselection(ed);
      }},
     {"#Paste  Shift+Ins or CTRL+V", afterclosing<pasteclipboard>},
     {"#Copy  Ctrl+Ins or CTRL+C",
      [](Editor &ed) {
        restorescreen(ed);
-       if (ed.selecting == 1) copyselection(ed);
+       if (ed.view.selecting == 1) copyselection(ed);
      }},
     {"Cu#t  Shift+Del or CTRL+X",
      [](Editor &ed) {
        restorescreen(ed);
-       if (ed.selecting != 1) return;
+       if (ed.view.selecting != 1) return;
        ed.call.passkey = std::string(1, '\0') + (char)83;
        cutselection(ed);
      }},

@@ -82,28 +82,28 @@ void buildmenutable(Editor &ed) {
   int32 m = 1, i = 0;
   for (const MenuText &t : menutexts) {
     if (!t.text) {
-      ed.menuitemcount[m] = i - 1;
-      ed.menucount = (int16)m;
+      ed.menus.menuitemcount[m] = i - 1;
+      ed.menus.menucount = (int16)m;
       m++;
       i = 0;
       continue;
     }
     if (!stored(t.only, ed.link.ostag)) continue;
-    ed.menutable[m][i++] = t.text;
+    ed.menus.menutable[m][i++] = t.text;
   }
 }
 
 void buildmenubarline(Editor &ed) {
   std::string line = "   ";
-  for (int32 m = 1; m <= ed.menucount; m++) line += ed.menutable[m][0] + "  ";
-  if ((int32)line.size() < ed.editorwidth) line.resize((size_t)ed.editorwidth, ' ');
-  ed.menubarline = line;
+  for (int32 m = 1; m <= ed.menus.menucount; m++) line += ed.menus.menutable[m][0] + "  ";
+  if ((int32)line.size() < ed.settings.editorwidth) line.resize((size_t)ed.settings.editorwidth, ' ');
+  ed.menus.menubarline = line;
 }
 
 int32 menutitleat(const Editor &ed, int32 x) {
   int32 start = 3;
-  for (int32 m = 1; m <= ed.menucount; m++) {
-    int32 length = (int32)ed.menutable[m][0].size();
+  for (int32 m = 1; m <= ed.menus.menucount; m++) {
+    int32 length = (int32)ed.menus.menutable[m][0].size();
     if (x >= start && x <= start + length + 1) return m;
     start += length + 2;
   }
@@ -112,12 +112,12 @@ int32 menutitleat(const Editor &ed, int32 x) {
 
 int32 menutitlekey(const Editor &ed, const std::string &key, bool plainletters) {
   auto upper = [](uint8 c) { return (uint8)(c >= 'a' && c <= 'z' ? c - 32 : c); };
-  for (int32 m = 1; m <= ed.menucount; m++) {
-    const std::string &title = ed.menutable[m][0];
+  for (int32 m = 1; m <= ed.menus.menucount; m++) {
+    const std::string &title = ed.menus.menutable[m][0];
     if (title.empty()) continue;
     uint8 letter = upper((uint8)title[0]);
     if (plainletters && key.size() == 1 && upper((uint8)key[0]) == letter) return m;
-    if (key.size() == 2 && ed.altletterscan[letter] == upper((uint8)key[1])) return m;
+    if (key.size() == 2 && ed.keys.altletterscan[letter] == upper((uint8)key[1])) return m;
   }
   return 0;
 }
@@ -127,5 +127,5 @@ void buildaltletterscan(Editor &ed) {
   const char *rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
   const int16 first[] = {16, 30, 44};
   for (int r = 0; r < 3; r++)
-    for (int k = 0; rows[r][k]; k++) ed.altletterscan[(unsigned char)rows[r][k]] = (int16)(first[r] + k);
+    for (int k = 0; rows[r][k]; k++) ed.keys.altletterscan[(unsigned char)rows[r][k]] = (int16)(first[r] + k);
 }

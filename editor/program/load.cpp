@@ -33,12 +33,12 @@ void loadstartprogram(Editor &ed, const std::string &request) {
   name = fromlaunchfolder(name);
   // A relative name not found in the start folder is the installation folder's.
   if (ed.link.ostag != "WIN" && name[0] != '/') name = currentdirectory() + "/" + name;
-  std::string folder = absolutedirectory(ed, ed.startdirectory, name);
+  std::string folder = absolutedirectory(ed, ed.program.startdirectory, name);
   loadprogramfile(ed, folder, name);
 }
 
 void loadprogramfile(Editor &ed, const std::string &folder, const std::string &name) {
-  std::string path = folder + ed.editorpathseparator + name;
+  std::string path = folder + ed.program.editorpathseparator + name;
   ed.link.editorerrorcode = PHASE_FINDFILE;
   editorfileopen(path, EDITORFILE_INPUT);
   editorfileclose();
@@ -58,13 +58,13 @@ void loadprogramfile(Editor &ed, const std::string &folder, const std::string &n
     bufferreset(ed);
   } else {
     buffer.shrink_to_fit();
-    ed.programtext = std::move(buffer);
-    ed.linecount = n;
-    ed.bufferline = 1;
-    ed.bufferpos = 1;
+    ed.text.lines = std::move(buffer);
+    ed.text.linecount = n;
+    ed.text.bufferline = 1;
+    ed.text.bufferpos = 1;
   }
   ed.link.editorerrorcode = PHASE_EDITOR;
-  ed.programname = name;
-  ed.programpath = folder;
-  ed.host->title(ed.programname + " - ZELV");
+  ed.program.programname = name;
+  ed.program.programpath = folder;
+  ed.host->title(ed.program.programname + " - ZELV");
 }

@@ -14,7 +14,7 @@ int32 announcenewname(Editor &ed) {
   std::string name = ed.call.request.substr(1);
   ed.host->showcursor(false);
   clearstatusrows(ed);
-  ed.host->locate(ed.editorheight - 3, 2);
+  ed.host->locate(ed.settings.editorheight - 3, 2);
   ed.host->print("Creating " + executabletext(ed) + " named \"" + name + ed.link.exeextension + "\"...", true);
   ed.host->pcopy(3, 0);
   ed.link.editorreply = name;
@@ -23,9 +23,9 @@ int32 announcenewname(Editor &ed) {
 
 // A CHR$(100) request: the line after the last one sent, at once.
 int32 continuationline(Editor &ed) {
-  ed.checkline++;
-  ed.checktext = ed.checkline <= ed.linecount ? buffergetline(ed, ed.checkline) : std::string();
-  ed.link.editorreply = ed.checktext;
+  ed.check.checkline++;
+  ed.check.checktext = ed.check.checkline <= ed.text.linecount ? buffergetline(ed, ed.check.checkline) : std::string();
+  ed.link.editorreply = ed.check.checktext;
   return RESULT_CONTINUATION;
 }
 
@@ -85,13 +85,13 @@ std::string editorerrortext(int32 errorcode) {
 
 void clearstatusrows(Editor &ed) {
   ed.host->color(7, 1);
-  for (int32 row = ed.editorheight - 3; row <= ed.editorheight - 1; row++)
-    printat(ed, row, 2, std::string((size_t)(ed.editorwidth - 2), ' '));
+  for (int32 row = ed.settings.editorheight - 3; row <= ed.settings.editorheight - 1; row++)
+    printat(ed, row, 2, std::string((size_t)(ed.settings.editorwidth - 2), ' '));
 }
 
 void showstatustext(Editor &ed, const std::string &text) {
   clearstatusrows(ed);
-  printat(ed, ed.editorheight - 3, 2, text);
+  printat(ed, ed.settings.editorheight - 3, 2, text);
 }
 
 void showcompileerror(Editor &ed) {
@@ -104,15 +104,15 @@ void showcompileerror(Editor &ed) {
     line = (int32)v;
   }
   if (line != 0) {
-    ed.shownerrorline = line;
-    message += ed.cursory == line ? " on current line" : " on line" + strtext(line);
+    ed.program.shownerrorline = line;
+    message += ed.view.cursory == line ? " on current line" : " on line" + strtext(line);
   }
   clearstatusrows(ed);
-  int32 columns = ed.editorwidth - 2;
+  int32 columns = ed.settings.editorwidth - 2;
   for (int32 k = 0; k < 3; k++) {
     size_t from = (size_t)k * (size_t)columns;
     if (from >= message.size()) break;
-    printat(ed, ed.editorheight - 3 + k, 2, message.substr(from, (size_t)columns));
+    printat(ed, ed.settings.editorheight - 3 + k, 2, message.substr(from, (size_t)columns));
   }
 }
 
@@ -146,41 +146,41 @@ bool handlerequest(Editor &ed, int32 &result) {
       call.feedpending = 1;
       break;
     case REQUEST_CHECKPASSED:
-      ed.checkrunning = 0;
+      ed.check.checkrunning = 0;
       call.checkpassed = 1;
-      if (ed.runrequested) {
+      if (ed.check.runrequested) {
         // Straight to the run step; when it builds nothing the loop follows.
-        ed.runrequested = 0;
+        ed.check.runrequested = 0;
         if (runstep(ed, result)) return true;
-        ed.shownerrorline = 0;
+        ed.program.shownerrorline = 0;
         return false;
       }
       break;
     case REQUEST_BUILT:
-      ed.checkrunning = 0;
+      ed.check.checkrunning = 0;
       call.checkpassed = 1;
-      ed.runrequested = 0;
+      ed.check.runrequested = 0;
       call.builtnotice = 1;
       break;
     case REQUEST_FEEDAGAIN:
       call.skipredraw = 1;
-      ed.checkline = 0;
+      ed.check.checkline = 0;
       call.feedpending = 1;
       break;
     case REQUEST_COMPILEERROR:
-      ed.checkrunning = 0;
+      ed.check.checkrunning = 0;
       call.checkfailed = 1;
-      ed.runrequested = 0;
+      ed.check.runrequested = 0;
       break;
     case REQUEST_CHECKSTOPPED:
-      ed.checkrunning = 0;
-      ed.checkstopped = 1;
+      ed.check.checkrunning = 0;
+      ed.check.checkstopped = 1;
       call.skipredraw = 1;
       break;
     case REQUEST_GIVENLINE:
       call.skipredraw = 1;
       call.feedpending = 1;
-      ed.checkline--;
+      ed.check.checkline--;
       call.feedgiven = 1;
       call.giventext = call.request.substr(1);
       break;
@@ -190,78 +190,80 @@ bool handlerequest(Editor &ed, int32 &result) {
     ed.host->showcursor(false);
     if (c != REQUEST_LINEDONE) {
       clearstatusrows(ed);
-      if (call.checkpassed) printat(ed, ed.editorheight - 3, 2, "OK");
+      if (call.checkpassed) printat(ed, ed.settings.editorheight - 3, 2, "OK");
       if (call.builtnotice) {
         call.builtnotice = 0;
-        printat(ed, ed.editorheight - 3, 2, ed.link.ostag == "LNX" ? "Executable file created" : ".EXE file created");
+        printat(ed, ed.settings.editorheight - 3, 2,
+                ed.link.ostag == "LNX" ? "Executable file created" : ".EXE file created");
       }
     }
   }
-  ed.shownerrorline = 0;
+  ed.program.shownerrorline = 0;
   return false;
 }
 
 void applylinelayout(Editor &ed) {
   std::string &layout = ed.link.linelayout;
-  if (!ed.autospacing && !ed.autoindent) {
+  if (!ed.settings.autospacing && !ed.settings.autoindent) {
     layout.clear();
-    ed.pendingguard = 0;
+    ed.program.pendingguard = 0;
     return;
   }
   if (layout.empty()) return;
   int32 level = leadingspaces(layout);
   layout = layout.substr((size_t)level);
-  std::string body = ed.autospacing ? resolveseparators(ed, layout) : std::string();
-  const std::string &own = ed.checklinetext;
-  std::string indent =
-      ed.autoindent ? std::string((size_t)(level * ed.indentsize), ' ') : std::string((size_t)leadingspaces(own), ' ');
-  if (!ed.autospacing) body = own.substr((size_t)std::min<int32>(leadingspaces(own), (int32)own.size()));
+  std::string body = ed.settings.autospacing ? resolveseparators(ed, layout) : std::string();
+  const std::string &own = ed.check.checklinetext;
+  std::string indent = ed.settings.autoindent ? std::string((size_t)(level * ed.settings.indentsize), ' ')
+                                              : std::string((size_t)leadingspaces(own), ' ');
+  if (!ed.settings.autospacing) body = own.substr((size_t)std::min<int32>(leadingspaces(own), (int32)own.size()));
   std::string text = indent + body;
-  if (ed.cursory != ed.checkline || ed.pendingguard != 0) {
-    ed.pendingguard = 0;
+  if (ed.view.cursory != ed.check.checkline || ed.program.pendingguard != 0) {
+    ed.program.pendingguard = 0;
     if (text != own) {
-      buffersetline(ed, ed.checkline, text);
-      if (ed.viewy <= ed.checkline && ed.checkline <= ed.viewy + ed.editorheight - 9) ed.call.skipredraw = 0;
+      buffersetline(ed, ed.check.checkline, text);
+      if (ed.view.viewy <= ed.check.checkline && ed.check.checkline <= ed.view.viewy + ed.settings.editorheight - 9)
+        ed.call.skipredraw = 0;
     }
   } else if (text != own) {
-    ed.pendinglayout = text;
-    ed.pendinglayoutline = ed.cursory;
+    ed.check.pendinglayout = text;
+    ed.check.pendinglayoutline = ed.view.cursory;
   }
 }
 
 bool applypendinglayout(Editor &ed) {
-  if (ed.pendinglayoutline == 0 || ed.cursory == ed.pendinglayoutline) return false;
-  buffersetline(ed, ed.pendinglayoutline, ed.pendinglayout);
-  ed.pendinglayoutline = 0;
+  if (ed.check.pendinglayoutline == 0 || ed.view.cursory == ed.check.pendinglayoutline) return false;
+  buffersetline(ed, ed.check.pendinglayoutline, ed.check.pendinglayout);
+  ed.check.pendinglayoutline = 0;
   return true;
 }
 
 int32 feednextline(Editor &ed) {
-  if (ed.checkline >= ed.linecount) return RESULT_ALLSENT;
-  ed.checkline++;
+  if (ed.check.checkline >= ed.text.linecount) return RESULT_ALLSENT;
+  ed.check.checkline++;
   if (ed.call.feedgiven) {
     ed.link.editorreply = ed.call.giventext;
   } else {
-    ed.link.editorreply = buffergetline(ed, ed.checkline);
-    ed.checklinetext = ed.link.editorreply;
+    ed.link.editorreply = buffergetline(ed, ed.check.checkline);
+    ed.check.checklinetext = ed.link.editorreply;
   }
-  ed.checktext = ed.link.editorreply;
+  ed.check.checktext = ed.link.editorreply;
   return RESULT_NEXTLINE;
 }
 
 int32 startcheck(Editor &ed) {
-  if (ed.pendingguard) ed.pendingguard--;
-  ed.runrequested = 0;
+  if (ed.program.pendingguard) ed.program.pendingguard--;
+  ed.check.runrequested = 0;
   return restartcheck(ed);
 }
 
 int32 restartcheck(Editor &ed) {
-  ed.checkstopped = 0;
-  ed.pendinglayoutline = 0;
-  ed.checkrunning = 1;
-  ed.checktext = buffergetline(ed, 1);
-  ed.checklinetext = ed.checktext;
-  ed.link.editorreply = ed.checktext;
-  ed.checkline = 1;
+  ed.check.checkstopped = 0;
+  ed.check.pendinglayoutline = 0;
+  ed.check.checkrunning = 1;
+  ed.check.checktext = buffergetline(ed, 1);
+  ed.check.checklinetext = ed.check.checktext;
+  ed.link.editorreply = ed.check.checktext;
+  ed.check.checkline = 1;
   return RESULT_NEWCHECK;
 }

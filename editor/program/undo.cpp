@@ -75,13 +75,13 @@ bool chainreaches(const Ring &r, int32 from, int32 to) {
 
 // The whole chain, checked once per run before the ring is used.
 void checkring(Editor &ed, const Ring &r) {
-  if (ed.undochecked) return;
+  if (ed.undo.undochecked) return;
   bool sound;
   if (r.oldest == 0) sound = r.newest == 0;
   else if (r.newest >= r.oldest) sound = chainreaches(r, r.oldest, r.newest);
   else sound = r.wrapend >= r.oldest && chainreaches(r, r.oldest, r.wrapend) && chainreaches(r, 13, r.newest);
   if (!sound) throw DamagedRing();
-  ed.undochecked = 1;
+  ed.undo.undochecked = 1;
 }
 
 // Opens the ring; a damaged one is emptied and read again as a fresh ring.
@@ -97,8 +97,8 @@ Ring openring(Editor &ed) {
     editorfileclose();
     editorfileopen(name, EDITORFILE_BINARY);
     r = Ring();
-    ed.undocurrent = ed.undofirst = 0;
-    ed.undochecked = 1;
+    ed.undo.undocurrent = ed.undo.undofirst = 0;
+    ed.undo.undochecked = 1;
   }
   return r;
 }
@@ -160,7 +160,7 @@ void saveprogramfile(Editor &ed, const std::string &path) {
   // Written to a new file beside the target and renamed over it, so a failed write
   // loses nothing and no other file is overwritten; the target's permissions stay.
   std::string bytes;
-  for (int32 n = 1; n <= ed.linecount; n++) bytes += buffergetline(ed, n) + "\r\n";
+  for (int32 n = 1; n <= ed.text.linecount; n++) bytes += buffergetline(ed, n) + "\r\n";
   std::vector<char> temporary(path.begin(), path.end());
   for (char c : std::string(".XXXXXX")) temporary.push_back(c);
   temporary.push_back(0);
@@ -182,7 +182,7 @@ void saveprogramfile(Editor &ed, const std::string &path) {
     std::remove(temporary.data());
     editorerror(70);
   }
-  ed.editorunsaved = 0;
+  ed.program.editorunsaved = 0;
 }
 
 std::string undofilename(const Editor &ed) { return ed.link.tempfolder + "undo.bin"; }
@@ -195,7 +195,7 @@ void writeautosavemarker(Editor &ed) {
 }
 
 bool emptyautosavewhensaved(Editor &ed) {
-  if (ed.editorunsaved == 1) return false;
+  if (ed.program.editorunsaved == 1) return false;
   editorfileopen(autosavefilename(ed), EDITORFILE_OUTPUT);
   editorfileclose();
   return true;
@@ -203,27 +203,27 @@ bool emptyautosavewhensaved(Editor &ed) {
 
 void writeundorecord(Editor &ed) {
   std::string record;
-  int32 L = (int32)ed.programtext.size();
+  int32 L = (int32)ed.text.lines.size();
   putlong(record, L + 44);
-  for (int32 v : {ed.viewx, ed.viewy, ed.cursorx, ed.cursory, ed.selecting, ed.selectx, ed.selecty, ed.linecount,
-                  ed.bufferline, ed.bufferpos})
+  for (int32 v : {ed.view.viewx, ed.view.viewy, ed.view.cursorx, ed.view.cursory, ed.view.selecting, ed.view.selectx,
+                  ed.view.selecty, ed.text.linecount, ed.text.bufferline, ed.text.bufferpos})
     putlong(record, v);
   putlong(record, L);
-  record += ed.programtext;
+  record += ed.text.lines;
   putlong(record, L + 44);
   const int32 S = (int32)record.size();
 
   Ring r = openring(ed);
   try {
-    if (ed.undomerge) {
-      ed.undomerge = 0;
+    if (ed.undo.undomerge) {
+      ed.undo.undomerge = 0;
       if (r.newest != r.oldest) r.newest = r.newest == 13 ? r.wrapend : previousrecord(r, r.newest);
     }
-    const int32 limit = ed.undolimit * 1000000;
+    const int32 limit = ed.settings.undolimit * 1000000;
     // Drops the records that the new one overlaps, from oldest on.
     auto droploop = [&](bool wrapped) {
       while ((uint32)(r.newest + S - 1) >= (uint32)r.oldest) {
-        if (r.oldest == ed.undofirst) ed.undofirst = -1;
+        if (r.oldest == ed.undo.undofirst) ed.undo.undofirst = -1;
         if (r.oldest == r.wrapend) {
           // The oldest segment is used up: the chain goes on at byte 13, or,
           // when the new record covers everything, holds only the new record.
@@ -252,7 +252,7 @@ void writeundorecord(Editor &ed) {
         // Still wrapped with the oldest records beyond the old newest: they
         // would fall out of the chain, so they go now.
         if (r.oldest > t) {
-          if (ed.undofirst >= r.oldest) ed.undofirst = -1;
+          if (ed.undo.undofirst >= r.oldest) ed.undo.undofirst = -1;
           r.oldest = 13;
         }
         r.wrapend = t;
@@ -264,13 +264,13 @@ void writeundorecord(Editor &ed) {
     // Our own chain no longer holds together: start over with this record.
     r.oldest = r.newest = 13;
     r.wrapend = 0;
-    ed.undofirst = 0;
+    ed.undo.undofirst = 0;
   }
   writeheader(r);
   editorfileput(r.newest, record.data(), S);
   editorfileclose();
-  ed.undocurrent = r.newest;
-  if (ed.undofirst == 0) ed.undofirst = ed.undocurrent;
+  ed.undo.undocurrent = r.newest;
+  if (ed.undo.undofirst == 0) ed.undo.undofirst = ed.undo.undocurrent;
 }
 
 bool restoreundorecord(Editor &ed, int32 p) {
@@ -285,22 +285,23 @@ bool restoreundorecord(Editor &ed, int32 p) {
   int32 f[FIELDS];
   for (int i = 0; i < FIELDS; i++) f[i] = getlong(head, 4 + 4 * (size_t)i);
   if (!soundtext(text, f[7], f[8], f[9])) return false;
-  ed.viewx = f[0], ed.viewy = f[1], ed.cursorx = f[2], ed.cursory = f[3], ed.selecting = f[4];
-  ed.selectx = f[5], ed.selecty = f[6], ed.linecount = f[7], ed.bufferline = f[8], ed.bufferpos = f[9];
-  ed.programtext = text;
+  ed.view.viewx = f[0], ed.view.viewy = f[1], ed.view.cursorx = f[2], ed.view.cursory = f[3], ed.view.selecting = f[4];
+  ed.view.selectx = f[5], ed.view.selecty = f[6], ed.text.linecount = f[7], ed.text.bufferline = f[8],
+  ed.text.bufferpos = f[9];
+  ed.text.lines = text;
   return true;
 }
 
 int32 recordchange(Editor &ed) {
   // startcheck lowers pendingguard and drops a held-back layout.
-  ed.textchanged = 0;
-  ed.editorunsaved = ed.editorunsaved == -1 ? 0 : 1;
-  if (ed.undostep == 1) {
-    ed.undostep = 0;
+  ed.program.textchanged = 0;
+  ed.program.editorunsaved = ed.program.editorunsaved == -1 ? 0 : 1;
+  if (ed.undo.undostep == 1) {
+    ed.undo.undostep = 0;
   } else {
     writeundorecord(ed);
-    if (!ed.autosaved) {
-      ed.autosaved = 1;
+    if (!ed.undo.autosaved) {
+      ed.undo.autosaved = 1;
       writeautosavemarker(ed);
     }
   }
@@ -308,10 +309,10 @@ int32 recordchange(Editor &ed) {
 }
 
 void editorundo(Editor &ed) {
-  if (ed.undocurrent == 0) return;
+  if (ed.undo.undocurrent == 0) return;
   Ring r = openring(ed);
   int32 p = 0;
-  int32 c = ed.undocurrent;
+  int32 c = ed.undo.undocurrent;
   try {
     if (c > r.oldest) p = previousrecord(r, c);
     else if (r.newest < r.oldest && c <= r.newest) p = c == 13 ? r.wrapend : previousrecord(r, c);
@@ -319,33 +320,34 @@ void editorundo(Editor &ed) {
     p = 0;
   }
   editorfileclose();
-  if (p == 0 || ed.undocurrent == 0) return;
-  if (ed.undocurrent == ed.undofirst) {
+  if (p == 0 || ed.undo.undocurrent == 0) return;
+  if (ed.undo.undocurrent == ed.undo.undofirst) {
     if (ed.services->askyesno(ed, "Undo", "Undo through previous program content?") == ANSWER_NO) return;
-    if (ed.editorunsaved == 1 && !ed.programname.empty()) {
+    if (ed.program.editorunsaved == 1 && !ed.program.programname.empty()) {
       BoxAnswer a = ed.services->asksavenow(ed);
       if (a == ANSWER_CANCEL) return;
-      if (a == ANSWER_YES) ed.services->saveprogram(ed, ed.programpath + ed.editorpathseparator + ed.programname);
+      if (a == ANSWER_YES)
+        ed.services->saveprogram(ed, ed.program.programpath + ed.program.editorpathseparator + ed.program.programname);
     }
-    ed.editorunsaved = 1;
-    ed.programname.clear();
+    ed.program.editorunsaved = 1;
+    ed.program.programname.clear();
     ed.host->title("ZELV");
-    ed.undofirst = -1;
+    ed.undo.undofirst = -1;
   }
   editorfileopen(undofilename(ed), EDITORFILE_BINARY);
   bool restored = restoreundorecord(ed, p);
   editorfileclose();
   if (!restored) return;
-  ed.undocurrent = p;
-  ed.textchanged = 1;
-  ed.undostep = 1;
+  ed.undo.undocurrent = p;
+  ed.program.textchanged = 1;
+  ed.undo.undostep = 1;
 }
 
 void editorredo(Editor &ed) {
-  if (ed.undocurrent == 0) return;
+  if (ed.undo.undocurrent == 0) return;
   Ring r = openring(ed);
   int32 p = 0;
-  int32 c = ed.undocurrent;
+  int32 c = ed.undo.undocurrent;
   try {
     if (r.newest >= r.oldest) {
       if (c < r.newest) p = nextrecord(r, c);
@@ -358,32 +360,32 @@ void editorredo(Editor &ed) {
     p = 0;
   }
   if (p != 0 && restoreundorecord(ed, p)) {
-    ed.undocurrent = p;
-    ed.textchanged = 1;
-    ed.undostep = 1;
+    ed.undo.undocurrent = p;
+    ed.program.textchanged = 1;
+    ed.undo.undostep = 1;
   }
   editorfileclose();
 }
 
 void undomergekey(Editor &ed, int32 key) {
   auto run = [&] {
-    if (ed.undorun == 0) {
-      ed.undorun = 2;
-    } else if (++ed.undorun == 2) {
-      ed.undomerge = 1;
+    if (ed.undo.undorun == 0) {
+      ed.undo.undorun = 2;
+    } else if (++ed.undo.undorun == 2) {
+      ed.undo.undomerge = 1;
     }
   };
   if (key == 8) {
-    if (ed.undolastkey != 8) ed.undorun = 2;
-    else if (++ed.undorun == 2) ed.undomerge = 1;
-    ed.undolastkey = 8;
+    if (ed.undo.undolastkey != 8) ed.undo.undorun = 2;
+    else if (++ed.undo.undorun == 2) ed.undo.undomerge = 1;
+    ed.undo.undolastkey = 8;
     return;
   }
-  if (ed.link.isnamechar[key & 255] || key == ed.undolastkey) {
-    if (ed.undolastkey == 8) ed.undorun = 0;
+  if (ed.link.isnamechar[key & 255] || key == ed.undo.undolastkey) {
+    if (ed.undo.undolastkey == 8) ed.undo.undorun = 0;
     run();
   }
-  ed.undolastkey = key;
+  ed.undo.undolastkey = key;
 }
 
 void recoverautosave(Editor &ed) {
@@ -402,7 +404,7 @@ void recoverautosave(Editor &ed) {
   int32 newest = readheader().newest;
   bool restored = newest != 0 && restoreundorecord(ed, newest);
   editorfileclose();
-  if (restored) ed.editorunsaved = 1;
+  if (restored) ed.program.editorunsaved = 1;
   else
     // The named program loads as usual.
     ed.services->showerror(ed, "The auto-saved backup could not be read");

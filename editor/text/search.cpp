@@ -5,9 +5,9 @@
 #include "compiler/compile.h"
 
 std::string selectedtext(Editor &ed) {
-  if (!ed.selecting || ed.selecty != ed.cursory) return "";
-  std::string line = buffergetline(ed, ed.cursory);
-  int32 first = std::min(ed.selectx, ed.cursorx), last = std::max(ed.selectx, ed.cursorx) - 1;
+  if (!ed.view.selecting || ed.view.selecty != ed.view.cursory) return "";
+  std::string line = buffergetline(ed, ed.view.cursory);
+  int32 first = std::min(ed.view.selectx, ed.view.cursorx), last = std::max(ed.view.selectx, ed.view.cursorx) - 1;
   std::string text;
   for (int32 x = first; x <= last; x++) text += x >= 1 && x <= (int32)line.size() ? line[(size_t)x - 1] : ' ';
   return text;
@@ -31,15 +31,17 @@ int32 findinline(const std::string &t, const std::string &s, int32 from, bool wh
   }
 }
 
-static std::string folded(const Editor &ed, const std::string &text) { return ed.matchcase ? text : bas::ucase(text); }
+static std::string folded(const Editor &ed, const std::string &text) {
+  return ed.search.matchcase ? text : bas::ucase(text);
+}
 
 bool searchfromcursor(Editor &ed) {
-  std::string s = folded(ed, ed.findtext);
-  int32 start = ed.cursory, y = start, wrapped = 0;
+  std::string s = folded(ed, ed.search.findtext);
+  int32 start = ed.view.cursory, y = start, wrapped = 0;
   for (;;) {
     std::string t = folded(ed, buffergetline(ed, y));
     if (y == start) {
-      size_t cut = (size_t)std::max(ed.cursorx, 0);
+      size_t cut = (size_t)std::max(ed.view.cursorx, 0);
       if (!wrapped) {
         if (t.size() > cut) t.replace(0, cut, cut, '\xff');
         else t.clear();
@@ -47,18 +49,18 @@ bool searchfromcursor(Editor &ed) {
         t.resize(cut);
       }
     }
-    int32 x = findinline(t, s, 1, ed.wholeword != 0);
+    int32 x = findinline(t, s, 1, ed.search.wholeword != 0);
     if (x) {
-      ed.selecting = 1;
-      ed.cursorx = x;
-      ed.cursory = y;
-      ed.selectx = x + (int32)s.size();
-      ed.selecty = y;
+      ed.view.selecting = 1;
+      ed.view.cursorx = x;
+      ed.view.cursory = y;
+      ed.view.selectx = x + (int32)s.size();
+      ed.view.selecty = y;
       return true;
     }
     y++;
     if (wrapped && y == start + 1) return false;
-    if (y > ed.linecount) y = 1, wrapped = 1;
+    if (y > ed.text.linecount) y = 1, wrapped = 1;
   }
 }
 
@@ -68,16 +70,16 @@ void findnext(Editor &ed) {
 
 bool changeall(Editor &ed) {
   // An empty find text would match at every column without moving on.
-  if (ed.findtext.empty()) return false;
-  std::string s = folded(ed, ed.findtext);
+  if (ed.search.findtext.empty()) return false;
+  std::string s = folded(ed, ed.search.findtext);
   bool changed = false;
-  for (int32 y = 1; y <= ed.linecount; y++) {
+  for (int32 y = 1; y <= ed.text.linecount; y++) {
     std::string line = buffergetline(ed, y), searched = folded(ed, line), result;
     int32 c = 1, x = 1;
     while (x <= (int32)line.size()) {
-      int32 p = findinline(searched, s, x, ed.wholeword != 0);
+      int32 p = findinline(searched, s, x, ed.search.wholeword != 0);
       if (!p) break;
-      result += line.substr((size_t)c - 1, (size_t)(p - c)) + ed.changetext;
+      result += line.substr((size_t)c - 1, (size_t)(p - c)) + ed.search.changetext;
       c = x = p + (int32)s.size();
     }
     if (c <= (int32)line.size()) result += line.substr((size_t)c - 1);

@@ -16,9 +16,9 @@ std::string lengthbytes(int32 n) {
 
 // The 4-byte length at 1-based position pos; error 5 when fewer than 4 bytes are there.
 int32 lengthat(const Editor &ed, int64 pos) {
-  if (pos < 1 || pos + 3 > (int64)ed.programtext.size()) editorerror(5);
+  if (pos < 1 || pos + 3 > (int64)ed.text.lines.size()) editorerror(5);
   uint32 v = 0;
-  for (int i = 0; i < 4; i++) v |= (uint32)(unsigned char)ed.programtext[pos - 1 + i] << (8 * i);
+  for (int i = 0; i < 4; i++) v |= (uint32)(unsigned char)ed.text.lines[pos - 1 + i] << (8 * i);
   return (int32)v;
 }
 
@@ -28,49 +28,49 @@ std::string record(const std::string &text) {
 }
 
 // The cursor's record must be readable before it is replaced or removed.
-int32 currentlength(const Editor &ed) { return lengthat(ed, ed.bufferpos); }
+int32 currentlength(const Editor &ed) { return lengthat(ed, ed.text.bufferpos); }
 
 }  // namespace
 
 void bufferreset(Editor &ed) {
-  ed.programtext = record("");
-  ed.linecount = 1;
-  ed.bufferline = 1;
-  ed.bufferpos = 1;
+  ed.text.lines = record("");
+  ed.text.linecount = 1;
+  ed.text.bufferline = 1;
+  ed.text.bufferpos = 1;
 }
 
 void bufferseekline(Editor &ed, int32 n) {
-  if (n == ed.bufferline) return;
+  if (n == ed.text.bufferline) return;
   if (n < 1) editorerror(5);
-  if (n < ed.bufferline) {
+  if (n < ed.text.bufferline) {
     // The whole walk is checked first, so a failure leaves the cursor where it was.
-    int32 line = ed.bufferline, pos = ed.bufferpos;
+    int32 line = ed.text.bufferline, pos = ed.text.bufferpos;
     while (line > n) {
       int32 previous = lengthat(ed, (int64)pos - 4);
       line--;
       pos -= previous + RECORDEXTRA;
     }
-    ed.bufferline = line;
-    ed.bufferpos = pos;
+    ed.text.bufferline = line;
+    ed.text.bufferpos = pos;
     return;
   }
   // Forward from the one-past-the-end cursor has no record to step over.
-  lengthat(ed, ed.bufferpos);
-  while (ed.bufferline < n) {
-    if (ed.bufferline == ed.linecount) {
-      ed.programtext += record("");
-      ed.linecount++;
+  lengthat(ed, ed.text.bufferpos);
+  while (ed.text.bufferline < n) {
+    if (ed.text.bufferline == ed.text.linecount) {
+      ed.text.lines += record("");
+      ed.text.linecount++;
     }
-    int32 length = lengthat(ed, ed.bufferpos);
-    ed.bufferline++;
-    ed.bufferpos += length + RECORDEXTRA;
+    int32 length = lengthat(ed, ed.text.bufferpos);
+    ed.text.bufferline++;
+    ed.text.bufferpos += length + RECORDEXTRA;
   }
 }
 
 std::string buffergetline(Editor &ed, int32 n) {
   if (n != -1) bufferseekline(ed, n);
   int32 length = currentlength(ed);
-  return ed.programtext.substr((size_t)ed.bufferpos - 1 + 4, (size_t)length);
+  return ed.text.lines.substr((size_t)ed.text.bufferpos - 1 + 4, (size_t)length);
 }
 
 void buffersetline(Editor &ed, int32 n, std::string &text) {
@@ -78,34 +78,34 @@ void buffersetline(Editor &ed, int32 n, std::string &text) {
   text = bas::rtrim(text);
   if (n != -1) bufferseekline(ed, n);
   int32 old = currentlength(ed);
-  size_t at = (size_t)ed.bufferpos - 1;
-  ed.programtext.replace(at, (size_t)old + RECORDEXTRA, record(text));
+  size_t at = (size_t)ed.text.bufferpos - 1;
+  ed.text.lines.replace(at, (size_t)old + RECORDEXTRA, record(text));
 }
 
 void bufferinsertline(Editor &ed, int32 &n, std::string &text) {
   if (n != -1 && n < 1) editorerror(5);
   text = bas::rtrim(text);
-  if (n == -1) n = ed.bufferline;
-  if (n > ed.linecount) {
+  if (n == -1) n = ed.text.bufferline;
+  if (n > ed.text.linecount) {
     buffersetline(ed, n, text);
     return;
   }
   bufferseekline(ed, n);
   currentlength(ed);
-  ed.programtext.insert((size_t)ed.bufferpos - 1, record(text));
-  ed.linecount++;
+  ed.text.lines.insert((size_t)ed.text.bufferpos - 1, record(text));
+  ed.text.linecount++;
 }
 
 void bufferdeleteline(Editor &ed, int32 n) {
   if (n < 1) editorerror(5);
   bufferseekline(ed, n);
   int32 length = currentlength(ed);
-  ed.programtext.erase((size_t)ed.bufferpos - 1, (size_t)length + RECORDEXTRA);
-  ed.linecount--;
+  ed.text.lines.erase((size_t)ed.text.bufferpos - 1, (size_t)length + RECORDEXTRA);
+  ed.text.linecount--;
 }
 
 std::string cleanline(const Editor &ed, const std::string &text) {
-  int32 w = ed.autoindent ? ed.indentsize : 4;
+  int32 w = ed.settings.autoindent ? ed.settings.indentsize : 4;
   std::string s;
   s.reserve(text.size());
   // A TAB moves to the next column of the form k * w + 1; with a width of 0 it
@@ -139,16 +139,16 @@ void bufferinsertlines(Editor &ed, int32 n, std::vector<std::string> &lines) {
   }
   records.reserve(total);
   for (const std::string &t : lines) records += record(t);
-  if (n > ed.linecount) {
+  if (n > ed.text.linecount) {
     // Past the end: the empty lines up to n are made, then n itself is replaced.
     bufferseekline(ed, n);
     int32 old = currentlength(ed);
-    ed.programtext.replace((size_t)ed.bufferpos - 1, (size_t)old + RECORDEXTRA, records);
-    ed.linecount += (int32)lines.size() - 1;
+    ed.text.lines.replace((size_t)ed.text.bufferpos - 1, (size_t)old + RECORDEXTRA, records);
+    ed.text.linecount += (int32)lines.size() - 1;
     return;
   }
   bufferseekline(ed, n);
   currentlength(ed);
-  ed.programtext.insert((size_t)ed.bufferpos - 1, records);
-  ed.linecount += (int32)lines.size();
+  ed.text.lines.insert((size_t)ed.text.bufferpos - 1, records);
+  ed.text.linecount += (int32)lines.size();
 }

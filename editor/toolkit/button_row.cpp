@@ -1,6 +1,6 @@
 // Button rows: "< label >" buttons spread over a row with equal gaps; an
 // access letter, a press on a button or Enter on the focused one presses it.
-#include "editor/dialogs/dialogs.h"
+#include "editor/toolkit/toolkit.h"
 
 ButtonLayout buttonlayout(const std::string &text, int32 width) {
   ButtonLayout b{1, 0, 0};

@@ -1,6 +1,6 @@
 // Check boxes: "[X] " or "[ ] " and a label; a press, Space, Up and Down set
 // or clear them.
-#include "editor/dialogs/dialogs.h"
+#include "editor/toolkit/toolkit.h"
 
 void drawcheckbox(Editor &ed, DialogControl &c) {
   if (c.cx == 0) c.cx = 2;

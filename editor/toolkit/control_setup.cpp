@@ -1,7 +1,7 @@
 // Filling a dialog's records: a text box with its label and text and the
 // cursor after the text, a list, a check box with its label and state, and a
 // button row whose first button is the default.
-#include "editor/dialogs/dialogs.h"
+#include "editor/toolkit/toolkit.h"
 
 void settextbox(DialogControl &c, int32 cx, int32 cy, const std::string &label, const std::string &text) {
   c.kind = CONTROL_TEXT;

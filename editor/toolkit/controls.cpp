@@ -1,6 +1,6 @@
 // drawcontrol and updatecontrol: each kind to its own file, with the focus
 // stops that the kind owns.
-#include "editor/dialogs/dialogs.h"
+#include "editor/toolkit/toolkit.h"
 
 void drawcontrol(Editor &ed, DialogControl &c, int32 &focusnumber) {
   switch (c.kind) {

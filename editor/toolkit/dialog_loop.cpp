@@ -1,7 +1,7 @@
 // The dialog loop shared by every dialog and box: the whole dialog redrawn on
 // page 1 and shown on page 0, a wait for a key, a mouse change or an Alt
 // change, the event handed to every control, then the dialog's own exit test.
-#include "editor/dialogs/dialogs.h"
+#include "editor/toolkit/toolkit.h"
 #include <cctype>
 
 void Dialog::open() {
@@ -46,9 +46,9 @@ void Dialog::handleevent() {
   for (;;) {
     bool event = false;
     pollmouse(ed);
-    mousecolumn = ed.mousex;
-    mouserow = ed.mousey;
-    mouseheld = ed.mousebutton;
+    mousecolumn = ed.mouse.mousex;
+    mouserow = ed.mouse.mousey;
+    mouseheld = ed.mouse.mousebutton;
     if (mouseheld && !previousheld) mousepressed = 1, event = true;
     if (!mouseheld && previousheld) mousereleased = 1, event = true;
     if (mouseheld) event = true;
@@ -64,14 +64,14 @@ void Dialog::handleevent() {
   h.pages(0, 0);
   h.showcursor(false);
   h.pages(1, 0);
-  ed.showaccessletters = altstate ? 1 : 0;
+  ed.menus.showaccessletters = altstate ? 1 : 0;
   altletter.clear();
   // Alt with a letter counts when Alt was down at the letter's press, though
   // it may be up again by now.
   if (key.size() == 2 && (altstate || (h.inkeyflags() & 8))) {
     int32 scan = (unsigned char)key[1];
     for (int32 letter = 'A'; letter <= 'Z'; letter++)
-      if (ed.altletterscan[letter] == scan) {
+      if (ed.keys.altletterscan[letter] == scan) {
         altletter = std::string(1, (char)letter);
         break;
       }

@@ -1,6 +1,6 @@
 // The dialog text pool, centred panels with their frame, shadow and title, and
 // labels that mark their access letter.
-#include "editor/dialogs/dialogs.h"
+#include "editor/toolkit/toolkit.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ void dialogtextset(int32 &index, const std::string &text) {
 }
 
 void centerpanel(Editor &ed, DialogPanel &panel, int32 width, int32 height, const std::string &title) {
-  panel.x = ed.editorwidth / 2 - width / 2;
-  panel.y = ed.editorheight / 2 - height / 2;
+  panel.x = ed.settings.editorwidth / 2 - width / 2;
+  panel.y = ed.settings.editorheight / 2 - height / 2;
   panel.w = width;
   panel.h = height;
   if (!title.empty()) panel.title = dialogtextadd(title);
@@ -44,7 +44,7 @@ void drawpanel(Editor &ed, const DialogPanel &panel) {
     const std::string &title = dialogtext(panel.title);
     int32 t = (int32)title.size() + 2;
     ed.host->color(0, 7);
-    printat(ed, panel.y, ed.editorwidth / 2 - (t - 1) / 2, " " + title + " ");
+    printat(ed, panel.y, ed.settings.editorwidth / 2 - (t - 1) / 2, " " + title + " ");
   }
 }
 
@@ -58,7 +58,7 @@ void printlabel(Editor &ed, const std::string &label) {
   h.color(0, 7);
   for (char c : label) {
     if (c == '#') {
-      if (ed.showaccessletters) h.color(15, 7);
+      if (ed.menus.showaccessletters) h.color(15, 7);
       continue;
     }
     h.print(std::string(1, c), false);

@@ -1,7 +1,7 @@
 // List boxes: framed items with a scroll bar on the right border; the cursor
 // keys, Page Up and Down, Ctrl+Home and Ctrl+End, first letters, item presses
 // and held presses on the scroll bar move the selection.
-#include "editor/dialogs/dialogs.h"
+#include "editor/toolkit/toolkit.h"
 #include <cstdlib>
 
 void drawlistbox(Editor &ed, DialogControl &c) {

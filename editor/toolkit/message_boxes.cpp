@@ -1,6 +1,6 @@
 // The one-button boxes: okbox and its two fixed messages over the editor's
 // screen, and the titled messagebox over whatever page 0 shows.
-#include "editor/dialogs/dialogs.h"
+#include "editor/toolkit/toolkit.h"
 
 void okbox(Editor &ed, const std::string &message) {
   Dialog d(ed);

@@ -1,6 +1,6 @@
 // The question boxes over the editor's screen: a message and a row of Yes, No
 // (and Cancel) buttons answered by their letters, Enter, Tab or a press.
-#include "editor/dialogs/dialogs.h"
+#include "editor/toolkit/toolkit.h"
 
 namespace {
 

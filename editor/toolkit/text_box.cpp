@@ -1,6 +1,6 @@
 // Text boxes: a framed line of text after an optional label, whose view follows
 // the cursor; typing, Backspace, Del and the cursor keys edit it.
-#include "editor/dialogs/dialogs.h"
+#include "editor/toolkit/toolkit.h"
 
 namespace {
 

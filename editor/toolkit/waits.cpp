@@ -1,6 +1,6 @@
 // Short waits: two changes of TIMER, the mouse button's release and the Alt
 // key's release.
-#include "editor/dialogs/dialogs.h"
+#include "editor/toolkit/toolkit.h"
 
 void shortdelay(Editor &ed) {
   for (int k = 0; k < 2; k++) {
@@ -12,7 +12,7 @@ void shortdelay(Editor &ed) {
 
 void waitmouserelease(Editor &ed) {
   do pollmouse(ed);
-  while (ed.mousebutton);
+  while (ed.mouse.mousebutton);
 }
 
 // The host's input wait between reads keeps a held Alt from costing a core.

@@ -79,7 +79,7 @@ void drawshadowframe(Editor &ed, int32 x, int32 y, int32 w, int32 h) {
   // The shadow keeps each cell's character, and its line drawing, and takes
   // the shadow colours.
   auto shade = [&](int32 row, int32 column) {
-    if (column > ed.editorwidth || row > ed.editorheight) return;
+    if (column > ed.settings.editorwidth || row > ed.settings.editorheight) return;
     std::string c(1, (char)host.screenchar(row, column));
     if (host.screenlinedrawing(row, column)) printframeat(ed, row, column, c);
     else printat(ed, row, column, c);
@@ -95,16 +95,17 @@ void showmousecursor(Editor &ed) { ed.host->mouseshow(); }
 
 void pollmouse(Editor &ed) {
   EditorHost &h = *ed.host;
-  ed.mousewheel = 0;
+  ed.mouse.mousewheel = 0;
   while (h.mouseinput()) {
     int32 x = roundhalfeven(h.mousex()), y = roundhalfeven(h.mousey());
     int32 button = h.mousebutton(1) ? 1 : 0;
     int32 wheel = h.mousewheel();
-    bool stop = (button && (x != ed.mousex || y != ed.mousey)) || button != ed.mousebutton || wheel != 0;
-    ed.mousex = x;
-    ed.mousey = y;
-    ed.mousebutton = button;
-    ed.mousewheel += wheel;
+    bool stop =
+        (button && (x != ed.mouse.mousex || y != ed.mouse.mousey)) || button != ed.mouse.mousebutton || wheel != 0;
+    ed.mouse.mousex = x;
+    ed.mouse.mousey = y;
+    ed.mouse.mousebutton = button;
+    ed.mouse.mousewheel += wheel;
     if (stop) break;
   }
 }

@@ -21,13 +21,13 @@ void printframeat(Editor &ed, int32 row, int32 column, const std::string &text) 
 
 void setupscreen(Editor &ed) {
   EditorHost &h = *ed.host;
-  int32 W = ed.editorwidth, H = ed.editorheight;
+  int32 W = ed.settings.editorwidth, H = ed.settings.editorheight;
   buildmenubarline(ed);
   h.pages(3, 0);
   h.viewprint(1, H);
   h.cursorshape(8, 8);
   h.color(0, 7);
-  printat(ed, 1, 1, ed.menubarline);
+  printat(ed, 1, 1, ed.menus.menubarline);
   h.color(7, 1);
   drawframe(ed, 1, 2, W, H - 5);
   drawframe(ed, 1, H - 4, W, 5);
@@ -39,16 +39,16 @@ void setupscreen(Editor &ed) {
   drawvscrollbar(ed, W, H - 3, 3, 1, 1);
   drawvscrollbar(ed, W, 3, H - 8, 1, 1);
   drawhscrollbar(ed, 2, H - 5, W - 2, 1, 1);
-  ed.viewx = ed.viewy = ed.cursorx = ed.cursory = 1;
+  ed.view.viewx = ed.view.viewy = ed.view.cursorx = ed.view.cursory = 1;
   drawtextwindow(ed);
 }
 
 void drawtitlerow(Editor &ed) {
   EditorHost &h = *ed.host;
-  int32 W = ed.editorwidth;
+  int32 W = ed.settings.editorwidth;
   h.color(7, 1);
   printframeat(ed, 2, 2, std::string((size_t)(W - 2), (char)196));
-  std::string name = ed.programname.empty() ? "Untitled" + ed.link.instancesuffix : ed.programname;
+  std::string name = ed.program.programname.empty() ? "Untitled" + ed.link.instancesuffix : ed.program.programname;
   // A name too long for the row is cut, so the title always starts inside it.
   std::string title = " " + name + " ";
   if ((int32)title.size() > W - 2) title = title.substr(0, (size_t)(W - 2));

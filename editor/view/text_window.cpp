@@ -14,11 +14,11 @@ struct Cell {
 
 // Keeps the cursor inside the view; it lands on the window's edge it had left by.
 void followcursor(Editor &ed) {
-  int32 W = ed.editorwidth, H = ed.editorheight;
-  if (ed.cursorx < ed.viewx) ed.viewx = ed.cursorx;
-  if (ed.cursory < ed.viewy) ed.viewy = ed.cursory;
-  if (ed.cursorx - ed.viewx >= W - 2) ed.viewx = ed.cursorx - W + 3;
-  if (ed.cursory - ed.viewy >= H - 8) ed.viewy = ed.cursory - H + 9;
+  int32 W = ed.settings.editorwidth, H = ed.settings.editorheight;
+  if (ed.view.cursorx < ed.view.viewx) ed.view.viewx = ed.view.cursorx;
+  if (ed.view.cursory < ed.view.viewy) ed.view.viewy = ed.view.cursory;
+  if (ed.view.cursorx - ed.view.viewx >= W - 2) ed.view.viewx = ed.view.cursorx - W + 3;
+  if (ed.view.cursory - ed.view.viewy >= H - 8) ed.view.viewy = ed.view.cursory - H + 9;
 }
 
 // Prints a row of cells, one PRINT per run of equal colours.
@@ -35,27 +35,27 @@ void printcells(Editor &ed, int32 row, const std::vector<Cell> &cells) {
 }
 
 void drawlinecolumn(Editor &ed) {
-  int32 W = ed.editorwidth, H = ed.editorheight;
+  int32 W = ed.settings.editorwidth, H = ed.settings.editorheight;
   ed.host->color(0, 3);
   printat(ed, H, W - 15, std::string(10, ' ') + ":" + std::string(5, ' '));
-  if (ed.cursorx <= 99999) printat(ed, H, W - 4, std::to_string(ed.cursorx));
-  std::string line = std::to_string(ed.cursory);
+  if (ed.view.cursorx <= 99999) printat(ed, H, W - 4, std::to_string(ed.view.cursorx));
+  std::string line = std::to_string(ed.view.cursory);
   printat(ed, H, W - 5 - (int32)line.size(), line);
 }
 
 }  // namespace
 
 void drawtextwindow(Editor &ed) {
-  int32 W = ed.editorwidth, H = ed.editorheight;
+  int32 W = ed.settings.editorwidth, H = ed.settings.editorheight;
   followcursor(ed);
-  int32 top = std::min(ed.selecty, ed.cursory), bottom = std::max(ed.selecty, ed.cursory);
-  int32 left = std::min(ed.selectx, ed.cursorx), right = std::max(ed.selectx, ed.cursorx);
+  int32 top = std::min(ed.view.selecty, ed.view.cursory), bottom = std::max(ed.view.selecty, ed.view.cursory);
+  int32 left = std::min(ed.view.selectx, ed.view.cursorx), right = std::max(ed.view.selectx, ed.view.cursorx);
   int32 columns = W - 2;
   for (int32 y = 0; y <= H - 9; y++) {
-    int32 l = ed.viewy + y;
-    int32 bg = (l == ed.shownerrorline && ed.cursory != l) ? 4 : 1;
+    int32 l = ed.view.viewy + y;
+    int32 bg = (l == ed.program.shownerrorline && ed.view.cursory != l) ? 4 : 1;
     std::string text;
-    if (l <= ed.linecount) text = bas::mid(buffergetline(ed, l), ed.viewx, columns);
+    if (l <= ed.text.linecount) text = bas::mid(buffergetline(ed, l), ed.view.viewx, columns);
     text.resize((size_t)columns, ' ');
     std::vector<Cell> cells((size_t)columns);
     for (int32 j = 0; j < columns; j++) {
@@ -63,11 +63,11 @@ void drawtextwindow(Editor &ed) {
       bool unprintable = ed.link.unprintablechar[(unsigned char)c] != 0;
       cells[(size_t)j] = unprintable ? Cell{'?', 0, bg} : Cell{c, 7, bg};
     }
-    if (ed.selecting && top <= l && l <= bottom) {
+    if (ed.view.selecting && top <= l && l <= bottom) {
       bool oneline = top == bottom;
-      bool lowerendincolumn1 = l == bottom && ed.cursory > top && ed.cursorx == 1;
+      bool lowerendincolumn1 = l == bottom && ed.view.cursory > top && ed.view.cursorx == 1;
       for (int32 j = 0; j < columns; j++) {
-        int32 c = ed.viewx + j;
+        int32 c = ed.view.viewx + j;
         bool selected = oneline ? (left <= c && c < right) : !lowerendincolumn1;
         if (!selected) continue;
         Cell &cell = cells[(size_t)j];
@@ -77,10 +77,10 @@ void drawtextwindow(Editor &ed) {
     printcells(ed, y + 3, cells);
   }
   ed.host->color(7, 1);
-  drawvscrollbar(ed, W, 3, H - 8, ed.cursory, ed.linecount);
-  drawhscrollbar(ed, 2, H - 5, W - 2, ed.viewx, 608);
+  drawvscrollbar(ed, W, 3, H - 8, ed.view.cursory, ed.text.linecount);
+  drawhscrollbar(ed, 2, H - 5, W - 2, ed.view.viewx, 608);
   drawlinecolumn(ed);
   ed.host->pages(0, 0);
-  ed.host->locate(ed.cursory - ed.viewy + 3, ed.cursorx - ed.viewx + 2);
+  ed.host->locate(ed.view.cursory - ed.view.viewy + 3, ed.view.cursorx - ed.view.viewx + 2);
   ed.host->pages(3, 0);
 }

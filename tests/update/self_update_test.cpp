@@ -240,7 +240,7 @@ TEST_F(SelfUpdate, SignedReleaseInstalls) {
 TEST_F(SelfUpdate, EditorModeRestartsTheSystem) {
   publish("v2");
   settings();
-  ed.editorwidth = 80, ed.editorheight = 25;
+  ed.settings.editorwidth = 80, ed.settings.editorheight = 25;
   ASSERT_TRUE(update(0));
   std::vector<std::string> lines = ENTRYLINES;
   lines.push_back("start zelv");
@@ -254,8 +254,8 @@ TEST_F(SelfUpdate, EditorModeRestartsTheSystem) {
 TEST_F(SelfUpdate, EditorRestartOffersRecoveryOnlyForUnsavedWork) {
   publish("v2");
   settings();
-  ed.editorwidth = 80, ed.editorheight = 25;
-  ed.autosaved = 1;
+  ed.settings.editorwidth = 80, ed.settings.editorheight = 25;
+  ed.undo.autosaved = 1;
   struct Case {
     int32 unsaved;
     bool setupstarts;
@@ -268,7 +268,7 @@ TEST_F(SelfUpdate, EditorRestartOffersRecoveryOnlyForUnsavedWork) {
     write_file("internal/update/chksums.txt", crlf({"a.txt," + sumtext(OLDA), "same.txt," + sumtext(SAME)}));
     fs::remove("internal/update/release.txt");  // the installation before the release
     write_file(autosavefilename(ed), "\x01");
-    ed.editorunsaved = c.unsaved;
+    ed.program.editorunsaved = c.unsaved;
     if (!c.setupstarts) updatestartsetup = [](const std::string &) { return 53; };
     EXPECT_EQ(update(0), c.setupstarts);
     EXPECT_EQ(read_file(autosavefilename(ed)).size(), c.marker);
@@ -312,7 +312,7 @@ TEST_F(SelfUpdate, EditorPoll) {
 // The Update command's boxes: nothing new, the question declined, a failed list
 // not retried. None of them installs anything.
 TEST_F(SelfUpdate, UpdateCommandBoxes) {
-  ed.editorwidth = 80, ed.editorheight = 25;
+  ed.settings.editorwidth = 80, ed.settings.editorheight = 25;
   server.files = {{"/update2.txt", "v1"}};
   settings();
   host.keys = {"\r"};
@@ -340,7 +340,7 @@ TEST_F(SelfUpdate, UpdateCommandBoxes) {
 // The Update command's own download takes the server from the settings file, also
 // when no start-up check has read it.
 TEST_F(SelfUpdate, UpdateCommandReadsTheSettings) {
-  ed.editorwidth = 80, ed.editorheight = 25;
+  ed.settings.editorwidth = 80, ed.settings.editorheight = 25;
   server.files = {{"/update2.txt", "v1"}};
   settings();
   updatesettings = UpdateSettings();

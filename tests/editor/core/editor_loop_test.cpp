@@ -26,17 +26,17 @@ class EditorLoopTest : public EditorTest {
     ed.services = &services;
     handled.clear();
     menubars = 0;
-    ed.textchanged = 0;
+    ed.program.textchanged = 0;
   }
   std::string statusrow() {
     std::string s = rowtext(22, 2, 79);
     return s.substr(0, s.find_last_not_of(' ') + 1);
   }
   void rule(const std::string &keys, uint8 code) {
-    ed.keymapkeys.push_back(keys);
-    ed.keymapcode.push_back(code);
-    ed.keymapfired.push_back(0);
-    ed.keymapcount++;
+    ed.keys.keymapkeys.push_back(keys);
+    ed.keys.keymapcode.push_back(code);
+    ed.keys.keymapfired.push_back(0);
+    ed.keys.keymapcount++;
   }
 };
 
@@ -64,7 +64,7 @@ TEST_F(EditorLoopTest, MoreThanTenRawBytesWaitForTheNextPass) {
   host.raw.clear();
   EXPECT_FALSE(call(""));
   EXPECT_TRUE(handled.empty()) << "ten bytes are read in a pass, no more";
-  EXPECT_EQ(ed.keystate[5], 0);
+  EXPECT_EQ(ed.keys.keystate[5], 0);
 }
 
 TEST_F(EditorLoopTest, AltTapOpensTheMenuBar) {
@@ -81,12 +81,12 @@ TEST_F(EditorLoopTest, AltTapOpensTheMenuBar) {
   for (const Case &c : cases) {
     menubars = 0;
     host.waits = 0;
-    ed.altlettersshown = ed.altalone = 0;
+    ed.keys.altlettersshown = ed.keys.altalone = 0;
     host.flagpasses = c.flags;
     host.keys = c.keys;
     EXPECT_FALSE(call(""));
     EXPECT_EQ(menubars, c.menubars);
-    EXPECT_EQ(ed.altlettersshown, 0);
+    EXPECT_EQ(ed.keys.altlettersshown, 0);
   }
 }
 
@@ -97,7 +97,7 @@ TEST_F(EditorLoopTest, AltShowsTheMenuLettersBright) {
   EXPECT_EQ(cellchar(3, 1, 4), 'F');
   EXPECT_EQ(cellattr(3, 1, 4), 15 + 7 * 16);
   EXPECT_EQ(cellattr(3, 1, 5), 0 + 7 * 16);
-  EXPECT_EQ(ed.altalone, 1);
+  EXPECT_EQ(ed.keys.altalone, 1);
 }
 
 const std::string F5("\0\x3f", 2), SHIFTF5("\0\x58", 2), CTRLF5("\0\x62", 2), F11("\0\x85", 2);
@@ -114,7 +114,7 @@ TEST_F(EditorLoopTest, RunKeysAfterAPassedCheck) {
       {CTRLF5, 0, 1, true, "Creating executable file..."},    {F11, 0, 2, true, "Creating executable file..."},
       {F11, 1, 2, false, "Already created executable file!"},
   };
-  ed.programname = "prog.bas";
+  ed.program.programname = "prog.bas";
   for (const Case &c : cases) {
     SCOPED_TRACE(c.status);
     host.keys = {c.key};
@@ -137,13 +137,13 @@ TEST_F(EditorLoopTest, RunKeysAfterAPassedCheck) {
 }
 
 TEST_F(EditorLoopTest, RunKeyWhileCheckingWaitsForTheCheck) {
-  ed.checkrunning = 1;
-  ed.checkline = 1;
+  ed.check.checkrunning = 1;
+  ed.check.checkline = 1;
   host.keys = {F5};
   int32 result = 0;
   ASSERT_TRUE(call("\x03", &result));
   EXPECT_EQ(result, RESULT_ALLSENT);
-  EXPECT_EQ(ed.runrequested, 1);
+  EXPECT_EQ(ed.check.runrequested, 1);
   EXPECT_EQ(statusrow(), "Checking program... (editing program will cancel request)");
   ASSERT_TRUE(call("\x06", &result));
   EXPECT_EQ(result, RESULT_BUILD);
@@ -152,7 +152,7 @@ TEST_F(EditorLoopTest, RunKeyWhileCheckingWaitsForTheCheck) {
   host.keys = {F5};
   host.waits = 0;
   EXPECT_FALSE(call(std::string("\x08", 1) + "Bad" + std::string("\0\0\0\0", 4)));
-  EXPECT_EQ(ed.runrequested, 0);
+  EXPECT_EQ(ed.check.runrequested, 0);
   EXPECT_EQ(statusrow(), "Bad");
 }
 
@@ -170,7 +170,7 @@ TEST_F(EditorLoopTest, CtrlZAndCtrlYStepThroughTheRing) {
   recordchange(ed);
   std::string t = "changed";
   buffersetline(ed, 1, t);
-  ed.textchanged = 1;
+  ed.program.textchanged = 1;
   recordchange(ed);
   struct Case {
     int32 flags;

@@ -58,10 +58,10 @@ TEST_F(EditorRoadThroughTheEditor, TwoStatementsChecked) {
   EXPECT_EQ(statusrow(), "OK");
   // The layout of the cursor's line waits; the other line takes its layout.
   EXPECT_EQ(buffergetline(ed, 1), "a=1");
-  EXPECT_EQ(ed.pendinglayoutline, 1);
-  EXPECT_EQ(ed.pendinglayout, "a = 1");
+  EXPECT_EQ(ed.check.pendinglayoutline, 1);
+  EXPECT_EQ(ed.check.pendinglayout, "a = 1");
   EXPECT_EQ(buffergetline(ed, 2), "PRINT a");
-  EXPECT_EQ(ed.editorunsaved, 0);
+  EXPECT_EQ(ed.program.editorunsaved, 0);
 }
 
 TEST_F(EditorRoadThroughTheEditor, CompileErrorShowsItsLine) {
@@ -69,7 +69,7 @@ TEST_F(EditorRoadThroughTheEditor, CompileErrorShowsItsLine) {
   ASSERT_GE(requestcodes.size(), 3u);
   EXPECT_EQ(requestcodes.back(), 8);
   EXPECT_EQ(statusrow(), "Expected ... = expression on line 2");
-  EXPECT_EQ(systemeditor().shownerrorline, 2);
+  EXPECT_EQ(systemeditor().program.shownerrorline, 2);
 }
 
 TEST_F(EditorRoadThroughTheEditor, LineWithAnErrorKeepsItsTextAfterAnEditThatUndoesItself) {
@@ -97,7 +97,7 @@ TEST_F(EditorRoadThroughTheEditor, FailureInsideTheEditorIsShownByTheNextCall) {
   run({"a = 1"});
   systemeditor().services = &standardservices();
   EXPECT_EQ(requestcodes, (std::vector<int>{0, 3, 255}));
-  EXPECT_EQ(systemeditor().checkrunning, 1) << "the check stalls until the next edit";
+  EXPECT_EQ(systemeditor().check.checkrunning, 1) << "the check stalls until the next edit";
   EXPECT_EQ(boxes, (std::vector<std::string>{"IDE module error"}));
   EXPECT_EQ(read_file("internal/temp/ideerror.txt"), " 5 \r\n 0 \r\n");
 }

@@ -40,14 +40,14 @@ TEST_F(SettingsTest, MissingOptionsGiveTheDefaultRecord) {
   EXPECT_EQ(s.substr(12 + font.size(), 1024 - font.size()), std::string(1024 - font.size(), ' '));
   EXPECT_EQ(s.substr(1036, 8), int16s({21, 1, 1, 0}));  // automatic apply off
   EXPECT_EQ(s.substr(1048, 6), int16s({0, 100, 0}));
-  EXPECT_EQ(ed.editorwidth, 80);
-  EXPECT_EQ(ed.editorheight, 25);
-  EXPECT_EQ(ed.autospacing, 1);
-  EXPECT_EQ(ed.autoindent, 1);
-  EXPECT_EQ(ed.indentsize, 4);
-  EXPECT_EQ(ed.customfont, 0);
-  EXPECT_EQ(ed.codepage, 0);
-  EXPECT_EQ(ed.undolimit, 100);
+  EXPECT_EQ(ed.settings.editorwidth, 80);
+  EXPECT_EQ(ed.settings.editorheight, 25);
+  EXPECT_EQ(ed.settings.autospacing, 1);
+  EXPECT_EQ(ed.settings.autoindent, 1);
+  EXPECT_EQ(ed.settings.indentsize, 4);
+  EXPECT_EQ(ed.settings.customfont, 0);
+  EXPECT_EQ(ed.settings.codepage, 0);
+  EXPECT_EQ(ed.settings.undolimit, 100);
   EXPECT_FALSE(std::filesystem::exists("keymap.txt")) << "an empty key map does not survive the start";
 }
 
@@ -68,13 +68,13 @@ TEST_F(SettingsTest, StoredValuesAreKeptWithinTheirRangesInMemoryOnly) {
     write_file(OPTIONS, stored);
     readoptions(ed);
     SCOPED_TRACE(c.width);
-    EXPECT_EQ(ed.autospacing, c.autospacing);
-    EXPECT_EQ(ed.indentsize, c.indentsize);
-    EXPECT_EQ(ed.editorwidth, c.width);
-    EXPECT_EQ(ed.editorheight, c.height);
-    EXPECT_EQ(ed.fontrowheight, c.fontrowheight);
-    EXPECT_EQ(ed.codepage, c.wantcodepage);
-    EXPECT_EQ(ed.undolimit, c.wantlimit);
+    EXPECT_EQ(ed.settings.autospacing, c.autospacing);
+    EXPECT_EQ(ed.settings.indentsize, c.indentsize);
+    EXPECT_EQ(ed.settings.editorwidth, c.width);
+    EXPECT_EQ(ed.settings.editorheight, c.height);
+    EXPECT_EQ(ed.settings.fontrowheight, c.fontrowheight);
+    EXPECT_EQ(ed.settings.codepage, c.wantcodepage);
+    EXPECT_EQ(ed.settings.undolimit, c.wantlimit);
     EXPECT_EQ(read_file(OPTIONS), stored) << "the file keeps what it holds";
   }
 }
@@ -86,25 +86,25 @@ TEST_F(SettingsTest, ShortRecordsAreCompletedAtTheirThresholds) {
   readoptions(ed);
   std::string s = read_file(OPTIONS);
   EXPECT_EQ(s, stored + int16s({0, 100, 0}));
-  EXPECT_EQ(ed.editorwidth, 100);
-  EXPECT_EQ(ed.indentsize, 2);
-  EXPECT_EQ(ed.autospacing, 0);
+  EXPECT_EQ(ed.settings.editorwidth, 100);
+  EXPECT_EQ(ed.settings.indentsize, 2);
+  EXPECT_EQ(ed.settings.autospacing, 0);
   // 1,050 bytes: only the undo limit is added.
   write_file(OPTIONS, optionsrecord(1050, {1, 1, 4, 80, 25, 0}, "x", 21, 5));
   readoptions(ed);
   EXPECT_EQ(read_file(OPTIONS).size(), 1054u);
-  EXPECT_EQ(ed.codepage, 5);
+  EXPECT_EQ(ed.settings.codepage, 5);
   // 1,047 bytes: rewritten with the defaults.
   write_file(OPTIONS, optionsrecord(1047, {0, 0, 2, 100, 30, 0}));
   readoptions(ed);
-  EXPECT_EQ(ed.editorwidth, 80);
+  EXPECT_EQ(ed.settings.editorwidth, 80);
   EXPECT_EQ(read_file(OPTIONS).substr(0, 12), int16s({1, 1, 4, 80, 25, 0}));
 }
 
 TEST_F(SettingsTest, FontFileLosesOnlyTrailingSpaces) {
   write_file(OPTIONS, optionsrecord(1054, {1, 1, 4, 80, 25, 0}, "  my font.ttf  "));
   readoptions(ed);
-  EXPECT_EQ(ed.fontfile, "  my font.ttf");
+  EXPECT_EQ(ed.settings.fontfile, "  my font.ttf");
 }
 
 TEST_F(SettingsTest, KeyMapRules) {
@@ -125,11 +125,11 @@ TEST_F(SettingsTest, KeyMapRules) {
     SCOPED_TRACE(c.file);
     write_file("keymap.txt", c.file);
     readkeymap(ed);
-    ASSERT_EQ(ed.keymapcount, (int32)c.keys.size());
+    ASSERT_EQ(ed.keys.keymapcount, (int32)c.keys.size());
     for (size_t k = 0; k < c.keys.size(); k++) {
-      EXPECT_EQ(ed.keymapkeys[k + 1], c.keys[k]);
-      EXPECT_EQ(ed.keymapcode[k + 1], c.codes[k]);
-      EXPECT_EQ(ed.keymapfired[k + 1], 0);
+      EXPECT_EQ(ed.keys.keymapkeys[k + 1], c.keys[k]);
+      EXPECT_EQ(ed.keys.keymapcode[k + 1], c.codes[k]);
+      EXPECT_EQ(ed.keys.keymapfired[k + 1], 0);
     }
   }
 }
@@ -142,7 +142,7 @@ TEST_F(SettingsTest, CodePageMapsTheUpperHalfWithABoxForGaps) {
     table += entry;
   }
   ed.link.codepagetable[16] = table;
-  ed.codepage = 16;
+  ed.settings.codepage = 16;
   applycodepage(ed);
   EXPECT_EQ(func__mapunicode(128), 0x400 + 128);
   EXPECT_EQ(func__mapunicode(255), 0x400 + 255);
@@ -154,11 +154,11 @@ TEST_F(SettingsTest, FontThatCannotLoadFallsBackWithoutRewritingTheFile) {
   std::string stored = optionsrecord(1054, {1, 1, 4, 80, 25, 1}, "/no/such/font.ttf", 30);
   write_file(OPTIONS, stored);
   readoptions(ed);
-  ASSERT_EQ(ed.customfont, 1);
+  ASSERT_EQ(ed.settings.customfont, 1);
   applyscreensize(ed);
-  EXPECT_EQ(ed.customfont, 0);
-  EXPECT_EQ(ed.fontfile, DEFAULTFONTFILE);
-  EXPECT_EQ(ed.fontrowheight, 21);
+  EXPECT_EQ(ed.settings.customfont, 0);
+  EXPECT_EQ(ed.settings.fontfile, DEFAULTFONTFILE);
+  EXPECT_EQ(ed.settings.fontrowheight, 21);
   EXPECT_EQ(read_file(OPTIONS), stored);
 }
 
@@ -172,10 +172,10 @@ TEST_F(SettingsTest, UnreadableSettingsStillLeaveABufferAndAScreen) {
   EXPECT_THROW(editorsetup(fresh), EditorRuntimeError);
   std::filesystem::remove_all(OPTIONS);
   EXPECT_EQ(fresh.editorsetupdone, 1);
-  EXPECT_EQ(fresh.linecount, 1);
-  EXPECT_EQ(fresh.textchanged, 1);
-  EXPECT_EQ(fresh.editorwidth, 80);
-  EXPECT_EQ(fresh.undolimit, 100);
+  EXPECT_EQ(fresh.text.linecount, 1);
+  EXPECT_EQ(fresh.program.textchanged, 1);
+  EXPECT_EQ(fresh.settings.editorwidth, 80);
+  EXPECT_EQ(fresh.settings.undolimit, 100);
   EXPECT_EQ(rowtext(1, 1, 9), "   File  ");
   EXPECT_EQ(rowtext(21, 36, 43), " Status ");
   EXPECT_NE(file_number_used(150), 1) << "file 150 is closed again";
@@ -201,8 +201,8 @@ TEST_F(SettingsTest, ScreenThatCannotBeMadeFallsBackToTheStandardSize) {
   fresh.link.tempfolder = "./internal/temp/";
   write_file(OPTIONS, optionsrecord(1054, {1, 1, 4, 1000, 1000, 0}));
   editorsetup(fresh);
-  EXPECT_EQ(fresh.editorwidth, 80);
-  EXPECT_EQ(fresh.editorheight, 25);
+  EXPECT_EQ(fresh.settings.editorwidth, 80);
+  EXPECT_EQ(fresh.settings.editorheight, 25);
   EXPECT_EQ(read_file(OPTIONS).substr(6, 4), int16s({1000, 1000})) << "the stored size stays";
   EXPECT_EQ(rowtext(25, 1, 1), " ");
   EXPECT_EQ(rowtext(21, 36, 43), " Status ");

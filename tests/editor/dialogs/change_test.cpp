@@ -11,11 +11,12 @@ class ChangeTest : public DialogTest {
  protected:
   std::vector<std::string> lines() {
     std::vector<std::string> v;
-    for (int32 n = 1; n <= ed.linecount; n++) v.push_back(buffergetline(ed, n));
+    for (int32 n = 1; n <= ed.text.linecount; n++) v.push_back(buffergetline(ed, n));
     return v;
   }
   void settings(const std::string &find, const std::string &change, int16 matchcase, int16 wholeword) {
-    ed.findtext = find, ed.changetext = change, ed.matchcase = matchcase, ed.wholeword = wholeword;
+    ed.search.findtext = find, ed.search.changetext = change, ed.search.matchcase = matchcase,
+    ed.search.wholeword = wholeword;
   }
 };
 
@@ -46,11 +47,11 @@ TEST_F(ChangeTest, ChangeAll) {
   for (const Case &c : cases) {
     setlines(c.before);
     settings(c.find, c.change, c.matchcase, c.wholeword);
-    ed.cursorx = 2, ed.cursory = 1;
+    ed.view.cursorx = 2, ed.view.cursory = 1;
     EXPECT_EQ(changeall(ed), c.changed) << c.before[0] << " " << c.find;
     EXPECT_EQ(lines(), c.after) << c.before[0] << " " << c.find;
-    EXPECT_EQ(ed.cursorx, 2);
-    EXPECT_EQ(ed.linecount, (int32)c.before.size());
+    EXPECT_EQ(ed.view.cursorx, 2);
+    EXPECT_EQ(ed.text.linecount, (int32)c.before.size());
   }
 }
 
@@ -64,8 +65,8 @@ TEST_F(ChangeTest, ChangeAllFromTheDialog) {
   for (const Case &c : cases) {
     setlines({"banana"});
     settings(c.find, "aa", 0, 0);
-    ed.textchanged = 0;
-    ed.cursorx = ed.cursory = 1;
+    ed.program.textchanged = 0;
+    ed.view.cursorx = ed.view.cursory = 1;
     dialogtextreset();
     host.flags = 8;  // Alt held: Alt+C presses Change All
     script({alt('C'), ENTER});
@@ -73,7 +74,7 @@ TEST_F(ChangeTest, ChangeAllFromTheDialog) {
     DialogEnd result = changedialog(ed);
     host.flags = 0;
     EXPECT_EQ(result, DIALOG_DONE);
-    EXPECT_EQ(ed.textchanged, c.textchanged) << c.find;
+    EXPECT_EQ(ed.program.textchanged, c.textchanged) << c.find;
     EXPECT_EQ(shown(12, 34, 48), c.box);
     EXPECT_TRUE(host.keys.empty());
   }
@@ -104,23 +105,23 @@ TEST_F(ChangeTest, DialogExits) {
   for (const Case &c : cases) {
     setlines({"bAnana"});
     settings("a", "old", 0, 0);
-    ed.cursorx = ed.cursory = 1;
+    ed.view.cursorx = ed.view.cursory = 1;
     dialogtextreset();
     script(c.keys);
     EXPECT_EQ(changedialog(ed), c.result) << c.keys.size() << " keys";
     EXPECT_TRUE(host.keys.empty());
     EXPECT_EQ(buffergetline(ed, 1), c.line);
     if (c.result == DIALOG_CANCELLED) {
-      EXPECT_EQ(ed.findtext, "a");
-      EXPECT_EQ(ed.changetext, "old");
-      EXPECT_EQ(ed.matchcase, 0);
+      EXPECT_EQ(ed.search.findtext, "a");
+      EXPECT_EQ(ed.search.changetext, "old");
+      EXPECT_EQ(ed.search.matchcase, 0);
     } else if (c.keys.size() > 2) {
-      EXPECT_EQ(ed.findtext, "an");
-      EXPECT_EQ(ed.changetext, "old-");
-      EXPECT_EQ(ed.matchcase, 1);
-      EXPECT_EQ(ed.wholeword, 0);
+      EXPECT_EQ(ed.search.findtext, "an");
+      EXPECT_EQ(ed.search.changetext, "old-");
+      EXPECT_EQ(ed.search.matchcase, 1);
+      EXPECT_EQ(ed.search.wholeword, 0);
     } else {
-      EXPECT_EQ(ed.findtext, "ax");
+      EXPECT_EQ(ed.search.findtext, "ax");
     }
   }
 }
@@ -164,8 +165,8 @@ TEST_F(ChangeTest, VerifyOrder) {
   auto start = [&] {
     setlines(program);
     settings("ab", "#", 0, 0);
-    ed.cursorx = 3, ed.cursory = 5, ed.viewx = ed.viewy = 1;
-    ed.textchanged = 0;
+    ed.view.cursorx = 3, ed.view.cursory = 5, ed.view.viewx = ed.view.viewy = 1;
+    ed.program.textchanged = 0;
     dialogtextreset();
   };
   for (size_t k = 0; k < order.size(); k++) {
@@ -176,9 +177,9 @@ TEST_F(ChangeTest, VerifyOrder) {
     script(keys);
     changeverify(ed);
     EXPECT_TRUE(host.keys.empty()) << k;
-    EXPECT_EQ(ed.cursorx, 3);
-    EXPECT_EQ(ed.cursory, 5);
-    EXPECT_EQ(ed.textchanged, 1);
+    EXPECT_EQ(ed.view.cursorx, 3);
+    EXPECT_EQ(ed.view.cursory, 5);
+    EXPECT_EQ(ed.program.textchanged, 1);
     std::vector<std::string> expected = program;
     auto [x, y] = order[k];
     expected[(size_t)y - 1].replace((size_t)x - 1, 2, "#");
@@ -192,8 +193,8 @@ TEST_F(ChangeTest, VerifyOrder) {
   script(keys);
   changeverify(ed);
   EXPECT_TRUE(host.keys.empty());
-  EXPECT_EQ(ed.textchanged, 0);
-  EXPECT_EQ(ed.selecting, 0);
+  EXPECT_EQ(ed.program.textchanged, 0);
+  EXPECT_EQ(ed.view.selecting, 0);
   start();
   script({"c", "c", "c", "c", "c", "c", "c", "c", ENTER});
   changeverify(ed);
@@ -204,11 +205,11 @@ TEST_F(ChangeTest, VerifyOrder) {
 TEST_F(ChangeTest, VerifyNothingFound) {
   setlines({"abc", "def"});
   settings("zz", "#", 0, 0);
-  ed.cursorx = 2, ed.cursory = 1, ed.viewx = ed.viewy = 1;
+  ed.view.cursorx = 2, ed.view.cursory = 1, ed.view.viewx = ed.view.viewy = 1;
   script({ENTER});
   changeverify(ed);
   EXPECT_TRUE(host.keys.empty());
-  EXPECT_EQ(ed.cursorx, 2);
+  EXPECT_EQ(ed.view.cursorx, 2);
 }
 
 }  // namespace

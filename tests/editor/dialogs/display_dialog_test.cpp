@@ -17,8 +17,9 @@ class DisplayDialogTest : public OptionDialogTest {
  protected:
   void SetUp() override {
     OptionDialogTest::SetUp();
-    ed.editorwidth = 80, ed.editorheight = 25;
-    ed.customfont = 0, ed.fontfile = "old.ttf", ed.fontrowheight = 21, ed.fonthandle = 0;
+    ed.settings.editorwidth = 80, ed.settings.editorheight = 25;
+    ed.settings.customfont = 0, ed.settings.fontfile = "old.ttf", ed.settings.fontrowheight = 21,
+    ed.settings.fonthandle = 0;
   }
   void TearDown() override {
     host.font(16);
@@ -27,9 +28,9 @@ class DisplayDialogTest : public OptionDialogTest {
   }
   // The editor as it starts with DejaVu Sans Mono at 21 pixels as its font.
   void usecustomfont() {
-    ed.customfont = 1, ed.fontfile = MONO, ed.fontrowheight = 21;
-    ed.fonthandle = host.loadfont(MONO, 21);
-    host.font(ed.fonthandle);
+    ed.settings.customfont = 1, ed.settings.fontfile = MONO, ed.settings.fontrowheight = 21;
+    ed.settings.fonthandle = host.loadfont(MONO, 21);
+    host.font(ed.settings.fonthandle);
   }
   // The font of every screen page, or -1 when the pages differ.
   static int32 pagefont() {
@@ -90,31 +91,31 @@ TEST_F(DisplayDialogTest, CustomFontIsStoredAndShownOnEveryPage) {
   EXPECT_EQ(s.substr(12, 1024), MONO + std::string(1024 - MONO.size(), ' '));
   EXPECT_EQ(s.substr(1036, 2), std::string("\x14\x00", 2));
   EXPECT_EQ(s, with(7, fields(80, 25, 1, MONO, 20)));
-  EXPECT_EQ(ed.customfont, 1);
-  EXPECT_EQ(ed.fontfile, MONO);
-  EXPECT_EQ(ed.fontrowheight, 20);
-  ASSERT_GE(ed.fonthandle, 32);
-  EXPECT_NE(font_slot[ed.fonthandle], nullptr);
-  EXPECT_EQ(func__fontheight(ed.fonthandle, 1), 20);
-  EXPECT_EQ(pagefont(), ed.fonthandle);
+  EXPECT_EQ(ed.settings.customfont, 1);
+  EXPECT_EQ(ed.settings.fontfile, MONO);
+  EXPECT_EQ(ed.settings.fontrowheight, 20);
+  ASSERT_GE(ed.settings.fonthandle, 32);
+  EXPECT_NE(font_slot[ed.settings.fonthandle], nullptr);
+  EXPECT_EQ(func__fontheight(ed.settings.fonthandle, 1), 20);
+  EXPECT_EQ(pagefont(), ed.settings.fonthandle);
   EXPECT_EQ(loadedfonts(), 1);
 }
 
 TEST_F(DisplayDialogTest, ChangingTheCustomFontReloadsAndFreesTheOld) {
   usecustomfont();
-  int32 first = ed.fonthandle;
+  int32 first = ed.settings.fonthandle;
 
   // Nothing changed: no new load.
   script({ENTER});
   EXPECT_EQ(displaydialog(ed), SETTINGS_KEPT);
-  EXPECT_EQ(ed.fonthandle, first);
+  EXPECT_EQ(ed.settings.fonthandle, first);
   EXPECT_EQ(stored(), with(7, fields(80, 25, 1, MONO, 21)));
 
   // A new row height alone loads the same file again.
   dialogtextreset();
   script(split({TAB, TAB, TAB, TAB, BACKSPACE, "4", ENTER}));
   EXPECT_EQ(displaydialog(ed), SETTINGS_KEPT);
-  int32 second = ed.fonthandle;
+  int32 second = ed.settings.fonthandle;
   EXPECT_NE(second, first);
   EXPECT_EQ(font_slot[first], nullptr);
   EXPECT_EQ(func__fontheight(second, 1), 24);
@@ -123,12 +124,12 @@ TEST_F(DisplayDialogTest, ChangingTheCustomFontReloadsAndFreesTheOld) {
   // A name that differs only in letter case counts as a change and reloads.
   std::filesystem::copy_file(MONO, "m.ttf", std::filesystem::copy_options::overwrite_existing);
   std::filesystem::copy_file(MONO, "m.TTF", std::filesystem::copy_options::overwrite_existing);
-  ed.fontfile = "m.ttf";
+  ed.settings.fontfile = "m.ttf";
   dialogtextreset();
   script(split({TAB, TAB, TAB, BACKSPACE, BACKSPACE, BACKSPACE, "TTF", ENTER}));
   EXPECT_EQ(displaydialog(ed), SETTINGS_KEPT);
   EXPECT_EQ(stored(), with(7, fields(80, 25, 1, "m.TTF", 24)));
-  int32 third = ed.fonthandle;
+  int32 third = ed.settings.fonthandle;
   EXPECT_GE(third, 32);
   EXPECT_EQ(font_slot[second], nullptr);
   EXPECT_EQ(pagefont(), third);
@@ -137,12 +138,12 @@ TEST_F(DisplayDialogTest, ChangingTheCustomFontReloadsAndFreesTheOld) {
 
 TEST_F(DisplayDialogTest, SwitchingTheCustomFontOffFreesIt) {
   usecustomfont();
-  int32 handle = ed.fonthandle;
+  int32 handle = ed.settings.fonthandle;
   script(split({TAB, TAB, SPACE, TAB, TAB, BACKSPACE, "5", ENTER}));
   EXPECT_EQ(displaydialog(ed), SETTINGS_KEPT);
   EXPECT_EQ(stored(), with(7, fields(80, 25, 0, MONO, 25)));
-  EXPECT_EQ(ed.customfont, 0);
-  EXPECT_EQ(ed.fonthandle, handle);  // keeps the freed font's number
+  EXPECT_EQ(ed.settings.customfont, 0);
+  EXPECT_EQ(ed.settings.fonthandle, handle);  // keeps the freed font's number
   EXPECT_EQ(font_slot[handle], nullptr);
   EXPECT_EQ(pagefont(), 16);
 }
@@ -170,18 +171,19 @@ TEST_F(DisplayDialogTest, WhatOkStoresAndReturns) {
   for (const Case &c : cases) {
     dialogtextreset();
     std::ofstream("internal/temp/options.bin", std::ios::binary) << options;
-    ed.editorwidth = 80, ed.editorheight = 25;
-    ed.customfont = 0, ed.fontfile = "old.ttf", ed.fontrowheight = 21, ed.fonthandle = 0;
+    ed.settings.editorwidth = 80, ed.settings.editorheight = 25;
+    ed.settings.customfont = 0, ed.settings.fontfile = "old.ttf", ed.settings.fontrowheight = 21,
+    ed.settings.fonthandle = 0;
     script(c.keys);
     EXPECT_EQ(displaydialog(ed), c.result) << c.keys.size() << " keys";
     EXPECT_EQ(stored(), c.written.empty() ? options : with(7, c.written)) << c.keys.size() << " keys";
     if (c.written.empty()) {
-      EXPECT_EQ(ed.editorwidth * 1000 + ed.editorheight, 80025);
-      EXPECT_EQ(ed.fontfile, "old.ttf");
-      EXPECT_EQ(ed.fontrowheight, 21);
+      EXPECT_EQ(ed.settings.editorwidth * 1000 + ed.settings.editorheight, 80025);
+      EXPECT_EQ(ed.settings.fontfile, "old.ttf");
+      EXPECT_EQ(ed.settings.fontrowheight, 21);
     }
-    EXPECT_EQ(ed.customfont, 0);
-    EXPECT_EQ(ed.fonthandle, 0);
+    EXPECT_EQ(ed.settings.customfont, 0);
+    EXPECT_EQ(ed.settings.fonthandle, 0);
     EXPECT_EQ(pagefont(), 16);
     EXPECT_EQ(loadedfonts(), 0);
   }
@@ -191,30 +193,30 @@ TEST_F(DisplayDialogTest, FontsThatCannotBeLoadedStoreTheFallback) {
   for (const std::string &name : {std::string("/no/such/font.ttf"), SANS}) {
     dialogtextreset();
     std::ofstream("internal/temp/options.bin", std::ios::binary) << options;
-    ed.customfont = 0, ed.fontfile = "old.ttf", ed.fontrowheight = 21;
+    ed.settings.customfont = 0, ed.settings.fontfile = "old.ttf", ed.settings.fontrowheight = 21;
     script(customfontkeys(name, "30"));
     EXPECT_EQ(displaydialog(ed), SETTINGS_KEPT);
     EXPECT_EQ(stored(), with(7, fields(80, 25, 0, DISPLAYFALLBACKFONT, 21))) << name;
-    EXPECT_EQ(ed.customfont, 0);
-    EXPECT_EQ(ed.fontfile, DISPLAYFALLBACKFONT);
-    EXPECT_EQ(ed.fontrowheight, 21);
-    EXPECT_EQ(ed.fonthandle, -1);
+    EXPECT_EQ(ed.settings.customfont, 0);
+    EXPECT_EQ(ed.settings.fontfile, DISPLAYFALLBACKFONT);
+    EXPECT_EQ(ed.settings.fontrowheight, 21);
+    EXPECT_EQ(ed.settings.fonthandle, -1);
     EXPECT_EQ(pagefont(), 16);
     EXPECT_EQ(loadedfonts(), 0);
   }
 }
 
 TEST_F(DisplayDialogTest, ALongNameIsCutTo1024Characters) {
-  ed.fontfile = repeat(1030, "f");
+  ed.settings.fontfile = repeat(1030, "f");
   script({ENTER});
   EXPECT_EQ(displaydialog(ed), SETTINGS_KEPT);
-  EXPECT_EQ(ed.fontfile, repeat(1024, "f"));
+  EXPECT_EQ(ed.settings.fontfile, repeat(1024, "f"));
   EXPECT_EQ(stored(), with(7, fields(80, 25, 0, repeat(1024, "f"), 21)));
 }
 
 TEST_F(DisplayDialogTest, AFailedWriteLeavesTheFontAndSettings) {
   usecustomfont();
-  int32 handle = ed.fonthandle;
+  int32 handle = ed.settings.fonthandle;
   std::filesystem::remove("internal/temp/options.bin");
   std::filesystem::create_directory("internal/temp/options.bin");
   struct Case {
@@ -227,10 +229,10 @@ TEST_F(DisplayDialogTest, AFailedWriteLeavesTheFontAndSettings) {
     dialogtextreset();
     script(c.keys);
     EXPECT_THROW(displaydialog(ed), EditorRuntimeError);
-    EXPECT_EQ(ed.editorwidth, 80);
-    EXPECT_EQ(ed.customfont, 1);
-    EXPECT_EQ(ed.fontrowheight, 21);
-    EXPECT_EQ(ed.fonthandle, handle);
+    EXPECT_EQ(ed.settings.editorwidth, 80);
+    EXPECT_EQ(ed.settings.customfont, 1);
+    EXPECT_EQ(ed.settings.fontrowheight, 21);
+    EXPECT_EQ(ed.settings.fonthandle, handle);
     EXPECT_EQ(pagefont(), handle);
     EXPECT_EQ(loadedfonts(), 1);
   }

@@ -19,10 +19,10 @@ class FileDialogTest : public DialogTest {
   std::string dir;
   void SetUp() override {
     DialogTest::SetUp();
-    dir = ed.startdirectory + "/work";
+    dir = ed.program.startdirectory + "/work";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir + "/it's $(echo x) a");
-    ed.programpath = dir;
+    ed.program.programpath = dir;
   }
   void write(const std::string &name, const std::string &bytes) {
     std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
@@ -35,7 +35,7 @@ class FileDialogTest : public DialogTest {
   }
   std::vector<std::string> lines() {
     std::vector<std::string> v;
-    for (int32 n = 1; n <= ed.linecount; n++) v.push_back(buffergetline(ed, n));
+    for (int32 n = 1; n <= ed.text.linecount; n++) v.push_back(buffergetline(ed, n));
     return v;
   }
   static std::vector<std::string> typing(const std::string &text, std::vector<std::string> after = {}) {
@@ -70,15 +70,15 @@ TEST_F(FileDialogTest, ALongFolderIsCutBehindLineDrawingDots) {
 
 TEST_F(FileDialogTest, OpenLoadsATypedName) {
   write("prog.bas", "\tX\r\nab\tX");
-  ed.cursory = 5, ed.viewy = 3, ed.selecting = 1;
+  ed.view.cursory = 5, ed.view.viewy = 3, ed.view.selecting = 1;
   script(typing("prog", {ENTER}));
   EXPECT_EQ(opendialog(ed), DIALOG_DONE);
   EXPECT_EQ(lines(), (std::vector<std::string>{"    X", "ab  X"}));
   EXPECT_EQ(host.lasttitle, "prog.bas - ZELV");
-  EXPECT_EQ(ed.programname, "prog.bas");
-  EXPECT_EQ(ed.programpath, dir);
-  EXPECT_EQ(ed.cursory + ed.viewy + ed.cursorx + ed.viewx, 4);
-  EXPECT_EQ(ed.selecting, 0);
+  EXPECT_EQ(ed.program.programname, "prog.bas");
+  EXPECT_EQ(ed.program.programpath, dir);
+  EXPECT_EQ(ed.view.cursory + ed.view.viewy + ed.view.cursorx + ed.view.viewx, 4);
+  EXPECT_EQ(ed.view.selecting, 0);
   EXPECT_EQ(ed.link.editorerrorcode, 1);
 }
 
@@ -95,8 +95,8 @@ TEST_F(FileDialogTest, OpenMovesThroughTypedFoldersWithOddNames) {
   for (const std::string &s : typing("q", {ENTER})) k.push_back(s);
   script(k);
   EXPECT_EQ(errorof([&] { EXPECT_EQ(opendialog(ed), DIALOG_DONE); }), 0) << ed.link.editorerrorcode;
-  EXPECT_EQ(ed.programpath, odd);
-  EXPECT_EQ(ed.programname, "q.bas");
+  EXPECT_EQ(ed.program.programpath, odd);
+  EXPECT_EQ(ed.program.programname, "q.bas");
   EXPECT_EQ(lines(), (std::vector<std::string>{"PRINT 1"}));
 }
 
@@ -104,28 +104,28 @@ TEST_F(FileDialogTest, OpenCopiesTheChosenFileName) {
   write("only.bas", "x");
   script({TAB, DOWN, ENTER});
   EXPECT_EQ(opendialog(ed), DIALOG_DONE);
-  EXPECT_EQ(ed.programname, "only.bas");
+  EXPECT_EQ(ed.program.programname, "only.bas");
 }
 
 TEST_F(FileDialogTest, TheFolderListLeadsUpWithDotDot) {
   // ".." is the Paths list's first entry; Enter on it moves to the parent.
-  std::ofstream(ed.startdirectory + "/top.bas") << "up\r\n";
+  std::ofstream(ed.program.startdirectory + "/top.bas") << "up\r\n";
   script({TAB, TAB, DOWN, ENTER, SHIFTTAB, SHIFTTAB, "t", "o", "p", ENTER});
   EXPECT_EQ(opendialog(ed), DIALOG_DONE);
-  EXPECT_EQ(ed.programpath, ed.startdirectory);
+  EXPECT_EQ(ed.program.programpath, ed.program.startdirectory);
   EXPECT_EQ(lines(), (std::vector<std::string>{"up"}));
 
-  ed.programpath = dir;
+  ed.program.programpath = dir;
   dialogtextreset();
   script({TAB, DOWN, ENTER, SHIFTTAB, "s", ENTER});
   EXPECT_EQ(saveasdialog(ed, ""), DIALOG_DONE);
-  EXPECT_EQ(ed.programpath, ed.startdirectory);
-  EXPECT_TRUE(std::filesystem::exists(ed.startdirectory + "/s.bas"));
+  EXPECT_EQ(ed.program.programpath, ed.program.startdirectory);
+  EXPECT_TRUE(std::filesystem::exists(ed.program.startdirectory + "/s.bas"));
 }
 
 TEST_F(FileDialogTest, OpenCancelAndFailureLeaveTheProgram) {
   setlines({"keep"});
-  ed.programname = "old.bas";
+  ed.program.programname = "old.bas";
   for (auto &k : std::vector<std::vector<std::string>>{{ESC}, {alt('C')}, {TAB, TAB, TAB, TAB, ENTER}}) {
     dialogtextreset();
     host.flags = k.size() == 1 && k[0].size() == 2 ? 8 : 0;  // Alt held for Alt+C
@@ -145,20 +145,20 @@ TEST_F(FileDialogTest, OpenCancelAndFailureLeaveTheProgram) {
     ed.link.editorerrorcode = 1;
   }
   EXPECT_EQ(lines(), (std::vector<std::string>{"keep"}));
-  EXPECT_EQ(ed.programname, "old.bas");
-  EXPECT_EQ(ed.programpath, dir);
+  EXPECT_EQ(ed.program.programname, "old.bas");
+  EXPECT_EQ(ed.program.programpath, dir);
 }
 
 TEST_F(FileDialogTest, SaveAsWritesOneCrLfPerLine) {
   setlines({"a", "", "b", ""});
-  ed.editorunsaved = 1;
+  ed.program.editorunsaved = 1;
   script(typing("t", {ENTER}));
   EXPECT_EQ(saveasdialog(ed, ""), DIALOG_DONE);
   EXPECT_EQ(read("t.bas"), "a\r\n\r\nb\r\n\r\n");
-  EXPECT_EQ(ed.programname, "t.bas");
-  EXPECT_EQ(ed.programpath, dir);
+  EXPECT_EQ(ed.program.programname, "t.bas");
+  EXPECT_EQ(ed.program.programpath, dir);
   EXPECT_EQ(host.lasttitle, "t.bas - ZELV");
-  EXPECT_EQ(ed.editorunsaved, 0);
+  EXPECT_EQ(ed.program.editorunsaved, 0);
   EXPECT_FALSE(std::filesystem::exists(dir + "/t.bas.tmp"));
 
   // The proposed name is taken as it stands; a name in a typed folder saves there.
@@ -177,7 +177,7 @@ TEST_F(FileDialogTest, SaveAsWritesOneCrLfPerLine) {
         << ed.link.editorerrorcode << c.file;
     EXPECT_EQ(read(c.file), c.bytes) << c.file;
   }
-  EXPECT_EQ(ed.programpath, dir + "/it's $(echo x) a");
+  EXPECT_EQ(ed.program.programpath, dir + "/it's $(echo x) a");
 }
 
 TEST_F(FileDialogTest, SaveAsAsksBeforeReplacingAFileWithContent) {
@@ -194,13 +194,13 @@ TEST_F(FileDialogTest, SaveAsAsksBeforeReplacingAFileWithContent) {
   for (auto &c : cases) {
     dialogtextreset();
     write("t.bas", c.before);
-    ed.programname = "was.bas";
+    ed.program.programname = "was.bas";
     std::vector<std::string> k{ENTER};
     if (!c.answer.empty()) k.push_back(c.answer);
     script(k);
     EXPECT_EQ(saveasdialog(ed, "t"), c.result) << c.answer;
     EXPECT_EQ(read("t.bas"), c.after) << c.answer;
-    EXPECT_EQ(ed.programname, c.result == DIALOG_CANCELLED ? "was.bas" : "t.bas");
+    EXPECT_EQ(ed.program.programname, c.result == DIALOG_CANCELLED ? "was.bas" : "t.bas");
   }
 }
 
@@ -214,13 +214,13 @@ TEST_F(FileDialogTest, AFailedSaveKeepsTheOldFileAndTheName) {
   rlimit tiny = was;
   tiny.rlim_cur = 2;
   setrlimit(RLIMIT_FSIZE, &tiny);
-  ed.programname = "was.bas";
+  ed.program.programname = "was.bas";
   script({ENTER, "y"});
   int32 code = errorof([&] { saveasdialog(ed, "t.bas"); });
   setrlimit(RLIMIT_FSIZE, &was);
   EXPECT_NE(code, 0);
   EXPECT_EQ(read("t.bas"), "old");
-  EXPECT_EQ(ed.programname, "was.bas");
+  EXPECT_EQ(ed.program.programname, "was.bas");
   EXPECT_NE(host.lasttitle, "t.bas - ZELV");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);  // t.bas and the fixture's folder
 }

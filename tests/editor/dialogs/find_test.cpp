@@ -8,9 +8,9 @@ using namespace keys;
 
 class FindTest : public DialogTest {
  protected:
-  void cursor(int32 x, int32 y) { ed.cursorx = x, ed.cursory = y, ed.selecting = 0; }
+  void cursor(int32 x, int32 y) { ed.view.cursorx = x, ed.view.cursory = y, ed.view.selecting = 0; }
   void select(int32 ax, int32 ay, int32 x, int32 y) {
-    ed.selecting = 1, ed.selectx = ax, ed.selecty = ay, ed.cursorx = x, ed.cursory = y;
+    ed.view.selecting = 1, ed.view.selectx = ax, ed.view.selecty = ay, ed.view.cursorx = x, ed.view.cursory = y;
   }
 };
 
@@ -50,27 +50,27 @@ TEST_F(FindTest, RepeatedSearches) {
   };
   for (const Case &c : cases) {
     setlines(c.lines);
-    ed.linecount = (int32)c.lines.size();
+    ed.text.linecount = (int32)c.lines.size();
     cursor(c.x, c.y);
-    ed.findtext = c.find, ed.matchcase = c.matchcase, ed.wholeword = c.wholeword;
+    ed.search.findtext = c.find, ed.search.matchcase = c.matchcase, ed.search.wholeword = c.wholeword;
     int32 n = 0;
     for (auto [x, y] : c.found) {
-      int32 beforex = ed.cursorx, beforey = ed.cursory, beforesel = ed.selecting;
+      int32 beforex = ed.view.cursorx, beforey = ed.view.cursory, beforesel = ed.view.selecting;
       bool found = searchfromcursor(ed);
       std::string where = c.find + " search " + std::to_string(++n);
       if (!x) {
         EXPECT_FALSE(found) << where;
-        EXPECT_EQ(ed.cursorx, beforex) << where;
-        EXPECT_EQ(ed.cursory, beforey) << where;
-        EXPECT_EQ(ed.selecting, beforesel) << where;
+        EXPECT_EQ(ed.view.cursorx, beforex) << where;
+        EXPECT_EQ(ed.view.cursory, beforey) << where;
+        EXPECT_EQ(ed.view.selecting, beforesel) << where;
         continue;
       }
       EXPECT_TRUE(found) << where;
-      EXPECT_EQ(ed.cursorx, x) << where;
-      EXPECT_EQ(ed.cursory, y) << where;
-      EXPECT_EQ(ed.selecting, 1) << where;
-      EXPECT_EQ(ed.selectx, x + (int32)c.find.size()) << where;
-      EXPECT_EQ(ed.selecty, y) << where;
+      EXPECT_EQ(ed.view.cursorx, x) << where;
+      EXPECT_EQ(ed.view.cursory, y) << where;
+      EXPECT_EQ(ed.view.selecting, 1) << where;
+      EXPECT_EQ(ed.view.selectx, x + (int32)c.find.size()) << where;
+      EXPECT_EQ(ed.view.selecty, y) << where;
     }
   }
 }
@@ -78,12 +78,12 @@ TEST_F(FindTest, RepeatedSearches) {
 TEST_F(FindTest, NotFoundShowsBox) {
   setlines({"abc"});
   cursor(1, 1);
-  ed.findtext = "zz";
-  ed.viewx = ed.viewy = 1;
+  ed.search.findtext = "zz";
+  ed.view.viewx = ed.view.viewy = 1;
   script({ENTER});
   findnext(ed);
   EXPECT_EQ(shown(12, 34, 48), "Match not found");
-  EXPECT_EQ(ed.cursorx, 1);
+  EXPECT_EQ(ed.view.cursorx, 1);
   EXPECT_TRUE(host.keys.empty());
 }
 
@@ -100,13 +100,14 @@ TEST_F(FindTest, InitialText) {
       {0, 5, 1, 9, 1, "last"},                                                    // no selection
   };
   for (const Case &c : cases) {
-    ed.selecting = c.selecting, ed.selectx = c.ax, ed.selecty = c.ay, ed.cursorx = c.x, ed.cursory = c.y;
-    ed.findtext = "last";
+    ed.view.selecting = c.selecting, ed.view.selectx = c.ax, ed.view.selecty = c.ay, ed.view.cursorx = c.x,
+    ed.view.cursory = c.y;
+    ed.search.findtext = "last";
     script({ESC});
     dialogtextreset();
     EXPECT_EQ(finddialog(ed), DIALOG_CANCELLED);
     EXPECT_EQ(dialogtext(3), c.text) << c.ax << "," << c.ay << " to " << c.x << "," << c.y;
-    EXPECT_EQ(ed.selecting, c.selecting) << "the selection is kept";
+    EXPECT_EQ(ed.view.selecting, c.selecting) << "the selection is kept";
   }
 }
 
@@ -131,22 +132,22 @@ TEST_F(FindTest, DialogExits) {
   for (const Case &c : cases) {
     setlines({"xx AB ab"});
     cursor(1, 1);
-    ed.findtext = "a", ed.matchcase = 0, ed.wholeword = 0;
+    ed.search.findtext = "a", ed.search.matchcase = 0, ed.search.wholeword = 0;
     dialogtextreset();
     script(c.keys);
     EXPECT_EQ(finddialog(ed), c.result) << c.keys.size() << " keys";
     EXPECT_TRUE(host.keys.empty());
     bool toggled = c.keys.size() > 2;
     if (c.result == DIALOG_CANCELLED) {
-      EXPECT_EQ(ed.findtext, "a");
-      EXPECT_EQ(ed.matchcase, 0);
-      EXPECT_EQ(ed.wholeword, 0);
-      EXPECT_EQ(ed.cursorx, 1);
+      EXPECT_EQ(ed.search.findtext, "a");
+      EXPECT_EQ(ed.search.matchcase, 0);
+      EXPECT_EQ(ed.search.wholeword, 0);
+      EXPECT_EQ(ed.view.cursorx, 1);
     } else {
-      EXPECT_EQ(ed.findtext, "ab");
-      EXPECT_EQ(ed.matchcase, toggled ? 1 : 0);
-      EXPECT_EQ(ed.wholeword, toggled ? 1 : 0);
-      EXPECT_EQ(ed.cursorx, toggled ? 7 : 4) << "the search ran";
+      EXPECT_EQ(ed.search.findtext, "ab");
+      EXPECT_EQ(ed.search.matchcase, toggled ? 1 : 0);
+      EXPECT_EQ(ed.search.wholeword, toggled ? 1 : 0);
+      EXPECT_EQ(ed.view.cursorx, toggled ? 7 : 4) << "the search ran";
     }
   }
 }
@@ -154,11 +155,11 @@ TEST_F(FindTest, DialogExits) {
 TEST_F(FindTest, OkStoresUntrimmedText) {
   setlines({"a  b"});
   cursor(1, 1);
-  ed.findtext = "old";
+  ed.search.findtext = "old";
   script({BACKSPACE, BACKSPACE, BACKSPACE, " ", " ", ENTER});
   EXPECT_EQ(finddialog(ed), DIALOG_DONE);
-  EXPECT_EQ(ed.findtext, "  ");
-  EXPECT_EQ(ed.cursorx, 2);
+  EXPECT_EQ(ed.search.findtext, "  ");
+  EXPECT_EQ(ed.view.cursorx, 2);
 }
 
 }  // namespace

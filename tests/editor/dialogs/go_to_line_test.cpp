@@ -11,8 +11,8 @@ class GoToLineTest : public DialogTest {
   void SetUp() override {
     DialogTest::SetUp();
     setlines(std::vector<std::string>(40, "x"));
-    ed.cursory = 7;
-    ed.cursorx = 3;
+    ed.view.cursory = 7;
+    ed.view.cursorx = 3;
   }
 };
 
@@ -37,7 +37,7 @@ TEST_F(GoToLineTest, TypedLinesAndTheCursor) {
   };
   for (const Case &c : cases) {
     dialogtextreset();
-    ed.cursory = 7;
+    ed.view.cursory = 7;
     host.flags = c.flags;
     script(c.keys);
     try {
@@ -45,8 +45,8 @@ TEST_F(GoToLineTest, TypedLinesAndTheCursor) {
     } catch (...) {
       ADD_FAILURE() << "no exit after " << c.keys.size() << " keys";
     }
-    EXPECT_EQ(ed.cursory, c.cursory) << c.keys.size() << " keys";
-    EXPECT_EQ(ed.cursorx, 3);
+    EXPECT_EQ(ed.view.cursory, c.cursory) << c.keys.size() << " keys";
+    EXPECT_EQ(ed.view.cursorx, 3);
   }
 }
 
@@ -70,7 +70,7 @@ TEST_F(GoToLineTest, FieldTextAfterEachPass) {
     script(k);
     gotolinedialog(ed);
     EXPECT_EQ(dialogtext(3), c.field) << dialogtext(1) << dialogtext(2);
-    EXPECT_EQ(ed.cursory, 7);
+    EXPECT_EQ(ed.view.cursory, 7);
   }
 }
 

@@ -61,8 +61,8 @@ class HostPathsTree : public DialogTest {
     for (const char *d : {"/dev", "/dev/games", "/dev/lib", "/dev/.hidden", "/dev/it's $(echo x) a"})
       mkdir((root + d).c_str(), 0755);
     before = currentdirectory();
-    ed.startdirectory = root + "/dev";
-    ed.editorpathseparator = "/";
+    ed.program.startdirectory = root + "/dev";
+    ed.program.editorpathseparator = "/";
     ed.link.ostag = "LNX";
   }
   void TearDown() override {

@@ -22,7 +22,7 @@ class LanguageTest : public DialogTest {
       ed.link.codepagename[i] = mainmodule.codepagename[i];
       ed.link.codepagetable[i] = mainmodule.codepagedata[i];
     }
-    ed.codepage = 0;
+    ed.settings.codepage = 0;
     for (int i = 0; i < 1100; i++) options += (char)(i * 7);
     std::ofstream("internal/temp/options.bin", std::ios::binary) << options;
     for (int c = 128; c <= 255; c++) sub__mapunicode(0x41, c);
@@ -53,14 +53,14 @@ TEST_F(LanguageTest, OkMapsAndStoresTheIndex) {
   };
   for (auto &c : cases) {
     dialogtextreset();
-    int32 from = ed.codepage ? ed.codepage : 1;
+    int32 from = ed.settings.codepage ? ed.settings.codepage : 1;
     std::vector<std::string> k;
     for (int32 i = from; i < c.item; i++) k.push_back(DOWN);
     for (int32 i = from; i > c.item; i--) k.push_back(UP);
     k.push_back(ENTER);
     script(k);
     languagedialog(ed);
-    EXPECT_EQ(ed.codepage, c.item);
+    EXPECT_EQ(ed.settings.codepage, c.item);
     for (auto &p : c.points) EXPECT_EQ(func__mapunicode(p.first), p.second) << c.item << " code " << p.first;
     std::string want = options;
     want[1048] = (char)c.item, want[1049] = 0;
@@ -76,7 +76,7 @@ TEST_F(LanguageTest, CancelAndEscChangeNothing) {
     dialogtextreset();
     script(k);
     languagedialog(ed);
-    EXPECT_EQ(ed.codepage, 0);
+    EXPECT_EQ(ed.settings.codepage, 0);
     EXPECT_EQ(func__mapunicode(128), 0x41);
     EXPECT_EQ(stored(), options);
   }
@@ -86,15 +86,15 @@ TEST_F(LanguageTest, CancelAndEscChangeNothing) {
   dialogtextreset();
   script(downs(3, {TAB, ENTER}));
   languagedialog(ed);
-  EXPECT_EQ(ed.codepage, 4);
+  EXPECT_EQ(ed.settings.codepage, 4);
   dialogtextreset();
   script({ENTER});
   languagedialog(ed);
-  EXPECT_EQ(ed.codepage, 4);
+  EXPECT_EQ(ed.settings.codepage, 4);
 }
 
 TEST_F(LanguageTest, AFailedWriteLeavesTheCodePage) {
-  ed.codepage = 4;
+  ed.settings.codepage = 4;
   applycodepage(ed);
   std::vector<int32> mapped;
   for (int c = 128; c <= 255; c++) mapped.push_back(func__mapunicode(c));
@@ -103,7 +103,7 @@ TEST_F(LanguageTest, AFailedWriteLeavesTheCodePage) {
   dialogtextreset();
   script(downs(15, {ENTER}));
   EXPECT_THROW(languagedialog(ed), EditorRuntimeError);
-  EXPECT_EQ(ed.codepage, 4);
+  EXPECT_EQ(ed.settings.codepage, 4);
   for (int c = 128; c <= 255; c++) EXPECT_EQ(func__mapunicode(c), mapped[(size_t)(c - 128)]) << c;
   std::filesystem::remove("internal/temp/options.bin");
 }

@@ -13,8 +13,8 @@ class OptionDialogTest : public DialogTest {
     for (int i = 0; i < 1100; i++) options += (char)(i * 7 + 3);
     std::ofstream("internal/temp/options.bin", std::ios::binary) << options;
     setlines(std::vector<std::string>(40, "x"));
-    ed.undolimit = 100;
-    ed.autospacing = 1, ed.autoindent = 1, ed.indentsize = 4;
+    ed.settings.undolimit = 100;
+    ed.settings.autospacing = 1, ed.settings.autoindent = 1, ed.settings.indentsize = 4;
   }
   static std::string read(const std::string &name) {
     std::ifstream in(name, std::ios::binary);

@@ -96,15 +96,15 @@ TEST_F(OptionDialogTest, BackupUndoStoresTheLimit) {
     dialogtextreset();
     std::ofstream("internal/temp/options.bin", std::ios::binary) << options;
     std::ofstream(undo, std::ios::binary) << "ring";
-    ed.undolimit = 100, ed.undofirst = 5, ed.undocurrent = 9;
+    ed.settings.undolimit = 100, ed.undo.undofirst = 5, ed.undo.undocurrent = 9;
     script(split(c.keys));
     EXPECT_EQ(backupundodialog(ed), c.result);
-    EXPECT_EQ(ed.undolimit, c.limit);
+    EXPECT_EQ(ed.settings.undolimit, c.limit);
     int32 v = c.limit;
     std::string bytes{(char)v, (char)(v >> 8), 0, 0};
     EXPECT_EQ(stored(), c.result ? with(1051, bytes) : options);
     EXPECT_EQ(read(undo), c.emptied ? "" : "ring");
-    EXPECT_EQ(ed.undofirst + ed.undocurrent, c.emptied ? 0 : 14);
+    EXPECT_EQ(ed.undo.undofirst + ed.undo.undocurrent, c.emptied ? 0 : 14);
   }
 }
 
@@ -128,12 +128,12 @@ TEST_F(OptionDialogTest, CodeLayoutStoresItsThreeFields) {
   for (const Case &c : cases) {
     dialogtextreset();
     std::ofstream("internal/temp/options.bin", std::ios::binary) << options;
-    ed.autospacing = 1, ed.autoindent = 1, ed.indentsize = 4;
+    ed.settings.autospacing = 1, ed.settings.autoindent = 1, ed.settings.indentsize = 4;
     script(split(c.keys));
     EXPECT_EQ(codelayoutdialog(ed), c.result);
-    EXPECT_EQ(ed.autospacing, c.spacing);
-    EXPECT_EQ(ed.autoindent, c.indent);
-    EXPECT_EQ(ed.indentsize, c.size);
+    EXPECT_EQ(ed.settings.autospacing, c.spacing);
+    EXPECT_EQ(ed.settings.autoindent, c.indent);
+    EXPECT_EQ(ed.settings.indentsize, c.size);
     std::string fields{(char)c.spacing, 0, (char)c.indent, 0, (char)c.size, 0};
     EXPECT_EQ(stored(), c.saved ? with(1, fields) : options);
   }
@@ -142,15 +142,15 @@ TEST_F(OptionDialogTest, CodeLayoutStoresItsThreeFields) {
 TEST_F(OptionDialogTest, CodeLayoutWritesOnlyTheFirstSixBytes) {
   // A size change with auto indent off is stored but asks for no new layout;
   // a check box holding 2 is stored as 1 and counts as a change.
-  ed.autospacing = 2, ed.autoindent = 0, ed.indentsize = 4;
+  ed.settings.autospacing = 2, ed.settings.autoindent = 0, ed.settings.indentsize = 4;
   script(split({TAB, TAB, BACKSPACE, "12", ENTER}));
   EXPECT_EQ(codelayoutdialog(ed), SETTINGS_CHANGED);
   EXPECT_EQ(stored(), with(1, std::string{1, 0, 0, 0, 12, 0}));
   dialogtextreset();
-  ed.autospacing = 1;
+  ed.settings.autospacing = 1;
   script(split({TAB, TAB, BACKSPACE, BACKSPACE, "3", ENTER}));
   EXPECT_EQ(codelayoutdialog(ed), SETTINGS_KEPT);
-  EXPECT_EQ(ed.indentsize, 3);
+  EXPECT_EQ(ed.settings.indentsize, 3);
   EXPECT_EQ(stored(), with(1, std::string{1, 0, 0, 0, 3, 0}));
 }
 
@@ -176,12 +176,12 @@ TEST_F(OptionDialogTest, UpdateStoresItsThreeFields) {
   for (const Case &c : cases) {
     dialogtextreset();
     std::ofstream("internal/temp/options.bin", std::ios::binary) << options;
-    ed.updatecheck = 2, ed.updateoncedaily = 0, ed.updateautoapply = 1;
+    ed.settings.updatecheck = 2, ed.settings.updateoncedaily = 0, ed.settings.updateautoapply = 1;
     script(c.keys);
     updatedialog(ed);
-    EXPECT_EQ(ed.updatecheck, c.check);
-    EXPECT_EQ(ed.updateoncedaily, c.daily);
-    EXPECT_EQ(ed.updateautoapply, c.apply);
+    EXPECT_EQ(ed.settings.updatecheck, c.check);
+    EXPECT_EQ(ed.settings.updateoncedaily, c.daily);
+    EXPECT_EQ(ed.settings.updateautoapply, c.apply);
     std::string fields{(char)c.check, 0, (char)c.daily, 0, (char)c.apply, 0};
     EXPECT_EQ(stored(), c.saved ? with(1039, fields) : options) << c.keys.size() << " keys";
   }

@@ -10,7 +10,7 @@ class RoutinesTest : public DialogTest {
  protected:
   std::vector<std::string> lines() {
     std::vector<std::string> v;
-    for (int32 n = 1; n <= ed.linecount; n++) v.push_back(buffergetline(ed, n));
+    for (int32 n = 1; n <= ed.text.linecount; n++) v.push_back(buffergetline(ed, n));
     return v;
   }
   static std::string item(const std::string &branch, const std::string &name, const std::string &kind,
@@ -42,19 +42,20 @@ TEST_F(RoutinesTest, NewRoutine) {
   };
   for (const Case &c : cases) {
     setlines(c.program);
-    ed.selecting = c.selecting, ed.selectx = c.ax, ed.selecty = 1, ed.cursorx = c.x, ed.cursory = 1;
-    ed.viewx = 5, ed.viewy = 1, ed.textchanged = 0;
+    ed.view.selecting = c.selecting, ed.view.selectx = c.ax, ed.view.selecty = 1, ed.view.cursorx = c.x,
+    ed.view.cursory = 1;
+    ed.view.viewx = 5, ed.view.viewy = 1, ed.program.textchanged = 0;
     dialogtextreset();
     script(c.keys);
     newsubdialog(ed, c.kind);
     EXPECT_TRUE(host.keys.empty());
     EXPECT_EQ(lines(), c.after) << c.after[c.after.size() - 3];
     int32 n = (int32)c.program.size();
-    EXPECT_EQ(ed.viewy, n + 2);
-    EXPECT_EQ(ed.cursory, n + 3);
-    EXPECT_EQ(ed.cursorx, 1);
-    EXPECT_EQ(ed.viewx, 1);
-    EXPECT_EQ(ed.textchanged, 1);
+    EXPECT_EQ(ed.view.viewy, n + 2);
+    EXPECT_EQ(ed.view.cursory, n + 3);
+    EXPECT_EQ(ed.view.cursorx, 1);
+    EXPECT_EQ(ed.view.viewx, 1);
+    EXPECT_EQ(ed.program.textchanged, 1);
     EXPECT_EQ(dialogtext(1), "New " + c.kind);
   }
 }
@@ -63,16 +64,16 @@ TEST_F(RoutinesTest, NewRoutineCancelled) {
   const std::vector<std::string> exits[] = {{"x", ESC}, {TAB, TAB, ENTER}, {"x", alt('C')}};
   for (const auto &keys : exits) {
     setlines({"a"});
-    ed.cursorx = 2, ed.cursory = 1, ed.viewx = ed.viewy = 1, ed.textchanged = 0;
+    ed.view.cursorx = 2, ed.view.cursory = 1, ed.view.viewx = ed.view.viewy = 1, ed.program.textchanged = 0;
     dialogtextreset();
     host.flags = keys.back() == alt('C') ? 8 : 0;
     script(keys);
     newsubdialog(ed, "SUB");
     host.flags = 0;
     EXPECT_TRUE(host.keys.empty());
-    EXPECT_EQ(ed.linecount, 1);
-    EXPECT_EQ(ed.cursorx, 2);
-    EXPECT_EQ(ed.textchanged, 0);
+    EXPECT_EQ(ed.text.linecount, 1);
+    EXPECT_EQ(ed.view.cursorx, 2);
+    EXPECT_EQ(ed.program.textchanged, 0);
   }
 }
 
@@ -80,7 +81,7 @@ TEST_F(RoutinesTest, SubsList) {
   setlines({"DECLARE SUB Foo (a AS INTEGER)", "  sub Foo (a AS INTEGER) static", "END SUB", "SUBROUTINE x",
             "FUNCTION Area! (r) STATIC", "10 SUB Later", "' SUB comment", "SUB", "sub " + std::string(21, 'n'),
             "Function " + std::string(20, 'm') + "(" + std::string(38, 'q') + ") ' note", "SUB Foo", "END SUB"});
-  ed.programname = "prog.bas";
+  ed.program.programname = "prog.bas";
   SubsList list = subslist(ed);
   EXPECT_EQ(list.lines, (std::vector<int32>{1, 2, 5, 9, 10, 11}));
   std::vector<std::string> items = dialogitems(list.text);
@@ -95,7 +96,7 @@ TEST_F(RoutinesTest, SubsList) {
 
   // No routines: one item, no corner; an unsaved program of a later instance.
   setlines({"PRINT 1", "END"});
-  ed.programname = "";
+  ed.program.programname = "";
   ed.link.instancesuffix = "(3)";
   list = subslist(ed);
   EXPECT_EQ(list.text, "Untitled(3)");
@@ -117,16 +118,16 @@ TEST_F(RoutinesTest, SubsDialogEdit) {
   };
   for (const Case &c : cases) {
     setlines({"PRINT 1", "", "SUB a", "END SUB", "FUNCTION b (x)", "END FUNCTION"});
-    ed.cursorx = 4, ed.cursory = 2, ed.viewx = 2, ed.viewy = 2;
+    ed.view.cursorx = 4, ed.view.cursory = 2, ed.view.viewx = 2, ed.view.viewy = 2;
     dialogtextreset();
     script(c.keys);
     EXPECT_EQ(subsdialog(ed), c.result);
     EXPECT_TRUE(host.keys.empty());
     int32 y = c.line ? c.line : 2;
-    EXPECT_EQ(ed.cursory, y);
-    EXPECT_EQ(ed.viewy, y);
-    EXPECT_EQ(ed.cursorx, c.line ? 1 : 4);
-    EXPECT_EQ(ed.viewx, c.line ? 1 : 2);
+    EXPECT_EQ(ed.view.cursory, y);
+    EXPECT_EQ(ed.view.viewy, y);
+    EXPECT_EQ(ed.view.cursorx, c.line ? 1 : 4);
+    EXPECT_EQ(ed.view.viewx, c.line ? 1 : 2);
   }
   // The panel spans columns 4 to 77 and rows 3 to 23; the list's frame
   // columns 6 to 75.
@@ -140,7 +141,7 @@ TEST_F(RoutinesTest, SubsListBranchesAreLineDrawing) {
   setlines({"SUB \xc4"
             "a",
             "END SUB", "FUNCTION b", "END FUNCTION"});
-  ed.programname = "\xc4\xc4.bas";
+  ed.program.programname = "\xc4\xc4.bas";
   script({ESC});
   EXPECT_EQ(subsdialog(ed), DIALOG_CANCELLED);
   auto mark = [&](int32 row, int32 column) {

@@ -25,17 +25,17 @@ class ClipboardTest : public EditorTest {
   }
   std::vector<std::string> lines() {
     std::vector<std::string> v;
-    for (int32 n = 1; n <= ed.linecount; n++) v.push_back(buffergetline(ed, n));
+    for (int32 n = 1; n <= ed.text.linecount; n++) v.push_back(buffergetline(ed, n));
     return v;
   }
   void select(int32 ax, int32 ay, int32 cx, int32 cy) {
-    ed.selecting = 1;
-    ed.selectx = ax, ed.selecty = ay, ed.cursorx = cx, ed.cursory = cy;
+    ed.view.selecting = 1;
+    ed.view.selectx = ax, ed.view.selecty = ay, ed.view.cursorx = cx, ed.view.cursory = cy;
   }
   void press(const std::string &k, int32 flags) {
     ed.call.passkey = k;
-    ed.keyflags = flags;
-    ed.mousewheel = 0;
+    ed.keys.keyflags = flags;
+    ed.mouse.mousewheel = 0;
     editingkeys(ed);
   }
 };
@@ -58,7 +58,7 @@ TEST_F(ClipboardTest, CopyFollowsTheSelectionRules) {
     select(c.ax, c.ay, c.cx, c.cy);
     press("\x03", 4);
     EXPECT_EQ(board, c.text);
-    EXPECT_EQ(ed.selecting, 1) << "a copy keeps the selection";
+    EXPECT_EQ(ed.view.selecting, 1) << "a copy keeps the selection";
     EXPECT_EQ(lines(), (std::vector<std::string>{"one", "two", "three", "four"}));
   }
 }
@@ -68,12 +68,12 @@ TEST_F(ClipboardTest, EmptySelectionLeavesTheClipboard) {
   select(2, 1, 2, 1);
   press("\x03", 4);
   EXPECT_FALSE(boardwritten);
-  EXPECT_EQ(ed.selecting, 1);
-  ed.textchanged = 0;
+  EXPECT_EQ(ed.view.selecting, 1);
+  ed.program.textchanged = 0;
   press(DEL, 1);  // Shift+Del: a cut
   EXPECT_FALSE(boardwritten);
-  EXPECT_EQ(ed.selecting, 0);
-  EXPECT_EQ(ed.textchanged, 1);
+  EXPECT_EQ(ed.view.selecting, 0);
+  EXPECT_EQ(ed.program.textchanged, 1);
   EXPECT_EQ(lines(), std::vector<std::string>{"abc"});
 }
 
@@ -99,16 +99,16 @@ TEST_F(ClipboardTest, PasteBreaksAndCursor) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     setlines({"one", "two"});
-    ed.selecting = 0;
-    ed.cursorx = c.x, ed.cursory = c.y;
-    ed.pendingguard = 0;
+    ed.view.selecting = 0;
+    ed.view.cursorx = c.x, ed.view.cursory = c.y;
+    ed.program.pendingguard = 0;
     board = c.text;
     press("\x16", 4);
     EXPECT_EQ(lines(), c.expect);
-    EXPECT_EQ(ed.cursorx, c.x);
-    EXPECT_EQ(ed.cursory, c.y);
-    EXPECT_EQ(ed.pendingguard, c.guard);
-    EXPECT_EQ(ed.textchanged, 1);
+    EXPECT_EQ(ed.view.cursorx, c.x);
+    EXPECT_EQ(ed.view.cursory, c.y);
+    EXPECT_EQ(ed.program.pendingguard, c.guard);
+    EXPECT_EQ(ed.program.textchanged, 1);
   }
 }
 
@@ -118,12 +118,12 @@ TEST_F(ClipboardTest, PasteReplacesTheSelectionAndEmptyDoesNothing) {
   board = "XY";
   press(INS, 1);  // Shift+Ins
   EXPECT_EQ(lines(), std::vector<std::string>{"aXYef"});
-  EXPECT_EQ(ed.selecting, 0);
+  EXPECT_EQ(ed.view.selecting, 0);
   board = "";
-  ed.textchanged = 0;
+  ed.program.textchanged = 0;
   press("\x16", 4);
   EXPECT_EQ(lines(), std::vector<std::string>{"aXYef"});
-  EXPECT_EQ(ed.textchanged, 0);
+  EXPECT_EQ(ed.program.textchanged, 0);
 }
 
 // Cut then paste where the cursor lands, and copy then paste of a one-line
@@ -139,7 +139,7 @@ TEST_F(ClipboardTest, CutThenPasteGivesTheTextBack) {
     setlines(text);
     select(c.ax, c.ay, c.cx, c.cy);
     press("\x18", 4);
-    EXPECT_EQ(ed.selecting, 0);
+    EXPECT_EQ(ed.view.selecting, 0);
     press("\x16", 4);
     EXPECT_EQ(lines(), text);
   }
@@ -169,7 +169,7 @@ TEST_F(ClipboardTest, DrawnSelectionIsWhatCopyAndCutTake) {
     SCOPED_TRACE(c.name);
     setlines(text);
     select(c.ax, c.ay, c.cx, c.cy);
-    ed.viewx = ed.viewy = 1;
+    ed.view.viewx = ed.view.viewy = 1;
     drawtextwindow(ed);
     // The drawn selection as text: highlighted cells of each program line.
     std::vector<std::string> drawn;
@@ -222,10 +222,10 @@ TEST_F(ClipboardTest, ManyLinesInOneSplice) {
     paste += "q" + std::to_string(i) + "\r\n";
   }
   setlines(program);
-  ed.cursorx = 1, ed.cursory = 1001;
+  ed.view.cursorx = 1, ed.view.cursory = 1001;
   board = paste;
   press("\x16", 4);
-  ASSERT_EQ(ed.linecount, 4000);
+  ASSERT_EQ(ed.text.linecount, 4000);
   EXPECT_EQ(buffergetline(ed, 1000), "p999");
   EXPECT_EQ(buffergetline(ed, 1001), "q0");
   EXPECT_EQ(buffergetline(ed, 3000), "q1999");

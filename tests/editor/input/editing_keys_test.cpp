@@ -32,13 +32,13 @@ class EditingKeysTest : public EditorTest {
  protected:
   std::vector<std::string> lines() {
     std::vector<std::string> v;
-    for (int32 n = 1; n <= ed.linecount; n++) v.push_back(buffergetline(ed, n));
+    for (int32 n = 1; n <= ed.text.linecount; n++) v.push_back(buffergetline(ed, n));
     return v;
   }
   void press(const Step &s) {
     ed.call.passkey = s.key;
-    ed.keyflags = s.flags;
-    ed.mousewheel = s.wheel;
+    ed.keys.keyflags = s.flags;
+    ed.mouse.mousewheel = s.wheel;
     editingkeys(ed);
   }
 };
@@ -159,32 +159,32 @@ TEST_F(EditingKeysTest, KeyTable) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     setlines(c.lines);
-    ed.cursorx = c.x, ed.cursory = c.y;
-    ed.viewy = 1;
-    ed.selecting = c.selx ? 1 : 0;
-    ed.selectx = c.selx, ed.selecty = c.sely;
-    ed.overwritemode = (int16)c.overwrite;
-    ed.autoindent = c.autoindent, ed.indentsize = c.indentsize;
-    ed.textchanged = 0;
+    ed.view.cursorx = c.x, ed.view.cursory = c.y;
+    ed.view.viewy = 1;
+    ed.view.selecting = c.selx ? 1 : 0;
+    ed.view.selectx = c.selx, ed.view.selecty = c.sely;
+    ed.keys.overwritemode = (int16)c.overwrite;
+    ed.settings.autoindent = c.autoindent, ed.settings.indentsize = c.indentsize;
+    ed.program.textchanged = 0;
     for (const Step &s : c.steps) press(s);
     EXPECT_EQ(lines(), c.expect);
-    EXPECT_EQ(ed.cursorx, c.ex);
-    EXPECT_EQ(ed.cursory, c.ey);
-    EXPECT_EQ(ed.selecting, c.eselecting);
+    EXPECT_EQ(ed.view.cursorx, c.ex);
+    EXPECT_EQ(ed.view.cursory, c.ey);
+    EXPECT_EQ(ed.view.selecting, c.eselecting);
   }
 }
 
 // The anchor is where Shift was first held; a later Shift move keeps it.
 TEST_F(EditingKeysTest, ShiftKeepsTheAnchor) {
   setlines({"abcdefghij", "klmnop"});
-  ed.cursorx = 5, ed.cursory = 1;
+  ed.view.cursorx = 5, ed.view.cursory = 1;
   for (int i = 0; i < 3; i++) press({RIGHT, SHIFT});
-  EXPECT_EQ(ed.selectx, 5);
-  EXPECT_EQ(ed.selecty, 1);
+  EXPECT_EQ(ed.view.selectx, 5);
+  EXPECT_EQ(ed.view.selecty, 1);
   press({DOWN, SHIFT});
-  EXPECT_EQ(ed.selectx, 5);
-  EXPECT_EQ(ed.cursory, 2);
-  EXPECT_EQ(ed.selecting, 1);
+  EXPECT_EQ(ed.view.selectx, 5);
+  EXPECT_EQ(ed.view.cursory, 2);
+  EXPECT_EQ(ed.view.selecting, 1);
 }
 
 // Only a change sets textchanged; the keys that change text set it even where
@@ -199,13 +199,13 @@ TEST_F(EditingKeysTest, ChangeFlagsAndMergeKeys) {
   for (const Flag &f : flags) {
     SCOPED_TRACE(f.key);
     setlines({"abc"});
-    ed.cursorx = 2, ed.cursory = 1;
-    ed.textchanged = 0;
-    ed.undolastkey = 0;
-    ed.overwritemode = 0;
+    ed.view.cursorx = 2, ed.view.cursory = 1;
+    ed.program.textchanged = 0;
+    ed.undo.undolastkey = 0;
+    ed.keys.overwritemode = 0;
     press({f.key});
-    EXPECT_EQ(ed.textchanged, f.changed);
-    EXPECT_EQ(ed.undolastkey, f.lastkey);
+    EXPECT_EQ(ed.program.textchanged, f.changed);
+    EXPECT_EQ(ed.undo.undolastkey, f.lastkey);
   }
 }
 

@@ -21,14 +21,14 @@ class MouseTest : public EditorTest {
     std::vector<std::string> lines;
     for (int i = 1; i <= 40; i++) lines.push_back("line " + std::to_string(i));
     setlines(lines);
-    ed.viewx = 1, ed.viewy = 1, ed.cursorx = 1, ed.cursory = 1;
+    ed.view.viewx = 1, ed.view.viewy = 1, ed.view.cursorx = 1, ed.view.cursory = 1;
   }
   // One pass with the pointer at row, column and the button as given.
   bool pass(int32 row, int32 column, int32 button, const std::string &key = "") {
     ed.call.mousewasdown = ed.call.mousedown;
     ed.call.mousedown = button;
-    if (!button) ed.mousedrag = 0;
-    ed.mousey = row, ed.mousex = column;
+    if (!button) ed.mouse.mousedrag = 0;
+    ed.mouse.mousey = row, ed.mouse.mousex = column;
     ed.call.passkey = key;
     return mousestep(ed);
   }
@@ -36,30 +36,30 @@ class MouseTest : public EditorTest {
 
 TEST_F(MouseTest, DragSelectsWholeLines) {
   pass(5, 10, 1);
-  EXPECT_EQ(ed.selecting, 1);
-  EXPECT_EQ(ed.mousedrag, 1);
-  EXPECT_EQ(ed.cursorx, 9);
-  EXPECT_EQ(ed.cursory, 3);
+  EXPECT_EQ(ed.view.selecting, 1);
+  EXPECT_EQ(ed.mouse.mousedrag, 1);
+  EXPECT_EQ(ed.view.cursorx, 9);
+  EXPECT_EQ(ed.view.cursory, 3);
   pass(7, 3, 1);
   pass(7, 3, 0);
-  EXPECT_EQ(ed.selectx, 9);
-  EXPECT_EQ(ed.selecty, 3);
-  EXPECT_EQ(ed.cursorx, 2);
-  EXPECT_EQ(ed.cursory, 5);
+  EXPECT_EQ(ed.view.selectx, 9);
+  EXPECT_EQ(ed.view.selecty, 3);
+  EXPECT_EQ(ed.view.cursorx, 2);
+  EXPECT_EQ(ed.view.cursory, 5);
   EXPECT_EQ(selectiontext(ed), "line 3\r\nline 4\r\nline 5");
   // Held at column W the cursor keeps moving right, past any line end.
   pass(10, 3, 1);
   for (int i = 0; i < 3; i++) pass(10, 80, 1);
-  EXPECT_EQ(ed.cursorx, 5);
+  EXPECT_EQ(ed.view.cursorx, 5);
 }
 
 TEST_F(MouseTest, PressBelowTheLastLineTakesTheLastLine) {
   setlines({"a", "b"});
   pass(12, 7, 1);
-  EXPECT_EQ(ed.cursory, 2);
-  EXPECT_EQ(ed.cursorx, 6);
-  EXPECT_EQ(ed.selecting, 1);
-  EXPECT_EQ(ed.selectx, 6);
+  EXPECT_EQ(ed.view.cursory, 2);
+  EXPECT_EQ(ed.view.cursorx, 6);
+  EXPECT_EQ(ed.view.selecting, 1);
+  EXPECT_EQ(ed.view.selectx, 6);
 }
 
 TEST_F(MouseTest, TitleHitZones) {
@@ -72,7 +72,7 @@ TEST_F(MouseTest, TitleHitZones) {
     EXPECT_EQ(openedmenu, menu);
   }
   ed.call.mousedown = 0;
-  EXPECT_TRUE(pass(20, 20, 0, std::string(1, '\0') + (char)ed.altletterscan['O']));
+  EXPECT_TRUE(pass(20, 20, 0, std::string(1, '\0') + (char)ed.keys.altletterscan['O']));
   EXPECT_EQ(openedmenu, 6);
 }
 
@@ -80,10 +80,10 @@ TEST_F(MouseTest, ScrollBars) {
   const int32 W = 80, H = 25;
   // The arrows send Up and Down, the horizontal ones Left and Right; a press
   // on a bar drops the selection.
-  ed.selecting = 1;
+  ed.view.selecting = 1;
   pass(3, W, 1);
   EXPECT_EQ(ed.call.passkey, std::string(1, '\0') + (char)72);
-  EXPECT_EQ(ed.selecting, 0);
+  EXPECT_EQ(ed.view.selecting, 0);
   pass(H - 6, W, 1);
   EXPECT_EQ(ed.call.passkey, std::string(1, '\0') + (char)80);
   pass(H - 5, 0, 0);
@@ -95,40 +95,40 @@ TEST_F(MouseTest, ScrollBars) {
   // The track pages toward the pointer (the thumb stands at the top for line 1).
   pass(H - 8, W, 1);
   EXPECT_EQ(ed.call.passkey, std::string(1, '\0') + (char)81);
-  ed.cursory = 40;
+  ed.view.cursory = 40;
   pass(5, W, 1);
   EXPECT_EQ(ed.call.passkey, std::string(1, '\0') + (char)73);
   pass(1, 1, 0);
   // Dragging the vertical thumb: a press on it, then to the rows at the ends.
-  ed.cursory = 1;
-  ed.selecting = 1;
+  ed.view.cursory = 1;
+  ed.view.selecting = 1;
   int32 thumb = drawvscrollbar(ed, W, 3, H - 8, 1, 40);
   pass(thumb, W, 1);
-  EXPECT_EQ(ed.mousedrag, 2);
-  EXPECT_EQ(ed.selecting, 0);
+  EXPECT_EQ(ed.mouse.mousedrag, 2);
+  EXPECT_EQ(ed.view.selecting, 0);
   pass(H - 7, W, 1);
-  EXPECT_EQ(ed.cursory, 40);
+  EXPECT_EQ(ed.view.cursory, 40);
   pass(4, W, 1);
-  EXPECT_EQ(ed.cursory, 1);
+  EXPECT_EQ(ed.view.cursory, 1);
   pass(1, 1, 0);
   // Dragging the horizontal thumb sets the view and the cursor column.
   thumb = drawhscrollbar(ed, 2, H - 5, W - 2, 1, 608);
   pass(H - 5, thumb, 1);
-  EXPECT_EQ(ed.mousedrag, 3);
+  EXPECT_EQ(ed.mouse.mousedrag, 3);
   pass(H - 5, W - 2, 1);
-  EXPECT_EQ(ed.viewx, 608);
-  EXPECT_EQ(ed.cursorx, 608);
+  EXPECT_EQ(ed.view.viewx, 608);
+  EXPECT_EQ(ed.view.cursorx, 608);
   pass(H - 5, 3, 1);
-  EXPECT_EQ(ed.viewx, 1);
-  EXPECT_EQ(ed.cursorx, 1);
+  EXPECT_EQ(ed.view.viewx, 1);
+  EXPECT_EQ(ed.view.cursorx, 1);
 }
 
 TEST_F(MouseTest, OneLineProgramTrackAndThumbDoNothing) {
   setlines({"only"});
-  ed.cursory = 1;
+  ed.view.cursory = 1;
   pass(10, 80, 1, "k");
   EXPECT_EQ(ed.call.passkey, "k");
-  EXPECT_EQ(ed.mousedrag, 0);
+  EXPECT_EQ(ed.mouse.mousedrag, 0);
   pass(3, 80, 1);
   EXPECT_EQ(ed.call.passkey, std::string(1, '\0') + (char)72);
 }

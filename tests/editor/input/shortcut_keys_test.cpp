@@ -20,8 +20,8 @@ class ShortcutKeysTest : public EditorTest {
   }
   bool press(const std::string &k, int32 flags) {
     ed.call.passkey = k;
-    ed.keyflags = flags;
-    fixaltgr(ed.keyflags);
+    ed.keys.keyflags = flags;
+    fixaltgr(ed.keys.keyflags);
     return shortcutkeys(ed);
   }
 };
@@ -34,14 +34,14 @@ TEST_F(ShortcutKeysTest, SelectAll) {
   const Case cases[] = {{{""}, 1, 1}, {{"one", "abc"}, 4, 2}};
   for (const Case &c : cases) {
     setlines(c.lines);
-    ed.cursorx = 2, ed.cursory = 1, ed.selecting = 0, ed.textchanged = 0;
+    ed.view.cursorx = 2, ed.view.cursory = 1, ed.view.selecting = 0, ed.program.textchanged = 0;
     EXPECT_TRUE(press("\x01", 4));
-    EXPECT_EQ(ed.selecting, 1);
-    EXPECT_EQ(ed.selectx, 1);
-    EXPECT_EQ(ed.selecty, 1);
-    EXPECT_EQ(ed.cursorx, c.x);
-    EXPECT_EQ(ed.cursory, c.y);
-    EXPECT_EQ(ed.textchanged, 0);
+    EXPECT_EQ(ed.view.selecting, 1);
+    EXPECT_EQ(ed.view.selectx, 1);
+    EXPECT_EQ(ed.view.selecty, 1);
+    EXPECT_EQ(ed.view.cursorx, c.x);
+    EXPECT_EQ(ed.view.cursory, c.y);
+    EXPECT_EQ(ed.program.textchanged, 0);
   }
 }
 
@@ -49,16 +49,16 @@ TEST_F(ShortcutKeysTest, NotTakenWithoutCtrlOrWithAltGr) {
   setlines({"abc"});
   for (const char *k : {"\x01", "\x19", "\x1a"}) {
     SCOPED_TRACE((int)k[0]);
-    ed.selecting = 0;
+    ed.view.selecting = 0;
     EXPECT_FALSE(press(k, 0));
     EXPECT_FALSE(press(k, 12));  // AltGr: Ctrl and Alt together
-    EXPECT_EQ(ed.selecting, 0);
+    EXPECT_EQ(ed.view.selecting, 0);
   }
 }
 
 TEST_F(ShortcutKeysTest, F3AndF2) {
   setlines({"abc"});
-  ed.findtext.clear();
+  ed.search.findtext.clear();
   EXPECT_TRUE(press(std::string(1, '\0') + (char)61, 0));
   EXPECT_EQ(finds, 1) << "no find text yet: the Find command";
   EXPECT_TRUE(press(std::string(1, '\0') + (char)60, 0));

@@ -23,13 +23,13 @@ class FileMenuTest : public MenuTest {
     MenuTest::SetUp();
     std::filesystem::remove("prog.bas");
     std::filesystem::remove("t.bas");
-    ed.programpath = currentdirectory();
+    ed.program.programpath = currentdirectory();
   }
   // Unsaved work: two lines changed since the last save.
   void unsaved(const std::string &name) {
     setlines({"abc", "def"});
-    ed.editorunsaved = 1;
-    ed.programname = name;
+    ed.program.editorunsaved = 1;
+    ed.program.programname = name;
   }
   // The File menu's item chosen by its letter, then the answers; false when the program ended.
   bool file(const std::string &letter, const std::vector<std::string> &answers) {
@@ -76,7 +76,7 @@ TEST_F(FileMenuTest, ExitWithChangesAsks) {
     EXPECT_TRUE(sawtext(SAVEQUESTION));
     EXPECT_EQ(filebytes("prog.bas"), c.written) << c.answers[0];
     EXPECT_EQ(buffergetline(ed, 1), "abc");
-    EXPECT_EQ(ed.linecount, 2);
+    EXPECT_EQ(ed.text.linecount, 2);
     if (!c.ends) EXPECT_EQ(filebytes(AUTOSAVE), marker) << "the marker stays while the editor runs";
     else EXPECT_EQ(filebytes(AUTOSAVE), "");
   }
@@ -85,12 +85,12 @@ TEST_F(FileMenuTest, ExitWithChangesAsks) {
 // Yes, and the save fails: the run-time error ends the call, and Exit does not go on.
 TEST_F(FileMenuTest, ExitWhoseSaveFailsKeepsTheWorkAndTheMarker) {
   unsaved("prog.bas");
-  ed.programpath = "./no-such-folder";
+  ed.program.programpath = "./no-such-folder";
   script({"x", "y"});
   EXPECT_THROW(menulistmode(ed, 1), EditorRuntimeError);
   EXPECT_EQ(filebytes(AUTOSAVE), "\x01");
   EXPECT_EQ(buffergetline(ed, 1), "abc");
-  EXPECT_EQ(ed.editorunsaved, 1);
+  EXPECT_EQ(ed.program.editorunsaved, 1);
 }
 
 TEST_F(FileMenuTest, WindowCloseWithUnsavedWorkAsksAndCancelKeepsTheEditor) {
@@ -100,7 +100,7 @@ TEST_F(FileMenuTest, WindowCloseWithUnsavedWorkAsksAndCancelKeepsTheEditor) {
   EXPECT_THROW(call(), WaitedTooLong);  // still running, waiting for keys
   EXPECT_TRUE(sawtext(SAVEQUESTION));
   EXPECT_EQ(buffergetline(ed, 1), "abc");
-  EXPECT_EQ(ed.editorunsaved, 1);
+  EXPECT_EQ(ed.program.editorunsaved, 1);
   EXPECT_FALSE(std::filesystem::exists("prog.bas"));
 }
 
@@ -132,78 +132,78 @@ INSTANTIATE_TEST_SUITE_P(FileMenu, EndlessClosesTest, ::testing::Bool());
 TEST_F(FileMenuTest, NewAsksOnlyAboutUnsavedWork) {
   // Without changes: one empty line, untitled, a new check at the pass end.
   setlines({"abc"});
-  ed.editorunsaved = 0;
-  ed.programname = "prog.bas";
-  ed.cursorx = ed.cursory = 1;
+  ed.program.editorunsaved = 0;
+  ed.program.programname = "prog.bas";
+  ed.view.cursorx = ed.view.cursory = 1;
   EXPECT_TRUE(file("n", {}));
   EXPECT_FALSE(sawtext(SAVEQUESTION));
-  EXPECT_EQ(ed.linecount, 1);
+  EXPECT_EQ(ed.text.linecount, 1);
   EXPECT_EQ(buffergetline(ed, 1), "");
-  EXPECT_EQ(ed.programname, "");
+  EXPECT_EQ(ed.program.programname, "");
   EXPECT_EQ(mhost.lasttitle, "ZELV");
-  EXPECT_EQ(ed.editorunsaved, -1);
-  EXPECT_EQ(ed.textchanged, 1);
-  EXPECT_EQ(ed.undofirst, 0);
+  EXPECT_EQ(ed.program.editorunsaved, -1);
+  EXPECT_EQ(ed.program.textchanged, 1);
+  EXPECT_EQ(ed.undo.undofirst, 0);
   // With changes: No drops them, Cancel keeps them.
   unsaved("prog.bas");
   EXPECT_TRUE(file("n", {"n"}));
   EXPECT_EQ(buffergetline(ed, 1), "");
   EXPECT_FALSE(std::filesystem::exists("prog.bas"));
   unsaved("prog.bas");
-  ed.textchanged = 0;
+  ed.program.textchanged = 0;
   EXPECT_TRUE(file("n", {"c"}));
   EXPECT_EQ(buffergetline(ed, 1), "abc");
-  EXPECT_EQ(ed.programname, "prog.bas");
-  EXPECT_EQ(ed.textchanged, 0);
+  EXPECT_EQ(ed.program.programname, "prog.bas");
+  EXPECT_EQ(ed.program.textchanged, 0);
 }
 
 TEST_F(FileMenuTest, OpenSavesANamedProgramFirstAndCancelChangesNothing) {
   unsaved("prog.bas");
-  ed.textchanged = 0;
+  ed.program.textchanged = 0;
   mhost.seen.clear();
   EXPECT_TRUE(file("o", {"y", ESC}));
   EXPECT_EQ(filebytes("prog.bas"), "abc\r\ndef\r\n");
   EXPECT_TRUE(sawtext(" Open "));
-  EXPECT_EQ(ed.textchanged, 0) << "a cancelled Open starts no check";
+  EXPECT_EQ(ed.program.textchanged, 0) << "a cancelled Open starts no check";
   EXPECT_EQ(buffergetline(ed, 1), "abc");
   // Opening the file: a new program, reformatted from line 1.
   {
     std::ofstream f("t.bas", std::ios::binary);
     f << "x = 1\r\n";
   }
-  ed.editorunsaved = 0;
+  ed.program.editorunsaved = 0;
   EXPECT_TRUE(file("o", {"t", ENTER}));
   EXPECT_EQ(buffergetline(ed, 1), "x = 1");
-  EXPECT_EQ(ed.programname, "t.bas");
-  EXPECT_EQ(ed.editorunsaved, -1);
-  EXPECT_EQ(ed.textchanged, 1);
-  EXPECT_EQ(ed.pendingguard, 2);
+  EXPECT_EQ(ed.program.programname, "t.bas");
+  EXPECT_EQ(ed.program.editorunsaved, -1);
+  EXPECT_EQ(ed.program.textchanged, 1);
+  EXPECT_EQ(ed.program.pendingguard, 2);
 }
 
 TEST_F(FileMenuTest, SaveAndSaveAsOfferTheRightName) {
   // Untitled, in instance 2: Save opens Save As with untitled(2).bas.
   ed.link.instancesuffix = "(2)";
-  ed.programname.clear();
+  ed.program.programname.clear();
   EXPECT_TRUE(file("s", {ESC}));
   EXPECT_TRUE(sawtext(" Save As "));
   EXPECT_TRUE(sawtext("untitled(2).bas"));
   // Named: Save As offers the name; Save writes it with no question.
   setlines({"abc", "def"});
-  ed.programname = "prog.bas";
+  ed.program.programname = "prog.bas";
   mhost.seen.clear();
   EXPECT_TRUE(file("a", {ESC}));
   EXPECT_TRUE(sawtext("prog.bas"));
   EXPECT_FALSE(std::filesystem::exists("prog.bas"));
-  ed.editorunsaved = 1;
+  ed.program.editorunsaved = 1;
   EXPECT_TRUE(file("s", {}));
   EXPECT_EQ(filebytes("prog.bas"), "abc\r\ndef\r\n");
-  EXPECT_EQ(ed.editorunsaved, 0);
+  EXPECT_EQ(ed.program.editorunsaved, 0);
   // Save As with a typed name: written, and the program takes the name.
   std::vector<std::string> typed(8, "\b");
   typed.insert(typed.end(), {"t", ENTER});
   EXPECT_TRUE(file("a", typed));
   EXPECT_EQ(filebytes("t.bas"), "abc\r\ndef\r\n");
-  EXPECT_EQ(ed.programname, "t.bas");
+  EXPECT_EQ(ed.program.programname, "t.bas");
   EXPECT_EQ(mhost.lasttitle, "t.bas - ZELV");
 }
 

@@ -52,7 +52,7 @@ TEST_F(MenuBarTest, AltTapLightsTheFirstTitleOnPageZero) {
 TEST_F(MenuBarTest, EscAndASecondAltLeaveTheBarPlain) {
   // The plain bar goes onto the editor's page; the pass end shows it.
   EXPECT_EQ(frombar({ESC}), "");
-  EXPECT_EQ(rowtext(1), ed.menubarline);
+  EXPECT_EQ(rowtext(1), ed.menus.menubarline);
   for (int32 c = 1; c <= 80; c++) ASSERT_EQ(cellattr(3, 1, c), 7 * 16) << c;
   // A new Alt press, acted on once Alt is up.
   mhost.flagreads = {0, 8, 8, 0};
@@ -113,10 +113,10 @@ TEST_F(MenuBarTest, EscClosesTheListAndAltGoesBackToTheBar) {
 TEST_F(MenuBarTest, AccessLettersStayBrightWhileAltIsHeld) {
   mhost.flags = 8;
   EXPECT_EQ(fromlist(4, {alt('C')}), "#Change...");
-  EXPECT_EQ(ed.showaccessletters, 1);
+  EXPECT_EQ(ed.menus.showaccessletters, 1);
   mhost.flags = 0;
   EXPECT_EQ(fromlist(4, {"c"}), "#Change...");
-  EXPECT_EQ(ed.showaccessletters, 0);
+  EXPECT_EQ(ed.menus.showaccessletters, 0);
 }
 
 // The worked example: the View list under the third title.
@@ -158,8 +158,8 @@ TEST_F(MenuBarTest, MouseOnTitlesAndItems) {
     return ScriptedHost::MouseMessage{column, row, button, 0, mhost.inkeys + n};
   };
   auto heldontitle = [&](int32 column) {
-    ed.call.mousedown = ed.mousebutton = 1;
-    ed.mousex = column, ed.mousey = 1;
+    ed.call.mousedown = ed.mouse.mousebutton = 1;
+    ed.mouse.mousex = column, ed.mouse.mousey = 1;
   };
   // Opened by a press on the title in the editor: its release does not close
   // the list; a press on Find, then its release, chooses it.
@@ -179,13 +179,13 @@ TEST_F(MenuBarTest, MouseOnTitlesAndItems) {
       {2, 1, true},   {47, 1, true},  {60, 3, true},  {23, 9, true},  // left, right and below the box
   };
   for (const Case &r : releases) {
-    ed.call.mousedown = ed.mousebutton = 0;
+    ed.call.mousedown = ed.mouse.mousebutton = 0;
     mhost.mouse = {at(23, 4, 1, 1), at(r.column, r.row, 1, 2), at(r.column, r.row, 0, 3)};
     EXPECT_EQ(fromlist(4, {"", "", "", r.closes ? "x" : ESC}), "");
     EXPECT_EQ(!mhost.keys.empty(), r.closes) << r.column << "," << r.row;
   }
   // A new press on the open menu's title closes the menus.
-  ed.call.mousedown = ed.mousebutton = 0;
+  ed.call.mousedown = ed.mouse.mousebutton = 0;
   mhost.mouse = {at(23, 1, 1, 1), at(23, 1, 0, 1)};
   EXPECT_EQ(fromlist(4, {"", "x"}), "");
   EXPECT_EQ(mhost.keys.size(), 1u);

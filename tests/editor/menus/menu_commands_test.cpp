@@ -59,19 +59,19 @@ class MenuCommandTest : public MenuTest {
   void fixture() {
     ed.call = EditorCall();
     setlines({"abc", "def"});
-    ed.textchanged = 1;
+    ed.program.textchanged = 1;
     recordchange(ed);
-    ed.selecting = 1, ed.selectx = 1, ed.selecty = 1;
-    ed.cursorx = 3, ed.cursory = 1, ed.viewx = ed.viewy = 1;
-    ed.findtext = "def";
+    ed.view.selecting = 1, ed.view.selectx = 1, ed.view.selecty = 1;
+    ed.view.cursorx = 3, ed.view.cursory = 1, ed.view.viewx = ed.view.viewy = 1;
+    ed.search.findtext = "def";
     ed.link.editorrunmode = -1;
-    ed.runrequested = 0;
+    ed.check.runrequested = 0;
     clipboard = "XY";
-    ed.editorunsaved = 0;
+    ed.program.editorunsaved = 0;
     mhost.seen.clear();
   }
   std::string line(int32 n) { return buffergetline(ed, n); }
-  std::string statusrow() { return rowtext(ed.editorheight - 3, 2, 60); }
+  std::string statusrow() { return rowtext(ed.settings.editorheight - 3, 2, 60); }
 };
 
 // Each item text: the answers its dialog gets, and what shows that its own
@@ -88,37 +88,43 @@ TEST_F(MenuCommandTest, EveryMenuItemReachesItsCommand) {
   int32 undobefore = 0;
   const std::map<std::string, Expect> expected = {
       {"#New",
-       {{}, [](T &t, Editor &e) { return e.linecount == 1 && t.line(1).empty() && t.mhost.lasttitle == "ZELV"; }}},
+       {{}, [](T &t, Editor &e) { return e.text.linecount == 1 && t.line(1).empty() && t.mhost.lasttitle == "ZELV"; }}},
       {"#Open...", {{ESC}, saw(" Open ")}},
       {"#Save", {{ESC}, saw(" Save As ")}},
       {"Save #As...", {{ESC}, saw(" Save As ")}},
       {"#Update", {{ENTER}, saw("Could not connect to server.")}},
       {"E#xit", {{}, [](T &, Editor &) { return true; }, true}},
       {"Cu#t  Shift+Del or CTRL+X",
-       {{}, [](T &t, Editor &e) { return t.line(1) == "c" && clipboard == "ab" && e.textchanged; }}},
+       {{}, [](T &t, Editor &e) { return t.line(1) == "c" && clipboard == "ab" && e.program.textchanged; }}},
       {"#Copy  Ctrl+Ins or CTRL+C",
-       {{}, [](T &t, Editor &e) { return t.line(1) == "abc" && clipboard == "ab" && !e.textchanged; }}},
-      {"#Paste  Shift+Ins or CTRL+V", {{}, [](T &t, Editor &e) { return t.line(1) == "XYc" && e.textchanged; }}},
-      {"Cl#ear  Del", {{}, [](T &t, Editor &e) { return t.line(1) == "c" && clipboard == "XY" && e.textchanged; }}},
-      {"Select #All  CTRL+A", {{}, [](T &, Editor &e) { return e.selecting && e.cursory == 2 && e.cursorx == 4; }}},
-      {"#Undo  CTRL+Z", {{}, [&](T &, Editor &e) { return e.undocurrent != undobefore; }}},
-      {"#Redo  CTRL+Y", {{}, [&](T &, Editor &e) { return e.undocurrent == undobefore; }}},
-      {"New #SUB...", {{ENTER}, [](T &t, Editor &e) { return t.line(e.linecount - 2) == "SUB ab" && !e.selecting; }}},
-      {"New #FUNCTION...", {{ENTER}, [](T &t, Editor &e) { return t.line(e.linecount - 2) == "FUNCTION ab"; }}},
+       {{}, [](T &t, Editor &e) { return t.line(1) == "abc" && clipboard == "ab" && !e.program.textchanged; }}},
+      {"#Paste  Shift+Ins or CTRL+V",
+       {{}, [](T &t, Editor &e) { return t.line(1) == "XYc" && e.program.textchanged; }}},
+      {"Cl#ear  Del",
+       {{}, [](T &t, Editor &e) { return t.line(1) == "c" && clipboard == "XY" && e.program.textchanged; }}},
+      {"Select #All  CTRL+A",
+       {{}, [](T &, Editor &e) { return e.view.selecting && e.view.cursory == 2 && e.view.cursorx == 4; }}},
+      {"#Undo  CTRL+Z", {{}, [&](T &, Editor &e) { return e.undo.undocurrent != undobefore; }}},
+      {"#Redo  CTRL+Y", {{}, [&](T &, Editor &e) { return e.undo.undocurrent == undobefore; }}},
+      {"New #SUB...",
+       {{ENTER}, [](T &t, Editor &e) { return t.line(e.text.linecount - 2) == "SUB ab" && !e.view.selecting; }}},
+      {"New #FUNCTION...", {{ENTER}, [](T &t, Editor &e) { return t.line(e.text.linecount - 2) == "FUNCTION ab"; }}},
       {"#SUBs...  F2", {{ESC}, saw(" SUBs ")}},
       {"#Find...", {{ESC}, saw(" Find ")}},
       {"#Repeat Last Find  F3",
-       {{}, [](T &, Editor &e) { return e.cursory == 2 && e.cursorx == 1 && e.selectx == 4; }}},
+       {{}, [](T &, Editor &e) { return e.view.cursory == 2 && e.view.cursorx == 1 && e.view.selectx == 4; }}},
       {"#Change...", {{ESC}, saw(" Change ")}},
       {"#Go to line...", {{ESC}, saw(" Go To Line ")}},
       {"#Start  F5",
        {{},
         [](T &t, Editor &e) {
-          return e.link.editorrunmode == 0 && e.runrequested && t.statusrow().find("Checking program...") == 0;
+          return e.link.editorrunmode == 0 && e.check.runrequested && t.statusrow().find("Checking program...") == 0;
         }}},
-      {"Start (#Detached)  Ctrl+F5", {{}, [](T &, Editor &e) { return e.link.editorrunmode == 1 && e.runrequested; }}},
-      {"Make E#xecutable Only  F11", {{}, [](T &, Editor &e) { return e.link.editorrunmode == 2 && e.runrequested; }}},
-      {"Make E#XE Only  F11", {{}, [](T &, Editor &e) { return e.link.editorrunmode == 2 && e.runrequested; }}},
+      {"Start (#Detached)  Ctrl+F5",
+       {{}, [](T &, Editor &e) { return e.link.editorrunmode == 1 && e.check.runrequested; }}},
+      {"Make E#xecutable Only  F11",
+       {{}, [](T &, Editor &e) { return e.link.editorrunmode == 2 && e.check.runrequested; }}},
+      {"Make E#XE Only  F11", {{}, [](T &, Editor &e) { return e.link.editorrunmode == 2 && e.check.runrequested; }}},
       {"#Display...", {{ESC}, saw(" Display ")}},
       {"#Language...", {{ESC}, saw(" Language ")}},
       {"#Code layout...", {{ESC}, saw(" Code Layout ")}},
@@ -130,14 +136,14 @@ TEST_F(MenuCommandTest, EveryMenuItemReachesItsCommand) {
   for (const char *tag : {"LNX", "WIN"}) {
     ed.link.ostag = tag;
     buildmenutable(ed);
-    for (int32 m = 1; m <= ed.menucount; m++) {
-      for (int32 i = 1; i <= ed.menuitemcount[m]; i++) {
-        const std::string text = ed.menutable[m][i];
+    for (int32 m = 1; m <= ed.menus.menucount; m++) {
+      for (int32 i = 1; i <= ed.menus.menuitemcount[m]; i++) {
+        const std::string text = ed.menus.menutable[m][i];
         if (text == "-") continue;
         auto found = expected.find(text);
         ASSERT_NE(found, expected.end()) << "no command known for " << text;
         fixture();
-        undobefore = ed.undocurrent;
+        undobefore = ed.undo.undocurrent;
         if (text == "#Redo  CTRL+Y") editorundo(ed);
         script(found->second.keys);
         // As the menu leaves it: the list on pages 1 and 0, page 2 without it.
@@ -215,7 +221,7 @@ TEST_F(MenuCommandTest, UpdateCheckWithABusySlotShowsABox) {
 // Repeat Last Find with no match shows its box; the editor then goes on as before.
 TEST_F(MenuCommandTest, RepeatFindWithoutAMatchGivesTheEditorItsPageBack) {
   setlines({"abc"});
-  ed.findtext = "zz";
+  ed.search.findtext = "zz";
   script({alt('S'), "r", ENTER, "q"});
   int32 result = 0;
   EXPECT_TRUE(call("", &result));
@@ -231,48 +237,48 @@ TEST_F(MenuCommandTest, CodeLayoutChangeRestartsTheCheckWithTheCursorLine) {
   EXPECT_TRUE(call("", &result));
   EXPECT_EQ(result, RESULT_NEWCHECK);
   EXPECT_TRUE(sawtext(" Code Layout "));
-  EXPECT_EQ(ed.autospacing, 0);
+  EXPECT_EQ(ed.settings.autospacing, 0);
   // Confirmed without a change: nothing restarts.
-  ed.editorunsaved = 0;
+  ed.program.editorunsaved = 0;
   script({alt('O'), "c", ENTER});
   EXPECT_FALSE(call());
 }
 
 TEST_F(MenuCommandTest, DisplayWithANewSizeRebuildsTheScreenAndEndsThePass) {
   setlines({"a", "b", "c", "d", "e", "f", "g", "h"});
-  ed.cursorx = 2, ed.cursory = 3;
-  ed.editorunsaved = 1;
-  ed.textchanged = 0;
+  ed.view.cursorx = 2, ed.view.cursory = 3;
+  ed.program.editorunsaved = 1;
+  ed.program.textchanged = 0;
   const std::vector<std::string> widthto100 = {alt('O'), "d", BACKSPACE, BACKSPACE, "1", "0", "0", ENTER};
   // The given line of an included file, as the check sends it: its line
   // number is lowered once for this request, whatever the command does.
   auto given = [&](const std::vector<std::string> &k) {
-    ed.checkrunning = 1;
-    ed.checkline = 5;
+    ed.check.checkrunning = 1;
+    ed.check.checkline = 5;
     script(k);
     int32 result = 0;
     EXPECT_TRUE(call(std::string(1, (char)REQUEST_GIVENLINE) + "X = 1", &result));
     EXPECT_EQ(result, RESULT_NEXTLINE);
-    return ed.checkline;
+    return ed.check.checkline;
   };
   int32 unchanged = given({});
   EXPECT_EQ(given(widthto100), unchanged);
   EXPECT_TRUE(sawtext(" Display "));
-  EXPECT_EQ(ed.editorwidth, 100);
-  EXPECT_EQ(ed.menubarline.size(), 100u);
-  EXPECT_EQ(ed.cursorx, 1);
-  EXPECT_EQ(ed.cursory, 1);
-  EXPECT_EQ(ed.linecount, 8) << "the program stays";
-  EXPECT_EQ(ed.editorunsaved, 1);
-  EXPECT_EQ(rowtext(1, 1, 100), ed.menubarline);
+  EXPECT_EQ(ed.settings.editorwidth, 100);
+  EXPECT_EQ(ed.menus.menubarline.size(), 100u);
+  EXPECT_EQ(ed.view.cursorx, 1);
+  EXPECT_EQ(ed.view.cursory, 1);
+  EXPECT_EQ(ed.text.linecount, 8) << "the program stays";
+  EXPECT_EQ(ed.program.editorunsaved, 1);
+  EXPECT_EQ(rowtext(1, 1, 100), ed.menus.menubarline);
   EXPECT_EQ(cellchar(0, 2, 100), 191) << "the frame's corner in the new last column";
   // Cancelled, nothing changes.
-  ed.cursorx = 2;
-  ed.editorunsaved = 0;
+  ed.view.cursorx = 2;
+  ed.program.editorunsaved = 0;
   script({alt('O'), "d", ESC});
   EXPECT_FALSE(call());
-  EXPECT_EQ(ed.editorwidth, 100);
-  EXPECT_EQ(ed.cursorx, 2);
+  EXPECT_EQ(ed.settings.editorwidth, 100);
+  EXPECT_EQ(ed.view.cursorx, 2);
 }
 
 }  // namespace

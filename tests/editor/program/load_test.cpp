@@ -12,7 +12,7 @@ namespace {
 
 std::vector<std::string> lines(Editor &ed) {
   std::vector<std::string> v;
-  for (int32 n = 1; n <= ed.linecount; n++) v.push_back(buffergetline(ed, n));
+  for (int32 n = 1; n <= ed.text.linecount; n++) v.push_back(buffergetline(ed, n));
   return v;
 }
 
@@ -34,11 +34,11 @@ TEST_F(LoadTest, NamesAreCompletedWithBas) {
     SCOPED_TRACE(c.given);
     write_file(c.file, "x = 1\r\n");
     loadstartprogram(ed, std::string("\x01") + c.given);
-    EXPECT_EQ(ed.programname, c.name);
+    EXPECT_EQ(ed.program.programname, c.name);
     std::string folder =
         std::filesystem::path(std::filesystem::absolute(c.file)).parent_path().lexically_normal().string();
     if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    EXPECT_EQ(ed.programpath, std::filesystem::canonical(folder).string());
+    EXPECT_EQ(ed.program.programpath, std::filesystem::canonical(folder).string());
     EXPECT_EQ(host.lasttitle, std::string(c.name) + " - ZELV");
     EXPECT_EQ(ed.link.editorerrorcode, 1);
   }
@@ -59,8 +59,8 @@ TEST_F(LoadTest, LinesAreCleaned) {
     SCOPED_TRACE(c.bytes);
     write_file("t.bas", c.bytes);
     loadstartprogram(ed, "\x01t");
-    EXPECT_EQ(ed.bufferline, 1);
-    EXPECT_EQ(ed.bufferpos, 1);
+    EXPECT_EQ(ed.text.bufferline, 1);
+    EXPECT_EQ(ed.text.bufferpos, 1);
     EXPECT_EQ(lines(ed), c.lines);
     EXPECT_TRUE(compiler.sourcebuffer.empty()) << "the reader lets go of the file";
   }
@@ -77,8 +77,8 @@ TEST_F(LoadTest, FailuresKeepTheirStageAndTheEmptyProgram) {
     host.lasttitle.clear();
     EXPECT_THROW(loadstartprogram(ed, std::string("\x01") + c.given), EditorRuntimeError);
     EXPECT_EQ(ed.link.editorerrorcode, c.code);
-    EXPECT_EQ(ed.programname, "");
-    EXPECT_EQ(ed.linecount, 1);
+    EXPECT_EQ(ed.program.programname, "");
+    EXPECT_EQ(ed.text.linecount, 1);
     EXPECT_EQ(host.lasttitle, "");
     host.closefile(150);
   }
@@ -129,7 +129,7 @@ TEST_F(LoadTest, RecoveredWorkIsNotReplacedByTheNamedProgram) {
   recordchange(ed);  // a ring with one record of the empty program
   std::string t = "recovered";
   buffersetline(ed, 1, t);
-  ed.textchanged = 1;
+  ed.program.textchanged = 1;
   recordchange(ed);
   write_file("t.bas", "loaded\r\n");
   struct Recovering : EditorServices {
@@ -142,9 +142,9 @@ TEST_F(LoadTest, RecoveredWorkIsNotReplacedByTheNamedProgram) {
   fresh.link.editorrequest = "\x01t.bas";
   EXPECT_EQ(editormain(fresh), RESULT_NEWCHECK);
   EXPECT_EQ(buffergetline(fresh, 1), "recovered");
-  EXPECT_EQ(fresh.programname, "");
-  EXPECT_EQ(fresh.editorunsaved, 1);
-  EXPECT_EQ(fresh.undofirst, fresh.undocurrent) << "the recovered state is the run's first record";
+  EXPECT_EQ(fresh.program.programname, "");
+  EXPECT_EQ(fresh.program.editorunsaved, 1);
+  EXPECT_EQ(fresh.undo.undofirst, fresh.undo.undocurrent) << "the recovered state is the run's first record";
 }
 
 }  // namespace

@@ -68,22 +68,23 @@ TEST_F(RequestsTest, LayoutApplication) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     setlines({"first", c.own});
-    ed.autospacing = c.autospacing, ed.autoindent = c.autoindent, ed.indentsize = c.indentsize;
-    ed.pendingguard = c.guard;
-    ed.pendinglayoutline = 0;
-    ed.cursory = c.cursory;
-    ed.checkline = 2;
-    ed.checktext = ed.checklinetext = c.own;
+    ed.settings.autospacing = c.autospacing, ed.settings.autoindent = c.autoindent,
+    ed.settings.indentsize = c.indentsize;
+    ed.program.pendingguard = c.guard;
+    ed.check.pendinglayoutline = 0;
+    ed.view.cursory = c.cursory;
+    ed.check.checkline = 2;
+    ed.check.checktext = ed.check.checklinetext = c.own;
     ed.link.linelayout = c.layout;
     applylinelayout(ed);
     EXPECT_EQ(buffergetline(ed, 2), c.stored);
-    EXPECT_EQ(ed.pendinglayoutline ? ed.pendinglayout : "", c.held);
-    EXPECT_EQ(ed.pendingguard, c.guardafter);
+    EXPECT_EQ(ed.check.pendinglayoutline ? ed.check.pendinglayout : "", c.held);
+    EXPECT_EQ(ed.program.pendingguard, c.guardafter);
   }
   // The debug separators are the ones compared with.
   setlines({"first", "x"});
-  ed.autospacing = ed.autoindent = 1;
-  ed.cursory = 1;
+  ed.settings.autospacing = ed.settings.autoindent = 1;
+  ed.view.cursory = 1;
   ed.link.elementseparator = chr(250), ed.link.joinseparator = chr(249);
   ed.link.linelayout = "a" + chr(249) + "$" + chr(250) + "=" + chr(250) + "1" + E;
   applylinelayout(ed);
@@ -92,30 +93,30 @@ TEST_F(RequestsTest, LayoutApplication) {
 
 TEST_F(RequestsTest, HeldBackLineWaitsForTheCursorToLeave) {
   setlines({"x=1", "y=2"});
-  ed.autospacing = ed.autoindent = 1;
-  ed.cursory = 1;
-  ed.checkline = 1;
-  ed.checktext = ed.checklinetext = "x=1";
+  ed.settings.autospacing = ed.settings.autoindent = 1;
+  ed.view.cursory = 1;
+  ed.check.checkline = 1;
+  ed.check.checktext = ed.check.checklinetext = "x=1";
   ed.link.linelayout = "x\r=\r1";
   applylinelayout(ed);
   EXPECT_FALSE(applypendinglayout(ed));
   EXPECT_EQ(buffergetline(ed, 1), "x=1");
-  ed.cursory = 2;
+  ed.view.cursory = 2;
   EXPECT_TRUE(applypendinglayout(ed));
   EXPECT_EQ(buffergetline(ed, 1), "x = 1");
-  EXPECT_EQ(ed.pendinglayoutline, 0);
+  EXPECT_EQ(ed.check.pendinglayoutline, 0);
   // Storing a layout is not an edit.
-  EXPECT_EQ(ed.textchanged, 1) << "as the set-up left it";
+  EXPECT_EQ(ed.program.textchanged, 1) << "as the set-up left it";
 }
 
 TEST_F(RequestsTest, VisibleLayoutIsRedrawnAtOnce) {
   setlines(std::vector<std::string>(40, "x=1"));
-  ed.autospacing = ed.autoindent = 1;
-  ed.cursory = 1;
+  ed.settings.autospacing = ed.settings.autoindent = 1;
+  ed.view.cursory = 1;
   for (auto [height, line, redraw] : {std::tuple<int32, int32, bool>{25, 17, true}, {25, 18, false}, {40, 32, true}}) {
-    ed.editorheight = height;
-    ed.checkline = line;
-    ed.checktext = ed.checklinetext = "x=1";
+    ed.settings.editorheight = height;
+    ed.check.checkline = line;
+    ed.check.checktext = ed.check.checklinetext = "x=1";
     ed.link.linelayout = "x\r=\r1";
     ed.call.skipredraw = 1;
     applylinelayout(ed);
@@ -125,9 +126,9 @@ TEST_F(RequestsTest, VisibleLayoutIsRedrawnAtOnce) {
 
 TEST_F(RequestsTest, FeedWithIncludedAndContinuedLines) {
   setlines({"'$INCLUDE:'a.bi'", "b = 2 + _", "3"});
-  ed.textchanged = 1;
-  ed.autospacing = 0, ed.autoindent = 1;
-  ed.cursory = 3;
+  ed.program.textchanged = 1;
+  ed.settings.autospacing = 0, ed.settings.autoindent = 1;
+  ed.view.cursory = 3;
   EXPECT_EQ(call(""), RESULT_NEWCHECK);
   EXPECT_EQ(ed.link.editorreply, "'$INCLUDE:'a.bi'");
   // Included lines pass through in the place of line 1.
@@ -135,7 +136,7 @@ TEST_F(RequestsTest, FeedWithIncludedAndContinuedLines) {
   EXPECT_EQ(ed.link.editorreply, "i = 1");
   EXPECT_EQ(call(chr(10) + "i = 2"), RESULT_NEXTLINE);
   EXPECT_EQ(ed.link.editorreply, "i = 2");
-  EXPECT_EQ(ed.checkline, 1);
+  EXPECT_EQ(ed.check.checkline, 1);
   // The layout that follows them leaves the including line its own text.
   ed.link.linelayout = "i\r=\r2";
   EXPECT_EQ(call(chr(3)), RESULT_NEXTLINE);
@@ -148,29 +149,29 @@ TEST_F(RequestsTest, FeedWithIncludedAndContinuedLines) {
   EXPECT_EQ(call(chr(3)), RESULT_ALLSENT);
   // A continuation on the last line: an empty reply, then the end.
   EXPECT_EQ(call(chr(7)), RESULT_NEXTLINE);
-  ed.checkline = 3;
+  ed.check.checkline = 3;
   EXPECT_EQ(call(chr(100)), RESULT_CONTINUATION);
   EXPECT_EQ(ed.link.editorreply, "");
-  EXPECT_EQ(ed.checkline, 4);
+  EXPECT_EQ(ed.check.checkline, 4);
   EXPECT_EQ(call(chr(3)), RESULT_ALLSENT);
 }
 
 TEST_F(RequestsTest, CompileErrorOnTheStatusRows) {
   setlines({"a = 1", "x =", "b"});
-  ed.checkrunning = 1;
-  ed.textchanged = 0;
-  ed.cursory = 1;
+  ed.check.checkrunning = 1;
+  ed.program.textchanged = 0;
+  ed.view.cursory = 1;
   ASSERT_TRUE(callendsprogram(chr(8) + "Expected ... = expression" + mkl(2)));
   EXPECT_EQ(statusrow(0), "Expected ... = expression on line 2");
-  EXPECT_EQ(ed.shownerrorline, 2);
-  EXPECT_EQ(ed.checkrunning, 0);
+  EXPECT_EQ(ed.program.shownerrorline, 2);
+  EXPECT_EQ(ed.check.checkrunning, 0);
   EXPECT_EQ(cellattr(0, 4, 2), 7 + 16 * 4) << "the error line in the error colours";
-  ed.cursory = 2;
+  ed.view.cursory = 2;
   ASSERT_TRUE(callendsprogram(chr(8) + "Syntax error" + mkl(2)));
   EXPECT_EQ(statusrow(0), "Syntax error on current line");
   ASSERT_TRUE(callendsprogram(chr(8) + "No line" + mkl(0)));
   EXPECT_EQ(statusrow(0), "No line");
-  EXPECT_EQ(ed.shownerrorline, 0);
+  EXPECT_EQ(ed.program.shownerrorline, 0);
   // Spread over the three rows and cut after the third.
   std::string longtext;
   for (int i = 0; i < 300; i++) longtext += (char)('a' + i % 26);
@@ -182,7 +183,7 @@ TEST_F(RequestsTest, CompileErrorOnTheStatusRows) {
 
 TEST_F(RequestsTest, CheckEndsAndExecutableTexts) {
   setlines({"a = 1"});
-  ed.textchanged = 0;
+  ed.program.textchanged = 0;
   struct Case {
     std::string ostag;
     int request;
@@ -195,10 +196,10 @@ TEST_F(RequestsTest, CheckEndsAndExecutableTexts) {
   };
   for (const Case &c : cases) {
     ed.link.ostag = c.ostag;
-    ed.checkrunning = 1;
+    ed.check.checkrunning = 1;
     ASSERT_TRUE(callendsprogram(chr(c.request)));
     EXPECT_EQ(statusrow(0), c.shown);
-    EXPECT_EQ(ed.checkrunning, 0);
+    EXPECT_EQ(ed.check.checkrunning, 0);
   }
   // A new executable name, before any set-up or loop.
   ed.link.ostag = "WIN";
@@ -210,15 +211,15 @@ TEST_F(RequestsTest, CheckEndsAndExecutableTexts) {
 
 TEST_F(RequestsTest, RunRequestedDuringTheCheckIsHonouredAtItsEnd) {
   setlines({"a = 1"});
-  ed.textchanged = 0;
-  ed.runrequested = 1;
+  ed.program.textchanged = 0;
+  ed.check.runrequested = 1;
   ed.link.instancesuffix = "(3)";
   EXPECT_EQ(call(chr(6)), RESULT_BUILD);
   EXPECT_EQ(ed.link.editorreply, "untitled(3)");
   EXPECT_EQ(statusrow(0), "Creating executable file...");
-  EXPECT_EQ(ed.runrequested, 0);
+  EXPECT_EQ(ed.check.runrequested, 0);
   // Already built in run mode 2: only the text, and the editor goes on.
-  ed.runrequested = 1;
+  ed.check.runrequested = 1;
   ed.link.editorbuilt = 1;
   ed.link.editorrunmode = 2;
   ASSERT_TRUE(callendsprogram(chr(6)));
@@ -226,9 +227,9 @@ TEST_F(RequestsTest, RunRequestedDuringTheCheckIsHonouredAtItsEnd) {
   ed.link.editorbuilt = 0;
   ed.link.editorrunmode = 0;
   // A compile error drops it.
-  ed.runrequested = 1;
+  ed.check.runrequested = 1;
   ASSERT_TRUE(callendsprogram(chr(8) + "x" + mkl(0)));
-  EXPECT_EQ(ed.runrequested, 0);
+  EXPECT_EQ(ed.check.runrequested, 0);
 }
 
 std::vector<std::string> boxes;
@@ -238,7 +239,7 @@ struct RecordedBoxes : EditorServices {
 
 TEST_F(RequestsTest, ErrorInsideTheEditorShowsItsBoxOnce) {
   setlines({"a = 1"});
-  ed.textchanged = 0;
+  ed.program.textchanged = 0;
   boxes.clear();
   RecordedBoxes services;
   ed.services = &services;
@@ -269,16 +270,16 @@ TEST_F(RequestsTest, ErrorInsideTheEditorShowsItsBoxOnce) {
 
 TEST_F(RequestsTest, BufferErrorAbandonsTheCall) {
   setlines({"a"});
-  ed.checkline = 0;
-  ed.checkrunning = 1;
-  ed.textchanged = 0;
-  ed.pendinglayoutline = 0;
+  ed.check.checkline = 0;
+  ed.check.checkrunning = 1;
+  ed.program.textchanged = 0;
+  ed.check.pendinglayoutline = 0;
   // A failure inside the call unwinds it with the error number.
   ed.link.editorrequest = chr(3);
-  ed.checkline = -5;
+  ed.check.checkline = -5;
   ed.link.linelayout = "b";
-  ed.autospacing = ed.autoindent = 1;
-  ed.cursory = 1;
+  ed.settings.autospacing = ed.settings.autoindent = 1;
+  ed.view.cursory = 1;
   try {
     editormain(ed);
     ADD_FAILURE() << "no error";

@@ -47,30 +47,30 @@ class UndoTest : public EditorTest {
   // lowers the run counter, the key goes in at the cursor, the merge rule and
   // the change handler follow.
   void type(char k) {
-    if (ed.undorun > 0) ed.undorun--;
-    std::string line = buffergetline(ed, ed.cursory);
+    if (ed.undo.undorun > 0) ed.undo.undorun--;
+    std::string line = buffergetline(ed, ed.view.cursory);
     if (k == 8) {
-      line.erase((size_t)ed.cursorx - 2, 1);
-      ed.cursorx--;
+      line.erase((size_t)ed.view.cursorx - 2, 1);
+      ed.view.cursorx--;
     } else {
-      if (line.size() < (size_t)ed.cursorx - 1) line.resize((size_t)ed.cursorx - 1, ' ');
-      line.insert((size_t)ed.cursorx - 1, 1, k);
-      ed.cursorx++;
+      if (line.size() < (size_t)ed.view.cursorx - 1) line.resize((size_t)ed.view.cursorx - 1, ' ');
+      line.insert((size_t)ed.view.cursorx - 1, 1, k);
+      ed.view.cursorx++;
     }
-    buffersetline(ed, ed.cursory, line);
+    buffersetline(ed, ed.view.cursory, line);
     undomergekey(ed, (uint8)k);
-    ed.textchanged = 1;
+    ed.program.textchanged = 1;
     EXPECT_EQ(recordchange(ed), RESULT_NEWCHECK);
   }
   // A cursor key: input that is no typed key.
   void otherinput() {
-    if (ed.undorun > 0) ed.undorun--;
+    if (ed.undo.undorun > 0) ed.undo.undorun--;
   }
   // Undo or redo as the key does it, with the change handler of the same call.
   std::string step(bool undo) {
     if (undo) editorundo(ed);
     else editorredo(ed);
-    if (ed.textchanged) recordchange(ed);
+    if (ed.program.textchanged) recordchange(ed);
     return buffergetline(ed, 1);
   }
   // The records of the linear chain, from oldest to newest.
@@ -93,11 +93,11 @@ TEST_F(UndoTest, FirstRecordStartsTheRingAndWritesTheMarker) {
   EXPECT_EQ(longat(s, 13), 52);
   EXPECT_EQ(longat(s, 13 + 44), 8);
   EXPECT_EQ(longat(s, 13 + 56), 52);
-  EXPECT_EQ(ed.undocurrent, 13);
-  EXPECT_EQ(ed.undofirst, 13);
-  EXPECT_EQ(ed.editorunsaved, 0);
+  EXPECT_EQ(ed.undo.undocurrent, 13);
+  EXPECT_EQ(ed.undo.undofirst, 13);
+  EXPECT_EQ(ed.program.editorunsaved, 0);
   EXPECT_EQ(read_file(AUTOSAVE), "\x01");
-  EXPECT_EQ(ed.checkrunning, 1);
+  EXPECT_EQ(ed.check.checkrunning, 1);
 }
 
 TEST_F(UndoTest, TypingMergesWordsAndUndoRedoWalkTheChain) {
@@ -105,13 +105,13 @@ TEST_F(UndoTest, TypingMergesWordsAndUndoRedoWalkTheChain) {
   for (char k : std::string("abc de")) type(k);
   EXPECT_EQ(records(), 4) << "the start, a(bc), the space, d(e)";
   EXPECT_EQ(step(true), "abc");
-  EXPECT_EQ(ed.cursorx, 5) << "the cursor comes back with the text";
+  EXPECT_EQ(ed.view.cursorx, 5) << "the cursor comes back with the text";
   EXPECT_EQ(step(true), "abc");
-  EXPECT_EQ(ed.cursorx, 4);
+  EXPECT_EQ(ed.view.cursorx, 4);
   EXPECT_EQ(step(true), "");
   EXPECT_EQ(step(true), "") << "nothing older";
   EXPECT_EQ(records(), 4) << "undo and redo record nothing";
-  EXPECT_EQ(ed.editorunsaved, 1);
+  EXPECT_EQ(ed.program.editorunsaved, 1);
   EXPECT_EQ(step(false), "abc");
   EXPECT_EQ(step(false), "abc");
   EXPECT_EQ(step(false), "abc de");
@@ -133,9 +133,9 @@ TEST_F(UndoTest, MergeRuleCases) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.keys);
     std::filesystem::remove(UNDO);
-    ed.undocurrent = ed.undofirst = 0;
-    ed.undorun = ed.undolastkey = 0;
-    ed.cursorx = 1;
+    ed.undo.undocurrent = ed.undo.undofirst = 0;
+    ed.undo.undorun = ed.undo.undolastkey = 0;
+    ed.view.cursorx = 1;
     std::string empty;
     buffersetline(ed, 1, empty);
     recordchange(ed);
@@ -155,18 +155,18 @@ TEST_F(UndoTest, AChangeAfterUndoFollowsTheNewestRecord) {
   step(true);
   step(true);
   EXPECT_EQ(buffergetline(ed, 1), "a");
-  ed.cursorx = 2;
+  ed.view.cursorx = 2;
   type('!');
   EXPECT_EQ(step(false), "a!") << "redo has nothing after the newest record";
   EXPECT_EQ(step(true), "a--") << "the state before the undo steps";
 }
 
 TEST_F(UndoTest, RingWrapsAtTheLimit) {
-  ed.undolimit = 10;
+  ed.settings.undolimit = 10;
   std::string big(3000000, 'x');
   buffersetline(ed, 1, big);
   for (int i = 0; i < 6; i++) {
-    ed.textchanged = 1;
+    ed.program.textchanged = 1;
     recordchange(ed);
   }
   std::string s = read_file(UNDO);
@@ -174,13 +174,13 @@ TEST_F(UndoTest, RingWrapsAtTheLimit) {
   EXPECT_EQ(longat(s, 5), 13);
   EXPECT_EQ(longat(s, 9), 13 + 4 * S) << "the first record that starts beyond the limit";
   EXPECT_EQ(longat(s, 1), 13 + S) << "the record at 13 was dropped";
-  EXPECT_EQ(ed.undofirst, -1);
+  EXPECT_EQ(ed.undo.undofirst, -1);
   // Undo from 13 goes to the record before the wrap, redo back.
   editorundo(ed);
-  EXPECT_EQ(ed.undocurrent, 13 + 4 * S);
+  EXPECT_EQ(ed.undo.undocurrent, 13 + 4 * S);
   recordchange(ed);
   editorredo(ed);
-  EXPECT_EQ(ed.undocurrent, 13);
+  EXPECT_EQ(ed.undo.undocurrent, 13);
 }
 
 TEST_F(UndoTest, DamagedRingStartsFresh) {
@@ -208,7 +208,7 @@ TEST_F(UndoTest, DamagedRingStartsFresh) {
     EXPECT_EQ(longat(s, 5), 13);
     EXPECT_EQ(s.size(), 12u + 60);
     editorundo(fresh);
-    EXPECT_EQ(fresh.textchanged, 0) << "nothing older in a fresh ring";
+    EXPECT_EQ(fresh.program.textchanged, 0) << "nothing older in a fresh ring";
     EXPECT_NE(file_number_used(150), 1);
   }
 }
@@ -220,21 +220,21 @@ TEST_F(UndoTest, UndoIntoAnEarlierProgramAsksFirst) {
   // File Open of another program.
   t = "new";
   buffersetline(ed, 1, t);
-  ed.programname = "new.bas";
-  ed.editorunsaved = -1;
-  ed.undofirst = 0;
-  ed.textchanged = 1;
+  ed.program.programname = "new.bas";
+  ed.program.editorunsaved = -1;
+  ed.undo.undofirst = 0;
+  ed.program.textchanged = 1;
   recordchange(ed);
   answer = ANSWER_NO;
   EXPECT_EQ(step(true), "new");
   EXPECT_EQ(asked, (std::vector<std::string>{"Undo: Undo through previous program content?"}));
-  EXPECT_EQ(ed.programname, "new.bas");
+  EXPECT_EQ(ed.program.programname, "new.bas");
   answer = ANSWER_YES;
   EXPECT_EQ(step(true), "old");
-  EXPECT_EQ(ed.programname, "");
+  EXPECT_EQ(ed.program.programname, "");
   EXPECT_EQ(host.lasttitle, "ZELV");
-  EXPECT_EQ(ed.editorunsaved, 1);
-  EXPECT_EQ(ed.undofirst, -1);
+  EXPECT_EQ(ed.program.editorunsaved, 1);
+  EXPECT_EQ(ed.undo.undofirst, -1);
   EXPECT_EQ(asked.size(), 2u);
 }
 
@@ -242,7 +242,7 @@ TEST_F(UndoTest, RecoveryOfferedByAOneByteMarker) {
   recordchange(ed);
   std::string t = "saved work";
   buffersetline(ed, 1, t);
-  ed.textchanged = 1;
+  ed.program.textchanged = 1;
   recordchange(ed);
   ASSERT_EQ(step(true), "");  // the earlier run undid past its newest record
   const std::string ring = read_file(UNDO);
@@ -281,8 +281,8 @@ TEST_F(UndoTest, RecoveryOfferedByAOneByteMarker) {
     EXPECT_EQ(asked, c.asked);
     EXPECT_EQ(read_file(UNDO), c.ring) << "the ring as it was, damaged or not";
     EXPECT_EQ(buffergetline(fresh, 1), c.line);
-    EXPECT_EQ(fresh.editorunsaved, c.unsaved);
-    EXPECT_EQ(fresh.undocurrent, 0);
+    EXPECT_EQ(fresh.program.editorunsaved, c.unsaved);
+    EXPECT_EQ(fresh.undo.undocurrent, 0);
     EXPECT_NE(file_number_used(150), 1);
   }
 }
@@ -303,7 +303,7 @@ TEST_F(EditorTest, RecoveryAsksThroughTheRecoverBox) {
   host.keys = {"y"};
   recoverautosave(fresh);
   EXPECT_EQ(buffergetline(fresh, 1), "from the box");
-  EXPECT_EQ(fresh.editorunsaved, 1);
+  EXPECT_EQ(fresh.program.editorunsaved, 1);
 }
 
 }  // namespace

@@ -21,11 +21,11 @@ Editor withlines(int count) {
 // The lines read straight from the records, and the cursor's invariant checked.
 std::vector<std::string> records(const Editor &ed) {
   std::vector<std::string> lines;
-  const std::string &p = ed.programtext;
+  const std::string &p = ed.text.lines;
   size_t at = 0;
   int32 cursorpos = -1;
   while (at < p.size()) {
-    if ((int32)lines.size() + 1 == ed.bufferline) cursorpos = (int32)at + 1;
+    if ((int32)lines.size() + 1 == ed.text.bufferline) cursorpos = (int32)at + 1;
     int32 n = 0, m = 0;
     for (int i = 0; i < 4; i++) n |= (int32)(unsigned char)p[at + i] << (8 * i);
     for (int i = 0; i < 4; i++) m |= (int32)(unsigned char)p[at + 4 + n + i] << (8 * i);
@@ -33,9 +33,9 @@ std::vector<std::string> records(const Editor &ed) {
     lines.push_back(p.substr(at + 4, (size_t)n));
     at += (size_t)n + 8;
   }
-  EXPECT_EQ((int32)lines.size(), ed.linecount);
-  if (ed.bufferline == ed.linecount + 1) cursorpos = (int32)p.size() + 1;
-  EXPECT_EQ(cursorpos, ed.bufferpos) << "bufferpos of line " << ed.bufferline;
+  EXPECT_EQ((int32)lines.size(), ed.text.linecount);
+  if (ed.text.bufferline == ed.text.linecount + 1) cursorpos = (int32)p.size() + 1;
+  EXPECT_EQ(cursorpos, ed.text.bufferpos) << "bufferpos of line " << ed.text.bufferline;
   return lines;
 }
 
@@ -44,21 +44,21 @@ using Lines = std::vector<std::string>;
 TEST(TextBuffer, EmptyProgram) {
   Editor ed;
   bufferreset(ed);
-  EXPECT_EQ(ed.programtext, std::string(8, '\0'));
+  EXPECT_EQ(ed.text.lines, std::string(8, '\0'));
   EXPECT_EQ(buffergetline(ed, 1), "");
-  EXPECT_EQ(ed.linecount, 1);
+  EXPECT_EQ(ed.text.linecount, 1);
 }
 
 TEST(TextBuffer, ReadingPastTheEndAppendsEmptyLines) {
   Editor ed = withlines(5);
   EXPECT_EQ(buffergetline(ed, 8), "");
-  EXPECT_EQ(ed.linecount, 8);
-  EXPECT_EQ(ed.bufferline, 8);
+  EXPECT_EQ(ed.text.linecount, 8);
+  EXPECT_EQ(ed.text.bufferline, 8);
   EXPECT_EQ(records(ed), (Lines{"line1", "line2", "line3", "line4", "line5", "", "", ""}));
   // Back and forth from where the cursor stands.
   EXPECT_EQ(buffergetline(ed, 2), "line2");
   EXPECT_EQ(buffergetline(ed, 5), "line5");
-  EXPECT_EQ(ed.linecount, 8);
+  EXPECT_EQ(ed.text.linecount, 8);
 }
 
 TEST(TextBuffer, SetAndInsertTrimTheCallersText) {
@@ -89,7 +89,7 @@ TEST(TextBuffer, SetAndInsertTrimTheCallersText) {
     else buffersetline(ed, n, text);
     EXPECT_EQ(text, c.stored) << "the caller's variable is trimmed in place";
     EXPECT_EQ(records(ed), c.after);
-    EXPECT_EQ(ed.bufferline, c.bufferline);
+    EXPECT_EQ(ed.text.bufferline, c.bufferline);
     if (c.n == -1) {
       EXPECT_EQ(n, 1) << "-1 is written back as bufferline";
     }
@@ -101,7 +101,7 @@ TEST(TextBuffer, SetAndGetAtTheCursor) {
   buffergetline(ed, 2);
   std::string t = "new";
   buffersetline(ed, -1, t);
-  EXPECT_EQ(ed.bufferline, 2);
+  EXPECT_EQ(ed.text.bufferline, 2);
   EXPECT_EQ(buffergetline(ed, -1), "new");
   EXPECT_EQ(records(ed), (Lines{"line1", "new", "line3"}));
 }
@@ -109,15 +109,15 @@ TEST(TextBuffer, SetAndGetAtTheCursor) {
 TEST(TextBuffer, DeletingTheLastLineLeavesTheCursorOnePastTheEnd) {
   Editor ed = withlines(4);
   bufferdeleteline(ed, 4);
-  EXPECT_EQ(ed.linecount, 3);
-  EXPECT_EQ(ed.bufferline, 4);
-  EXPECT_EQ(ed.bufferpos, (int32)ed.programtext.size() + 1);
+  EXPECT_EQ(ed.text.linecount, 3);
+  EXPECT_EQ(ed.text.bufferline, 4);
+  EXPECT_EQ(ed.text.bufferpos, (int32)ed.text.lines.size() + 1);
   // From there only a walk back is defined.
-  std::string before = ed.programtext;
+  std::string before = ed.text.lines;
   EXPECT_THROW(buffergetline(ed, -1), EditorRuntimeError);
   EXPECT_THROW(buffergetline(ed, 5), EditorRuntimeError);
-  EXPECT_EQ(ed.programtext, before);
-  EXPECT_EQ(ed.bufferline, 4);
+  EXPECT_EQ(ed.text.lines, before);
+  EXPECT_EQ(ed.text.bufferline, 4);
   EXPECT_EQ(buffergetline(ed, 3), "line3");
   EXPECT_EQ(records(ed), (Lines{"line1", "line2", "line3"}));
 }
@@ -125,13 +125,13 @@ TEST(TextBuffer, DeletingTheLastLineLeavesTheCursorOnePastTheEnd) {
 TEST(TextBuffer, DeletingPastTheEnd) {
   Editor ed = withlines(5);
   bufferdeleteline(ed, 7);
-  EXPECT_EQ(ed.linecount, 6);
+  EXPECT_EQ(ed.text.linecount, 6);
   buffergetline(ed, 1);
   EXPECT_EQ(records(ed), (Lines{"line1", "line2", "line3", "line4", "line5", ""}));
   // Joining with the line below the last one reads it and deletes it again.
   buffergetline(ed, 7);
   bufferdeleteline(ed, 7);
-  EXPECT_EQ(ed.linecount, 6);
+  EXPECT_EQ(ed.text.linecount, 6);
 }
 
 TEST(TextBuffer, LineNumbersBelowOneRaiseError5BeforeAnyChange) {
@@ -160,16 +160,16 @@ TEST(TextBuffer, LineNumbersBelowOneRaiseError5BeforeAnyChange) {
     SCOPED_TRACE(c.name);
     Editor ed = withlines(3);
     buffergetline(ed, 2);
-    std::string before = ed.programtext;
+    std::string before = ed.text.lines;
     try {
       c.op(ed);
       ADD_FAILURE() << "no error";
     } catch (const EditorRuntimeError &e) {
       EXPECT_EQ(e.err, 5);
     }
-    EXPECT_EQ(ed.programtext, before);
-    EXPECT_EQ(ed.linecount, 3);
-    EXPECT_EQ(ed.bufferline, 2);
+    EXPECT_EQ(ed.text.lines, before);
+    EXPECT_EQ(ed.text.linecount, 3);
+    EXPECT_EQ(ed.text.bufferline, 2);
   }
 }
 
@@ -187,8 +187,8 @@ TEST(TextBuffer, CleanLine) {
   };
   for (const Case &c : cases) {
     Editor ed;
-    ed.autoindent = c.autoindent;
-    ed.indentsize = c.indentsize;
+    ed.settings.autoindent = c.autoindent;
+    ed.settings.indentsize = c.indentsize;
     for (int k : {10, 13, 26}) ed.link.strippedchar[k] = 1;
     EXPECT_EQ(cleanline(ed, c.text), c.cleaned) << c.text;
   }

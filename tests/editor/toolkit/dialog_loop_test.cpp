@@ -23,7 +23,7 @@ struct TestDialog {
     c[4].defaultbutton = 1;
     d.passcheck = [this](Dialog &dd) {
       focuses.push_back(dd.focus);
-      letters.push_back(dd.ed.showaccessletters);
+      letters.push_back(dd.ed.menus.showaccessletters);
     };
     d.exittest = [this](Dialog &dd) {
       if (dd.key == ESC || (dd.info && dd.focus == 5)) return result = "C", true;
@@ -69,7 +69,7 @@ TEST_F(DialogLoopTest, AltFromTheKeyboardFlags) {
   TestDialog t(ed);
   int32 passes = 0;
   t.d.passcheck = [&](Dialog &dd) {
-    t.letters.push_back(dd.ed.showaccessletters);
+    t.letters.push_back(dd.ed.menus.showaccessletters);
     host.flags = ++passes == 1 ? 8 : 0;
   };
   EXPECT_THROW(t.run(), WaitedTooLong);
@@ -138,13 +138,13 @@ TEST_F(DialogLoopTest, ClickOnEmptySpaceAndTheRangeFix) {
 TEST_F(DialogLoopTest, ButtonHeldAtOpeningCountsAsPress) {
   // Cancel on row 18: the row from column 17, 48 cells, G = (48 - 8 - 8) \ 3 = 10,
   // so "< OK >" on 27 to 32 and "< Cancel >" on 43 to 52.
-  ed.mousebutton = 1;
-  ed.mousex = 45;
-  ed.mousey = 18;
+  ed.mouse.mousebutton = 1;
+  ed.mouse.mousex = 45;
+  ed.mouse.mousey = 18;
   script({});
   TestDialog t(ed);
   EXPECT_EQ(t.run(), "C");
-  ed.mousebutton = 0;
+  ed.mouse.mousebutton = 0;
 }
 
 TEST_F(DialogLoopTest, ARefilledListKeepsItsPoolEntries) {

@@ -83,16 +83,16 @@ TEST_F(MessageBoxTest, TheBoxRedrawsOnceAtOnceWithBrightLetters) {
   // twice before it waits, and the box leaves page 1 active.
   script({});
   host.idlelimit = 1;
-  ed.showaccessletters = 0;
+  ed.menus.showaccessletters = 0;
   EXPECT_THROW(okbox(ed, "Match not found"), WaitedTooLong);
-  EXPECT_EQ(ed.showaccessletters, 1);
+  EXPECT_EQ(ed.menus.showaccessletters, 1);
   script({ENTER});
   okbox(ed, "Match not found");
   EXPECT_EQ(cellchar(1, 12, 34), 'M') << "page 1 stays active";
 }
 
 TEST_F(MessageBoxTest, EditorErrorBoxRestoresTheEditorsScreen) {
-  ed.textchanged = 0;
+  ed.program.textchanged = 0;
   ed.link.editorerrorcode = 3;
   ed.link.editorrequest = editorrequestof(REQUEST_EDITORERROR);
   script({ENTER});

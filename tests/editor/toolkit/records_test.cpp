@@ -17,8 +17,8 @@ TEST_F(RecordsTest, CenterPanel) {
       {80, 24, 19, 5, 31, 10},
   };
   for (const Case &c : cases) {
-    ed.editorwidth = c.width;
-    ed.editorheight = c.height;
+    ed.settings.editorwidth = c.width;
+    ed.settings.editorheight = c.height;
     DialogPanel p;
     centerpanel(ed, p, c.panelwidth, c.panelheight, "");
     EXPECT_EQ(std::vector<int32>({p.x, p.y, p.w, p.h, p.title}),
@@ -62,7 +62,7 @@ TEST_F(RecordsTest, Labels) {
   EXPECT_EQ(labellength("File #Name"), 9);
   EXPECT_EQ(labellength("Cancel"), 6);
   for (int32 shown : {0, 1}) {
-    ed.showaccessletters = shown;
+    ed.menus.showaccessletters = shown;
     host.locate(5, 10);
     printlabel(ed, "File #Name");
     EXPECT_EQ(rowtext(5, 10, 18), "File Name");

@@ -72,27 +72,29 @@ TEST_F(FramesTest, ShadowStopsAtTheScreenEdges) {
 }
 
 TEST_F(FramesTest, PollMouseStopsAtTheFirstMessageThatMatters) {
-  ed.mousebutton = 0;
-  ed.mousex = ed.mousey = 1;
+  ed.mouse.mousebutton = 0;
+  ed.mouse.mousex = ed.mouse.mousey = 1;
   // Moves with the button up are read through; the press stops the poll.
   host.mouse = {{5, 3, 0, 0, 0}, {6, 3, 0, 0, 0}, {7, 4, 1, 0, 0}, {9, 9, 1, 0, 0}};
   pollmouse(ed);
-  EXPECT_EQ(std::vector<int32>({ed.mousex, ed.mousey, ed.mousebutton}), std::vector<int32>({7, 4, 1}));
+  EXPECT_EQ(std::vector<int32>({ed.mouse.mousex, ed.mouse.mousey, ed.mouse.mousebutton}),
+            std::vector<int32>({7, 4, 1}));
   // A move while held stops too; then the wheel; then the queue runs dry.
   pollmouse(ed);
-  EXPECT_EQ(std::vector<int32>({ed.mousex, ed.mousey, ed.mousebutton}), std::vector<int32>({9, 9, 1}));
+  EXPECT_EQ(std::vector<int32>({ed.mouse.mousex, ed.mouse.mousey, ed.mouse.mousebutton}),
+            std::vector<int32>({9, 9, 1}));
   host.mouse = {{9, 9, 1, 2, 0}};
   pollmouse(ed);
-  EXPECT_EQ(ed.mousewheel, 2);
+  EXPECT_EQ(ed.mouse.mousewheel, 2);
   pollmouse(ed);
-  EXPECT_EQ(ed.mousewheel, 0) << "the wheel counts per poll";
-  EXPECT_EQ(ed.mousex, 9) << "no message keeps the values";
+  EXPECT_EQ(ed.mouse.mousewheel, 0) << "the wheel counts per poll";
+  EXPECT_EQ(ed.mouse.mousex, 9) << "no message keeps the values";
 }
 
 TEST_F(FramesTest, AltLetterScanCodes) {
   const std::pair<char, int16> cases[] = {{'Q', 16}, {'P', 25}, {'A', 30}, {'L', 38}, {'Z', 44},
                                           {'M', 50}, {'Y', 21}, {'N', 49}, {'C', 46}};
-  for (auto [letter, scan] : cases) EXPECT_EQ(ed.altletterscan[(unsigned char)letter], scan) << letter;
+  for (auto [letter, scan] : cases) EXPECT_EQ(ed.keys.altletterscan[(unsigned char)letter], scan) << letter;
 }
 
 }  // namespace

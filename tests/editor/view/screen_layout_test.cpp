@@ -26,16 +26,16 @@ TEST_F(ScreenLayoutTest, SmallestScreen) {
 
 TEST_F(ScreenLayoutTest, StatusTitleOnOddWidths) {
   for (auto [width, column] : {std::pair<int32, int32>{81, 36}, {83, 38}, {100, 46}}) {
-    ed.editorwidth = width;
+    ed.settings.editorwidth = width;
     host.width(width, 25);
     setupscreen(ed);
     EXPECT_EQ(rowtext(21, column, column + 7), " Status ") << width;
   }
   // An odd width puts the title half a column further: 40.5 - 1 - 4 rounds to 36.
-  ed.programname = "prog.bas";
+  ed.program.programname = "prog.bas";
   drawtitlerow(ed);
   EXPECT_EQ(rowtext(2, 45, 54), " prog.bas ") << "width 100";
-  ed.editorwidth = 81;
+  ed.settings.editorwidth = 81;
   host.width(81, 25);
   setupscreen(ed);
   drawtitlerow(ed);
@@ -55,7 +55,7 @@ TEST_F(ScreenLayoutTest, TitleRow) {
       {std::string(100, 'n'), "", " " + std::string(77, 'n'), 2},  // too long: cut, from column 2
   };
   for (const Case &c : cases) {
-    ed.programname = c.name;
+    ed.program.programname = c.name;
     ed.link.instancesuffix = c.suffix;
     drawtitlerow(ed);
     EXPECT_EQ(rowtext(2, c.column, c.column + (int32)c.shown.size() - 1), c.shown) << c.name;

@@ -53,10 +53,10 @@ class TextWindowTest : public EditorTest {
 
 TEST_F(TextWindowTest, PageDumpOfAFixture) {
   setlines({"PRINT \"a\"", "x = 1\ty", "bad\x0cline", "sel\tected text", "END"});
-  ed.shownerrorline = 3;
-  ed.selecting = 1;
-  ed.selectx = 1, ed.selecty = 4;
-  ed.cursorx = 9, ed.cursory = 4;
+  ed.program.shownerrorline = 3;
+  ed.view.selecting = 1;
+  ed.view.selectx = 1, ed.view.selecty = 4;
+  ed.view.cursorx = 9, ed.view.cursory = 4;
   drawtextwindow(ed);
   std::string got = dump({3, 4, 5, 6, 7, 8, 14, 20, 25});
   std::ifstream in(ZELV_SOURCE_DIR "/tests/editor/view/textwindow.expected", std::ios::binary);
@@ -71,18 +71,18 @@ TEST_F(TextWindowTest, PageDumpOfAFixture) {
 
 TEST_F(TextWindowTest, ViewFollowsTheCursor) {
   setlines({"a"});
-  ed.cursorx = 100;
+  ed.view.cursorx = 100;
   drawtextwindow(ed);
-  EXPECT_EQ(ed.viewx, 23);
-  ed.cursorx = 5;
-  ed.cursory = 40;
+  EXPECT_EQ(ed.view.viewx, 23);
+  ed.view.cursorx = 5;
+  ed.view.cursory = 40;
   drawtextwindow(ed);
-  EXPECT_EQ(ed.viewx, 5);
-  EXPECT_EQ(ed.viewy, 24);
-  EXPECT_EQ(ed.linecount, 1) << "rows past the end are not read";
-  ed.cursory = 2;
+  EXPECT_EQ(ed.view.viewx, 5);
+  EXPECT_EQ(ed.view.viewy, 24);
+  EXPECT_EQ(ed.text.linecount, 1) << "rows past the end are not read";
+  ed.view.cursory = 2;
   drawtextwindow(ed);
-  EXPECT_EQ(ed.viewy, 2);
+  EXPECT_EQ(ed.view.viewy, 2);
 }
 
 TEST_F(TextWindowTest, SelectionExtent) {
@@ -103,8 +103,8 @@ TEST_F(TextWindowTest, SelectionExtent) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    ed.selecting = 1;
-    ed.selectx = c.selectx, ed.selecty = c.selecty, ed.cursorx = c.cursorx, ed.cursory = c.cursory;
+    ed.view.selecting = 1;
+    ed.view.selectx = c.selectx, ed.view.selecty = c.selecty, ed.view.cursorx = c.cursorx, ed.view.cursory = c.cursory;
     drawtextwindow(ed);
     for (int32 line = 1; line <= 6; line++) {
       bool whole = std::find(c.wholelines.begin(), c.wholelines.end(), line) != c.wholelines.end();
@@ -118,12 +118,12 @@ TEST_F(TextWindowTest, SelectionExtent) {
 
 TEST_F(TextWindowTest, LineColumnField) {
   setlines({"a"});
-  ed.cursory = 1;
-  ed.cursorx = 123;
+  ed.view.cursory = 1;
+  ed.view.cursorx = 123;
   drawtextwindow(ed);
   EXPECT_EQ(rowtext(25, 65, 80), "         1:123  ");
   EXPECT_EQ(host.screenattr(25, 65), 0 + 16 * 3);
-  ed.cursorx = 100000;
+  ed.view.cursorx = 100000;
   drawtextwindow(ed);
   EXPECT_EQ(rowtext(25, 65, 80), "         1:     ");
 }
