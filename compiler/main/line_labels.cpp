@@ -89,8 +89,10 @@ bool definelabels() {
   }
   if (mp.linecount >= 2) {
     int32 colon = 0;
+    ElementIndex words;
+    words.reset(mp.lineelementsuc);
     for (int32 i = 1; i <= mp.linecount && !colon; i++) {
-      if (elementat(mp.lineelementsuc, i) == ":") colon = i;
+      if (words.at(i) == ":") colon = i;
     }
     if (colon > 1) {
       std::string label = elementrange(mp.lineelements, 1, colon - 1);

@@ -69,12 +69,14 @@ void joindottednames(Statement &st) {
   const std::string &sep = c.elementseparator;
   int32 n = st.count;
   bool dotted = false;
-  for (int32 i = 2; i < n; i++) {
-    if (elementat(st.cased, i) == ".") dotted = true;
+  ElementIndex words;
+  words.reset(st.cased);
+  for (int32 i = 2; i < n && !dotted; i++) {
+    if (words.at(i) == ".") dotted = true;
   }
   if (!dotted) return;
   std::vector<std::string> e;
-  for (int32 i = 1; i <= n; i++) e.push_back(elementat(st.cased, i));
+  for (int32 i = 1; i <= n; i++) e.push_back(words.at(i));
   std::vector<std::string> built;
   std::vector<bool> joined;  // the element was joined by a dot
   int32 s = 0;

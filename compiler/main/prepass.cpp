@@ -38,8 +38,10 @@ std::vector<PrepassStatement> prepassstatements(std::string upper, std::string c
   if (islinenumberstart(elementat(upper, 1))) {
     start = 2;
   } else if (n >= 2) {
+    ElementIndex words;
+    words.reset(upper);
     for (int32 i = 2; i <= n; i++) {
-      if (elementat(upper, i) != ":") continue;
+      if (words.at(i) != ":") continue;
       // The words before the colon as a list, as the main pass takes them: a
       // dotted label's parts, or a statement such as "SUB name" that is none.
       std::string label = elementrange(cased, 1, i - 1), layout;

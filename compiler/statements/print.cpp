@@ -51,8 +51,10 @@ int32 walkprintitems(PrintStatement &p, int32 first) {
   std::string item;
   int32 depth = 0;
   bool atstart = true;
+  ElementIndex words;
+  words.reset(p.list);
   for (int32 i = first; i <= p.n; i++) {
-    std::string e = elementat(p.list, i);
+    std::string e = words.at(i);
     if (e == "(") depth++;
     if (e == ")") depth--;
     std::string sep;

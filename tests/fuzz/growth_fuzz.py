@@ -75,7 +75,10 @@ REFUSED = [
 
 
 def measure(scratch, env, name, text, timeout=60):
-    """(seconds, peak KB, exit code or None after the timeout) of zelv -c."""
+    """(CPU seconds, peak KB, exit code or None after the timeout) of zelv -c.
+
+    The compile's own CPU time, not the time on the clock: on a loaded machine the clock also
+    counts the time the compile waits for a core, which has nothing to do with its growth."""
     with open(os.path.join(scratch, name + ".bas"), "w") as f:
         f.write(text)
     start = time.time()
@@ -92,7 +95,7 @@ def measure(scratch, env, name, text, timeout=60):
         p.kill()
         pid, status, usage = os.wait4(p.pid, 0)
     os.remove(os.path.join(scratch, name + ".bas"))
-    return time.time() - start, usage.ru_maxrss, code
+    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss, code
 
 
 def main():
