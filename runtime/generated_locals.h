@@ -3,9 +3,6 @@
 // runtime.h, so every translation unit of a built program sees it.
 #pragma once
 #include "runtime/base/base.h"
-#include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 
 // Every frame with statements (the main module in the shell, each SUB and
 // FUNCTION that the compiler writes) opens with these locals, which the

@@ -5,9 +5,6 @@
 #include "update/connection.h"
 #include "update/screen_io.h"
 #include "runtime/base/base.h"
-#include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 #include "runtime/io/io.h"
 #include <cmath>
 

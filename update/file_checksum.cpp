@@ -2,9 +2,6 @@
 // fixed file number 123.
 #include "update/update.h"
 #include "runtime/base/base.h"
-#include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 #include "runtime/io/io.h"
 
 namespace {

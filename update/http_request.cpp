@@ -3,9 +3,6 @@
 #include "update/update.h"
 #include "update/connection.h"
 #include "runtime/base/base.h"
-#include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 #include "runtime/io/io.h"
 #include <strings.h>
 

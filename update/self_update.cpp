@@ -5,9 +5,6 @@
 // system has ended. Nothing from the server is used before its check passed.
 #include "update/updater.h"
 #include "runtime/base/base.h"
-#include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 #include "runtime/io/io.h"
 #include "runtime/screen/screen.h"
 #include <cstdlib>

@@ -2,9 +2,6 @@
 // error trap: a failure sets updateerror and the run goes on.
 #include "update/updater.h"
 #include "runtime/base/base.h"
-#include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 #include "runtime/io/io.h"
 
 void Updater::trap() {

@@ -10,9 +10,6 @@
 #pragma once
 #include <string>
 #include "runtime/base/base.h"
-#include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 #include "compiler/source/source.h"
 
 // State of the declaration layer that lives between calls.

@@ -3,9 +3,7 @@
 // and the 24-bit linear congruential generator behind RND and RANDOMIZE.
 #include "runtime/base/arithmetic.h"
 #include "runtime/base/errors.h"
-#include "runtime/input/input_statement.h"
 #include "runtime/base/string_store.h"
-#include "runtime/screen/screen.h"
 #include <cmath>
 #include <cstring>
 
@@ -189,22 +187,15 @@ float func_rnd(float n, int32 passed) {
   return static_cast<float>(rnd_seed) / 16777216.0f;
 }
 
-void sub_randomize(double seed, int32 passed) {
-  if (new_error) return;
-  if (passed & 1) {
-    uint64 image;
-    std::memcpy(&image, &seed, 8);
-    uint32 h = static_cast<uint32>(image >> 32);
-    h ^= h >> 16;
-    uint32 low = (passed == 3 ? rnd_start : rnd_seed) & 0xFF;
-    rnd_seed = ((h & 0xFFFF) << 8) | low;
-    return;
-  }
-  static const char prompt[] = "Random-number seed (-32768 to 32767)? ";
-  vxs_print(vxs_new_txt(prompt), 0);
-  int16 value = 0;
-  vxs_input_variabletypes[1] = 16;
-  vxs_input_variableoffsets[1] = &value;
-  vxs_input(1, 1);
+void randomize_seed(double seed, int32 passed) {
+  uint64 image;
+  std::memcpy(&image, &seed, 8);
+  uint32 h = static_cast<uint32>(image >> 32);
+  h ^= h >> 16;
+  uint32 low = (passed == 3 ? rnd_start : rnd_seed) & 0xFF;
+  rnd_seed = ((h & 0xFFFF) << 8) | low;
+}
+
+void randomize_typed(int16 value) {
   rnd_seed = (static_cast<uint32>(static_cast<uint16>(value)) << 8) | (rnd_seed & 0xFF);
 }

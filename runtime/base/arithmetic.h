@@ -70,7 +70,11 @@ long double pow2(long double base, long double exponent);
 
 extern uint32 rnd_seed;  // 24-bit generator state
 float func_rnd(float n, int32 passed);
-void sub_randomize(double seed, int32 passed);
+// RANDOMIZE's new state from a seed (passed 3 takes the low byte from the
+// generator's first state, not its current one), or from the number typed at its
+// prompt.
+void randomize_seed(double seed, int32 passed);
+void randomize_typed(int16 value);
 
 // Packed arrays of n-bit elements (n from 1 to 64), element i at bit i*n.
 int64 getbits(uint32 bits, uint8 *base, ptrszint index);

@@ -1,18 +1,14 @@
-// BASIC error raising, the error-number texts, the fatal "Critical Error" exit
-// and the handling of a pending error: the ON ERROR handler or the
-// "Unhandled Error #" box.
+// BASIC error raising, the error-number texts and the program thread's end.
 //
 // Errors are deferred: error() records the first number of a statement in
 // new_error and sets vxevent; the statement's evnt call then hands it to
 // handle_pending_error on the program thread. Only the fatal numbers act at once,
-// from whatever thread raises them.
+// from whatever thread raises them, through fatal_error_exit.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include "runtime/base/errors.h"
 #include "runtime/base/thread_flags.h"
-#include "runtime/lifecycle/startup.h"
-#include "runtime/platform/platform.h"
-#include "runtime/io/io.h"
 
 std::atomic<int32> new_error{0};
 std::atomic<int32> vxevent{0};
@@ -97,6 +93,8 @@ const char *error_message(int32 n) {
 bool error_is_fatal(int32 n) { return n == 256 || n == 257 || n == 259 || n == 260 || (n >= 502 && n <= 517); }
 
 // The runtime cannot go on: box, best-effort flush of open files, exit 1.
+void (*fatal_error_exit)(const char *text, const char *caption) = nullptr;
+
 [[noreturn]] static void error_fatal(int32 n) {
   const char *text = "Out of memory";
   std::string caption = "Critical Error";
@@ -105,9 +103,13 @@ bool error_is_fatal(int32 n) { return n == 256 || n == 257 || n == 259 || n == 2
   if (n == 260) text = "Sub/Function does not exist in dynamic library";
   if (n == 257) caption += " #1";
   if (n >= 502) caption += " #" + std::to_string(n - 500);
-  message_box(text, caption.c_str(), BOX_OK);
-  files_flush_all();
-  process_exit_now(1);
+  if (fatal_error_exit) {
+    fatal_error_exit(text, caption.c_str());
+  } else {
+    std::fprintf(stderr, "%s\n%s\n", caption.c_str(), text);
+  }
+  std::fflush(nullptr);
+  std::_Exit(1);
 }
 
 static void raise_pending(int32 n) {
@@ -123,34 +125,14 @@ void error(int32 n) {
 
 void sub_error(uint32 n) { raise_pending(static_cast<int32>(n)); }
 
-void handle_pending_error() {
-  if (error_goto_line && !error_handling) {
-    error_err = new_error;
-    new_error = 0;
-    error_erl = last_line;
-    error_occurred = 1;
-    VXMAIN(nullptr);  // runs the handler; returns at RESUME, RESUME NEXT or RESUME label
-    if (error_resume_label) throw resume_unwind();
-    return;
-  }
-  int32 n = new_error;
-  std::string text = "Line:" + std::to_string((uint32)error_line) + "\n" + error_message(n) + "\nContinue?";
-  std::string caption = "Unhandled Error #" + std::to_string(n);
-  if (message_box(text.c_str(), caption.c_str(), BOX_YESNO) != BOX_ANSWER_YES) {
-    process_exit_code = 1;  // ended by the error: a failure to the caller
-    close_program = 1;
-    end();
-  }
-  // A full-screen window needs nothing to come back after the box here: the box
-  // never leaves the program's window.
-  new_error = 0;
-}
-
 int32 get_error_err() { return error_err; }
 double get_error_erl() { return error_erl; }
 int32 func__errorline() { return error_line; }
 
-int32 showvalue(int64 value) {
-  std::string text = (value >= 0 ? " " : "") + std::to_string(value);
-  return message_box(text.c_str(), "showvalue", BOX_OK);
+void end() {
+  threads_exited.fetch_or(1);
+  threads_wake();
+  while (!threads_wait_until([] { return stop_program != 0; }, 1000)) {
+  }
+  throw program_thread_unwind{};
 }

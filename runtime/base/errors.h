@@ -1,6 +1,6 @@
-// BASIC errors and the ends of a program: the deferred error state that every
-// runtime entry point raises through, the ON ERROR globals that generated code
-// shares, the error boxes, END, SYSTEM's end and _EXIT.
+// BASIC errors: the deferred error state that every runtime entry point raises
+// through, the ON ERROR globals that generated code shares, the error texts, and
+// the program thread's last step.
 #pragma once
 #include <atomic>
 #include "runtime/base/types.h"
@@ -25,28 +25,27 @@ extern int32 error_resume_label;
 struct resume_unwind {};
 
 // Records error n (a number below 1 records 5) unless one is already pending.
-// Fatal numbers show their box and end the process at once.
+// Fatal numbers end the process at once through fatal_error_exit.
 void error(int32 n);
+// The end of the process at a fatal error, with its box's text and caption
+// ("Critical Error #n"): start-up points it at the box, the files' flush and the
+// exit. Unset, the caption and text go to standard error. Either way the process
+// then ends with code 1.
+extern void (*fatal_error_exit)(const char *text, const char *caption);
 // The ERROR statement: a program's own code is always an ordinary, trappable error,
 // even where it matches a fatal number.
 void sub_error(uint32 n);
 bool error_is_fatal(int32 n);
 const char *error_message(int32 n);  // "Unprintable error" for unknown numbers
 
-// Called by evnt with error_line set: the ON ERROR handler, or the Yes/No box.
-void handle_pending_error();
-
 int32 get_error_err();
 double get_error_erl();
 int32 func__errorline();
 
+// end() throws this to unwind the program thread to its root, which catches it.
+// Runtime-private: generated code, the compiler and the editor never catch it
+// (they catch only their own exception types).
+struct program_thread_unwind {};
 // The program thread's last step: marks it as ended, waits for the shutdown and
 // unwinds to the thread's root. Never returns.
 [[noreturn]] void end();
-// END and the end of the main module: closes files, "Press any key to continue",
-// waits for a key, then ends.
-[[noreturn]] void sub_end();
-// _EXIT: from now on a window close or Break is a request; returns and clears them.
-int32 func__exit();
-// Debugging box with a number; returns the box's answer.
-int32 showvalue(int64 value);

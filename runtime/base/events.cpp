@@ -1,43 +1,20 @@
-// The statement event check and the STRIG and KEY traps.
-//
-// evnt runs after a statement whenever vxevent is set: it holds the program while
-// paused, ends it when it must stop, hands a pending error on, and otherwise runs
-// the due traps one at a time, STRIG first, then KEY, then TIMER. A handler's own
-// statements call evnt again; the busy flags keep a kind from re-entering itself.
+// The event traps: STRIG and KEY records, their marking and switching, and the
+// run of the due traps that the statement event check (evnt) asks for: one at a
+// time, STRIG first, then KEY, then TIMER. A handler's own statements call evnt
+// again; the busy flags keep a kind from re-entering itself.
 #include "runtime/base/events.h"
 #include "runtime/base/errors.h"
 #include "runtime/base/thread_flags.h"
 #include "runtime/base/timing.h"
-#include "runtime/io/io.h"
 
 strig_trap_record strig_traps[strig_trap_count];
 key_trap_record key_traps[32];
 std::atomic<int32> strig_trap_busy{0}, key_trap_busy{0};
-int32 r = 0;
 
 // Controllers below this number may hold a marked STRIG record; the scan stops there.
 static std::atomic<int32> strig_controllers_marked{0};
 
 __attribute__((weak)) void event_trap_run(int32 kind, int32 handler, int64 argument) {}
-
-void evnt(int32 line) {
-  vxevent = 0;
-  r = 0;
-  while (pause_mask || stop_program) {
-    if (stop_program) end();
-    threads_wait_until([] { return !pause_mask || stop_program; }, 10);
-  }
-  if (!new_error) {
-    dispatch_event_traps();
-    return;
-  }
-  error_line = line;
-  handle_pending_error();
-  if (error_retry) {
-    error_retry = 0;
-    r = 1;
-  }
-}
 
 // Pending counts saturate at 255 and are lowered by the program thread while a
 // marking thread raises them, hence the compare-exchange loops.
@@ -122,9 +99,7 @@ template <class T> static void trap_switch(T &t, int32 action) {
   }
 }
 
-// The record of STRIG n (and device), -1 after error 5, -2 when it lies beyond
-// 256 controllers or buttons (ignored without an error).
-static int32 strig_record(int32 n, int32 device, int32 device_passed) {
+int32 strig_trap_index(int32 n, int32 device, int32 device_passed) {
   if (n < 0 || n > 65535 || (device_passed && (device < 1 || device > 65535))) {
     error(5);
     return -1;
@@ -142,24 +117,13 @@ static int32 strig_record(int32 n, int32 device, int32 device_passed) {
   return (device - 1) * 256 + (button - 1);
 }
 
-void onstrig_setup(int32 n, int32 device, int32 device_passed, int32 handler, int64 argument) {
-  if (new_error) return;
-  int32 i = strig_record(n, device, device_passed);
-  if (i < 0) return;
-  strig_trap_record &t = strig_traps[i];
-  t.pending = 0;
-  t.argument = argument;
-  t.handler = handler;
-  if (device_count() == 0) func__devices();
-}
-
 void sub_strig(int32 n, int32 device, int32 action, int32 passed) {
   if (new_error) return;
   if (!(passed & 1)) {
     for (strig_trap_record &t : strig_traps) trap_switch(t, action);
     return;
   }
-  int32 i = strig_record(n, device, passed & 2);
+  int32 i = strig_trap_index(n, device, passed & 2);
   if (i >= 0) trap_switch(strig_traps[i], action);
 }
 

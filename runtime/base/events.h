@@ -51,12 +51,7 @@ extern std::atomic<int32> timer_count;
 extern std::atomic<int32> strig_trap_busy, key_trap_busy;
 extern std::atomic<int32> timer_thread_running;
 
-// The statement-retry flag that evnt leaves for the compiled code.
-extern int32 r;
-
-// After a statement, while vxevent is set. Cold: the compiled statements keep
-// their own path straight and leave the call out of line.
-__attribute__((cold)) void evnt(int32 line);
+// Runs the due traps (the statement event check calls it).
 void dispatch_event_traps();
 
 // The generated handler dispatch of the program (kind EVENT_TRAP_*, the record's
@@ -69,7 +64,9 @@ void event_trap_run(int32 kind, int32 handler, int64 argument);
 void strig_trap_mark(int32 controller, int32 button);
 void key_trap_mark(int32 n);
 
-void onstrig_setup(int32 n, int32 device, int32 device_passed, int32 handler, int64 argument);
+// The record of STRIG n (and device), -1 after error 5, -2 when it lies beyond
+// 256 controllers or buttons (ignored without an error).
+int32 strig_trap_index(int32 n, int32 device, int32 device_passed);
 void sub_strig(int32 n, int32 device, int32 action, int32 passed);
 void onkey_setup(int32 n, int32 handler, int64 argument);
 void sub_key(int32 n, int32 action);

@@ -3,7 +3,6 @@
 // nothing to change returns its argument. Positions outside a string are clipped.
 #include "runtime/base/string_ops.h"
 #include "runtime/base/errors.h"
-#include "runtime/io/io.h"
 #include <cstring>
 
 // A new temporary holding length bytes of s from offset; s is freed when temporary.
@@ -167,7 +166,7 @@ void sub_lset(vxs *dest, vxs *src) {
   } else {
     std::memmove(dest->chr, src->chr, dest->len);
   }
-  if (dest->field_link) field_update(dest);
+  if (dest->field_link) field_string_changed(dest);
 }
 
 void sub_rset(vxs *dest, vxs *src) {
@@ -180,7 +179,7 @@ void sub_rset(vxs *dest, vxs *src) {
   } else {
     std::memmove(dest->chr, src->chr, dest->len);
   }
-  if (dest->field_link) field_update(dest);
+  if (dest->field_link) field_string_changed(dest);
 }
 
 // --- Searching and single bytes ----------------------------------------------------------

@@ -7,7 +7,6 @@
 #include "runtime/base/dos_memory.h"
 #include "runtime/base/errors.h"
 #include "runtime/base/fatal.h"
-#include "runtime/io/io.h"
 #include <cstdlib>
 #include <cstring>
 
@@ -116,6 +115,10 @@ void vxs_tmp_unlist(vxs *s) {
 }
 
 void vxs_maketmp(vxs *s) { tmp_list_add(s); }
+
+// FIELD's side of a bound string (set by FIELD before it binds one).
+void (*field_string_changed)(vxs *s) = nullptr;
+void (*field_string_freed)(vxs *s) = nullptr;
 
 // --- Shared extension ------------------------------------------------------------------
 // Appending to a string variable that ends the heap (a$ = a$ + x) builds the result
@@ -310,7 +313,7 @@ void vxs_free(vxs *s) {
     vxs_shared_tmp->readonly = 0;  // the survivor owns the bytes alone
     vxs_shared_tmp = vxs_shared_owner = nullptr;
   }
-  if (s->field_link) field_free(s);
+  if (s->field_link) field_string_freed(s);
   vxs_tmp_unlist(s);
   if (s->fixed || s->readonly) {
     vxs_descriptor_release(s);

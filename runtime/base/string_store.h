@@ -37,6 +37,12 @@ inline bool vxs_plain(const vxs *s) {
   return kinds == 0;
 }
 
+// A string bound to a file's buffer by FIELD (field_link set): FIELD points these
+// at its own functions before it binds one. Changed copies the new bytes into the
+// buffer; freed drops the binding.
+extern void (*field_string_changed)(vxs *s);
+extern void (*field_string_freed)(vxs *s);
+
 // The 4-byte record in emulated memory that VARPTR of a string reaches (little-endian).
 struct cmem_string_descriptor {
   uint16 len;

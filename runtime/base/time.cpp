@@ -5,13 +5,13 @@
 #include <SDL/SDL.h>
 #include <sys/time.h>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <sched.h>
 #include "runtime/base/timing.h"
 #include "runtime/base/errors.h"
 #include "runtime/base/thread_flags.h"
 #include "runtime/base/string_store.h"
-#include "runtime/platform/platform.h"
 
 static uint64 monotonic_ms() {
   static const uint64 start = [] {
@@ -120,29 +120,6 @@ void sub__limit(double fps) {
     limit_last_ms += interval;  // a frame late by at most 16 ms keeps the schedule
   } else {
     limit_last_ms = now;  // a late frame starts a new schedule
-  }
-}
-
-void sub_sleep(int32 seconds, int32 passed) {
-  if (new_error) return;
-  sleep_wake = 0;
-  if (!passed) seconds = 0;
-  if (seconds < 1) {
-    key_wait_begin();
-    while (!sleep_wake && !stop_program) runtime_clock.sleep_ms(32);
-    key_wait_end();
-    return;
-  }
-  // The longest wait the 32-bit tick count of old could hold.
-  if ((uint64)seconds * 1000 >= 4294966296ull) {
-    error(6);
-    return;
-  }
-  uint64 deadline = clock_ticks() + (uint64)seconds * 1000;
-  while (!sleep_wake && !stop_program) {
-    uint64 now = clock_ticks();
-    if (now >= deadline) break;
-    runtime_clock.sleep_ms(deadline - now <= 64 ? 0 : 32);
   }
 }
 

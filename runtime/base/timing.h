@@ -24,15 +24,13 @@ void clock_base_take();
 uint64 clock_ticks();     // runtime_clock.ticks_ms()
 uint32 time_of_day_ms();  // (ticks - start ticks + start ms) mod 86,400,000
 
-extern std::atomic<int32> sleep_wake;  // set by every key press, cleared by SLEEP
-extern double limit_last_ms;           // tick time of the last _LIMIT frame
+extern double limit_last_ms;  // tick time of the last _LIMIT frame
 
 // The runtime's exported SDL_Delay: a plain sleep.
 extern "C" void SDL_Delay(uint32 ms);
 
 double func_timer(double step, int32 passed);
 void sub__limit(double fps);
-void sub_sleep(int32 seconds, int32 passed);
 void sub__delay(double seconds);
 vxs *func_date();
 vxs *func_time();

@@ -19,6 +19,8 @@ constexpr uint32 input_type_bit_aligned = 0x01000000;
 constexpr uint32 input_line_mode = 512;  // with the string bit in entry 1: LINE INPUT
 
 void vxs_input(int32 n, int32 newline);
+// RANDOMIZE [seed]: without a seed it prompts for one with INPUT.
+void sub_randomize(double seed, int32 passed);
 
 // 0 no prefixed number, 1 hexadecimal (&H), 2 octal (&O); the value is left in
 // input_number_value.

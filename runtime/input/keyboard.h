@@ -102,7 +102,7 @@ int32 convert_unicode(int32 in_kind, const void *in, int32 in_bytes, int32 out_k
 extern std::atomic<int32> key_from_unicode;
 extern std::atomic<int32> soft_key_typing;
 extern std::atomic<int32> alt_enter_count;
-extern std::atomic<int32> sleep_wake;
+extern std::atomic<int32> sleep_wake;  // set by every key press, cleared by SLEEP
 
 // Key-hit ring: 8,192 entries, at most 8,191 wait; a full ring drops its oldest.
 constexpr int32 keyhit_ring_size = 8192;
@@ -144,4 +144,6 @@ void key_locks_follow_system();
 vxs *vxs_inkey();
 int32 inkey_text(uint8 out[2]);  // the bytes of the next INKEY$ (0, 1 or 2)
 int32 func__keyhit();
+// SLEEP [seconds]: until a key press, the time, or the program's stop.
+void sub_sleep(int32 seconds, int32 passed);
 int32 func__keydown(int32 code);

@@ -1,7 +1,9 @@
 // The device histories' intake: window events of the keyboard, the mouse and
 // controllers become history entries; _DEVICES finds controllers through here.
+// ON STRIG binds a handler here, since it builds the device table.
 #include "runtime/io/device_history.h"
 #include "runtime/base/events.h"
+#include "runtime/base/errors.h"
 #include "runtime/input/mouse.h"
 #include "runtime/screen/display.h"
 #include <cstring>
@@ -200,4 +202,17 @@ void device_event(const SDL_Event *e) {
     case SDL_MOUSEBUTTONUP: mouse_event(e); break;
     default: controller_event(e); break;
   }
+}
+
+// ON STRIG: the record takes the handler, and the device table is built if it
+// was not yet, so that the controllers' buttons can mark it.
+void onstrig_setup(int32 n, int32 device, int32 device_passed, int32 handler, int64 argument) {
+  if (new_error) return;
+  int32 i = strig_trap_index(n, device, device_passed);
+  if (i < 0) return;
+  strig_trap_record &t = strig_traps[i];
+  t.pending = 0;
+  t.argument = argument;
+  t.handler = handler;
+  if (device_count() == 0) func__devices();
 }

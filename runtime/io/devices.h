@@ -38,6 +38,7 @@ int32 device_count();
 void device_event(const SDL_Event *event);  // window thread
 
 int32 func__devices();
+void onstrig_setup(int32 n, int32 device, int32 device_passed, int32 handler, int64 argument);
 vxs *func__device(int32 n, int32 passed);
 int32 func__deviceinput(int32 n, int32 passed);
 int32 func__button(int32 n, int32 passed);

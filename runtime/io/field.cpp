@@ -74,6 +74,8 @@ void field_add(vxs *s, int64 width) {
   b->binding_serial = r->open_serial;
   b->binding_width = width;
   b->binding_offset = field_next_offset;
+  field_string_changed = field_update;
+  field_string_freed = field_free;
   s->field_link = b;
   r->field_list[r->field_list_count++] = s;
   field_refresh(field_file_number);

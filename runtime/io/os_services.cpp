@@ -5,7 +5,6 @@
 #include "runtime/io/io_strings.h"
 #include "runtime/platform/platform.h"
 #include "runtime/base/errors.h"
-#include "runtime/lifecycle/startup.h"
 #include "runtime/base/thread_flags.h"
 #include <atomic>
 #include <cerrno>
@@ -19,6 +18,16 @@
 #include <unistd.h>
 
 extern char **environ;
+
+std::string command_line_text;
+
+void command_line_build(int32 argc, char **argv) {
+  command_line_text.clear();
+  for (int32 i = 1; i < argc; i++) {
+    if (i > 1) command_line_text += ' ';
+    command_line_text += argv[i];
+  }
+}
 
 vxs *func_command() { return io_temp_string(command_line_text); }
 

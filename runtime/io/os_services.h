@@ -7,6 +7,9 @@
 
 struct vxs;
 
+extern std::string command_line_text;  // COMMAND$: the arguments after the program name
+// Arguments 1 to argc-1 joined by single spaces.
+void command_line_build(int32 argc, char **argv);
 vxs *func_command();
 void sub_shell(vxs *command, int32 passed);
 void sub_shell2(vxs *command);

@@ -4,3 +4,5 @@
 #pragma once
 #include "runtime/lifecycle/startup.h"
 #include "runtime/lifecycle/program_run.h"
+#include "runtime/lifecycle/event_check.h"
+#include "runtime/lifecycle/program_end.h"

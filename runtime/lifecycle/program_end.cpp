@@ -1,9 +1,11 @@
-// The ends of a program: end (the program thread's last step), END with its
-// "Press any key to continue" wait, and _EXIT.
+// The ends of a program: END with its "Press any key to continue" wait, _EXIT,
+// and the "Critical Error" end of a fatal error.
 //
 // The program thread never dies by force: end marks it as ended, waits for the
 // window thread's shutdown to set stop_program, and unwinds to the thread's root
 // with program_thread_unwind.
+#include "runtime/lifecycle/program_end.h"
+#include "runtime/lifecycle/event_check.h"
 #include "runtime/base/errors.h"
 #include "runtime/base/thread_flags.h"
 #include "runtime/base/timing.h"
@@ -14,12 +16,10 @@
 #include "runtime/io/io.h"
 #include "runtime/platform/platform.h"
 
-void end() {
-  threads_exited.fetch_or(1);
-  threads_wake();
-  while (!threads_wait_until([] { return stop_program != 0; }, 1000)) {
-  }
-  throw program_thread_unwind{};
+void fatal_error_end(const char *text, const char *caption) {
+  message_box(text, caption, BOX_OK);
+  files_flush_all();
+  process_exit_now(1);
 }
 
 // INKEY$ until it is empty; true when it returned a key.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include "runtime/lifecycle/startup.h"
+#include "runtime/lifecycle/program_end.h"
 #include "runtime/base/errors.h"
 #include "runtime/base/events.h"
 #include "runtime/base/thread_flags.h"
@@ -28,22 +29,7 @@ extern char **environ;
 
 SDL_Thread *program_thread = nullptr;
 SDL_Thread *timer_thread = nullptr;
-std::string command_line_text;
 int32 environ_count = 1;
-fullscreen_mode_rect *fullscreen_modes = nullptr;
-int32 fullscreen_mode_count = 0;
-int32 fullscreen_any_size = 0;
-SDL_PixelFormat *argb32_format = nullptr;
-const uint32 screen10_levels[2][9] = {{0, 0, 0, 0x808080, 0x808080, 0x808080, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF},
-                                      {0, 0x808080, 0xFFFFFF, 0, 0x808080, 0xFFFFFF, 0, 0x808080, 0xFFFFFF}};
-
-void command_line_build(int32 argc, char **argv) {
-  command_line_text.clear();
-  for (int32 i = 1; i < argc; i++) {
-    if (i > 1) command_line_text += ' ';
-    command_line_text += argv[i];
-  }
-}
 
 static void fullscreen_modes_list() {
   SDL_Rect **modes = SDL_ListModes(nullptr, SDL_FULLSCREEN | SDL_HWSURFACE);
@@ -57,14 +43,6 @@ static void fullscreen_modes_list() {
   fullscreen_modes = new fullscreen_mode_rect[n > 0 ? n : 1];
   for (int32 i = 0; i < n; i++) fullscreen_modes[i] = {modes[i]->x, modes[i]->y, modes[i]->w, modes[i]->h};
   fullscreen_mode_count = n;
-}
-
-void argb32_format_capture() {
-  SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
-  if (!s) return;
-  argb32_format = new SDL_PixelFormat(*s->format);
-  argb32_format->palette = nullptr;
-  SDL_FreeSurface(s);
 }
 
 // The program thread's root: end() unwinds to here, and RESUME label unwinds to
@@ -117,6 +95,7 @@ static SDL_Thread *program_thread_create() {
 }
 
 int32 runtime_main(int32 argc, char **argv) {
+  fatal_error_exit = fatal_error_end;
   event_traps_init();
   launch_folder_take();
   std::string folder = module_folder();
@@ -153,6 +132,7 @@ int32 runtime_main(int32 argc, char **argv) {
   x86_init();  // the register file and its tables
   argb32_format_capture();
   vxg_screen(0, 0, 0, 0, 0, 1);
+  script_key_room = bios_ring_room;
   script_open();
 
   timer_thread_running = 1;

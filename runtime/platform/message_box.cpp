@@ -1,6 +1,7 @@
 // Message boxes: caption and text to standard error; the answer from the script,
 // or from a box in the window when the display code offers one.
 #include <cstdio>
+#include <string>
 #include "runtime/platform/platform.h"
 
 int32 (*message_box_window_hook)(const char *text, const char *caption, int32 kind) = nullptr;
@@ -20,4 +21,9 @@ int32 message_box(const char *text, const char *caption, int32 kind) {
     return answer == 1 ? BOX_ANSWER_YES : BOX_ANSWER_NO;
   }
   return BOX_ANSWER_OK;
+}
+
+int32 showvalue(int64 value) {
+  std::string text = (value >= 0 ? " " : "") + std::to_string(value);
+  return message_box(text.c_str(), "showvalue", BOX_OK);
 }

@@ -28,6 +28,8 @@ std::string clipboard_from_latin1(const std::string &text);
 enum { BOX_OK = 0, BOX_YESNO = 4 };
 enum { BOX_ANSWER_OK = 1, BOX_ANSWER_YES = 6, BOX_ANSWER_NO = 7 };
 int32 message_box(const char *text, const char *caption, int32 kind);
+// Debugging box with a number; returns the box's answer.
+int32 showvalue(int64 value);
 // Filled by the display code: a modal box drawn in the program's window, for runs
 // with a display and no script; returns a BOX_ANSWER_*, or 0 when it cannot show one.
 extern int32 (*message_box_window_hook)(const char *text, const char *caption, int32 kind);
@@ -39,12 +41,6 @@ std::string module_folder();  // its folder, without the final "/"
 // module_folder(); launch_folder_take() records it once, at start-up.
 void launch_folder_take();
 const std::string &launch_folder();
-
-// --- the program thread's end ---
-// end() throws this to unwind the program thread to its root, which catches it.
-// Runtime-private: generated code, the compiler and the editor never catch it
-// (they catch only their own exception types).
-struct program_thread_unwind {};
 
 // --- process exit ---
 // The normal exit: writes the ZELV_SCREEN page, then exit(code) (the registered
@@ -97,6 +93,9 @@ int32 script_box_answer();
 // and release per character) and "snap FILE" (default: screen_write).
 extern void (*script_type_hook)(const char *text);
 extern void (*script_snap_hook)(const char *file);
+// The keys the program's BIOS key ring can still take (15 when empty), which
+// start-up points at the keyboard's count; unset, the ring counts as empty.
+extern int32 (*script_key_room)();
 
 // --- window placement ---
 // The program's window on the desktop through the window system (X11), when a

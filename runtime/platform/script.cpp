@@ -27,10 +27,12 @@
 #include <vector>
 #include "runtime/platform/platform.h"
 #include "runtime/base/thread_flags.h"
-#include "runtime/input/keyboard.h"
 
 void (*script_type_hook)(const char *text) = nullptr;
 void (*script_snap_hook)(const char *file) = nullptr;
+int32 (*script_key_room)() = nullptr;
+
+static int32 key_ring_room() { return script_key_room ? script_key_room() : 15; }
 
 static bool keys_unread(uint64 quiet_ms);
 
@@ -300,7 +302,7 @@ void parse_line(const std::string &raw) {
 // the ring still gets its keys.
 uint64 ring_full_since = 0;
 bool key_must_wait(int32 keys_pushed) {
-  if (keys_pushed < bios_ring_room()) {
+  if (keys_pushed < key_ring_room()) {
     ring_full_since = 0;
     return false;
   }
@@ -406,7 +408,7 @@ static int32 ring_room_seen = -1;
 static bool keys_unread(uint64 quiet_ms) {
   SDL_Event e;
   if (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_KEYDOWNMASK | SDL_KEYUPMASK) > 0) return true;
-  int32 room = bios_ring_room();
+  int32 room = key_ring_room();
   if (room != ring_room_seen) ring_room_seen = room, ring_changed_at = now_ms();
   return room < 15 && now_ms() - ring_changed_at < quiet_ms;
 }

@@ -2,9 +2,6 @@
 // Every value is checked before any is stored.
 #include "runtime/screen/screen.h"
 #include "runtime/base/base.h"
-#include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 #include "runtime/io/io.h"
 
 void vxg_sub_color(uint32 foreground, uint32 background, uint32 border, int32 passed) {

@@ -3,9 +3,6 @@
 #include <cstring>
 #include "runtime/screen/screen.h"
 #include "runtime/base/base.h"
-#include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 
 // LOCATE beyond the viewport on the start-up screen: WIDTH 80, 50, keeping the
 // first 25 rows (the 4,000 bytes at B800) and the colours.

@@ -9,6 +9,7 @@
 #include "runtime/base/thread_flags.h"
 
 struct SDL_Surface;
+struct SDL_PixelFormat;
 union SDL_Event;
 struct image_record;
 struct vxs;
@@ -22,6 +23,19 @@ void display_hold_take();
 // Start-up of the screen subsystem: font tables and glyphs, palettes, the image
 // table with its reserved records, and the permanent print state.
 void screen_init();
+
+// Full-screen video modes the display offers, listed at start-up.
+struct fullscreen_mode_rect {
+  int16 x, y;
+  uint16 w, h;
+};
+extern fullscreen_mode_rect *fullscreen_modes;
+extern int32 fullscreen_mode_count;
+extern int32 fullscreen_any_size;       // 1: any size is offered
+extern SDL_PixelFormat *argb32_format;  // 0xAARRGGBB pixels, taken at start-up
+void argb32_format_capture();
+// SCREEN 10's nine attribute values as 0xRRGGBB in the two blink phases.
+extern const uint32 screen10_levels[2][9];
 
 // State of the refresh. The window exists from the first refresh on.
 extern uint32 refresh_count;

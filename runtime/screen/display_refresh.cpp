@@ -14,8 +14,6 @@
 #include "runtime/screen/screen.h"
 #include "runtime/base/base.h"
 #include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 
 std::atomic<int32> window_drawn{0};
 uint32 refresh_count = 0;

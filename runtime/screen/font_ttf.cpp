@@ -6,9 +6,6 @@
 #include <string>
 #include "runtime/screen/screen.h"
 #include "runtime/base/base.h"
-#include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 #include "runtime/io/io.h"
 
 static TTF_Font *open_at(const char *file, int32 points) {

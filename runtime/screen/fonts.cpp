@@ -6,9 +6,6 @@
 #include "runtime/screen/screen.h"
 #include "runtime/platform/platform.h"
 #include "runtime/base/base.h"
-#include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 
 TTF_Font *font_slot[FONT_COUNT];
 int32 font_height[FONT_COUNT];

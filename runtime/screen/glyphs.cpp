@@ -5,9 +5,6 @@
 #include <cmath>
 #include "runtime/screen/screen.h"
 #include "runtime/base/base.h"
-#include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 
 int32 page_font(const image_record *im) {
   int32 f = im->font_number;

@@ -4,9 +4,6 @@
 #include <mutex>
 #include "runtime/screen/screen.h"
 #include "runtime/base/base.h"
-#include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 
 int32 lprint_image = 0;
 std::atomic<int32> lprint_active{0};

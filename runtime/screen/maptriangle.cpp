@@ -8,9 +8,6 @@
 #include "runtime/screen/screen.h"
 #include "runtime/screen/pixel_ops.h"
 #include "runtime/base/base.h"
-#include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 
 namespace {
 

@@ -3,9 +3,6 @@
 #include <cstring>
 #include "runtime/screen/screen.h"
 #include "runtime/base/base.h"
-#include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 
 // A PCOPY argument: an image handle (error 5, not 258, when it names nothing) or
 // a page, made when missing.

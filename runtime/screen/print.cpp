@@ -4,9 +4,6 @@
 #include <cstring>
 #include "runtime/screen/screen.h"
 #include "runtime/base/base.h"
-#include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 
 int32 print_controls_as_glyphs = 0;
 

@@ -9,8 +9,6 @@
 #include "runtime/screen/screen.h"
 #include "runtime/base/base.h"
 #include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 
 int32 pending_width[3] = {-1, -1, -1};
 int32 last_active_page = 0;

@@ -4,9 +4,6 @@
 #include <sys/stat.h>
 #include "update/update.h"
 #include "runtime/base/base.h"
-#include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 #include "runtime/io/io.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_path.h"

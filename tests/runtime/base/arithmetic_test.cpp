@@ -3,8 +3,6 @@
 #include <cmath>
 #include "runtime/base/base.h"
 #include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 
 namespace {
 

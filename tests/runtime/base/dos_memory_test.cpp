@@ -2,9 +2,6 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "runtime/base/base.h"
-#include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 
 namespace {
 

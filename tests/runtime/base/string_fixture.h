@@ -6,9 +6,6 @@
 #include <string>
 #include <vector>
 #include "runtime/base/base.h"
-#include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 
 inline std::string text(vxs *s) { return std::string(reinterpret_cast<char *>(s->chr), s->len); }
 

@@ -8,8 +8,6 @@
 #include <vector>
 #include "runtime/base/base.h"
 #include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 #include "runtime/input/keyboard.h"
 #include "tests/support/subprocess.h"
 

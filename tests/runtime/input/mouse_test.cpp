@@ -5,8 +5,6 @@
 #include <cstring>
 #include "runtime/base/base.h"
 #include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 #include "runtime/base/thread_flags.h"
 #include "runtime/base/events.h"
 #include "runtime/screen/screen.h"

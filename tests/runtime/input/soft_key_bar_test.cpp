@@ -3,8 +3,6 @@
 #include <string>
 #include "runtime/base/base.h"
 #include "runtime/input/input.h"
-#include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 #include "runtime/screen/screen.h"
 
 namespace {

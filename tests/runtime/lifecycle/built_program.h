@@ -46,6 +46,11 @@ void *VXMAIN(void *) {
   } else if (mode == "fatal") {
     error(std::atoi(command_line_text.c_str()));
     std::printf("not reached\n");
+  } else if (mode == "fatalheld") {
+    // A line held for the file named by the argument, then a fatal error.
+    sub_open(vxs_new_txt(command_line_text.c_str()), 4, 0, 0, 1, 0, 0);
+    sub_file_print(1, vxs_new_txt("held line"), 0, 0, 1);
+    error(257);
   } else if (mode == "unhandled") {
     error(53);
     STATEMENT(120);

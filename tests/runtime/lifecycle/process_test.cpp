@@ -2,6 +2,7 @@
 // by a script, ON TIMER on the real timer thread, window closes and END.
 #include <gtest/gtest.h>
 #include "tests/runtime/lifecycle/built_program.h"
+#include "tests/support/file_text.h"
 
 static bool has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
@@ -37,6 +38,14 @@ TEST(Process, FatalErrorsShowTheirBoxAndExitWithOne) {
     EXPECT_TRUE(has(run.err, std::string(c.caption) + "\n" + c.text + "\n")) << run.err;
     EXPECT_FALSE(has(run.out, "not reached"));
   }
+}
+
+TEST(Process, AFatalErrorWritesTheHeldLinesBeforeItEnds) {
+  std::string name = test_file("fatal_held.txt", "");
+  program_run run = core_run("fatalheld", {name});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(has(run.err, "Critical Error #1\nOut of memory\n")) << run.err;
+  EXPECT_EQ(read_file(name), "held line\r\n");
 }
 
 TEST(Process, UnhandledErrorBoxAnswers) {

@@ -7,7 +7,6 @@
 #include "runtime/base/base.h"
 #include "runtime/input/input.h"
 #include "runtime/machine/machine.h"
-#include "runtime/lifecycle/lifecycle.h"
 #include "runtime/io/get_put.h"
 #include "runtime/screen/screen.h"
 #include "tests/runtime/lifecycle/built_program.h"
