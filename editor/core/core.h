@@ -3,7 +3,6 @@
 // the first call's setup and settings, and the editor's side of the updater.
 #pragma once
 #include <string>
-#include "runtime/base/types.h"
 #include "compiler/compile.h"  // the request codes and results, the string helpers
 #include "editor/core/options_layout.h"
 #include "update/update.h"

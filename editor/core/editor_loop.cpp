@@ -1,9 +1,7 @@
 // One call of editormain: the request, then the editor loop of pass ends and
 // passes until a result is ready: a new check after a change, the next line of
 // the check on a quiet pass, or a build and run.
-#include "editor/editor.h"
 #include "editor/dialogs/dialogs.h"
-#include "update/update.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // The editor's first call: safe defaults, then the key map, the settings, the
 // screen size, font and code page, the menus, the empty program and the
 // editor's screen; then the recovery offer and the program named at start.
-#include "editor/editor.h"
 #include "editor/dialogs/dialogs.h"
 #include "runtime/runtime.h"
 

@@ -1,10 +1,8 @@
 // The editor's side of the update check: the updater's user over the editor's
 // boxes and screen, the updater's caller values for the editor, and the update
 // poll of each pass of the editor loop.
-#include "editor/editor.h"
 #include "editor/dialogs/dialogs.h"
 #include "runtime/runtime.h"
-#include "update/update.h"
 #include <cmath>
 
 namespace {

@@ -1,7 +1,6 @@
 // Find and Verify: from the cursor to the end, then from line 1 back to the
 // cursor, each occurrence selected and offered through changeconfirm.
 #include "editor/dialogs/dialogs.h"
-#include "compiler/compile.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // What the Open and Save As dialogs share: the "Path: " line, names typed as
 // folders and the ".bas" completion of a typed name.
 #include "editor/dialogs/dialogs.h"
-#include "compiler/compile.h"
 
 void drawfolderline(Editor &ed, const DialogPanel &panel, const std::string &folder) {
   size_t room = (size_t)(panel.w - 11);

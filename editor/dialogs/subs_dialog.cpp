@@ -1,7 +1,6 @@
 // The SUBs list: the main module and every SUB and FUNCTION header line with
 // its name, kind and arguments; Edit moves the view and cursor to the line.
 #include "editor/dialogs/dialogs.h"
-#include "compiler/compile.h"
 #include <cstdlib>
 
 namespace {

@@ -1,6 +1,5 @@
 // The mouse step of an editor pass: the menu titles, placing the cursor and
 // dragging a selection, and the two scroll bars.
-#include "editor/editor.h"
 #include "editor/dialogs/dialogs.h"
 
 namespace {

@@ -1,6 +1,5 @@
 // The shortcut keys of a pass: Select All, Repeat Last Find, the SUBs list,
 // Undo and Redo.
-#include "editor/editor.h"
 #include "editor/dialogs/dialogs.h"
 
 void EditorServices::openfind(Editor &ed) { findcommand(ed); }

@@ -1,6 +1,5 @@
 // The File menu's commands: New, Open, Save, Save As and Exit, and the save
 // question that keeps unsaved work from being dropped unasked.
-#include "editor/editor.h"
 #include "editor/dialogs/dialogs.h"
 #include <cstdio>
 

@@ -1,7 +1,6 @@
 // The menu mode: the menu bar on row 1 with one title highlighted, and a
 // menu's list dropped down under its title, worked by keys, Alt and the mouse.
 // A chosen item goes to the command dispatch; anything else ends at the pass end.
-#include "editor/editor.h"
 #include "editor/dialogs/dialogs.h"
 
 namespace {

@@ -1,9 +1,7 @@
 // The menu command dispatch: every menu item, known by its whole text, runs
 // its dialog, box or action; the Display command's rebuild of the screen, the
 // update check and the fallback for a text no command knows.
-#include "editor/editor.h"
 #include "editor/dialogs/dialogs.h"
-#include "update/update.h"
 #include <cmath>
 
 namespace {

@@ -3,7 +3,6 @@
 // two spaces before a shortcut hint) and is also the command's identity; and
 // the scan codes of the letter keys that Alt letters are read from.
 #include "editor/editor.h"
-#include "update/update.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 // folder made absolute, the file read through the compiler's source
 // reader and every line cleaned (tabs to stops of 4, line-end and end-of-file
 // characters removed) into the buffer in one pass.
-#include "editor/editor.h"
 #include "editor/dialogs/dialogs.h"
 
 namespace {

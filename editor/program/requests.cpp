@@ -1,8 +1,6 @@
 // The editor's side of the exchange with the compiler's main module: the work
 // at the start of each call, the reformatted lines put back into the text, the
 // feed of the background check and the status texts that report it.
-#include "editor/editor.h"
-#include "compiler/compile.h"
 #include "editor/dialogs/dialogs.h"
 
 namespace {

@@ -2,7 +2,6 @@
 // records of the whole program with the view, cursor, selection and buffer
 // cursor, framed by their length at both ends. The change handler, undo, redo,
 // the merge rule of typing and the autosave marker with its recovery.
-#include "editor/editor.h"
 #include "editor/dialogs/dialogs.h"
 #include <cstdio>
 #include <cstdlib>

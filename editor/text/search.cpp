@@ -2,7 +2,6 @@
 // whole-word test, the scan of one line, the search from the cursor with its
 // wrap, and Change All.
 #include "editor/dialogs/dialogs.h"
-#include "compiler/compile.h"
 
 std::string selectedtext(Editor &ed) {
   if (!ed.view.selecting || ed.view.selecty != ed.view.cursory) return "";

@@ -2,7 +2,6 @@
 // with a line count and a cursor that remembers where its line starts, so that
 // stepping to a neighbouring line costs one record whichever way it goes.
 #include "editor/editor.h"
-#include "compiler/compile.h"
 
 namespace {
 

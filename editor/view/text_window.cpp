@@ -2,7 +2,6 @@
 // page 3, with the error line, unprintable characters and the selection in
 // their colours, both scroll bars, the line:column field and the text cursor.
 #include "editor/editor.h"
-#include "compiler/compile.h"
 #include <vector>
 
 namespace {
