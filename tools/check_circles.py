@@ -6,7 +6,9 @@ file A uses file B when A's object takes a symbol that B's object defines
 strongly. Inside each layer (the first folder of the path; uses between layers
 are the layer check's), every group of files that reach one another through such
 uses must lie in one folder. A layer named in PENDING is still being split: its
-circles are listed and do not fail.
+circles are listed and do not fail. Each circle is listed with the uses that
+cross folders inside it (file -> file: symbols), the ones to break by moving a
+function down or calling up through a hook the upper folder sets.
 
   check_circles.py OBJECT.o...
 """
@@ -18,7 +20,6 @@ import sys
 # Layers whose circles are listed but tolerated until their files are split.
 PENDING = {
     "runtime": "its folders still call one another both ways",
-    "editor": "its folders still call one another both ways",
 }
 
 
@@ -112,9 +113,7 @@ def main(objects):
         pending = PENDING.get(layer(group[0]))
         verdict = "pending (" + pending + ")" if pending else "refused"
         print("circle of %d files across %s: %s" % (len(group), " ".join(folders), verdict))
-        if pending:
-            continue
-        bad = True
+        bad = bad or not pending
         members = set(group)
         for name in group:
             for owner, symbols in sorted(edges[name].items()):

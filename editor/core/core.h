@@ -124,6 +124,10 @@ struct EditorServices {
   // made or no complete answer came within 5 seconds, -1 while the download
   // slot is still taken by the background check.
   virtual int32 downloadupdatelist(Editor &ed);
+  // The first call's setup and first load (editorsetup, editorfirstload).
+  virtual void firstcall(Editor &ed);
+  // The updater's run in one of the editor's modes (editorselfupdate).
+  virtual void selfupdate(Editor &ed, UpdateMode mode);
   // The system clipboard.
   virtual void setclipboard(const std::string &text);
   virtual std::string getclipboard();
@@ -137,17 +141,6 @@ int32 editorloop(Editor &ed);
 void redrawpass(Editor &ed);
 // The change handler: records the state in the undo ring and starts a new check (result 2).
 int32 recordchange(Editor &ed);
-// The run step for editorrunmode; true with result 9 when the call returns.
-bool runstep(Editor &ed, int32 &result);
-
-// A window close: true while one waits for the editor loop's Exit command. The
-// first call asks, so that from then on a close reaches the editor as a request.
-bool closerequested(Editor &ed);
-// The key of a box's or menu's wait: INKEY$, or Esc (the cancel answer) while a
-// window close waits; idlewait is the wait between two such reads, after which
-// a close that came during it waits too.
-std::string waitkey(Editor &ed);
-void idlewait(Editor &ed);
 
 // The first call's settings, buffer and screen; the menu table.
 void editorsetup(Editor &ed);

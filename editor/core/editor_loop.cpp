@@ -3,34 +3,6 @@
 // the check on a quiet pass, or a build and run.
 #include "editor/dialogs/dialogs.h"
 
-namespace {
-
-// The program's name for a build: without its ".bas", or "untitled" and the
-// instance's suffix.
-std::string buildname(const Editor &ed) {
-  if (ed.program.programname.empty()) return "untitled" + ed.link.instancesuffix;
-  return ed.program.programname.size() > 4 ? ed.program.programname.substr(0, ed.program.programname.size() - 4)
-                                           : std::string();
-}
-
-}  // namespace
-
-bool closerequested(Editor &ed) {
-  if (!ed.closepending && (ed.host->exitrequests() & 1)) ed.closepending = 1;
-  return ed.closepending != 0;
-}
-
-std::string waitkey(Editor &ed) {
-  std::string k = ed.host->inkey();
-  if (k.empty() && ed.closepending) k = "\x1b";
-  return k;
-}
-
-void idlewait(Editor &ed) {
-  ed.host->limit(16);
-  closerequested(ed);
-}
-
 int32 editormain(Editor &ed) {
   ed.call = EditorCall();
   // From the first call on, a window close is a request the editor answers.
@@ -53,30 +25,6 @@ void redrawpass(Editor &ed) {
   drawtextwindow(ed);
   h.showcursor(true);
   h.pcopy(3, 0);
-}
-
-bool runstep(Editor &ed, int32 &result) {
-  if (ed.call.checkfailed) return false;
-  if (!ed.call.checkpassed) {
-    ed.check.runrequested = 1;
-    ed.host->showcursor(false);
-    showstatustext(ed, "Checking program... (editing program will cancel request)");
-    drawtextwindow(ed);
-    ed.host->showcursor(true);
-    ed.host->pcopy(3, 0);
-    return false;
-  }
-  ed.host->showcursor(false);
-  if (ed.link.editorbuilt && ed.link.editorrunmode == 2) {
-    showstatustext(ed, "Already created " + executabletext(ed) + "!");
-    return false;
-  }
-  if (ed.link.editorbuilt) showstatustext(ed, "Starting program...");
-  else showstatustext(ed, "Creating " + executabletext(ed) + "...");
-  ed.host->pcopy(3, 0);
-  ed.link.editorreply = buildname(ed);
-  result = RESULT_BUILD;
-  return true;
 }
 
 namespace {

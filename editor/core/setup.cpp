@@ -62,6 +62,11 @@ void editorsetup(Editor &ed) {
   if (failure) editorerror(failure);
 }
 
+void EditorServices::firstcall(Editor &ed) {
+  editorsetup(ed);
+  editorfirstload(ed);
+}
+
 void editorfirstload(Editor &ed) {
   recoverautosave(ed);
   const std::string &request = ed.call.request;

@@ -95,6 +95,8 @@ void editorselfupdate(Editor &ed, UpdateMode mode) {
   selfupdate(user, mode, editorupdatecaller(ed));
 }
 
+void EditorServices::selfupdate(Editor &ed, UpdateMode mode) { editorselfupdate(ed, mode); }
+
 bool editorupdatepoll(Editor &ed) {
   if (updateslot < 1 || updateslot > 1) return false;
   polldownloads();

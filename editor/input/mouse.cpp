@@ -26,8 +26,6 @@ std::string ext(int32 scan) { return std::string(1, '\0') + (char)scan; }
 
 }  // namespace
 
-void EditorServices::openmenu(Editor &ed, int32 menu) { menulistmode(ed, menu); }
-
 bool mousestep(Editor &ed) {
   EditorHost &h = *ed.host;
   EditorCall &call = ed.call;

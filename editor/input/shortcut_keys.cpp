@@ -2,9 +2,6 @@
 // Undo and Redo.
 #include "editor/dialogs/dialogs.h"
 
-void EditorServices::openfind(Editor &ed) { findcommand(ed); }
-void EditorServices::opensubs(Editor &ed) { subscommand(ed); }
-
 void selectall(Editor &ed) {
   ed.view.selecting = 1;
   ed.view.selectx = 1, ed.view.selecty = 1;

@@ -306,3 +306,5 @@ void menulistmode(Editor &ed, int32 menu) {
   MenuMode mode(ed, menu);
   mode.run(true);
 }
+
+void EditorServices::openmenu(Editor &ed, int32 menu) { menulistmode(ed, menu); }

@@ -163,7 +163,7 @@ int32 EditorServices::downloadupdatelist(Editor &ed) {
   while (std::fabs((float)ed.host->timer() - updatestarttime) < 5) {
     polldownloads();
     if (downloadslots[updateslot].state == 2) {
-      editorselfupdate(ed, UPDATE_COMMAND);
+      ed.services->selfupdate(ed, UPDATE_COMMAND);
       updateslot = 0;
       return 1;
     }
@@ -192,3 +192,6 @@ void dispatchmenucommand(Editor &ed, const std::string &item) {
   h.print("MENU ITEM [" + item + "] NOT IMPLEMENTED!", true);
   h.endwithkey();
 }
+
+void EditorServices::openfind(Editor &ed) { findcommand(ed); }
+void EditorServices::opensubs(Editor &ed) { subscommand(ed); }

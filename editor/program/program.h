@@ -68,6 +68,8 @@ void showstatustext(Editor &ed, const std::string &text);  // from row H - 3, co
 void showcompileerror(Editor &ed);                         // the CHR$(8) text
 // The text of an executable for the operating-system tag: "executable file" or ".EXE file".
 std::string executabletext(const Editor &ed);
+// The run step for editorrunmode; true with result 9 when the call returns.
+bool runstep(Editor &ed, int32 &result);
 // The box of a run-time error inside the editor, by editorerrorcode.
 std::string editorerrortext(int32 code);
 

@@ -1,9 +1,18 @@
 // The editor's side of the exchange with the compiler's main module: the work
 // at the start of each call, the reformatted lines put back into the text, the
-// feed of the background check and the status texts that report it.
+// feed of the background check, the status texts that report it and the run
+// step that asks for a build.
 #include "editor/dialogs/dialogs.h"
 
 namespace {
+
+// The program's name for a build: without its ".bas", or "untitled" and the
+// instance's suffix.
+std::string buildname(const Editor &ed) {
+  if (ed.program.programname.empty()) return "untitled" + ed.link.instancesuffix;
+  return ed.program.programname.size() > 4 ? ed.program.programname.substr(0, ed.program.programname.size() - 4)
+                                           : std::string();
+}
 
 int32 code(const std::string &request) { return request.empty() ? -1 : (unsigned char)request[0]; }
 
@@ -133,10 +142,7 @@ bool handlerequest(Editor &ed, int32 &result) {
     result = continuationline(ed);
     return true;
   }
-  if (!ed.editorsetupdone) {
-    editorsetup(ed);
-    editorfirstload(ed);
-  }
+  if (!ed.editorsetupdone) ed.services->firstcall(ed);
   switch (c) {
     case REQUEST_LINEDONE:
       applylinelayout(ed);
@@ -264,4 +270,28 @@ int32 restartcheck(Editor &ed) {
   ed.link.editorreply = ed.check.checktext;
   ed.check.checkline = 1;
   return RESULT_NEWCHECK;
+}
+
+bool runstep(Editor &ed, int32 &result) {
+  if (ed.call.checkfailed) return false;
+  if (!ed.call.checkpassed) {
+    ed.check.runrequested = 1;
+    ed.host->showcursor(false);
+    showstatustext(ed, "Checking program... (editing program will cancel request)");
+    drawtextwindow(ed);
+    ed.host->showcursor(true);
+    ed.host->pcopy(3, 0);
+    return false;
+  }
+  ed.host->showcursor(false);
+  if (ed.link.editorbuilt && ed.link.editorrunmode == 2) {
+    showstatustext(ed, "Already created " + executabletext(ed) + "!");
+    return false;
+  }
+  if (ed.link.editorbuilt) showstatustext(ed, "Starting program...");
+  else showstatustext(ed, "Creating " + executabletext(ed) + "...");
+  ed.host->pcopy(3, 0);
+  ed.link.editorreply = buildname(ed);
+  result = RESULT_BUILD;
+  return true;
 }

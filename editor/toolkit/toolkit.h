@@ -160,3 +160,11 @@ void editorerrorbox(Editor &ed, const std::string &message);
 void shortdelay(Editor &ed);  // until TIMER has changed twice
 void waitmouserelease(Editor &ed);
 void waitaltrelease(Editor &ed);
+// A window close: true while one waits for the editor loop's Exit command. The
+// first call asks, so that from then on a close reaches the editor as a request.
+bool closerequested(Editor &ed);
+// The key of a box's or menu's wait: INKEY$, or Esc (the cancel answer) while a
+// window close waits; idlewait is the wait between two such reads, after which
+// a close that came during it waits too.
+std::string waitkey(Editor &ed);
+void idlewait(Editor &ed);
