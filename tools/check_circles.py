@@ -18,9 +18,7 @@ import subprocess
 import sys
 
 # Layers whose circles are listed but tolerated until their files are split.
-PENDING = {
-    "runtime": "its folders still call one another both ways",
-}
+PENDING = {}
 
 
 def sourcename(obj):

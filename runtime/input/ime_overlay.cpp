@@ -10,9 +10,6 @@
 #include "runtime/input/keyboard.h"
 #include "runtime/screen/screen.h"
 
-std::atomic<int32> ime_overlay_state{0};
-SDL_Surface *ime_overlay = nullptr;
-std::atomic<int32> ime_overlay_width{0};
 TTF_Font *ime_font = nullptr;
 int32 ime_font_failed = 0;
 // A font of the working folder first, then fonts with wide coverage that Debian

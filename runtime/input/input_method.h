@@ -91,11 +91,6 @@ int32 dead_key_dead(dead_key_state &state, uint16 dead, uint16 out[2]);
 // The composed character of a dead and a base character, 0 for none.
 uint16 dead_key_compose(uint16 dead, uint16 base);
 
-// The overlay: 0 idle, 1 composing (shown), 2 composition ended, 3 the key that
-// ended it is down.
-extern std::atomic<int32> ime_overlay_state;
-extern SDL_Surface *ime_overlay;              // 2,048 x 32, 32-bit pixels
-extern std::atomic<int32> ime_overlay_width;  // the drawn part's width
 extern TTF_Font *ime_font;
 extern int32 ime_font_failed;
 constexpr int32 ime_font_path_count = 3;

@@ -7,12 +7,12 @@
 #include "runtime/base/errors.h"
 #include "runtime/base/string_store.h"
 #include "runtime/input/soft_keys.h"
+#include "runtime/screen/display.h"
 #include "runtime/base/events.h"
 #include "runtime/base/thread_flags.h"
 
 std::atomic<int32> key_from_unicode{0};
 std::atomic<int32> soft_key_typing{0};
-std::atomic<int32> alt_enter_count{0};
 std::atomic<int32> sleep_wake{0};
 int32 onkey_pending[onkey_pending_slots];
 int32 onkey_pending_last = -1;

@@ -101,7 +101,6 @@ int32 convert_unicode(int32 in_kind, const void *in, int32 in_bytes, int32 out_k
 
 extern std::atomic<int32> key_from_unicode;
 extern std::atomic<int32> soft_key_typing;
-extern std::atomic<int32> alt_enter_count;
 extern std::atomic<int32> sleep_wake;  // set by every key press, cleared by SLEEP
 
 // Key-hit ring: 8,192 entries, at most 8,191 wait; a full ring drops its oldest.

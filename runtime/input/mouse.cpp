@@ -21,8 +21,6 @@ std::atomic<uint32> mouse_last_written{0};
 std::atomic<uint32> mouse_read_index{0};
 std::atomic<int32> mouse_relative_mode{0};
 std::atomic<int32> mouse_grabbed_for_relative{0};
-std::atomic<int32> mouse_cursor_by_program{0};
-std::atomic<int32> mouse_motion_skip{1};
 SDL_Cursor *mouse_cursor = nullptr;
 
 namespace {

@@ -19,8 +19,6 @@ extern std::atomic<uint32> mouse_read_index;    // the current message
 
 extern std::atomic<int32> mouse_relative_mode;
 extern std::atomic<int32> mouse_grabbed_for_relative;
-extern std::atomic<int32> mouse_cursor_by_program;
-extern std::atomic<int32> mouse_motion_skip;  // motions recorded without movement
 extern const char *const mouse_cursor_picture[37];
 
 // Window thread: a message after the newest (a full ring loses its oldest), and

@@ -91,6 +91,11 @@ bool draw_key(image_record *im, int32 i, int32 w, int32 g, int32 limit, bool has
 
 }  // namespace
 
+void key_bar_redraw_all() {
+  key_bar_dirty = 1;
+  key_bar_refresh();
+}
+
 void key_bar_refresh() {
   if (key_bar_dirty) {
     key_bar_dirty = 0;

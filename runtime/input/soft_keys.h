@@ -18,6 +18,7 @@ void key_off();
 void key_list();
 void key_assign(int32 n, vxs *text);
 void key_bar_refresh();
+void key_bar_redraw_all();  // after the page was cleared or its mode set
 
 extern int32 key_bar_on;
 extern int32 key_bar_shown;

@@ -19,6 +19,7 @@
 #include "runtime/base/string_store.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/input/mouse.h"
+#include "runtime/input/soft_keys.h"
 #include "runtime/machine/x86.h"
 #include "runtime/input/input_method.h"
 #include "runtime/screen/screen.h"
@@ -96,6 +97,9 @@ static SDL_Thread *program_thread_create() {
 
 int32 runtime_main(int32 argc, char **argv) {
   fatal_error_exit = fatal_error_end;
+  mouse_grab_change = mouse_grab_update;
+  mouse_state_push = mouse_push_state;
+  key_bar_redraw = key_bar_redraw_all;
   event_traps_init();
   launch_folder_take();
   std::string folder = module_folder();

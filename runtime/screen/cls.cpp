@@ -106,6 +106,5 @@ void sub_cls(int32 method, uint32 colour, int32 mask) {
     else graphics_viewport_clear(im, colour);
     pen_to_viewport_centre(im);
   }
-  key_bar_dirty = 1;
-  key_bar_refresh();
+  if (key_bar_redraw) key_bar_redraw();
 }

@@ -17,6 +17,22 @@ struct vxs;
 // 0 makes the next refresh redraw the whole window.
 extern std::atomic<int32> window_drawn;
 
+// What the input shares with the refresh. The input-method overlay: 0 idle, 1
+// composing (shown), 2 composition ended, 3 the key that ended it is down.
+extern std::atomic<int32> ime_overlay_state;
+extern SDL_Surface *ime_overlay;              // 2,048 x 32, 32-bit pixels
+extern std::atomic<int32> ime_overlay_width;  // the drawn part's width
+extern std::atomic<int32> alt_enter_count;    // Alt+Enter presses not yet switched
+extern std::atomic<int32> mouse_cursor_by_program;
+extern std::atomic<int32> mouse_motion_skip;  // motions recorded without movement
+
+// Set by start-up from the input: the mouse's grab after a full-screen change,
+// the pointer as current after a video-mode change, and the soft-key bar drawn
+// anew after CLS or SCREEN. Unset, each is skipped.
+extern void (*mouse_grab_change)();
+extern void (*mouse_state_push)();
+extern void (*key_bar_redraw)();
+
 // Asks the refresh to stand still and waits until it holds (or the program stops).
 void display_hold_take();
 

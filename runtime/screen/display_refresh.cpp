@@ -13,7 +13,6 @@
 #include <vector>
 #include "runtime/screen/screen.h"
 #include "runtime/base/base.h"
-#include "runtime/input/input.h"
 
 std::atomic<int32> window_drawn{0};
 uint32 refresh_count = 0;
@@ -22,6 +21,15 @@ int32 video_width = 0, video_height = 0;
 int32 video_swap = 0;
 int32 picture_offset_x = 0, picture_offset_y = 0;
 int32 zoom_x = 1, zoom_y = 1;
+std::atomic<int32> ime_overlay_state{0};
+SDL_Surface *ime_overlay = nullptr;
+std::atomic<int32> ime_overlay_width{0};
+std::atomic<int32> alt_enter_count{0};
+std::atomic<int32> mouse_cursor_by_program{0};
+std::atomic<int32> mouse_motion_skip{1};
+void (*mouse_grab_change)() = nullptr;
+void (*mouse_state_push)() = nullptr;
+void (*key_bar_redraw)() = nullptr;
 
 namespace {
 
@@ -215,7 +223,7 @@ void fullscreen_choice(int32 pw, int32 ph, int32 &best, int32 &best_square) {
 
 void go_fullscreen(int32 mode) {
   fullscreen_mode = mode;
-  if (mode) mouse_grab_update();
+  if (mode && mouse_grab_change) mouse_grab_change();
   video_forced = true;
   window_drawn = 0;
   if (!mouse_cursor_by_program) SDL_ShowCursor(mode ? SDL_DISABLE : SDL_ENABLE);
@@ -247,7 +255,7 @@ bool video_mode_update(int32 w, int32 h) {
     fullscreen_mode = 0;
     s = SDL_SetVideoMode(w, h, 32, 0);
   }
-  mouse_push_state();
+  if (mouse_state_push) mouse_state_push();
   mouse_motion_skip = 4;
   if (!s) {
     video_surface = nullptr;

@@ -211,8 +211,7 @@ void mode_install(const new_mode &m, bool page0_image) {
   dest_image->draw_angle = 0;
   dest_image->draw_step_scale = 1;
   last_active_page = 0;
-  key_bar_dirty = 1;
-  key_bar_refresh();
+  if (key_bar_redraw) key_bar_redraw();
 }
 
 // The graphics state an active-page switch carries over: viewport_x1 .. draw_step_scale.

@@ -8,6 +8,7 @@
 #include <vector>
 #include "runtime/base/base.h"
 #include "runtime/input/input.h"
+#include "runtime/screen/screen.h"
 
 namespace {
 

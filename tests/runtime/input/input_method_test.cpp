@@ -9,6 +9,7 @@
 #include "runtime/base/base.h"
 #include "runtime/input/input.h"
 #include "runtime/input/keyboard.h"
+#include "runtime/screen/screen.h"
 #include "tests/support/subprocess.h"
 
 namespace {

@@ -10,6 +10,7 @@ namespace {
 class SoftKeyBar : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    key_bar_redraw = key_bar_redraw_all;
     screen_init();
     strings_init();
   }

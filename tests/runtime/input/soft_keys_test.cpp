@@ -12,6 +12,7 @@ namespace {
 class SoftKeys : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    key_bar_redraw = key_bar_redraw_all;
     screen_init();
     strings_init();
     vxg_screen(0, 0, 0, 0, 0, 1);
