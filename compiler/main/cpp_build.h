@@ -44,7 +44,7 @@ bool buildiscurrent(const std::string &key, const std::string &keyfile, const st
 void buildremember(const std::string &key, const std::string &keyfile, const std::string &exename);
 
 // A large program in parts (build_parts.cpp). Above LARGE_MAIN_BYTES of main.txt
-// (the runner's bound for -O0 in internal/c/program_build.sh, which must agree) the
+// (the runner's bound for -O0 in internal/c/program_build.sh; a test holds them equal) the
 // routines are split into at least two parts of at least MIN_PART_BYTES, at most
 // jobs - 1 of them. writebuildparts returns the number of parts (0: one unit; -1:
 // the files could not be written); removebuildparts deletes the files of an

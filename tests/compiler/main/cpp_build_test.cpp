@@ -210,6 +210,13 @@ TEST_F(CppBuildTest, LargeProgramBuildsInPartsAndAFailedPartFailsTheBuild) {
   }
 }
 
+// The build script lowers the level above the same size of main.txt at which the
+// compiler splits a program into parts.
+TEST(BuildParts, TheScriptLowersTheLevelAtTheBoundOfTheParts) {
+  std::string script = read_file(std::string(ZELV_SOURCE_DIR) + "/internal/c/program_build.sh");
+  EXPECT_NE(script.find("\nlimit=" + std::to_string(LARGE_MAIN_BYTES) + "\n"), std::string::npos);
+}
+
 // The pure steps of the split: the extern form of each kind of file-level line,
 // the prototypes that allow parts, where routines start, and balanced parts.
 TEST(BuildParts, ExternFormsOfTheGlobals) {
