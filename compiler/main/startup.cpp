@@ -2,6 +2,8 @@
 // the claim of the instance's temporary folder, the private shell source of
 // instances from 2 on, and the order in which the start-up tables are made.
 #include "compiler/main/startup.h"
+#include <unistd.h>
+#include <cstdio>
 #include "compiler/main/codepages.h"
 #include "compiler/main/console.h"
 #include "compiler/main/driver.h"
@@ -33,11 +35,16 @@ void setosglobals(const std::string &ostext) {
 
 bool openinstancelock() { return compilerfileopenlocked(INSTANCELOCKFILENO, mainmodule.tempfolder + "temp.bin"); }
 
+// A lock that was let go (the updater closes every file) is taken again; when
+// another instance has claimed the folder since, this one claims a folder anew.
 void closefilesbutlock() {
   for (int32 f = 1; f <= 255; f++) {
     if (f != 26) compilerfileclose(f);
   }
-  if (!compilerfileisopen(INSTANCELOCKFILENO)) openinstancelock();
+  if (compilerfileisopen(INSTANCELOCKFILENO) || openinstancelock()) return;
+  claimtempfolder();
+  if (mainmodule.tempfolderindex >= 2) writeprivateshell(mainmodule.tempfolderindex);
+  setinstancetexts();
 }
 
 // The folder texts of instance n: the folder itself, and as the build (which runs
@@ -91,14 +98,19 @@ std::string rewriteshellline(const std::string &line, int32 n) {
   return out;
 }
 
+// The copy is written beside its place and renamed over it, so a build that reads
+// the copy never sees it part-written, and a copy that is a link into another
+// installation (a test's farm of links) is replaced, never written through.
 bool writeprivateshell(int32 n) {
   const std::string shell = ".\\internal\\c\\vxx.cpp";
+  const std::string copy = "internal/c/vxx" + integertext(n) + ".cpp", fresh = copy + ".new";
   // The shell is opened first, so a missing one leaves any earlier copy alone.
   if (!compilerfileopen(SOURCEFILENO, shell, COMPILERFILE_INPUT)) {
     consoleprint("Cannot read the program shell " + shell);
     return false;
   }
-  if (!compilerfileopen(SHELLCOPYFILENO, ".\\internal\\c\\vxx" + integertext(n) + ".cpp", COMPILERFILE_OUTPUT)) {
+  unlink(fresh.c_str());
+  if (!compilerfileopen(SHELLCOPYFILENO, "./" + fresh, COMPILERFILE_OUTPUT)) {
     compilerfileclose(SOURCEFILENO);
     consoleprint("Cannot write the program shell copy for instance " + integertext(n));
     return false;
@@ -107,6 +119,11 @@ bool writeprivateshell(int32 n) {
     compilerfileprint(SHELLCOPYFILENO, rewriteshellline(compilerfilelineinput(SOURCEFILENO), n));
   compilerfileclose(SOURCEFILENO);
   compilerfileclose(SHELLCOPYFILENO);
+  if (std::rename(fresh.c_str(), copy.c_str()) != 0) {
+    unlink(fresh.c_str());
+    consoleprint("Cannot write the program shell copy for instance " + integertext(n));
+    return false;
+  }
   return true;
 }
 

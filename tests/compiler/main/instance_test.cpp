@@ -126,3 +126,38 @@ TEST_F(InstanceTest, CompileResetKeepsTheClaim) {
   EXPECT_EQ(other.number, 2);
   stop(other);
 }
+
+// A copy that is a link into another installation (a test's farm of links to the
+// installation's files) is replaced by a file of its own: the file it linked to,
+// which other instances of that installation read while they build, is untouched.
+TEST_F(InstanceTest, PrivateShellReplacesALinkInsteadOfWritingThroughIt) {
+  write_file("internal/c/vxx.cpp", "#include \"../temp/main.txt\"\n");
+  mkdir("elsewhere", 0777);
+  write_file("elsewhere/vxx2.cpp", "#include \"../temp2/main.txt\"\r\nshared\r\n");
+  ASSERT_EQ(symlink((dir + "/elsewhere/vxx2.cpp").c_str(), "internal/c/vxx2.cpp"), 0);
+  ASSERT_TRUE(writeprivateshell(2));
+  EXPECT_EQ(read_file("elsewhere/vxx2.cpp"), "#include \"../temp2/main.txt\"\r\nshared\r\n");
+  struct stat st;
+  ASSERT_EQ(lstat("internal/c/vxx2.cpp", &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(read_file("internal/c/vxx2.cpp"), "#include \"../temp2/main.txt\"\r\n");
+  EXPECT_EQ(access("internal/c/vxx2.cpp.new", F_OK), -1);
+}
+
+// A claim let go (the updater closes every file) and taken by another process in
+// the meantime is not shared: the next compile's reset claims a folder anew.
+TEST_F(InstanceTest, ALostClaimIsNotShared) {
+  write_file("internal/c/vxx.cpp", "#include \"../temp/main.txt\"\n");
+  claimtempfolder();
+  ASSERT_EQ(mainmodule.tempfolderindex, 1);
+  compilerfilecloseall();
+  Claimer other = startclaimer();
+  ASSERT_EQ(other.number, 1);
+  compilereset();
+  EXPECT_EQ(mainmodule.tempfolderindex, 2);
+  EXPECT_EQ(mainmodule.tempfolder, "./internal/temp2/");
+  EXPECT_EQ(mainmodule.instancesuffix, "(2)");
+  EXPECT_TRUE(compilerfileisopen(INSTANCELOCKFILENO));
+  EXPECT_NE(read_file("internal/c/vxx2.cpp").find("../temp2/main.txt"), std::string::npos);
+  stop(other);
+}
