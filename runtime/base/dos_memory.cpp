@@ -183,7 +183,7 @@ uint16 varseg_dblock_check(uint8 *address) {
 // --- GOSUB stack and arrays ---------------------------------------------------------
 
 void more_return_points() {
-  if (return_points < 0 || return_points > (1 << 29)) runtime_fatal(256);
+  if (return_points < 0 || return_points >= return_points_limit) runtime_fatal(256);
   int32 doubled = return_points * 2;
   int32 *grown = static_cast<int32 *>(std::realloc(return_point, sizeof(int32) * doubled));
   if (!grown) runtime_fatal(256);

@@ -51,10 +51,12 @@ void sub_poke(int32 offset, int32 value);
 uint16 varptr_dblock_check(uint8 *address);
 uint16 varseg_dblock_check(uint8 *address);
 
-// GOSUB return stack.
+// GOSUB return stack. It holds at most return_points_limit entries (64 MB): a
+// GOSUB past them is "Out of stack space", as a recursion past the stack is.
 extern int32 *return_point;
 extern int32 next_return_point;
 extern int32 return_points;
+constexpr int32 return_points_limit = 1 << 24;
 void more_return_points();
 // Always 0. Generated code that has a GOSUB return dispatcher tests it where a
 // routine starts and jumps to the dispatcher when it is set: the C++ compiler

@@ -2,6 +2,7 @@
 #include "tests/support/subprocess.h"
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -104,18 +105,20 @@ program_process program_spawn(const std::string &path, const std::vector<std::st
 program_run program_finish(program_process &p, double timeout) {
   program_run run;
   int status = 0;
+  struct rusage usage = {};
   for (;;) {
-    pid_t done = waitpid(p.pid, &status, WNOHANG);
+    pid_t done = wait4(p.pid, &status, WNOHANG, &usage);
     if (done == p.pid) break;
     if (now_seconds() - p.start > timeout) {
       kill(p.pid, SIGKILL);
-      waitpid(p.pid, &status, 0);
+      wait4(p.pid, &status, 0, &usage);
       status = -1;
       break;
     }
     usleep(2000);
   }
   run.seconds = now_seconds() - p.start;
+  run.peak_kb = usage.ru_maxrss;
   run.code = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.out = read_file(p.out_file);
   run.err = read_file(p.err_file);

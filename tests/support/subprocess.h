@@ -11,6 +11,7 @@ struct program_run {
   std::string err;  // standard error
   int code = -1;    // exit code; -1 killed (timed out or by a signal)
   double seconds = 0;
+  long peak_kb = 0;  // the largest resident size it reached, in KB
 };
 
 // Compiles source into ZELV_BUILD_DIR/test_programs/name (again only when the

@@ -114,9 +114,9 @@ TEST_F(BuiltProgram, SignalsEndWithTheirCodeAndFlushTheFiles) {
   }
 }
 
-// A recursion without end uses up the program thread's stack: the program ends
-// with the fatal "Out of stack space" box and exit code 1, never a signal, and what
-// it wrote before is in its file.
+// A recursion or a nesting of GOSUBs without end uses up the program's stack
+// space: the program ends with the fatal "Out of stack space" box and exit code 1,
+// never a signal, and what it wrote before is in its file.
 TEST_F(BuiltProgram, EndlessRecursionEndsOutOfStackSpace) {
   const std::string head = "OPEN \"out.txt\" FOR OUTPUT AS #1\nFOR i = 1 TO 3: PRINT #1, \"line\"; i: NEXT\n";
   const struct {
@@ -126,6 +126,7 @@ TEST_F(BuiltProgram, EndlessRecursionEndsOutOfStackSpace) {
       {"fibzero", "PRINT fib&(0)\nFUNCTION fib& (n&)\nIF n& = 1 OR n& = 2 THEN\nfib& = 1\nELSE\n"
                   "fib& = fib&(n& - 1) + fib&(n& - 2)\nEND IF\nEND FUNCTION\n"},
       {"subdeep", "deeper \"x\"\nSUB deeper (a$): DIM b(8) AS DOUBLE: b(1) = LEN(a$): deeper a$: END SUB\n"},
+      {"gosubdeep", "10 GOSUB 10\n"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);

@@ -170,6 +170,19 @@ TEST_F(DosMemory, VarptrAndVarsegOfAddresses) {
   EXPECT_EQ(varptr_dblock_check(cmem + 0xB8003), 3);
 }
 
+// The stack grows to its bound of 64 MB and no further: the GOSUB that would
+// take it past ends the program with "Out of stack space".
+TEST(DosMemoryFatal, GosubStackEndsAtItsBound) {
+  EXPECT_EXIT(
+      {
+        while (return_points < return_points_limit) more_return_points();
+        EXPECT_EQ(return_points, 1 << 24);
+        more_return_points();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1), "Critical Error\nOut of stack space");
+}
+
 TEST(DosMemoryFatal, OversizedConventionalBlockEndsTheProcess) {
   EXPECT_EXIT(cmem_dynamic_malloc(65537), ::testing::ExitedWithCode(1), "Critical Error #5\nOut of memory");
 }
