@@ -7,8 +7,10 @@
 // Every frame with statements (the main module in the shell, each SUB and
 // FUNCTION that the compiler writes) opens with these locals, which the
 // statements use as scratch (a string, a number, a file number) and, for the
-// string temporaries of a statement, as the mark that vxs_cleanup returns to.
+// string temporaries of a statement, as the mark that vxs_cleanup returns to;
+// and the count of the frame's level.
 #define ZELV_STATEMENT_LOCALS                                                                                          \
+  frame_depth_count frame_level;                                                                                       \
   vxs *tvxs;                                                                                                           \
   ptrszint tmp_long;                                                                                                   \
   int32 tmp_fileno;                                                                                                    \

@@ -32,6 +32,7 @@ int32 *return_point = nullptr;
 int32 next_return_point = 0;
 int32 return_points = 16384;
 int32 return_dispatch_entry = 0;
+int32 frame_depth = 0;
 
 static uint8 *const video_a000 = cmem + 0xA0000;
 
@@ -189,6 +190,11 @@ void more_return_points() {
   if (!grown) runtime_fatal(256);
   return_point = grown;
   return_points = doubled;
+}
+
+void frame_depth_exceeded() {
+  frame_depth--;  // the frame that did not start
+  runtime_fatal(256);
 }
 
 ptrszint array_check(uptrszint index, uptrszint limit) {

@@ -70,6 +70,20 @@ inline void return_point_push(int32 point) {
   if (next_return_point >= return_points) more_return_points();
 }
 
+// The frames of the program's routines that are running, at most frame_depth_limit,
+// so the memory a recursion holds for each level (locals in static memory, local
+// arrays) is bounded with it: the thread's stack alone holds millions of small
+// frames. A frame past the limit is "Out of stack space".
+extern int32 frame_depth;
+constexpr int32 frame_depth_limit = 100000;
+[[noreturn]] void frame_depth_exceeded();
+struct frame_depth_count {
+  frame_depth_count() {
+    if (++frame_depth > frame_depth_limit) frame_depth_exceeded();
+  }
+  ~frame_depth_count() { frame_depth--; }
+};
+
 // Array subscripts and bounds; descriptors are ptrszint words (data, -, flags, -,
 // then lower bound, count, multiplier, - per dimension, last dimension first).
 ptrszint array_check(uptrszint index, uptrszint limit);

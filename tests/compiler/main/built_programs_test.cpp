@@ -116,7 +116,8 @@ TEST_F(BuiltProgram, SignalsEndWithTheirCodeAndFlushTheFiles) {
 
 // A recursion or a nesting of GOSUBs without end uses up the program's stack
 // space: the program ends with the fatal "Out of stack space" box and exit code 1,
-// never a signal, and what it wrote before is in its file.
+// never a signal, and what it wrote before is in its file. It ends long before the
+// memory that its levels hold grows large.
 TEST_F(BuiltProgram, EndlessRecursionEndsOutOfStackSpace) {
   const std::string head = "OPEN \"out.txt\" FOR OUTPUT AS #1\nFOR i = 1 TO 3: PRINT #1, \"line\"; i: NEXT\n";
   const struct {
@@ -136,6 +137,7 @@ TEST_F(BuiltProgram, EndlessRecursionEndsOutOfStackSpace) {
     EXPECT_EQ(run.code, 1) << run.err;
     EXPECT_NE(run.err.find("Critical Error\nOut of stack space"), std::string::npos) << run.err;
     EXPECT_EQ(read_file(install + "/out.txt"), "line 1 \r\nline 2 \r\nline 3 \r\n");
+    EXPECT_LT(run.peak_kb, 128 << 10);
   }
 }
 
