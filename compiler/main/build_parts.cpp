@@ -166,7 +166,19 @@ void removebuildparts(const std::string &tempfolder) {
   for (const std::string &n : names) unlink((tempfolder + n).c_str());
 }
 
-int32 writebuildparts(const std::string &tempfolder, int32 jobs) {
+int32 partcount(size_t routines, size_t routinebytes, int32 jobs, int32 idle) {
+  // One job builds the main module. Each unit costs about a tenth of a second of
+  // its own (the precompiled header, the link) beside about 6.5 microseconds a
+  // byte: on a busy machine a part below MIN_PART_BYTES saves less than it costs,
+  // but idle cores build parts down to SMALL_PART_BYTES in the time of one.
+  auto count = [&](int32 j, size_t least) {
+    return std::min<size_t>({(size_t)std::max(j - 1, 0), routines, routinebytes / least});
+  };
+  size_t parts = std::max(count(jobs, MIN_PART_BYTES), count(idle, SMALL_PART_BYTES));
+  return parts < 2 ? 0 : (int32)parts;
+}
+
+int32 writebuildparts(const std::string &tempfolder, int32 jobs, int32 idle) {
   removebuildparts(tempfolder);
   std::vector<std::string> main = readlines(tempfolder + "main.txt");
   size_t bytes = 0;
@@ -185,13 +197,8 @@ int32 writebuildparts(const std::string &tempfolder, int32 jobs) {
     sizes.push_back(n);
     routinebytes += n;
   }
-  // One job builds the main module. Each unit costs about a tenth of a second of
-  // its own (the precompiled header, the link) beside about 2.5 microseconds a
-  // byte, so a part below MIN_PART_BYTES saves less than it costs on a busy
-  // machine, and one part alone saves nothing.
-  size_t wanted = routinebytes / MIN_PART_BYTES;
-  int32 parts = (int32)std::min<size_t>({(size_t)(jobs - 1), sizes.size(), wanted});
-  if (parts < 2) return 0;
+  int32 parts = partcount(sizes.size(), routinebytes, jobs, idle);
+  if (parts == 0) return 0;
   std::vector<size_t> bounds = partbounds(sizes, parts);
   std::string list, shell;
   for (size_t i = 0; i < starts[0]; i++) shell += main[i] + "\n";

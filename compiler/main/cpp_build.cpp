@@ -107,6 +107,19 @@ bool buildexecutable() {
 
 std::string buildfailedtext() { return "C++ Compilation failed (see " + logpathshown() + ")"; }
 
+int32 onlinecores() {
+  long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  return cores < 1 ? 1 : (int32)cores;
+}
+
+int32 idlecoresnow() {
+  double load = 0;
+  if (getloadavg(&load, 1) < 1) return 0;
+  long idle = onlinecores() - (long)(load + 0.5);
+  return idle < 0 ? 0 : (int32)idle;
+}
+int32 (*idlecores)() = idlecoresnow;
+
 void runcppbuild() {
   MainModule &m = mainmodule;
   BuildState &b = buildstate;
@@ -118,13 +131,6 @@ void runcppbuild() {
   b.buildlog = m.tempfolder + "build.log";
   std::remove(b.buildlog.c_str());
   std::remove(partname.c_str());
-  // A large program's routines are built in parts, one job per core.
-  long cores = sysconf(_SC_NPROCESSORS_ONLN);
-  if (writebuildparts(m.tempfolder, cores < 1 ? 1 : (int32)cores) < 0) {
-    appendlog("Cannot write the parts of the build in " + m.tempfolder + "\n");
-    return;
-  }
-
   std::string datacommand;
   if (facts.datainline == 0 && facts.datasize != 0) {
     std::string bits = ostext().find("[32BIT]") != std::string::npos ? "32" : "64";
@@ -150,6 +156,7 @@ void runcppbuild() {
     makeexecutable(m.tempfolder + "recompile.sh");
   }
   // An unchanged program whose executable is still the one built last is not built again.
+  removebuildparts(m.tempfolder);
   std::string keyfile = m.tempfolder + "build.key";
   std::string key = buildfingerprint(datacommand + "\n" + line, m.tempfolder, toolchainfolder);
   if (buildiscurrent(key, keyfile, exename)) {
@@ -158,6 +165,12 @@ void runcppbuild() {
     return;
   }
   std::remove(keyfile.c_str());
+  // A large program's routines are built in parts, one job per core; the split
+  // depends on the machine's load, so it follows the fingerprint of the program.
+  if (writebuildparts(m.tempfolder, onlinecores(), idlecores()) < 0) {
+    appendlog("Cannot write the parts of the build in " + m.tempfolder + "\n");
+    return;
+  }
   if (!datacommand.empty()) runtoolchain(datacommand);
   std::snprintf(partialoutput, sizeof partialoutput, "%s", partname.c_str());
   signal_exit_hook = removepartialoutput;

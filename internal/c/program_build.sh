@@ -1,18 +1,19 @@
 #!/bin/sh
 # Runs the build line of a user's program: its arguments are the C++ compiler's
 # command. A program whose generated main module (the main.txt that the shell
-# includes) is above `limit` bytes (about 430 lines of BASIC) is built at -O0
-# instead: a 500-line program with a dozen SUBs takes about four times as long at
-# -O2 as at -O0, and -O1 saves little of that, so only -O0 keeps the build of such
-# a program near a second. Such a program starts with runtime/program_large.h,
-# whose precompiled header is made for -O0. The compiler splits the routines of
-# such a program into parts when it can (compiler/main/build_parts.cpp, whose bound
-# is the same) and lists them in parts.txt beside main.txt: then the shell and each
-# part compile at the same time, each with the line's words before the shell (and
-# the -f options after it), and the line links their objects in the shell's place.
+# includes) is above `limit` bytes (about 70 lines of BASIC) is built at -O0
+# instead: -O2 costs about 28 microseconds a byte of main.txt, so a program of that
+# size still builds in about 0.8 s, where -O0 costs about 6.5 and builds 500 to
+# 1,000 lines in well under a second (-O1 costs twice as much as -O0). Such a
+# program starts with runtime/program_large.h, whose precompiled header is made
+# for -O0. The compiler splits the routines of such a program into parts when it
+# can (compiler/main/build_parts.cpp, whose bound is the same) and lists them in
+# parts.txt beside main.txt: then the shell and each part compile at the same
+# time, each with the line's words before the shell (and the -f options after it),
+# and the line links their objects in the shell's place.
 # Only shell built-ins and one wc run here when there are no parts, since this is
 # on the path of every build.
-limit=100000
+limit=16000
 shell=
 temp=
 extra=

@@ -4,7 +4,8 @@
 #     (integer and floating arithmetic) vs the same loops in C++ -O2
 #   - a recursive FUNCTION (routine calls) vs the same function in C++ -O2
 #   - a string-building loop and PRINT # to a file vs their C++ counterparts
-#   - zelv -c of a 10-line, a 500-line (12 SUBs), an 800-line (20 SUBs), a
+#   - zelv -c of a 10-line, a 70-line (3 SUBs, just below the -O0 bound, so
+#     built at -O2), a 500-line (12 SUBs), an 800-line (20 SUBs), a
 #     5,000-line program of the main module alone and a 5,000-line one with 100
 #     SUBs (built in parts), split into the compiler's own time and the toolchain's,
 #     vs g++ of a hand-written 10-line SDL program; and zelv -c once more of the
@@ -222,6 +223,7 @@ subsprogram() {
     echo "END SUB"
   done
 }
+subsprogram 70 3 > "$work/subs70.bas"
 subsprogram 500 12 > "$work/subs500.bas"
 subsprogram 800 20 > "$work/subs800.bas"
 subsprogram 5000 100 > "$work/subs5000.bas"
@@ -270,7 +272,7 @@ awk -v b="$sb" -v c="$sc" -v B="$lb" -v C="$lc" 'BEGIN{x = (B - b) / 9; y = (C -
 row "PRINT # to a file (10^6 lines)" "$(paired 3 printfile printfile_cpp)" "<= 1.5"
 cmp -s "$work/printfile.txt" "$work/printfile_cpp.txt" || echo "  (the two files differ)"
 
-echo "== builds (wall time)"
+echo "== builds (wall time; load $(cut -d' ' -f1 /proc/loadavg) on $(nproc) cores)"
 # The compiler's own time: an installation copy whose build line does nothing.
 mkdir -p "$work/dry/internal"
 cp "$install/zelv" "$work/dry/"
@@ -282,7 +284,7 @@ dry() { (cd "$work/dry" && ./zelv -c "$work/$1.bas"); }
 full() { rm -f "$install/$1"; (cd "$install" && ./zelv -c "$work/$1.bas"); }
 again() { (cd "$install" && ./zelv -c "$work/$1.bas"); }
 toolchain() { (cd "$install/internal/c" && eval "$1"); }
-for p in small subs500 subs800 large subs5000; do
+for p in small subs70 subs500 subs800 large subs5000; do
   n=3
   case $p in large | subs5000) n=1 ;; esac
   lines=$(wc -l < "$work/$p.bas")

@@ -210,11 +210,77 @@ TEST_F(CppBuildTest, LargeProgramBuildsInPartsAndAFailedPartFailsTheBuild) {
   }
 }
 
+// Six routines of about 26,000 bytes: six parts when cores are idle, one unit on a
+// busy machine. The split follows the fingerprint, so a program unchanged since it
+// was built in parts is current when the machine has become busy.
+TEST_F(CppBuildTest, UnchangedProgramIsCurrentWhenTheLoadChangesItsParts) {
+  const std::string filler = "// " + std::string(200, 'x') + "\n";
+  std::string prototypes, main = "S_0:;\n", routines;
+  for (int r = 1; r <= 6; r++) {
+    std::string name = "SUB_" + std::to_string(r);
+    prototypes += "void " + name + "();\n";
+    main += name + "();\n";
+    routines += "void " + name + "(){\nZELV_STATEMENT_LOCALS;\n";
+    for (int i = 0; i < 130; i++) routines += filler;
+    routines += "vxs_print(vxs_new_txt(\"" + name + "\"),1);\n}\n";
+  }
+  main += "close_program=1;\nend();\nreturn NULL;\n}\n" + routines;
+  write_file("internal/temp/global.txt", "ptrszint data_size=0;\n");
+  write_file("internal/temp/regsf.txt", prototypes);
+  struct Restore {
+    int32 (*was)() = idlecores;
+    ~Restore() { idlecores = was; }
+  } restore;
+  idlecores = [] { return 15; };
+  write_file("internal/temp/main.txt", main);
+  runcppbuild();
+  ASSERT_EQ(buildstate.buildfailed, 0) << read_file("internal/temp/build.log");
+  std::string list = read_file("internal/temp/parts.txt");
+  if (onlinecores() >= 2) EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 6) << list;
+  EXPECT_EQ(runprogram().substr(0, 36), "SUB_1\nSUB_2\nSUB_3\nSUB_4\nSUB_5\nSUB_6\n");
+  idlecores = [] { return 0; };
+  write_file("internal/temp/main.txt", main);
+  runcppbuild();
+  EXPECT_EQ(buildstate.buildfailed, 0);
+  EXPECT_NE(read_file("internal/temp/build.log").find("is current"), std::string::npos)
+      << read_file("internal/temp/build.log");
+  // A change is built, as one unit now.
+  write_file("internal/temp/main.txt", main + "\n");
+  runcppbuild();
+  ASSERT_EQ(buildstate.buildfailed, 0) << read_file("internal/temp/build.log");
+  EXPECT_EQ(size("internal/temp/parts.txt"), -1);
+  EXPECT_EQ(runprogram().substr(0, 6), "SUB_1\n");
+}
+
 // The build script lowers the level above the same size of main.txt at which the
 // compiler splits a program into parts.
 TEST(BuildParts, TheScriptLowersTheLevelAtTheBoundOfTheParts) {
   std::string script = read_file(std::string(ZELV_SOURCE_DIR) + "/internal/c/program_build.sh");
   EXPECT_NE(script.find("\nlimit=" + std::to_string(LARGE_MAIN_BYTES) + "\n"), std::string::npos);
+}
+
+// How many parts: of 100,000 bytes or more on a busy machine, down to 25,000 bytes
+// when idle cores build them at once; never more than the routines, never fewer
+// than the busy count, never one part alone.
+TEST(BuildParts, PartCountFollowsTheIdleCores) {
+  struct {
+    size_t routines, bytes;
+    int32 jobs, idle, parts;
+  } cases[] = {
+      {20, 192000, 15, 15, 7},   // idle: 192,000 / 25,000
+      {20, 192000, 15, 4, 3},    // three idle cores beside the shell's
+      {20, 192000, 15, 2, 0},    // busy: one part of 100,000 alone is not worth it
+      {20, 192000, 15, 0, 0},    //
+      {20, 520000, 15, 0, 5},    // busy: parts of 100,000
+      {20, 520000, 4, 0, 3},     // at most jobs - 1
+      {20, 520000, 15, 15, 14},  // at most idle - 1
+      {3, 520000, 15, 15, 3},    // at most one part per routine
+      {20, 49999, 15, 15, 0},    // below two small parts
+      {20, 50000, 15, 15, 2},   {1, 900000, 15, 15, 0}, {20, 192000, 1, 1, 0},
+  };
+  for (const auto &k : cases)
+    EXPECT_EQ(partcount(k.routines, k.bytes, k.jobs, k.idle), k.parts)
+        << k.routines << " routines, " << k.bytes << " bytes, jobs " << k.jobs << ", idle " << k.idle;
 }
 
 // The pure steps of the split: the extern form of each kind of file-level line,

@@ -73,7 +73,7 @@ TEST(InstallTree, CopiedInstallationBuildsWithThePrecompiledHeader) {
 }
 
 // The build line's runner adds -O0 only when the shell's main module is above its
-// limit (100000 bytes); the shell named may be an instance's own copy, with its
+// limit (16000 bytes); the shell named may be an instance's own copy, with its
 // lines ended by CR LF.
 TEST(InstallTree, ProgramBuildLowersTheLevelOnlyForALargeMainModule) {
   struct {
@@ -81,9 +81,9 @@ TEST(InstallTree, ProgramBuildLowersTheLevelOnlyForALargeMainModule) {
     size_t size;
     bool lowered;
   } cases[] = {
-      {"vxx.cpp", "\n", 100000, false},
-      {"vxx.cpp", "\n", 100001, true},
-      {"vxx3.cpp", "\r\n", 100001, true},
+      {"vxx.cpp", "\n", 16000, false},
+      {"vxx.cpp", "\n", 16001, true},
+      {"vxx3.cpp", "\r\n", 16001, true},
       {"vxx3.cpp", "\r\n", 10, false},
   };
   for (const auto &k : cases) {
@@ -193,7 +193,7 @@ TEST(InstallTree, LargeProgramBuildsWithThePrecompiledHeaderOfItsLevel) {
   EXPECT_EQ(std::system(cmd.c_str()), 0);
   struct stat st;
   ASSERT_EQ(stat((copy + "/internal/temp/main.txt").c_str(), &st), 0);
-  EXPECT_GT(st.st_size, 100000);  // above the bound
+  EXPECT_GT(st.st_size, 16000);  // above the bound
   std::string log = read_file(copy + "/internal/temp/build.log");
   EXPECT_NE(log.find("! ./runtime/program_large.h.gch"), std::string::npos) << log.substr(0, 2000);
   EXPECT_EQ(log.find("warning"), std::string::npos) << log.substr(0, 2000);
