@@ -16,6 +16,13 @@
   int32 tmp_fileno;                                                                                                    \
   uint32 vxs_tmp_base = vxs_tmp_list_nexti;                                                                            \
   (void)tvxs, (void)tmp_long, (void)tmp_fileno, (void)vxs_tmp_base
+// A segment of a large main module (vxmain_segN) has the same locals, but the
+// mark of its string temporaries is the main module's, which it is passed.
+#define ZELV_SEGMENT_LOCALS                                                                                            \
+  vxs *tvxs;                                                                                                           \
+  ptrszint tmp_long;                                                                                                   \
+  int32 tmp_fileno;                                                                                                    \
+  (void)tvxs, (void)tmp_long, (void)tmp_fileno, (void)vxs_tmp_base
 // The COMMON hand-over of CHAIN (chain_common_save and chain_common_restore, with
 // the hand-over file's number as FF): the records' tag and sizes, and the same
 // scratch string and number.

@@ -122,7 +122,8 @@ std::vector<size_t> routinestarts(const std::vector<std::string> &main, const st
     if (endswith(p, ");")) heads.push_back(p.substr(0, p.size() - 1) + "{");
   std::vector<size_t> starts;
   for (size_t i = 0; i + 1 < main.size(); i++) {
-    if (main[i + 1] != "ZELV_STATEMENT_LOCALS;" || !endswith(main[i], "){")) continue;
+    if ((main[i + 1] != "ZELV_STATEMENT_LOCALS;" && main[i + 1] != "ZELV_SEGMENT_LOCALS;") || !endswith(main[i], "){"))
+      continue;
     for (const std::string &h : heads)
       if (main[i] == h) {
         starts.push_back(i);

@@ -165,8 +165,13 @@ void runcppbuild() {
     return;
   }
   std::remove(keyfile.c_str());
-  // A large program's routines are built in parts, one job per core; the split
-  // depends on the machine's load, so it follows the fingerprint of the program.
+  // A large main module is cut into functions, and a large program's routines
+  // are built in parts, one job per core; the split depends on the machine's
+  // load, so it follows the fingerprint of the program.
+  if (splitmainmodule(m.tempfolder) < 0) {
+    appendlog("Cannot write the main module in " + m.tempfolder + "\n");
+    return;
+  }
   if (writebuildparts(m.tempfolder, onlinecores(), idlecores()) < 0) {
     appendlog("Cannot write the parts of the build in " + m.tempfolder + "\n");
     return;

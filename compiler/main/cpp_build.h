@@ -69,6 +69,20 @@ bool prototypesallowparts(const std::vector<std::string> &prototypes);
 std::vector<size_t> routinestarts(const std::vector<std::string> &main, const std::vector<std::string> &prototypes);
 std::vector<size_t> partbounds(const std::vector<size_t> &sizes, int32 parts);
 
+// A large main module as several functions (main_segments.cpp): above
+// LARGE_MAIN_BYTES of main.txt, a main module of at least two segments of about
+// SEGMENT_BYTES is cut into functions that its frame calls; the main module's
+// declarations move to global.txt and the functions' prototypes to regsf.txt.
+// splitmainmodule returns the number of functions (0: left whole; -1: the files
+// could not be written). mainsegments does it on the files' lines.
+const size_t SEGMENT_BYTES = 30000;
+struct MainModuleText {
+  std::vector<std::string> main, data, ret, globals, prototypes;
+  std::vector<std::vector<std::string>> framejumps;  // mainerr.txt, the event jumps, runline.txt
+};
+bool mainsegments(MainModuleText &t, size_t segmentbytes);
+int32 splitmainmodule(const std::string &tempfolder, size_t segmentbytes = SEGMENT_BYTES);
+
 // State of the build.
 struct BuildState {
   double buildstarttime = 0;

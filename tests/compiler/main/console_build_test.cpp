@@ -192,6 +192,63 @@ TEST_F(ConsoleBuild, LargeProgramBuildsInParts) {
   EXPECT_NE(out.find("u7\r\n"), std::string::npos) << out.substr(out.size() > 80 ? out.size() - 80 : 0);
 }
 
+// A main module past the bound with no routines is cut into functions: GOSUB,
+// ON GOSUB and RETURN to a label, GOTO forward and back, ON ERROR with RESUME
+// NEXT and RESUME to a label, SELECT CASE of a text, READ and RESTORE, FOR and DO
+// loops, all between places far apart. The file it writes is checked line by line.
+TEST_F(ConsoleBuild, LargeMainModuleBuildsAsSeveralFunctions) {
+  const int blocks = 90, rounds = 2;
+  auto num = [](long v) { return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -v : v) + " "; };
+  std::ostringstream bas, expect;
+  bas << "ON ERROR GOTO trap\nOPEN \"segments.out\" FOR OUTPUT AS #1\nround = 0\ntop:\nround = round + 1\n";
+  for (int k = 1; k <= blocks; k++) {
+    bas << "b" << k << ":\nn = " << k << "\nGOSUB s" << (k * 37 % blocks + 1) << "\n"
+        << "ON n MOD 3 + 1 GOSUB t1, t2, t3\n";
+    if (k % 9 == 0) bas << "ERROR 50 + n MOD 7\n";
+    if (k % 30 == 0) bas << "GOSUB back" << k << "\n";
+    bas << "SELECT CASE MID$(\"abc\", n MOD 3 + 1, 1)\nCASE \"a\": c$ = \"A\"\nCASE \"b\": c$ = \"B\"\n"
+        << "CASE ELSE: c$ = \"C\"\nEND SELECT\nacc = 0\nFOR i = 1 TO 3: acc = acc + i * n: NEXT i\n"
+        << "j = 0\nDO WHILE j < n MOD 4: j = j + 1: LOOP\nRESTORE d" << (k % 5 + 1) << "\nREAD dv\n"
+        << "PRINT #1, \"b\"; round; n; c$; acc; j; dv; total\n";
+    if (k % 4 == 0) bas << "GOTO j" << k << "\n";
+    bas << "PRINT #1, \"on\"; n\nj" << k << ":\n";
+  }
+  bas << "IF round < " << rounds << " THEN GOTO top\nERROR 77\nPRINT #1, \"not here\"\nafter:\n"
+      << "PRINT #1, \"end\"; total\nCLOSE #1\nSYSTEM\n";
+  for (int k = 1; k <= blocks; k++) bas << "s" << k << ": total = total + " << k << ": RETURN\n";
+  bas << "t1: total = total + 1000: RETURN\nt2: total = total + 2000: RETURN\nt3: total = total + 3000: RETURN\n";
+  for (int k = 30; k <= blocks; k += 30) bas << "back" << k << ": PRINT #1, \"back\"; n: RETURN j" << k << "\n";
+  bas << "trap:\nPRINT #1, \"trap\"; ERR; n\nIF ERR = 77 THEN RESUME after\nRESUME NEXT\n";
+  for (int d = 1; d <= 5; d++) bas << "d" << d << ": DATA " << d * 11 << "\n";
+  long total = 0;
+  for (int round = 1; round <= rounds; round++)
+    for (int k = 1; k <= blocks; k++) {
+      total += k * 37 % blocks + 1 + 1000 * (k % 3 + 1);
+      if (k % 9 == 0) expect << "trap" << num(50 + k % 7) << num(k) << "\r\n";
+      if (k % 30 == 0) {
+        expect << "back" << num(k) << "\r\n";
+        continue;
+      }
+      const char *c = k % 3 == 0 ? "A" : k % 3 == 1 ? "B" : "C";
+      expect << "b" << num(round) << num(k) << c << num(6 * k) << num(k % 4) << num((k % 5 + 1) * 11) << num(total)
+             << "\r\n";
+      if (k % 4) expect << "on" << num(k) << "\r\n";
+    }
+  expect << "trap" << num(77) << num(blocks) << "\r\nend" << num(total) << "\r\n";
+  program("segments", bas.str());
+  std::string log = install + "/internal/temp/build.log";
+  ASSERT_EQ(exitcode(system(compilecommand("segments").c_str())), 0) << read_file(log);
+  std::string prototypes = read_file(install + "/internal/temp/regsf.txt");
+  EXPECT_NE(prototypes.find("int32 vxmain_seg2("), std::string::npos) << prototypes;
+  long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  std::string list = read_file(install + "/internal/temp/parts.txt");
+  if (cores >= 3) EXPECT_GE(std::count(list.begin(), list.end(), '\n'), 2) << list;
+  std::string run =
+      "cd '" + install + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=/dev/null ./segments";
+  ASSERT_EQ(exitcode(system(run.c_str())), 0);
+  EXPECT_EQ(read_file(install + "/segments.out"), expect.str());
+}
+
 TEST_F(ConsoleBuild, CompileErrorEndsWithExitCodeOne) {
   program("bad", "PRINT \"x\"\nGOTO\n");
   EXPECT_EQ(exitcode(system(compilecommand("bad").c_str())), 1);

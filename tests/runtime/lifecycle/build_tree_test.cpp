@@ -191,9 +191,15 @@ TEST(InstallTree, LargeProgramBuildsWithThePrecompiledHeaderOfItsLevel) {
   std::string cmd = "cd '" + copy + "' && " + env + "/dev/null ./zelv -c large.bas >/dev/null 2>&1 && " + env +
                     "large.out ./large >/dev/null 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
+  // Above the bound: the main module, or the main module and the parts it was
+  // cut into.
+  off_t size = 0;
   struct stat st;
   ASSERT_EQ(stat((copy + "/internal/temp/main.txt").c_str(), &st), 0);
-  EXPECT_GT(st.st_size, 16000);  // above the bound
+  size += st.st_size;
+  for (int n = 1; stat((copy + "/internal/temp/part" + std::to_string(n) + ".txt").c_str(), &st) == 0; n++)
+    size += st.st_size;
+  EXPECT_GT(size, 16000);
   std::string log = read_file(copy + "/internal/temp/build.log");
   EXPECT_NE(log.find("! ./runtime/program_large.h.gch"), std::string::npos) << log.substr(0, 2000);
   EXPECT_EQ(log.find("warning"), std::string::npos) << log.substr(0, 2000);

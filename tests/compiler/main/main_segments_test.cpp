@@ -1,0 +1,150 @@
+// A large main module cut into functions: what the frame and the segments hold,
+// and the text that leaves the main module whole.
+#include <algorithm>
+#include "main_test.h"
+
+namespace {
+
+// A main module of statements of n bytes each at its outer level: a GOSUB in the
+// first, its subroutine in the last, an ON ERROR handler between, a FOR block.
+MainModuleText sample() {
+  MainModuleText t;
+  t.main = {"if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;",
+            "S_0:;",
+            "do{",
+            "return_point_push(1);",
+            "goto LABEL_SUB;",
+            "RETURN_1:;",
+            "if(!vxevent)break;evnt(1);}while(r);",
+            "do{",
+            "vxs_print_item(vxs_new_txt_len(\"goto LABEL_SUB; return 1;\",25));",
+            "if(!vxevent)break;evnt(2);}while(r);",
+            "S_3:;",
+            "while(1){",
+            "if(vxevent){evnt(3);if(r)goto S_3;}",
+            "if (x) goto loop_exit;",
+            "}",
+            "loop_exit:;",
+            "do{",
+            "sub_end();",
+            "if(!vxevent)break;evnt(4);}while(r);",
+            "LABEL_HANDLER:;",
+            "do{",
+            "if (!error_handling){goto LABEL_SUB;}else{error_handling=0; return NULL;}",
+            "if(!vxevent)break;evnt(5);}while(r);",
+            "LABEL_SUB:;",
+            "do{",
+            "return_site=1;goto RETURN_DISPATCH;",
+            "RETURN_SITE_1:;",
+            "if(!vxevent)break;evnt(6);}while(r);",
+            "sub_end();",
+            "return NULL;",
+            "#include \"ret0.txt\"",
+            "}",
+            "void SUB_X(){",
+            "ZELV_STATEMENT_LOCALS;",
+            "}"};
+  t.data = {"int32 return_site;", "static int32 ongo_1=0;", "static vxs *sc_2=vxs_new(0,0);",
+            "if(x==NULL){",       "int32 inner;",           "}"};
+  t.ret = {"RETURN_DISPATCH:;",
+           "if (next_return_point){",
+           "next_return_point--;",
+           "switch(return_point[next_return_point]){",
+           "case 0:",
+           "return NULL;",
+           "case 1:",
+           "goto RETURN_1;",
+           "}",
+           "}",
+           "error(3);",
+           "switch(return_site){",
+           "case 1:goto RETURN_SITE_1;",
+           "}",
+           "return NULL;"};
+  t.framejumps = {{"if (error_occurred){", "if (error_goto_line==1){error_handling=1; goto LABEL_HANDLER;}", "}"}};
+  t.globals = {"float *__SINGLE_X=NULL;"};
+  t.prototypes = {"void SUB_X();"};
+  return t;
+}
+
+size_t find(const std::vector<std::string> &lines, const std::string &line) {
+  return std::find(lines.begin(), lines.end(), line) - lines.begin();
+}
+
+bool has(const std::vector<std::string> &lines, const std::string &line) { return find(lines, line) < lines.size(); }
+
+TEST(MainSegments, TheFrameReachesEveryLabelThroughItsSegment) {
+  MainModuleText t = sample();
+  ASSERT_TRUE(mainsegments(t, 100));
+  const std::vector<std::string> &m = t.main;
+  // Four segments, each passed the frame's own local by reference.
+  std::vector<std::string> p = {"void SUB_X();"};
+  for (int s = 1; s <= 4; s++)
+    p.push_back("int32 vxmain_seg" + std::to_string(s) + "(int32 vxseg_entry,uint32 vxs_tmp_base,int32 &return_site);");
+  EXPECT_EQ(t.prototypes, p);
+  EXPECT_EQ(m[0], sample().main[0]);
+  EXPECT_TRUE(has(m, "vxseg_target=1048576;"));  // segment 1 from its start
+  EXPECT_TRUE(has(m, "case 4:vxseg_target=vxmain_seg4(vxseg_target&1048575,vxs_tmp_base,return_site);break;"));
+  // ON ERROR's jump lands on a stub for the handler, entry 1 of segment 3; the
+  // RETURN switch reaches the GOSUB's return place and the RETURN's own place.
+  EXPECT_TRUE(has(m, "LABEL_HANDLER:;{vxseg_target=3145729;goto VXSEG_RUN;}"));
+  EXPECT_TRUE(has(m, "{vxseg_target=1048577;goto VXSEG_RUN;}"));
+  EXPECT_TRUE(has(m, "case 1:{vxseg_target=4194306;goto VXSEG_RUN;}"));
+  EXPECT_LT(find(m, "RETURN_DISPATCH:;"),
+            find(m, "int32 vxmain_seg1(int32 vxseg_entry,uint32 vxs_tmp_base,int32 &return_site){"));
+  // In the segments: the GOSUB's jump to segment 4 and the entries reached from
+  // outside; RETURN goes to the frame's switch and RESUME NEXT ends the frame.
+  EXPECT_TRUE(has(m, "return 4194305;"));
+  EXPECT_TRUE(has(m, "case 1:goto RETURN_1;"));
+  EXPECT_TRUE(has(m, "case 2:goto RETURN_SITE_1;"));
+  EXPECT_TRUE(has(m, "return_site=1;return -2;"));
+  EXPECT_TRUE(has(m, "if (!error_handling){return 4194305;}else{error_handling=0; return -1;}"));
+  EXPECT_TRUE(has(m, "return 2097152;"));  // the first segment goes on with the second
+  // A literal and the jumps within a segment are left as they are.
+  EXPECT_TRUE(has(m, "vxs_print_item(vxs_new_txt_len(\"goto LABEL_SUB; return 1;\",25));"));
+  EXPECT_TRUE(has(m, "if(vxevent){evnt(3);if(r)goto S_3;}"));
+  EXPECT_TRUE(has(m, "if (x) goto loop_exit;"));
+  EXPECT_EQ(std::vector<std::string>(m.end() - 3, m.end()),
+            (std::vector<std::string>{"void SUB_X(){", "ZELV_STATEMENT_LOCALS;", "}"}));
+  // Statics move out (one made by a call is made where it stood); the frame's
+  // own locals stay.
+  EXPECT_EQ(t.globals, (std::vector<std::string>{"float *__SINGLE_X=NULL;", "int32 ongo_1=0;", "vxs *sc_2;"}));
+  EXPECT_EQ(t.data, (std::vector<std::string>{"int32 return_site;", "if(!sc_2)sc_2=vxs_new(0,0);", "if(x==NULL){",
+                                              "int32 inner;", "}"}));
+}
+
+TEST(MainSegments, TextOfAnUnknownFormLeavesTheMainModuleWhole) {
+  struct {
+    const char *why;
+    size_t line;  // where it goes into the sample's main.txt, or 0 with data: added to its data
+    const char *text;
+    bool data;
+  } cases[] = {
+      {"a return of a value", 17, "return 1;", false},
+      {"a jump to a label it does not know", 17, "goto NOWHERE;", false},
+      {"a computed jump", 17, "goto *where;", false},
+      {"a declaration at the outer level", 16, "int32 x=1;", false},
+      {"a declaration of a template", 16, "std::vector<int> v;", false},
+      {"an include", 16, "#include \"other.txt\"", false},
+      {"a comment that goes on", 17, "x=1; /* more", false},
+      {"a literal that goes on", 17, "x=\"more", false},
+      {"a static array", 0, "static int32 a[4];", true},
+      {"a set-up call for a number", 0, "static int32 n=f();", true},
+      {"a jump in the declarations", 0, "goto LABEL_SUB;", true},
+  };
+  MainModuleText whole = sample();
+  ASSERT_TRUE(mainsegments(whole, 100));
+  for (const auto &c : cases) {
+    MainModuleText t = sample();
+    if (c.data) t.data.push_back(c.text);
+    else t.main.insert(t.main.begin() + c.line, c.text);
+    std::vector<std::string> before = t.main;
+    EXPECT_FALSE(mainsegments(t, 100)) << c.why;
+    EXPECT_EQ(t.main, before) << c.why;
+  }
+  // Too small for two segments.
+  MainModuleText t = sample();
+  EXPECT_FALSE(mainsegments(t, 100000));
+}
+
+}  // namespace
