@@ -19,6 +19,9 @@
 // read again.
 #include "compiler/main/cpp_build.h"
 #include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <dirent.h>
 #include <map>
@@ -213,11 +216,12 @@ void countgotos(const std::string &text, std::map<std::string, int> &count) {
 
 // The tokens [first, last) of a FOR loop, from its first statement to its exit label.
 struct Region {
-  size_t first, last;
-  std::set<std::string> used;   // variables and statics it works on
-  bool parameters = false;      // reads or writes through a routine's parameter
-  bool userjumps = false;       // a goto to a label of the program or a RETURN place
-  std::set<std::string> fixed;  // statics that only ever get one literal value
+  size_t first = 0, last = 0;
+  std::set<std::string> used;                   // variables and statics it works on
+  bool parameters = false;                      // reads or writes through a routine's parameter
+  bool userjumps = false;                       // a goto to a label of the program or a RETURN place
+  std::set<std::string> fixed;                  // statics that only ever get one literal value
+  std::map<std::string, std::string> literals;  // those of them that are a limit or an increment -> the value
 };
 
 // "evnt ( N ) ;" at token t, the form that the write-back is put around.
@@ -352,6 +356,7 @@ void findfixed(const Pass &p, Region &r) {
   for (const auto &l : literal) {
     if (l.second.empty()) continue;
     r.fixed.insert(l.first);
+    r.literals[l.first] = l.second;
     if (l.first.compare(0, 12, "fornext_step") == 0) r.fixed.insert("fornext_step_negative" + l.first.substr(12));
   }
 }
@@ -365,17 +370,80 @@ std::string typeof_(const Pass &p, const std::string &name) {
   return i != p.pointers.end() ? i->second : p.statics.at(name);
 }
 
+// A FOR statement's next value (fornext_valueN) is read only straight after its
+// own statement or the loop's increment writes it, with no event check between:
+// it is never written back or read back, so it need not stay beside the variable.
+bool passingvalue(const std::string &name) { return name.compare(0, 13, "fornext_value") == 0; }
+
 std::string spill(const Pass &p, const Region &r) {
   std::string s;
-  for (const std::string &n : r.used) s += home(p, n) + "=" + localname(n) + ";";
+  for (const std::string &n : r.used)
+    if (!passingvalue(n)) s += home(p, n) + "=" + localname(n) + ";";
   return s;
 }
 
 std::string reload(const Pass &p, const Region &r) {
   std::string s;
   for (const std::string &n : r.used)
-    if (!r.fixed.count(n)) s += localname(n) + "=" + home(p, n) + ";";
+    if (!r.fixed.count(n) && !passingvalue(n)) s += localname(n) + "=" + home(p, n) + ";";
   return s;
+}
+
+bool literalnumber(const std::string &text, long long &value) {
+  if (text.empty() || text.size() > 20) return false;
+  size_t i = text[0] == '-' ? 1 : 0;
+  if (i == text.size()) return false;
+  for (size_t k = i; k < text.size(); k++)
+    if (!std::isdigit((unsigned char)text[k])) return false;
+  errno = 0;
+  char *end = nullptr;
+  value = std::strtoll(text.c_str(), &end, 10);
+  return errno == 0 && *end == 0;
+}
+
+// Whether a literal stored in a static of the type keeps its value.
+bool fitsin(const std::string &type, long long value) {
+  if (type == "int16") return value >= INT16_MIN && value <= INT16_MAX;
+  if (type == "int32") return value >= INT32_MIN && value <= INT32_MAX;
+  return type == "int64";
+}
+
+// The increment of a FOR loop over an integer variable whose limit and step are
+// literals: "fornext_valueN=fornext_stepN+(*NAME);" at token t, then its entry
+// label and "*NAME=fornext_valueN;". In front of it goes a test of the variable
+// against the last value from which one more step cannot pass the limit (nor
+// overflow): below it the step is taken and the limit test skipped. The C++
+// compiler then counts in the variable's own width, where the test on the 64-bit
+// sum of a LONG and its step kept a second counter. Any other value of the variable
+// (one that a handler or the body stored) takes the increment and the limit test
+// as written. Returns the text to put in front, or "".
+std::string quickstep(const Pass &p, const Region &r, size_t t) {
+  std::string v = p.word(t);
+  if (!passingvalue(v) || !p.punct(t + 1, '=') || t + 17 >= r.last) return "";
+  std::string n = v.substr(13);
+  std::string name = p.word(t + 6);
+  static const char *shape[] = {nullptr, "=", "fornext_step", "+", "(",    "*", nullptr, ")", ";", "fornext_entrylabel",
+                                ":",     "*", nullptr,        "=", nullptr};
+  for (size_t i = 1; i < 15; i++) {
+    if (!shape[i]) continue;
+    std::string want = shape[i];
+    if (i == 2 || i == 9) want += n;
+    if (p.word(t + i) != want) return "";
+  }
+  if (p.word(t + 12) != name || p.word(t + 14) != v || !p.punct(t + 15, ';')) return "";
+  static const std::set<std::string> types = {"int8", "uint8", "int16", "uint16", "int32", "uint32", "int64"};
+  auto type = p.pointers.find(name);
+  if (type == p.pointers.end() || !types.count(type->second) || !p.isderef(t + 5)) return "";
+  auto step = r.literals.find("fornext_step" + n), limit = r.literals.find("fornext_finalvalue" + n);
+  long long s, f, last;
+  if (step == r.literals.end() || limit == r.literals.end() || !literalnumber(step->second, s) ||
+      !literalnumber(limit->second, f) || !fitsin(p.statics.at(step->first), s) ||
+      !fitsin(p.statics.at(limit->first), f) || __builtin_sub_overflow(f, s, &last) || last == LLONG_MIN)
+    return "";
+  std::string variable = localname(name), value = localname(v);
+  return "if ((int64)(" + variable + ")" + (s < 0 ? ">=" : "<=") + std::to_string(last) + "LL){" + value + "=" +
+         localname("fornext_step" + n) + "+(" + variable + ");" + variable + "=" + value + ";goto fornext_error" + n +
+         ";}\n";
 }
 
 // A statement "do { ... if ( ! vxevent ) break ; evnt ( N ) ; } while ( r ) ;" at
@@ -442,7 +510,8 @@ std::string rewrite(const Pass &p, const Region &r) {
     if (k.kind != Token::NAME) continue;
     std::string w = p.word(t);
     if (p.statics.count(w)) {
-      out += p.text.substr(from, k.begin - from) + localname(w);
+      std::string quick = quickstep(p, r, t);
+      out += p.text.substr(from, k.begin - from) + quick + localname(w);
       from = k.end;
     } else if (w == "evnt" && eventcall(p, t, r.last)) {
       out += p.text.substr(from, k.begin - from) + "{VR_SPILL" + number + " " +
@@ -512,7 +581,8 @@ void cacheloopvariables(const std::string &tempfolder) {
     if (k.begin > 0 && p.text[k.begin - 1] != '\n') continue;
     size_t end = loopend(p, t);
     if (!end) continue;
-    Region r{t, end, {}};
+    Region r;
+    r.first = t, r.last = end;
     if (!suitable(p, r)) continue;
     findfixed(p, r);
     out += p.text.substr(copied, k.begin - copied) + rewrite(p, r);

@@ -19,6 +19,7 @@ static int32 timer_capacity = 0;
 static int32 *timer_free_list = nullptr;
 static int32 timer_free_room = 0;
 static int32 timer_free_count = 0;
+static std::atomic<int32> timers_rescan{0};
 
 static void timer_record_copy(timer_record &to, const timer_record &from) {
   to.used = from.used.load();
@@ -113,6 +114,22 @@ static bool timer_valid(int32 n) {
   return true;
 }
 
+// Whether any timer can come due: one with a handler that is on or stopped.
+static bool timers_armed() {
+  for (int32 i = 0; i < timer_count; i++) {
+    timer_record &t = timer_records[i];
+    if (t.used && t.handler && t.state != TRAP_OFF) return true;
+  }
+  return false;
+}
+
+// Wakes the timer thread after a timer was set up or switched on, for a thread
+// with no timer armed waits for this instead of scanning every millisecond.
+static void timers_changed() {
+  timers_rescan = 1;
+  threads_wake();
+}
+
 void ontimer_setup(int32 n, double interval, int32 handler, int64 argument) {
   if (new_error || !timer_valid(n)) return;
   timer_record &t = timer_records[n];
@@ -122,6 +139,7 @@ void ontimer_setup(int32 n, double interval, int32 handler, int64 argument) {
   t.argument = argument;
   t.handler = handler;
   t.last_due = 0;
+  timers_changed();
 }
 
 void sub_timer(int32 n, int32 action, int32 passed) {
@@ -134,13 +152,17 @@ void sub_timer(int32 n, int32 action, int32 passed) {
     case TRAP_ACTION_ON:
       t.state = TRAP_ON;
       if (t.pending == 1) vxevent = 1;
+      timers_changed();
       break;
     case TRAP_ACTION_OFF:
       t.state = TRAP_OFF;
       t.pending.compare_exchange_strong(due, 0);
       t.last_due = 0;
       break;
-    case TRAP_ACTION_STOP: t.state = TRAP_STOPPED; break;
+    case TRAP_ACTION_STOP:
+      t.state = TRAP_STOPPED;
+      timers_changed();
+      break;
     case TRAP_ACTION_FREE:
       if (n == 0) {
         error(5);
@@ -180,6 +202,11 @@ int timer_thread_main(void *) {
     }
     if (timer_thread_hold != 0) {
       threads_wait_until([] { return timer_thread_hold != 2 || stop_program; }, 100);
+      continue;
+    }
+    timers_rescan = 0;
+    if (!timers_armed()) {
+      threads_wait_until([] { return stop_program || timer_thread_hold == 1 || timers_rescan; }, 100);
       continue;
     }
     timer_scan(clock_ticks() * 0.001);

@@ -105,6 +105,52 @@ TEST_F(LoopRegisters, OnlyLiteralLimitsAndIncrementsAreNotReadBack) {
   }
 }
 
+// With a literal limit and step, a value of the variable from which one more step
+// cannot pass the limit takes the step and skips the limit test; every other value
+// (one stored by the body or a handler) takes the increment and the test as
+// written. The FOR statement's next value is neither written back nor read back.
+TEST_F(LoopRegisters, LiteralLimitsLetTheStepSkipTheLimitTest) {
+  std::string body = "*__LONG_S=(*__LONG_S+*__LONG_I)&((int64)( 255 ));";
+  struct Case {
+    const char *what, *from, *to, *guard;  // guard "" for none
+  } cases[] = {
+      {"a step of 1", "", "", "if ((int64)(vr___LONG_I)<=9LL){"},
+      {"a negative step", "fornext_step2= 1 ;", "fornext_step2= -3 ;", "if ((int64)(vr___LONG_I)>=13LL){"},
+      {"a step of 0", "fornext_step2= 1 ;", "fornext_step2= 0 ;", "if ((int64)(vr___LONG_I)<=10LL){"},
+      {"the top of a LONG", "fornext_finalvalue2= 10 ;", "fornext_finalvalue2= 2147483647 ;",
+       "if ((int64)(vr___LONG_I)<=2147483646LL){"},
+      {"a limit one step from the bottom of 64 bits", "fornext_finalvalue2= 10 ;",
+       "fornext_finalvalue2= -9223372036854775807 ;", ""},
+      {"a variable limit", "fornext_finalvalue2= 10 ;", "fornext_finalvalue2=*__LONG_S;", ""},
+      {"a step of an expression", "fornext_step2= 1 ;", "fornext_step2=-(((int64)(( 1 ))));", ""},
+      {"a jump to the program's label", "fornext_error2:\n",
+       "fornext_error2:\nif (*__LONG_S) goto LABEL_IN;\nLABEL_IN:;\n", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = forloop(body);
+    if (*c.from) text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+    ASSERT_TRUE(rewritten(text));
+    std::string out = read_file(dir + "main.txt");
+    size_t guard = out.find("if ((int64)(vr___LONG_I)");
+    if (!*c.guard) {
+      EXPECT_EQ(guard, std::string::npos);
+    } else {
+      ASSERT_NE(guard, std::string::npos);
+      size_t end = out.find('\n', guard);
+      EXPECT_EQ(out.substr(guard, end - guard),
+                std::string(c.guard) +
+                    "vr_fornext_value2=vr_fornext_step2+(vr___LONG_I);vr___LONG_I=vr_fornext_value2;goto "
+                    "fornext_error2;}");
+      // Inside the loop, straight before the increment as written.
+      EXPECT_LT(out.find("while(1){"), guard);
+      EXPECT_EQ(out.find("vr_fornext_value2=vr_fornext_step2+(vr___LONG_I);\nfornext_entrylabel2:"), end + 1);
+    }
+    std::string macros = out.substr(0, out.find("\n{"));
+    EXPECT_EQ(macros.find("fornext_value2"), std::string::npos);
+  }
+}
+
 // A statement that calls nothing and jumps nowhere cannot raise an error: its own
 // event check goes, and the loop's check at its head remains. Any other statement
 // keeps its check, and every statement does where the program jumps to its labels
