@@ -3,6 +3,7 @@
 // shares. The USING part is in print_using.cpp.
 #include "compiler/statements/statements_internal.h"
 #include "compiler/expr/expr.h"
+#include <cctype>
 
 namespace {
 
@@ -38,6 +39,44 @@ std::string printitemvalue(PrintStatement &p, const std::string &item, const std
   }
 }
 
+// Whether the parenthesis at open closes at the text's last character; string and
+// character literals are skipped.
+bool closesattheend(const std::string &text, size_t open) {
+  int32 depth = 0;
+  for (size_t i = open; i < text.size(); i++) {
+    char c = text[i];
+    if (c == '"' || c == '\'') {
+      for (i++; i < text.size() && text[i] != c; i++)
+        if (text[i] == '\\') i++;
+      continue;
+    }
+    if (c == '(') depth++;
+    if (c == ')' && --depth == 0) return i + 1 == text.size();
+  }
+  return false;
+}
+
+// The call that prints one item's value to the file, up to its first switch. A
+// string literal's bytes and an integer's text go out as they are, without the
+// temporary string that PRINT # of any other value makes and frees.
+std::string fileprintcall(const std::string &text) {
+  static const std::string literal = "vxs_new_txt_len(\"";
+  if (text.compare(0, literal.size(), literal) == 0) {
+    size_t i = literal.size();
+    while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+    size_t digits = i + 2, end = digits;
+    while (end < text.size() && std::isdigit((unsigned char)text[end])) end++;
+    if (i < text.size() && text[i + 1] == ',' && end > digits && end + 1 == text.size() && text[end] == ')')
+      return "sub_file_print_text(tmp_fileno," + text.substr(16, text.size() - 17);
+  }
+  for (const char *type : {"int8", "int16", "int32", "int64", "uint8", "uint16", "uint32"}) {
+    std::string head = std::string("vxs_str((") + type + ")(";
+    if (text.compare(0, head.size(), head) == 0 && closesattheend(text, 7))
+      return "sub_file_print_integer(tmp_fileno," + text.substr(8, text.size() - 9);
+  }
+  return "sub_file_print(tmp_fileno," + text;
+}
+
 // A separator that follows no item: shown after a blank at the start of the item
 // list, joined to the separator before it otherwise.
 void layoutloneseparator(PrintStatement &p, const std::string &sep, bool atstart) {
@@ -70,8 +109,8 @@ int32 walkprintitems(PrintStatement &p, int32 first) {
       int32 extraspace = 0, tabflag = sep == "," ? 1 : 0, newline = last ? 1 : 0;
       if (!item.empty()) {
         std::string text = printitemvalue(p, item, sep, last, extraspace);
-        emit(Fragment::Main, "sub_file_print(tmp_fileno," + text + ", " + std::to_string(extraspace) + " , " +
-                                 std::to_string(tabflag) + " , " + std::to_string(newline) + " );");
+        emit(Fragment::Main, fileprintcall(text) + ", " + std::to_string(extraspace) + " , " + std::to_string(tabflag) +
+                                 " , " + std::to_string(newline) + " );");
       } else {
         layoutloneseparator(p, sep, atstart);
         if (sep == ",") emit(Fragment::Main, "sub_file_print(tmp_fileno,nothingstring,0,1,0);");

@@ -18,14 +18,19 @@ static vxs *text_string(const char *text, int n) {
 // An integer's text: its sign position (a space, or "-" below zero) and its
 // digits, as printf's "% d" gives it, made here because PRINT and STR$ of
 // integers are on the path of every loop that prints numbers.
-static vxs *integer_text(uint64 magnitude, bool negative) {
-  char b[24];
-  char *p = b + sizeof b;
+const char *integer_digits(char *end, uint64 magnitude, bool negative) {
+  char *p = end;
   do {
     *--p = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude);
   *--p = negative ? '-' : ' ';
+  return p;
+}
+
+static vxs *integer_text(uint64 magnitude, bool negative) {
+  char b[24];
+  const char *p = integer_digits(b + sizeof b, magnitude, negative);
   return text_string(p, static_cast<int>(b + sizeof b - p));
 }
 

@@ -20,6 +20,10 @@ inline vxs *vxs_str(long long v) { return vxs_str(static_cast<int64>(v)); }
 inline vxs *vxs_str(unsigned long long v) { return vxs_str(static_cast<uint64>(v)); }
 #endif
 
+// An integer's text as STR$ gives it, written to end at end (room for 21 bytes
+// before it); returns its first byte.
+const char *integer_digits(char *end, uint64 magnitude, bool negative);
+
 // The same forms under names that carry the type.
 vxs *vxs_str_int64(int64 v);
 vxs *vxs_str_int32(int32 v);

@@ -4,6 +4,7 @@
 #include "runtime/io/file_open.h"
 #include "runtime/io/file_print.h"
 #include "runtime/io/number_parse.h"
+#include "runtime/base/number_text.h"
 #include "runtime/base/errors.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/base/thread_flags.h"
@@ -23,6 +24,19 @@ void sub_open_gwbasic(vxs *mode, int32 file_number, vxs *name, int64 record_leng
 void sub_file_print(int32 file_number, vxs *text, int32 trailing_space, int32 comma_zone, int32 newline) {
   file_print_bytes(file_number, text->chr, text->len, trailing_space, comma_zone, newline);
   if (text->tmp) vxs_free(text);
+}
+
+void sub_file_print_text(int32 file_number, const char *text, int64 length, int32 trailing_space, int32 comma_zone,
+                         int32 newline) {
+  file_print_bytes(file_number, reinterpret_cast<const uint8 *>(text), length, trailing_space, comma_zone, newline);
+}
+
+void sub_file_print_integer(int32 file_number, int64 value, int32 trailing_space, int32 comma_zone, int32 newline) {
+  char b[24];
+  const char *p =
+      integer_digits(b + sizeof b, value < 0 ? 0 - static_cast<uint64>(value) : static_cast<uint64>(value), value < 0);
+  file_print_bytes(file_number, reinterpret_cast<const uint8 *>(p), b + sizeof b - p, trailing_space, comma_zone,
+                   newline);
 }
 
 void sub_file_input_string(int32 file_number, vxs *destination) {

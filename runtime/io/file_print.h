@@ -10,6 +10,11 @@ void sub_file_print(int32 file_number, vxs *text, int32 trailing_space, int32 co
 // PRINT # of bytes: the body of sub_file_print.
 void file_print_bytes(int32 file_number, const uint8 *text, int64 length, int32 trailing_space, int32 comma_zone,
                       int32 newline);
+// PRINT # of a string literal's bytes, and of an integer's text as STR$ gives it:
+// what sub_file_print does with those strings, without making them.
+void sub_file_print_text(int32 file_number, const char *text, int64 length, int32 trailing_space, int32 comma_zone,
+                         int32 newline);
+void sub_file_print_integer(int32 file_number, int64 value, int32 trailing_space, int32 comma_zone, int32 newline);
 
 int32 file_input_char(int32 index);
 void file_input_skip_line_end(int32 index, int32 first);
