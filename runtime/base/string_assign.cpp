@@ -151,6 +151,10 @@ vxs *vxs_add(vxs *a, vxs *b) {
   }
   if (vxs *r = append_in_place(a, b)) return r;
   uint32 alen = a->len, blen = b->len;
+  if (!vxs_main_heap_room(static_cast<uint64>(alen) + blen + 32)) {  // error 14, as past LEN's reach
+    if (b->tmp && b != a) vxs_free(b);
+    return a;
+  }
   vxs *t = vxs_new(alen + blen, 1);  // may move a's and b's bytes; read chr after
   std::memcpy(t->chr, a->chr, alen);
   std::memcpy(t->chr + alen, b->chr, blen);
@@ -179,10 +183,15 @@ static uint8 *room_end(vxs *a, vxs *b) {
 
 // Moves a to the heap's top with its value followed by b's, and half as much again
 // (16 MB at most) free after it, so that the appends that follow need not move it.
-static void move_with_room(vxs *a, vxs *b, uint32 total) {
+// False (error 14) when the heap cannot grow for the value itself.
+static bool move_with_room(vxs *a, vxs *b, uint32 total) {
   vxs_heap &h = vxs_main_heap;
   uint64 room = static_cast<uint64>(total) + std::min<uint32>(total / 2, 1 << 24) + 32;
-  if (h.top + room > h.size) vxs_main_heap_compact(room);  // may move a's and b's bytes
+  // Each may move a's and b's bytes.
+  if (h.top + room > h.size && !vxs_main_heap_room(room, false)) {
+    room = static_cast<uint64>(total) + 32;
+    if (!vxs_main_heap_room(room)) return false;
+  }
   uint8 *bytes = h.base + h.top;
   h.top += room;
   uint32 alen = a->len;
@@ -192,6 +201,7 @@ static void move_with_room(vxs *a, vxs *b, uint32 total) {
   vxs_list_add(vxs_main_list, a);
   a->chr = bytes;
   a->len = total;
+  return true;
 }
 
 vxs *vxs_append_other(vxs *a, vxs *b) {
@@ -208,7 +218,7 @@ vxs *vxs_append_other(vxs *a, vxs *b) {
     uint64 end = static_cast<uint64>(a->chr + a->len - h.base);
     if (end > h.top) h.top = std::min<uint64>(end + std::min<uint32>(a->len / 2, 1 << 24) + 32, h.size);
   } else {
-    move_with_room(a, b, static_cast<uint32>(total));
+    move_with_room(a, b, static_cast<uint32>(total));  // a is kept as it was when it fails
   }
   if (b->tmp && b != a) vxs_free(b);
   return a;

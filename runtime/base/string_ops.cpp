@@ -240,6 +240,7 @@ vxs *func_string(int64 count, int32 byte) {
     error(5);
     return t;
   }
+  if (!vxs_main_heap_room(static_cast<uint64>(count) + 32)) return vxs_new(0, 1);
   vxs *t = vxs_new(static_cast<uint32>(count), 1);
   std::memset(t->chr, byte, static_cast<size_t>(count));
   return t;

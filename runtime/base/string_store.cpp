@@ -161,7 +161,9 @@ void vxs_unshare() {
 
 // --- Main heap ----------------------------------------------------------------------
 
-void vxs_main_heap_compact(uint64 request) {
+// Compacts the main heap and grows it when the request would still leave it too
+// full; false when it cannot grow, which is fatal unless the caller gives way.
+static bool main_heap_compact(uint64 request, bool fatal) {
   vxs_heap &h = vxs_main_heap;
   if (vxs_main_list.next) {
     uint8 *cursor = h.base;
@@ -182,7 +184,8 @@ void vxs_main_heap_compact(uint64 request) {
     uint64 grown = 2 * h.size + request;
     uptrszint old = reinterpret_cast<uptrszint>(h.base);
     uint8 *p = static_cast<uint8 *>(std::realloc(h.base, grown));
-    if (!p) runtime_fatal(512);
+    if (!p && fatal) runtime_fatal(512);
+    if (!p) return false;
     h.base = p;
     h.size = grown;
     if (reinterpret_cast<uptrszint>(p) != old) {
@@ -193,6 +196,17 @@ void vxs_main_heap_compact(uint64 request) {
       }
     }
   }
+  return true;
+}
+
+void vxs_main_heap_compact(uint64 request) { main_heap_compact(request, true); }
+
+bool vxs_main_heap_room(uint64 request, bool report) {
+  vxs_heap &h = vxs_main_heap;
+  if (h.top + request <= h.size) return true;
+  if (main_heap_compact(request, false) && h.top + request <= h.size) return true;
+  if (report) error(14);
+  return false;
 }
 
 vxs *vxs_new(uint32 size, int32 tmp) {

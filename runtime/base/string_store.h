@@ -103,6 +103,11 @@ void strings_init();
 // Store internals shared with assignment (string_ops.cpp).
 void vxs_list_add(vxs_list &list, vxs *s);
 void vxs_main_heap_compact(uint64 request);
+// Room for request bytes at the main heap's top, compacting or growing it; false
+// when the heap cannot grow so far, with error 14 (Out of string space) when asked
+// to report it: for the operations whose long results may ask more than the
+// machine gives.
+bool vxs_main_heap_room(uint64 request, bool report = true);
 void vxs_cmem_compact(uint32 request);
 void vxs_tmp_unlist(vxs *s);
 void vxs_descriptor_release(vxs *s);

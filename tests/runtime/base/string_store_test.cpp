@@ -1,5 +1,9 @@
 // The string store: heaps, lists, temporaries, conventional strings and their records.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -179,6 +183,55 @@ TEST(StringStoreFatal, FixedRecordBelowTheStringAreaEndsTheProcess) {
       },
       ::testing::ExitedWithCode(1), "Critical Error #15\nOut of memory");
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// A long SPACE$, STRING$ or sum that the heap cannot grow for is error 14, which
+// the program may trap, and the store goes on: the result is empty, the sum keeps
+// its left side, and shorter strings are still made.
+TEST_F(StringStore, ResultsTheHeapCannotGrowForAreOutOfStringSpace) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit limit;
+    getrlimit(RLIMIT_AS, &limit);
+    long pages = 0;
+    FILE *f = fopen("/proc/self/statm", "r");
+    if (!f || fscanf(f, "%ld", &pages) != 1) _exit(3);
+    fclose(f);
+    limit.rlim_cur = (rlim_t)pages * sysconf(_SC_PAGESIZE) + (256 << 20);
+    setrlimit(RLIMIT_AS, &limit);
+    int failures = 0;
+    vxs *t = func_space(1500000000);
+    failures += new_error != 14 || t->len != 0;
+    new_error = 0;
+    t = func_string(1500000000, 65);
+    failures += new_error != 14 || t->len != 0;
+    new_error = 0;
+    // Variables, which the sum cannot join in place.
+    vxs *a = vxs_new(0, 0), *b = vxs_new(0, 0);
+    vxs_set(a, func_space(70000000));
+    vxs_set(b, func_space(70000000));
+    failures += new_error != 0 || a->len != 70000000;
+    failures += vxs_add(a, b) != a || new_error != 14 || a->len != 70000000;
+    new_error = 0;
+    vxs_free(a);
+    vxs_free(b);
+    // A variable with another after it, which it cannot grow into.
+    vxs *v = vxs_new(0, 0), *w = vxs_new(0, 0);
+    vxs_set(v, func_space(90000000));
+    vxs_set(w, func_string(10, 66));
+    vxs_append_other(v, func_space(90000000));
+    failures += new_error != 14 || v->len != 90000000 || text(w) != "BBBBBBBBBB";
+    new_error = 0;
+    failures += text(vxs_add(func_string(3, 66), func_string(2, 67))) != "BBBCC" || new_error != 0;
+    _exit(failures);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+#endif
 
 TEST(StringStoreFatal, FullConventionalAreaEndsTheProcess) {
   EXPECT_EXIT(vxs_new_cmem(70000, 1), ::testing::ExitedWithCode(1), "Critical Error #13\nOut of memory");
