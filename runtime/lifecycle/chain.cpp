@@ -281,6 +281,7 @@ void sub_chain(vxs *name) {
     error(53);
     return;
   }
+  if (path_refused(name->chr, name->len)) return;
   chain_names names = chain_split_name(std::string((const char *)name->chr, name->len));
   std::string folder = os_path(names.folder.c_str());
   if (folder.empty()) folder = current_folder();

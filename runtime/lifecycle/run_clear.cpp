@@ -35,7 +35,7 @@ void sub_run_init() {
 }
 
 void sub_run(vxs *name) {
-  if (new_error) return;
+  if (new_error || path_refused(name->chr, name->len)) return;
   std::string text((const char *)name->chr, name->len);
   program_command command = program_command_split(text, "");
   if (program_start_detached(command)) {

@@ -135,6 +135,7 @@ int32 func__loadfont(vxs *file, double size, vxs *options, int32 passed) {
       start = comma + 1;
     }
   }
+  if (path_refused(file->chr, file->len)) return 0;  // a zero byte inside: error 64, as OPEN
   std::string name = case_blind_name(os_path(file->chr, file->len));
   int32 font = font_load_ttf(name.c_str(), size, bits);
   return font ? font : -1;

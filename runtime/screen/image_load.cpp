@@ -246,6 +246,7 @@ int32 func__loadimage(vxs *file, int32 mode, int32 passed) {
     mode = -1;
   }
   if (!file->len) return -1;
+  if (path_refused(file->chr, file->len)) return 0;  // a zero byte inside: error 64, as OPEN
   std::string name = case_blind_name(os_path(file->chr, file->len));
   int32 index = image_load_file(name.c_str(), mode);
   return index ? -index : -1;

@@ -208,6 +208,7 @@ uint32 func__sndopen(vxs *file, vxs *requirements, int32 passed) {
     error(5);
     return 0;
   }
+  if (path_refused(name)) return 0;  // a zero byte inside: error 64, as OPEN
   name = case_blind_name(os_path(name.c_str()));
   return (bits & CAP_SOUND) ? open_sync(name, bits) : open_stream(name, bits);
 }

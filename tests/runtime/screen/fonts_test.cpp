@@ -80,6 +80,9 @@ TEST_F(FontsTest, LoadFontSizesAndOptions) {
   EXPECT_EQ(func__loadfont(str(mono), 2000, nothingstring, 0), 0);
   EXPECT_EQ(take_error(), 0);
   EXPECT_EQ(func__loadfont(str("/nonexistent.ttf"), 12, nothingstring, 0), -1);
+  // A zero byte inside names no file: "Bad file name", never the font before it.
+  EXPECT_EQ(func__loadfont(str(std::string(mono) + std::string(1, '\0') + "x"), 12, nothingstring, 0), 0);
+  EXPECT_EQ(take_error(), 64);
   for (const char *bad : {"BOLD,BOLD", "BOLD,", "HEAVY", ""}) {
     int32 r = func__loadfont(str(mono), 12, str(bad), 1);
     if (*bad) {

@@ -255,6 +255,9 @@ TEST_F(ImageLoadTest, RefusalsAndNames) {
   }
   EXPECT_EQ(load(path, 256, 1), -1);  // not an 8-bit picture
   EXPECT_EQ(take_error(), 0);
+  // A zero byte inside names no file: "Bad file name", never the picture before it.
+  EXPECT_EQ(load(path + std::string(1, '\0') + "x", 32, 1), 0);
+  EXPECT_EQ(take_error(), 64);
   // Backslashes as separators, and the name in another case.
   std::string backslashed = path;
   for (char &c : backslashed)

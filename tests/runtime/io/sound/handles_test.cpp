@@ -54,6 +54,20 @@ TEST_F(SoundTest, EmptyListOpensTheStreamAndOnlyOne) {
   EXPECT_EQ(take_error(), 0);
 }
 
+// A zero byte inside names no file: "Bad file name", never the sound before it,
+// for _SNDOPEN and for _SNDPLAYFILE, which opens through it.
+TEST_F(SoundTest, ANameWithAZeroByteInsideIsABadFileName) {
+  fake.files["s.wav"] = 88200;
+  const std::string name("s.wav\0x", 7);
+  EXPECT_EQ(open(name, "SYNC"), 0u);
+  EXPECT_EQ(take_error(), 64);
+  EXPECT_EQ(open(name, ""), 0u);
+  EXPECT_EQ(take_error(), 64);
+  sub__sndplayfile(temp(name), 1, 0, 0);
+  EXPECT_EQ(take_error(), 64);
+  EXPECT_TRUE(fake.calls("play").empty());
+}
+
 TEST_F(SoundTest, HandleNumbersSkipZeroAndOneWhenTheyWrap) {
   audio_start();  // the silent chunk takes handle 2
   next_sound_handle = 0xFFFFFFFFu;
