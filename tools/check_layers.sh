@@ -28,7 +28,7 @@ judge() {
       # What each runtime folder may use besides itself.
       runtime_uses["runtime/base"] = " "
       runtime_uses["runtime/platform"] = " runtime/base "
-      runtime_uses["runtime/screen"] = " runtime/base runtime/platform runtime/io runtime/input "
+      runtime_uses["runtime/screen"] = " runtime/base runtime/platform runtime/io "
       runtime_uses["runtime/io"] = " runtime/base runtime/platform runtime/screen runtime/input "
       runtime_uses["runtime/input"] = " runtime/base runtime/platform runtime/screen "
       runtime_uses["runtime/machine"] = " runtime/base runtime/platform runtime/screen runtime/io runtime/input "

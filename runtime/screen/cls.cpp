@@ -3,7 +3,6 @@
 #include <cstring>
 #include "runtime/screen/screen.h"
 #include "runtime/base/base.h"
-#include "runtime/input/input.h"
 
 namespace {
 

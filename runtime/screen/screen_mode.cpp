@@ -8,7 +8,6 @@
 #include <cstring>
 #include "runtime/screen/screen.h"
 #include "runtime/base/base.h"
-#include "runtime/input/input.h"
 
 int32 pending_width[3] = {-1, -1, -1};
 int32 last_active_page = 0;
