@@ -119,6 +119,11 @@ TEST_F(BuiltProgram, SignalsEndWithTheirCodeAndFlushTheFiles) {
 // never a signal, and what it wrote before is in its file. It ends long before the
 // memory that its levels hold grows large.
 TEST_F(BuiltProgram, EndlessRecursionEndsOutOfStackSpace) {
+#ifdef __SANITIZE_ADDRESS__
+  const long peak_bound_kb = 512 << 10;  // the sanitizer's shadow and its copies on growth
+#else
+  const long peak_bound_kb = 128 << 10;
+#endif
   const std::string head = "OPEN \"out.txt\" FOR OUTPUT AS #1\nFOR i = 1 TO 3: PRINT #1, \"line\"; i: NEXT\n";
   const struct {
     const char *name, *program;
@@ -137,7 +142,7 @@ TEST_F(BuiltProgram, EndlessRecursionEndsOutOfStackSpace) {
     EXPECT_EQ(run.code, 1) << run.err;
     EXPECT_NE(run.err.find("Critical Error\nOut of stack space"), std::string::npos) << run.err;
     EXPECT_EQ(read_file(install + "/out.txt"), "line 1 \r\nline 2 \r\nline 3 \r\n");
-    EXPECT_LT(run.peak_kb, 128 << 10);
+    EXPECT_LT(run.peak_kb, peak_bound_kb);
   }
 }
 
