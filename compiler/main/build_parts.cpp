@@ -167,19 +167,19 @@ void removebuildparts(const std::string &tempfolder) {
   for (const std::string &n : names) unlink((tempfolder + n).c_str());
 }
 
-int32 partcount(size_t routines, size_t routinebytes, int32 jobs, int32 idle) {
+int32 partcount(size_t routines, size_t routinebytes, int32 jobs, int32 spare) {
   // One job builds the main module. Each unit costs about a tenth of a second of
   // its own (the precompiled header, the link) beside about 6.5 microseconds a
-  // byte: on a busy machine a part below MIN_PART_BYTES saves less than it costs,
-  // but idle cores build parts down to SMALL_PART_BYTES in the time of one.
+  // byte: on a very busy machine a part below MIN_PART_BYTES saves less than it
+  // costs, but spare jobs build parts down to SMALL_PART_BYTES in the time of one.
   auto count = [&](int32 j, size_t least) {
     return std::min<size_t>({(size_t)std::max(j - 1, 0), routines, routinebytes / least});
   };
-  size_t parts = std::max(count(jobs, MIN_PART_BYTES), count(idle, SMALL_PART_BYTES));
+  size_t parts = std::max(count(jobs, MIN_PART_BYTES), count(spare, SMALL_PART_BYTES));
   return parts < 2 ? 0 : (int32)parts;
 }
 
-int32 writebuildparts(const std::string &tempfolder, int32 jobs, int32 idle) {
+int32 writebuildparts(const std::string &tempfolder, int32 jobs, int32 spare) {
   removebuildparts(tempfolder);
   std::vector<std::string> main = readlines(tempfolder + "main.txt");
   size_t bytes = 0;
@@ -198,7 +198,7 @@ int32 writebuildparts(const std::string &tempfolder, int32 jobs, int32 idle) {
     sizes.push_back(n);
     routinebytes += n;
   }
-  int32 parts = partcount(sizes.size(), routinebytes, jobs, idle);
+  int32 parts = partcount(sizes.size(), routinebytes, jobs, spare);
   if (parts == 0) return 0;
   std::vector<size_t> bounds = partbounds(sizes, parts);
   std::string list, shell;

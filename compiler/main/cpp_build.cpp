@@ -4,6 +4,7 @@
 // to a build log in the temporary folder.
 #include "compiler/main/cpp_build.h"
 #include <stdlib.h>
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
@@ -112,13 +113,17 @@ int32 onlinecores() {
   return cores < 1 ? 1 : (int32)cores;
 }
 
-int32 idlecoresnow() {
-  double load = 0;
-  if (getloadavg(&load, 1) < 1) return 0;
-  long idle = onlinecores() - (long)(load + 0.5);
-  return idle < 0 ? 0 : (int32)idle;
+int32 sparejobs(int32 cores, double load) {
+  if (load >= 2.0 * cores) return 0;
+  long idle = cores - (long)(load + 0.5);
+  return (int32)std::max<long>(idle, std::min<int32>(SPARE_JOBS_FLOOR, cores));
 }
-int32 (*idlecores)() = idlecoresnow;
+
+int32 sparejobsnow() {
+  double load = 0;
+  return getloadavg(&load, 1) < 1 ? 0 : sparejobs(onlinecores(), load);
+}
+int32 (*buildsparejobs)() = sparejobsnow;
 
 void runcppbuild() {
   MainModule &m = mainmodule;
@@ -172,7 +177,7 @@ void runcppbuild() {
     appendlog("Cannot write the main module in " + m.tempfolder + "\n");
     return;
   }
-  if (writebuildparts(m.tempfolder, onlinecores(), idlecores()) < 0) {
+  if (writebuildparts(m.tempfolder, onlinecores(), buildsparejobs()) < 0) {
     appendlog("Cannot write the parts of the build in " + m.tempfolder + "\n");
     return;
   }

@@ -46,19 +46,23 @@ void buildremember(const std::string &key, const std::string &keyfile, const std
 // A large program in parts (build_parts.cpp). Above LARGE_MAIN_BYTES of main.txt
 // (the runner's bound for -O0 in internal/c/program_build.sh; a test holds them
 // equal) the routines are split into at least two parts: of at least
-// MIN_PART_BYTES, at most jobs - 1 of them, or when more cores are idle, of at
-// least SMALL_PART_BYTES, at most idle - 1 of them (partcount). writebuildparts
+// MIN_PART_BYTES, at most jobs - 1 of them, or, when that makes more, of at least
+// SMALL_PART_BYTES, at most spare - 1 of them (partcount). writebuildparts
 // returns the number of parts (0: one unit; -1: the files could not be written);
 // removebuildparts deletes the files of an earlier split.
 const size_t LARGE_MAIN_BYTES = 16000;
 const size_t MIN_PART_BYTES = 100000;
 const size_t SMALL_PART_BYTES = 25000;
-int32 partcount(size_t routines, size_t routinebytes, int32 jobs, int32 idle);
-int32 writebuildparts(const std::string &tempfolder, int32 jobs, int32 idle);
-// The cores online, and those idle now: online less the load of the last minute
-// (tests replace idlecores).
+int32 partcount(size_t routines, size_t routinebytes, int32 jobs, int32 spare);
+int32 writebuildparts(const std::string &tempfolder, int32 jobs, int32 spare);
+// The jobs that small parts may use: the cores idle over the last minute (cores
+// less the load), but at least SPARE_JOBS_FLOOR while the load is below twice the
+// cores, since a build's share of a busy machine grows with its jobs; none from
+// there on. buildsparejobs gives them for this machine now (tests replace it).
+const int32 SPARE_JOBS_FLOOR = 5;
 int32 onlinecores();
-extern int32 (*idlecores)();
+int32 sparejobs(int32 cores, double load);
+extern int32 (*buildsparejobs)();
 void removebuildparts(const std::string &tempfolder);
 // Its steps: the extern form of global.txt's lines (false for a line of a form it
 // does not know), whether regsf.txt's lines are prototypes alone, the lines of

@@ -210,8 +210,8 @@ TEST_F(CppBuildTest, LargeProgramBuildsInPartsAndAFailedPartFailsTheBuild) {
   }
 }
 
-// Six routines of about 26,000 bytes: six parts when cores are idle, one unit on a
-// busy machine. The split follows the fingerprint, so a program unchanged since it
+// Six routines of about 26,000 bytes: six parts with spare jobs, one unit on a
+// very busy machine. The split follows the fingerprint, so a program unchanged since it
 // was built in parts is current when the machine has become busy.
 TEST_F(CppBuildTest, UnchangedProgramIsCurrentWhenTheLoadChangesItsParts) {
   const std::string filler = "// " + std::string(200, 'x') + "\n";
@@ -228,17 +228,17 @@ TEST_F(CppBuildTest, UnchangedProgramIsCurrentWhenTheLoadChangesItsParts) {
   write_file("internal/temp/global.txt", "ptrszint data_size=0;\n");
   write_file("internal/temp/regsf.txt", prototypes);
   struct Restore {
-    int32 (*was)() = idlecores;
-    ~Restore() { idlecores = was; }
+    int32 (*was)() = buildsparejobs;
+    ~Restore() { buildsparejobs = was; }
   } restore;
-  idlecores = [] { return 15; };
+  buildsparejobs = [] { return 15; };
   write_file("internal/temp/main.txt", main);
   runcppbuild();
   ASSERT_EQ(buildstate.buildfailed, 0) << read_file("internal/temp/build.log");
   std::string list = read_file("internal/temp/parts.txt");
   if (onlinecores() >= 2) EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 6) << list;
   EXPECT_EQ(runprogram().substr(0, 36), "SUB_1\nSUB_2\nSUB_3\nSUB_4\nSUB_5\nSUB_6\n");
-  idlecores = [] { return 0; };
+  buildsparejobs = [] { return 0; };
   write_file("internal/temp/main.txt", main);
   runcppbuild();
   EXPECT_EQ(buildstate.buildfailed, 0);
@@ -259,28 +259,38 @@ TEST(BuildParts, TheScriptLowersTheLevelAtTheBoundOfTheParts) {
   EXPECT_NE(script.find("\nlimit=" + std::to_string(LARGE_MAIN_BYTES) + "\n"), std::string::npos);
 }
 
-// How many parts: of 100,000 bytes or more on a busy machine, down to 25,000 bytes
-// when idle cores build them at once; never more than the routines, never fewer
-// than the busy count, never one part alone.
-TEST(BuildParts, PartCountFollowsTheIdleCores) {
+// How many parts: of 100,000 bytes or more on a very busy machine, down to 25,000
+// bytes with spare jobs to build them at once; never more than the routines, never
+// fewer than the busy count, never one part alone. The spare jobs: the idle cores,
+// at least five up to a load of twice the cores.
+TEST(BuildParts, PartCountFollowsTheSpareJobs) {
   struct {
     size_t routines, bytes;
-    int32 jobs, idle, parts;
+    int32 jobs, spare, parts;
   } cases[] = {
-      {20, 192000, 15, 15, 7},   // idle: 192,000 / 25,000
-      {20, 192000, 15, 4, 3},    // three idle cores beside the shell's
+      {20, 192000, 15, 15, 7},   // 192,000 / 25,000
+      {20, 192000, 15, 4, 3},    // three beside the shell's
       {20, 192000, 15, 2, 0},    // busy: one part of 100,000 alone is not worth it
       {20, 192000, 15, 0, 0},    //
       {20, 520000, 15, 0, 5},    // busy: parts of 100,000
       {20, 520000, 4, 0, 3},     // at most jobs - 1
-      {20, 520000, 15, 15, 14},  // at most idle - 1
+      {20, 520000, 15, 15, 14},  // at most spare - 1
       {3, 520000, 15, 15, 3},    // at most one part per routine
       {20, 49999, 15, 15, 0},    // below two small parts
       {20, 50000, 15, 15, 2},   {1, 900000, 15, 15, 0}, {20, 192000, 1, 1, 0},
   };
   for (const auto &k : cases)
-    EXPECT_EQ(partcount(k.routines, k.bytes, k.jobs, k.idle), k.parts)
-        << k.routines << " routines, " << k.bytes << " bytes, jobs " << k.jobs << ", idle " << k.idle;
+    EXPECT_EQ(partcount(k.routines, k.bytes, k.jobs, k.spare), k.parts)
+        << k.routines << " routines, " << k.bytes << " bytes, jobs " << k.jobs << ", spare " << k.spare;
+  struct {
+    int32 cores;
+    double load;
+    int32 spare;
+  } loads[] = {
+      {15, 0.3, 15}, {15, 3.6, 11}, {15, 12, 5}, {15, 24, 5}, {15, 29.9, 5},
+      {15, 30, 0},   {15, 70, 0},   {4, 0, 4},   {4, 3, 4},   {1, 0.2, 1},
+  };
+  for (const auto &k : loads) EXPECT_EQ(sparejobs(k.cores, k.load), k.spare) << k.cores << " cores, load " << k.load;
 }
 
 // The pure steps of the split: the extern form of each kind of file-level line,
