@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -133,4 +134,17 @@ program_run program_start(const std::string &path, const std::vector<std::string
   program_process p = program_spawn(path, args, env);
   if (during) during();
   return program_finish(p, timeout);
+}
+
+bool address_space_cap(size_t extra) {
+  long pages = 0;
+  FILE *f = fopen("/proc/self/statm", "r");
+  if (!f) return false;
+  bool read = fscanf(f, "%ld", &pages) == 1;
+  fclose(f);
+  if (!read) return false;
+  rlimit limit;
+  getrlimit(RLIMIT_AS, &limit);
+  limit.rlim_cur = (rlim_t)pages * sysconf(_SC_PAGESIZE) + extra;
+  return setrlimit(RLIMIT_AS, &limit) == 0;
 }

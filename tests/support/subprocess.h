@@ -42,3 +42,8 @@ program_run program_finish(program_process &process, double timeout = 20);
 
 // Writes text to a fresh file under the build folder; returns its path.
 std::string test_file(const std::string &name, const std::string &text);
+
+// Caps this process's address space at what it maps now and extra bytes more, so
+// that a large allocation fails (run it in a forked child); false when the size
+// in use cannot be read.
+bool address_space_cap(size_t extra);

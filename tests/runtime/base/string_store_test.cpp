@@ -1,13 +1,12 @@
 // The string store: heaps, lists, temporaries, conventional strings and their records.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 #include "string_fixture.h"
+#include "tests/support/subprocess.h"
 
 namespace {
 
@@ -192,14 +191,7 @@ TEST_F(StringStore, ResultsTheHeapCannotGrowForAreOutOfStringSpace) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    rlimit limit;
-    getrlimit(RLIMIT_AS, &limit);
-    long pages = 0;
-    FILE *f = fopen("/proc/self/statm", "r");
-    if (!f || fscanf(f, "%ld", &pages) != 1) _exit(3);
-    fclose(f);
-    limit.rlim_cur = (rlim_t)pages * sysconf(_SC_PAGESIZE) + (256 << 20);
-    setrlimit(RLIMIT_AS, &limit);
+    if (!address_space_cap(256 << 20)) _exit(3);
     int failures = 0;
     vxs *t = func_space(1500000000);
     failures += new_error != 14 || t->len != 0;

@@ -1,9 +1,9 @@
 // SCREEN and WIDTH: the page each mode makes, text sizes and fonts, page
 // switches, palette sharing, and a mode change that cannot get its memory.
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include "screen_fixture.h"
+#include "tests/support/subprocess.h"
 
 using ScreenModeTest = ScreenTest;
 
@@ -238,14 +238,7 @@ TEST_F(ScreenModeTest, ModeChangeWithoutMemoryKeepsThePreviousMode) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    rlimit limit;
-    getrlimit(RLIMIT_AS, &limit);
-    long pages = 0;
-    FILE *f = fopen("/proc/self/statm", "r");
-    if (!f || fscanf(f, "%ld", &pages) != 1) _exit(3);
-    fclose(f);
-    limit.rlim_cur = (rlim_t)pages * sysconf(_SC_PAGESIZE) + (64 << 20);
-    setrlimit(RLIMIT_AS, &limit);
+    if (!address_space_cap(64 << 20)) _exit(3);
     int32 index = page_table[0];
     vxsub_width(0, 4000, 4000, 3);  // eight pages of 32 MB each
     bool ok = new_error == 7 && page_table[0] == index && page(0)->image_width == 80 &&
