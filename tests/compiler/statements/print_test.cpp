@@ -76,6 +76,29 @@ TEST_F(PrintTest, ScreenAndPrinterForms) {
   }
 }
 
+// A string literal's bytes and an integer's text go to the file without a
+// temporary string; every other item goes through one.
+TEST_F(PrintTest, FileItemsOfLiteralsAndIntegersMakeNoString) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"PRINT # 1 , \"hi\"", "sub_file_print_text(tmp_fileno,\"hi\",2, 0 , 0 , 1 );"},
+      {"PRINT # 1 , \"\"", "sub_file_print_text(tmp_fileno,\"\",0, 0 , 0 , 1 );"},
+      {"PRINT # 1 , 5", "sub_file_print_integer(tmp_fileno,(int"},
+      {"PRINT # 1 , LEN ( \"a)b\" ) + 1", "sub_file_print_integer(tmp_fileno,(int"},
+      {"PRINT # 1 , a$", "sub_file_print(tmp_fileno,"},
+      {"PRINT # 1 , \"a\" + b$", "sub_file_print(tmp_fileno,vxs_add("},
+      {"PRINT # 1 , 2.5", "sub_file_print(tmp_fileno,vxs_str((float)"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.first);
+    SetUp();
+    EXPECT_EQ(compileerrorof([&] { compilesource(c.first); }), "");
+    std::string call;
+    for (const std::string &l : fragmentlines("main.txt"))
+      if (l.compare(0, 14, "sub_file_print") == 0) call = l;
+    EXPECT_EQ(call.compare(0, std::string(c.second).size(), c.second), 0) << call;
+  }
+}
+
 TEST_F(PrintTest, FileNumberErrors) {
   const std::pair<const char *, const char *> cases[] = {
       {"PRINT #", "Expected # ... , ..."},
