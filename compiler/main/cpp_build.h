@@ -44,8 +44,8 @@ bool buildiscurrent(const std::string &key, const std::string &keyfile, const st
 void buildremember(const std::string &key, const std::string &keyfile, const std::string &exename);
 
 // A large program in parts (build_parts.cpp). Above LARGE_MAIN_BYTES of main.txt
-// (the runner's bound for -O0 in internal/c/program_build.sh; a test holds them
-// equal) the routines are split into at least two parts: of at least
+// (the first bound at which internal/c/program_build.sh lowers the level; a test
+// holds them equal) the routines are split into at least two parts: of at least
 // MIN_PART_BYTES, at most jobs - 1 of them, or, when that makes more, of at least
 // SMALL_PART_BYTES, at most spare - 1 of them (partcount). writebuildparts
 // returns the number of parts (0: one unit; -1: the files could not be written);

@@ -1,15 +1,16 @@
 // A large main module as several functions. g++ spends more per line on a larger
-// function, and one function cannot be built in parts, so a main module past the
-// -O0 bound is cut, between statements of its outer level, into segments
-// (vxmain_segN) that the main module's frame calls in turn. A jump to a label of
-// another segment returns that label's number to the frame, which calls the
-// segment that holds it; a segment starts with the jumps to its labels that are
-// reached from outside it. The frame keeps the RETURN switch and the jumps of ON
-// ERROR, the event traps and RUN, and reaches the segments the same way. The
-// main module's static declarations move to global.txt and the segments'
-// prototypes to regsf.txt, so that segments go into parts as routines do. Only
-// text known to allow it is cut: an unknown jump, return, declaration or include
-// at the outer level leaves the main module as it is.
+// function, and one function cannot be built in parts, so a main module of a
+// program past the bound of the build in parts is cut, between statements of its
+// outer level, into segments (vxmain_segN) that the main module's frame calls in
+// turn. A jump to a label of another segment returns that label's number to the
+// frame, which calls the segment that holds it; a segment starts with the jumps
+// to its labels that are reached from outside it. The frame keeps the RETURN
+// switch and the jumps of ON ERROR, the event traps and RUN, and reaches the
+// segments the same way. The main module's static declarations move to
+// global.txt and the segments' prototypes to regsf.txt, so that segments go into
+// parts as routines do. Only text known to allow it is cut: an unknown jump,
+// return, declaration or include at the outer level leaves the main module as it
+// is.
 #include <algorithm>
 #include <fstream>
 #include <map>

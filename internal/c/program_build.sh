@@ -1,19 +1,20 @@
 #!/bin/sh
 # Runs the build line of a user's program: its arguments are the C++ compiler's
-# command. A program whose generated main module (the main.txt that the shell
-# includes) is above `limit` bytes (about 70 lines of BASIC) is built at -O0
-# instead: -O2 costs about 28 microseconds a byte of main.txt, so a program of that
-# size still builds in about 0.8 s, where -O0 costs about 6.5 and builds 500 to
-# 1,000 lines in well under a second (-O1 costs twice as much as -O0). Such a
-# program starts with runtime/program_large.h, whose precompiled header is made
-# for -O0. The compiler splits the routines of such a program into parts when it
-# can (compiler/main/build_parts.cpp, whose bound is the same) and lists them in
-# parts.txt beside main.txt: then the shell and each part compile at the same
-# time, each with the line's words before the shell (and the -f options after it),
-# and the line links their objects in the shell's place.
+# command. The larger the generated code (main.txt that the shell includes, and
+# the parts beside it), the lower the level, so that a build stays near a second:
+# -O2 costs about 28 microseconds a byte, -Og about 9 and -O0 about 6.5. Above
+# `limit` bytes (about 70 lines of BASIC) a program builds at -Og, whose code
+# runs close to -O2's and which reads the same precompiled header; above `large`
+# bytes (about 430 lines) at -O0, with runtime/program_large.h first, whose
+# precompiled header is made for -O0. The compiler splits such a program into
+# parts when it can (compiler/main/build_parts.cpp, whose bound is `limit` too)
+# and lists them in parts.txt beside main.txt: then the shell and each part
+# compile at the same time, each with the line's words before the shell (and the
+# -f options after it), and the line links their objects in the shell's place.
 # Only shell built-ins and one wc run here when there are no parts, since this is
 # on the path of every build.
 limit=16000
+large=100000
 shell=
 temp=
 extra=
@@ -34,9 +35,16 @@ for arg in "$@"; do
       size=0
       [ -n "$main" ] && [ -f "$main" ] && size=$(wc -c < "$main")
       [ -n "$main" ] && temp=${main%/*}
-      if [ -n "$temp" ] && [ -f "$temp/parts.txt" ] || [ "$size" -gt "$limit" ]; then
+      if [ -n "$temp" ] && [ -f "$temp/parts.txt" ]; then
+        while IFS= read -r part; do
+          [ -f "$temp/${part%.cpp}.txt" ] && size=$((size + $(wc -c < "$temp/${part%.cpp}.txt")))
+        done < "$temp/parts.txt"
+      fi
+      if [ "$size" -gt "$large" ]; then
         extra=-O0
         [ -f runtime/program_large.h.gch ] && extra="$extra -include runtime/program_large.h"
+      elif [ "$size" -gt "$limit" ]; then
+        extra=-Og
       fi
       break
       ;;

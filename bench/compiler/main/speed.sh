@@ -4,8 +4,9 @@
 #     (integer and floating arithmetic) vs the same loops in C++ -O2
 #   - a recursive FUNCTION (routine calls) vs the same function in C++ -O2
 #   - a string-building loop and PRINT # to a file vs their C++ counterparts
-#   - zelv -c of a 10-line, a 70-line (3 SUBs, just below the -O0 bound, so
-#     built at -O2), a 500-line (12 SUBs), an 800-line (20 SUBs), a
+#   - zelv -c of a 10-line, a 70-line (3 SUBs, just below the first bound, so
+#     built at -O2), a 300-line (8 SUBs, at -Og), a 500-line (12 SUBs), an
+#     800-line (20 SUBs, both at -O0), a
 #     5,000-line program of the main module alone and a 5,000-line one with 100
 #     SUBs (built in parts), split into the compiler's own time and the toolchain's,
 #     vs g++ of a hand-written 10-line SDL program; and zelv -c once more of the
@@ -224,6 +225,7 @@ subsprogram() {
   done
 }
 subsprogram 70 3 > "$work/subs70.bas"
+subsprogram 300 8 > "$work/subs300.bas"
 subsprogram 500 12 > "$work/subs500.bas"
 subsprogram 800 20 > "$work/subs800.bas"
 subsprogram 5000 100 > "$work/subs5000.bas"
@@ -284,7 +286,7 @@ dry() { (cd "$work/dry" && ./zelv -c "$work/$1.bas"); }
 full() { rm -f "$install/$1"; (cd "$install" && ./zelv -c "$work/$1.bas"); }
 again() { (cd "$install" && ./zelv -c "$work/$1.bas"); }
 toolchain() { (cd "$install/internal/c" && eval "$1"); }
-for p in small subs70 subs500 subs800 large subs5000; do
+for p in small subs70 subs300 subs500 subs800 large subs5000; do
   n=3
   case $p in large | subs5000) n=1 ;; esac
   lines=$(wc -l < "$work/$p.bas")
@@ -313,7 +315,7 @@ full subs800 >/dev/null 2>&1
 again=$(median 3 again subs800)
 printf '%-34s zelv -c %6.2f s  (%s)\n' "subs800 again, unchanged" "$again" \
   "$(grep -q 'is current' "$install/internal/temp/build.log" && echo "not built again" || echo "BUILT AGAIN")"
-rm -f "$install/subs800" "$install/subs500"
+rm -f "$install/subs800" "$install/subs500" "$install/subs300" "$install/subs70"
 floor=$(median 3 g++ -O2 -o "$work/floor" "$work/floor.cpp" -lSDL)
 printf '%-34s g++     %6.2f s\n' "hand-written 10-line SDL program" "$floor"
 echo "  build line: $(cat "$install/internal/c/makeline_lnx.txt")"

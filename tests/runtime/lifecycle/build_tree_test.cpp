@@ -72,19 +72,17 @@ TEST(InstallTree, CopiedInstallationBuildsWithThePrecompiledHeader) {
   }
 }
 
-// The build line's runner adds -O0 only when the shell's main module is above its
-// limit (16000 bytes); the shell named may be an instance's own copy, with its
-// lines ended by CR LF.
+// The build line's runner lowers the level by the size of the shell's main
+// module: -Og above its limit (16000 bytes), -O0 above 100000; the shell named
+// may be an instance's own copy, with its lines ended by CR LF.
 TEST(InstallTree, ProgramBuildLowersTheLevelOnlyForALargeMainModule) {
   struct {
     const char *shell, *eol;
     size_t size;
-    bool lowered;
+    const char *level;
   } cases[] = {
-      {"vxx.cpp", "\n", 16000, false},
-      {"vxx.cpp", "\n", 16001, true},
-      {"vxx3.cpp", "\r\n", 16001, true},
-      {"vxx3.cpp", "\r\n", 10, false},
+      {"vxx.cpp", "\n", 16000, ""},      {"vxx.cpp", "\n", 16001, " -Og"},    {"vxx.cpp", "\n", 100000, " -Og"},
+      {"vxx.cpp", "\n", 100001, " -O0"}, {"vxx3.cpp", "\r\n", 16001, " -Og"}, {"vxx3.cpp", "\r\n", 10, ""},
   };
   for (const auto &k : cases) {
     SCOPED_TRACE(std::string(k.shell) + " " + std::to_string(k.size));
@@ -98,14 +96,15 @@ TEST(InstallTree, ProgramBuildLowersTheLevelOnlyForALargeMainModule) {
     std::string cmd = "cd '" + dir + "/c' && sh '" + ZELV_DIST_DIR + "/internal/c/program_build.sh' echo -O2 " +
                       k.shell + " -o out >'" + dir + "/args'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
-    std::string args = std::string("-O2 ") + k.shell + " -o out" + (k.lowered ? " -O0" : "") + "\n";
+    std::string args = std::string("-O2 ") + k.shell + " -o out" + k.level + "\n";
     EXPECT_EQ(read_file(dir + "/args"), args);
     EXPECT_TRUE(remove_folder(dir));
   }
 }
 
 // With a parts list beside main.txt the runner compiles the shell and each part
-// at -O0 with the words before the shell and the -f options after it, and then
+// (at -O0 here, where the parts take the whole past its bound) with the words
+// before the shell and the -f options after it, and then
 // links their objects in the shell's place; a unit that fails to compile (its
 // output shown in the log) stops the build before the link.
 TEST(InstallTree, ProgramBuildCompilesThePartsAndLinksThem) {
@@ -122,6 +121,8 @@ TEST(InstallTree, ProgramBuildCompilesThePartsAndLinksThem) {
     std::ofstream(dir + "/c/vxx3.cpp") << "#include \"../temp3/main.txt\"\n";
     std::ofstream(dir + "/temp3/main.txt") << "x\n";
     std::ofstream(dir + "/temp3/parts.txt") << "part1.cpp\npart2.cpp\n";
+    for (const char *part : {"part1.txt", "part2.txt"})
+      std::ofstream(dir + "/temp3/" + part) << std::string(60000, 'x');
     // A compiler that records its words and makes the object, failing for one unit.
     std::ofstream(dir + "/c/cc") << "#!/bin/sh\necho \"$*\" >>'" << dir << "/calls'\nfor a do case $a in *"
                                  << (*k.failing ? k.failing : "none")
@@ -171,9 +172,15 @@ TEST(InstallTree, BuiltProgramsNeedNoLibraryLoadedOnDemand) {
   EXPECT_TRUE(remove_folder(copy));
 }
 
-// A program above the runner's bound is built at -O0 with the precompiled header
-// made for that level, not from the header itself.
+// A program above the runner's bounds builds with the precompiled header of its
+// level: at -Og with the header of the line's flags, at -O0 with the one made for
+// that level, not from the header itself.
 TEST(InstallTree, LargeProgramBuildsWithThePrecompiledHeaderOfItsLevel) {
+  struct {
+    int rows;
+    size_t above;
+    const char *header;
+  } cases[] = {{150, 16000, "! runtime/program.h.gch"}, {600, 100000, "! ./runtime/program_large.h.gch"}};
   std::string copy = installation_copy("install_large");
   ASSERT_FALSE(copy.empty());
   std::string template_path = copy + "/internal/c/makeline_lnx.txt";
@@ -181,28 +188,35 @@ TEST(InstallTree, LargeProgramBuildsWithThePrecompiledHeaderOfItsLevel) {
   size_t at = line.find(" -w ");
   ASSERT_NE(at, std::string::npos) << line;
   line.replace(at, 4, " -H -Winvalid-pch ");
+  unlink(template_path.c_str());
   std::ofstream(template_path) << line;
-  {
-    std::ofstream program(copy + "/large.bas");
-    for (int i = 0; i < 600; i++) program << "PRINT \"row " << i << "\"; " << i << " * 2; LEFT$(\"abc\", 2)\n";
-    program << "SYSTEM\n";
-  }
-  std::string env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=";
-  std::string cmd = "cd '" + copy + "' && " + env + "/dev/null ./zelv -c large.bas >/dev/null 2>&1 && " + env +
-                    "large.out ./large >/dev/null 2>&1";
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
-  // Above the bound: the main module, or the main module and the parts it was
-  // cut into.
-  off_t size = 0;
-  struct stat st;
-  ASSERT_EQ(stat((copy + "/internal/temp/main.txt").c_str(), &st), 0);
-  size += st.st_size;
-  for (int n = 1; stat((copy + "/internal/temp/part" + std::to_string(n) + ".txt").c_str(), &st) == 0; n++)
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.rows);
+    {
+      std::ofstream program(copy + "/large.bas");
+      for (int i = 0; i < k.rows; i++) program << "PRINT \"row " << i << "\"; " << i << " * 2; LEFT$(\"abc\", 2)\n";
+      program << "SYSTEM\n";
+    }
+    std::string env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=";
+    std::string cmd = "cd '" + copy + "' && " + env + "/dev/null ./zelv -c large.bas >/dev/null 2>&1 && " + env +
+                      "large.out ./large >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    // Above the bound: the main module, or the main module and the parts it was
+    // cut into.
+    off_t size = 0;
+    struct stat st;
+    ASSERT_EQ(stat((copy + "/internal/temp/main.txt").c_str(), &st), 0);
     size += st.st_size;
-  EXPECT_GT(size, 16000);
-  std::string log = read_file(copy + "/internal/temp/build.log");
-  EXPECT_NE(log.find("! ./runtime/program_large.h.gch"), std::string::npos) << log.substr(0, 2000);
-  EXPECT_EQ(log.find("warning"), std::string::npos) << log.substr(0, 2000);
-  EXPECT_NE(read_file(copy + "/large.out").find("row 599"), std::string::npos);
+    std::string parts = read_file(copy + "/internal/temp/parts.txt");
+    for (int n = 1; parts.find("part" + std::to_string(n) + ".cpp") != std::string::npos; n++) {
+      ASSERT_EQ(stat((copy + "/internal/temp/part" + std::to_string(n) + ".txt").c_str(), &st), 0);
+      size += st.st_size;
+    }
+    EXPECT_GT(size, k.above);
+    std::string log = read_file(copy + "/internal/temp/build.log");
+    EXPECT_NE(log.find(k.header), std::string::npos) << log.substr(0, 2000);
+    EXPECT_EQ(log.find("warning"), std::string::npos) << log.substr(0, 2000);
+    EXPECT_NE(read_file(copy + "/large.out").find("row " + std::to_string(k.rows - 1)), std::string::npos);
+  }
   EXPECT_TRUE(remove_folder(copy));
 }
