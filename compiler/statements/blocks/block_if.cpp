@@ -37,7 +37,7 @@ void compileif(Statement &s) {
   pass.blockelse[level] = 0;
   addlayout(s, "IF");
   std::string c = ifcondition(s);
-  statementline("if ((" + c + ")||new_error){");
+  statementline("if (" + enteredonerror(c) + "){");
   if (last == "THEN") {
     addlayout(s, "THEN");
     s.ifthen = 1;

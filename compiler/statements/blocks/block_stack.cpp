@@ -10,6 +10,23 @@ int32 errorhandlercount = 0;
 
 namespace blocks {
 
+std::string enteredonerror(const std::string &c) {
+  char quote = 0;
+  for (size_t i = 0; i < c.size(); i++) {
+    char ch = c[i];
+    if (quote) {
+      if (ch == '\\') i++;
+      else if (ch == quote) quote = 0;
+      continue;
+    }
+    if (ch == '"' || ch == '\'') quote = ch;
+    // A name before a bracket calls something: casts are "(type)(".
+    if (ch == '(' && i > 0 && (std::isalnum((unsigned char)c[i - 1]) || c[i - 1] == '_'))
+      return "(" + c + ")||new_error";
+  }
+  return "(" + c + ")";
+}
+
 void statementlabel(Statement &s) {
   if (s.checkingoff) return;
   statementline("S_" + integertext(s.statementnumber) + ":;");

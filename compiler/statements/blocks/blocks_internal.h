@@ -16,6 +16,11 @@ void addlayout(Statement &s, const std::string &text);
 // A comma joined to what precedes it.
 void addcomma(Statement &s);
 
+// A block's condition as its opening tests it: "(c)||new_error", so that a
+// condition that raised an error enters the block, whose event check hands the
+// error on; one that calls nothing cannot raise one and stands alone.
+std::string enteredonerror(const std::string &c);
+
 // The element list of words first to last of the statement as written.
 inline std::string part(const Statement &s, int32 first, int32 last) { return elementrange(s.cased, first, last); }
 inline std::string word(const Statement &s, int32 i) { return elementat(s.upper, i); }

@@ -44,7 +44,7 @@ void compilewhile(Statement &s) {
   if (s.count < 2) compileerror("WHILE ERROR! Expected expression after WHILE.");
   addlayout(s, "WHILE");
   std::string c = numericcondition(s, 2, "WHILE ERROR! Cannot accept a STRING type.");
-  statementline("while((" + c + ")||new_error){");
+  statementline("while(" + enteredonerror(c) + "){");
   s.eventcheck = 1;
 }
 
@@ -63,7 +63,7 @@ void compiledo(Statement &s) {
   if (s.count == 1) {
     statementline("do{");
   } else {
-    statementline("while((" + loopcondition(s, "DO") + ")||new_error){");
+    statementline("while(" + enteredonerror(loopcondition(s, "DO")) + "){");
     pass.blocktype[level] = BLOCK_DOCONDITION;
   }
   pass.blocknumber[level] = (int32)nextserial();

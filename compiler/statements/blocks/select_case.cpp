@@ -210,7 +210,7 @@ void compilecase(Statement &s) {
     if (comma && i == s.count) compileerror("Expected expression");
   }
   if (statementstate.stringtempflag) test = m.cleanupcalltext + test + ")";
-  statementline("if ((" + test + ")||new_error){");
+  statementline("if (" + enteredonerror(test) + "){");
   pushcase(BLOCK_CASE);
   s.eventcheck = 1;
 }

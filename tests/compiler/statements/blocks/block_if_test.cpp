@@ -10,10 +10,18 @@ TEST_F(BlocksTest, IfElseIfElseEndIf) {
   EXPECT_EQ(line("elseif k then"), "ELSEIF k THEN");
   EXPECT_EQ(line("else"), "ELSE");
   EXPECT_EQ(line("end if"), "END IF");
-  // The branch taken is shown by the program blocks/loops; an IF whose condition
-  // raises an error goes into its first branch, which no run shows.
-  EXPECT_EQ(text(12).find("S_1:;\nif ((*__LONG_I)||new_error){\n"), 0u) << text(12);
+  // The branch taken is shown by the program blocks/loops. A condition that calls
+  // nothing cannot raise an error and is tested alone.
+  EXPECT_EQ(text(12).find("S_1:;\nif ((*__LONG_I)){\n"), 0u) << text(12);
   EXPECT_EQ(pass.blocklevel, 0);
+}
+
+// An IF whose condition raises an error goes into its first branch, whose event
+// check hands the error to ON ERROR (the program blocks/on_error).
+TEST_F(BlocksTest, AConditionThatCallsIsEnteredOnAnError) {
+  line("if i \\ j then");
+  line("end if");
+  EXPECT_NE(text(12).find(")||new_error){\n"), std::string::npos) << text(12);
 }
 
 TEST_F(BlocksTest, IfResults) {

@@ -53,15 +53,26 @@ TEST_F(BlocksTest, NextClosesLoopsInOrder) {
 // condition that raises an error, is shown by the programs blocks/loops and
 // blocks/loop_conditions. A loop tested first goes into its body on an error, and a
 // string condition frees its temporaries: neither shows in a run.
+TEST_F(BlocksTest, ALoopConditionThatCallsIsEnteredOnAnError) {
+  for (const char *first : {"WHILE i \\ j", "DO WHILE i \\ j", "DO UNTIL i \\ j"}) {
+    SetUp();
+    compiler.serial = 0;
+    line(first);
+    line(first[0] == 'W' ? "WEND" : "LOOP");
+    EXPECT_NE(text(12).find(")||new_error){\n"), std::string::npos) << first << "\n" << text(12);
+    TearDown();
+  }
+}
+
 TEST_F(BlocksTest, LoopForms) {
   struct Case {
     std::vector<const char *> src;
     const char *text;
   };
   const Case cases[] = {
-      {{"WHILE i", "WEND"}, "S_1:;\nwhile((*__LONG_I)||new_error){\n}\nww_exit_1:;\n"},
-      {{"DO WHILE i", "LOOP"}, "S_1:;\nwhile((*__LONG_I)||new_error){\n}\ndl_exit_1:;\n"},
-      {{"DO UNTIL i", "LOOP"}, "S_1:;\nwhile((!(*__LONG_I))||new_error){\n}\ndl_exit_1:;\n"},
+      {{"WHILE i", "WEND"}, "S_1:;\nwhile((*__LONG_I)){\n}\nww_exit_1:;\n"},
+      {{"DO WHILE i", "LOOP"}, "S_1:;\nwhile((*__LONG_I)){\n}\ndl_exit_1:;\n"},
+      {{"DO UNTIL i", "LOOP"}, "S_1:;\nwhile((!(*__LONG_I))){\n}\ndl_exit_1:;\n"},
       {{"WHILE a = \"x\"", "WEND"}, "S_1:;\nwhile((vxs_cleanup(vxs_tmp_base,"},
   };
   for (const Case &c : cases) {

@@ -30,7 +30,7 @@ TEST_F(BlocksTest, CaseItemsAgainstEachSelector) {
     SetUp();
     line(std::string("SELECT CASE ") + c.selector);
     line(std::string("CASE ") + c.item);
-    EXPECT_NE(text(12).find("||new_error){"), std::string::npos) << c.selector << " " << c.item;
+    EXPECT_NE(text(12).find("if (("), std::string::npos) << c.selector << " " << c.item;
     EXPECT_EQ(text(13), "") << "a plain variable needs no temporary";
   }
 }
