@@ -97,7 +97,8 @@ void compilefor(Statement &s) {
   pass.blockcounter[level] = id;
   std::string ctype;
   int32 convert = 0;
-  if (!looptypes(tables.currentrecord.vartype, ctype, convert)) {
+  int32 looptype = tables.currentrecord.vartype;
+  if (!looptypes(looptype, ctype, convert)) {
     compileerror("Unsupported variable used in FOR statement");
   }
 
@@ -135,9 +136,19 @@ void compilefor(Statement &s) {
   statementline("if (new_error) goto fornext_error" + u + ";");
   statementline("goto fornext_entrylabel" + u + ";");
   statementline("while(1){");
-  statementline("fornext_value" + u + "=fornext_step" + u + "+(" + value + ");");
-  statementline("fornext_entrylabel" + u + ":");
   std::string storelayout;
+  if (!(looptype & ISFLOAT) && !(looptype & ISUNSIGNED) && (looptype & 511) == 64) {
+    // A 64-bit variable's next value can pass what it holds: the loop ends there,
+    // the variable wrapped, as a narrower variable ends past the top of its type.
+    statementline("if (__builtin_add_overflow(fornext_step" + u + ",(" + value + "),&fornext_value" + u + ")){");
+    std::string wrappedlayout;
+    storereference(ref, typ, "fornext_value" + u, 1, wrappedlayout);
+    statementline("break;");
+    statementline("}");
+  } else {
+    statementline("fornext_value" + u + "=fornext_step" + u + "+(" + value + ");");
+  }
+  statementline("fornext_entrylabel" + u + ":");
   storereference(ref, typ, "fornext_value" + u, 1, storelayout);
   statementline("if (fornext_step_negative" + u + "){");
   statementline("if (fornext_value" + u + "<fornext_finalvalue" + u + ") break;");

@@ -35,6 +35,19 @@ FOR q&& = -9223372036854775800 TO -9223372036854775805 STEP -3
   n& = n& + 1
 NEXT
 PRINT "integer64 bottom"; n&; q&&
+' A 64-bit variable whose next value passes what it holds ends there, wrapped.
+n& = 0
+FOR q&& = 9223372036854775800 TO 9223372036854775806 STEP 3
+  n& = n& + 1
+  IF n& > 5 THEN EXIT FOR
+NEXT
+PRINT "integer64 top"; n&; q&&
+n& = 0
+FOR q&& = -9223372036854775800 TO -9223372036854775807 STEP -9
+  n& = n& + 1
+  IF n& > 5 THEN EXIT FOR
+NEXT
+PRINT "integer64 past bottom"; n&; q&&
 ' The body moves the variable past the limit, back below it, and to the top.
 n& = 0
 FOR i& = 1 TO 10
