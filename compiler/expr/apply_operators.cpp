@@ -134,7 +134,7 @@ int32 applyoperators(Blocks &b) {
       if (form < OPERATOR_INFIX || form > OPERATOR_PREFIX)
         compileerror("ERROR: Operator could not be applied correctly!");
 
-      bool integerdivision = false;
+      bool integerdivision = false, mod32 = false;
       if (form != OPERATOR_CALL) {
         int32 wide = resc == OPCLASS_TRUTH ? operandtype : current;
         if (isinteger(wide)) {
@@ -149,8 +149,19 @@ int32 applyoperators(Blocks &b) {
             return isinteger(t) &&
                    (helper || !(bitsof(t) == bitsof(wide) && ((t ^ wide) & (ISUNSIGNED | ISOFFSETTYPE)) == 0));
           };
-          if (form != OPERATOR_PREFIX && needscast(t1)) left = cast(ct, left);
-          if (needscast(t2)) right = cast(ct, right);
+          // MOD of two values that an int32 holds works in 32 bits, as C++ would.
+          auto fits32 = [](int32 t) {
+            return isinteger(t) && !(t & (ISOFFSETTYPE | ISPOINTER)) &&
+                   (bitsof(t) < 32 || (bitsof(t) == 32 && !(t & ISUNSIGNED)));
+          };
+          if (o == "MOD" && !offsetmode && fits32(t1) && fits32(t2)) {
+            mod32 = true;
+            left = cast("int32", left);
+            right = cast("int32", right);
+          } else {
+            if (form != OPERATOR_PREFIX && needscast(t1)) left = cast(ct, left);
+            if (needscast(t2)) right = cast(ct, right);
+          }
         }
       }
       std::string text;
@@ -158,7 +169,7 @@ int32 applyoperators(Blocks &b) {
         case OPERATOR_PREFIX: text = ctext + "(" + right + ")"; break;
         case OPERATOR_INFIX:
           if (integerdivision) text = "func_idiv(" + left + "," + right + ")";
-          else if (o == "MOD") text = "func_mod(" + left + "," + right + ")";
+          else if (o == "MOD") text = (mod32 ? "func_mod32(" : "func_mod(") + left + "," + right + ")";
           else text = left + ctext + right;
           break;
         case OPERATOR_CALL: text = ctext + "(" + left + "," + right + ")"; break;

@@ -68,6 +68,7 @@ bool harmlesscall(const std::string &name) {
                                               "sub_error",
                                               "func_idiv",
                                               "func_mod",
+                                              "func_mod32",
                                               "func_abs",
                                               "func_sgn",
                                               "floor",

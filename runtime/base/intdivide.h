@@ -29,6 +29,15 @@ inline int64 func_mod(int64 a, int64 b) {
   if (b == -1) return 0;
   return a % b;
 }
+// MOD of two values an int32 holds (INTEGER, LONG and narrower), in 32 bits.
+inline int64 func_mod32(int32 a, int32 b) {
+  if (b == 0) {
+    error(11);
+    return 0;
+  }
+  if (b == -1) return 0;
+  return a % b;
+}
 inline uint64 func_mod(uint64 a, uint64 b) {
   if (b == 0) {
     error(11);

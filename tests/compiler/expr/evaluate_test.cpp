@@ -122,6 +122,21 @@ TEST_F(Evaluate, Operators) {
   }
 }
 
+// MOD of values an int32 holds works in 32 bits; a wider or an unsigned 64-bit
+// operand keeps the 64-bit helper. The results are the program functions/mod_widths.
+TEST_F(Evaluate, ModuloWidths) {
+  const std::vector<std::pair<const char *, const char *>> cases = {
+      {"a MOD b", "func_mod32("}, {"l MOD a", "func_mod32("}, {"l MOD 26", "func_mod32("},
+      {"q MOD a", "func_mod("},   {"u MOD a", "func_mod("},   {"s MOD a", "func_mod("},
+  };
+  for (const auto &c : cases) {
+    int32 typ = 0;
+    std::string text = compile(c.first, typ);
+    EXPECT_EQ(text.compare(0, std::string(c.second).size(), c.second), 0) << c.first << ": " << text;
+    EXPECT_EQ(typ & ~ISUNSIGNED, 64) << c.first;
+  }
+}
+
 TEST_F(Evaluate, Errors) {
   const char *table[][2] = {
       {"t * 2", "Cannot convert string to number"},
