@@ -17,7 +17,7 @@
 # Short runs are repeated and their median shown; a BASIC program and its C++
 # twin run in turn, and the ratio is the median of the pairs' ratios. The BASIC
 # times include the start-up (last lines), which the loops make small; the string
-# loop is also timed alone, from a run ten times as long. Targets: integer loop at
+# loop is also timed alone, from a run a hundred times as long. Targets: integer loop at
 # most 1.5 x C++, nested loops at most 1.3 x, string loop alone at most 2 x,
 # PRINT # at most 1.5 x (each row shows its target); 10-line
 # build at most 0.45 s, 500- to 1,000-line builds at most 1.0 s, 5,000-line build
@@ -142,8 +142,8 @@ static int fib(int n) { return n < 2 ? n : fib(n - 1) + fib(n - 2); }
 int main() { std::printf("%d\n", fib(35)); }
 CPP
 # The same loops ten times as long: the difference of the two gives the loop's own time.
-sed 's/3000000/30000000/' "$work/strings.bas" > "$work/strings10.bas"
-sed 's/3000000/30000000/' "$work/strings.cpp" > "$work/strings10.cpp"
+sed 's/3000000/300000000/' "$work/strings.bas" > "$work/strings100.bas"
+sed 's/3000000/300000000/' "$work/strings.cpp" > "$work/strings100.cpp"
 cat > "$work/printfile.bas" <<'BAS'
 OPEN "printfile.txt" FOR OUTPUT AS #1
 FOR i& = 1 TO 1000000
@@ -246,8 +246,8 @@ build() {
     echo "zelv -c $1.bas failed; see $install/internal/temp/build.log"; exit 1; }
   mv "$install/$1" "$work/$1"
 }
-for p in intloop loops calls strings strings10 printfile empty; do build "$p"; done
-for p in intloop loops calls strings strings10 printfile; do g++ -O2 -o "$work/${p}_cpp" "$work/$p.cpp"; done
+for p in intloop loops calls strings strings100 printfile empty; do build "$p"; done
+for p in intloop loops calls strings strings100 printfile; do g++ -O2 -o "$work/${p}_cpp" "$work/$p.cpp"; done
 
 echo "== built programs (wall time; C++ built with g++ -O2)"
 # A row: what, "BASIC C++ ratio", and the target ratio ("" for none).
@@ -266,11 +266,12 @@ echo "  results: BASIC $(head -1 "$work/loops.screen" | tr -s ' ')   C++ $("$wor
 row "routine calls (fib(35), 3*10^7)" "$(paired 5 calls calls_cpp)"
 strings=$(paired 3 strings strings_cpp)
 row "string building (3*10^6 appends)" "$strings"
-# This loop is short beside the start-up; 27*10^6 more appends show the loop alone.
+# This loop is short beside the start-up and the clock; 297*10^6 more appends show
+# the loop alone.
 read -r sb sc _ <<<"$strings"
-read -r lb lc _ <<<"$(paired 3 strings10 strings10_cpp)"
-awk -v b="$sb" -v c="$sc" -v B="$lb" -v C="$lc" 'BEGIN{x = (B - b) / 9; y = (C - c) / 9;
-  printf "  the loop alone, per 3*10^6:      BASIC %7.3f s   C++ %7.3f s   ratio %6.2f   target <= 2\n", x, y, (y > 0) ? x / y : 0}'
+read -r lb lc _ <<<"$(paired 3 strings100 strings100_cpp)"
+awk -v b="$sb" -v c="$sc" -v B="$lb" -v C="$lc" 'BEGIN{x = (B - b) / 99; y = (C - c) / 99;
+  printf "  the loop alone, per 3*10^6:      BASIC %7.4f s   C++ %7.4f s   ratio %6.2f   target <= 2\n", x, y, (y > 0) ? x / y : 0}'
 row "PRINT # to a file (10^6 lines)" "$(paired 3 printfile printfile_cpp)" "<= 1.5"
 cmp -s "$work/printfile.txt" "$work/printfile_cpp.txt" || echo "  (the two files differ)"
 
