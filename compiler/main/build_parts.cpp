@@ -37,8 +37,11 @@ bool partsfile(const std::string &name) {
   return rest == ".txt" || rest == ".cpp" || rest == ".o" || rest == ".o.log";
 }
 
-std::vector<std::string> readlines(const std::string &path) {
+}  // namespace
+
+std::vector<std::string> generatedlines(const std::string &path, bool *found) {
   std::ifstream in(path, std::ios::binary);
+  if (found) *found = bool(in);
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) {
     if (!l.empty() && l.back() == '\r') l.pop_back();
@@ -46,6 +49,8 @@ std::vector<std::string> readlines(const std::string &path) {
   }
   return lines;
 }
+
+namespace {
 
 bool writetext(const std::string &path, const std::string &text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -181,13 +186,14 @@ int32 partcount(size_t routines, size_t routinebytes, int32 jobs, int32 spare) {
 
 int32 writebuildparts(const std::string &tempfolder, int32 jobs, int32 spare) {
   removebuildparts(tempfolder);
-  std::vector<std::string> main = readlines(tempfolder + "main.txt");
+  std::vector<std::string> main = generatedlines(tempfolder + "main.txt");
   size_t bytes = 0;
   for (const std::string &l : main) bytes += l.size() + 1;
   if (bytes <= LARGE_MAIN_BYTES || jobs < 2) return 0;
-  std::vector<std::string> prototypes = readlines(tempfolder + "regsf.txt");
+  std::vector<std::string> prototypes = generatedlines(tempfolder + "regsf.txt");
   std::string header;
-  if (!prototypesallowparts(prototypes) || !externdeclarations(readlines(tempfolder + "global.txt"), header)) return 0;
+  if (!prototypesallowparts(prototypes) || !externdeclarations(generatedlines(tempfolder + "global.txt"), header))
+    return 0;
   std::vector<size_t> starts = routinestarts(main, prototypes);
   if (starts.empty()) return 0;
   std::vector<size_t> sizes;

@@ -68,6 +68,8 @@ void removebuildparts(const std::string &tempfolder);
 // does not know), whether regsf.txt's lines are prototypes alone, the lines of
 // main.txt that start a routine, and the first routine of each of parts groups of
 // consecutive routines of these sizes (with the count of routines at the end).
+// The lines of a generated file (none when it cannot be read; found says which).
+std::vector<std::string> generatedlines(const std::string &path, bool *found = nullptr);
 bool externdeclarations(const std::vector<std::string> &globals, std::string &header);
 bool prototypesallowparts(const std::vector<std::string> &prototypes);
 std::vector<size_t> routinestarts(const std::vector<std::string> &main, const std::vector<std::string> &prototypes);

@@ -19,17 +19,6 @@
 
 namespace {
 
-std::vector<std::string> readlines(const std::string &path, bool &found) {
-  std::ifstream in(path, std::ios::binary);
-  found = bool(in);
-  std::vector<std::string> lines;
-  for (std::string l; std::getline(in, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    lines.push_back(l);
-  }
-  return lines;
-}
-
 bool writelines(const std::string &path, const std::vector<std::string> &lines) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   for (const std::string &l : lines) out << l << "\n";
@@ -396,18 +385,18 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes) {
 int32 splitmainmodule(const std::string &tempfolder, size_t segmentbytes) {
   MainModuleText t;
   bool found = false;
-  t.main = readlines(tempfolder + "main.txt", found);
+  t.main = generatedlines(tempfolder + "main.txt", &found);
   size_t bytes = 0;
   for (const std::string &l : t.main) bytes += l.size() + 1;
   if (!found || bytes <= LARGE_MAIN_BYTES) return 0;
   const char *files[] = {"maindata.txt", "ret0.txt", "global.txt", "regsf.txt"};
   std::vector<std::string> *into[] = {&t.data, &t.ret, &t.globals, &t.prototypes};
   for (int i = 0; i < 4; i++) {
-    *into[i] = readlines(tempfolder + files[i], found);
+    *into[i] = generatedlines(tempfolder + files[i], &found);
     if (!found) return 0;
   }
   for (const char *f : {"mainerr.txt", "ontimerj.txt", "onkeyj.txt", "onstrigj.txt", "runline.txt"}) {
-    t.framejumps.push_back(readlines(tempfolder + f, found));
+    t.framejumps.push_back(generatedlines(tempfolder + f, &found));
   }
   if (!mainsegments(t, segmentbytes)) return 0;
   int32 segments = 0;
