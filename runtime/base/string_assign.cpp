@@ -75,6 +75,7 @@ static void relocate(vxs *dest, vxs *src, uint32 length) {
 }
 
 vxs *vxs_set(vxs *dest, vxs *src) {
+  if (dest == vxs_append_owner) vxs_append_close();
   if (dest == src) {
     vxs_cmem_record_update(dest);
     return dest;
@@ -204,7 +205,18 @@ static bool move_with_room(vxs *a, vxs *b, uint32 total) {
   return true;
 }
 
+// When a ends the main heap, the free bytes after it up to the top become the append
+// window, so that the bytes appended next take vxs_append's short way.
+static void open_append_window(vxs *a) {
+  vxs_heap &h = vxs_main_heap;
+  if (a->heap_slot + 1 != vxs_main_list.next || vxs_main_list.entry[a->heap_slot] != a) return;
+  uint64 at = static_cast<uint64>(a->chr - h.base);
+  vxs_append_owner = a;
+  vxs_append_end = h.base + std::min<uint64>(h.top, at + vxs_max_length);
+}
+
 vxs *vxs_append_other(vxs *a, vxs *b) {
+  if (a == vxs_append_owner) vxs_append_close();
   uint64 total = static_cast<uint64>(a->len) + b->len;
   bool plain = !a->tmp && !a->readonly && !a->fixed && !a->cmem_resident && !a->field_link && !vxs_shared_tmp;
   if (!plain || !a->len || !b->len || total > vxs_max_length) return vxs_set(a, vxs_add(a, b));
@@ -221,5 +233,6 @@ vxs *vxs_append_other(vxs *a, vxs *b) {
     move_with_room(a, b, static_cast<uint32>(total));  // a is kept as it was when it fails
   }
   if (b->tmp && b != a) vxs_free(b);
+  open_append_window(a);
   return a;
 }

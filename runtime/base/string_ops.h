@@ -8,14 +8,9 @@
 vxs *vxs_set(vxs *dest, vxs *src);
 vxs *vxs_add(vxs *a, vxs *b);
 vxs *vxs_append_other(vxs *a, vxs *b);
-// Whether one more byte fits straight after a: a variable with a length from 1 to
-// one short of the limit, whose bytes end the main heap with room reserved after
-// them (vxs_append_other keeps some), and that shares them with nothing.
-inline bool vxs_byte_fits(const vxs *a) {
-  const vxs_heap &h = vxs_main_heap;
-  return vxs_plain(a) && a->len - 1 < vxs_max_length - 1 && !a->field_link && !vxs_shared_tmp &&
-         a->heap_slot + 1 == vxs_main_list.next && a->chr + a->len < h.base + h.top;
-}
+// Whether one more byte fits straight after a: a is the append window's variable
+// and its bytes end before the window does.
+inline bool vxs_byte_fits(const vxs *a) { return a == vxs_append_owner && a->chr + a->len < vxs_append_end; }
 // vxs_set(a, vxs_add(a, b)), in place where it can be; one byte that fits is stored here.
 inline vxs *vxs_append(vxs *a, vxs *b) {
   if (b->len == 1 && !b->tmp && vxs_byte_fits(a)) {

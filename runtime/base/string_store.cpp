@@ -17,6 +17,8 @@ uint32 vxs_tmp_list_nexti = 1;
 uint32 vxs_tmp_list_capacity = 65535;
 vxs_heap vxs_main_heap;
 int32 vxs_cmem_sp = 256;
+vxs *vxs_append_owner;
+uint8 *vxs_append_end;
 vxs *nothingstring;
 vxs *singlespace_string;
 
@@ -131,6 +133,7 @@ vxs *vxs_shared_owner;
 vxs *vxs_shared_tmp;
 
 vxs *vxs_extend_shared(vxs *a, uint32 extra) {
+  if (a == vxs_append_owner) vxs_append_close();  // the extension takes the window's bytes
   vxs *t = descriptor_take();
   t->chr = a->chr;
   t->len = a->len + extra;
@@ -165,6 +168,7 @@ void vxs_unshare() {
 // full; false when it cannot grow, which is fatal unless the caller gives way.
 static bool main_heap_compact(uint64 request, bool fatal) {
   vxs_heap &h = vxs_main_heap;
+  vxs_append_close();
   if (vxs_main_list.next) {
     uint8 *cursor = h.base;
     for (uint32 i = 0; i < vxs_main_list.next; i++) {
@@ -323,6 +327,7 @@ vxs *vxs_new_txt(const char *text) { return vxs_new_txt_len(text, text ? static_
 // --- Release ---------------------------------------------------------------------------
 
 void vxs_free(vxs *s) {
+  if (s == vxs_append_owner) vxs_append_close();
   if (s == vxs_shared_tmp || s == vxs_shared_owner) {
     vxs_shared_tmp->readonly = 0;  // the survivor owns the bytes alone
     vxs_shared_tmp = vxs_shared_owner = nullptr;
@@ -345,6 +350,7 @@ void vxs_free(vxs *s) {
       vxs *last = l.entry[l.next - 1];
       uint64 top = static_cast<uint64>(last->chr + last->len - h.base) + 32;
       h.top = top < h.size ? top : h.size;
+      if (vxs_append_end > h.base + h.top) vxs_append_end = h.base + h.top;  // still below the top
     } else {
       h.top = 0;
     }

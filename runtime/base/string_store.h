@@ -100,6 +100,15 @@ inline bool vxs_reusable(const vxs *s) { return s->tmp && !s->fixed && !s->reado
 // Makes the store's tables and the permanent strings; safe to call again.
 void strings_init();
 
+// The append window: a plain variable with free bytes after it up to end, left by
+// vxs_append_other, which the next bytes appended to it take at once (vxs_byte_fits).
+// Whatever lists, frees, moves or assigns a main-heap string, or binds one by FIELD,
+// closes it first, so that an open window holds no byte of any other string and
+// lies below the heap's top.
+extern vxs *vxs_append_owner;
+extern uint8 *vxs_append_end;
+inline void vxs_append_close() { vxs_append_owner = nullptr; }
+
 // Store internals shared with assignment (string_ops.cpp).
 void vxs_list_add(vxs_list &list, vxs *s);
 void vxs_main_heap_compact(uint64 request);

@@ -76,6 +76,7 @@ void field_add(vxs *s, int64 width) {
   b->binding_offset = field_next_offset;
   field_string_changed = field_update;
   field_string_freed = field_free;
+  if (s == vxs_append_owner) vxs_append_close();
   s->field_link = b;
   r->field_list[r->field_list_count++] = s;
   field_refresh(field_file_number);

@@ -205,6 +205,121 @@ TEST_F(StringAppend, AppendOfOneCodeAsOfItsCharacter) {
   EXPECT_EQ(text(a), expect);
 }
 
+// Whatever happens to the store between appends, bytes appended through the append
+// window land in the variable alone: every live string keeps its value, and the
+// live strings lie apart, below the heap's top, in list order.
+static void expect_heap_apart() {
+  const vxs_heap &h = vxs_main_heap;
+  uint8 *end = h.base;
+  for (uint32 i = 0; i < vxs_main_list.next; i++) {
+    vxs *s = vxs_main_list.entry[i];
+    if (s == VXS_RELEASED || s == vxs_shared_tmp) continue;
+    EXPECT_GE(s->chr, end) << "entry " << i;
+    end = s->chr + s->len;
+  }
+  EXPECT_LE(end, h.base + h.top);
+  if (vxs_append_owner) {
+    EXPECT_LE(vxs_append_end, h.base + h.top);
+  }
+}
+
+TEST_F(StringAppend, TheAppendWindowSurvivesNothingThatMovesOrTakesItsBytes) {
+  struct Case {
+    const char *what;
+    // Changes the store after a's window opens; returns a's value after it.
+    std::string (*change)(StringFixture &f, vxs *a, vxs *other);
+  } cases[] = {
+      {"a new variable after it",
+       [](StringFixture &f, vxs *a, vxs *) {
+         f.v("new");
+         return text(a);
+       }},
+      {"a temporary freed, then another string",
+       [](StringFixture &f, vxs *a, vxs *) {
+         vxs_free(tmp(std::string(100, 't')));
+         f.v("next");
+         return text(a);
+       }},
+      {"assigned a shorter value",
+       [](StringFixture &, vxs *a, vxs *) {
+         vxs_set(a, lit("s"));
+         return std::string("s");
+       }},
+      {"assigned a longer value in place",
+       [](StringFixture &, vxs *a, vxs *) {
+         std::string longer = text(a) + "12345";
+         vxs_set(a, lit(longer.c_str()));
+         return longer;
+       }},
+      {"assigned a temporary before it",
+       [](StringFixture &, vxs *a, vxs *other) {
+         vxs_set(a, vxs_add(other, lit("+")));
+         return std::string("other+");
+       }},
+      {"cleared in place",
+       [](StringFixture &, vxs *a, vxs *) {
+         a->len = 0;
+         return std::string();
+       }},
+      {"the heap compacted and grown",
+       [](StringFixture &, vxs *a, vxs *) {
+         vxs_main_heap_compact(vxs_main_heap.size);
+         return text(a);
+       }},
+      {"swapped",
+       [](StringFixture &, vxs *a, vxs *other) {
+         std::string was = text(a);
+         swap_string(a, other);
+         EXPECT_EQ(text(other), was);
+         return std::string("other");
+       }},
+      {"an extension pending",
+       [](StringFixture &f, vxs *a, vxs *) {
+         std::string was = text(a);
+         vxs *t = vxs_add(a, lit("xy"));
+         vxs_append_chr(a, '!');
+         EXPECT_EQ(text(t), was + "xy");
+         vxs_cleanup(f.base, 0);
+         return was + "!";
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    vxs *other = v("other");
+    vxs *a = v("a");
+    for (int i = 0; i < 100; i++) vxs_append_chr(a, 'b');
+    ASSERT_EQ(vxs_append_owner, a);
+    std::string expect = c.change(*this, a, other);
+    std::string other_value = text(other);
+    std::vector<std::string> values;
+    for (vxs *s : vars) values.push_back(text(s));
+    // A few bytes, which the window may still hold; a string made then; many more.
+    for (int n : {3, 0, 200}) {
+      if (!n) {
+        v("probe");
+        values.push_back("probe");
+      }
+      for (int i = 0; i < n; i++) {
+        vxs_append_chr(a, 'c' + i % 3);
+        expect += char('c' + i % 3);
+      }
+      expect_heap_apart();
+    }
+    EXPECT_EQ(text(a), expect);
+    EXPECT_EQ(text(other), other_value);
+    for (size_t i = 0; i < vars.size(); i++) {
+      if (vars[i] != a) {
+        EXPECT_EQ(text(vars[i]), values[i]);
+      }
+    }
+    expect_heap_apart();
+    vxs_cleanup(base, 0);
+    for (vxs *s : vars) vxs_free(s);
+    vars.clear();
+    EXPECT_EQ(vxs_append_owner, nullptr);
+  }
+}
+
 TEST_F(StringAppend, AppendOfEveryOtherKind) {
   vxs *a = v("a");
   vxs *b = v("b");
