@@ -171,8 +171,13 @@ void scalarstore(const Source &src) {
     std::string appended = (t & ISFIXEDLENGTH) ? "" : appendedpart(value, name);
     // a$ = a$ + CHR$(x) stores the byte without making its string.
     std::string code = bracketed(appended, "func_chr(");
-    if (!code.empty()) emit(Fragment::Main, "vxs_append_chr(" + name + "," + code + ");");
-    else if (!appended.empty()) emit(Fragment::Main, "vxs_append(" + name + "," + appended + ");");
+    if (!code.empty()) {
+      // The append leaves no temporary of its own: a code that makes none needs no cleanup.
+      emit(Fragment::Main, "vxs_append_chr(" + name + "," + code + ");");
+      if (!makesnotemporary(code)) emit(Fragment::Main, cleanupline);
+      return;
+    }
+    if (!appended.empty()) emit(Fragment::Main, "vxs_append(" + name + "," + appended + ");");
     else emit(Fragment::Main, "vxs_set(" + name + "," + value + ");");
     emit(Fragment::Main, cleanupline);
     return;

@@ -22,6 +22,7 @@
 // Compile errors leave through compileerror's exception.
 #pragma once
 #include <string>
+#include <vector>
 #include "compiler/source/source.h"
 
 // State of the expression compiler that lives between calls; the main module sets
@@ -56,6 +57,13 @@ int32 operatorcode(const std::string &token, int32 lefttype, std::string &optext
 
 // Bracketing, literal typing and name respelling; layout receives the expression's layout.
 std::string fixoperationorder(const std::string &list, std::string &layout);
+
+// The names C++ text calls: each name followed by a bracket outside its quoted
+// literals (casts are "(type)(").
+std::vector<std::string> callednames(const std::string &text);
+// Whether C++ text makes no string temporary: it calls nothing but the integer
+// division and MOD helpers, as LEN(a$) > 3 or 65 + i MOD 26 call nothing else.
+bool makesnotemporary(const std::string &text);
 
 // C++ text of an expression; typ receives its type code.
 std::string evaluate(const std::string &list, int32 &typ);

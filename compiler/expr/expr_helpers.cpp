@@ -1,7 +1,10 @@
-// Small helpers of the expression compiler: element vectors, the debug trace and the
-// literal form of floating CONST values.
+// Small helpers of the expression compiler: element vectors, the debug trace, the
+// literal form of floating CONST values and whether code makes string temporaries.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include "compiler/expr/expr_internal.h"
 
 ExprState exprstate;
@@ -77,4 +80,30 @@ std::string floatliteral(long double v, int32 typ) {
 
 void debugtrace(const std::string &line) {
   if (compiler.debugmode) emit(Fragment::Trace, line);
+}
+
+std::vector<std::string> callednames(const std::string &text) {
+  std::vector<std::string> names;
+  char quote = 0;
+  for (size_t i = 0; i < text.size(); i++) {
+    char ch = text[i];
+    if (quote) {
+      if (ch == '\\') i++;
+      else if (ch == quote) quote = 0;
+      continue;
+    }
+    if (ch == '"' || ch == '\'') quote = ch;
+    if (ch != '(') continue;
+    size_t start = i;
+    while (start > 0 && (std::isalnum(static_cast<unsigned char>(text[start - 1])) || text[start - 1] == '_')) start--;
+    if (start < i) names.push_back(text.substr(start, i - start));
+  }
+  return names;
+}
+
+bool makesnotemporary(const std::string &text) {
+  static const char *const helpers[] = {"func_mod32", "func_mod", "func_idiv"};
+  for (const std::string &name : callednames(text))
+    if (std::find(std::begin(helpers), std::end(helpers), name) == std::end(helpers)) return false;
+  return true;
 }

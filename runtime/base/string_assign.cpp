@@ -236,3 +236,9 @@ vxs *vxs_append_other(vxs *a, vxs *b) {
   open_append_window(a);
   return a;
 }
+
+vxs *vxs_append_chr_other(vxs *a, int32 code) {
+  uint32 mark = vxs_tmp_list_nexti;
+  vxs_append(a, func_chr(code));
+  return vxs_cleanup(mark, 0), a;
+}

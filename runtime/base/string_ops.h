@@ -50,13 +50,15 @@ inline vxs *func_chr(int32 code) {
   vxs *s = static_cast<uint32>(code) < 256 ? vxs_byte_strings[code] : nullptr;
   return s ? s : func_chr_other(code);
 }
-// a$ = a$ + CHR$(code): vxs_append(a, func_chr(code)) without the byte's string.
+// a$ = a$ + CHR$(code): vxs_append(a, func_chr(code)) without the byte's string, and
+// leaving no temporary listed, so that the statement needs no cleanup of its own.
+vxs *vxs_append_chr_other(vxs *a, int32 code);
 inline vxs *vxs_append_chr(vxs *a, int32 code) {
   if (static_cast<uint32>(code) < 256 && vxs_byte_fits(a)) {
     a->chr[a->len++] = static_cast<uint8>(code);
     return a;
   }
-  return vxs_append(a, func_chr(code));
+  return vxs_append_chr_other(a, code);
 }
 // A negative count, or one beyond 2^31 - 1, raises error 5 and gives "".
 vxs *func_space(int64 count);

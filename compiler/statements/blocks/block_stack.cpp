@@ -1,7 +1,6 @@
 // The block stack: search, the report of a block left open, and the pieces that
 // every block statement shares (the statement label, layout text, conditions).
 #include "compiler/statements/blocks/blocks_internal.h"
-#include <cctype>
 #include "compiler/expr/expr.h"
 
 using namespace blocks;
@@ -11,20 +10,7 @@ int32 errorhandlercount = 0;
 namespace blocks {
 
 std::string enteredonerror(const std::string &c) {
-  char quote = 0;
-  for (size_t i = 0; i < c.size(); i++) {
-    char ch = c[i];
-    if (quote) {
-      if (ch == '\\') i++;
-      else if (ch == quote) quote = 0;
-      continue;
-    }
-    if (ch == '"' || ch == '\'') quote = ch;
-    // A name before a bracket calls something: casts are "(type)(".
-    if (ch == '(' && i > 0 && (std::isalnum((unsigned char)c[i - 1]) || c[i - 1] == '_'))
-      return "(" + c + ")||new_error";
-  }
-  return "(" + c + ")";
+  return callednames(c).empty() ? "(" + c + ")" : "(" + c + ")||new_error";
 }
 
 void statementlabel(Statement &s) {
@@ -68,16 +54,8 @@ std::string compilevalue(const std::string &list, int32 &typ, std::string &layou
   return text;
 }
 
-// Whether C++ text calls nothing (no name is followed by a bracket): it then makes
-// no string temporaries, as LEN(a$) > 3 makes none.
-static bool callsnothing(const std::string &text) {
-  for (size_t i = 1; i < text.size(); i++)
-    if (text[i] == '(' && (std::isalnum(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '_')) return false;
-  return true;
-}
-
 std::string compilecondition(const std::string &list, int32 &typ, std::string &layout) {
   std::string text = compilevalue(list, typ, layout);
-  if (statementstate.stringtempflag && !callsnothing(text)) text = mainmodule.cleanupcalltext + text + ")";
+  if (statementstate.stringtempflag && !makesnotemporary(text)) text = mainmodule.cleanupcalltext + text + ")";
   return text;
 }

@@ -2,6 +2,7 @@
 // protocol, the assignment's layout and errors. What each kind of target holds
 // after a store is shown by the program declarations/store_targets.
 #include "decl_test.h"
+#include <cstring>
 
 namespace {
 
@@ -139,6 +140,8 @@ TEST(StoreReference, AppendToTheSameStringVariable) {
       {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,func_chr(65))", "vxs_append_chr(__STRING_S,65);"},
       {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,func_chr(func_mod(x,(y))))",
        "vxs_append_chr(__STRING_S,func_mod(x,(y)));"},
+      {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,func_chr(vxs_asc(b)+1))",
+       "vxs_append_chr(__STRING_S,vxs_asc(b)+1);"},
       {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,func_chr(65)+1)", "vxs_append(__STRING_S,func_chr(65)+1);"},
       {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,vxs_add(func_chr(65),b))",
        "vxs_append(__STRING_S,vxs_add(func_chr(65),b));"},
@@ -160,7 +163,9 @@ TEST(StoreReference, AppendToTheSameStringVariable) {
   for (auto &c : cases) {
     SCOPED_TRACE(c.value);
     std::string lines = storelines(c.ref, c.type, c.value, 1);
-    EXPECT_EQ(lines, std::string(c.line) + "\nvxs_cleanup(vxs_tmp_base,0);\n");
+    // A byte appended from a code that makes no temporary leaves none to clean up.
+    bool clean = std::string(c.line).rfind("vxs_append_chr(", 0) == 0 && !std::strstr(c.line, "vxs_asc");
+    EXPECT_EQ(lines, std::string(c.line) + (clean ? "\n" : "\nvxs_cleanup(vxs_tmp_base,0);\n"));
   }
 }
 

@@ -63,13 +63,35 @@ TEST_F(MainPassTest, OnlyConditionsThatCallFreeTemporaries) {
   } cases[] = {
       {"IF LEN(a$) > 3 THEN b = 1", false}, {"WHILE LEN(a$) > 3: WEND", false},
       {"IF a$ = \"x\" THEN b = 1", true},   {"IF LEN(a$ + \"y\") > 3 THEN b = 1", true},
-      {"IF ASC(a$) = 65 THEN b = 1", true},
+      {"IF ASC(a$) = 65 THEN b = 1", true}, {"IF LEN(a$) MOD 2 = 0 THEN b = 1", false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.line);
     ASSERT_EQ(compile(std::string(c.line) + "\r\n"), "");
     std::string main = read_file("internal/temp/main.txt");
     EXPECT_EQ(main.find("((vxs_cleanup(vxs_tmp_base,") != std::string::npos, c.freed) << main;
+  }
+}
+
+// a$ = a$ + CHR$(n) frees temporaries after it only when n makes some.
+TEST_F(MainPassTest, AByteAppendedFromANumberNeedsNoCleanup) {
+  struct Case {
+    const char *line;
+    bool freed;
+  } cases[] = {
+      {"a$ = a$ + CHR$(65 + i& MOD 26)", false},
+      {"a$ = a$ + CHR$(i& \\ 2)", false},
+      {"a$ = a$ + CHR$(ASC(b$ + \"x\"))", true},
+      {"a$ = a$ + CHR$(VAL(b$))", true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_EQ(compile(std::string(c.line) + "\r\n"), "");
+    std::string main = read_file("internal/temp/main.txt");
+    size_t at = main.find("vxs_append_chr(");
+    ASSERT_NE(at, std::string::npos) << main;
+    std::string next = main.substr(main.find('\n', at) + 1);
+    EXPECT_EQ(next.rfind("vxs_cleanup(vxs_tmp_base,0);", 0) == 0, c.freed) << main;
   }
 }
 

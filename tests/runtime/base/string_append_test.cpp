@@ -137,7 +137,7 @@ TEST_F(StringAppend, AppendGrowsTheVariableInPlace) {
 }
 
 // vxs_append_chr(a, code) leaves a and the error as vxs_append(a, func_chr(code))
-// does, for every kind of a and for codes outside 0-255.
+// does, for every kind of a and for codes outside 0-255, and no temporary.
 TEST_F(StringAppend, AppendOfOneCodeAsOfItsCharacter) {
   struct Case {
     const char *what;
@@ -190,7 +190,9 @@ TEST_F(StringAppend, AppendOfOneCodeAsOfItsCharacter) {
     new_error = 0;
     vxs_cleanup(base, 0);
     vxs *a = c.make(*this);
+    uint32 temps = vxs_tmp_list_nexti;
     vxs *got = vxs_append_chr(a, c.code);
+    EXPECT_EQ(vxs_tmp_list_nexti, temps);  // none left for the statement to free
     EXPECT_EQ(text(got), value);
     EXPECT_EQ(new_error, error);
     new_error = 0;
