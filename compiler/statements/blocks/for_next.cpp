@@ -26,19 +26,26 @@ int32 loopvariable(const std::string &ref, int32 typ) {
   return id;
 }
 
-// C type of the temporaries and the type the three expressions are converted to.
-bool looptypes(int32 vartype, std::string &ctype, int32 &convert) {
+// C type of the temporaries and the type the three expressions are converted to;
+// the step's own where it differs: an _UNSIGNED _INTEGER64 variable counts in
+// uint64, with a signed step, so that values past 2^63 compare as it holds them.
+bool looptypes(int32 vartype, std::string &ctype, int32 &convert, std::string &steptype, int32 &stepconvert) {
   int32 bits = vartype & 511;
   if (vartype & ISFLOAT) {
     if (bits == 32) ctype = "double", convert = ISFLOAT + 64;
     else if (bits == 64 || bits == 256) ctype = "long double", convert = ISFLOAT + 256;
     else return false;
-    return true;
+  } else if (bits == 8) {
+    ctype = "int16", convert = 16;
+  } else if (bits == 16) {
+    ctype = "int32", convert = 32;
+  } else if (bits == 32 || bits == 64) {
+    ctype = "int64", convert = 64;
+  } else {
+    return false;
   }
-  if (bits == 8) ctype = "int16", convert = 16;
-  else if (bits == 16) ctype = "int32", convert = 32;
-  else if (bits == 32 || bits == 64) ctype = "int64", convert = 64;
-  else return false;
+  steptype = ctype, stepconvert = convert;
+  if (bits == 64 && (vartype & ISUNSIGNED) && !(vartype & ISFLOAT)) ctype = "uint64", convert = ISUNSIGNED + 64;
   return true;
 }
 
@@ -95,10 +102,10 @@ void compilefor(Statement &s) {
   int32 id = loopvariable(ref, typ);
   if (!id) compileerror("Unsupported variable used in FOR statement");
   pass.blockcounter[level] = id;
-  std::string ctype;
-  int32 convert = 0;
+  std::string ctype, steptype;
+  int32 convert = 0, stepconvert = 0;
   int32 looptype = tables.currentrecord.vartype;
-  if (!looptypes(looptype, ctype, convert)) {
+  if (!looptypes(looptype, ctype, convert, steptype, stepconvert)) {
     compileerror("Unsupported variable used in FOR statement");
   }
 
@@ -109,7 +116,7 @@ void compilefor(Statement &s) {
   std::string st = routine ? "" : "static ", zero = routine ? "=0;" : ";";
   declarationline(st + ctype + " fornext_value" + u + zero);
   declarationline(st + ctype + " fornext_finalvalue" + u + zero);
-  declarationline(st + ctype + " fornext_step" + u + zero);
+  declarationline(st + steptype + " fornext_step" + u + zero);
   declarationline(st + "uint8 fornext_step_negative" + u + zero);
 
   std::string e = fixoperationorder(part(s, equals + 1, to - 1), shown);
@@ -127,7 +134,7 @@ void compilefor(Statement &s) {
   } else {
     e = fixoperationorder("1", shown);
   }
-  statementline("fornext_step" + u + "=" + evaluatetotyp(e, convert) + ";");
+  statementline("fornext_step" + u + "=" + evaluatetotyp(e, stepconvert) + ";");
 
   int32 vtyp = typ;
   std::string value = referencevalue(ref, vtyp, 0);
@@ -137,9 +144,10 @@ void compilefor(Statement &s) {
   statementline("goto fornext_entrylabel" + u + ";");
   statementline("while(1){");
   std::string storelayout;
-  if (!(looptype & ISFLOAT) && !(looptype & ISUNSIGNED) && (looptype & 511) == 64) {
-    // A 64-bit variable's next value can pass what it holds: the loop ends there,
-    // the variable wrapped, as a narrower variable ends past the top of its type.
+  if (!(looptype & ISFLOAT) && (looptype & 511) == 64) {
+    // A 64-bit variable's next value can pass what it holds (the sum of the step and
+    // the value is checked as a whole number): the loop ends there, the variable
+    // wrapped, as a narrower variable ends past the top or bottom of its type.
     statementline("if (__builtin_add_overflow(fornext_step" + u + ",(" + value + "),&fornext_value" + u + ")){");
     std::string wrappedlayout;
     storereference(ref, typ, "fornext_value" + u, 1, wrappedlayout);

@@ -48,6 +48,30 @@ FOR q&& = -9223372036854775800 TO -9223372036854775807 STEP -9
   IF n& > 5 THEN EXIT FOR
 NEXT
 PRINT "integer64 past bottom"; n&; q&&
+' An _UNSIGNED _INTEGER64 variable counts past 2^63 and ends wrapped past its top
+' or below 0.
+n& = 0
+FOR x~&& = 1 TO 18446744073709551615 STEP 4611686018427387904
+  n& = n& + 1
+  IF n& > 5 THEN EXIT FOR
+NEXT
+PRINT "unsigned64 top"; n&; x~&&
+n& = 0
+FOR x~&& = 0 TO 10000000000000000000 STEP 5000000000000000000
+  n& = n& + 1
+NEXT
+PRINT "unsigned64 past 2^63"; n&; x~&&
+n& = 0
+FOR x~&& = 18446744073709551615 TO 18446744073709551610 STEP -2
+  n& = n& + 1
+NEXT
+PRINT "unsigned64 down"; n&; x~&&
+n& = 0
+FOR x~&& = 5 TO 0 STEP -2
+  n& = n& + 1
+  IF n& > 5 THEN EXIT FOR
+NEXT
+PRINT "unsigned64 past 0"; n&; x~&&
 ' The body moves the variable past the limit, back below it, and to the top.
 n& = 0
 FOR i& = 1 TO 10
