@@ -1,7 +1,9 @@
 // A long random run of string statements against a model of plain byte strings:
 // every variable must hold its model's value after every statement, through heap
-// growth, compaction, take-over, growth in place, shared appends and relocation.
+// growth, compaction, take-over, growth in place, shared appends, appends through
+// the append window, and relocation; the main heap's strings never overlap.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -28,12 +30,12 @@ TEST(StringModel, RandomStatementsKeepEveryValue) {
     return vxs_new_txt_len(t.data(), static_cast<uint32>(t.size()));
   };
   uint32 base = vxs_tmp_list_nexti;
-  for (int step = 0; step < 60000; step++) {
+  for (int step = 0; step < 80000; step++) {
     for (int i = 0; i < count; i++)  // keep the conventional area from filling up
       if (model[i].size() > 6000) vxs_set(vars[i], nothingstring), model[i].clear();
     int a = pick(count), b = pick(count);
     std::string lit;
-    switch (pick(10)) {
+    switch (pick(14)) {
       case 0:  // a$ = "literal"
         vxs_set(vars[a], literal(lit));
         model[a] = lit;
@@ -94,6 +96,22 @@ TEST(StringModel, RandomStatementsKeepEveryValue) {
         model[a] = m;
         break;
       }
+      case 10:  // a run of a$ = a$ + CHR$(n)
+      case 11:
+        for (int n = pick(3) ? pick(8) : pick(400); n > 0; n--) {
+          int code = 'A' + pick(26);
+          vxs_append_chr(vars[a], code);
+          model[a] += static_cast<char>(code);
+        }
+        break;
+      case 12:  // a$ = a$ + b$, in place where it can be
+        vxs_append(vars[a], vars[b]);
+        model[a] += model[b];
+        break;
+      case 13:  // SWAP a$, b$
+        swap_string(vars[a], vars[b]);
+        std::swap(model[a], model[b]);
+        break;
     }
     vxs_cleanup(base, 0);
     for (int i = 0; i < count; i++) {
@@ -107,6 +125,17 @@ TEST(StringModel, RandomStatementsKeepEveryValue) {
     }
     ASSERT_EQ(vxs_tmp_list_nexti, base);
     ASSERT_EQ(vxs_shared_tmp, nullptr);
+    const uint8 *end = vxs_main_heap.base;  // in list order, apart, below the top
+    for (uint32 i = 0; i < vxs_main_list.next; i++) {
+      vxs *e = vxs_main_list.entry[i];
+      if (e == VXS_RELEASED) continue;
+      ASSERT_GE(e->chr, end) << "step " << step << " entry " << i;
+      end = e->chr + e->len;
+    }
+    ASSERT_LE(end, vxs_main_heap.base + vxs_main_heap.top) << "step " << step;
+    if (vxs_append_owner) {
+      ASSERT_LE(vxs_append_end, vxs_main_heap.base + vxs_main_heap.top) << "step " << step;
+    }
   }
   for (vxs *s : vars) vxs_free(s);
 }
