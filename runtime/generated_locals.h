@@ -11,13 +11,10 @@
 // and the count of the frame's level.
 #define ZELV_STATEMENT_LOCALS                                                                                          \
   frame_depth_count frame_level;                                                                                       \
-  vxs *tvxs;                                                                                                           \
-  ptrszint tmp_long;                                                                                                   \
-  int32 tmp_fileno;                                                                                                    \
   uint32 vxs_tmp_base = vxs_tmp_list_nexti;                                                                            \
-  (void)tvxs, (void)tmp_long, (void)tmp_fileno, (void)vxs_tmp_base
-// A segment of a large main module (vxmain_segN) has the same locals, but the
-// mark of its string temporaries is the main module's, which it is passed.
+  ZELV_SEGMENT_LOCALS
+// A segment of a large main module (vxmain_segN) has the same scratch locals, but
+// the mark of its string temporaries is the main module's, which it is passed.
 #define ZELV_SEGMENT_LOCALS                                                                                            \
   vxs *tvxs;                                                                                                           \
   ptrszint tmp_long;                                                                                                   \

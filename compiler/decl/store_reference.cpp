@@ -131,32 +131,10 @@ void arraystore(const std::string &index, int32 reftype, const Source &src) {
   emit(Fragment::Main, "if (!new_error) ((" + ct + "*)(" + arraydata(n) + "))[tmp_long]=" + src.value(t) + ";");
 }
 
-// The text after head in value when the bracket that head opens closes at its end,
-// or "" for any other text.
-std::string bracketed(const std::string &value, const std::string &head) {
-  if (value.compare(0, head.size(), head) != 0) return "";
-  int32 depth = 1;
-  char quote = 0;
-  for (size_t i = head.size(); i < value.size(); i++) {
-    char ch = value[i];
-    if (quote) {
-      if (ch == '\\') i++;
-      else if (ch == quote) quote = 0;
-    } else if (ch == '"' || ch == '\'') {
-      quote = ch;
-    } else if (ch == '(') {
-      depth++;
-    } else if (ch == ')' && --depth == 0) {
-      return i + 1 == value.size() ? value.substr(head.size(), i - head.size()) : "";
-    }
-  }
-  return "";
-}
-
 // The x of a value text vxs_add(name,x), or "" for any other text: a$ = a$ + x
 // then appends in place.
 std::string appendedpart(const std::string &value, const std::string &name) {
-  return bracketed(value, "vxs_add(" + name + ",");
+  return bracketedpart(value, "vxs_add(" + name + ",");
 }
 
 void scalarstore(const Source &src) {
@@ -170,7 +148,7 @@ void scalarstore(const Source &src) {
     std::string value = src.value(ISSTRING);
     std::string appended = (t & ISFIXEDLENGTH) ? "" : appendedpart(value, name);
     // a$ = a$ + CHR$(x) stores the byte without making its string.
-    std::string code = bracketed(appended, "func_chr(");
+    std::string code = bracketedpart(appended, "func_chr(");
     if (!code.empty()) {
       // The append leaves no temporary of its own: a code that makes none needs no cleanup.
       emit(Fragment::Main, "vxs_append_chr(" + name + "," + code + ");");

@@ -58,6 +58,9 @@ int32 operatorcode(const std::string &token, int32 lefttype, std::string &optext
 // Bracketing, literal typing and name respelling; layout receives the expression's layout.
 std::string fixoperationorder(const std::string &list, std::string &layout);
 
+// The text after head in value when the bracket that head opens closes at its end
+// (quoted literals skipped), or "" for any other text: the x of "f(x)".
+std::string bracketedpart(const std::string &value, const std::string &head);
 // The names C++ text calls: each name followed by a bracket outside its quoted
 // literals (casts are "(type)(").
 std::vector<std::string> callednames(const std::string &text);

@@ -1,5 +1,6 @@
 // Small helpers of the expression compiler: element vectors, the debug trace, the
-// literal form of floating CONST values and whether code makes string temporaries.
+// literal form of floating CONST values, and readings of generated C++ text: the
+// inside of a call, the names it calls, whether it makes string temporaries.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -80,6 +81,26 @@ std::string floatliteral(long double v, int32 typ) {
 
 void debugtrace(const std::string &line) {
   if (compiler.debugmode) emit(Fragment::Trace, line);
+}
+
+std::string bracketedpart(const std::string &value, const std::string &head) {
+  if (value.compare(0, head.size(), head) != 0) return "";
+  int32 depth = 1;
+  char quote = 0;
+  for (size_t i = head.size(); i < value.size(); i++) {
+    char ch = value[i];
+    if (quote) {
+      if (ch == '\\') i++;
+      else if (ch == quote) quote = 0;
+    } else if (ch == '"' || ch == '\'') {
+      quote = ch;
+    } else if (ch == '(') {
+      depth++;
+    } else if (ch == ')' && --depth == 0) {
+      return i + 1 == value.size() ? value.substr(head.size(), i - head.size()) : "";
+    }
+  }
+  return "";
 }
 
 std::vector<std::string> callednames(const std::string &text) {

@@ -58,7 +58,21 @@ bool writetext(const std::string &path, const std::string &text) {
   return bool(out.flush());
 }
 
-bool namechar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }
+}  // namespace
+
+bool writegeneratedlines(const std::string &path, const std::vector<std::string> &lines) {
+  std::string text;
+  for (const std::string &l : lines) text += l + "\n";
+  return writetext(path, text);
+}
+
+bool largemainmodule(const std::vector<std::string> &main) {
+  size_t bytes = 0;
+  for (const std::string &l : main) bytes += l.size() + 1;
+  return bytes > LARGE_MAIN_BYTES;
+}
+
+namespace {
 
 // "TYPE *NAME" or "TYPE NAME" or "TYPE NAME[]": words, stars and blanks, ending in
 // a name (optionally followed by "[]"), none of them a word that makes it other
@@ -187,9 +201,7 @@ int32 partcount(size_t routines, size_t routinebytes, int32 jobs, int32 spare) {
 int32 writebuildparts(const std::string &tempfolder, int32 jobs, int32 spare) {
   removebuildparts(tempfolder);
   std::vector<std::string> main = generatedlines(tempfolder + "main.txt");
-  size_t bytes = 0;
-  for (const std::string &l : main) bytes += l.size() + 1;
-  if (bytes <= LARGE_MAIN_BYTES || jobs < 2) return 0;
+  if (!largemainmodule(main) || jobs < 2) return 0;
   std::vector<std::string> prototypes = generatedlines(tempfolder + "regsf.txt");
   std::string header;
   if (!prototypesallowparts(prototypes) || !externdeclarations(generatedlines(tempfolder + "global.txt"), header))

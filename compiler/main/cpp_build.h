@@ -64,12 +64,18 @@ int32 onlinecores();
 int32 sparejobs(int32 cores, double load);
 extern int32 (*buildsparejobs)();
 void removebuildparts(const std::string &tempfolder);
+// The generated files as lines: read (none when the file cannot be read; found
+// says which) and written (false when that fails); whether a main.txt of these
+// lines is past LARGE_MAIN_BYTES; the characters of C++ names.
+std::vector<std::string> generatedlines(const std::string &path, bool *found = nullptr);
+bool writegeneratedlines(const std::string &path, const std::vector<std::string> &lines);
+bool largemainmodule(const std::vector<std::string> &main);
+inline bool namestart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+inline bool namechar(char c) { return namestart(c) || (c >= '0' && c <= '9'); }
 // Its steps: the extern form of global.txt's lines (false for a line of a form it
 // does not know), whether regsf.txt's lines are prototypes alone, the lines of
 // main.txt that start a routine, and the first routine of each of parts groups of
 // consecutive routines of these sizes (with the count of routines at the end).
-// The lines of a generated file (none when it cannot be read; found says which).
-std::vector<std::string> generatedlines(const std::string &path, bool *found = nullptr);
 bool externdeclarations(const std::vector<std::string> &globals, std::string &header);
 bool prototypesallowparts(const std::vector<std::string> &prototypes);
 std::vector<size_t> routinestarts(const std::vector<std::string> &main, const std::vector<std::string> &prototypes);

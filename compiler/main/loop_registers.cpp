@@ -119,8 +119,6 @@ struct Token {
   size_t begin, end;
 };
 
-bool namechar(char c) { return std::isalnum((unsigned char)c) || c == '_'; }
-
 // Tokens of C++ text.
 std::vector<Token> tokenize(const std::string &s) {
   std::vector<Token> out;
@@ -432,7 +430,8 @@ std::string quickstep(const Pass &p, const Region &r, size_t t) {
     if (p.word(t + i) != want) return "";
   }
   if (p.word(t + 12) != name || p.word(t + 14) != v || !p.punct(t + 15, ';')) return "";
-  static const std::set<std::string> types = {"int8", "uint8", "int16", "uint16", "int32", "uint32", "int64"};
+  // A 64-bit variable's increment has a form of its own (the overflow test).
+  static const std::set<std::string> types = {"int8", "uint8", "int16", "uint16", "int32", "uint32"};
   auto type = p.pointers.find(name);
   if (type == p.pointers.end() || !types.count(type->second) || !p.isderef(t + 5)) return "";
   auto step = r.literals.find("fornext_step" + n), limit = r.literals.find("fornext_finalvalue" + n);

@@ -12,21 +12,11 @@
 // return, declaration or include at the outer level leaves the main module as it
 // is.
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
 #include "compiler/main/cpp_build.h"
 
 namespace {
-
-bool writelines(const std::string &path, const std::vector<std::string> &lines) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  for (const std::string &l : lines) out << l << "\n";
-  return bool(out.flush());
-}
-
-bool namestart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool namechar(char c) { return namestart(c) || (c >= '0' && c <= '9'); }
 
 std::string trimmed(const std::string &s) {
   size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
@@ -266,18 +256,23 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes) {
     entries[s].push_back(label);
     entry[label] = ((int64)s << SEGMENT_SHIFT) + (int64)entries[s].size();
   };
+  // 1 for a jump to a label of the body, 0 for another (RETURN_DISPATCH, return
+  // NULL), -1 for a label it cannot place.
+  auto tobody = [&](const Jump &j) {
+    return j.target.empty() || framelabels.count(j.target) ? 0 : where.count(j.target) ? 1 : -1;
+  };
   for (size_t s = 0; s < segments; s++)
     for (size_t i = starts[s]; i < starts[s + 1]; i++)
       for (const Jump &j : body[i].jumps) {
-        if (j.target.empty() || framelabels.count(j.target)) continue;
-        if (!where.count(j.target)) return false;
-        if (where[j.target] != s + 1) reach(j.target);
+        int k = tobody(j);
+        if (k < 0) return false;
+        if (k && where[j.target] != s + 1) reach(j.target);
       }
   for (const Line &l : ret)
     for (const Jump &j : l.jumps) {
-      if (j.target.empty() || framelabels.count(j.target)) continue;
-      if (!where.count(j.target)) return false;
-      reach(j.target);
+      int k = tobody(j);
+      if (k < 0) return false;
+      if (k) reach(j.target);
     }
   std::vector<std::string> stubs;  // labels the frame's own jumps reach
   for (const std::vector<std::string> &file : t.framejumps) {
@@ -285,8 +280,9 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes) {
     if (!scan(file, lines)) return false;
     for (const Line &l : lines)
       for (const Jump &j : l.jumps) {
-        if (j.target.empty() || framelabels.count(j.target)) continue;
-        if (!where.count(j.target)) return false;
+        int k = tobody(j);
+        if (k < 0) return false;
+        if (!k) continue;
         reach(j.target);
         if (std::find(stubs.begin(), stubs.end(), j.target) == stubs.end()) stubs.push_back(j.target);
       }
@@ -386,9 +382,7 @@ int32 splitmainmodule(const std::string &tempfolder, size_t segmentbytes) {
   MainModuleText t;
   bool found = false;
   t.main = generatedlines(tempfolder + "main.txt", &found);
-  size_t bytes = 0;
-  for (const std::string &l : t.main) bytes += l.size() + 1;
-  if (!found || bytes <= LARGE_MAIN_BYTES) return 0;
+  if (!found || !largemainmodule(t.main)) return 0;
   const char *files[] = {"maindata.txt", "ret0.txt", "global.txt", "regsf.txt"};
   std::vector<std::string> *into[] = {&t.data, &t.ret, &t.globals, &t.prototypes};
   for (int i = 0; i < 4; i++) {
@@ -402,8 +396,10 @@ int32 splitmainmodule(const std::string &tempfolder, size_t segmentbytes) {
   int32 segments = 0;
   for (const std::string &p : t.prototypes) segments += p.compare(0, 16, "int32 vxmain_seg") == 0;
   // main.txt last: a failed write leaves the others unread by a one-unit build.
-  if (!writelines(tempfolder + "maindata.txt", t.data) || !writelines(tempfolder + "global.txt", t.globals) ||
-      !writelines(tempfolder + "regsf.txt", t.prototypes) || !writelines(tempfolder + "main.txt", t.main))
+  if (!writegeneratedlines(tempfolder + "maindata.txt", t.data) ||
+      !writegeneratedlines(tempfolder + "global.txt", t.globals) ||
+      !writegeneratedlines(tempfolder + "regsf.txt", t.prototypes) ||
+      !writegeneratedlines(tempfolder + "main.txt", t.main))
     return -1;
   return segments;
 }

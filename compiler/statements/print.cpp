@@ -4,6 +4,7 @@
 #include "compiler/statements/statements_internal.h"
 #include "compiler/expr/expr.h"
 #include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -39,41 +40,23 @@ std::string printitemvalue(PrintStatement &p, const std::string &item, const std
   }
 }
 
-// Whether the parenthesis at open closes at the text's last character; string and
-// character literals are skipped.
-bool closesattheend(const std::string &text, size_t open) {
-  int32 depth = 0;
-  for (size_t i = open; i < text.size(); i++) {
-    char c = text[i];
-    if (c == '"' || c == '\'') {
-      for (i++; i < text.size() && text[i] != c; i++)
-        if (text[i] == '\\') i++;
-      continue;
-    }
-    if (c == '(') depth++;
-    if (c == ')' && --depth == 0) return i + 1 == text.size();
-  }
-  return false;
-}
-
 // The call that prints one item's value to the file, up to its first switch. A
 // string literal's bytes and an integer's text go out as they are, without the
 // temporary string that PRINT # of any other value makes and frees.
 std::string fileprintcall(const std::string &text) {
-  static const std::string literal = "vxs_new_txt_len(\"";
-  if (text.compare(0, literal.size(), literal) == 0) {
-    size_t i = literal.size();
-    while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+  std::string literal = bracketedpart(text, "vxs_new_txt_len(");  // "bytes",length
+  if (!literal.empty() && literal[0] == '"') {
+    size_t i = 1;
+    while (i < literal.size() && literal[i] != '"') i += literal[i] == '\\' ? 2 : 1;
     size_t digits = i + 2, end = digits;
-    while (end < text.size() && std::isdigit((unsigned char)text[end])) end++;
-    if (i < text.size() && text[i + 1] == ',' && end > digits && end + 1 == text.size() && text[end] == ')')
-      return "sub_file_print_text(tmp_fileno," + text.substr(16, text.size() - 17);
+    while (end < literal.size() && std::isdigit((unsigned char)literal[end])) end++;
+    if (i < literal.size() && literal[i + 1] == ',' && end > digits && end == literal.size())
+      return "sub_file_print_text(tmp_fileno," + literal;
   }
-  for (const char *type : {"int8", "int16", "int32", "int64", "uint8", "uint16", "uint32"}) {
-    std::string head = std::string("vxs_str((") + type + ")(";
-    if (text.compare(0, head.size(), head) == 0 && closesattheend(text, 7))
-      return "sub_file_print_integer(tmp_fileno," + text.substr(8, text.size() - 9);
-  }
+  std::string value = bracketedpart(text, "vxs_str(");
+  for (const char *type : {"int8", "int16", "int32", "int64", "uint8", "uint16", "uint32"})
+    if (value.compare(0, std::strlen(type) + 3, std::string("(") + type + ")(") == 0)
+      return "sub_file_print_integer(tmp_fileno," + value;
   return "sub_file_print(tmp_fileno," + text;
 }
 

@@ -31,6 +31,18 @@ class ConsoleBuild : public InstallTest {
   void program(const std::string &name, const std::string &text) {
     std::ofstream(install + "/" + name + ".bas") << text;
   }
+  // The shell command that runs a built program headless.
+  std::string runcommand(const std::string &name) {
+    return "cd '" + install + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=/dev/null ./" + name;
+  }
+  // On a machine of three cores or more, the last build was in two parts or more.
+  void expectparts() {
+    long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    std::string list = read_file(install + "/internal/temp/parts.txt");
+    if (cores >= 3) {
+      EXPECT_GE(std::count(list.begin(), list.end(), '\n'), 2) << list;
+    }
+  }
 };
 
 int exitcode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
@@ -172,11 +184,8 @@ TEST_F(ConsoleBuild, LargeProgramBuildsInParts) {
   program("inparts", bas.str());
   std::string log = install + "/internal/temp/build.log";
   ASSERT_EQ(exitcode(system(compilecommand("inparts").c_str())), 0) << read_file(log);
-  long cores = sysconf(_SC_NPROCESSORS_ONLN);
-  std::string list = read_file(install + "/internal/temp/parts.txt");
-  if (cores >= 3) EXPECT_GE(std::count(list.begin(), list.end(), '\n'), 2) << list;
-  std::string run =
-      "cd '" + install + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=/dev/null ./inparts";
+  expectparts();
+  std::string run = runcommand("inparts");
   ASSERT_EQ(exitcode(system(run.c_str())), 0);
   EXPECT_EQ(read_file(install + "/parts.out"), expect.str());
   EXPECT_EQ(exitcode(system(compilecommand("inparts").c_str())), 0);
@@ -240,11 +249,8 @@ TEST_F(ConsoleBuild, LargeMainModuleBuildsAsSeveralFunctions) {
   ASSERT_EQ(exitcode(system(compilecommand("segments").c_str())), 0) << read_file(log);
   std::string prototypes = read_file(install + "/internal/temp/regsf.txt");
   EXPECT_NE(prototypes.find("int32 vxmain_seg2("), std::string::npos) << prototypes;
-  long cores = sysconf(_SC_NPROCESSORS_ONLN);
-  std::string list = read_file(install + "/internal/temp/parts.txt");
-  if (cores >= 3) EXPECT_GE(std::count(list.begin(), list.end(), '\n'), 2) << list;
-  std::string run =
-      "cd '" + install + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=/dev/null ./segments";
+  expectparts();
+  std::string run = runcommand("segments");
   ASSERT_EQ(exitcode(system(run.c_str())), 0);
   EXPECT_EQ(read_file(install + "/segments.out"), expect.str());
 }

@@ -61,6 +61,13 @@ class LoopRegisters : public ::testing::Test {
     std::string out = read_file(dir + "main.txt");
     return out != text;
   }
+  // The rewritten main module of the loop over body with from replaced by to.
+  std::string rewrittenloop(const std::string &body, const char *from, const char *to) {
+    std::string text = forloop(body);
+    if (*from) text.replace(text.find(from), std::string(from).size(), to);
+    EXPECT_TRUE(rewritten(text));
+    return read_file(dir + "main.txt");
+  }
 };
 
 TEST_F(LoopRegisters, PlainLoopWorksOnLocalCopies) {
@@ -92,10 +99,7 @@ TEST_F(LoopRegisters, OnlyLiteralLimitsAndIncrementsAreNotReadBack) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    std::string text = forloop(body);
-    if (*c.from) text.replace(text.find(c.from), std::string(c.from).size(), c.to);
-    ASSERT_TRUE(rewritten(text));
-    std::string out = read_file(dir + "main.txt");
+    std::string out = rewrittenloop(body, c.from, c.to);
     std::string reload = out.substr(out.find("#define VR_RELOAD"));
     reload = reload.substr(0, reload.find('\n'));
     EXPECT_EQ(reload.find("vr_fornext_step2=") != std::string::npos, c.step);
@@ -128,10 +132,7 @@ TEST_F(LoopRegisters, LiteralLimitsLetTheStepSkipTheLimitTest) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    std::string text = forloop(body);
-    if (*c.from) text.replace(text.find(c.from), std::string(c.from).size(), c.to);
-    ASSERT_TRUE(rewritten(text));
-    std::string out = read_file(dir + "main.txt");
+    std::string out = rewrittenloop(body, c.from, c.to);
     size_t guard = out.find("if ((int64)(vr___LONG_I)");
     if (!*c.guard) {
       EXPECT_EQ(guard, std::string::npos);
