@@ -141,7 +141,7 @@ cat > "$work/calls.cpp" <<'CPP'
 static int fib(int n) { return n < 2 ? n : fib(n - 1) + fib(n - 2); }
 int main() { std::printf("%d\n", fib(35)); }
 CPP
-# The same loops ten times as long: the difference of the two gives the loop's own time.
+# The same loop a hundred times as long: the difference of the two gives the loop's own time.
 sed 's/3000000/300000000/' "$work/strings.bas" > "$work/strings100.bas"
 sed 's/3000000/300000000/' "$work/strings.cpp" > "$work/strings100.cpp"
 cat > "$work/printfile.bas" <<'BAS'
