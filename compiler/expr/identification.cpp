@@ -251,7 +251,9 @@ Elements Identifier::run() {
       continue;
     }
     if (t == ")" || t == "}") {
-      if (t == ")" && prevc == '(' && (lastpos + 2 == i + 1 || lastpos == 0) && lastkind != 4)
+      // An empty pair is judged at its own level: the last item is recorded only at
+      // depth 0, so a deeper pair is left to the call for its bracket's contents.
+      if (t == ")" && prevc == '(' && depth == 1 && (lastpos + 2 == i + 1 || lastpos == 0) && lastkind != 4)
         compileerror("Unexpected (");
       depth--;
       push(t == ")" && depth == 0 ? ")" : "");

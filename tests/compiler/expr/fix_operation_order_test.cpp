@@ -143,9 +143,13 @@ TEST_F(FixOperationOrder, Errors) {
       {"( )", "Unexpected ("},
       {"5 ( )", "Unexpected ("},
       {"a + ( )", "Unexpected ("},
+      {"( ( ) )", "Unexpected ("},
+      {"a + ( 5 ( ) )", "Unexpected ("},
   };
   for (auto &t : table) EXPECT_EQ(errorof(t[0]), t[1]) << t[0];
-  EXPECT_EQ(errorof("a + b"), "");
+  // An empty pair after a name passes at any depth of brackets.
+  for (const char *ok : {"a + b", "( f ( a ( ) ) )", "( ( f ( a ( ) , b ( ) ) ) - 1 )"})
+    EXPECT_EQ(errorof(ok), "") << ok;
   // An error in a nested group ends every level and leaves the level count raised.
   EXPECT_EQ(errorof("a + ( b * ( c = NOT ) )"), "Expected NOT ...");
   EXPECT_GT(exprstate.operationorderlevel, 1);
