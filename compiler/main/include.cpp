@@ -36,6 +36,12 @@ void openinclude(const std::string &requested) {
   }
   pass.openfailmarker = 0;
   if (!opened) compileerror("File " + name + " not found");
+  int32 verdict = includablefile(path, MAXINCLUDEBYTES);
+  if (verdict != INCLUDABLE) {
+    compilerfileclose(fileno);
+    if (verdict == INCLUDE_TOO_LARGE) compileerror("File " + name + " too large (at most 16 MiB)");
+    compileerror("File " + name + " is not a regular file");
+  }
   pass.includelevel++;
   pass.includefile[pass.includelevel] = path;
   pass.includelinenumber[pass.includelevel] = 0;

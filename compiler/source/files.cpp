@@ -4,6 +4,9 @@
 #include "compiler/source/files.h"
 #include "runtime/base/errors.h"
 #include "runtime/io/io.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +39,23 @@ bool readsourcebytes(const std::string &name, std::string &bytes) {
   runtimecall([&] { sub_close(f, 1); });
   if (!ok) bytes.clear();
   return ok;
+}
+
+int32 includablefile(const std::string &name, int64 limit) {
+  // Found as the file layer finds it; non-blocking, so a FIFO cannot hold the open.
+  std::string path = case_blind_name(os_path((const uint8 *)name.data(), (int64)name.size()));
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return INCLUDE_NOT_REGULAR;
+  struct stat st;
+  int32 verdict = INCLUDABLE;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) verdict = INCLUDE_NOT_REGULAR;
+  else if (st.st_size > limit) verdict = INCLUDE_TOO_LARGE;
+  else if (st.st_size == 0) {
+    char byte;
+    if (read(fd, &byte, 1) != 0) verdict = INCLUDE_NOT_REGULAR;
+  }
+  close(fd);
+  return verdict;
 }
 
 int32 compilerfreefile() { return func_freefile(); }

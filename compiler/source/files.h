@@ -16,6 +16,12 @@ enum CompilerFileMode : int32 {
 // Returns false when the file cannot be opened for reading.
 bool readsourcebytes(const std::string &name, std::string &bytes);
 
+// What an $INCLUDE file may be: a regular file of at most `limit` bytes. A file
+// the system calls regular but whose bytes its size does not count (/proc, /sys)
+// is not one.
+enum IncludableFile : int32 { INCLUDABLE = 0, INCLUDE_NOT_REGULAR = 1, INCLUDE_TOO_LARGE = 2 };
+int32 includablefile(const std::string &name, int64 limit);
+
 int32 compilerfreefile();  // the lowest file number not in use
 bool compilerfileopen(int32 fileno, const std::string &name, int32 mode);
 // OPEN name FOR OUTPUT LOCK READ WRITE: no other process can open the file while it

@@ -1,5 +1,6 @@
 // The pre-pass: statements of a line for the declaration scans, and $INCLUDE with
 // nested files, file numbers by level, its errors and the include context.
+#include <fcntl.h>
 #include "main_test.h"
 
 namespace {
@@ -132,6 +133,44 @@ TEST_F(PrepassTest, IncludeErrors) {
   EXPECT_EQ(message, "Too many indwelling INCLUDE files");
   EXPECT_EQ(pass.includelevel, 100);
   EXPECT_TRUE(compilerfileisopen(199));
+}
+
+// Only a regular file of a known size is read: a device, a FIFO or a /proc file
+// would grow the reader without end or read as empty.
+TEST_F(PrepassTest, IncludeReadsOnlyRegularFilesOfBoundedSize) {
+  mainmodule.consolesource = "main.bas";
+  ASSERT_EQ(mkfifo("pipe.bi", 0666), 0);
+  write_file("empty.bi", "");
+  auto sized = [](const char *name, off_t size) {
+    int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, size), 0);
+    close(fd);
+  };
+  sized("largest.bi", MAXINCLUDEBYTES);
+  sized("huge.bi", MAXINCLUDEBYTES + 1);
+  struct Case {
+    std::string name, message;
+  } cases[] = {
+      {"/dev/zero", "File /dev/zero is not a regular file"},
+      {"pipe.bi", "File pipe.bi is not a regular file"},
+      {"/proc/self/status", "File /proc/self/status is not a regular file"},
+      {"huge.bi", "File huge.bi too large (at most 16 MiB)"},
+      {"largest.bi", ""},
+      {"empty.bi", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    pass.sourceline = 6;
+    std::string line = "'$INCLUDE:'" + c.name + "'";
+    EXPECT_EQ(compileerrorof([&] { prepassprocessline(line); }), c.message);
+    EXPECT_EQ(pass.sourceline, 7);
+    EXPECT_EQ(pass.includelevel, c.message.empty() ? 1 : 0);
+    EXPECT_EQ(compilerfileisopen(100), c.message.empty());
+    if (c.message.empty()) compilerfileclose(100);
+    pass.includelevel = 0;
+    EXPECT_EQ(new_error, 0);
+  }
 }
 
 TEST_F(PrepassTest, ErrorInsideIncludedFile) {
