@@ -89,7 +89,9 @@ void editorredo(Editor &ed);
 bool restoreundorecord(Editor &ed, int32 p);
 void recoverautosave(Editor &ed);
 // Writes every line with CR LF to path (through a file beside it renamed over
-// it, so a failure leaves the old file whole) and clears editorunsaved.
+// it, so a failure leaves the old file whole) and clears editorunsaved. A link
+// is followed to its file, which keeps its mode, owner and group; a file the
+// user may not write raises error 75 and stays as it was.
 void saveprogramfile(Editor &ed, const std::string &path);
 // The undo merge rule for a typed key (its character code) or Backspace (8).
 void undomergekey(Editor &ed, int32 key);

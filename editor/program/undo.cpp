@@ -5,11 +5,7 @@
 #include "editor/dialogs/dialogs.h"
 #include <cstdio>
 #include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
 #include <vector>
-#include <fstream>
 
 namespace {
 
@@ -154,35 +150,6 @@ BoxAnswer EditorServices::asksavenow(Editor &ed) {
 }
 
 void EditorServices::saveprogram(Editor &ed, const std::string &path) { saveprogramfile(ed, path); }
-
-void saveprogramfile(Editor &ed, const std::string &path) {
-  // Written to a new file beside the target and renamed over it, so a failed write
-  // loses nothing and no other file is overwritten; the target's permissions stay.
-  std::string bytes;
-  for (int32 n = 1; n <= ed.text.linecount; n++) bytes += buffergetline(ed, n) + "\r\n";
-  std::vector<char> temporary(path.begin(), path.end());
-  for (char c : std::string(".XXXXXX")) temporary.push_back(c);
-  temporary.push_back(0);
-  int fd = mkstemp(temporary.data());
-  if (fd < 0) editorerror(70);
-  struct stat target;
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, stat(path.c_str(), &target) == 0 ? (target.st_mode & 07777) : (0666 & ~mask));
-  bool written = true;
-  for (size_t done = 0; written && done < bytes.size();) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    written = n > 0;
-    if (written) done += (size_t)n;
-  }
-  if (close(fd) != 0) written = false;
-  if (!written || std::rename(temporary.data(), path.c_str()) != 0) {
-    std::remove(temporary.data());
-    editorerror(70);
-  }
-  ed.program.editorunsaved = 0;
-}
 
 std::string undofilename(const Editor &ed) { return ed.link.tempfolder + "undo.bin"; }
 std::string autosavefilename(const Editor &ed) { return ed.link.tempfolder + "autosave.bin"; }

@@ -19,6 +19,10 @@ class HeadlessEditor {
   std::string path(const std::string &relative) const { return install_ + "/" + relative; }
   // The folder zelv is started from.
   const std::string &startfolder() const { return start_; }
+  // From now on zelv runs as the ordinary user "nobody", who owns the
+  // installation copy and the start folder; false (nothing changed) where this
+  // process cannot start one as that user.
+  bool asordinaryuser();
 
   // Runs zelv with args and the script, killed after timeout seconds. A bare
   // "snap" line snaps the page to snapfile(); the page at the end is the run's
@@ -32,5 +36,9 @@ class HeadlessEditor {
 
  private:
   std::vector<std::string> prepare(std::string script);
+  void owntonobody();
+  std::string program() const;
+  std::vector<std::string> arguments(const std::vector<std::string> &args) const;
   std::string install_, start_;
+  bool ordinary_ = false;
 };

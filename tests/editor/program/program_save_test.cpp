@@ -1,0 +1,187 @@
+// Saving over what is already there: a link is written through to its file, the
+// file keeps its mode, owner, group and other names, and a file the user may not
+// write is refused and left as it was. The cases of an ordinary user run in a
+// child that has dropped to "nobody".
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <filesystem>
+#include <functional>
+#include "editor/harness/scripted_host.h"
+#include "support/file_text.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ids {
+  uid_t uid = 0;
+  gid_t gid = 0;
+  bool found = false;
+};
+
+Ids nobody() {
+  Ids ids;
+  const passwd *p = getpwnam("nobody");
+  const group *g = getgrnam("nogroup");
+  if (!g) g = getgrnam("nobody");
+  if (p && g) ids = {p->pw_uid, g->gr_gid, true};
+  return ids;
+}
+
+struct stat statof(const std::string &path) {
+  struct stat st = {};
+  stat(path.c_str(), &st);
+  return st;
+}
+
+class ProgramSaveTest : public EditorTest {
+ protected:
+  std::string dir;
+  void SetUp() override {
+    EditorTest::SetUp();
+    dir = make_scratch_folder("program_save");
+    ASSERT_FALSE(dir.empty());
+    chmod(dir.c_str(), 0711);  // an ordinary user passes through to its own folder
+    setlines({"new"});
+    ed.program.editorunsaved = 1;
+  }
+  void TearDown() override { remove_folder(dir); }
+  std::string at(const std::string &name) { return dir + "/" + name; }
+  // The save's error code (0 when it saved).
+  int32 save(const std::string &path) {
+    try {
+      saveprogramfile(ed, path);
+    } catch (const EditorRuntimeError &e) {
+      return e.err;
+    }
+    return 0;
+  }
+  // Runs f in a child as the ordinary user: its exit code, or -1 where this
+  // process may not become that user.
+  int asnobody(const std::function<int()> &f) {
+    Ids ids = nobody();
+    if (getuid() != 0 || !ids.found) return -1;
+    pid_t child = fork();
+    if (child == 0) {
+      if (setgroups(0, nullptr) != 0 || setgid(ids.gid) != 0 || setuid(ids.uid) != 0) _exit(99);
+      _exit(f());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+  }
+  size_t entries(const std::string &folder) { return (size_t)std::distance(fs::directory_iterator(folder), {}); }
+};
+
+// Links of every kind name the file that is written; the links stay links.
+TEST_F(ProgramSaveTest, ALinkIsWrittenThroughToItsFile) {
+  struct Case {
+    const char *what;
+    std::vector<std::pair<std::string, std::string>> links;  // name, what it points to
+    std::string opened, written;
+    bool existed;
+  };
+  const Case cases[] = {
+      {"relative", {{"l.bas", "t.bas"}}, "l.bas", "t.bas", true},
+      {"absolute", {{"l.bas", "@t.bas"}}, "l.bas", "t.bas", true},
+      {"a chain of two", {{"l.bas", "m.bas"}, {"m.bas", "sub/t.bas"}}, "l.bas", "sub/t.bas", true},
+      {"dangling", {{"l.bas", "t.bas"}}, "l.bas", "t.bas", false},
+  };
+  for (const Case &c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir + "/sub");
+    if (c.existed) write_file(at(c.written), "old\r\n");
+    for (const auto &l : c.links)
+      fs::create_symlink(l.second[0] == '@' ? at(l.second.substr(1)) : l.second, at(l.first));
+    EXPECT_EQ(save(at(c.opened)), 0) << c.what;
+    EXPECT_EQ(read_file(at(c.written)), "new\r\n") << c.what;
+    for (const auto &l : c.links) EXPECT_TRUE(fs::is_symlink(at(l.first))) << c.what << ": " << l.first;
+    EXPECT_EQ(entries(dir), c.links.size() + 1 + (c.written.find('/') == std::string::npos)) << c.what;
+  }
+}
+
+// The new file takes the old one's mode, owner and group, and a file of two names
+// is written under both.
+TEST_F(ProgramSaveTest, TheFileKeepsItsModeOwnerGroupAndOtherNames) {
+  Ids ids = nobody();
+  if (getuid() != 0 || !ids.found) GTEST_SKIP() << "needs root to give a file to another user";
+  struct Case {
+    const char *what;
+    mode_t mode;
+    bool othersfile, hardlink;
+  };
+  const Case cases[] = {
+      {"mode 0640", 0640, false, false},    {"read-only, by one who may write it", 0444, false, false},
+      {"set-group-id", 02755, true, false}, {"another user's", 0600, true, false},
+      {"two names", 0644, false, true},
+  };
+  for (const Case &c : cases) {
+    fs::remove_all(at("t.bas"));
+    fs::remove_all(at("u.bas"));
+    write_file(at("t.bas"), "old\r\n");
+    if (c.othersfile) ASSERT_EQ(chown(at("t.bas").c_str(), ids.uid, ids.gid), 0);
+    chmod(at("t.bas").c_str(), c.mode);
+    if (c.hardlink) ASSERT_EQ(link(at("t.bas").c_str(), at("u.bas").c_str()), 0);
+    struct stat before = statof(at("t.bas"));
+    EXPECT_EQ(save(at("t.bas")), 0) << c.what;
+    struct stat after = statof(at("t.bas"));
+    EXPECT_EQ(read_file(at("t.bas")), "new\r\n") << c.what;
+    EXPECT_EQ(after.st_mode & 07777, c.mode) << c.what;
+    EXPECT_EQ(after.st_uid, before.st_uid) << c.what;
+    EXPECT_EQ(after.st_gid, before.st_gid) << c.what;
+    if (c.hardlink) {
+      EXPECT_EQ(read_file(at("u.bas")), "new\r\n") << c.what;
+    }
+    EXPECT_EQ(entries(dir), c.hardlink ? 2u : 1u) << c.what;
+  }
+}
+
+// As an ordinary user: a read-only file of the user's and a file of another user
+// that the user may not write are refused and left whole, the text stays unsaved;
+// another user's file that the user may write is written and keeps its owner.
+TEST_F(ProgramSaveTest, AnOrdinaryUserWritesOnlyWhatTheUserMayWrite) {
+  Ids ids = nobody();
+  if (getuid() != 0 || !ids.found) GTEST_SKIP() << "needs root to drop to an ordinary user";
+  struct Case {
+    const char *what;
+    bool users;  // the user's own file, else root's
+    mode_t mode;
+    bool written;
+  };
+  const Case cases[] = {
+      {"the user's, read-only", true, 0444, false},
+      {"the user's, writable", true, 0640, true},
+      {"root's, read-only to others", false, 0644, false},
+      {"root's, writable by all", false, 0666, true},
+  };
+  std::string mine = at("mine");
+  fs::create_directories(mine);
+  ASSERT_EQ(chown(mine.c_str(), ids.uid, ids.gid), 0);
+  for (const Case &c : cases) {
+    std::string file = mine + "/t.bas";
+    fs::remove(file);
+    write_file(file, "old\r\n");
+    if (c.users) ASSERT_EQ(chown(file.c_str(), ids.uid, ids.gid), 0);
+    chmod(file.c_str(), c.mode);
+    struct stat before = statof(file);
+    int code = asnobody([&] {
+      int32 err = save(file);
+      if (err != 0 && err != 75) return 10;
+      if ((err == 0) != c.written) return 11;
+      return ed.program.editorunsaved == (c.written ? 0 : 1) ? 0 : 12;
+    });
+    EXPECT_EQ(code, 0) << c.what << " (10: another error, 11: written or refused wrongly, 12: the mark)";
+    struct stat after = statof(file);
+    EXPECT_EQ(read_file(file), c.written ? "new\r\n" : "old\r\n") << c.what;
+    EXPECT_EQ(after.st_mode & 07777, c.mode) << c.what;
+    EXPECT_EQ(after.st_uid, before.st_uid) << c.what;
+    EXPECT_EQ(entries(mine), 1u) << c.what << ": nothing left beside it";
+  }
+}
+
+}  // namespace
