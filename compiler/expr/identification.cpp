@@ -92,18 +92,7 @@ class Identifier {
 bool Identifier::constant(size_t i) {
   std::string nm = bas::ucase(el[i]);
   std::string symbol = splitsymbol(nm);
-  int32 flags = 0, ref = 0;
-  int32 r = HashLookupNewest(nm, 1024, flags, ref);
-  int32 k = 0;
-  while (r) {
-    if ((tables.constantscope[ref] == pass.currentsubnumber || tables.constantscope[ref] == 0) &&
-        tables.constantset[ref]) {
-      k = ref;
-      break;
-    }
-    if (r != 2) break;
-    r = HashLookupNext(flags, ref);
-  }
+  int32 k = findconstant(nm);
   if (!k) return false;
   // A visible identifier that is no array takes precedence over the constant.
   auto shadowed = [&](std::string search) {

@@ -289,6 +289,18 @@ int32 findarrayid(const std::string &name) {
   return findarrayas(name + defaultsuffixof(name));
 }
 
+int32 findconstant(const std::string &name) {
+  int32 flags = 0, ref = 0;
+  int32 r = HashLookupNewest(name, HASHFLAG_CONSTANT, flags, ref);
+  while (r) {
+    int32 scope = tables.constantscope[ref];
+    if ((scope == pass.currentsubnumber || scope == 0) && tables.constantset[ref]) return ref;
+    if (r != 2) break;
+    r = HashLookupNext(flags, ref);
+  }
+  return 0;
+}
+
 void makeidreference(std::string &reference, int32 &type) {
   reference = std::to_string(tables.currentrecordindex);
   type = tables.currentrecord.vartype + ISVARREF;

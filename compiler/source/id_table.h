@@ -87,5 +87,8 @@ int32 findscalarid(const std::string &name, std::string &missing);
 // suffix, with the default suffix of its first letter (DEFINT and the like).
 // The idtable index with currentrecord filled, 0 when no array has the name.
 int32 findarrayid(const std::string &name);
+// The newest defined CONST named name (upper case, without its suffix) that the
+// routine being compiled sees: its index in the CONST table, 0 when none.
+int32 findconstant(const std::string &name);
 // Reference text and type code of the scalar variable in currentrecord.
 void makeidreference(std::string &reference, int32 &type);

@@ -22,6 +22,22 @@ bool startsnumber(const std::string &element) {
   return !element.empty() && (std::isdigit((unsigned char)element[0]) || element[0] == '.');
 }
 
+// Whether the one element after RUN is a string, which names a program to start: a
+// literal, a name with the string symbol, a string CONST, a string variable or the
+// name of a string FUNCTION. Anything else is a line number or label.
+bool stringelement(const std::string &element) {
+  if (element[0] == '"' || element.back() == '$') return true;
+  std::string name = bas::ucase(element);
+  if (int32 k = findconstant(name)) return (tables.constanttype[k] & ISSTRING) != 0;
+  std::string missing;
+  if (findscalarid(element, missing)) return (tables.currentrecord.vartype & ISSTRING) != 0;
+  for (int32 i : IdMatches(element)) {
+    (void)i;
+    if (tables.currentrecord.routinekind == 1) return (tables.currentrecord.returntype & ISSTRING) != 0;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool compilerun(Statement &s) {
@@ -34,7 +50,7 @@ bool compilerun(Statement &s) {
     return true;
   }
   std::string argument = elementrange(s.cased, 2, s.count);
-  if (s.count == 2 && elementat(s.cased, 2)[0] != '"') {
+  if (s.count == 2 && !stringelement(elementat(s.cased, 2))) {
     std::string label = elementat(s.cased, 2);
     appendlayout(s, "RUN" + sep() + labelreference(label, LABELSCOPE_MAIN, "Invalid label!"));
     emit(Fragment::Main, "sub_run_init();");
