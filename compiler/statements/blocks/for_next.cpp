@@ -122,7 +122,14 @@ void compilefor(Statement &s) {
   std::string e = fixoperationorder(part(s, equals + 1, to - 1), shown);
   addlayout(s, "=");
   addlayout(s, shown);
-  statementline("fornext_value" + u + "=" + evaluatetotyp(e, convert) + ";");
+  std::string start = evaluatetotyp(e, convert);
+  // An unsigned variable narrower than its temporaries takes its start as it holds
+  // it (-1 is its top), as an _UNSIGNED _INTEGER64 does in its uint64 temporaries.
+  int32 bits = looptype & 511;
+  if ((looptype & ISUNSIGNED) && !(looptype & ISFLOAT) && bits < 64) {
+    start = "(uint" + number(bits) + ")(" + start + ")";
+  }
+  statementline("fornext_value" + u + "=" + start + ";");
   e = fixoperationorder(part(s, to + 1, finalend), shown);
   addlayout(s, "TO");
   addlayout(s, shown);
