@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/console_user.h"
 #include <cmath>
+#include <cstdlib>
 
 void ConsoleUpdateUser::print(const std::string &text, bool newline) {
   checked([&] { host.print(text, newline); });
@@ -29,7 +30,12 @@ std::string ConsoleUpdateUser::question(const std::string &title, const std::str
     limit(100);
   }
 }
-void ConsoleUpdateUser::endprogram() { host.endprogram(); }
+// g++ does not carry [[noreturn]] through a virtual call: a host that came back
+// would be a fault, and ends the process.
+void ConsoleUpdateUser::endprogram() {
+  host.endprogram();
+  std::abort();
+}
 
 void consoleupdatewait(UpdateMode mode, const UpdateCaller &caller) {
   if (updateslot < 1 || updateslot > 1) return;

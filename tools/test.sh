@@ -1,15 +1,18 @@
 #!/bin/bash
 # Runs every test headless: installs the packages, checks the layers' includes and
-# the format, builds, runs CTest, then the unit tests once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# the format, builds (a warning from the project's sources is an error), runs
+# CTest, then the unit tests once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -e
 cd "$(dirname "$0")/.."
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 bash tools/deps.sh
 bash tools/check_layers.sh
 bash tools/check_format.sh
+# A warning from the project's own sources fails the build.
+cmake -S . -B build -DZELV_WERROR=ON >/dev/null
 bash tools/build.sh
 (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZELV_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZELV_SANITIZE=ON -DZELV_WERROR=ON >/dev/null
 cmake --build build-asan -j"$(nproc)"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$(nproc)" --timeout 600 -L unit)

@@ -4,6 +4,7 @@
 #include "editor/dialogs/dialogs.h"
 #include "runtime/runtime.h"
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -80,7 +81,12 @@ void EditorUpdateUser::restartfailed() {
   } catch (const EditorRuntimeError &) {
   }
 }
-void EditorUpdateUser::endprogram() { ed.host->endprogram(); }
+// g++ does not carry [[noreturn]] through a virtual call: a host that came back
+// would be a fault, and ends the process.
+void EditorUpdateUser::endprogram() {
+  ed.host->endprogram();
+  std::abort();
+}
 
 UpdateCaller editorupdatecaller(const Editor &ed) {
   UpdateCaller c;

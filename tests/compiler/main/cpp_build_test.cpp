@@ -206,7 +206,9 @@ TEST_F(CppBuildTest, LargeProgramBuildsInPartsAndAFailedPartFailsTheBuild) {
     EXPECT_EQ(read_file("prog"), "old");
     EXPECT_EQ(size("prog.build1"), -1);
     EXPECT_NE(log.find("error"), std::string::npos) << log;
-    if (parts > 0) EXPECT_NE(log.find(k.named), std::string::npos) << log;
+    if (parts > 0) {
+      EXPECT_NE(log.find(k.named), std::string::npos) << log;
+    }
   }
 }
 
@@ -236,7 +238,9 @@ TEST_F(CppBuildTest, UnchangedProgramIsCurrentWhenTheLoadChangesItsParts) {
   runcppbuild();
   ASSERT_EQ(buildstate.buildfailed, 0) << read_file("internal/temp/build.log");
   std::string list = read_file("internal/temp/parts.txt");
-  if (onlinecores() >= 2) EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 6) << list;
+  if (onlinecores() >= 2) {
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 6) << list;
+  }
   EXPECT_EQ(runprogram().substr(0, 36), "SUB_1\nSUB_2\nSUB_3\nSUB_4\nSUB_5\nSUB_6\n");
   buildsparejobs = [] { return 0; };
   write_file("internal/temp/main.txt", main);
@@ -326,7 +330,9 @@ TEST(BuildParts, ExternFormsOfTheGlobals) {
     std::string header;
     bool ok = externdeclarations({k.line}, header);
     EXPECT_EQ(ok, k.extern_form != nullptr);
-    if (ok) EXPECT_EQ(header, *k.extern_form ? std::string(k.extern_form) + "\n" : "");
+    if (ok) {
+      EXPECT_EQ(header, *k.extern_form ? std::string(k.extern_form) + "\n" : "");
+    }
   }
 }
 

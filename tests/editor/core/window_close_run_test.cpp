@@ -84,7 +84,9 @@ TEST(WindowCloseRun, StopSignalsEndTheEditorAtOnce) {
     EXPECT_EQ(r.code, 128 + c.sig) << c.sig << "\n" << r.err;
     // The runtime gives a program thread that never looks 2 s before it exits anyway.
     EXPECT_LT(took, 1.5) << c.sig << (c.backup ? " at the recovery question" : "");
-    if (c.backup) EXPECT_EQ(read_file(e.path(MARKER)), "\x01") << "the backup is offered again";
+    if (c.backup) {
+      EXPECT_EQ(read_file(e.path(MARKER)), "\x01") << "the backup is offered again";
+    }
   }
 }
 

@@ -143,7 +143,9 @@ TEST(InstallTree, ProgramBuildCompilesThePartsAndLinksThem) {
     }
     std::string link = "-O2 a b ../temp3/vxx3.o ../temp3/part1.o ../temp3/part2.o -lx -fsanitize=address -o out\n";
     EXPECT_EQ(calls.find(link) != std::string::npos, k.status == 0) << calls;
-    if (*k.failing) EXPECT_NE(read_file(dir + "/log").find(std::string(k.failing) + ": error"), std::string::npos);
+    if (*k.failing) {
+      EXPECT_NE(read_file(dir + "/log").find(std::string(k.failing) + ": error"), std::string::npos);
+    }
     EXPECT_TRUE(remove_folder(dir));
   }
 }
