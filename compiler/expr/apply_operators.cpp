@@ -43,10 +43,36 @@ int32 powersize(int32 t) {
   return b <= 16 ? 32 : b <= 32 ? 64 : 256;
 }
 
+// A run of comparisons (a < b < c ...) is emitted flat, each step stored into one
+// temporary, where the nested -(-(a<b)<c) form takes g++ time and memory that grow
+// much faster than the run (2,000 steps: 16 s and 4 GB).
+struct ComparisonRun {
+  std::vector<std::string> steps;
+  size_t block = 0;           // the block that holds the run's value (the temporary)
+  size_t lastcomparison = 0;  // the block a plain comparison left its value in
+
+  static constexpr const char *temporary = "vxcmp";
+  // The block's comparison becomes the first step; the block holds the temporary.
+  void start(Blocks &b, size_t i) {
+    steps = {b[i].text};
+    b[i].text = temporary;
+    block = i;
+  }
+  void close(Blocks &b) {
+    if (steps.empty()) return;
+    std::string text = "({int32 " + std::string(temporary) + "=" + steps[0] + ";";
+    for (size_t k = 1; k < steps.size(); k++) text += std::string(temporary) + "=" + steps[k] + ";";
+    b[block].text = text + temporary + ";})";
+    steps.clear();
+    block = 0;
+  }
+};
+
 }  // namespace
 
 int32 applyoperators(Blocks &b) {
   size_t nb = b.size() - 1;
+  ComparisonRun run;
   if (compiler.debugmode) debugtrace("applying operators:");
   int32 current = b[1].type;
   if (!b[1].evaluated && operatorpriority(b[1].text) && nb >= 2) current = b[2].type;
@@ -86,6 +112,13 @@ int32 applyoperators(Blocks &b) {
           if (rc & OPCLASS_FLOAT) rc = (rc & ~OPCLASS_FLOAT) | OPCLASS_INTEGER;
         }
         if (resc == OPCLASS_FLOAT) resc = OPCLASS_INTEGER;
+      }
+      bool continuesrun = form == OPERATOR_COMPARISON && i > 1 && run.lastcomparison == i - 1;
+      if (continuesrun && run.block != i - 1) {
+        run.close(b);
+        run.start(b, i - 1);
+      } else if (!continuesrun && run.block == i - 1) {
+        run.close(b);
       }
       std::string left = b[i - 1].text, right = b[i + 1].text;
       adapt(left, t1, lc);
@@ -176,6 +209,12 @@ int32 applyoperators(Blocks &b) {
         case OPERATOR_COMPARISON: text = "-(" + left + ctext + right + ")"; break;
         case OPERATOR_IMPLICATION: text = "~(" + left + ")" + ctext + right; break;
       }
+      if (continuesrun) {
+        run.steps.push_back(text);
+        text = ComparisonRun::temporary;
+        run.block = i + 1;
+      }
+      run.lastcomparison = form == OPERATOR_COMPARISON ? i + 1 : 0;
       b[i + 1].text = text;
       b[i + 1].type = current;
       if (form != OPERATOR_PREFIX) b[i - 1].text.clear();
@@ -185,5 +224,6 @@ int32 applyoperators(Blocks &b) {
     }
     if (values > 1) compileerror("Expected operator in equation");
   }
+  run.close(b);
   return current;
 }

@@ -122,6 +122,28 @@ TEST_F(Evaluate, Operators) {
   }
 }
 
+// A run of comparisons is one flat sequence of steps, however long: g++ needs time
+// and memory far beyond the run's length for each level of nesting.
+TEST_F(Evaluate, ComparisonRunsStayFlat) {
+  const struct {
+    const char *first, *op, *next;
+  } runs[] = {{"a", "<", "a"}, {"s", "=", "d"}, {"l", ">=", "u"}, {"t < t", "<>", "s"}, {"( a < l )", "<=", "q"}};
+  for (const auto &r : runs) {
+    std::string expr = r.first;
+    for (int i = 0; i < 2040; i++) expr += std::string(" ") + r.op + " " + r.next;
+    SCOPED_TRACE(expr.substr(0, 40));
+    int32 typ = 0;
+    std::string text = compile(expr.c_str(), typ);
+    EXPECT_EQ(typ, 32);
+    int depth = 0, deepest = 0;
+    for (char ch : text) {
+      if (ch == '(') deepest = std::max(deepest, ++depth);
+      if (ch == ')') depth--;
+    }
+    EXPECT_LE(deepest, 8);
+  }
+}
+
 // MOD of values an int32 holds works in 32 bits; a wider or an unsigned 64-bit
 // operand keeps the 64-bit helper. The results are the program functions/mod_widths.
 TEST_F(Evaluate, ModuloWidths) {
