@@ -25,10 +25,9 @@ bool endswith(const std::string &s, const char *p) {
 }
 
 // The files of a split build: parts.h, parts.txt, partN.txt, partN.cpp and the
-// runner's objects and logs (vxx.o, partN.o, their .log).
+// runner's objects and logs (shell.o, partN.o, their .log).
 bool partsfile(const std::string &name) {
-  if (name == "parts.h" || name == "parts.txt") return true;
-  if (startswith(name, "vxx") && (endswith(name, ".o") || endswith(name, ".o.log"))) return true;
+  if (name == "parts.h" || name == "parts.txt" || name == "shell.o" || name == "shell.o.log") return true;
   if (!startswith(name, "part")) return false;
   size_t i = 4;
   while (i < name.size() && name[i] >= '0' && name[i] <= '9') i++;
@@ -152,27 +151,25 @@ std::vector<size_t> routinestarts(const std::vector<std::string> &main, const st
   return starts;
 }
 
-std::vector<size_t> partbounds(const std::vector<size_t> &sizes, int32 parts) {
+std::vector<size_t> partbounds(const std::vector<size_t> &sizes, const std::vector<std::string> &heads) {
+  // A part closes after a routine chosen by the hash of its head (its first line),
+  // with odds of its size in PART_SPAN_BYTES, once the part holds PART_MIN_BYTES,
+  // and after any routine once it holds PART_MAX_BYTES. Whether a routine closes
+  // a part depends on that routine alone, so an edit inside one routine moves the
+  // cut only until the next routine that closes a part either way.
   std::vector<size_t> bounds{0};
-  if (sizes.empty() || parts < 1) return bounds;
-  size_t total = 0;
-  for (size_t s : sizes) total += s;
-  size_t done = 0, current = 0;
+  size_t current = 0;
   for (size_t i = 0; i + 1 < sizes.size(); i++) {
     current += sizes[i];
-    size_t left = (size_t)parts - (bounds.size() - 1), after = sizes.size() - (i + 1);
-    if (left < 2) break;
-    // A part closes at its share of what is left, or before the routine that would
-    // take it further past its share than it is short of it now, or when each
-    // routine left needs a part of its own.
-    size_t share = (total - done) / left;
-    if (current >= share || 2 * current + sizes[i + 1] > 2 * share || after < left) {
+    unsigned long long h = 1469598103934665603ull;
+    for (char c : i < heads.size() ? heads[i] : std::string()) h = (h ^ (unsigned char)c) * 1099511628211ull;
+    bool chosen = (h >> 32) * PART_SPAN_BYTES < (unsigned long long)std::min(sizes[i], PART_SPAN_BYTES) << 32;
+    if (current >= PART_MAX_BYTES || (current >= PART_MIN_BYTES && chosen)) {
       bounds.push_back(i + 1);
-      done += current;
       current = 0;
     }
   }
-  bounds.push_back(sizes.size());
+  if (!sizes.empty()) bounds.push_back(sizes.size());
   return bounds;
 }
 
@@ -186,22 +183,10 @@ void removebuildparts(const std::string &tempfolder) {
   for (const std::string &n : names) unlink((tempfolder + n).c_str());
 }
 
-int32 partcount(size_t routines, size_t routinebytes, int32 jobs, int32 spare) {
-  // One job builds the main module. Each unit costs about a tenth of a second of
-  // its own (the precompiled header, the link) beside about 6.5 microseconds a
-  // byte: on a very busy machine a part below MIN_PART_BYTES saves less than it
-  // costs, but spare jobs build parts down to SMALL_PART_BYTES in the time of one.
-  auto count = [&](int32 j, size_t least) {
-    return std::min<size_t>({(size_t)std::max(j - 1, 0), routines, routinebytes / least});
-  };
-  size_t parts = std::max(count(jobs, MIN_PART_BYTES), count(spare, SMALL_PART_BYTES));
-  return parts < 2 ? 0 : (int32)parts;
-}
-
-int32 writebuildparts(const std::string &tempfolder, int32 jobs, int32 spare) {
+int32 writebuildparts(const std::string &tempfolder) {
   removebuildparts(tempfolder);
   std::vector<std::string> main = generatedlines(tempfolder + "main.txt");
-  if (!largemainmodule(main) || jobs < 2) return 0;
+  if (!largemainmodule(main)) return 0;
   std::vector<std::string> prototypes = generatedlines(tempfolder + "regsf.txt");
   std::string header;
   if (!prototypesallowparts(prototypes) || !externdeclarations(generatedlines(tempfolder + "global.txt"), header))
@@ -209,16 +194,14 @@ int32 writebuildparts(const std::string &tempfolder, int32 jobs, int32 spare) {
   std::vector<size_t> starts = routinestarts(main, prototypes);
   if (starts.empty()) return 0;
   std::vector<size_t> sizes;
-  size_t routinebytes = 0;
+  std::vector<std::string> heads;
   for (size_t k = 0; k < starts.size(); k++) {
     size_t end = k + 1 < starts.size() ? starts[k + 1] : main.size(), n = 0;
     for (size_t i = starts[k]; i < end; i++) n += main[i].size() + 1;
     sizes.push_back(n);
-    routinebytes += n;
+    heads.push_back(main[starts[k]]);
   }
-  int32 parts = partcount(sizes.size(), routinebytes, jobs, spare);
-  if (parts == 0) return 0;
-  std::vector<size_t> bounds = partbounds(sizes, parts);
+  std::vector<size_t> bounds = partbounds(sizes, heads);
   std::string list, shell;
   for (size_t i = 0; i < starts[0]; i++) shell += main[i] + "\n";
   bool ok = writetext(tempfolder + "parts.h",

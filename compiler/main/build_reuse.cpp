@@ -5,9 +5,17 @@
 // file of internal/c that the line names (the shell, the runtime library, the
 // build runner, a DATA object, a library of the program) and of the precompiled
 // header. It is kept with the executable's size and time in "build.key".
+// Objects of a build in parts are kept too, one entry per unit in a cache folder
+// shared by the instances, keyed by the unit's text: the build line, the size and
+// time of the precompiled headers, and the text of the unit and of every file it
+// includes by a quoted name. An entry holds its key, its object's size and
+// checksum before the object; one that does not match is removed and its unit
+// built again. The least recently used entries go past the cache's bound.
 #include "compiler/main/cpp_build.h"
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -17,6 +25,7 @@ namespace {
 
 struct fingerprint {
   unsigned long long h = 1469598103934665603ull;  // FNV-1a, 64 bits
+  fingerprint(unsigned long long seed = 1469598103934665603ull) : h(seed) {}
   void add(const char *p, size_t n) {
     for (size_t i = 0; i < n; i++) h = (h ^ (unsigned char)p[i]) * 1099511628211ull;
   }
@@ -62,6 +71,20 @@ std::vector<std::string> words(const std::string &line) {
   return out;
 }
 
+// The size and time of every file of toolfolder that the line names, and of the
+// precompiled headers.
+void addnamedfiles(fingerprint &f, const std::string &line, const std::string &toolfolder) {
+  std::vector<std::string> inputs = words(line);
+  inputs.push_back("runtime/program.h.gch");
+  inputs.push_back("runtime/program_large.h.gch");
+  for (const std::string &w : inputs) {
+    struct stat st;
+    // Files of the temporary folders (a DATA object) are made by the build itself.
+    if (w.empty() || w[0] == '-' || w.compare(0, 7, "../temp") == 0) continue;
+    if (statof(toolfolder + "/" + w, st)) f.add(w + " " + stamp(st));
+  }
+}
+
 }  // namespace
 
 std::string buildfingerprint(const std::string &line, const std::string &tempfolder, const std::string &toolfolder) {
@@ -81,15 +104,7 @@ std::string buildfingerprint(const std::string &line, const std::string &tempfol
     f.add(n);
     f.add(text.str());
   }
-  std::vector<std::string> inputs = words(line);
-  inputs.push_back("runtime/program.h.gch");
-  inputs.push_back("runtime/program_large.h.gch");
-  for (const std::string &w : inputs) {
-    struct stat st;
-    // Files of the temporary folders (a DATA object) are made by the build itself.
-    if (w.empty() || w[0] == '-' || w.compare(0, 7, "../temp") == 0) continue;
-    if (statof(toolfolder + "/" + w, st)) f.add(w + " " + stamp(st));
-  }
+  addnamedfiles(f, line, toolfolder);
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", f.h);
   return hex;
@@ -110,4 +125,172 @@ void buildremember(const std::string &key, const std::string &keyfile, const std
     return;
   }
   std::ofstream(keyfile) << key << "\n" << exename << "\n" << stamp(st) << "\n";
+}
+
+namespace {
+
+std::string readall(const std::string &path, bool *found = nullptr) {
+  std::ifstream in(path, std::ios::binary);
+  if (found) *found = bool(in);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string hex64(unsigned long long h) {
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", h);
+  return hex;
+}
+
+std::string folderof(const std::string &path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// Adds a file and, in turn, each file it includes by a quoted name (found beside
+// it or in toolfolder, as the -I. of the build line finds it), each file once.
+// The name as included, so that the same text in another instance's folder has
+// the same key.
+void addincluded(fingerprint &a, fingerprint &b, const std::string &path, const std::string &name,
+                 const std::string &toolfolder, std::vector<std::string> &seen) {
+  if (std::find(seen.begin(), seen.end(), path) != seen.end()) return;
+  seen.push_back(path);
+  bool found = false;
+  std::string text = readall(path, &found);
+  std::string tag = name + (found ? "" : " missing");
+  a.add(tag), b.add(tag);
+  a.add(text), b.add(text);
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    size_t i = text.find_first_not_of(" \t", at);
+    if (i < end && text.compare(i, 8, "#include") == 0) {
+      size_t q = text.find('"', i + 8), r = q < end ? text.find('"', q + 1) : std::string::npos;
+      if (q < end && r < end) {
+        std::string name = text.substr(q + 1, r - q - 1), beside = folderof(path) + "/" + name;
+        struct stat st;
+        addincluded(a, b, statof(beside, st) ? beside : toolfolder + "/" + name, name, toolfolder, seen);
+      }
+    }
+    at = end + 1;
+  }
+}
+
+const char objectmagic[] = "ZELVOBJ 1 ";
+
+}  // namespace
+
+std::string unitkey(const std::string &line, const std::string &unit, const std::string &toolfolder) {
+  fingerprint a, b(0xcbf29ce484222325ull ^ 0x9e3779b97f4a7c15ull);
+  a.add(line), b.add(line);
+  addnamedfiles(a, line, toolfolder);
+  addnamedfiles(b, line, toolfolder);
+  std::vector<std::string> seen;
+  size_t slash = unit.rfind('/');
+  addincluded(a, b, unit, slash == std::string::npos ? unit : unit.substr(slash + 1), toolfolder, seen);
+  return hex64(a.h) + hex64(b.h);
+}
+
+bool cachedobject(const std::string &cachefolder, const std::string &key, const std::string &object) {
+  std::string entry = cachefolder + key + ".obj";
+  bool found = false;
+  std::string bytes = readall(entry, &found);
+  if (!found) return false;
+  size_t newline = bytes.find('\n');
+  std::string head = newline == std::string::npos ? "" : bytes.substr(0, newline + 1);
+  std::string body = newline == std::string::npos ? "" : bytes.substr(newline + 1);
+  fingerprint sum;
+  sum.add(body.data(), body.size());
+  bool good =
+      !body.empty() && head == objectmagic + key + " " + std::to_string(body.size()) + " " + hex64(sum.h) + "\n";
+  if (good) {
+    std::ofstream out(object, std::ios::binary | std::ios::trunc);
+    out << body;
+    good = bool(out.flush());
+    if (!good) std::remove(object.c_str());
+  }
+  if (!good) {
+    std::remove(entry.c_str());
+    return false;
+  }
+  utimensat(AT_FDCWD, entry.c_str(), nullptr, 0);  // recently used
+  return true;
+}
+
+void keepobject(const std::string &cachefolder, const std::string &key, const std::string &object, int64 bound) {
+  bool found = false;
+  std::string body = readall(object, &found);
+  if (!found || body.empty()) return;
+  mkdir(cachefolder.c_str(), 0755);
+  fingerprint sum;
+  sum.add(body.data(), body.size());
+  std::string entry = cachefolder + key + ".obj", part = entry + ".new" + std::to_string((long long)getpid());
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << objectmagic << key << " " << body.size() << " " << hex64(sum.h) << "\n" << body;
+    if (!out.flush()) {
+      out.close();
+      std::remove(part.c_str());
+      return;
+    }
+  }
+  if (std::rename(part.c_str(), entry.c_str()) != 0) std::remove(part.c_str());
+  // The bound: the least recently used entries go first.
+  struct Entry {
+    std::string name;
+    long long size;
+    struct timespec used;
+  };
+  std::vector<Entry> entries;
+  long long total = 0;
+  if (DIR *d = opendir(cachefolder.c_str())) {
+    while (dirent *e = readdir(d)) {
+      std::string n = e->d_name;
+      struct stat st;
+      if (n.size() > 4 && n.compare(n.size() - 4, 4, ".obj") == 0 && statof(cachefolder + n, st)) {
+        entries.push_back({n, (long long)st.st_size, st.st_mtim});
+        total += st.st_size;
+      }
+    }
+    closedir(d);
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry &x, const Entry &y) {
+    return x.used.tv_sec != y.used.tv_sec ? x.used.tv_sec < y.used.tv_sec : x.used.tv_nsec < y.used.tv_nsec;
+  });
+  for (const Entry &e : entries) {
+    if (total <= bound) break;
+    if (std::remove((cachefolder + e.name).c_str()) == 0) total -= e.size;
+  }
+}
+
+std::vector<std::pair<std::string, std::string>> usecachedobjects(const std::string &line,
+                                                                  const std::string &tempfolder,
+                                                                  const std::string &toolfolder,
+                                                                  const std::string &cachefolder) {
+  std::vector<std::pair<std::string, std::string>> tobuild;
+  bool found = false;
+  std::vector<std::string> parts = generatedlines(tempfolder + "parts.txt", &found);
+  if (!found) return tobuild;
+  std::string shell;
+  for (const std::string &w : words(line))
+    if (w.compare(0, 3, "vxx") == 0 && w.size() > 4 && w.compare(w.size() - 4, 4, ".cpp") == 0) shell = w;
+  std::vector<std::string> list;
+  auto use = [&](const std::string &unit, const std::string &name, const std::string &listed) {
+    std::string key = unitkey(line, unit, toolfolder), object = tempfolder + name + ".o";
+    if (cachedobject(cachefolder, key, object)) {
+      list.push_back(name + ".o");
+    } else {
+      tobuild.push_back({key, object});
+      if (!listed.empty()) list.push_back(listed);
+    }
+  };
+  if (!shell.empty()) use(toolfolder + "/" + shell, "shell", "");
+  for (const std::string &p : parts)
+    if (p.size() > 4 && p.compare(p.size() - 4, 4, ".cpp") == 0) use(tempfolder + p, p.substr(0, p.size() - 4), p);
+  std::string text;
+  for (const std::string &l : list) text += l + "\n";
+  std::ofstream out(tempfolder + "parts.txt", std::ios::binary | std::ios::trunc);
+  out << text;
+  return tobuild;
 }

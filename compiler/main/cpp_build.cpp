@@ -108,23 +108,6 @@ bool buildexecutable() {
 
 std::string buildfailedtext() { return "C++ Compilation failed (see " + logpathshown() + ")"; }
 
-int32 onlinecores() {
-  long cores = sysconf(_SC_NPROCESSORS_ONLN);
-  return cores < 1 ? 1 : (int32)cores;
-}
-
-int32 sparejobs(int32 cores, double load) {
-  if (load >= 2.0 * cores) return 0;
-  long idle = cores - (long)(load + 0.5);
-  return (int32)std::max<long>(idle, std::min<int32>(SPARE_JOBS_FLOOR, cores));
-}
-
-int32 sparejobsnow() {
-  double load = 0;
-  return getloadavg(&load, 1) < 1 ? 0 : sparejobs(onlinecores(), load);
-}
-int32 (*buildsparejobs)() = sparejobsnow;
-
 void runcppbuild() {
   MainModule &m = mainmodule;
   BuildState &b = buildstate;
@@ -171,16 +154,19 @@ void runcppbuild() {
   }
   std::remove(keyfile.c_str());
   // A large main module is cut into functions, and a large program's routines
-  // are built in parts, one job per core; the split depends on the machine's
-  // load, so it follows the fingerprint of the program.
+  // are built in parts.
   if (splitmainmodule(m.tempfolder) < 0) {
     appendlog("Cannot write the main module in " + m.tempfolder + "\n");
     return;
   }
-  if (writebuildparts(m.tempfolder, onlinecores(), buildsparejobs()) < 0) {
+  int32 parts = writebuildparts(m.tempfolder);
+  if (parts < 0) {
     appendlog("Cannot write the parts of the build in " + m.tempfolder + "\n");
     return;
   }
+  // Units built before are taken from the cache; those built now go into it.
+  std::vector<std::pair<std::string, std::string>> built;
+  if (parts > 0) built = usecachedobjects(line, m.tempfolder, toolchainfolder, OBJECT_CACHE_FOLDER);
   if (!datacommand.empty()) runtoolchain(datacommand);
   std::snprintf(partialoutput, sizeof partialoutput, "%s", partname.c_str());
   signal_exit_hook = removepartialoutput;
@@ -193,6 +179,7 @@ void runcppbuild() {
   if (filesize(partname) > 0 && std::rename(partname.c_str(), exename.c_str()) == 0) {
     b.buildfailed = 0;
     buildremember(key, keyfile, exename);
+    for (const auto &k : built) keepobject(OBJECT_CACHE_FOLDER, k.first, k.second, OBJECT_CACHE_BYTES);
   } else {
     std::remove(partname.c_str());
   }

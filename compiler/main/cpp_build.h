@@ -43,26 +43,36 @@ std::string buildfingerprint(const std::string &line, const std::string &tempfol
 bool buildiscurrent(const std::string &key, const std::string &keyfile, const std::string &exename);
 void buildremember(const std::string &key, const std::string &keyfile, const std::string &exename);
 
+// The cache of the objects of a build in parts (build_reuse.cpp): the key of a
+// unit built by a line; whether the entry of a key in cachefolder (ending in
+// '/') is sound, its object then written to object (an unsound entry is
+// removed); and an object kept under its key, the cache's least recently used
+// entries removed past bound bytes.
+const char *const OBJECT_CACHE_FOLDER = "internal/cache/";
+const int64 OBJECT_CACHE_BYTES = 256ll << 20;
+std::string unitkey(const std::string &line, const std::string &unit, const std::string &toolfolder);
+bool cachedobject(const std::string &cachefolder, const std::string &key, const std::string &object);
+void keepobject(const std::string &cachefolder, const std::string &key, const std::string &object, int64 bound);
+// Before a build in parts: the units of the line (the shell, shell.o) and of
+// parts.txt (partN.cpp, partN.o) whose objects the cache holds get them in
+// tempfolder, and parts.txt names those objects in their place (shell.o for the
+// shell); the keys and objects of the others are returned, to be kept once built.
+std::vector<std::pair<std::string, std::string>> usecachedobjects(const std::string &line,
+                                                                  const std::string &tempfolder,
+                                                                  const std::string &toolfolder,
+                                                                  const std::string &cachefolder);
+
 // A large program in parts (build_parts.cpp). Above LARGE_MAIN_BYTES of main.txt
-// (the first bound at which internal/c/program_build.sh lowers the level; a test
-// holds them equal) the routines are split into at least two parts: of at least
-// MIN_PART_BYTES, at most jobs - 1 of them, or, when that makes more, of at least
-// SMALL_PART_BYTES, at most spare - 1 of them (partcount). writebuildparts
-// returns the number of parts (0: one unit; -1: the files could not be written);
+// (the bound at which internal/c/program_build.sh lowers the level of a unit; a
+// test holds them equal) the routines are split into parts of consecutive
+// routines, cut by partbounds from the program alone. writebuildparts returns the
+// number of parts (0: one unit; -1: the files could not be written);
 // removebuildparts deletes the files of an earlier split.
 const size_t LARGE_MAIN_BYTES = 16000;
-const size_t MIN_PART_BYTES = 100000;
-const size_t SMALL_PART_BYTES = 25000;
-int32 partcount(size_t routines, size_t routinebytes, int32 jobs, int32 spare);
-int32 writebuildparts(const std::string &tempfolder, int32 jobs, int32 spare);
-// The jobs that small parts may use: the cores idle over the last minute (cores
-// less the load), but at least SPARE_JOBS_FLOOR while the load is below twice the
-// cores, since a build's share of a busy machine grows with its jobs; none from
-// there on. buildsparejobs gives them for this machine now (tests replace it).
-const int32 SPARE_JOBS_FLOOR = 5;
-int32 onlinecores();
-int32 sparejobs(int32 cores, double load);
-extern int32 (*buildsparejobs)();
+const size_t PART_MIN_BYTES = 8000;
+const size_t PART_SPAN_BYTES = 24000;
+const size_t PART_MAX_BYTES = 60000;
+int32 writebuildparts(const std::string &tempfolder);
 void removebuildparts(const std::string &tempfolder);
 // The generated files as lines: read (none when the file cannot be read; found
 // says which) and written (false when that fails); whether a main.txt of these
@@ -74,12 +84,13 @@ inline bool namestart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c 
 inline bool namechar(char c) { return namestart(c) || (c >= '0' && c <= '9'); }
 // Its steps: the extern form of global.txt's lines (false for a line of a form it
 // does not know), whether regsf.txt's lines are prototypes alone, the lines of
-// main.txt that start a routine, and the first routine of each of parts groups of
-// consecutive routines of these sizes (with the count of routines at the end).
+// main.txt that start a routine, and the first routine of each part for routines
+// of these sizes and heads (their first lines), with the count of routines at the
+// end.
 bool externdeclarations(const std::vector<std::string> &globals, std::string &header);
 bool prototypesallowparts(const std::vector<std::string> &prototypes);
 std::vector<size_t> routinestarts(const std::vector<std::string> &main, const std::vector<std::string> &prototypes);
-std::vector<size_t> partbounds(const std::vector<size_t> &sizes, int32 parts);
+std::vector<size_t> partbounds(const std::vector<size_t> &sizes, const std::vector<std::string> &heads);
 
 // A large main module as several functions (main_segments.cpp): above
 // LARGE_MAIN_BYTES of main.txt, a main module of at least two segments of about

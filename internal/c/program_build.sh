@@ -1,23 +1,33 @@
 #!/bin/sh
 # Runs the build line of a user's program: its arguments are the C++ compiler's
-# command. The larger the generated code (main.txt that the shell includes, and
-# the parts beside it), the lower the level, so that a build stays near a second:
-# -O2 costs about 28 microseconds a byte, -Og about 9 and -O0 about 6.5. Above
-# `limit` bytes (about 70 lines of BASIC) a program builds at -Og, whose code
-# runs close to -O2's and which reads the same precompiled header; above `large`
-# bytes (about 430 lines) at -O0, with runtime/program_large.h first, whose
-# precompiled header is made for -O0. The compiler splits such a program into
-# parts when it can (compiler/main/build_parts.cpp, whose bound is `limit` too)
-# and lists them in parts.txt beside main.txt: then the shell and each part
-# compile at the same time, each with the line's words before the shell (and the
-# -f options after it), and the line links their objects in the shell's place.
-# Only shell built-ins and one wc run here when there are no parts, since this is
-# on the path of every build.
+# command. Each unit builds at the level of its own size, so that a build stays
+# near a second: -O2 costs about 28 microseconds a byte, -Og about 9 and -O0
+# about 7. Up to `limit` bytes a unit builds at the line's level (-O2); above it
+# at -Og, whose code runs within a few percent of -O2's and which reads the same
+# precompiled header; above `large` bytes at -O0, with runtime/program_large.h
+# first, whose precompiled header is made for -O0. The compiler splits a program
+# past `limit` into parts when it can (compiler/main/build_parts.cpp) and lists
+# them in parts.txt beside main.txt: then the shell (with the main module that
+# main.txt holds) and each part compile at once, each with the line's words
+# before the shell (and the -f options after it), and the line links their
+# objects in the shell's place. Only shell built-ins and one wc run here when
+# there are no parts, since this is on the path of every build.
 limit=16000
 large=100000
+# The level of a unit of $1 bytes of generated code, in extra.
+level() {
+  extra=
+  if [ "$1" -gt "$large" ]; then
+    extra=-O0
+    [ -f runtime/program_large.h.gch ] && extra="$extra -include runtime/program_large.h"
+  elif [ "$1" -gt "$limit" ]; then
+    extra=-Og
+  fi
+}
+bytes() { if [ -f "$1" ]; then wc -c < "$1"; else echo 0; fi; }
 shell=
 temp=
-extra=
+size=0
 for arg in "$@"; do
   case "$arg" in
     vxx*.cpp)
@@ -32,33 +42,23 @@ for arg in "$@"; do
             ;;
         esac
       done < "$arg"
-      size=0
-      [ -n "$main" ] && [ -f "$main" ] && size=$(wc -c < "$main")
-      [ -n "$main" ] && temp=${main%/*}
-      if [ -n "$temp" ] && [ -f "$temp/parts.txt" ]; then
-        while IFS= read -r part; do
-          [ -f "$temp/${part%.cpp}.txt" ] && size=$((size + $(wc -c < "$temp/${part%.cpp}.txt")))
-        done < "$temp/parts.txt"
-      fi
-      if [ "$size" -gt "$large" ]; then
-        extra=-O0
-        [ -f runtime/program_large.h.gch ] && extra="$extra -include runtime/program_large.h"
-      elif [ "$size" -gt "$limit" ]; then
-        extra=-Og
-      fi
+      [ -n "$main" ] && size=$(bytes "$main") && temp=${main%/*}
       break
       ;;
   esac
 done
 if [ -z "$temp" ] || [ ! -f "$temp/parts.txt" ]; then
+  level "$size"
   exec "$@" $extra
 fi
 
-# Compiles $1 into $2 with the words of the line (the rest) before the shell, and
-# the code-generation options among the words after it (a sanitizer's -f...).
+# Compiles $1 into $2 at the level of $3 bytes, with the words of the line (the
+# rest) before the shell, and the code-generation options among the words after
+# it (a sanitizer's -f...).
 compile() {
   unit=$1 object=$2
-  shift 2
+  level "$3"
+  shift 3
   first=1 after=0
   for word do
     [ "$first" = 1 ] && set --
@@ -75,24 +75,42 @@ compile() {
   "$@" $extra -c "$unit" -o "$object"
 }
 
-# One job per unit, each with a log of its own, shown in order when all are done.
-name=${shell##*/}
-objects="$temp/${name%.cpp}.o"
-compile "$shell" "$objects" "$@" >"$objects.log" 2>&1 &
-jobs=$!
+# One job per unit, at most one per core at a time, each with a log of its own,
+# shown in order when all are done. A line of the list that names an object (the
+# shell's is shell.o) is one the compiler found already built.
+cores=$(getconf _NPROCESSORS_ONLN 2>/dev/null) || cores=4
+objects="$temp/shell.o"
+running= count=0 failed=0
+waitfirst() {
+  set -- $running
+  wait "$1" || failed=1
+  shift
+  running=" $*"
+  count=$((count - 1))
+}
+start() {
+  [ "$count" -lt "$cores" ] || waitfirst
+  compile "$@" >"$2.log" 2>&1 &
+  running="$running $!"
+  count=$((count + 1))
+}
+grep -qx 'shell.o' "$temp/parts.txt" || start "$shell" "$temp/shell.o" "$size" "$@"
 while IFS= read -r part; do
-  [ -n "$part" ] || continue
-  object="$temp/${part%.cpp}.o"
-  compile "$temp/$part" "$object" "$@" >"$object.log" 2>&1 &
-  jobs="$jobs $!"
-  objects="$objects $object"
+  case "$part" in
+    shell.o | '') ;;
+    *.o) objects="$objects $temp/$part" ;;
+    *)
+      object="$temp/${part%.cpp}.o"
+      start "$temp/$part" "$object" "$(bytes "$temp/${part%.cpp}.txt")" "$@"
+      objects="$objects $object"
+      ;;
+  esac
 done < "$temp/parts.txt"
-failed=0
-for job in $jobs; do
+for job in $running; do
   wait "$job" || failed=1
 done
 for object in $objects; do
-  cat "$object.log"
+  [ -f "$object.log" ] && cat "$object.log"
   rm -f "$object.log"
 done
 [ "$failed" = 0 ] || exit 1

@@ -1,7 +1,10 @@
 // The C++ build: the build-line texts of every tag, the rebuild scripts, and real
 // builds of hand-written fragments against a copy of the installation's internal/c.
+#include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <algorithm>
+#include <set>
 #include <cstdio>
 #include "main_test.h"
 
@@ -155,12 +158,6 @@ TEST_F(CppBuildTest, FailedBuildKeepsTheOldExecutableAndLogs) {
   EXPECT_EQ(here, dir);  // the compiler's folder never changes
 }
 
-// The jobs a large build may use on this machine: the main module and its parts.
-int32 machinejobs() {
-  long n = sysconf(_SC_NPROCESSORS_ONLN);
-  return n < 1 ? 1 : (int32)n;
-}
-
 // A large main.txt (comment lines fill it past the bound) whose three routines each
 // print their name and count in a shared global, with one line replaced by text
 // that is not C++ in the main module or in one of the routines.
@@ -193,10 +190,10 @@ TEST_F(CppBuildTest, LargeProgramBuildsInPartsAndAFailedPartFailsTheBuild) {
     write_file("internal/temp/main.txt", main);
     runcppbuild();
     std::string log = read_file("internal/temp/build.log");
-    int32 parts = std::min(machinejobs() - 1, 3);
-    if (parts < 2) parts = 0;
+    int32 parts = 3;  // each routine past PART_MAX_BYTES
     std::string list = read_file("internal/temp/parts.txt");
-    EXPECT_EQ((int32)std::count(list.begin(), list.end(), '\n'), parts) << list;
+    int32 listed = (int32)std::count(list.begin(), list.end(), '\n') - (list.find("shell.o\n") != std::string::npos);
+    EXPECT_EQ(listed, parts) << list;
     if (!*k.broken) {
       ASSERT_EQ(buildstate.buildfailed, 0) << log;
       EXPECT_EQ(runprogram().substr(0, 24), "SUB_A 1\nSUB_B 2\nSUB_C 3\n");
@@ -206,54 +203,117 @@ TEST_F(CppBuildTest, LargeProgramBuildsInPartsAndAFailedPartFailsTheBuild) {
     EXPECT_EQ(read_file("prog"), "old");
     EXPECT_EQ(size("prog.build1"), -1);
     EXPECT_NE(log.find("error"), std::string::npos) << log;
-    if (parts > 0) {
-      EXPECT_NE(log.find(k.named), std::string::npos) << log;
-    }
+    EXPECT_NE(log.find(k.named), std::string::npos) << log;
   }
 }
 
-// Six routines of about 26,000 bytes: six parts with spare jobs, one unit on a
-// very busy machine. The split follows the fingerprint, so a program unchanged since it
-// was built in parts is current when the machine has become busy.
-TEST_F(CppBuildTest, UnchangedProgramIsCurrentWhenTheLoadChangesItsParts) {
+// Six routines of about 26,000 bytes, built in parts: built again unchanged, every
+// unit's object comes from the cache; after an edit of one routine only its part
+// is compiled; an entry that is damaged, cut short or holds another key's object
+// is compiled again, never linked.
+TEST_F(CppBuildTest, PartsAreBuiltOnceAndAnUnsoundEntryIsBuiltAgain) {
   const std::string filler = "// " + std::string(200, 'x') + "\n";
-  std::string prototypes, main = "S_0:;\n", routines;
-  for (int r = 1; r <= 6; r++) {
-    std::string name = "SUB_" + std::to_string(r);
-    prototypes += "void " + name + "();\n";
-    main += name + "();\n";
-    routines += "void " + name + "(){\nZELV_STATEMENT_LOCALS;\n";
-    for (int i = 0; i < 130; i++) routines += filler;
-    routines += "vxs_print(vxs_new_txt(\"" + name + "\"),1);\n}\n";
+  auto program = [&](const std::string &third) {
+    std::string prototypes, main = "S_0:;\n", routines;
+    for (int r = 1; r <= 6; r++) {
+      std::string name = "SUB_" + std::to_string(r);
+      prototypes += "void " + name + "();\n";
+      main += name + "();\n";
+      routines += "void " + name + "(){\nZELV_STATEMENT_LOCALS;\n";
+      for (int i = 0; i < 130; i++) routines += filler;
+      routines += "vxs_print(vxs_new_txt(\"" + (r == 3 ? third : name) + "\"),1);\n}\n";
+    }
+    write_file("internal/temp/global.txt", "ptrszint data_size=0;\n");
+    write_file("internal/temp/regsf.txt", prototypes);
+    write_file("internal/temp/main.txt", main + "close_program=1;\nend();\nreturn NULL;\n}\n" + routines);
+  };
+  auto entries = [] {
+    std::vector<std::string> names;
+    if (DIR *d = opendir(OBJECT_CACHE_FOLDER)) {
+      while (dirent *e = readdir(d))
+        if (std::string(e->d_name).find(".obj") != std::string::npos)
+          names.push_back(OBJECT_CACHE_FOLDER + std::string(e->d_name));
+      closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  // Each entry's object with one byte changed; cut short; each entry holding the next one's.
+  auto flip = [](const std::vector<std::string> &names) {
+    for (const std::string &n : names) {
+      std::string t = read_file(n);
+      t[t.size() - 100] ^= 1;
+      write_file(n, t);
+    }
+  };
+  auto cut = [](const std::vector<std::string> &names) {
+    for (const std::string &n : names) {
+      std::string t = read_file(n);
+      write_file(n, t.substr(0, t.size() / 2));
+    }
+  };
+  auto swap = [](const std::vector<std::string> &names) {
+    std::vector<std::string> texts;
+    for (const std::string &n : names) texts.push_back(read_file(n));
+    for (size_t i = 0; i < names.size(); i++) write_file(names[i], texts[(i + 1) % texts.size()]);
+  };
+  struct {
+    const char *what, *third;
+    void (*spoil)(const std::vector<std::string> &);
+    int compiled;  // units compiled: -1 all of them
+    size_t stale;  // entries beside those of the units: the edited routine's old part
+  } cases[] = {
+      {"first build", "SUB_3", nullptr, -1, 0},
+      {"unchanged", "SUB_3", nullptr, 0, 0},
+      {"one routine edited", "SUB_3 edited", nullptr, 1, 1},
+      {"damaged", "SUB_3 edited", flip, -1, 1},
+      {"cut short", "SUB_3 edited", cut, -1, 1},
+      {"another key's", "SUB_3 edited", swap, -1, 1},
+  };
+  size_t units = 0;
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.what);
+    if (k.spoil) k.spoil(entries());
+    program(k.third);
+    std::remove("prog");  // else an unchanged program is current
+    runcppbuild();
+    ASSERT_EQ(buildstate.buildfailed, 0) << read_file("internal/temp/build.log");
+    std::string list = read_file("internal/temp/parts.txt");
+    int cpp = 0, objects = 0;
+    for (size_t at = 0; (at = list.find(".cpp\n", at)) != std::string::npos; at++) cpp++;
+    for (size_t at = 0; (at = list.find(".o\n", at)) != std::string::npos; at++) objects++;
+    bool shell = list.find("shell.o\n") == std::string::npos;  // the shell compiled
+    if (!units) units = cpp + 1;
+    EXPECT_GE(units, 4u) << list;
+    EXPECT_EQ(cpp + shell, k.compiled < 0 ? (int)units : k.compiled) << list;
+    EXPECT_EQ((size_t)(cpp + objects + (shell ? 1 : 0)), units) << list;
+    EXPECT_EQ(runprogram().substr(0, 36 + (std::string(k.third).size() - 5)),
+              "SUB_1\nSUB_2\n" + std::string(k.third) + "\nSUB_4\nSUB_5\nSUB_6\n");
+    // Each unit compiled is kept; an unsound entry was removed first.
+    EXPECT_EQ(entries().size(), units + k.stale);
   }
-  main += "close_program=1;\nend();\nreturn NULL;\n}\n" + routines;
-  write_file("internal/temp/global.txt", "ptrszint data_size=0;\n");
-  write_file("internal/temp/regsf.txt", prototypes);
-  struct Restore {
-    int32 (*was)() = buildsparejobs;
-    ~Restore() { buildsparejobs = was; }
-  } restore;
-  buildsparejobs = [] { return 15; };
-  write_file("internal/temp/main.txt", main);
-  runcppbuild();
-  ASSERT_EQ(buildstate.buildfailed, 0) << read_file("internal/temp/build.log");
-  std::string list = read_file("internal/temp/parts.txt");
-  if (onlinecores() >= 2) {
-    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 6) << list;
+}
+
+// The cache keeps its most recently used entries within its bound; a key's entry
+// gives back the object kept under it.
+TEST_F(CppBuildTest, ObjectCacheKeepsItsBound) {
+  std::string folder = "cache/";
+  for (const char *k : {"a", "b", "c"}) {
+    write_file("object", std::string(1000, *k));
+    keepobject(folder, k, "object", 2500);
+    struct timespec pause = {0, 20000000};
+    nanosleep(&pause, nullptr);
+    if (*k == 'b') {
+      EXPECT_TRUE(cachedobject(folder, "a", "out"));  // a used after b
+      EXPECT_EQ(read_file("out"), std::string(1000, 'a'));
+      nanosleep(&pause, nullptr);
+    }
   }
-  EXPECT_EQ(runprogram().substr(0, 36), "SUB_1\nSUB_2\nSUB_3\nSUB_4\nSUB_5\nSUB_6\n");
-  buildsparejobs = [] { return 0; };
-  write_file("internal/temp/main.txt", main);
-  runcppbuild();
-  EXPECT_EQ(buildstate.buildfailed, 0);
-  EXPECT_NE(read_file("internal/temp/build.log").find("is current"), std::string::npos)
-      << read_file("internal/temp/build.log");
-  // A change is built, as one unit now.
-  write_file("internal/temp/main.txt", main + "\n");
-  runcppbuild();
-  ASSERT_EQ(buildstate.buildfailed, 0) << read_file("internal/temp/build.log");
-  EXPECT_EQ(size("internal/temp/parts.txt"), -1);
-  EXPECT_EQ(runprogram().substr(0, 6), "SUB_1\n");
+  EXPECT_TRUE(cachedobject(folder, "a", "out"));
+  EXPECT_FALSE(cachedobject(folder, "b", "out"));  // the least recently used
+  EXPECT_TRUE(cachedobject(folder, "c", "out"));
+  EXPECT_EQ(read_file("out"), std::string(1000, 'c'));
+  EXPECT_FALSE(cachedobject(folder, "d", "out"));
 }
 
 // The build script lowers the level above the same size of main.txt at which the
@@ -263,38 +323,60 @@ TEST(BuildParts, TheScriptLowersTheLevelAtTheBoundOfTheParts) {
   EXPECT_NE(script.find("\nlimit=" + std::to_string(LARGE_MAIN_BYTES) + "\n"), std::string::npos);
 }
 
-// How many parts: of 100,000 bytes or more on a very busy machine, down to 25,000
-// bytes with spare jobs to build them at once; never more than the routines, never
-// fewer than the busy count, never one part alone. The spare jobs: the idle cores,
-// at least five up to a load of twice the cores.
-TEST(BuildParts, PartCountFollowsTheSpareJobs) {
+// The cut into parts follows the routines alone: each part but the last holds
+// PART_MIN_BYTES or more, none more than PART_MAX_BYTES but by its last routine, and
+// an edit that changes the size of one routine leaves every part before it as
+// it was and changes at most three parts from it on.
+TEST(BuildParts, PartsFollowTheRoutinesAlone) {
   struct {
-    size_t routines, bytes;
-    int32 jobs, spare, parts;
+    const char *what;
+    size_t routines, least, most;
   } cases[] = {
-      {20, 192000, 15, 15, 7},   // 192,000 / 25,000
-      {20, 192000, 15, 4, 3},    // three beside the shell's
-      {20, 192000, 15, 2, 0},    // busy: one part of 100,000 alone is not worth it
-      {20, 192000, 15, 0, 0},    //
-      {20, 520000, 15, 0, 5},    // busy: parts of 100,000
-      {20, 520000, 4, 0, 3},     // at most jobs - 1
-      {20, 520000, 15, 15, 14},  // at most spare - 1
-      {3, 520000, 15, 15, 3},    // at most one part per routine
-      {20, 49999, 15, 15, 0},    // below two small parts
-      {20, 50000, 15, 15, 2},   {1, 900000, 15, 15, 0}, {20, 192000, 1, 1, 0},
+      {"small routines", 300, 500, 3000},
+      {"routines of a part's size", 120, 8000, 30000},
+      {"large routines", 40, 50000, 90000},
   };
-  for (const auto &k : cases)
-    EXPECT_EQ(partcount(k.routines, k.bytes, k.jobs, k.spare), k.parts)
-        << k.routines << " routines, " << k.bytes << " bytes, jobs " << k.jobs << ", spare " << k.spare;
-  struct {
-    int32 cores;
-    double load;
-    int32 spare;
-  } loads[] = {
-      {15, 0.3, 15}, {15, 3.6, 11}, {15, 12, 5}, {15, 24, 5}, {15, 29.9, 5},
-      {15, 30, 0},   {15, 70, 0},   {4, 0, 4},   {4, 3, 4},   {1, 0.2, 1},
-  };
-  for (const auto &k : loads) EXPECT_EQ(sparejobs(k.cores, k.load), k.spare) << k.cores << " cores, load " << k.load;
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<size_t> sizes;
+    std::vector<std::string> heads;
+    unsigned seed = 7;
+    for (size_t i = 0; i < k.routines; i++) {
+      seed = seed * 1103515245u + 12345u;
+      sizes.push_back(k.least + (seed >> 8) % (k.most - k.least));
+      heads.push_back("void SUB_WORK" + std::to_string(i) + "(int32*_SUB_WORK" + std::to_string(i) + "_LONG_N){");
+    }
+    std::vector<size_t> bounds = partbounds(sizes, heads);
+    ASSERT_GE(bounds.size(), 3u);
+    EXPECT_EQ(bounds.front(), 0u);
+    EXPECT_EQ(bounds.back(), sizes.size());
+    for (size_t p = 0; p + 1 < bounds.size(); p++) {
+      size_t bytes = 0;
+      for (size_t i = bounds[p]; i < bounds[p + 1]; i++) bytes += sizes[i];
+      if (p + 2 < bounds.size()) {
+        EXPECT_GE(bytes, PART_MIN_BYTES) << "part " << p;
+      }
+      EXPECT_LT(bytes - sizes[bounds[p + 1] - 1], PART_MAX_BYTES) << "part " << p;
+    }
+    auto parts = [](const std::vector<size_t> &b) {
+      std::set<std::pair<size_t, size_t>> s;
+      for (size_t p = 0; p + 1 < b.size(); p++) s.insert({b[p], b[p + 1]});
+      return s;
+    };
+    for (size_t edited = 0; edited < sizes.size(); edited += 7)
+      for (long change : {-400L, 3000L, 25000L}) {
+        std::vector<size_t> after = sizes;
+        after[edited] = (size_t)std::max(100L, (long)after[edited] + change);
+        std::vector<size_t> moved = partbounds(after, heads);
+        std::set<std::pair<size_t, size_t>> was = parts(bounds), now = parts(moved), gone;
+        for (const auto &part : was)
+          if (!now.count(part)) gone.insert(part);
+        EXPECT_LE(gone.size(), 3u) << "routine " << edited << " changed by " << change;
+        for (const auto &part : gone) EXPECT_GT(part.second, edited) << "routine " << edited;
+      }
+  }
+  EXPECT_EQ(partbounds({}, {}), std::vector<size_t>{0});
+  EXPECT_EQ(partbounds({10}, {"void SUB_A(){"}), (std::vector<size_t>{0, 1}));
 }
 
 // The pure steps of the split: the extern form of each kind of file-level line,
@@ -351,7 +433,7 @@ TEST(BuildParts, PrototypesThatAllowParts) {
   for (const auto &k : cases) EXPECT_EQ(prototypesallowparts(k.lines), k.allowed) << ::testing::PrintToString(k.lines);
 }
 
-TEST(BuildParts, RoutineStartsAndBalancedParts) {
+TEST(BuildParts, RoutineStarts) {
   std::vector<std::string> main = {"S_0:;",
                                    "do{",
                                    "}while(r);",
@@ -368,17 +450,6 @@ TEST(BuildParts, RoutineStartsAndBalancedParts) {
                                    "ZELV_STATEMENT_LOCALS;"};
   EXPECT_EQ(routinestarts(main, {"void SUB_A(int16*_SUB_A_INTEGER_N);", "int32 FUNC_B();"}),
             (std::vector<size_t>{4, 9}));
-  struct {
-    std::vector<size_t> sizes;
-    int32 parts;
-    std::vector<size_t> bounds;
-  } cases[] = {
-      {{10, 10, 10, 10}, 2, {0, 2, 4}},     {{10, 10, 10, 10}, 4, {0, 1, 2, 3, 4}}, {{10, 10, 10, 10}, 1, {0, 4}},
-      {{40, 10, 10, 10, 10}, 2, {0, 1, 5}}, {{10, 10, 10, 10, 40}, 2, {0, 4, 5}},   {{5, 5}, 3, {0, 1, 2}},
-      {{10, 10, 12}, 3, {0, 1, 2, 3}},      {{10, 30, 10, 10}, 3, {0, 1, 2, 4}},    {{}, 2, {0}},
-  };
-  for (const auto &k : cases)
-    EXPECT_EQ(partbounds(k.sizes, k.parts), k.bounds) << ::testing::PrintToString(k.sizes) << " in " << k.parts;
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 #include "tests/support/file_text.h"
 #include "tests/support/scratch_folder.h"
 
@@ -102,25 +104,33 @@ TEST(InstallTree, ProgramBuildLowersTheLevelOnlyForALargeMainModule) {
   }
 }
 
-// With a parts list beside main.txt the runner compiles the shell and each part
-// (at -O0 here, where the parts take the whole past its bound) with the words
-// before the shell and the -f options after it, and then
-// links their objects in the shell's place; a unit that fails to compile (its
-// output shown in the log) stops the build before the link.
+// With a parts list beside main.txt the runner compiles the shell and each part,
+// each at the level of its own size (the shell's main module small, the parts
+// past the bound at -Og), with the words before the shell and the -f options
+// after it, and then links their objects in the shell's place; a unit whose
+// object the list names is linked without a compile; a unit that fails to
+// compile (its output shown in the log) stops the build before the link.
 TEST(InstallTree, ProgramBuildCompilesThePartsAndLinksThem) {
   struct {
-    const char *failing;  // the unit whose compile fails, or ""
+    const char *list, *failing;  // the unit whose compile fails, or ""
     int status;
-  } cases[] = {{"", 0}, {"vxx3.cpp", 1}, {"part2.cpp", 1}};
+    std::vector<const char *> compiled;
+  } cases[] = {
+      {"part1.cpp\npart2.cpp\n", "", 0, {"shell", "part1", "part2"}},
+      {"part1.cpp\npart2.cpp\n", "vxx3.cpp", 1, {"shell", "part1", "part2"}},
+      {"part1.cpp\npart2.cpp\n", "part2.cpp", 1, {"shell", "part1", "part2"}},
+      {"shell.o\npart1.o\npart2.cpp\n", "", 0, {"part2"}},
+      {"part1.o\npart2.o\n", "", 0, {"shell"}},
+  };
   for (const auto &k : cases) {
-    SCOPED_TRACE(k.failing);
+    SCOPED_TRACE(std::string(k.list) + k.failing);
     std::string dir = make_scratch_folder("program_parts");
     ASSERT_FALSE(dir.empty());
     mkdir((dir + "/c").c_str(), 0755);
     mkdir((dir + "/temp3").c_str(), 0755);
     std::ofstream(dir + "/c/vxx3.cpp") << "#include \"../temp3/main.txt\"\n";
     std::ofstream(dir + "/temp3/main.txt") << "x\n";
-    std::ofstream(dir + "/temp3/parts.txt") << "part1.cpp\npart2.cpp\n";
+    std::ofstream(dir + "/temp3/parts.txt") << k.list;
     for (const char *part : {"part1.txt", "part2.txt"})
       std::ofstream(dir + "/temp3/" + part) << std::string(60000, 'x');
     // A compiler that records its words and makes the object, failing for one unit.
@@ -134,14 +144,15 @@ TEST(InstallTree, ProgramBuildCompilesThePartsAndLinksThem) {
     int status = std::system(cmd.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, k.status) << read_file(dir + "/log");
     std::string calls = read_file(dir + "/calls");
-    for (const char *unit :
-         {"vxx3.cpp ../temp3/vxx3.o", "../temp3/part1.cpp ../temp3/part1.o", "../temp3/part2.cpp ../temp3/part2.o"}) {
-      std::string c(unit);
-      std::string line =
-          "-O2 a b -fsanitize=address -O0 -c " + c.substr(0, c.find(' ')) + " -o " + c.substr(c.find(' ') + 1) + "\n";
+    for (const char *unit : k.compiled) {
+      std::string u(unit);
+      std::string line = u == "shell"
+                             ? "-O2 a b -fsanitize=address -c vxx3.cpp -o ../temp3/shell.o\n"
+                             : "-O2 a b -fsanitize=address -Og -c ../temp3/" + u + ".cpp -o ../temp3/" + u + ".o\n";
       EXPECT_NE(calls.find(line), std::string::npos) << line << calls;
     }
-    std::string link = "-O2 a b ../temp3/vxx3.o ../temp3/part1.o ../temp3/part2.o -lx -fsanitize=address -o out\n";
+    EXPECT_EQ((size_t)std::count(calls.begin(), calls.end(), '\n'), k.compiled.size() + (k.status == 0)) << calls;
+    std::string link = "-O2 a b ../temp3/shell.o ../temp3/part1.o ../temp3/part2.o -lx -fsanitize=address -o out\n";
     EXPECT_EQ(calls.find(link) != std::string::npos, k.status == 0) << calls;
     if (*k.failing) {
       EXPECT_NE(read_file(dir + "/log").find(std::string(k.failing) + ": error"), std::string::npos);
@@ -174,7 +185,7 @@ TEST(InstallTree, BuiltProgramsNeedNoLibraryLoadedOnDemand) {
   EXPECT_TRUE(remove_folder(copy));
 }
 
-// A program above the runner's bounds builds with the precompiled header of its
+// A unit above the runner's bounds builds with the precompiled header of its
 // level: at -Og with the header of the line's flags, at -O0 with the one made for
 // that level, not from the header itself.
 TEST(InstallTree, LargeProgramBuildsWithThePrecompiledHeaderOfItsLevel) {
@@ -195,9 +206,12 @@ TEST(InstallTree, LargeProgramBuildsWithThePrecompiledHeaderOfItsLevel) {
   for (const auto &k : cases) {
     SCOPED_TRACE(k.rows);
     {
+      // The larger one in a SUB, a unit of its own past the second bound.
       std::ofstream program(copy + "/large.bas");
+      bool sub = k.above == 100000;
+      if (sub) program << "rows\nSYSTEM\nSUB rows\n";
       for (int i = 0; i < k.rows; i++) program << "PRINT \"row " << i << "\"; " << i << " * 2; LEFT$(\"abc\", 2)\n";
-      program << "SYSTEM\n";
+      program << (sub ? "END SUB\n" : "SYSTEM\n");
     }
     std::string env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=";
     std::string cmd = "cd '" + copy + "' && " + env + "/dev/null ./zelv -c large.bas >/dev/null 2>&1 && " + env +
