@@ -1,14 +1,16 @@
 #!/bin/bash
 # Runs every test headless: installs the packages, checks the layers' includes and
-# the format, builds (a warning from the project's sources is an error), runs
-# CTest, then the unit tests once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# the format, prints the counts of tools/count_line_forms.sh, builds (a warning
+# from the project's sources is an error), runs CTest, then the unit tests once
+# more under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -e
 cd "$(dirname "$0")/.."
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 bash tools/deps.sh
 bash tools/check_layers.sh
 bash tools/check_format.sh
+# What is left of the line as joined text and of the line's state in globals.
+bash tools/count_line_forms.sh
 # A warning from the project's own sources fails the build.
 cmake -S . -B build -DZELV_WERROR=ON >/dev/null
 bash tools/build.sh
