@@ -98,7 +98,16 @@ void learnfromthepass() {
     }
   }
   tables.lastmismatchcount = mismatches;
-  if (commonarraysneedfurtherpass()) tables.recompile = 1;
+  // An array declared with its dimension count open (empty brackets, COMMON) whose
+  // count a later DIM, REDIM or use gave: a further pass declares it with that count,
+  // so that its descriptor has room for every dimension.
+  for (int32 i = 1; i <= tables.idcount; i++) {
+    const IdEntry &e = tables.idtable[i];
+    if (e.arrayelementtype && e.arraydims == -1 && e.arrayparamof == 0 && tables.iduseddimensions[(size_t)i] != 0) {
+      trace("recompiling for the dimensions of array " + bas::rtrim(e.lookupname));
+      tables.recompile = 1;
+    }
+  }
 }
 
 void writedatablock() {

@@ -283,23 +283,6 @@ bool findcommonarray(const std::string &name, const std::string &typetext, int32
 
 }  // namespace
 
-bool commonarraysneedfurtherpass() {
-  const std::string &list = declarations.commonarraylist;
-  int32 n = elementcount(list);
-  bool further = false;
-  for (int32 k = 1; k + 3 <= n; k += 4) {
-    int32 t = 0;
-    std::string lookup;
-    if (!findcommonarray(elementat(list, k), elementat(list, k + 1), &t, &lookup)) continue;
-    int32 i = tables.currentrecordindex;
-    if (tables.currentrecord.arraydims == -1 && tables.iduseddimensions[(size_t)i] != 0) {
-      trace("recompiling for the dimensions of common array " + lookup);
-      further = true;
-    }
-  }
-  return further;
-}
-
 void commonarraycode() {
   DeclarationState &d = declarations;
   trace("Beginning generation of code for saving/sharing common array data...");

@@ -84,6 +84,3 @@ void prepassroutine(const PrepassStatement &s);      // SUB and FUNCTION headers
 void commonscalarcode();
 // The per-array files of every COMMON array, at the end of the last main pass.
 void commonarraycode();
-// True when a COMMON array's dimension count was learned only from a use or a DIM
-// after its declaration: a further pass declares it with that count.
-bool commonarraysneedfurtherpass();

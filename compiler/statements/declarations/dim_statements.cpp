@@ -154,9 +154,11 @@ bool compiledim(Statement &st) {
         else if (e == ")") depth--;
       }
       elements = elementrange(cased, start, i - 2);
-      if (d.commonmode) elements = "?";
+      // Empty brackets declare an array whose dimensions a later DIM or REDIM gives,
+      // as COMMON does whatever its brackets hold.
+      if (d.commonmode || elements.empty()) elements = "?";
       trace("DIM2:array:elements$:[" + elements + "]");
-      if (kind == 3 && elements.empty()) listedonly = true;
+      if (kind == 3 && elements == "?") listedonly = true;
     }
     std::string afterword = i <= n ? elementat(upper, i) : "";
     std::string suffix = splitsymbol(name);
@@ -186,8 +188,12 @@ bool compiledim(Statement &st) {
     if (afterword == ",") i++;
     std::string listed = symboltypename(typetext);
     if (listedonly) {
+      // STATIC name() keeps a dynamic array between calls; a later DIM or REDIM of the
+      // routine gives its dimensions.
       appendentry(pass.staticarraylist, name + sep + listed + sep + integertext(method));
       pass.staticarraycount++;
+      std::string declared = name, part;
+      declarevariable(declared, typetext, method, elements, part);
       layout += sep + name + suffix + join + "(" + join + ")" + aslayout;
     } else {
       int32 kept = statementstate.staticdeclaration;

@@ -63,7 +63,11 @@ TEST_F(DimTest, DimListOfThree) {
   EXPECT_TRUE(id("C", true)->arrayelementtype & ISSTRING);
   ASSERT_EQ(run("dim x as _unsigned long, y() as integer"), "");
   EXPECT_EQ(id("X", false)->vartype & ~ISINCONVENTIONALMEMORY, TYPEULONG);
-  EXPECT_NE(id("Y", false), nullptr);  // empty brackets declare a scalar
+  // Empty brackets declare an array whose dimension count a later DIM or REDIM gives.
+  EXPECT_EQ(id("Y", false), nullptr);
+  ASSERT_NE(id("Y", true), nullptr);
+  EXPECT_EQ(id("Y", true)->arraydims, -1);
+  EXPECT_EQ(id("Y", true)->arrayelementtype & ~ISINCONVENTIONALMEMORY, TYPEINTEGER);
   EXPECT_EQ(statementstate.shareddeclaration, 0);
   EXPECT_EQ(statementstate.redimmode, 0);
 }
@@ -88,7 +92,10 @@ TEST_F(DimTest, StaticListInsideARoutine) {
   insub();
   ASSERT_EQ(run("STATIC a()"), "");
   EXPECT_EQ(layout, "STATIC a()");
-  EXPECT_EQ(id("A", true), nullptr);
+  // Listed and declared at once: kept between calls, its dimensions still open.
+  ASSERT_NE(id("A", true), nullptr);
+  EXPECT_EQ(id("A", true)->arraydims, -1);
+  EXPECT_EQ(id("A", true)->staticflag, 1);
   EXPECT_EQ(blanks(pass.staticarraylist), "a SINGLE 1");
   EXPECT_EQ(pass.staticarraycount, 1);
   EXPECT_EQ(run("STATIC a(100)"), "Array already listed as STATIC");
