@@ -44,6 +44,11 @@ uint32 media_file::le32(uint64 at) const {
   return read(at, b, 4) ? b[0] | (uint32)b[1] << 8 | (uint32)b[2] << 16 | (uint32)b[3] << 24 : 0;
 }
 
+uint32 media_file::be16(uint64 at) const {
+  uint8 b[2] = {};
+  return read(at, b, 2) ? (uint32)b[0] << 8 | b[1] : 0;
+}
+
 uint32 media_file::be32(uint64 at) const {
   uint8 b[4] = {};
   return read(at, b, 4) ? (uint32)b[0] << 24 | (uint32)b[1] << 16 | (uint32)b[2] << 8 | b[3] : 0;

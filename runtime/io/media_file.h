@@ -19,6 +19,7 @@ class media_file {
   // Little- and big-endian numbers; 0 past the end (fits() tells them apart).
   uint32 le16(uint64 at) const;
   uint32 le32(uint64 at) const;
+  uint32 be16(uint64 at) const;
   uint32 be32(uint64 at) const;
   uint32 byte(uint64 at) const;
   bool fits(uint64 at, uint64 count) const { return at <= size_ && count <= size_ - at; }

@@ -1,22 +1,22 @@
-// What a picture file must hold before _LOADIMAGE hands it to SDL_image. The
-// PNG and GIF decoders trust the sizes in their headers and the codes of a GIF's
-// compressed data: a chunk larger than the file, a picture too large for a
-// surface, or a code that names no table entry make them read past their data,
-// loop, or write where there is no picture. A file that fails these checks does not
-// decode, as one the decoder refuses does.
+// What a picture file must hold before _LOADIMAGE hands it to SDL_image, which
+// picks its decoder by the file's first bytes whatever the name (TGA alone by
+// the name). The decoders trust the sizes in their headers: a chunk larger than
+// the file, a picture too large for a surface or larger than its data, or a
+// GIF code that names no table entry make them read past their data, loop, or
+// write where there is no picture. A file that fails its format's check, or
+// that no checked decoder takes, does not decode, as one the decoder refuses.
+#include <strings.h>
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#include "runtime/screen/image_check_internal.h"
 #include "runtime/screen/images.h"
-#include "runtime/io/io.h"
-
-namespace {
 
 // SDL makes no surface 16,384 pixels wide (the GIF decoder then writes into the
 // surface it did not get); an image has at most 65,535 rows; and no picture is
 // larger than 2^27 pixels (512 MiB at 32 bits), so a damaged size cannot make
 // the decoder and the conversion claim and clear gigabytes.
-bool size_fits(uint64 width, uint64 height) {
+bool image_size_fits(uint64 width, uint64 height) {
   return width >= 1 && height >= 1 && width <= IMAGE_LOAD_MAX_WIDTH && height <= 65535 &&
          width * height <= (uint64(1) << 27);
 }
@@ -26,7 +26,7 @@ bool size_fits(uint64 width, uint64 height) {
 bool png_fits(const media_file &f) {
   char type[4];
   if (f.be32(8) != 13 || !f.read(12, type, 4) || memcmp(type, "IHDR", 4)) return false;
-  if (!size_fits(f.be32(16), f.be32(20))) return false;
+  if (!image_size_fits(f.be32(16), f.be32(20))) return false;
   for (uint64 at = 8; at < f.size();) {
     uint64 length = f.be32(at);
     if (!f.fits(at, 12) || length > 0x7FFFFFFF || !f.fits(at + 8, length + 4)) return false;
@@ -36,6 +36,8 @@ bool png_fits(const media_file &f) {
   }
   return true;  // ends after a whole chunk: the decoder reports what is missing
 }
+
+namespace {
 
 // GIF's compressed codes: each names a table entry that exists (or the one about
 // to be made), and the first after a clear code is a colour.
@@ -80,6 +82,8 @@ bool sub_blocks(const media_file &f, uint64 *at, std::vector<uint8> *into) {
   }
 }
 
+}  // namespace
+
 // GIF: the blocks up to the first picture (the one the decoder reads) inside the
 // file, its size fitting, its codes sound. Bytes between blocks that start none
 // are skipped, as the decoder skips them.
@@ -96,7 +100,7 @@ bool gif_fits(const media_file &f) {
     } else if (c == ',') {
       if (!f.fits(at, 10)) return false;
       uint32 width = f.le16(at + 4), height = f.le16(at + 6), image_flags = f.byte(at + 8);
-      if (!size_fits(width, height)) return false;
+      if (!image_size_fits(width, height)) return false;
       at += 9 + ((image_flags & 0x80) ? 3u * (2u << (image_flags & 7)) : 0);
       if (!f.fits(at, 1)) return false;
       uint32 min_size = f.byte(at++);
@@ -107,15 +111,27 @@ bool gif_fits(const media_file &f) {
   }
 }
 
-}  // namespace
-
+// The decoder SDL_image would choose, in its order, with each format's check;
+// icons, cursors, GIMP's XCF and XV thumbnails are refused: their decoders
+// trust offsets and sizes deep inside the file that no short check can vouch for.
 bool image_file_fits(const char *path) {
   media_file f(path);
   if (!f.open()) return true;  // left to the decoder, which cannot open it either
-  uint8 head[8] = {};
-  f.read(0, head, std::min<uint64>(f.size(), 8));
-  static const uint8 png_signature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
-  if (!memcmp(head, png_signature, 8)) return png_fits(f);
-  if (!memcmp(head, "GIF87a", 6) || !memcmp(head, "GIF89a", 6)) return gif_fits(f);
-  return true;
+  uint8 h[16] = {};
+  f.read(0, h, std::min<uint64>(f.size(), sizeof h));
+  auto starts = [&](const char *magic, size_t n) { return f.size() >= n && !memcmp(h, magic, n); };
+  const char *dot = strrchr(path, '.');
+  if (dot && !strcasecmp(dot + 1, "TGA")) return tga_fits(f);
+  if (starts("\0\0\1\0", 4) || starts("\0\0\2\0", 4)) return false;
+  if (starts("BM", 2)) return bmp_fits(f);
+  if (starts("GIF87a", 6) || starts("GIF89a", 6)) return gif_fits(f);
+  if (starts("\xFF\xD8", 2)) return jpeg_fits(f);
+  if (starts("FORM", 4)) return lbm_fits(f);
+  if (f.size() && h[0] == 10) return pcx_fits(f);
+  if (starts("\x89PNG", 4)) return png_fits(f);
+  if (starts("P", 1) && h[1] >= '1' && h[1] <= '6') return pnm_fits(f);
+  if (starts("II", 2) || starts("MM", 2)) return tiff_fits(f);
+  if (starts("/* XPM */", 9)) return xpm_fits(f);
+  if (starts("RIFF", 4) && !memcmp(h + 8, "WEBP", 4)) return webp_fits(f);
+  return false;  // XCF, XV, or no format SDL_image reads
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include "runtime/screen/screen.h"
+#include "runtime/screen/image_check_internal.h"
 #include "runtime/base/base.h"
 #include "runtime/io/io.h"
 
@@ -221,9 +222,12 @@ int32 image_load_file(const char *path, int32 mode) {
   if (!image_file_fits(path)) return 0;
   picture p;
   p.surface = IMG_Load(path);
-  if (!p.surface) return 0;
+  // A decoder may hand back a surface of a size or format it could not fill.
+  if (!p.surface || !p.surface->pixels || !p.surface->format || p.surface->format->BytesPerPixel < 1 ||
+      p.surface->format->BytesPerPixel > 4 || !image_size_fits((uint64)p.width(), (uint64)p.height()))
+    return 0;
   p.argb = SDL_ConvertSurface(p.surface, argb32_format, SDL_SWSURFACE);
-  if (!p.argb || p.width() < 1 || p.height() < 1) return 0;
+  if (!p.argb) return 0;
   SDL_LockSurface(p.surface), SDL_LockSurface(p.argb);
   const image_record *d = dest_image.rec;
   if (mode == -1 && d->pixel_bytes == 1) return p.paletted() ? load_index_mapped(p, d) : load_colour_matched(p, d);

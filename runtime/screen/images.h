@@ -123,10 +123,11 @@ int32 func__loadimage(vxs *file, int32 mode, int32 passed);
 int32 image_load_file(const char *path, int32 mode);
 // The widest picture that loads: SDL makes no surface 16,384 pixels wide.
 enum { IMAGE_LOAD_MAX_WIDTH = 16383 };
-// False when a PNG or GIF file holds what would make its decoder read past its
-// data, loop, or fail on a surface it cannot have: chunks or blocks past the end,
-// a size past IMAGE_LOAD_MAX_WIDTH, 65,535 rows or 2^27 pixels, or GIF codes that
-// name no entry. Other files, and files that cannot be opened, pass.
+// False when a picture file would make its decoder read past its data, loop,
+// or claim a picture its data does not hold (a size past IMAGE_LOAD_MAX_WIDTH,
+// 65,535 rows or 2^27 pixels, chunks, blocks or rows past the end, GIF codes
+// that name no entry), and for a file that no checked decoder takes. A file that
+// cannot be opened passes.
 bool image_file_fits(const char *path);
 
 // Colour values and components.
