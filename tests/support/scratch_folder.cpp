@@ -35,4 +35,12 @@ std::string make_test_install(const std::string &name, bool withruntime) {
   return install;
 }
 
+bool copy_installation(const std::string &folder) {
+  const std::string dist = ZELV_DIST_DIR, c = folder + "/internal/c";
+  std::string cmd = "mkdir -p '" + folder + "/internal/temp' '" + c + "' && cp '" + dist + "/zelv' '" + folder +
+                    "/' && cd '" + dist + "/internal/c' && for f in *; do case $f in vxx[0-9]*) ;; *) cp -r \"$f\" '" +
+                    c + "/' || exit 1 ;; esac; done";
+  return std::system(cmd.c_str()) == 0;
+}
+
 bool remove_folder(const std::string &path) { return std::system(("rm -rf '" + path + "'").c_str()) == 0; }

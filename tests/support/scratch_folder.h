@@ -20,5 +20,10 @@ class ScratchFolder {
 // A fresh folder with zelv and an empty internal/temp; internal/c holds links to the
 // built runtime files when withruntime is set and is empty otherwise. "" on failure.
 std::string make_test_install(const std::string &name, bool withruntime);
+// Copies the installation's zelv and internal/c into folder (made if need be), with
+// an empty internal/temp; false on failure. Tests build programs in the
+// installation while this runs: its temporary folders and the shell copies of
+// its instances (vxx2.cpp, ... renamed into place as they are written) are left.
+bool copy_installation(const std::string &folder);
 // Removes a folder and what it holds; false on failure.
 bool remove_folder(const std::string &path);

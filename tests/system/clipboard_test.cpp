@@ -43,6 +43,8 @@ TEST(SystemClipboard, CopyAndPasteGoThroughTheXClipboard) {
 
   // Another program's text, with LF line breaks, pasted on a new line 2.
   ASSERT_EQ(s.x_command("printf 'x = 42\\nPRINT x\\n' | xclip -i -selection clipboard"), 0);
+  // xclip takes the selection after it has gone to the background.
+  ASSERT_EQ(clipboard_when(s, "x = 42\nPRINT x\n"), "x = 42\nPRINT x\n");
   s.key(editor, "End");
   s.key(editor, "Return");
   s.key(editor, "ctrl+v");
@@ -80,6 +82,7 @@ TEST(SystemClipboard, ShortcutsTakeCtrlWithTheKeyThoughItIsReleasedAtOnce) {
   s.key(editor, "ctrl+v", true);
   s.key(editor, "ctrl+v", true);
   ASSERT_EQ(s.x_command("printf other | xclip -i -selection clipboard"), 0);
+  ASSERT_EQ(clipboard_when(s, "other"), "other");
   // A paste leaves the cursor where it was, in column 1.
   s.key(editor, "shift+End");
   s.key(editor, "ctrl+c", true);

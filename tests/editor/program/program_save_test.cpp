@@ -124,9 +124,13 @@ TEST_F(ProgramSaveTest, TheFileKeepsItsModeOwnerGroupAndOtherNames) {
     fs::remove_all(at("t.bas"));
     fs::remove_all(at("u.bas"));
     write_file(at("t.bas"), "old\r\n");
-    if (c.othersfile) ASSERT_EQ(chown(at("t.bas").c_str(), ids.uid, ids.gid), 0);
+    if (c.othersfile) {
+      ASSERT_EQ(chown(at("t.bas").c_str(), ids.uid, ids.gid), 0);
+    }
     chmod(at("t.bas").c_str(), c.mode);
-    if (c.hardlink) ASSERT_EQ(link(at("t.bas").c_str(), at("u.bas").c_str()), 0);
+    if (c.hardlink) {
+      ASSERT_EQ(link(at("t.bas").c_str(), at("u.bas").c_str()), 0);
+    }
     struct stat before = statof(at("t.bas"));
     EXPECT_EQ(save(at("t.bas")), 0) << c.what;
     struct stat after = statof(at("t.bas"));
@@ -166,7 +170,9 @@ TEST_F(ProgramSaveTest, AnOrdinaryUserWritesOnlyWhatTheUserMayWrite) {
     std::string file = mine + "/t.bas";
     fs::remove(file);
     write_file(file, "old\r\n");
-    if (c.users) ASSERT_EQ(chown(file.c_str(), ids.uid, ids.gid), 0);
+    if (c.users) {
+      ASSERT_EQ(chown(file.c_str(), ids.uid, ids.gid), 0);
+    }
     chmod(file.c_str(), c.mode);
     struct stat before = statof(file);
     int code = asnobody([&] {

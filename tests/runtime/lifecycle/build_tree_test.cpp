@@ -23,9 +23,7 @@ static bool exists(const std::string &p) {
 static std::string installation_copy(const char *name) {
   std::string copy = make_scratch_folder(name);
   if (copy.empty()) return copy;
-  std::string cmd = "cp -r '" + std::string(ZELV_DIST_DIR) + "/zelv' '" + ZELV_DIST_DIR + "/internal' '" + copy +
-                    "/' && rm -f '" + copy + "'/internal/temp*/*";
-  return std::system(cmd.c_str()) == 0 ? copy : std::string();
+  return copy_installation(copy) ? copy : std::string();
 }
 
 TEST(InstallTree, HoldsRuntimeLibraryHeadersAndShell) {

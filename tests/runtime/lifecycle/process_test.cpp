@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "tests/runtime/lifecycle/built_program.h"
 #include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
 
 static bool has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
@@ -164,11 +165,8 @@ TEST(Process, WindowLoopKeepsTheBiosTickCount) {
 
 TEST(Process, CopiedInstallationStillWorks) {
   std::string copy = std::string(ZELV_BUILD_DIR) + "/test_programs/copied_install";
-  // Only internal/c: programs under test are built into the installation's top
-  // folder and its temporary folders while this runs.
-  std::string cmd = "rm -rf '" + copy + "' && mkdir -p '" + copy + "/internal' && cp -r '" + ZELV_DIST_DIR +
-                    "/internal/c' '" + copy + "/internal/c'";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  ASSERT_EQ(std::system(("rm -rf '" + copy + "'").c_str()), 0);
+  ASSERT_TRUE(copy_installation(copy));
   std::string log;
   std::string exe = program_build_in(copy, "copied_program", built_program_source, &log);
   ASSERT_FALSE(exe.empty()) << log;

@@ -40,6 +40,15 @@ std::string fetched_in_child(const std::string &display) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "child failed";
 }
 
+// Whether the shell command succeeds within 30 s, tried again every 50 ms.
+bool served(const std::string &command) {
+  for (int i = 0; i < 600; i++) {
+    if (std::system(command.c_str()) == 0) return true;
+    usleep(50000);
+  }
+  return false;
+}
+
 }  // namespace
 
 TEST(ClipboardX11, TextsFromAnotherProgramSmallAndInParts) {
@@ -52,7 +61,11 @@ TEST(ClipboardX11, TextsFromAnotherProgramSmallAndInParts) {
     text.resize(size);
     const std::string file = test_temp_path("clip" + std::to_string(size) + ".txt");
     ASSERT_TRUE(write_file(file, text));
-    ASSERT_EQ(std::system(("DISPLAY=" + x.name() + " xclip -i -selection clipboard '" + file + "'").c_str()), 0);
+    const std::string xclip = "DISPLAY=" + x.name() + " xclip -selection clipboard ";
+    ASSERT_EQ(std::system((xclip + "-i '" + file + "'").c_str()), 0);
+    // xclip takes the selection once it has gone to the background: until then
+    // the CLIPBOARD has no owner, or the previous xclip's text.
+    ASSERT_TRUE(served(xclip + "-o 2>/dev/null | cmp -s - '" + file + "'")) << size << " bytes never owned";
     std::string got = fetched_in_child(x.name());
     EXPECT_EQ(got.size(), size);
     EXPECT_TRUE(got == text) << size << " bytes: got " << got.substr(0, 40);
