@@ -84,7 +84,6 @@ int32 applyoperators(Blocks &b) {
       values++;
     } else {
       values = 0;
-      exprstate.constantexpression = 0;
       std::string o = blk.text, ctext;
       int32 lc, rc, resc;
       int32 form = operatorcode(o, current, ctext, lc, rc, resc);

@@ -29,7 +29,7 @@
 // operationorderlevel to 0 when a compile starts.
 struct ExprState {
   int32 operationorderlevel = 0;  // nesting of fixoperationorder calls under way
-  int16 constantexpression = 0;   // cleared by evaluate for names, calls and operators
+  int16 constantexpression = 0;   // cleared by evaluate for names and calls
 };
 extern ExprState exprstate;
 

@@ -92,6 +92,8 @@ TEST(ArrayAlloc, StaticOrDynamic) {
       {"array of a STATIC list", 1, 3, 0, 0, "10", false},
       {"$DYNAMIC", 0, 0, 1, 0, "10", false},
       {"bound naming a variable", 0, 0, 0, 0, "n", false},
+      {"bounds of literals and operators", 0, 0, 0, 0, "- 2 TO 2 * 3 - 1", true},
+      {"operator on a variable", 0, 0, 0, 0, "n + 1", false},
       {"REDIM", 0, 0, 0, 1, "10", false},
       {"REDIM _PRESERVE", 0, 0, 0, 2, "10", false},
   };

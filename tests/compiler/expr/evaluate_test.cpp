@@ -197,7 +197,10 @@ TEST_F(Evaluate, ConstantExpressionFlag) {
   exprstate.constantexpression = 1;
   evaluate(elements("5%"), typ);
   EXPECT_EQ(exprstate.constantexpression, 1);
-  evaluate(elements("( 5% + 6% )"), typ);
+  // Operators on values the compiler knows keep the expression constant.
+  evaluate(elements("( 5% + 6% ) * 2%"), typ);
+  EXPECT_EQ(exprstate.constantexpression, 1);
+  evaluate(elements("( 5% + L )"), typ);
   EXPECT_EQ(exprstate.constantexpression, 0);
   exprstate.constantexpression = 1;
   evaluate(elements("L"), typ);
