@@ -51,6 +51,14 @@ void numericblock(DimCall &d, const NumericType &t) {
   resetid();
   tables.currentrecord.vartype = code;
   std::string b = integertext(bytes);
+  if (d.emitcode && statementstate.functionresultdeclaration && pass.declarefile == Fragment::Data && !needscmem()) {
+    // A FUNCTION's result lives in its frame, where it took a block of the pool
+    // on each call.
+    emit(Fragment::Data, ctype + " " + cname + "_value=0;");
+    emit(Fragment::Data, ctype + " *" + cname + "=&" + cname + "_value;");
+    registerdeclaration(d, suffix);
+    return;
+  }
   if (d.emitcode) {
     emit(pass.declarefile, ctype + " *" + cname + "=NULL;");
     emit(Fragment::Data, "if(" + cname + "==NULL){");

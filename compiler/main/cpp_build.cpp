@@ -101,6 +101,7 @@ bool buildexecutable() {
   librarysymbollookup();
   removebuildparts(mainmodule.tempfolder);
   cacheloopvariables(mainmodule.tempfolder);
+  trimroutineframes(mainmodule.tempfolder);
   runcppbuild();
   if (buildstate.buildfailed) libraryheadercheck(buildstate.buildlog);
   return buildstate.buildfailed == 0;

@@ -2,6 +2,7 @@
 // templates, the scripts that repeat a build by hand, the run of the toolchain in
 // internal/c and the test of its result.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 #include "runtime/base/types.h"
@@ -118,6 +119,14 @@ extern BuildState buildstate;
 // Rewrites the FOR loops of the generated main.txt in the folder that may work on
 // local copies of their variables (see loop_registers.cpp).
 void cacheloopvariables(const std::string &tempfolder);
+// Drops from the routines of the generated main.txt in the folder the pool's save
+// and restore and the edge to the GOSUB dispatcher where they change nothing (see
+// routine_frames.cpp). trimframes does it on main.txt's lines, with the
+// prototypes of regsf.txt and the lines of the files that main.txt includes by
+// name; it returns the number of routines it changed.
+int32 trimframes(std::vector<std::string> &main, const std::vector<std::string> &prototypes,
+                 const std::map<std::string, std::vector<std::string>> &included);
+void trimroutineframes(const std::string &tempfolder);
 // End of the compile: every file closed, the instance's claim held again.
 void endofcompile();
 // Builds outputname + exeextension in the installation folder (the current folder)

@@ -1,0 +1,105 @@
+// Routine frames that cost what they must: a pass over the generated main.txt
+// before the C++ build. Every SUB and FUNCTION saves the pool's pointers where it
+// starts and puts them back where it ends, which frees what its frame took from
+// the pool (its variables) or from the conventional stack; and tests, where it
+// starts, an edge to its GOSUB return dispatcher that is never taken. A routine
+// whose text (its statements, and the declarations and cleanup of its dataN.txt
+// and freeN.txt) names neither pool and calls nothing but the program's routines
+// (each of which puts back what it takes), the event check and a few helpers that
+// take nothing, loses the save and the restore; one without a RETURN (the only
+// jump to its dispatcher) loses the edge. The frame count that gives "Out of
+// stack space", the test of a pending error where it starts and every event
+// check stay.
+#include <algorithm>
+#include <set>
+#include "compiler/expr/expr.h"
+#include "compiler/main/cpp_build.h"
+
+namespace {
+
+const char *const poolsave[] = {"uint8 *tmp_mem_static_pointer=mem_static_pointer;", "uint32 tmp_cmem_sp=cmem_sp;"};
+const char *const poolrestore[] = {
+    "if ((tmp_mem_static_pointer>=mem_static)&&(tmp_mem_static_pointer<=mem_static_limit)) "
+    "mem_static_pointer=tmp_mem_static_pointer; else mem_static_pointer=mem_static;",
+    "cmem_sp=tmp_cmem_sp;"};
+const char *const dispatchentry = "if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;";
+
+bool isone(const std::string &line, const char *const (&lines)[2]) { return line == lines[0] || line == lines[1]; }
+
+// The file named by a line #include "NAME" of the routine, or "".
+std::string includedname(const std::string &line) {
+  const std::string head = "#include \"";
+  if (line.compare(0, head.size(), head) != 0 || line.size() < head.size() + 2 || line.back() != '"') return "";
+  return line.substr(head.size(), line.size() - head.size() - 1);
+}
+
+bool takesnothing(const std::vector<std::string> &lines, const std::set<std::string> &routines) {
+  static const std::set<std::string> allowed = {"if",       "while",      "for",       "switch",
+                                                "return",   "sizeof",     "evnt",      "error",
+                                                "func_mod", "func_mod32", "func_idiv", "__builtin_expect"};
+  for (const std::string &l : lines) {
+    if (isone(l, poolsave) || isone(l, poolrestore)) continue;
+    if (l.find("mem_static") != std::string::npos || l.find("cmem") != std::string::npos ||
+        l.find("byte_element") != std::string::npos)
+      return false;
+    for (const std::string &name : callednames(l))
+      if (!allowed.count(name) && !routines.count(name)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int32 trimframes(std::vector<std::string> &main, const std::vector<std::string> &prototypes,
+                 const std::map<std::string, std::vector<std::string>> &included) {
+  std::set<std::string> routines;
+  for (const std::string &p : prototypes) {
+    size_t open = p.find('(');
+    if (open == std::string::npos) continue;
+    size_t start = open;
+    while (start > 0 && namechar(p[start - 1])) start--;
+    if (start < open) routines.insert(p.substr(start, open - start));
+  }
+  std::vector<size_t> starts = routinestarts(main, prototypes);
+  int32 trimmed = 0;
+  std::vector<std::string> out(main.begin(), main.begin() + (starts.empty() ? main.size() : starts[0]));
+  for (size_t k = 0; k < starts.size(); k++) {
+    size_t end = k + 1 < starts.size() ? starts[k + 1] : main.size();
+    std::vector<std::string> text(main.begin() + starts[k], main.begin() + end), all = text;
+    bool known = true, returns = false;
+    for (const std::string &l : text) {
+      std::string name = includedname(l);
+      if (name.empty()) continue;
+      auto f = included.find(name);
+      if (f == included.end()) known = false;
+      else all.insert(all.end(), f->second.begin(), f->second.end());
+    }
+    for (const std::string &l : all)
+      if (l != dispatchentry && l.find("goto RETURN_DISPATCH") != std::string::npos) returns = true;
+    bool pool = !known || !takesnothing(all, routines);
+    returns = returns || !known;
+    size_t before = out.size();
+    for (const std::string &l : text)
+      if ((pool || (!isone(l, poolsave) && !isone(l, poolrestore))) && (returns || l != dispatchentry))
+        out.push_back(l);
+    if (out.size() - before < text.size()) trimmed++;
+  }
+  main = out;
+  return trimmed;
+}
+
+void trimroutineframes(const std::string &tempfolder) {
+  bool found = false;
+  std::vector<std::string> main = generatedlines(tempfolder + "main.txt", &found);
+  if (!found) return;
+  std::vector<std::string> prototypes = generatedlines(tempfolder + "regsf.txt");
+  std::map<std::string, std::vector<std::string>> included;
+  for (const std::string &l : main) {
+    std::string name = includedname(l);
+    if (name.empty() || included.count(name)) continue;
+    bool there = false;
+    std::vector<std::string> lines = generatedlines(tempfolder + name, &there);
+    if (there) included[name] = lines;
+  }
+  if (trimframes(main, prototypes, included) > 0) writegeneratedlines(tempfolder + "main.txt", main);
+}
