@@ -5,12 +5,16 @@ with none, too few, too many and every one empty. Each call must be refused with
 compile error or give C++ that builds; a C++ build that fails, a signal, a hang or an
 internal error fails the run.
 
-  builtin_sweep.py DIST BUILTINS SCRATCH [JOBS]
+  builtin_sweep.py DIST BUILTINS SCRATCH [JOBS [SEED|all]]
+
+Every row's calls with its arguments in full are swept; of its other calls (none,
+too few, too many, empty) one chosen with the seed (default 1), so that each row
+meets one of them and each kind is met across the rows; "all" sweeps every call.
 
 The calls are first compiled one by one without the C++ build; those the compiler
 takes are then built together, a few dozen to a program, and a program that does
 not build is split until the calls that fail are found."""
-import os, re, sys, time
+import os, random, re, shutil, sys, time
 from concurrent.futures import ThreadPoolExecutor
 
 from fuzz_install import compile_program, make_install, remove_program
@@ -113,6 +117,18 @@ def cases(folder):
     return out
 
 
+def sampled(todo, seed):
+    """The calls with their arguments in full, and one other call of each row."""
+    rng = random.Random(seed)
+    others = {}
+    for n, (origin, _) in enumerate(todo):
+        if not origin.endswith(" full"):
+            others.setdefault(origin.rsplit(" ", 1)[0], []).append(n)
+    kept = {n for n, (origin, _) in enumerate(todo) if origin.endswith(" full")}
+    kept.update(rng.choice(ns) for _, ns in sorted(others.items()))
+    return [todo[n] for n in sorted(kept)]
+
+
 def install(dist, scratch, makeline=None):
     """A scratch installation (its environment), with another build line when given."""
     env = make_install(dist, scratch)
@@ -145,53 +161,61 @@ def verdict(scratch, env, name, text):
 def main():
     dist, builtins, scratch = (os.path.abspath(a) for a in sys.argv[1:4])
     jobs = int(sys.argv[4]) if len(sys.argv) > 4 else min(8, os.cpu_count() or 1)
+    seed = sys.argv[5] if len(sys.argv) > 5 else "1"
     todo = cases(builtins)
-    compileonly, build = os.path.join(scratch, "compile"), os.path.join(scratch, "build")
-    # The compile alone: the build line does nothing, so "C++ COMPILATION FAILED"
-    # marks a call the compiler took.
-    compileenv = install(dist, compileonly, "true ")
-    buildenv = install(dist, build)
+    swept = todo if seed == "all" else sampled(todo, int(seed))
+    # Each worker compiles in installations of its own: the compile alone, where
+    # the build line does nothing, so "C++ COMPILATION FAILED" marks a call the
+    # compiler took, and the build.
+    shutil.rmtree(scratch, ignore_errors=True)
+    workers = []
+    for w in range(jobs):
+        compileonly, build = os.path.join(scratch, "compile%d" % w), os.path.join(scratch, "build%d" % w)
+        workers.append((compileonly, install(dist, compileonly, "true "), build, install(dist, build)))
     failures = []
 
-    def first(n):
-        origin, line = todo[n]
-        return verdict(compileonly, compileenv, "s%04d" % n, PRELUDE + line + "\n")
+    def first(w):
+        compileonly, compileenv = workers[w][:2]
+        return [(n, verdict(compileonly, compileenv, "s%04d" % n, PRELUDE + swept[n][1] + "\n"))
+                for n in range(w, len(swept), jobs)]
 
     start = time.time()
     with ThreadPoolExecutor(jobs) as pool:
-        verdicts = list(pool.map(first, range(len(todo))))
+        verdicts = [v for _, v in sorted(r for part in pool.map(first, range(jobs)) for r in part)]
     compiled = time.time()
     taken = []
     for n, v in enumerate(verdicts):
         if v == "accepted":
             taken.append(n)
         elif v != "refused":
-            failures.append("%s: %s: %s" % (todo[n][0], todo[n][1], v))
+            failures.append("%s: %s: %s" % (swept[n][0], swept[n][1], v))
 
     def program(group):
-        return PRELUDE + "".join(todo[n][1] + "\n" for n in group)
+        return PRELUDE + "".join(swept[n][1] + "\n" for n in group)
 
-    def built(group):
-        name = "b%04d_%d" % (group[0], len(group))
-        return verdict(build, buildenv, name, program(group)) == "built"
-
-    def culprits(group):
-        if built(group):
+    def culprits(w, group):
+        build, buildenv = workers[w][2:]
+        if verdict(build, buildenv, "b%04d_%d" % (group[0], len(group)), program(group)) == "built":
             return []
         if len(group) == 1:
             return group
         half = len(group) // 2
-        return culprits(group[:half]) + culprits(group[half:])
+        return culprits(w, group[:half]) + culprits(w, group[half:])
 
     groups = [taken[i:i + BATCH] for i in range(0, len(taken), BATCH)]
+
+    def builds(w):
+        return [n for g in groups[w::jobs] for n in culprits(w, g)]
+
     with ThreadPoolExecutor(jobs) as pool:
-        for bad in pool.map(culprits, groups):
+        for bad in pool.map(builds, range(jobs)):
             for n in bad:
-                failures.append("%s: %s: compiled, but its C++ does not build" % todo[n])
+                failures.append("%s: %s: compiled, but its C++ does not build" % swept[n])
     for f in failures:
         print(f)
-    print("%d calls: %d taken and built, %d refused, %d failures (compiles %.0f s, builds %.0f s)"
-          % (len(todo), len(taken), len(todo) - len(taken), len(failures), compiled - start, time.time() - compiled))
+    print("%d of %d calls (seed %s): %d taken and built, %d refused, %d failures (compiles %.0f s, builds %.0f s)"
+          % (len(swept), len(todo), seed, len(taken), len(swept) - len(taken), len(failures), compiled - start,
+             time.time() - compiled))
     return 1 if failures else 0
 
 

@@ -7,9 +7,14 @@ fails the run.
       mutated copies of the test programs under SOURCES (fixed seed, bounded count)
   compile_fuzz.py DIST BUILTINS SCRATCH rows
       every built-in row of the table files under BUILTINS called with one
-      argument left empty in turn"""
-import os, random, re, sys
+      argument left empty in turn
+The cases are compiled by four workers, each in a scratch installation of its
+own (SCRATCH/wN)."""
+import os, random, re, shutil, sys
+from concurrent.futures import ThreadPoolExecutor
 from fuzz_install import compile_program, make_install, remove_program
+
+JOBS = 4  # the test's PROCESSORS in tests/CMakeLists.txt
 
 TOKEN = re.compile(r'"[^"\n]*"?|[A-Za-z_][A-Za-z0-9_.]*[$%&!#~`]*|\d+\.?\d*(?:[EeDd][-+]?\d+)?|\S')
 INSERTS = [",", "(", ")", ":", "#", ";", "=", "TO", "STEP", "\"", "-", "AS", "THEN", "ELSE", "1E+308",
@@ -90,34 +95,49 @@ def mutated_programs(sources, count, seed):
     return out
 
 
+def verdict(code, shown):
+    """None for a program refused or built, else what is wrong with its compile."""
+    if code == "hang":
+        return "hangs"
+    if code < 0:
+        return "signal %d" % -code
+    if "C++ COMPILATION FAILED" in shown:
+        return "C++ that does not build"
+    if "INTERNAL COMPILER ERROR" in shown.upper():
+        return "internal compiler error"
+    if code not in (0, 1):
+        return "exit code %s" % code
+    return None
+
+
 def main():
     dist, sources, scratch, mode = sys.argv[1:5]
     if mode == "rows":
         cases = row_programs(sources)
     else:
         cases = mutated_programs(sources, int(sys.argv[5]), int(sys.argv[6]))
-    env = make_install(dist, scratch)
-    failures = []
-    built = 0
-    for n, (origin, text) in enumerate(cases):
-        name = "m%03d" % n
-        code, shown = compile_program(scratch, env, name, text, 120)
-        bad = None
-        if code == "hang":
-            bad = "hangs"
-        elif code < 0:
-            bad = "signal %d" % -code
-        elif "C++ COMPILATION FAILED" in shown:
-            bad = "C++ that does not build"
-        elif "INTERNAL COMPILER ERROR" in shown.upper():
-            bad = "internal compiler error"
-        elif code not in (0, 1):
-            bad = "exit code %s" % code
-        built += code == 0
-        if bad:
-            failures.append("%s (from %s): %s" % (name, origin, bad))
-        else:
-            remove_program(scratch, name)
+    # Each worker compiles every JOBS-th case in an installation of its own.
+    jobs = max(1, min(JOBS, len(cases)))
+    shutil.rmtree(scratch, ignore_errors=True)
+
+    def work(w):
+        folder = os.path.join(scratch, "w%d" % w)
+        env = make_install(dist, folder)
+        out = []
+        for n in range(w, len(cases), jobs):
+            origin, text = cases[n]
+            name = "m%03d" % n
+            code, shown = compile_program(folder, env, name, text, 120)
+            bad = verdict(code, shown)
+            out.append((n, code == 0, bad and "%s (from %s): %s" % (name, origin, bad)))
+            if not bad:
+                remove_program(folder, name)
+        return out
+
+    with ThreadPoolExecutor(jobs) as pool:
+        results = sorted(r for part in pool.map(work, range(jobs)) for r in part)
+    failures = [bad for _, _, bad in results if bad]
+    built = sum(1 for _, ok, _ in results if ok)
     for f in failures:
         print(f)
     print("%d programs: %d built, %d refused, %d failures (kept in %s)"

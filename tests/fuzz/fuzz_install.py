@@ -1,6 +1,6 @@
 """What the compiler fuzzes share: a scratch installation of zelv and a console
 compile of one program in it."""
-import os, shutil, subprocess
+import os, re, shutil, subprocess
 
 
 def make_install(dist, scratch):
@@ -10,7 +10,13 @@ def make_install(dist, scratch):
     os.makedirs(os.path.join(scratch, "internal", "temp"))
     shutil.copy(os.path.join(dist, "zelv"), scratch)
     # Real folders with linked files: the build writes to "../../" of internal/c.
-    subprocess.run(["cp", "-rs", os.path.join(dist, "internal", "c"), os.path.join(scratch, "internal", "c")], check=True)
+    # The shell copies of the installation's instances (vxx2.cpp, ...), renamed
+    # into place while other tests build there, are left.
+    runtime, here = os.path.join(dist, "internal", "c"), os.path.join(scratch, "internal", "c")
+    os.makedirs(here)
+    for entry in sorted(os.listdir(runtime)):
+        if not re.match(r"vxx\d", entry):
+            subprocess.run(["cp", "-rs", os.path.join(os.path.abspath(runtime), entry), here], check=True)
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     env.pop("ZELV_SCRIPT", None)
     return env

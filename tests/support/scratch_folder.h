@@ -25,5 +25,8 @@ std::string make_test_install(const std::string &name, bool withruntime);
 // installation while this runs: its temporary folders and the shell copies of
 // its instances (vxx2.cpp, ... renamed into place as they are written) are left.
 bool copy_installation(const std::string &folder);
+// The installation's internal/c as folder, a farm of links to its files (real
+// folders, so a build that writes beside them writes here); the same files left.
+bool link_runtime(const std::string &folder);
 // Removes a folder and what it holds; false on failure.
 bool remove_folder(const std::string &path);

@@ -88,8 +88,7 @@ class CppBuildTest : public MainTest {
   void SetUp() override {
     MainTest::SetUp();
     rmdir("internal/c");
-    std::string cmd = std::string("cp -rs '") + ZELV_DIST_DIR + "/internal/c' internal/c";
-    ASSERT_EQ(system(cmd.c_str()), 0);
+    ASSERT_TRUE(link_runtime(dir + "/internal/c"));
     mainmodule.buildtempfolder = "../temp/";
     mainmodule.outputname = "prog";
     for (const char *f :
