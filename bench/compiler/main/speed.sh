@@ -2,15 +2,22 @@
 # Speed of built programs and of the build, side by side with hand-written C++:
 #   - an integer loop (2*10^8 passes of integer arithmetic) and nested loops
 #     (integer and floating arithmetic) vs the same loops in C++ -O2
-#   - a recursive FUNCTION (routine calls) vs the same function in C++ -O2
+#   - a recursive FUNCTION (routine calls) vs the same function in C++ -O2, and
+#     vs one that g++ may not inline
+#   - a hot loop (10^8 passes of s& = (s& + i& * 3) AND 65535) and 10^7 calls of
+#     a one-line FUNCTION in programs that also hold 0, 20 and 100 SUBs of 38
+#     lines that are never called (about 16, 800 and 4,000 lines), each vs the
+#     16-line program and vs the same work in C++ -O2 (its function not inlined)
 #   - a string-building loop and PRINT # to a file vs their C++ counterparts
 #   - zelv -c of a 10-line, a 70-line (3 SUBs, just below the first bound, so
-#     built at -O2), a 300-line (8 SUBs, at -Og), a 500-line (12 SUBs), an
-#     800-line (20 SUBs, both at -O0), a
-#     5,000-line program of the main module alone and a 5,000-line one with 100
-#     SUBs (built in parts), split into the compiler's own time and the toolchain's,
-#     vs g++ of a hand-written 10-line SDL program; and zelv -c once more of the
-#     unchanged 800-line program (no build)
+#     built at -O2), a 300-line (8 SUBs), a 500-line (12 SUBs), an 800-line (20
+#     SUBs), a 5,000-line program of the main module alone and a 5,000-line one
+#     with 100 SUBs (built in parts), split into the compiler's own time and the
+#     toolchain's, vs g++ of a hand-written 10-line SDL program; each a first
+#     build (the cache of parts emptied); the 800- and 4,000-line hot-loop
+#     programs' first builds, and the 4,000-line one's build after one line of
+#     one SUB changed; and zelv -c once more of the unchanged 800-line program
+#     (no build)
 #   - start-up to exit of a program that only runs SYSTEM, vs a C program that
 #     initialises SDL, opens its 640 x 400 surface and quits (the SDL floor), and
 #     the number of shared libraries each of the two loads
@@ -19,17 +26,24 @@
 # times include the start-up (last lines), which the loops make small; the string
 # loop is also timed alone, from a run a hundred times as long. Targets: integer loop at
 # most 1.5 x C++, nested loops at most 1.3 x, string loop alone at most 2 x,
-# PRINT # at most 1.5 x (each row shows its target); 10-line
-# build at most 0.45 s, 500- to 1,000-line builds at most 1.0 s, 5,000-line build
-# at most 5 s, an unchanged program's zelv -c at most 0.15 s; start-up at most
-# 1.5 x the SDL floor, at most 20 libraries for a program without sound,
-# connections, TrueType or clipboard.
-# Pass the installation folder as the argument (default build/zelv).
+# PRINT # at most 1.5 x, fib(35) at most 3 x, the hot-loop programs at most 1.5
+# x C++ and at most 1.3 x the 16-line one at every size (each row shows its
+# target); 10-line build at most 0.45 s, 500- to 1,000-line builds at most 1.0 s,
+# the 4,000-line hot-loop program at most 3.0 s and at most 1.0 s after the edit
+# of one SUB, 5,000-line build at most 5 s, an unchanged program's zelv -c at most
+# 0.15 s; start-up at most 1.5 x the SDL floor, at most 20 libraries for a
+# program without sound, connections, TrueType or clipboard.
+# Pass the installation folder as the argument (default build/zelv); the bench
+# works in a copy of it of its own, so that it can run beside other builds.
 set -e
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
-install="$(cd "${1:-$root/build/zelv}" && pwd)"
+source="$(cd "${1:-$root/build/zelv}" && pwd)"
 work=$(mktemp -d /tmp/zelv_bench_speed_XXXXXX)
 trap 'rm -rf "$work"' EXIT
+install="$work/install"
+cp -r "$source" "$install"
+rm -rf "$install/internal/cache" "$install/internal/temp"*
+mkdir -p "$install/internal/temp"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=/dev/null LC_ALL=C
 
 now() { date +%s.%N; }
@@ -141,6 +155,49 @@ cat > "$work/calls.cpp" <<'CPP'
 static int fib(int n) { return n < 2 ? n : fib(n - 1) + fib(n - 2); }
 int main() { std::printf("%d\n", fib(35)); }
 CPP
+cat > "$work/calls_noinline.cpp" <<'CPP'
+#include <cstdio>
+__attribute__((noinline)) static int fib(int n) { return n < 2 ? n : fib(n - 1) + fib(n - 2); }
+int main() { std::printf("%d\n", fib(35)); }
+CPP
+# The hot loop and the FUNCTION calls, with $1 SUBs of 38 lines never called.
+hotprogram() {
+  local k j
+  echo 'FOR i& = 1 TO 100000000'
+  echo '  s& = (s& + i& * 3) AND 65535'
+  echo 'NEXT i&'
+  echo 'FOR i& = 1 TO 10000000'
+  echo '  t& = t& + twice&(i&)'
+  echo 'NEXT i&'
+  echo 'PRINT s&; t&'
+  echo 'SYSTEM'
+  echo 'FUNCTION twice& (x&)'
+  echo '  twice& = (x& * 2) AND 255'
+  echo 'END FUNCTION'
+  for k in $(seq 1 "$1"); do
+    echo "SUB filler$k (a&, b\$)"
+    echo "  DIM c&, d#, e\$"
+    for j in $(seq 1 12); do
+      echo "  c& = c& + a& * $j"
+      echo "  IF c& > $((j * 100)) THEN d# = d# + c& / $j ELSE e\$ = e\$ + b\$"
+      echo "  b\$ = LEFT\$(b\$ + STR\$(c&), 40)"
+    done
+    echo "END SUB"
+  done
+}
+hotprogram 0 > "$work/hot16.bas"
+hotprogram 20 > "$work/hot800.bas"
+hotprogram 100 > "$work/hot4000.bas"
+cat > "$work/hot_cpp.cpp" <<'CPP'
+#include <cstdio>
+__attribute__((noinline)) static int twice(int x) { return (x * 2) & 255; }
+int main() {
+  int s = 0, t = 0;
+  for (int i = 1; i <= 100000000; i++) s = (int)(((long long)s + (long long)i * 3) & 65535);
+  for (int i = 1; i <= 10000000; i++) t += twice(i);
+  std::printf("%d %d\n", s, t);
+}
+CPP
 # The same loop a hundred times as long: the difference of the two gives the loop's own time.
 sed 's/3000000/300000000/' "$work/strings.bas" > "$work/strings100.bas"
 sed 's/3000000/300000000/' "$work/strings.cpp" > "$work/strings100.cpp"
@@ -246,13 +303,15 @@ build() {
     echo "zelv -c $1.bas failed; see $install/internal/temp/build.log"; exit 1; }
   mv "$install/$1" "$work/$1"
 }
-for p in intloop loops calls strings strings100 printfile empty; do build "$p"; done
-for p in intloop loops calls strings strings100 printfile; do g++ -O2 -o "$work/${p}_cpp" "$work/$p.cpp"; done
+for p in intloop loops calls strings strings100 printfile empty hot16 hot800 hot4000; do build "$p"; done
+for p in intloop loops calls calls_noinline strings strings100 printfile hot_cpp; do
+  g++ -O2 -o "$work/${p}_cpp" "$work/$p.cpp"
+done
 
 echo "== built programs (wall time; C++ built with g++ -O2)"
 # A row: what, "BASIC C++ ratio", and the target ratio ("" for none).
 row() {
-  printf '%-34s BASIC %7.3f s   C++ %7.3f s   ratio %6.2f' "$1" $2
+  printf "%-34s BASIC %7.3f s   ${against:-C++} %7.3f s   ratio %6.2f" "$1" $2
   [ -n "$3" ] && printf '   target %s' "$3"
   printf '\n'
 }
@@ -263,7 +322,16 @@ echo "  results: BASIC $(head -1 "$work/intloop.screen" | tr -s ' ')   C++ $("$w
 row "nested loops (5*10^8 passes)" "$(paired 5 loops loops_cpp)" "<= 1.3"
 (cd "$work" && ZELV_SCREEN="$work/loops.screen" ./loops >/dev/null 2>&1)
 echo "  results: BASIC $(head -1 "$work/loops.screen" | tr -s ' ')   C++ $("$work/loops_cpp")"
-row "routine calls (fib(35), 3*10^7)" "$(paired 5 calls calls_cpp)"
+row "routine calls (fib(35), 3*10^7)" "$(paired 5 calls calls_cpp)" "<= 3"
+row "  vs C++ not inlined" "$(paired 5 calls calls_noinline_cpp)"
+# The hot loop at three sizes of program: vs C++, and vs the 16-line program.
+for p in hot16 hot800 hot4000; do
+  lines=$(wc -l < "$work/$p.bas")
+  row "hot loop, $lines lines" "$(paired 5 "$p" hot_cpp_cpp)" "<= 1.5"
+  [ "$p" = hot16 ] || against=16-line row "  vs the 16-line program" "$(paired 5 "$p" hot16)" "<= 1.3"
+done
+(cd "$work" && ZELV_SCREEN="$work/hot4000.screen" ./hot4000 >/dev/null 2>&1)
+echo "  results: BASIC $(head -1 "$work/hot4000.screen" | tr -s ' ')   C++ $("$work/hot_cpp_cpp")"
 strings=$(paired 3 strings strings_cpp)
 row "string building (3*10^6 appends)" "$strings"
 # This loop is short beside the start-up and the clock; 297*10^6 more appends show
@@ -283,8 +351,9 @@ cp -r "$install/internal/c" "$work/dry/internal/"
 mkdir -p "$work/dry/internal/temp"
 echo "true vxx.cpp -lSDL_image -o " > "$work/dry/internal/c/makeline_lnx.txt"
 dry() { (cd "$work/dry" && ./zelv -c "$work/$1.bas"); }
-# A full build: without the executable in place the unchanged program is built again.
-full() { rm -f "$install/$1"; (cd "$install" && ./zelv -c "$work/$1.bas"); }
+# A first build: without the executable in place and with the cache of parts
+# emptied the unchanged program is built again, every unit of it.
+full() { rm -rf "$install/$1" "$install/internal/cache"; (cd "$install" && ./zelv -c "$work/$1.bas"); }
 again() { (cd "$install" && ./zelv -c "$work/$1.bas"); }
 toolchain() { (cd "$install/internal/c" && eval "$1"); }
 for p in small subs70 subs300 subs500 subs800 large subs5000; do
@@ -311,6 +380,33 @@ for p in small subs70 subs300 subs500 subs800 large subs5000; do
     printf '%-34s                   (toolchain %5.2f s as one unit)\n' "" "$one"
   fi
 done
+# The hot-loop programs' first builds, and the 4,000-line one's after one line
+# of one SUB changed (built from the cache but for that SUB's part).
+for p in hot800 hot4000; do
+  lines=$(wc -l < "$work/$p.bas")
+  total=$(median 3 full "$p")
+  printf '%-34s zelv -c %6.2f s  (first build, %s parts)   target <= %s\n' "hot loop, $lines lines" "$total" \
+    "$(grep -c '' "$install/internal/temp/parts.txt" 2>/dev/null || echo 0)" "$([ $p = hot800 ] && echo 1.0 || echo 3.0)"
+done
+# hot4000 with the factor of one line of SUB filler50 set to $1 (5 as it is).
+edited() {
+  awk -v n="$1" '/^SUB filler50 /{f=1} f&&/c& = c& \+ a& \* 5$/{sub(/\* 5$/,"* " n);f=0} {print}' \
+    "$work/hot4000.bas" > "$work/hot4000.edit.bas"
+  rm -f "$install/hot4000.edit"
+  (cd "$install" && ./zelv -c "$work/hot4000.edit.bas")
+}
+rm -rf "$install/internal/cache"
+edited 5 >/dev/null 2>&1
+times=()
+for n in 6 7 8; do
+  s=$(now); edited "$n" >/dev/null 2>&1; times+=("$(since "$s")")
+done
+list="$install/internal/temp/parts.txt"
+shell=$(grep -qx shell.o "$list" && echo 0 || echo 1)
+printf '%-34s zelv -c %6.2f s  (%s of %s units compiled)   target <= 1.0\n' "hot loop, $(wc -l < "$work/hot4000.bas") lines, SUB edited" \
+  "$(printf '%s\n' "${times[@]}" | sort -n | sed -n 2p)" "$(($(grep -c 'cpp$' "$list") + shell))" \
+  "$(($(grep -c '' "$list") + shell))"
+rm -f "$install/hot4000.edit" "$install/hot800" "$install/hot4000"
 # The same program once more: nothing changed, so nothing is built.
 full subs800 >/dev/null 2>&1
 again=$(median 3 again subs800)
