@@ -76,6 +76,8 @@ std::string editorerrortext(int32 code);
 // Undo ring ("undo.bin") and the autosave marker ("autosave.bin") in tempfolder.
 std::string undofilename(const Editor &ed);
 std::string autosavefilename(const Editor &ed);
+// Where a ring that recovery could not read is kept.
+std::string damagedundofilename(const Editor &ed);
 // The one-byte marker: a start that finds it offers the newest record back.
 void writeautosavemarker(Editor &ed);
 // For an end of the system other than Exit (the restart of an update): empties

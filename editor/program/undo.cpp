@@ -5,6 +5,7 @@
 #include "editor/dialogs/dialogs.h"
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -153,6 +154,7 @@ void EditorServices::saveprogram(Editor &ed, const std::string &path) { saveprog
 
 std::string undofilename(const Editor &ed) { return ed.link.tempfolder + "undo.bin"; }
 std::string autosavefilename(const Editor &ed) { return ed.link.tempfolder + "autosave.bin"; }
+std::string damagedundofilename(const Editor &ed) { return ed.link.tempfolder + "undo-damaged.bin"; }
 
 void writeautosavemarker(Editor &ed) {
   editorfileopen(autosavefilename(ed), EDITORFILE_BINARY);
@@ -367,11 +369,18 @@ void recoverautosave(Editor &ed) {
   // Only the newest record is read; the ring is left as it is, damaged or not,
   // until the next record is written.
   editorfileopen(undofilename(ed), EDITORFILE_BINARY);
-  int32 newest = readheader().newest;
-  bool restored = newest != 0 && restoreundorecord(ed, newest);
+  Ring ring = readheader();
+  bool restored = ring.newest != 0 && restoreundorecord(ed, ring.newest);
   editorfileclose();
-  if (restored) ed.program.editorunsaved = 1;
-  else
-    // The named program loads as usual.
-    ed.services->showerror(ed, "The auto-saved backup could not be read");
+  if (restored) {
+    ed.program.editorunsaved = 1;
+    return;
+  }
+  // The named program loads as usual; a copy of the ring it cannot read is
+  // kept under another name, since the program's first record starts a fresh one.
+  std::error_code failed;
+  if (ring.length > 0)
+    std::filesystem::copy_file(undofilename(ed), damagedundofilename(ed),
+                               std::filesystem::copy_options::overwrite_existing, failed);
+  ed.services->showerror(ed, "The auto-saved backup could not be read");
 }

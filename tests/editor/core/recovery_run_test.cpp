@@ -1,6 +1,7 @@
 // A start that finds unsaved work offered but its backup unreadable: Yes at
 // the recovery question says so in a box, the damaged undo ring stays as it is
-// while the editor has written nothing, and the program named loads as usual.
+// while the editor has written nothing and is kept under another name once the
+// program's first record starts a fresh ring, and the program named loads as usual.
 #include <gtest/gtest.h>
 #include <time.h>
 #include <unistd.h>
@@ -29,6 +30,7 @@ TEST(RecoveryRun, AnUnreadableBackupIsReportedAndLeftAsItIs) {
     EXPECT_NE(r.out.find("PRINT \"on disk\""), std::string::npos) << r.out;
     EXPECT_EQ(read_file(e.path("internal/temp/undo.bin")).substr(0, 4), std::string("\x0d\0\0\0", 4))
         << "the first record of the run starts a fresh ring";
+    EXPECT_TRUE(read_file(e.path("internal/temp/undo-damaged.bin")) == ring) << "and the damaged one is kept";
   }
 }
 
