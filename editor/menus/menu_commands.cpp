@@ -32,6 +32,7 @@ void displaycommand(Editor &ed) {
   ed.host->font(ed.settings.customfont == 1 ? ed.settings.fonthandle : 16);
   ed.call.skipredraw = 0;
   setupscreen(ed);
+  showcheckstate(ed);
 }
 
 void codelayoutcommand(Editor &ed) {

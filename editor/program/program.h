@@ -28,6 +28,11 @@ struct CheckState {
   int32 runrequested = 0;       // a run waits for the check to pass
   std::string pendinglayout;    // a layout held back while the cursor is on its line
   int32 pendinglayoutline = 0;  // that line
+  // The last finished check of the text as it stands, which the status rows
+  // show again when the screen is drawn anew without a check: 0 none (a check
+  // runs), 1 passed, 2 failed with checkfailure (its request).
+  int32 checkoutcome = 0;
+  std::string checkfailure;
   // Text of program line checkline as it was sent. Included lines fed in its
   // place change checktext but not this, so the line that includes them is laid
   // out from its own text.
@@ -65,7 +70,9 @@ int32 restartcheck(Editor &ed);
 // Status rows H - 3 to H - 1.
 void clearstatusrows(Editor &ed);
 void showstatustext(Editor &ed, const std::string &text);  // from row H - 3, column 2
-void showcompileerror(Editor &ed);                         // the CHR$(8) text
+// The status rows as the last finished check left them (checkoutcome).
+void showcheckstate(Editor &ed);
+void showcompileerror(Editor &ed);  // the CHR$(8) text
 // The text of an executable for the operating-system tag: "executable file" or ".EXE file".
 std::string executabletext(const Editor &ed);
 // The run step for editorrunmode; true with result 9 when the call returns.

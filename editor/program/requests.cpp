@@ -102,7 +102,7 @@ void showstatustext(Editor &ed, const std::string &text) {
 }
 
 void showcompileerror(Editor &ed) {
-  const std::string &r = ed.call.request;
+  const std::string &r = ed.check.checkfailure;
   std::string message = r.size() >= 5 ? r.substr(1, r.size() - 5) : std::string();
   int32 line = 0;
   if (r.size() >= 5) {
@@ -112,7 +112,12 @@ void showcompileerror(Editor &ed) {
   }
   if (line != 0) {
     ed.program.shownerrorline = line;
-    message += ed.view.cursory == line ? " on current line" : " on line" + strtext(line);
+    // A message that names the line itself ("Unexpected character on line")
+    // gets the position words once.
+    const std::string online = " on line";
+    if (message.size() >= online.size() && message.compare(message.size() - online.size(), online.size(), online) == 0)
+      message.resize(message.size() - online.size());
+    message += ed.view.cursory == line ? " on current line" : online + strtext(line);
   }
   clearstatusrows(ed);
   int32 columns = ed.settings.editorwidth - 2;
@@ -121,6 +126,15 @@ void showcompileerror(Editor &ed) {
     if (from >= message.size()) break;
     printat(ed, ed.settings.editorheight - 3 + k, 2, message.substr(from, (size_t)columns));
   }
+}
+
+void showcheckstate(Editor &ed) {
+  if (ed.check.checkoutcome == 2) {
+    showcompileerror(ed);
+    return;
+  }
+  clearstatusrows(ed);
+  if (ed.check.checkoutcome == 1) printat(ed, ed.settings.editorheight - 3, 2, "OK");
 }
 
 bool handlerequest(Editor &ed, int32 &result) {
@@ -151,6 +165,7 @@ bool handlerequest(Editor &ed, int32 &result) {
       break;
     case REQUEST_CHECKPASSED:
       ed.check.checkrunning = 0;
+      ed.check.checkoutcome = 1;
       call.checkpassed = 1;
       if (ed.check.runrequested) {
         // Straight to the run step; when it builds nothing the loop follows.
@@ -162,6 +177,7 @@ bool handlerequest(Editor &ed, int32 &result) {
       break;
     case REQUEST_BUILT:
       ed.check.checkrunning = 0;
+      ed.check.checkoutcome = 1;
       call.checkpassed = 1;
       ed.check.runrequested = 0;
       call.builtnotice = 1;
@@ -173,6 +189,8 @@ bool handlerequest(Editor &ed, int32 &result) {
       break;
     case REQUEST_COMPILEERROR:
       ed.check.checkrunning = 0;
+      ed.check.checkoutcome = 2;
+      ed.check.checkfailure = call.request;
       call.checkfailed = 1;
       ed.check.runrequested = 0;
       break;
@@ -195,6 +213,8 @@ bool handlerequest(Editor &ed, int32 &result) {
     if (c != REQUEST_LINEDONE) {
       clearstatusrows(ed);
       if (call.checkpassed) printat(ed, ed.settings.editorheight - 3, 2, "OK");
+      // After an error box the rows say again what the last check found.
+      else if (call.errorboxshown && !call.checkfailed) showcheckstate(ed);
       if (call.builtnotice) {
         call.builtnotice = 0;
         printat(ed, ed.settings.editorheight - 3, 2,
@@ -263,6 +283,7 @@ int32 startcheck(Editor &ed) {
 
 int32 restartcheck(Editor &ed) {
   ed.check.checkstopped = 0;
+  ed.check.checkoutcome = 0;
   ed.check.pendinglayoutline = 0;
   ed.check.checkrunning = 1;
   ed.check.checktext = buffergetline(ed, 1);
