@@ -27,7 +27,9 @@ void runprogram() {
   EditorExchange &ex = editorexchange;
   MainModule &m = mainmodule;
   showstarting();
-  std::string command = m.ostag == "LNX" ? quotepath("./" + m.outputname + m.exeextension)
+  // The shell becomes the program, so that the signal that ends the editor
+  // reaches the program itself.
+  std::string command = m.ostag == "LNX" ? "exec " + quotepath("./" + m.outputname + m.exeextension)
                                          : "\"\"" + m.outputname + m.exeextension + "\"\"";
   vxs *s = vxs_new_txt_len(command.data(), (uint32)command.size());
   if (ex.editorrunmode == 1) sub_shell3(s);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -42,8 +43,11 @@ static void fullscreen_wait(bool want_window) {
 
 // A hidden command (no input) runs in a process group of its own, so that a
 // signal that ends this program can end the command with everything it started.
-static std::atomic<int32> shell_hidden_group{0};
+// A command waited for shares this program's group (it may talk to the
+// terminal); the signal's end signals its shell.
+static std::atomic<int32> shell_hidden_group{0}, shell_waited{0};
 int32 shell_hidden_group_now() { return shell_hidden_group; }
+int32 shell_waited_now() { return shell_waited; }
 
 // The reason the last spawn failed (an errno value), 0 after one that succeeded.
 static int spawn_failure = 0;
@@ -53,11 +57,18 @@ static pid_t spawn(const char *const argv[], bool quiet_input) {
   posix_spawn_file_actions_init(&actions);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
+  // The program thread blocks the signals that the window thread serves; the
+  // command starts with none blocked, so that it can be ended.
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  short flags = POSIX_SPAWN_SETSIGMASK;
   if (quiet_input) {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    flags |= POSIX_SPAWN_SETPGROUP;
     posix_spawnattr_setpgroup(&attributes, 0);
   }
+  posix_spawnattr_setflags(&attributes, flags);
   pid_t pid;
   int rc = posix_spawn(&pid, "/bin/sh", &actions, &attributes, (char *const *)argv, environ);
   posix_spawnattr_destroy(&attributes);
@@ -88,9 +99,11 @@ int32 shell_run(const std::string &command, int32 how) {
   pid_t pid = spawn(argv, how == SHELL_HIDE);
   if (pid < 0) return spawn_failure == E2BIG ? SHELL_TOO_LONG : -1;
   if (how == SHELL_HIDE) shell_hidden_group = pid;
+  shell_waited = pid;
   shell_running = 1;
   int32 status = wait_for(pid);
   shell_running = 0;
+  shell_waited = 0;
   shell_hidden_group = 0;
   return status;
 }

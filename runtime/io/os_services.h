@@ -38,6 +38,8 @@ const int32 SHELL_TOO_LONG = -2;
 int32 shell_run(const std::string &command, int32 how);
 // The process group of the SHELL_HIDE command running now, 0 none.
 int32 shell_hidden_group_now();
+// The shell of the SHELL_WAIT or SHELL_HIDE command running now, 0 none.
+int32 shell_waited_now();
 void file_kill_bytes(const std::string &filespec);
 void file_name_bytes(const std::string &old_name, const std::string &new_name);
 void folder_change_bytes(const std::string &path);

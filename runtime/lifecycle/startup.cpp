@@ -174,6 +174,7 @@ void runtime_shutdown() {
   threads_wake();
   if (int32 sig = signal_caught()) {
     if (int32 group = shell_hidden_group_now()) kill(-group, SIGTERM);
+    else if (int32 shell = shell_waited_now()) kill(shell, SIGTERM);
     if (signal_exit_hook) signal_exit_hook();
     if (!threads_end_within(2000)) {
       files_close_at_end();

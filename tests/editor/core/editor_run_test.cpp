@@ -2,9 +2,12 @@
 // passes, F5 builds and runs a named program, and the window close that a
 // headless run gets while the editor waits for input ends it.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <vector>
+#include "support/scratch_folder.h"
 #include "support/subprocess.h"
 
 TEST(EditorRun, HeadlessStartChecksAndEnds) {
@@ -77,4 +80,51 @@ TEST(EditorRun, RelativeNameIsTakenFromTheFolderZelvWasStartedIn) {
     EXPECT_NE(r.out.find("\xe2\x94\x82" + c.line), std::string::npos) << c.arg << "\n" << r.out;
   }
   fs::remove_all(folder);
+}
+
+// A program started with F5 ends with the editor: a signal that ends zelv while
+// the program runs reaches the program too, which would otherwise go on with
+// its window and nobody to wait for it.
+TEST(EditorRun, AnF5ProgramEndsWithTheEditor) {
+  namespace fs = std::filesystem;
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    // An installation of its own: the signal leaves its autosave marker set.
+    const std::string install = make_test_install("f5_end", true);
+    ASSERT_FALSE(install.empty());
+    const fs::path folder = install, exe = folder / "ended", started = folder / "started.txt";
+    {
+      // The program says it has started and runs until it is ended.
+      std::ofstream bas(folder / "ended.bas", std::ios::binary);
+      bas << "OPEN \"" << started.string() << "\" FOR OUTPUT AS #1\r\nPRINT #1, \"started\"\r\nCLOSE #1\r\n"
+          << "DO: _LIMIT 20: LOOP\r\n";
+      std::ofstream(folder / "s.txt") << "wait 500\nkey f5\nwait 600000\n";
+    }
+    // The processes of the built program, zombies left out.
+    auto programs = [&] {
+      std::vector<int> found;
+      for (const fs::directory_entry &p : fs::directory_iterator("/proc")) {
+        std::error_code failed;
+        if (fs::read_symlink(p.path() / "exe", failed) != exe) continue;
+        std::ifstream status(p.path() / "status");
+        std::string line;
+        while (std::getline(status, line))
+          if (line.rfind("State:", 0) == 0 && line.find('Z') == std::string::npos)
+            found.push_back(std::stoi(p.path().filename().string()));
+      }
+      return found;
+    };
+    program_process zelv =
+        program_spawn(install + "/zelv", {(folder / "ended").string()}, {"ZELV_SCRIPT=" + (folder / "s.txt").string()});
+    for (int i = 0; i < 1200 && !fs::exists(started); i++) usleep(100000);
+    bool ran = fs::exists(started) && !programs().empty();
+    kill(zelv.pid, sig);
+    program_run r = program_finish(zelv, 30);
+    for (int i = 0; i < 100 && !programs().empty(); i++) usleep(100000);
+    std::vector<int> left = programs();
+    for (int pid : left) kill(pid, SIGKILL);
+    remove_folder(install);
+    ASSERT_TRUE(ran) << "the program was built and started\n" << r.err;
+    EXPECT_EQ(r.code, 128 + sig) << r.err;
+    EXPECT_TRUE(left.empty()) << "signal " << sig << ": the program outlived the editor";
+  }
 }

@@ -3,6 +3,9 @@
 #include "io_fixture.h"
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <pthread.h>
+#include <signal.h>
+#include <cstdio>
 #include <functional>
 #include <thread>
 
@@ -29,6 +32,24 @@ TEST_F(OsServicesTest, DontWaitLeavesNoChild) {
   for (int i = 0; i < 200 && read_file("late.txt") != "done\n"; i++) usleep(10000);
   EXPECT_EQ(read_file("late.txt"), "done\n");
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);  // nothing left to reap
+}
+
+// A command started from a thread that blocks signals (the program thread)
+// starts with none blocked, whichever way it runs, so that a signal ends it.
+TEST_F(OsServicesTest, ACommandStartsWithNoSignalBlocked) {
+  const int32 ways[] = {SHELL_WAIT, SHELL_HIDE, SHELL_DONTWAIT};
+  for (int32 how : ways) {
+    std::remove("mask.txt");
+    std::thread([how] {
+      sigset_t all;
+      sigfillset(&all);
+      pthread_sigmask(SIG_BLOCK, &all, nullptr);
+      // exec: the shell would clear the mask of a command it forks.
+      shell_run("exec grep SigBlk /proc/self/status > mask.txt", how);
+    }).join();
+    for (int i = 0; i < 200 && read_file("mask.txt").empty(); i++) usleep(10000);
+    EXPECT_EQ(read_file("mask.txt"), "SigBlk:\t0000000000000000\n") << how;
+  }
 }
 
 TEST_F(OsServicesTest, KillWithWildcards) {
