@@ -1,8 +1,9 @@
 // What a sound file must hold before _SNDOPEN hands it to a decoder. The WAV
 // and MPEG audio decoders behind the mixer trust their headers: a channel count
 // or rate of 0, a chunk larger than the file or ADPCM block fields that do not
-// agree crash them or make them loop. A file that fails these checks fails to
-// load, as one the decoder refuses does.
+// agree crash them or make them loop. The MIDI stream takes any bytes named
+// .mid for a song. A file that fails these checks fails to load, as one the
+// decoder refuses does.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -152,6 +153,28 @@ bool mpeg_fits(const media_file &f) {
   return false;
 }
 
+// Standard MIDI: the MThd header (format 0 to 2, at least one track, a time
+// division), then each track's chunk inside the file; a RIFF RMID file wraps
+// the same in its data chunk.
+bool midi_fits(const media_file &f) {
+  char id[4];
+  uint64 start = 0;
+  if (f.read(0, id, 4) && !memcmp(id, "RIFF", 4)) start = 20;
+  if (!f.read(start, id, 4) || memcmp(id, "MThd", 4)) return false;
+  uint64 length = f.be32(start + 4);
+  uint32 format = f.be16(start + 8), tracks = f.be16(start + 10), division = f.be16(start + 12);
+  if (length < 6 || !f.fits(start + 8, length) || format > 2 || !tracks || !division) return false;
+  uint64 at = start + 8 + length;
+  for (uint32 found = 0; found < tracks;) {
+    if (!f.read(at, id, 4) || !f.fits(at, 8)) return false;
+    uint64 size = f.be32(at + 4);
+    if (!f.fits(at + 8, size)) return false;
+    if (!memcmp(id, "MTrk", 4)) found++;
+    at += 8 + size;
+  }
+  return true;
+}
+
 bool name_ends_in(const std::string &path, std::initializer_list<const char *> extensions) {
   size_t dot = path.rfind('.');
   if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
@@ -177,11 +200,14 @@ bool sound_file_fits(const std::string &path, bool whole) {
   bool wav = !memcmp(head, "RIFF", 4) && !memcmp(head + 8, "WAVE", 4);
   if (!whole) {
     if (name_ends_in(path, {"MP3", "MPG", "MPEG", "MAD"})) return mpeg_fits(f);
-    static const char *const others[] = {"WAV", "MID", "MIDI", "KAR", "OGG", "FLAC"};
+    if (name_ends_in(path, {"MID", "MIDI", "KAR"})) return midi_fits(f);
+    static const char *const others[] = {"WAV", "OGG", "FLAC"};
     bool named = false;
     for (const char *e : others) named = named || name_ends_in(path, {e});
     if (!named && !wav && (!memcmp(head, "ID3", 3) || (head[0] == 0xFF && (head[1] & 0xE0) == 0xE0)))
       return mpeg_fits(f);
+    if (!named && (!memcmp(head, "MThd", 4) || (!memcmp(head, "RIFF", 4) && !memcmp(head + 8, "RMID", 4))))
+      return midi_fits(f);
   }
   return wav ? wav_fits(f, whole) : true;
 }

@@ -1,6 +1,7 @@
 // _SNDOPEN of damaged sound files on SDL_mixer with the dummy audio device: a
 // header out of range, a chunk past the end, ADPCM blocks that disagree with
-// their format, or an MP3 stream without MPEG audio gives 0; thousands of cut and
+// their format, an MP3 stream without MPEG audio or a MIDI stream without its
+// header and tracks gives 0; thousands of cut and
 // changed copies of good files each give 0 or a handle within a second, with no
 // crash, hang or double free.
 #include <unistd.h>
@@ -72,6 +73,18 @@ std::string mp3_frames(int n) {
   return s;
 }
 
+// A format-1 song: a tempo track, then a track of a few notes.
+std::string midi_file() {
+  auto track = [](const std::string &events) {
+    return "MTrk" + be_bytes((uint32)events.size() + 4, 4) + events + std::string("\0\xFF\x2F\0", 4);
+  };
+  std::string notes;
+  for (int i = 0; i < 8; i++)
+    notes += std::string{'\0', '\x90', (char)(60 + i), 100} + std::string{'\x60', '\x80', (char)(60 + i), 0};
+  return "MThd" + be_bytes(6, 4) + be_bytes(1, 2) + be_bytes(2, 2) + be_bytes(96, 2) +
+         track(std::string("\0\xFF\x51\x03\x07\xA1\x20", 7)) + track(notes);
+}
+
 class DamagedSoundTest : public SoundTest {
  protected:
   void SetUp() override {
@@ -112,6 +125,8 @@ TEST_F(DamagedSoundTest, GoodFilesOpen) {
   };
   // The mixer loads a WAV file whole whatever its name, and streams PCM only;
   // it streams MP3 only.
+  EXPECT_EQ(open_bytes(midi_file(), "mid", ""), 1u);
+  EXPECT_EQ(open_bytes(midi_file(), "dat", ""), 1u);  // known by its header
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     bool mp3 = std::string(c.extension) == "mp3", pcm = c.bytes.compare(20, 2, std::string("\1\0", 2)) == 0;
@@ -125,9 +140,13 @@ TEST_F(DamagedSoundTest, GoodFilesOpen) {
 }
 
 TEST_F(DamagedSoundTest, DamagedHeadersGiveZero) {
-  std::string pcm = wav_pcm(1, 11025, 8, 2000), ima = wav_ima(1, 3), ms = wav_ms(1, 3);
+  std::string pcm = wav_pcm(1, 11025, 8, 2000), ima = wav_ima(1, 3), ms = wav_ms(1, 3), midi = midi_file();
   auto with = [](std::string bytes, size_t at, uint32 value, int count) {
     put_le(bytes, at, value, count);
+    return bytes;
+  };
+  auto with_be = [](std::string bytes, size_t at, uint32 value, int count) {
+    put_be(bytes, at, value, count);
     return bytes;
   };
   const struct {
@@ -158,6 +177,18 @@ TEST_F(DamagedSoundTest, DamagedHeadersGiveZero) {
       {"text mp3", "mp3", std::string(1200, 'x')},
       {"noise mp3", "mp3", ramp(5000)},
       {"tag-only mp3", "mp3", std::string("ID3\3\0\0\0\0\0\x10", 10) + std::string(16, '\0')},
+      {"noise mid", "mid", ramp(5000)},
+      {"text midi", "midi", std::string(1200, 'x')},
+      {"empty kar", "kar", ""},
+      {"MIDI header cut", "mid", midi.substr(0, 12)},
+      {"MIDI header of 4 bytes", "mid", with_be(midi, 4, 4, 4)},
+      {"MIDI of format 3", "mid", with_be(midi, 8, 3, 2)},
+      {"MIDI of no tracks", "mid", with_be(midi, 10, 0, 2)},
+      {"MIDI of division 0", "mid", with_be(midi, 12, 0, 2)},
+      {"MIDI of more tracks than it holds", "mid", with_be(midi, 10, 3, 2)},
+      {"MIDI track past the end", "mid", with_be(midi, 18, 0x7FFFFFF0, 4)},
+      {"MIDI cut in a track", "mid", midi.substr(0, midi.size() - 5)},
+      {"MIDI header named .dat, cut", "dat", midi.substr(0, 30)},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -172,21 +203,25 @@ TEST_F(DamagedSoundTest, DamagedHeadersGiveZero) {
 }
 
 // A bounded fuzz: every copy opens whole and as a stream, each within a second.
+// A MIDI song takes tens of milliseconds to load: its copies are fewer.
 TEST_F(DamagedSoundTest, DamagedCopiesEndWithinASecond) {
   const struct {
     const char *name, *extension;
     std::string bytes;
+    size_t header_bytes;
+    int random_copies;
   } seeds[] = {
-      {"8-bit mono", "wav", wav_pcm(1, 11025, 8, 1500)},
-      {"16-bit stereo", "wav", wav_pcm(2, 22050, 16, 800)},
-      {"IMA ADPCM", "wav", wav_ima(2, 2)},
-      {"MS ADPCM", "wav", wav_ms(1, 3)},
-      {"MP3", "mp3", mp3_frames(6)},
+      {"8-bit mono", "wav", wav_pcm(1, 11025, 8, 1500), 96, 120},
+      {"16-bit stereo", "wav", wav_pcm(2, 22050, 16, 800), 96, 120},
+      {"IMA ADPCM", "wav", wav_ima(2, 2), 96, 120},
+      {"MS ADPCM", "wav", wav_ms(1, 3), 96, 120},
+      {"MP3", "mp3", mp3_frames(6), 96, 120},
+      {"MIDI", "mid", midi_file(), 30, 40},
   };
   uint32 seed = 54;
   for (const auto &s : seeds) {
     SCOPED_TRACE(s.name);
-    for (const std::string &copy : damaged_copies(s.bytes, 96, 120, seed++)) {
+    for (const std::string &copy : damaged_copies(s.bytes, s.header_bytes, s.random_copies, seed++)) {
       for (const char *requirements : {"SYNC", ""}) {
         auto start = std::chrono::steady_clock::now();
         open_bytes(copy, s.extension, requirements);
