@@ -74,12 +74,22 @@ static void relocate(vxs *dest, vxs *src, uint32 length) {
   dest->len = length;
 }
 
+// An assignment whose value raised an error leaves its target as it was: the
+// value is whatever the failing function gave back (its left side, an empty
+// string) and no more than that.
+static vxs *keep_target(vxs *dest, vxs *src) {
+  if (vxs_shared_tmp && (src == vxs_shared_tmp || dest == vxs_shared_owner || dest == vxs_shared_tmp)) vxs_unshare();
+  if (src->tmp) vxs_free(src);
+  return dest;
+}
+
 vxs *vxs_set(vxs *dest, vxs *src) {
   if (dest == vxs_append_owner) vxs_append_close();
   if (dest == src) {
     vxs_cmem_record_update(dest);
     return dest;
   }
+  if (new_error) return keep_target(dest, src);
   if (vxs_shared_tmp) {
     if (src == vxs_shared_tmp && dest == vxs_shared_owner) {
       vxs_shared_tmp = vxs_shared_owner = nullptr;  // a$ = a$ + x: adopt, no copy
@@ -217,6 +227,7 @@ static void open_append_window(vxs *a) {
 
 vxs *vxs_append_other(vxs *a, vxs *b) {
   if (a == vxs_append_owner) vxs_append_close();
+  if (new_error) return keep_target(a, b);
   uint64 total = static_cast<uint64>(a->len) + b->len;
   bool plain = !a->tmp && !a->readonly && !a->fixed && !a->cmem_resident && !a->field_link && !vxs_shared_tmp;
   if (!plain || !a->len || !b->len || total > vxs_max_length) return vxs_set(a, vxs_add(a, b));

@@ -99,6 +99,7 @@ void field_refresh(int32 file_number) {
     field_binding *b = s->field_link;
     uint32 width = (uint32)b->binding_width;
     if (s->len < width) vxs_set(s, vxs_new(width, 1));
+    if (s->len < width) return;  // an error is pending: the string kept its bytes
     s->len = width;
     if (width) memcpy(s->chr, r->record_buffer + b->binding_offset, width);
   }

@@ -1,4 +1,5 @@
-' A string longer than LEN can describe is error 14, never a negative length
+' A string longer than LEN can describe is error 14, never a negative length;
+' the assignment that fails keeps its target (t$ stays empty)
 ON ERROR GOTO trap
 s$ = SPACE$(2 ^ 30)
 t$ = s$ + s$ + "abcdef"

@@ -113,6 +113,54 @@ TEST_F(StringOps, ConcatenationBeyondTheLongestStringIsError14) {
   new_error = 0;
 }
 
+// An assignment or append whose value raised an error keeps its target, a
+// variable, a fixed-length string or one in the middle of a$ = a$ + x.
+TEST_F(StringOps, AFailedAssignmentKeepsItsTarget) {
+  static uint8 byte = 'x';
+  uint8 fixed_bytes[4] = {'o', 'l', 'd', ' '};
+  const struct {
+    const char *name;
+    std::function<vxs *()> value;
+  } cases[] = {
+      {"SPACE$(-1)", [] { return func_space(-1); }},
+      {"STRING$(3, 256)", [] { return func_string(3, 256); }},
+      {"CHR$(300)", [] { return func_chr_other(300); }},
+      {"a sum past LEN's reach",
+       [] {
+         vxs *big = vxs_new_fixed(&byte, vxs_max_length - 31, 1);  // only its length is read
+         return vxs_add(big, lit("0123456789abcdef0123456789abcdef"));
+       }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    vxs *target = v("old"), *fixed = vxs_new_fixed(fixed_bytes, 4, 0);
+    vxs_set(target, c.value());
+    EXPECT_NE(new_error, 0);
+    EXPECT_EQ(text(target), "old");
+    new_error = 0;
+    vxs_set(fixed, c.value());
+    EXPECT_EQ(text(fixed), "old ");
+    new_error = 0;
+    vxs_append(target, c.value());
+    EXPECT_EQ(text(target), "old");
+    new_error = 0;
+    vxs_free(fixed);
+  }
+  // a$ = a$ + x joins x in place, sharing a$'s bytes with the sum, when an
+  // error is already pending in the statement: a$ keeps its bytes, and the sum's
+  // go with it.
+  vxs *target = v("old");
+  new_error = 5;
+  vxs_set(target, vxs_add(target, lit("xyz")));
+  EXPECT_EQ(text(target), "old");
+  new_error = 0;
+  vxs *after = v("after");
+  EXPECT_EQ(text(target), "old");
+  EXPECT_EQ(text(after), "after");
+  vxs_set(target, vxs_add(target, lit("new")));
+  EXPECT_EQ(text(target), "oldnew");
+}
+
 TEST_F(StringOps, MidStatement) {
   struct Case {
     std::string dest;

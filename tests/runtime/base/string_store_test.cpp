@@ -186,7 +186,8 @@ TEST(StringStoreFatal, FixedRecordBelowTheStringAreaEndsTheProcess) {
 #if !defined(__SANITIZE_ADDRESS__)
 // A long SPACE$, STRING$ or sum that the heap cannot grow for is error 14, which
 // the program may trap, and the store goes on: the result is empty, the sum keeps
-// its left side, and shorter strings are still made.
+// its left side (an assignment of it keeps its target), and shorter strings are
+// still made.
 TEST_F(StringStore, ResultsTheHeapCannotGrowForAreOutOfStringSpace) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -206,6 +207,13 @@ TEST_F(StringStore, ResultsTheHeapCannotGrowForAreOutOfStringSpace) {
     failures += new_error != 0 || a->len != 70000000;
     failures += vxs_add(a, b) != a || new_error != 14 || a->len != 70000000;
     new_error = 0;
+    // c$ = a$ + b$ of them leaves c$ as it was.
+    vxs *c = vxs_new(0, 0);
+    vxs_set(c, func_string(3, 79));
+    vxs_set(c, vxs_add(a, b));
+    failures += new_error != 14 || text(c) != "OOO";
+    new_error = 0;
+    vxs_free(c);
     vxs_free(a);
     vxs_free(b);
     // A variable with another after it, which it cannot grow into.
