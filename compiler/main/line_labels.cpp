@@ -97,7 +97,9 @@ bool definelabels() {
     if (colon > 1) {
       std::string label = elementrange(mp.lineelements, 1, colon - 1);
       std::string shown;
-      if (checklabelname(label, shown, true)) {
+      // Nothing but the empty comment that a line ending in ":" gets follows it.
+      bool alone = colon == mp.linecount || (colon + 1 == mp.linecount && words.at(colon + 1) == "'");
+      if (checklabelname(label, shown, true, alone)) {
         if (!isvalidname(label)) compileerror("Invalid name");
         definelabel(label, shown);
         c.linelayout = (c.linelayout.empty() ? "" : c.linelayout + sep) + shown + ":";

@@ -40,15 +40,18 @@ bool callablewithoutarguments(const IdEntry &id) {
 }
 
 // Clash check of a single-element name against reserved words, built-ins and
-// SUBs; false when the name cannot be a label.
-bool clashfree(const std::string &u, int32 maybecall) {
+// SUBs; false when the name cannot be a label. Inside the SUB of that name, a line
+// that is only "name:" is the label: a call there would recurse without end.
+bool clashfree(const std::string &u, int32 maybecall, bool aloneonline) {
   int32 flags = 0, ref = 0;
   int32 r = HashLookup(u, HASHFLAG_FUNCTION + HASHFLAG_SUB + HASHFLAG_RESERVED, flags, ref);
   while (r) {
     if (!(flags & (HASHFLAG_SUB + HASHFLAG_FUNCTION))) return false;
     const IdEntry &id = tables.idtable[ref];
     if (id.builtinflag) return false;
-    if ((flags & HASHFLAG_SUB) && callablewithoutarguments(id) && maybecall && !listholds(tables.resolvedlabels, u)) {
+    bool ownlabel = aloneonline && bas::rtrim(id.runtimename) == pass.currentsubname;
+    if ((flags & HASHFLAG_SUB) && callablewithoutarguments(id) && maybecall && !ownlabel &&
+        !listholds(tables.resolvedlabels, u)) {
       pass.ambiguouslabels += u + compiler.elementseparator;
       return false;
     }
@@ -119,12 +122,12 @@ int32 namelabel(std::string &label, int32 n, std::string &layout) {
 
 }  // namespace
 
-int32 checklabelname(std::string &label, std::string &layout, bool atstatementstart) {
+int32 checklabelname(std::string &label, std::string &layout, bool atstatementstart, bool aloneonline) {
   int32 maybecall = atstatementstart;
   if (label.empty()) return 0;
   std::string u = bas::ucase(label);
   int32 n = elementcount(u);
-  if (n == 1 && !clashfree(u, maybecall)) return 0;
+  if (n == 1 && !clashfree(u, maybecall, aloneonline)) return 0;
   if (n == 1 && ((u[0] >= '0' && u[0] <= '9') || u[0] == '.')) return linenumberlabel(label, layout);
   return namelabel(label, n, layout);
 }

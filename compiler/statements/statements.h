@@ -64,8 +64,9 @@ void resetprogramcontrol();
 // name label: label becomes its C++ form and layout its display form. 0 when
 // not; label and layout are unchanged. atstatementstart: the text is "name:" at
 // the start of a statement, where a SUB that may be called without arguments is
-// read as a call.
-int32 checklabelname(std::string &label, std::string &layout, bool atstatementstart = false);
+// read as a call; aloneonline: "name:" is the whole line, which inside the SUB of
+// that name is its label.
+int32 checklabelname(std::string &label, std::string &layout, bool atstatementstart = false, bool aloneonline = false);
 
 // The scope of a label defined between the routines, which RESTORE alone reaches.
 constexpr int32 LABELSCOPE_DATAONLY = -2;

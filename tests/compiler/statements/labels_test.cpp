@@ -104,6 +104,29 @@ TEST(LabelNames, SubsThatMayBeCalledWithoutArguments) {
   EXPECT_EQ(checklabelname(label, layout, true), 0);
 }
 
+TEST(LabelNames, OwnNameAloneInsideTheSub) {
+  startstatements();
+  declaresub("password", 0);
+  tables.idtable[tables.idcount].runtimename = "SUB_PASSWORD";
+  struct {
+    const char *routine;
+    bool alone;
+    int32 result;
+  } cases[] = {
+      {"SUB_PASSWORD", true, 1},   // the routine's own label
+      {"SUB_PASSWORD", false, 0},  // statements follow: a call, as elsewhere
+      {"SUB_OTHER", true, 0},
+      {"", true, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.routine) + (c.alone ? " alone" : ""));
+    pass.currentsubname = c.routine;
+    std::string label = "password", layout;
+    EXPECT_EQ(checklabelname(label, layout, true, c.alone), c.result);
+  }
+  pass.currentsubname.clear();
+}
+
 const std::vector<std::string> gosub100 = {"return_point_push(1);", "goto LABEL_100;", "RETURN_1:;"};
 
 TEST(Gosub, FirstGosubOfAProgram) {
