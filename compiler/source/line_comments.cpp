@@ -64,19 +64,18 @@ std::string hexbytes(const std::string &bytes) {
 }  // namespace
 
 void scancomment(LineScan &s, bool rem) {
+  std::string &comment = s.out.comment;
   if (rem) {
-    std::string then = s.sep + "THEN";
-    if (s.out.size() >= then.size() && bas::ucase(s.out.substr(s.out.size() - then.size())) == then)
-      s.out += s.sep + "'";
-    compiler.commentlayout = "REM";
+    if (s.lastis("THEN")) s.pushmark(TokenKind::Comment, "'");
+    comment = "REM";
   } else {
-    compiler.commentlayout = "'";
+    comment = "'";
     s.i++;
   }
   s.ended = true;
   if (s.i >= s.n) return;
   std::string rest = s.a.substr((size_t)s.i - 1), restkept = s.ca.substr((size_t)s.i - 1);
-  compiler.commentlayout += restkept;
+  comment += restkept;
   size_t blanks = rest.find_first_not_of(' ');
   if (blanks == std::string::npos) return;
   rest.erase(0, blanks);
@@ -88,7 +87,7 @@ void scancomment(LineScan &s, bool rem) {
 void scandata(LineScan &s) {
   const bool writing = pass.prepassactive == 0;
   std::string bytes;
-  int64 p1 = 0, p2 = 0;
+  int64 p1 = 0, p2 = 0, first = 0;
   bool started = false, inquotes = false, commaexpected = false;
   for (;;) {
     bool last = true;
@@ -113,6 +112,7 @@ void scandata(LineScan &s) {
       }
       started = true;
       if (p1 == 0) p1 = p2 = s.i;
+      if (first == 0) first = s.i;
       if (!isblankcode(c)) p2 = s.i;
       s.i++;
     }
@@ -132,17 +132,19 @@ void scandata(LineScan &s) {
     pass.databytecount += (int32)bytes.size();
     hex = hexbytes(bytes.substr(0, bytes.size() - 1));
   }
-  s.out += s.sep + "DATA";
-  if (!hex.empty()) s.out += s.sep + "_" + hex;
+  if (!hex.empty()) s.push(TokenKind::DataText, "_" + hex, first, s.i);
 }
 
 bool fetchcontinuation(LineScan &s, std::string &line) {
-  if (s.out.empty() || s.out.back() != '_') return false;
+  std::vector<Token> &tokens = s.out.tokens;
+  if (tokens.empty() || tokens.back().text.back() != '_') return false;
   compiler.linecontinued = 1;
   compiler.linelayout.clear();
-  s.out.pop_back();
-  if (s.out.size() >= s.sep.size() && s.out.compare(s.out.size() - s.sep.size(), s.sep.size(), s.sep) == 0)
-    s.out.erase(s.out.size() - s.sep.size());
+  Token &last = tokens.back();
+  last.text.pop_back();
+  last.upper.pop_back();
+  if (last.text.empty()) tokens.pop_back();
+  if (!tokens.empty()) tokens.back().touchesnext = false;
   int32 level = pass.includelevel;
   if (level == 0) {
     if (compiler.linefed) {
@@ -155,10 +157,12 @@ bool fetchcontinuation(LineScan &s, std::string &line) {
     auto first = pass.continuedfrom.find(pass.sourceline);
     int32 from = first == pass.continuedfrom.end() ? pass.sourceline : first->second;
     pass.continuedfrom[++pass.sourceline] = from;
+    s.physical = ++s.out.continuations;
     return true;
   }
   if (compilerfileeof(level + 99)) return false;
   line = compilerfilelineinput(level + 99);
   if ((size_t)level < pass.includelinenumber.size()) pass.includelinenumber[level]++;
+  s.physical = ++s.out.continuations;
   return true;
 }

@@ -1,5 +1,5 @@
 // lineformat: the scanning loop, identifiers with their type suffixes, symbols and
-// string literals, and the finishing of the list. Numbers are in number_literals.cpp;
+// string literals, and the finishing of the line's tokens. Numbers are in number_literals.cpp;
 // comments, metacommands, DATA and continuation lines in line_comments.cpp.
 #include "compiler/source/line_format.h"
 #include <cstdio>
@@ -17,6 +17,23 @@ bool LineScan::at3(int64 p, const char *s) const {
   return true;
 }
 
+Token &LineScan::push(TokenKind kind, const std::string &text, int64 column, int64 end) {
+  std::vector<Token> &tokens = out.tokens;
+  if (!tokens.empty() && lastphysical == physical && lastend == column) tokens.back().touchesnext = true;
+  tokens.push_back(maketoken(kind, text, (int32)column));
+  lastend = end;
+  lastphysical = physical;
+  return tokens.back();
+}
+
+void LineScan::extend(const std::string &text, int64 end) {
+  Token &t = out.tokens.back();
+  t.text += text;
+  t.upper += bas::ucase(text);
+  t.suffix += text;
+  lastend = end;
+}
+
 namespace {
 
 // Type suffixes after an identifier, longest first where one begins another.
@@ -31,28 +48,30 @@ const IdentifierSuffix identifiersuffixes[] = {
 };
 
 void scanstring(LineScan &s) {
-  s.out += s.sep + "\"";
-  int64 p = s.i + 1;
+  std::string text = "\"";
+  int64 p = s.i + 1, start = s.i;
   for (int64 j = s.i + 1; j <= s.n - 2; j++) {
     int c = s.at(j);
     if (c == 34) {
-      s.out += s.kepttext(p, j) + "," + integertext((int32)(j - s.i - 1));
+      text += s.kepttext(p, j) + "," + integertext((int32)(j - s.i - 1));
       s.i = j + 1;
+      s.push(TokenKind::String, text, start, s.i);
       return;
     }
     if (c == 92) {
-      s.out += s.kepttext(p, j - 1) + "\\\\";
+      text += s.kepttext(p, j - 1) + "\\\\";
       p = j + 1;
     } else if (c <= 31 || c >= 127) {
       char oct[5];
       snprintf(oct, sizeof oct, "\\%03o", c);
-      s.out += s.kepttext(p, j - 1) + oct;
+      text += s.kepttext(p, j - 1) + oct;
       p = j + 1;
     }
   }
   // No closing quote: the literal runs to the end of the line.
-  s.out += s.kepttext(p, s.n - 2) + "\"," + integertext((int32)(s.n - 2 - s.i));
+  text += s.kepttext(p, s.n - 2) + "\"," + integertext((int32)(s.n - 2 - s.i));
   s.i = s.n - 1;
+  s.push(TokenKind::String, text, start, s.n - 1);
 }
 
 void scansymbol(LineScan &s) {
@@ -65,12 +84,12 @@ void scansymbol(LineScan &s) {
   else if (c == '=' && d == '>') pair = ">=";
   else if (c == '=' && d == '<') pair = "<=";
   if (pair) {
-    s.out += s.sep + pair;
+    s.push(TokenKind::Symbol, pair, s.i, s.i + 2);
     s.i += 2;
     return;
   }
-  if (c == '$' && !s.out.empty()) compileerror("Unexpected character on line");
-  s.out += s.sep + std::string(1, (char)c);
+  if (c == '$' && !s.out.tokens.empty()) compileerror("Unexpected character on line");
+  s.push(TokenKind::Symbol, std::string(1, (char)c), s.i, s.i + 1);
   s.i++;
 }
 
@@ -128,11 +147,12 @@ bool scanidentifier(LineScan &s) {
   // the name of a variable, an array or a label ("data$ = x", "pic.data:"); only
   // the word alone starts a DATA statement.
   if (word == "DATA" && !continuesname(s.at(e + 1)) && !(s.i > 1 && s.at(s.i - 1) == '.')) {
+    s.push(TokenKind::Name, "DATA", s.i, e + 1);
     s.i = e + 1;
     scandata(s);
     return true;
   }
-  s.out += s.sep + s.kepttext(s.i, e);
+  s.push(TokenKind::Name, s.kepttext(s.i, e), s.i, e + 1);
   int64 l = e - s.i + 1;
   s.i = e + 1;
   if (s.at(s.i) == '#' && s.at(s.i + 1) != '#' && takesfilenumber(word)) return true;
@@ -140,10 +160,11 @@ bool scanidentifier(LineScan &s) {
     if (l > 40) compileerror("Identifier longer than 40 character limit");
     for (const IdentifierSuffix &suffix : identifiersuffixes) {
       if (!s.at3(s.i, suffix.found)) continue;
-      s.out += suffix.found;
+      int64 from = s.i;
       s.i += (int64)strlen(suffix.found);
       if (suffix.digits)
-        while (s.i < s.n && isdigitcode(s.at(s.i))) s.out += (char)s.at(s.i++);
+        while (s.i < s.n && isdigitcode(s.at(s.i))) s.i++;
+      s.extend(s.scantext(from, s.i - 1), s.i);
       return true;
     }
     if (s.at(s.i) == '.' && isdigitcode(s.at(s.i + 1))) {
@@ -151,7 +172,8 @@ bool scanidentifier(LineScan &s) {
       while (q < s.n && compiler.identchartable[s.at(q)] == -1) q++;
       q--;
       while (q > s.i + 1 && s.at(q) == '_') q--;
-      s.out += s.sep + "." + s.sep + s.kepttext(s.i + 1, q);
+      s.push(TokenKind::Symbol, ".", s.i, s.i + 1);
+      s.push(TokenKind::Name, s.kepttext(s.i + 1, q), s.i + 1, q + 1);
       l += q - s.i + 1;
       s.i = q + 1;
       continue;
@@ -160,20 +182,26 @@ bool scanidentifier(LineScan &s) {
   }
 }
 
-std::string finishlist(LineScan &s) {
-  std::string &out = s.out;
-  if (!out.empty() && out.compare(0, s.sep.size(), s.sep) == 0) out.erase(0, s.sep.size());
-  if (!out.empty() && out.back() == ':') out += s.sep + "'";
-  if (compiler.debugmode) emit(Fragment::Trace, "lineformat():return:" + out);
-  return compiler.compileerrorflag ? "" : out;
+// A line that ends in ":" ends with an empty comment mark.
+SourceLine finishline(LineScan &s) {
+  std::vector<Token> &tokens = s.out.tokens;
+  if (!tokens.empty() && tokens.back().text.back() == ':') s.pushmark(TokenKind::Comment, "'");
+  if (compiler.debugmode)
+    emit(Fragment::Trace, "lineformat():return:" + joinelements(tokens, compiler.elementseparator));
+  return compiler.compileerrorflag ? SourceLine() : std::move(s.out);
 }
 
 }  // namespace
 
 std::string lineformat(std::string &line) {
+  SourceLine source = formatline(line);
+  if (!source.comment.empty()) compiler.commentlayout = source.comment;
+  return joinelements(source.tokens, compiler.elementseparator);
+}
+
+SourceLine formatline(std::string &line) {
   compiler.linecontinued = 0;
   LineScan s;
-  s.sep = compiler.elementseparator;
   for (;;) {
     line += "  ";
     s.ca = line;
@@ -195,5 +223,5 @@ std::string lineformat(std::string &line) {
     }
     if (s.ended || !fetchcontinuation(s, line)) break;
   }
-  return finishlist(s);
+  return finishline(s);
 }

@@ -97,9 +97,7 @@ int exponentkind(const std::string &intd, const std::string &fracd, int expsign,
 
 void scandecimalnumber(LineScan &s) {
   // A line number after ELSE, written in any case, is a jump.
-  std::string elseword = s.sep + "ELSE";
-  if (s.out.size() >= elseword.size() && bas::ucase(bas::right(s.out, (int64)elseword.size())) == elseword)
-    s.out += s.sep + "GOTO";
+  if (s.lastis("ELSE")) s.pushmark(TokenKind::Name, "GOTO");
 
   int64 start = s.i;
   int part = 0, expkind = 0, expsign = 1;
@@ -135,6 +133,7 @@ void scandecimalnumber(LineScan &s) {
   bool floating = point || expkind;
   bool withsource = true;
 
+  int64 written = s.i;  // where a suffix begins
   std::string suffix;
   if (!expkind) {
     if (s.i <= s.n - 2 && !floating && (s.at3(s.i, "~%%") || s.at3(s.i, "~&&"))) {
@@ -190,10 +189,11 @@ void scandecimalnumber(LineScan &s) {
     element += suffix;
   }
   if (withsource) element += "," + s.scantext(start, s.i - 1);
-  s.out += s.sep + element;
+  s.push(TokenKind::Number, element, start, s.i).suffix = s.scantext(written, s.i - 1);
 }
 
 void scanampersandnumber(LineScan &s) {
+  int64 start = s.i;
   int b = s.at(s.i + 1);
   int base = b == 'H' ? 16 : b == 'O' ? 8 : b == 'B' ? 2 : 0;
   if (!base) compileerror("Expected &H... or &O...");
@@ -257,6 +257,7 @@ void scanampersandnumber(LineScan &s) {
   for (char c : digits) v = v * (uint64)base + (uint64)(c <= '9' ? c - '0' : c - 'A' + 10);
 
   std::string valuetext = uinteger64text(v);
+  bool negative = false;
   if (suffix[0] != '~') {
     uint64 negativeabove, overflowabove, magnitude;
     if (suffix == "%%") negativeabove = 127, overflowabove = 255;
@@ -272,8 +273,11 @@ void scanampersandnumber(LineScan &s) {
     if (v > overflowabove) compileerror("Overflow");
     if (v > negativeabove) {
       magnitude = (~v & overflowabove) + 1;
-      valuetext = "-" + s.sep + uinteger64text(magnitude);
+      valuetext = uinteger64text(magnitude);
+      negative = true;
     }
   }
-  s.out += s.sep + valuetext + suffix + bitdigits + "," + source;
+  // A value past the signed top is its negative: "-" and the magnitude.
+  if (negative) s.pushmark(TokenKind::Symbol, "-");
+  s.push(TokenKind::Number, valuetext + suffix + bitdigits + "," + source, start, s.i).suffix = suffix + bitdigits;
 }
