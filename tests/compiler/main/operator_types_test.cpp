@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include "tests/compiler/main/main_test.h"
+#include "tests/support/install_test.h"
 
 namespace {
 
@@ -172,7 +173,10 @@ class OperatorTypes : public MainPassTest {
                       "' internal/c/vxx.cpp 2>&1";
     FILE *pipe = popen(cmd.c_str(), "r");
     std::map<int, std::string> out;
-    if (!pipe) return out;
+    if (!pipe) {
+      out[0] = "g++ cannot be started";
+      return out;
+    }
     char buf[4096];
     std::string all;
     while (fgets(buf, sizeof buf, pipe)) {
@@ -232,6 +236,138 @@ TEST_F(OperatorTypes, EveryOperatorOnEveryPairOfTypesBuildsOrIsRefusedAtItsLine)
       ADD_FAILURE() << "C++ does not build: " << accepted[index].text << "  [" << accepted[index].name << "]\n"
                     << err.second;
     else ADD_FAILURE() << "C++ does not build outside the expressions:\n" << err.second;
+  }
+}
+
+// The values that operators give, built and run: integer results are 64-bit values
+// (unsigned only when both sides are _UNSIGNED _INTEGER64), "\" and MOD round
+// floating operands halves to even, NOT, AND, IMP and EQV work on those 64-bit
+// values, "/" of integers and "^" are floating, "/" of an _OFFSET stays integer,
+// a SINGLE compared with a DOUBLE is compared at single precision, and a relation
+// is -1 or 0.
+class OperatorValues : public InstallTest {
+ protected:
+  OperatorValues() : InstallTest("operator_values", true) {}
+};
+
+TEST_F(OperatorValues, EachOperatorGivesTheValueOfItsTypes) {
+  const std::string head =
+      "DIM i AS INTEGER, l AS LONG, q AS _INTEGER64, b AS _BYTE\n"
+      "DIM ub AS _UNSIGNED _BYTE, ui AS _UNSIGNED INTEGER, ul AS _UNSIGNED LONG, uq AS _UNSIGNED _INTEGER64\n"
+      "DIM one AS _UNSIGNED _INTEGER64, two AS _UNSIGNED _INTEGER64, ten AS _UNSIGNED _INTEGER64\n"
+      "DIM bt AS _BIT, ubt AS _UNSIGNED _BIT, o AS _OFFSET, uo AS _UNSIGNED _OFFSET\n"
+      "DIM s AS SINGLE, d AS DOUBLE, f AS _FLOAT, s1 AS SINGLE, d1 AS DOUBLE\n"
+      "i = 32767: l = 2147483647: q = 9223372036854775807: b = -100\n"
+      "ub = 200: ui = 65535: ul = 4294967295: uq = 18446744073709551615: one = 1: two = 2: ten = 10\n"
+      "bt = -1: ubt = 1: o = -7: uo = 5\n"
+      "s = 1.5: d = .25: f = 2: s1 = .1: d1 = .1\n"
+      "OPEN \"values.txt\" FOR OUTPUT AS #1\n";
+  const struct {
+    const char *expression, *value;
+  } cases[] = {
+      // Integers: 64-bit results, wrapping at the ends of _INTEGER64.
+      {"i + 1", "32768"},
+      {"l + 1", "2147483648"},
+      {"l * 2", "4294967294"},
+      {"q + 1", "-9223372036854775808"},
+      {"q * 2", "-2"},
+      {"-q - 2", "9223372036854775807"},
+      {"-7 MOD 3", "-1"},
+      {"7 \\ -2", "-3"},
+      {"b MOD 7", "-2"},
+      {"b * b", "10000"},
+      // Unsigned operands, and unsigned with signed.
+      {"ul + 1", "4294967296"},
+      {"ul * -1", "-4294967295"},
+      {"ul - ul - 1", "-1"},
+      {"ul * l", "9223372030412324865"},
+      {"ub + b", "100"},
+      {"ub * b", "-20000"},
+      {"ui + i", "98302"},
+      {"ub \\ 3", "66"},
+      {"ui MOD 7", "1"},
+      {"ul \\ 2", "2147483647"},
+      {"ul MOD 1000", "295"},
+      {"uq + one", "0"},
+      {"uq XOR one", "18446744073709551614"},
+      {"uq \\ two", "9223372036854775807"},
+      {"uq MOD ten", "5"},
+      {"uq + l", "2147483646"},
+      // NOT, the logical operators, IMP and EQV on the 64-bit values.
+      {"NOT ub", "-201"},
+      {"NOT ul", "-4294967296"},
+      {"NOT b", "99"},
+      {"5 IMP 3", "-5"},
+      {"5 EQV 3", "-7"},
+      {"ub IMP 0", "-201"},
+      {"0 IMP 0", "-1"},
+      {"ul EQV ul", "-1"},
+      {"ub AND 15", "8"},
+      {"ul OR 1", "4294967295"},
+      // Relations: -1 or 0, by value whatever the sides' types.
+      {"ul > -1", "-1"},
+      {"ui = -1", "0"},
+      {"uq > 0", "-1"},
+      {"ub < b", "0"},
+      {"s1 = d1", "-1"},
+      {"s1 < d1", "0"},
+      {"CDBL(s1) = d1", "0"},
+      // _BIT operands.
+      {"NOT bt", "0"},
+      {"NOT ubt", "-2"},
+      {"bt + 1", "0"},
+      {"ubt + 1", "2"},
+      {"bt * 5", "-5"},
+      {"bt AND 6", "6"},
+      {"ubt OR 6", "7"},
+      {"bt + ub", "199"},
+      {"bt * ul", "-4294967295"},
+      {"ubt - 2", "-1"},
+      {"ubt / 2", ".5"},
+      {"bt + s1", "-.9"},
+      // _OFFSET operands: "/" stays integer.
+      {"o / 2", "-3"},
+      {"uo / 2", "2"},
+      {"o \\ 2", "-3"},
+      {"o MOD 4", "-3"},
+      {"o > 3", "0"},
+      {"uo * 3", "15"},
+      {"o + uo", "-2"},
+      // Floating operands; "\" and MOD round halves to even.
+      {"s + 1", "2.5"},
+      {"s * d", ".375"},
+      {"1 / 4", ".25"},
+      {"7 / 2", "3.5"},
+      {"i / 2", "16383.5"},
+      {"s / 2", ".75"},
+      {"f / 4", ".5"},
+      {"ub + s1", "200.1"},
+      {"7.5 \\ 2", "4"},
+      {"6.5 \\ 2", "3"},
+      {"4.5 MOD 3", "1"},
+      {"s MOD 1", "0"},
+      {"2 ^ 10", "1024"},
+      {"2 ^ .5", "1.414214"},
+      {"2& ^ .5", "1.414213562373095"},
+      {"i ^ 0", "1"},
+      {"ub ^ 2", "40000"},
+  };
+  std::string program = head;
+  for (const auto &c : cases) program += "PRINT #1, " + std::string(c.expression) + "\n";
+  program += "CLOSE #1\nSYSTEM\n";
+  std::ofstream(install + "/values.bas") << program;
+  std::string cmd = "cd '" + install +
+                    "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=compile.txt ./zelv -c values.bas "
+                    ">/dev/null 2>&1 && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=/dev/null ./values "
+                    ">/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << read_file(install + "/compile.txt");
+  std::istringstream lines(read_file(install + "/values.txt"));
+  std::string line;
+  for (const auto &c : cases) {
+    if (!std::getline(lines, line)) line.clear();
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (!line.empty() && line[0] == ' ') line.erase(0, 1);
+    EXPECT_EQ(line, c.value) << c.expression;
   }
 }
 
