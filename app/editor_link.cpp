@@ -52,7 +52,11 @@ void linkout(const Editor &ed) {
 Editor &systemeditor() {
   static RuntimeHost host;
   static Editor editor;
-  if (!editor.host) editor.host = &host;
+  if (!editor.host) {
+    editor.host = &host;
+    // Every key typed into the editor reaches it, however fast.
+    bios_ring_keep_all(1);
+  }
   return editor;
 }
 

@@ -8,6 +8,7 @@
 // their indices with release stores and read the other side's with acquire loads.
 #include <atomic>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -129,12 +130,32 @@ uint8 load_byte(int32 at) { return __atomic_load_n(&cmem[at], __ATOMIC_ACQUIRE);
 void store_byte(int32 at, uint8 v) { __atomic_store_n(&cmem[at], v, __ATOMIC_RELEASE); }
 }  // namespace
 
+// The system's own editor loses no typed key: with keep_all set, a press that
+// finds the ring full waits in order in the overflow until the reader has made
+// room, and every write of the ring's tail is made under overflow_lock, by
+// the window thread's put or the reader's refill. Built programs keep the
+// ring of 15 that drops a key when full.
+namespace {
+struct waiting_key {
+  uint8 ch, scan, flags;
+};
+std::mutex overflow_lock;
+std::deque<waiting_key> overflow;
+std::atomic<bool> keep_all{false}, overflow_used{false};
+constexpr size_t overflow_limit = 1 << 16;
+}  // namespace
+
 void bios_ring_clear() {
+  std::lock_guard<std::mutex> hold(overflow_lock);
+  overflow.clear();
+  overflow_used = false;
   cmem[bios_head + 1] = 0;
   cmem[bios_tail + 1] = 0;
   store_byte(bios_head, 30);
   store_byte(bios_tail, 30);
 }
+
+void bios_ring_keep_all(int32 on) { keep_all = on != 0; }
 
 // The shift-state byte (0:0417) at the press of the key in each ring slot, and
 // of the key taken last: a modifier released before the program reads the key
@@ -142,15 +163,33 @@ void bios_ring_clear() {
 static std::atomic<uint8> bios_slot_flags[32];
 static std::atomic<int32> taken_key_flags{0};
 
-int32 bios_ring_put(uint8 ch, uint8 scan) {
+static bool ring_put(const waiting_key &k) {
   uint8 tail = load_byte(bios_tail);
   uint8 next = (uint8)(tail + 2);
   if (next == 62) next = 30;
-  if (next == load_byte(bios_head)) return 0;
-  cmem[0x400 + tail] = ch;
-  cmem[0x400 + tail + 1] = scan;
-  bios_slot_flags[(tail / 2) & 31] = cmem[0x417];
+  if (next == load_byte(bios_head)) return false;
+  cmem[0x400 + tail] = k.ch;
+  cmem[0x400 + tail + 1] = k.scan;
+  bios_slot_flags[(tail / 2) & 31] = k.flags;
   store_byte(bios_tail, next);
+  return true;
+}
+
+// Moves waiting keys into the ring while it has room; overflow_lock held.
+static void overflow_refill() {
+  while (!overflow.empty() && ring_put(overflow.front())) overflow.pop_front();
+  overflow_used = !overflow.empty();
+}
+
+int32 bios_ring_put(uint8 ch, uint8 scan) {
+  waiting_key k = {ch, scan, cmem[0x417]};
+  if (!keep_all) return ring_put(k) ? 1 : 0;
+  std::lock_guard<std::mutex> hold(overflow_lock);
+  overflow_refill();
+  if (overflow.empty() && ring_put(k)) return 1;
+  if (overflow.size() >= overflow_limit) return 0;
+  overflow.push_back(k);
+  overflow_used = true;
   return 1;
 }
 
@@ -163,12 +202,17 @@ int32 bios_ring_take(uint8 *ch, uint8 *scan) {
   uint8 next = (uint8)(head + 2);
   if (next == 62) next = 30;
   store_byte(bios_head, next);
+  if (overflow_used) {
+    std::lock_guard<std::mutex> hold(overflow_lock);
+    overflow_refill();
+  }
   return 1;
 }
 
 int32 bios_taken_key_flags() { return taken_key_flags; }
 
 int32 bios_ring_room() {
+  if (overflow_used) return 0;
   int32 head = load_byte(bios_head), tail = load_byte(bios_tail);
   int32 waiting = (tail >= head ? tail - head : tail + 32 - head) / 2;
   int32 room = 15 - waiting;

@@ -119,6 +119,9 @@ void bios_ring_clear();
 int32 bios_ring_put(uint8 ch, uint8 scan);     // 0 when full (the key is dropped)
 int32 bios_ring_take(uint8 *ch, uint8 *scan);  // 0 when empty
 int32 bios_ring_room();                        // keys that can still be added
+// On: a press that finds the ring full waits, in order, for room (the system's
+// editor); off (the default): it is dropped.
+void bios_ring_keep_all(int32 on);
 // The shift-state byte (0:0417) as it was when the key last taken was pressed.
 int32 bios_taken_key_flags();
 

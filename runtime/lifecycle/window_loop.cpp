@@ -5,6 +5,8 @@
 // hands to the program thread goes through the flags, rings and trap records.
 #include <SDL/SDL.h>
 #include <chrono>
+#include <deque>
+#include <mutex>
 #include "runtime/lifecycle/startup.h"
 #include "runtime/base/errors.h"
 #include "runtime/base/thread_flags.h"
@@ -35,11 +37,31 @@ void bios_ticks_update() {
   cmem[0x46E] = (uint8)(ticks >> 16);
 }
 
-// Takes every waiting window event; true when a window close starts the shutdown.
+// SDL 1.2's queue holds 128 events and drops what comes beyond them, and X
+// hands over a burst of keys (a fast typist, a paste by xdotool) at once: each
+// event the window makes is kept here instead, in order, as SDL makes it.
+static std::mutex made_lock;
+static std::deque<SDL_Event> made_events;
+static int window_event_keep(const SDL_Event *e) {
+  std::lock_guard<std::mutex> hold(made_lock);
+  made_events.push_back(*e);
+  return 0;
+}
+
+// Takes every waiting window event: those put into SDL's queue (the input
+// script's), then those the window made. True when a window close starts the
+// shutdown.
 static bool window_events_take() {
+  std::deque<SDL_Event> events;
   SDL_Event e;
+  while (SDL_PollEvent(&e)) events.push_back(e);
+  {
+    std::lock_guard<std::mutex> hold(made_lock);
+    events.insert(events.end(), made_events.begin(), made_events.end());
+    made_events.clear();
+  }
   bool quit = false;
-  while (SDL_PollEvent(&e)) {
+  for (SDL_Event &e : events) {
     if (message_box_event(&e)) continue;
     switch (e.type) {
       case SDL_KEYDOWN:
@@ -132,6 +154,7 @@ static bool window_sleep(uint64 ms) {
 }
 
 void window_loop() {
+  SDL_SetEventFilter(window_event_keep);
   int32 refresh_pass = 0;
   for (;;) {
     if (main_loop_hold == 1) main_loop_hold_answer();

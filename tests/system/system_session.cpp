@@ -174,6 +174,16 @@ void SystemSession::key(unsigned long window, const std::string &keys, bool quic
   pause_ms(held.size() > 1 && !quick ? 1100 : 300);
 }
 
+void SystemSession::burst(unsigned long window, const std::vector<std::string> &keysyms) {
+  XSetInputFocus(dpy_, window, RevertToPointerRoot, CurrentTime);
+  for (const std::string &name : keysyms) {
+    KeyCode code = XKeysymToKeycode(dpy_, XStringToKeysym(name.c_str()));
+    XTestFakeKeyEvent(dpy_, code, True, 0);
+    XTestFakeKeyEvent(dpy_, code, False, 0);
+  }
+  XFlush(dpy_);
+}
+
 void SystemSession::close_window(unsigned long window) {
   XEvent e = {};
   e.xclient.type = ClientMessage;

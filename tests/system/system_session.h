@@ -55,6 +55,9 @@ class SystemSession {
   // modifiers stay down a second after the key; with quick they go up at once
   // after it, as xdotool and fast typists release them.
   void key(unsigned long window, const std::string &keys, bool quick = false);
+  // Keys as a fast typist or xdotool with no delay sends them: every press and
+  // release of the keysym names at once, in one flush.
+  void burst(unsigned long window, const std::vector<std::string> &keysyms);
   // The window manager's close request (WM_DELETE_WINDOW).
   void close_window(unsigned long window);
   // Runs a shell command with DISPLAY set to the session's server: its exit

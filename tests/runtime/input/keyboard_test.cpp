@@ -220,6 +220,57 @@ TEST_F(Keyboard, RingLimits) {
   EXPECT_EQ(h.back(), 9000);
 }
 
+// The system's editor keeps every key that finds the ring full, in order and
+// with the shift state of its press, taken as the ring gets room; built
+// programs keep the ring's 15.
+TEST_F(Keyboard, KeysBeyondAFullRingWaitWhenKeptAll) {
+  struct Case {
+    const char *what;
+    bool keepall;
+    int first, taken, second;  // presses, keys read between, presses again
+    size_t arrive;
+  };
+  const Case cases[] = {
+      {"dropped when full", false, 200, 0, 0, 15},
+      {"kept", true, 200, 0, 0, 200},
+      {"kept while the reader takes some", true, 20, 3, 40, 60},
+  };
+  for (const Case &c : cases) {
+    reset_keyboard();
+    bios_ring_keep_all(c.keepall);
+    std::string typed, got;
+    auto type = [&](int n) {
+      for (int i = 0; i < n; i++) {
+        char ch = (char)('a' + typed.size() % 26);
+        bool shifted = typed.size() % 7 == 3;
+        if (shifted) key_press(100304);  // a shift held for every seventh key
+        key_press((uint32)ch);
+        key_release((uint32)ch);
+        if (shifted) key_release(100304);
+        typed += ch;
+      }
+    };
+    std::vector<int32> shifts;
+    auto take = [&](int n) {
+      uint8 b[2];
+      for (int i = 0; i < n && inkey_text(b); i++) {
+        got += (char)b[0];
+        shifts.push_back(bios_taken_key_flags() & 2);
+      }
+    };
+    type(c.first);
+    EXPECT_EQ(bios_ring_room(), 0) << c.what;
+    take(c.taken);
+    type(c.second);
+    take(1 << 20);
+    bios_ring_keep_all(0);
+    ASSERT_EQ(got.size(), c.arrive) << c.what;
+    EXPECT_EQ(got, typed.substr(0, c.arrive)) << c.what << ": in order";
+    for (size_t i = 0; i < got.size(); i++) EXPECT_EQ(shifts[i], i % 7 == 3 ? 2 : 0) << c.what << ": key " << i;
+    EXPECT_EQ(bios_ring_room(), 15) << c.what;
+  }
+}
+
 TEST_F(Keyboard, BiosFlagsAndLockStates) {
   key_translate_down(sym_rshift, 0);
   key_translate_down(sym_lctrl, 0);
