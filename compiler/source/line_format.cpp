@@ -9,6 +9,7 @@
 #include "compiler/source/compile_error.h"
 #include "compiler/state/state.h"
 #include "compiler/source/line_scan.h"
+#include "compiler/source/name_hash.h"
 #include "compiler/source/number_text.h"
 
 bool LineScan::at3(int64 p, const char *s) const {
@@ -156,6 +157,9 @@ bool scanidentifier(LineScan &s) {
   int64 l = e - s.i + 1;
   s.i = e + 1;
   if (s.at(s.i) == '#' && s.at(s.i + 1) != '#' && takesfilenumber(word)) return true;
+  // A keyword ends before an &H, &O or &B literal written against it ("TO&HA").
+  int radix = s.at(s.i + 1);
+  if (s.at(s.i) == '&' && (radix == 'H' || radix == 'O' || radix == 'B') && isreservedword(word)) return true;
   for (;;) {
     if (l > 40) compileerror("Identifier longer than 40 character limit");
     for (const IdentifierSuffix &suffix : identifiersuffixes) {

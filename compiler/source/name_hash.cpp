@@ -293,3 +293,9 @@ static_assert(sizeof(reservedwords) / sizeof(reservedwords[0]) == 94, "94 reserv
 void HashInsertReservedWords() {
   for (const ReservedWord &w : reservedwords) HashInsert(w.word, w.flags, 0);
 }
+
+bool isreservedword(const std::string &word) {
+  for (const ReservedWord &w : reservedwords)
+    if (word == w.word) return true;
+  return false;
+}

@@ -89,3 +89,5 @@ void HashWriteDump();
 
 // The 94 reserved words that every compile enters right after HashReset.
 void HashInsertReservedWords();
+// Whether word, in upper case, is one of them.
+bool isreservedword(const std::string &word);

@@ -112,6 +112,11 @@ TEST(LineFormat, Lines) {
       {"else 100", L({"else", "GOTO", "100"})},  // lower case jumps too
       {"Else 7", L({"Else", "GOTO", "7"})},
       {"ELSE &H10", L({"ELSE", "16%,&H10%"})},
+      // A keyword ends before a radix literal against it; a name keeps its & suffix.
+      {"FOR I=1TO&HA", L({"FOR", "I", "=", "1", "TO", "10%,&HA%"})},
+      {"b = 3 and&o7", L({"b", "=", "3", "and", "7%,&O7%"})},
+      {"x = 6 XOR&B11", L({"x", "=", "6", "XOR", "3%,&B11%"})},
+      {"n& = total&", L({"n&", "=", "total&"})},
   };
   for (const Row &r : rows) check(r);
 }
