@@ -77,6 +77,10 @@ void sub_circle(double x, double y, double radius, uint32 colour, double start, 
   bool line_start = start < 0, line_end = end < 0;
   if (line_start) start = -start;
   if (line_end) end = -end;
+  // An angle of 2 pi worked out in SINGLE is 6.2831855, a little above it.
+  const double two_pi_single = (float)TWO_PI;
+  if (start > TWO_PI && start <= two_pi_single) start = TWO_PI;
+  if (end > TWO_PI && end <= two_pi_single) end = TWO_PI;
   if (start > TWO_PI || end > TWO_PI) {
     error(5);
     return;

@@ -1,5 +1,6 @@
 // CIRCLE: extreme pixels by aspect, arcs and radius lines, wrapping arcs, the
 // angle limits, radius 0, WINDOW scaling, the pen and an off-viewport circle.
+#include <cmath>
 #include "screen_fixture.h"
 
 namespace {
@@ -85,7 +86,16 @@ TEST_F(CircleTest, AngleLimitsAndErrors) {
     double start, end;
     int32 error;
   } cases[] = {
-      {7, 1, 5}, {1, -7, 5}, {-7, 1, 5}, {TWO_PI, 1, 0}, {0, TWO_PI, 0}, {-0.0, 1, 0},
+      {7, 1, 5},
+      {1, -7, 5},
+      {-7, 1, 5},
+      {TWO_PI, 1, 0},
+      {0, TWO_PI, 0},
+      {-0.0, 1, 0},
+      // 2 pi in SINGLE (6.2831855) is 2 pi; the next SINGLE above it is not.
+      {(float)TWO_PI, 1, 0},
+      {1, -(float)TWO_PI, 0},
+      {1, std::nextafter((float)TWO_PI, 7.0f), 5},
   };
   for (auto &c : cases) {
     image_record *im = dest_new(100, 100, 13);
