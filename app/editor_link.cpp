@@ -15,9 +15,7 @@ void linkin(Editor &ed) {
   const MainModule &m = mainmodule;
   l.editorrequest = editormessage.request;
   l.editorerrorcode = editormessage.errorcode;
-  l.linelayout = compiler.linelayout;
-  l.elementseparator = compiler.elementseparator;
-  l.joinseparator = compiler.joinseparator;
+  l.linelayout = compilelinelayout();
   l.editorbuilt = editorexchange.editorbuilt;
   l.editorrunmode = editorexchange.editorrunmode;
   l.ostag = m.ostag;
@@ -40,7 +38,6 @@ void linkin(Editor &ed) {
 void linkout(const Editor &ed) {
   editormessage.reply = ed.link.editorreply;
   editormessage.errorcode = ed.link.editorerrorcode;
-  compiler.linelayout = ed.link.linelayout;
   editorexchange.editorrunmode = ed.link.editorrunmode;
   editorexchange.editorwidth = ed.settings.editorwidth;
   editorexchange.editorheight = ed.settings.editorheight;

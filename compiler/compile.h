@@ -31,6 +31,10 @@ void compilesetinterrupt(bool (*inputwaiting)());
 // The line after one that ends in "_", which the compiler asks of nextline while
 // a caller feeds it the lines; "" when there is none.
 void compilesetcontinuation(std::string (*nextline)());
+// The laid-out line of the line the main pass compiled last, as the editor
+// shows it: its indentation, then its words with blanks where the layout puts
+// them; "" when it has none (the line stays as written).
+std::string compilelinelayout();
 // The answer of the last step, taken (the next step starts without one).
 std::string compileanswer();
 // Sets the answer: what the caller of the steps hands on instead of one.

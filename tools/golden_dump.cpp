@@ -22,27 +22,6 @@ std::vector<std::string> lines;
 size_t nextline = 0;  // 0-based index of the line the next feed sends
 std::ofstream logfile;
 
-// The separators outside string literals: an element separator becomes a blank,
-// a join separator goes (as the editor shows a layout).
-std::string plainlayout(std::string layout) {
-  const std::string &es = compiler.elementseparator, &js = compiler.joinseparator;
-  int quotes = 0;
-  for (size_t i = 0; i < layout.size();) {
-    char c = layout[i];
-    if (c == '"' && ++quotes == 2) quotes = 0;
-    if (quotes == 0 && !es.empty() && c == es[0]) {
-      layout[i] = ' ';
-    } else if (quotes == 0 && !js.empty() && c == js[0]) {
-      layout.erase(i, 1);
-      i = 0;
-      quotes = 0;
-      continue;
-    }
-    i++;
-  }
-  return layout;
-}
-
 std::string continuation() {
   std::string text = nextline < lines.size() ? lines[nextline] : std::string();
   nextline++;
@@ -77,7 +56,7 @@ void check() {
     std::string data = answer.empty() ? "" : answer.substr(1);
     switch (code) {
       case REQUEST_LINEDONE:
-        if (mainpass) logfile << "line " << nextline << " [" << plainlayout(compiler.linelayout) << "]\n";
+        if (mainpass) logfile << "line " << nextline << " [" << compilelinelayout() << "]\n";
         break;
       case REQUEST_GIVENLINE:
         logfile << "given [" << data << "]\n";

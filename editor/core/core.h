@@ -44,9 +44,7 @@ struct EditorLink {
   int32 editorerrorcode = PHASE_COMPILER;  // an EditorErrorPhase
   int32 editorrunmode = 0;                 // 0 run and wait, 1 run without waiting, 2 build only
   int32 editorbuilt = 0;                   // the program as it is now has been built
-  std::string linelayout;                  // the checked line's elements as the compiler laid them out
-  std::string elementseparator = "\r";     // in linelayout: becomes a blank
-  std::string joinseparator = "\n";        // in linelayout: joins two elements without a blank
+  std::string linelayout;                  // the checked line as the compiler laid it out: indentation, text
   std::string ostag = "LNX";               // the operating-system tag ("LNX" here, "WIN" and others in menus and paths)
   int32 macosx = 0;                        // the Mac build: Command in place of Ctrl
   std::string exeextension;                // the executable's extension ("" or ".exe")

@@ -44,29 +44,6 @@ int32 leadingspaces(const std::string &text) {
   return text.empty() ? 0 : (int32)text.size() - 1;
 }
 
-// The separators outside string literals: an element separator becomes a
-// blank, a join separator goes.
-std::string resolveseparators(const Editor &ed, std::string layout) {
-  char element = ed.link.elementseparator.empty() ? '\0' : ed.link.elementseparator[0];
-  char join = ed.link.joinseparator.empty() ? '\0' : ed.link.joinseparator[0];
-  int quotes = 0;
-  size_t i = 0;
-  while (i < layout.size()) {
-    char c = layout[i];
-    if (c == '"' && ++quotes == 2) quotes = 0;
-    if (quotes == 0 && !ed.link.elementseparator.empty() && c == element) {
-      layout[i] = ' ';
-    } else if (quotes == 0 && !ed.link.joinseparator.empty() && c == join) {
-      layout.erase(i, 1);
-      i = 0;
-      quotes = 0;
-      continue;
-    }
-    i++;
-  }
-  return layout;
-}
-
 // STR$ of a whole number: a blank in front of one that is not negative.
 std::string strtext(int32 n) { return (n >= 0 ? " " : "") + std::to_string(n); }
 
@@ -236,7 +213,7 @@ void applylinelayout(Editor &ed) {
   if (layout.empty()) return;
   int32 level = leadingspaces(layout);
   layout = layout.substr((size_t)level);
-  std::string body = ed.settings.autospacing ? resolveseparators(ed, layout) : std::string();
+  std::string body = ed.settings.autospacing ? layout : std::string();
   const std::string &own = ed.check.checklinetext;
   std::string indent = ed.settings.autoindent ? std::string((size_t)(level * ed.settings.indentsize), ' ')
                                               : std::string((size_t)leadingspaces(own), ' ');

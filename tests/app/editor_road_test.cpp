@@ -71,8 +71,9 @@ TEST_F(EditorRoadTest, ThreeLinesChecked) {
   EXPECT_EQ(got, want);
   EXPECT_EQ(editorexchange.editorbuilt, 0);
   EXPECT_NE(read_file("internal/temp/main.txt").find("evnt(3);}while(r);"), std::string::npos);
-  // The main pass handed back each line's layout.
+  // The main pass handed back each line's layout, which the editor takes as text.
   EXPECT_EQ(compiler.linelayout, "b\r=\r2");
+  EXPECT_EQ(compilelinelayout(), "b = 2");
 }
 
 TEST_F(EditorRoadTest, ErrorReplyWithMessageAndLine) {

@@ -55,15 +55,15 @@ TEST_F(RequestsTest, LayoutApplication) {
   };
   const std::string E = "\r", J = "\n";
   const Case cases[] = {
-      {"both options off", 0, 0, 4, 2, 1, "a=1", "a" + E + "=" + E + "1", "a=1", "", 0},
-      {"level 2 with indent size 4", 1, 1, 4, 0, 1, "x=1", "  x" + E + "=" + E + "1", "        x = 1", "", 0},
-      {"join outside quotes", 1, 1, 4, 0, 1, "a$", "a" + J + "$" + E + "=" + E + "\"p" + J + "q" + E + "r\"",
+      {"both options off", 0, 0, 4, 2, 1, "a=1", "a = 1", "a=1", "", 0},
+      {"level 2 with indent size 4", 1, 1, 4, 0, 1, "x=1", "  x = 1", "        x = 1", "", 0},
+      {"control characters in a string kept", 1, 1, 4, 0, 1, "a$", "a$ = \"p" + J + "q" + E + "r\"",
        "a$ = \"p" + J + "q" + E + "r\"", "", 0},
-      {"no auto spacing: own text re-indented", 0, 1, 2, 0, 1, "   x=1", " x" + E + "=" + E + "1", "  x=1", "", 0},
-      {"no auto indent: own blanks kept", 1, 0, 4, 0, 1, "  x=1", "    x" + E + "=" + E + "1", "  x = 1", "", 0},
+      {"no auto spacing: own text re-indented", 0, 1, 2, 0, 1, "   x=1", " x = 1", "  x=1", "", 0},
+      {"no auto indent: own blanks kept", 1, 0, 4, 0, 1, "  x=1", "    x = 1", "  x = 1", "", 0},
       {"empty layout", 1, 1, 4, 0, 1, "x=1", "", "x=1", "", 0},
-      {"cursor on the line: held back", 1, 1, 4, 0, 2, "x=1", "x" + E + "=" + E + "1", "x=1", "x = 1", 0},
-      {"cursor on the line with the guard", 1, 1, 4, 2, 2, "x=1", "x" + E + "=" + E + "1", "x = 1", "", 0},
+      {"cursor on the line: held back", 1, 1, 4, 0, 2, "x=1", "x = 1", "x=1", "x = 1", 0},
+      {"cursor on the line with the guard", 1, 1, 4, 2, 2, "x=1", "x = 1", "x = 1", "", 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -81,14 +81,6 @@ TEST_F(RequestsTest, LayoutApplication) {
     EXPECT_EQ(ed.check.pendinglayoutline ? ed.check.pendinglayout : "", c.held);
     EXPECT_EQ(ed.program.pendingguard, c.guardafter);
   }
-  // The debug separators are the ones compared with.
-  setlines({"first", "x"});
-  ed.settings.autospacing = ed.settings.autoindent = 1;
-  ed.view.cursory = 1;
-  ed.link.elementseparator = chr(250), ed.link.joinseparator = chr(249);
-  ed.link.linelayout = "a" + chr(249) + "$" + chr(250) + "=" + chr(250) + "1" + E;
-  applylinelayout(ed);
-  EXPECT_EQ(buffergetline(ed, 2), "a$ = 1" + E);
 }
 
 TEST_F(RequestsTest, HeldBackLineWaitsForTheCursorToLeave) {
@@ -97,7 +89,7 @@ TEST_F(RequestsTest, HeldBackLineWaitsForTheCursorToLeave) {
   ed.view.cursory = 1;
   ed.check.checkline = 1;
   ed.check.checktext = ed.check.checklinetext = "x=1";
-  ed.link.linelayout = "x\r=\r1";
+  ed.link.linelayout = "x = 1";
   applylinelayout(ed);
   EXPECT_FALSE(applypendinglayout(ed));
   EXPECT_EQ(buffergetline(ed, 1), "x=1");
@@ -117,7 +109,7 @@ TEST_F(RequestsTest, VisibleLayoutIsRedrawnAtOnce) {
     ed.settings.editorheight = height;
     ed.check.checkline = line;
     ed.check.checktext = ed.check.checklinetext = "x=1";
-    ed.link.linelayout = "x\r=\r1";
+    ed.link.linelayout = "x = 1";
     ed.call.skipredraw = 1;
     applylinelayout(ed);
     EXPECT_EQ(ed.call.skipredraw == 0, redraw) << height << " " << line;
@@ -138,7 +130,7 @@ TEST_F(RequestsTest, FeedWithIncludedAndContinuedLines) {
   EXPECT_EQ(ed.link.editorreply, "i = 2");
   EXPECT_EQ(ed.check.checkline, 1);
   // The layout that follows them leaves the including line its own text.
-  ed.link.linelayout = "i\r=\r2";
+  ed.link.linelayout = "i = 2";
   EXPECT_EQ(call(chr(3)), RESULT_NEXTLINE);
   EXPECT_EQ(buffergetline(ed, 1), "'$INCLUDE:'a.bi'");
   EXPECT_EQ(ed.link.editorreply, "b = 2 + _");
