@@ -216,15 +216,21 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes) {
   for (const Line &l : body) bytes += l.text.size() + 1;
   if (bytes < 2 * segmentbytes) return false;
 
-  // Cuts: before a line of the outer level that follows a statement's frame.
+  // Cuts: before a line of the outer level that follows a statement's frame or
+  // the end of a block (an IF's branch, a CASE) that no else continues.
   std::vector<size_t> starts{0};
   size_t current = 0;
+  auto endsstatement = [&](size_t i) {
+    std::string prev = i ? trimmed(body[i - 1].code) : "";
+    if (prev.size() >= 10 && prev.compare(prev.size() - 10, 10, "}while(r);") == 0) return true;
+    std::string next = trimmed(body[i].code);
+    return !prev.empty() && prev.back() == '}' && next.compare(0, 4, "else") != 0 && next.compare(0, 5, "}else") != 0;
+  };
   for (size_t i = 0; i < body.size(); i++) {
     const Line &l = body[i];
     if (l.depth == 0) {
       if (linekind(l.code) != LineKind::Statement) return false;
-      std::string prev = i ? trimmed(body[i - 1].code) : "";
-      if (current >= segmentbytes && prev.size() >= 10 && prev.compare(prev.size() - 10, 10, "}while(r);") == 0) {
+      if (current >= segmentbytes && endsstatement(i)) {
         starts.push_back(i);
         current = 0;
       }

@@ -1,7 +1,9 @@
-// Block IF, ELSEIF, ELSE and END IF. Each branch is a C++ if or else block; an
-// ELSEIF nests its if inside the else block, so END IF closes one brace more per
-// ELSEIF. ELSE and ELSEIF must meet their IF on top of the stack: one inside a
-// block that is still open would land its "}else{" inside that block.
+// Block IF, ELSEIF, ELSE and END IF. Each branch is a C++ if or else block. A
+// branch before an ELSEIF ends with a jump past END IF and the ELSEIF's if follows
+// it at the same level, so a run of ELSEIFs nests no deeper than one IF (g++ takes
+// time and memory beyond the run's length for each level) and the main module's
+// cut may split it. ELSE and ELSEIF must meet their IF on top of the stack: one
+// inside a block that is still open would land its "}else{" inside that block.
 #include "compiler/statements/blocks/blocks_internal.h"
 
 using namespace blocks;
@@ -33,7 +35,7 @@ void compileif(Statement &s) {
   int32 level = enterblock();
   pass.blockline[level] = pass.sourceline;
   pass.blocktype[level] = BLOCK_IF;
-  pass.blockcounter[level] = 0;
+  pass.blocknumber[level] = 0;
   pass.blockelse[level] = 0;
   addlayout(s, "IF");
   std::string c = ifcondition(s);
@@ -50,12 +52,12 @@ void compileelseif(Statement &s) {
   int32 level = openif("ELSEIF without IF");
   if (pass.blockelse[level] == 2) compileerror("ELSEIF invalid after ELSE");
   pass.blockelse[level] = 1;
-  pass.blockcounter[level]++;
   if (word(s, s.count) != "THEN") compileerror("Expected ELSEIF expression THEN");
-  statementline("}else{");
   addlayout(s, "ELSEIF");
   std::string c = ifcondition(s);
   addlayout(s, "THEN");
+  if (!pass.blocknumber[level]) pass.blocknumber[level] = (int32)nextserial();
+  statementline("goto ei_" + number(pass.blocknumber[level]) + "_end;}");
   statementline("if (" + c + "){");
   s.indentdown = 1;
   s.eventcheck = 1;
@@ -74,6 +76,6 @@ void compileendif(Statement &s) {
   if (pass.blocklevel == 0 || pass.blocktype[pass.blocklevel] != BLOCK_IF) compileerror("END IF without IF");
   if (!s.lineif) addlayout(s, "END" + compiler.elementseparator + "IF");
   statementline("}");
-  for (int32 i = 0; i < pass.blockcounter[pass.blocklevel]; i++) statementline("}");
+  if (pass.blocknumber[pass.blocklevel]) statementline("ei_" + number(pass.blocknumber[pass.blocklevel]) + "_end:;");
   pass.blocklevel--;
 }

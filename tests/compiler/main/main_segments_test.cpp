@@ -147,4 +147,60 @@ TEST(MainSegments, TextOfAnUnknownFormLeavesTheMainModuleWhole) {
   EXPECT_FALSE(mainsegments(t, 100000));
 }
 
+// A main module of the given outer-level lines.
+MainModuleText mainof(const std::vector<std::string> &body) {
+  MainModuleText t;
+  t.main = {"if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;"};
+  t.main.insert(t.main.end(), body.begin(), body.end());
+  for (const char *l : {"sub_end();", "return NULL;", "#include \"ret0.txt\"", "}"}) t.main.push_back(l);
+  t.ret = {"RETURN_DISPATCH:;", "return NULL;"};
+  return t;
+}
+
+// An IF's branch, a CASE or an ELSEIF's if ends a statement as a statement's
+// frame does: runs of them are cut between their blocks, never before an else.
+TEST(MainSegments, RunsOfBlocksAreCutBetweenTheirBlocks) {
+  auto branch = [](int k, const std::string &test, const std::string &last) {
+    std::string n = std::to_string(k);
+    return std::vector<std::string>{"S_" + n + ":;",
+                                    "if (" + test + "){",
+                                    "if(vxevent){evnt(" + n + ");if(r)goto S_" + n + ";}",
+                                    "do{",
+                                    "*__SINGLE_Y=*__SINGLE_Y+ " + n + " ;",
+                                    "if(!vxevent)break;evnt(" + n + ");}while(r);",
+                                    last};
+  };
+  struct {
+    const char *what;
+    std::string test, last, end;
+    bool cut;
+  } cases[] = {
+      {"single-line IFs", "(-(*__SINGLE_X== 1 ))", "}", "", true},
+      {"CASEs", "((*__SINGLE_X==((float)( 1 ))))", "goto sc_1_end;}", "sc_1_end:;", true},
+      {"ELSEIFs", "-(*__SINGLE_X== 2 )", "goto ei_1_end;}", "ei_1_end:;", true},
+      {"branches each continued by an else", "(-(*__SINGLE_X== 1 ))", "}", "", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> body;
+    for (int k = 1; k <= 40; k++) {
+      std::vector<std::string> b = branch(k, c.test, c.last);
+      if (!c.cut) b.back() = k == 1 ? "}" : "}}";
+      if (!c.cut && k < 40) b.push_back("else{");
+      body.insert(body.end(), b.begin(), b.end());
+    }
+    if (!c.end.empty()) body.push_back(c.end);
+    MainModuleText t = mainof(body);
+    ASSERT_EQ(mainsegments(t, 400), c.cut);
+    if (!c.cut) continue;
+    size_t segments = std::count_if(t.prototypes.begin(), t.prototypes.end(),
+                                    [](const std::string &p) { return p.compare(0, 16, "int32 vxmain_seg") == 0; });
+    EXPECT_GE(segments, 4u);
+    // Each segment opens with a statement's label, never inside a block.
+    for (size_t i = 0; i + 2 < t.main.size(); i++)
+      if (t.main[i].compare(0, 16, "int32 vxmain_seg") == 0 && t.main[i + 2].compare(0, 6, "switch") != 0)
+        EXPECT_EQ(t.main[i + 2].compare(0, 2, "S_"), 0) << t.main[i + 2];
+  }
+}
+
 }  // namespace

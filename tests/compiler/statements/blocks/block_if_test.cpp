@@ -16,6 +16,31 @@ TEST_F(BlocksTest, IfElseIfElseEndIf) {
   EXPECT_EQ(pass.blocklevel, 0);
 }
 
+// Each ELSEIF's if stands at the level of the IF's own, after a jump past END IF
+// that ends the branch before: a run of ELSEIFs nests no deeper than one IF.
+TEST_F(BlocksTest, ElseIfsStayAtTheLevelOfTheirIf) {
+  line("if i then");
+  for (int k = 0; k < 50; k++) line("elseif j then");
+  line("else");
+  line("end if");
+  const std::string &t = text(12);
+  int depth = 0, deepest = 0;
+  for (char ch : t) {
+    if (ch == '{') deepest = std::max(deepest, ++depth);
+    if (ch == '}') depth--;
+  }
+  EXPECT_EQ(depth, 0) << t;
+  EXPECT_EQ(deepest, 1) << t;
+  size_t jumps = 0;
+  for (size_t p = t.find("goto ei_"); p != std::string::npos; p = t.find("goto ei_", p + 1)) jumps++;
+  EXPECT_EQ(jumps, 50u);
+  EXPECT_NE(t.find("}else{\n"), std::string::npos) << t;
+  // END IF closes the last branch and places the label the jumps go to.
+  size_t end = t.rfind("}\nei_");
+  ASSERT_NE(end, std::string::npos) << t;
+  EXPECT_EQ(t.compare(t.size() - 7, 7, "_end:;\n"), 0) << t;
+}
+
 // An IF whose condition raises an error goes into its first branch, whose event
 // check hands the error to ON ERROR (the program blocks/on_error).
 TEST_F(BlocksTest, AConditionThatCallsIsEnteredOnAnError) {
