@@ -158,7 +158,10 @@ bool endofpass() {
     compileerror("DECLARE LIBRARY without END DECLARE");
   }
   openblockreport();
-  if (!pass.currentsubname.empty()) compileerror("SUB/FUNCTION without END SUB/FUNCTION");
+  if (!pass.currentsubname.empty()) {
+    reportatline(pass.currentsubline);
+    compileerror("SUB/FUNCTION without END SUB/FUNCTION");
+  }
   emit(Fragment::Errors, "exit(99);");
   emit(Fragment::Errors, "}");
   closefragment(Fragment::Main);

@@ -3,7 +3,7 @@
 #include "runtime/base/types.h"
 
 constexpr int32 MAXBLOCKS = 1000;            // open blocks (block stack 0 to 1000)
-constexpr int32 MAXUDTS = 1000;              // user types (1 to 1000)
+constexpr int32 MAXUDTS = 511;               // user types (a type code holds the number in 9 bits)
 constexpr int32 MAXUDTELEMENTS = 1000;       // user-type elements over all types
 constexpr int32 MAXINCLUDELEVEL = 100;       // nested $INCLUDE files
 constexpr int64 MAXINCLUDEBYTES = 16 << 20;  // bytes of one $INCLUDE file

@@ -15,6 +15,7 @@ struct PassState {
   // Scope being compiled.
   int32 currentsubnumber = 0;
   std::string currentsubname;
+  int32 currentsubline = 0;         // source line of its SUB or FUNCTION line
   std::string defaultsuffix[28];    // 1..26 for A..Z, 27 for "_"
   std::string defaulttypename[28];  // the same letters' type names
   Fragment declarefile = Fragment::Global;

@@ -86,6 +86,7 @@ bool compileroutineheader(Statement &st) {
   if (!pass.mainmoduleclosed) closemainmodule();
   openblockreport();
   pass.currentsubname = bas::rtrim(tables.calltargetid.runtimename);
+  pass.currentsubline = pass.sourceline;
   pass.currentsubnumber++;
   returntext.clear();
   std::string n = integertext(pass.currentsubnumber);

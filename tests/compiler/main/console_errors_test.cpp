@@ -56,6 +56,9 @@ TEST(ConsoleErrors, MessageFragmentAndLineThenExitCodeOne) {
       {"IF 1 = _\r\n 1 _\r\n THEN\r\nDO: LOOP\r\n",
        {"IF without END IF", "Caused by (or after):IF 1 = 1 THEN", "LINE 3:IF 1 = 1 THEN"}},
       {"' note _\r\nGOTO _\r\n 20\r\n", {"Label not defined", "Caused by (or after):GOTO 20", "LINE 3:GOTO 20"}},
+      // A routine left open is shown at its own line.
+      {"PRINT 1\r\nSUB s\r\nPRINT 2\r\n",
+       {"SUB/FUNCTION without END SUB/FUNCTION", "Caused by (or after):SUB s", "LINE 2:SUB s"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.program);
@@ -68,6 +71,33 @@ TEST(ConsoleErrors, MessageFragmentAndLineThenExitCodeOne) {
     ASSERT_GE(lines.size(), 5u) << run.out;
     EXPECT_EQ(lines[0], "ZELV COMPILER V0.942");
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 4), c.lines) << run.out;
+    EXPECT_EQ(lines.back(), "Press any key to continue");
+    remove_folder(install);
+  }
+}
+
+// A long statement or line is shown in its first part only: the message above it
+// stays on the 25 rows of the screen.
+TEST(ConsoleErrors, LongContextKeepsTheMessageOnTheScreen) {
+  std::string terms;
+  for (int i = 0; i < 1500; i++) terms += " + 1";
+  struct Case {
+    std::string program, message;
+  } cases[] = {
+      {"x = (1" + terms + "\r\n", "Missing )"},
+      {"x = 1" + terms + ": GOTO 20\r\n", "Label not defined"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.message);
+    std::string install = makeinstall();
+    ASSERT_FALSE(install.empty());
+    std::ofstream(install + "/prog.bas") << c.program;
+    program_run run = program_start(install + "/zelv", {"-c", "prog"}, {"ZELV_SCREEN=-"}, 20);
+    EXPECT_EQ(run.code, 1);
+    std::vector<std::string> lines = shownlines(run.out);
+    ASSERT_GE(lines.size(), 3u) << run.out;
+    EXPECT_EQ(lines[0], "ZELV COMPILER V0.942") << run.out;
+    EXPECT_EQ(lines[1], c.message) << run.out;
     EXPECT_EQ(lines.back(), "Press any key to continue");
     remove_folder(install);
   }

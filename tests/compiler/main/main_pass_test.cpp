@@ -280,8 +280,9 @@ TEST_F(MainPassTest, OpenBlocksAndRoutinesAtTheEnd) {
   EXPECT_EQ(compileerrorof([] { endofpass(); }), "DO without LOOP");
   pass.blocklevel = 0;
   pass.currentsubname = "S";
+  pass.currentsubline = 9;
   EXPECT_EQ(compileerrorof([] { endofpass(); }), "SUB/FUNCTION without END SUB/FUNCTION");
-  EXPECT_EQ(pass.sourceline, 0);
+  EXPECT_EQ(pass.sourceline, 9);
 }
 
 TEST_F(MainPassTest, LabelCheckOfRestoreAndMainModuleReferences) {

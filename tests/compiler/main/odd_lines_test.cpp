@@ -100,8 +100,14 @@ TEST_F(ConsoleCompileTest, NestedTypesPastTheTableAreRefused) {
   for (int t = 1; t < 3000; t++)
     program += "TYPE t" + std::to_string(t) + "\r\nm AS t" + std::to_string(t - 1) + "\r\nEND TYPE\r\n";
   program += "DIM v AS t2999\r\nPRINT v" + repeat(".m", 2999) + "\r\n";
-  EXPECT_EQ(compile(program), "Too many TYPE definitions (at most 1000)");
-  EXPECT_EQ(pass.sourceline, 3001);
+  EXPECT_EQ(compile(program), "Too many TYPE definitions (at most 511)");
+  EXPECT_EQ(pass.sourceline, 1534);
+  // As many as the table holds, each inside the next, reach their innermost element.
+  program = "TYPE t0\r\nm AS INTEGER\r\nEND TYPE\r\n";
+  for (int t = 1; t < 511; t++)
+    program += "TYPE t" + std::to_string(t) + "\r\nm AS t" + std::to_string(t - 1) + "\r\nEND TYPE\r\n";
+  program += "DIM v AS t510\r\nv" + repeat(".m", 511) + " = 7\r\nPRINT v" + repeat(".m", 511) + "\r\n";
+  EXPECT_EQ(compile(program), "");
 }
 
 // Forty thousand statements on one line compile (bench/ has the timing).

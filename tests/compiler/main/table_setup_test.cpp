@@ -78,7 +78,7 @@ TEST_F(TablesTest, FixedTablesEndInACompileErrorNamingThem) {
     int32 limit;
     const char *message;
   } cases[] = {
-      {"user types", newudt, MAXUDTS, "Too many TYPE definitions (at most 1000)"},
+      {"user types", newudt, MAXUDTS, "Too many TYPE definitions (at most 511)"},
       {"user-type elements", newudtelement, MAXUDTELEMENTS,
        "Too many TYPE elements in all TYPE definitions (at most 1000)"},
       {"blocks", enterblock, MAXBLOCKS, "Too many nested blocks (at most 1000)"},

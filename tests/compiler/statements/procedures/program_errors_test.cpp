@@ -26,7 +26,9 @@ TEST_F(ConsoleCompileTest, ProceduresThatDoNotCompile) {
       {"SUB a|FUNCTION b|END FUNCTION", "Expected END SUB/FUNCTION before FUNCTION", 2},
       {"END SUB", "END SUB without SUB", 1},
       {"PRINT 1|END FUNCTION", "END FUNCTION without FUNCTION", 2},
-      {"SUB a|PRINT 1", "SUB/FUNCTION without END SUB/FUNCTION", 0},
+      // A routine left open is reported at its own line.
+      {"SUB a|PRINT 1", "SUB/FUNCTION without END SUB/FUNCTION", 1},
+      {"PRINT 1|SUB a|END SUB|FUNCTION f|f = 1", "SUB/FUNCTION without END SUB/FUNCTION", 4},
       {"FOR i = 1 TO 2|SUB a|END SUB", "FOR without NEXT", 1},
       {"SUB a|DO|END SUB", "DO without LOOP", 2},
       {"SUB a%|END SUB", "Type symbols after a SUB name are invalid", 1},
