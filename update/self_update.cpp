@@ -31,6 +31,23 @@ void selfupdate(UpdateUser &user, UpdateMode mode, const UpdateCaller &caller) {
 }
 
 void Updater::run() {
+  // However the run ends short of the setup it started (the program ended at a
+  // question or a wait included), it leaves none of the files it made for it.
+  struct Leftovers {
+    Updater &u;
+    ~Leftovers() {
+      if (u.handedover) return;
+      try {
+        if (u.scripting) {
+          u.closefile(10);
+          if (path_exists_bytes("setup.bat", false)) u.killfile("setup.bat");
+        }
+        u.removetemporaries();
+      } catch (...) {
+      }
+      new_error = 0;
+    }
+  } leftovers{*this};
   // The list that names the version is not signed: only a plain name goes into a
   // request path.
   if (!plainversionname(published) || !newversion()) {
@@ -65,9 +82,12 @@ bool Updater::newversion() {
   makefolder(".\\internal\\update");
   makefolder(DOWNLOADSFOLDER);
   std::string installed = "UNKNOWN";
-  openfile(1, updatefile("update.txt"), OPEN_BINARY);
-  int64 length = filelength(1);
-  closefile(1);
+  int64 length = 0;
+  if (path_exists_bytes(updatefile("update.txt"), false)) {
+    openfile(1, updatefile("update.txt"), OPEN_BINARY);
+    length = filelength(1);
+    closefile(1);
+  }
   if (length > 0) {
     openfile(1, updatefile("update.txt"), OPEN_INPUT);
     std::string line;
@@ -152,6 +172,7 @@ bool Updater::acceptlist(const std::string &packed, const std::string &signature
 void Updater::pass() {
   bool listchanged = false, fetched = false;
   openfile(10, "setup.bat", OPEN_OUTPUT);
+  scripting = true;
   putline(10, "@ping 127.0.0.1 -n 4 -w 1000 >NUL");
   int32 entry = 0;
   for (const ChecksumLine &line : serverlist) {
@@ -227,8 +248,10 @@ bool Updater::fetchentry(const std::string &name, const std::string &sum, int32 
     if (downloadfile(updatesettings.host + "/" + published + "/" + std::to_string(entry) + ".z", "") == -1 &&
         decompress(downloadbody, bytes) == UNPACK_OK && std::to_string(bytechecksum(bytes)) == sum &&
         statement.hash(entry) && sha256bytes(bytes) == *statement.hash(entry)) {
+      downloaded.push_back(binfile(entry));
       if (writewhole(binfile(entry), bytes)) return true;
       print("The file could not be written (is the disk full?)");
+      killfile(binfile(entry));
     }
     new_error = 0;
     if (!failuredialogue()) return false;
@@ -311,6 +334,7 @@ void Updater::finish(bool fetched, bool listchanged) {
       updateerror = 1;
       return;
     }
+    handedover = true;
     endprogram();
   }
   closefile(10);
@@ -327,13 +351,16 @@ void Updater::finish(bool fetched, bool listchanged) {
   if (mode == UPDATE_AFTERERROR) endprogram();
 }
 
-// What a run that installs nothing leaves behind: the list, release and version
-// files written for the script. The checked entries in the downloads folder stay.
+// What a run that installs nothing removes: the list, release and version files
+// written for the script and the entries it downloaded.
 void Updater::removetemporaries() {
-  for (const char *name : {"chksums.tmp", "release.tmp", "update.tmp"}) {
+  std::vector<std::string> files = downloaded;
+  for (const char *name : {"chksums.tmp", "release.tmp", "update.tmp"}) files.push_back(updatefile(name));
+  for (const std::string &file : files) {
     int32 before = updateerror;
-    if (path_exists_bytes(updatefile(name), false)) killfile(updatefile(name));
+    if (path_exists_bytes(file, false)) killfile(file);
     new_error = 0;
     updateerror = before;
   }
+  downloaded.clear();
 }

@@ -27,8 +27,13 @@ int64 Updater::filelength(int32 n) {
   return v;
 }
 
+// A missing file reads as empty and is not made.
 std::string Updater::readwhole(const std::string &name) {
   std::string bytes;
+  if (!path_exists_bytes(name, false)) {
+    new_error = 0;
+    return bytes;
+  }
   int32 before = updateerror;
   updateerror = 0;
   openfile(3, name, OPEN_BINARY);

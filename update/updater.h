@@ -16,6 +16,9 @@ struct Updater {
   std::vector<std::string> names, sums;  // the working list
   ReleaseStatement statement;            // of the accepted server list
   std::vector<ChecksumLine> serverlist;
+  std::vector<std::string> downloaded;  // the entries this run wrote to the downloads folder
+  bool scripting = false;               // setup.bat is this run's
+  bool handedover = false;              // the setup script started: its files are its own
 
   Updater(UpdateUser &u, UpdateMode m, const UpdateCaller &c) : user(u), mode(m), caller(c) {}
   void run();
@@ -42,7 +45,7 @@ struct Updater {
   void makefolder(const std::string &name);
   std::string checksumtext(const std::string &name);
   bool writelist(const std::string &name);
-  void removetemporaries();
+  void removetemporaries();  // every file the run made for the setup
 
   // Talk (update_dialogue.cpp).
   bool editormode() const { return mode == UPDATE_BACKGROUND || mode == UPDATE_COMMAND; }

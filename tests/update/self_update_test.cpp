@@ -9,7 +9,9 @@
 #include <unistd.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <csignal>
 #include "update/update.h"
 #include "app/console_user.h"
 #include "editor/editor.h"
@@ -34,6 +36,7 @@ struct ConsoleHost : RuntimeHost {
   std::vector<std::string> lines, screens;
   int idle = 0;
   std::string inkey() override {
+    if (endatkey) throw ProgramEnded();
     if (keys.empty()) {
       if (++idle > 500) throw NoMoreKeys();
       return "";
@@ -51,8 +54,11 @@ struct ConsoleHost : RuntimeHost {
       if (p.find(text) != std::string::npos) return true;
     return false;
   }
-  bool pace = false;  // a real wait between polls, so that time-outs pass
+  bool pace = false;       // a real wait between polls, so that time-outs pass
+  bool endatkey = false;   // the program ends at the first key wait (a window close)
+  bool endatpoll = false;  // the program ends at the next poll of a wait
   void limit(double) override {
+    if (endatpoll) throw ProgramEnded();
     if (pace) usleep(10000);
   }
   void print(const std::string &text, bool newline) override {
@@ -81,6 +87,7 @@ class SelfUpdate : public ::testing::Test {
   Editor ed;
   UpdateSettings saved = updatesettings;
   std::string releasedir;
+  bool hadrelease = false;  // release.txt before the last update
   static std::string scriptseen;
   static int scriptstarts;
 
@@ -137,6 +144,7 @@ class SelfUpdate : public ::testing::Test {
   }
   // The update list as the background download brings it, then the updater.
   bool update(int32 mode, int32 autoapply = 1, const std::function<void()> &afterlist = nullptr) {
+    hadrelease = fs::exists("internal/update/release.txt");
     readupdatesettings();
     updateslot = startdownload(updatelistaddress());
     EXPECT_EQ(updateslot, 1);
@@ -170,6 +178,7 @@ class SelfUpdate : public ::testing::Test {
     EXPECT_FALSE(fs::exists("sub"));
     EXPECT_EQ(read_file("internal/update/update.txt"), "v1");
     EXPECT_EQ(read_file("internal/update/chksums.txt"), crlf({"a.txt," + sumtext(OLDA), "same.txt," + sumtext(SAME)}));
+    EXPECT_EQ(fs::exists("internal/update/release.txt"), hadrelease);
     expectnotemporaries();
   }
   // Nothing that a run writes for the setup script is left once it has ended.
@@ -178,6 +187,7 @@ class SelfUpdate : public ::testing::Test {
       EXPECT_FALSE(fs::exists(std::string("internal/update/") + name)) << name;
     for (const char *name : {"a.txt.zelvnew", "sub/b.bin.zelvnew", "internal/update/update.txt.zelvnew"})
       EXPECT_FALSE(fs::exists(name)) << name;
+    EXPECT_TRUE(!fs::exists("internal/update/downloads") || fs::is_empty("internal/update/downloads"));
   }
 };
 std::string SelfUpdate::scriptseen;
@@ -364,13 +374,9 @@ TEST_F(SelfUpdate, TamperedReleasesInstallNothing) {
     EXPECT_TRUE(printed("Download Failed!")) << file;
     EXPECT_TRUE(printed("Retry? (Y/N)")) << file;
     expectnothinginstalled();
-    // A refused entry's bytes are never written; entries fetched before it stay.
-    std::string name(file);
-    if (name.substr(name.size() - 2) == ".z" && name.find("chksums") == std::string::npos) {
-      EXPECT_FALSE(fs::exists("internal/update/downloads/" + name.substr(4, name.size() - 6) + ".bin")) << file;
-    }
+    // A refused entry's bytes are never written, and the entries fetched before
+    // it go with the rest of the run (expectnotemporaries).
   }
-  EXPECT_EQ(read_file("internal/update/downloads/1.bin"), NEWA);
 
   // Signed with a key other than the publisher's.
   publish("v2", "stranger");
@@ -492,6 +498,60 @@ TEST_F(SelfUpdate, SilentServerAndNoAnswerEndWithinTheirTimeOuts) {
   EXPECT_FALSE(update(2, 1, [&] { server.stallconnections = 1000; }));
   EXPECT_LT(func_timer(0.001, 1) - start, 30);
   EXPECT_TRUE(printed("Retry? (Y/N)"));
+  expectnothinginstalled();
+}
+
+// A run that the program's end cuts short (a window close at the retry question
+// or during a download) leaves none of the files it made for the setup.
+TEST_F(SelfUpdate, AnUpdateCutShortLeavesNothing) {
+  publish("v2");
+  settings();
+  updatesettings.reconnectseconds = 0.1;
+  updatesettings.hintseconds = 0.3;
+  updatesettings.giveupseconds = 0.6;
+  std::map<std::string, std::string> good = server.files;
+  struct {
+    const char *what;
+    bool stall, tamper, atpoll;
+  } cases[] = {
+      {"a silent server, then a close at the question", true, false, false},
+      {"a refused second entry, then a close at the question", false, true, false},
+      {"a close while an entry downloads", true, false, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    server.files = good;
+    if (c.tamper) server.files["/v2/4.z"][10] ^= 0x20;
+    host.endatkey = !c.atpoll;
+    host.pace = true;
+    EXPECT_TRUE(update(2, 1, [&] {
+      server.stallconnections = c.stall ? 1000 : 0;
+      host.endatpoll = c.atpoll;
+    }));
+    host.endatkey = host.endatpoll = false;
+    server.stallconnections = 0;
+    expectnothinginstalled();
+  }
+}
+
+// A disk that fills while an entry is written keeps no part of it, nor the
+// entries before it.
+TEST_F(SelfUpdate, FullDiskDuringDownloadLeavesNoPartialEntry) {
+  publish("v2");
+  settings();
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  void (*oldsignal)(int) = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit cap = old;
+  cap.rlim_cur = NEWB.size() / 2;  // a.txt's entry fits, sub\b.bin's does not
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &cap), 0);
+  host.keys = {"n"};
+  bool ended = update(2);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldsignal);
+  EXPECT_FALSE(ended);
+  EXPECT_TRUE(printed("The file could not be written (is the disk full?)"));
+  EXPECT_TRUE(printed("Download Failed!"));
   expectnothinginstalled();
 }
 
