@@ -250,7 +250,10 @@ std::string evaluate(const std::string &list, int32 &typ) {
     if (depth == 0) b.push_back(Block{l, 0, 0});
     if (l == ")") {
       depth--;
-      if (depth == 0) {
+      // An empty group after an operator (what the grouping leaves between AND
+      // AND) is no value: the operator is then missing its operand.
+      bool afteroperator = b.size() > 1 && !b.back().evaluated && operatorpriority(b.back().text);
+      if (depth == 0 && (groupstart < i || !afteroperator)) {
         int32 gt = 0;
         std::string g = evaluate(range(el, groupstart, i), gt);
         if (gt & ISSTRING) statementstate.stringtempflag = 1;

@@ -167,6 +167,11 @@ TEST_F(Evaluate, Errors) {
       {"t + 2", "Cannot convert number to string"},
       {"o ^ 2", "Operator '^' cannot be used with an _OFFSET"},
       {"- t", "Cannot convert string to number"},
+      // The grouping leaves an empty group between two operators of the lowest
+      // priority when higher ones stand on both sides.
+      {"a > b AND AND a < b", "Expected variable/value after 'AND'"},
+      {"a + 1 OR OR b * 2", "Expected variable/value after 'OR'"},
+      {"a = b XOR XOR a", "Expected variable/value after 'XOR'"},
   };
   for (auto &t : table) EXPECT_EQ(errorof(t[0]), t[1]) << t[0];
   // Lists that fixoperationorder leaves to evaluate.
