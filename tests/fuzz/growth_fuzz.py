@@ -3,7 +3,7 @@
 must take at most 6 times the time (16 for the expressions, see QUADRATIC) and the peak memory at 4 n that it takes at n
 (the compiler's own work, without the C++ build), and every program, built for real
 (the nesting forms at 4 n), must be a program or a compile error; a C++ build that fails, a signal, a hang or an
-internal error fails the run. The sizes that the limits refuse are compiled too:
+internal error fails the run. The runs (RUNS) are built at 4 n within the minute and BUILDKB, g++ included. The sizes that the limits refuse are compiled too:
 each must end with a compile error (bench/compiler/main/long_lines.py times them).
 
   growth_fuzz.py DIST SCRATCH [JOBS]"""
@@ -11,13 +11,14 @@ import os, subprocess, sys, time
 from concurrent.futures import ThreadPoolExecutor
 
 from builtin_sweep import install, verdict
+from fuzz_install import remove_program
 
 GROWTH = 6.0
 # The expression compiler groups an expression level by level and scans what is
 # left at each level, so an expression's compile grows with the square of its
 # length; the nesting limit (1,024 levels) and the statement limit (4,096
 # elements) bound it. Their time may grow by the square's 16 at 4 n.
-QUADRATIC = {"NOT chain", "string sum", "PRINT sum", "sum of variables", "mixed expression"}
+QUADRATIC = {"NOT chain", "string sum", "PRINT sum", "sum of variables", "mixed expression", "comparison chain"}
 QUADRATIC_GROWTH = 16.0
 
 
@@ -56,7 +57,17 @@ FORMS = [
     ("nested DO", lambda n: lines(*(["DO WHILE x"] * n + ["LOOP"] * n)), 125),
     ("nested SELECT", lambda n: lines(*(["SELECT CASE x", "CASE 1"] * n + ["END SELECT"] * n)), 60),
     ("nested types", nestedtypes, 100),
+    ("comparison chain", lambda n: lines("x = y" + " < y" * n), 510),
+    ("IF run", lambda n: "IF x = 1 THEN y = y + 1\n" * n, 2500),
+    ("ELSEIF run", lambda n: lines("IF x = -1 THEN", *(["ELSEIF x = 1 THEN", "y = y + 1"] * n), "END IF"), 2500),
+    ("CASE run", lambda n: lines("SELECT CASE x", *(["CASE 1", "y = y + 1"] * n), "END SELECT"), 2500),
 ]
+# Forms whose C++ once grew beyond their size (each comparison nested in the one
+# before, each ELSEIF in the branch before, every IF in one function): built at
+# 4 n, the build's peak memory, g++ included, at most BUILDKB and its time within
+# the minute.
+RUNS = {"comparison chain", "IF run", "ELSEIF run", "CASE run"}
+BUILDKB = 1 << 20
 
 # The sizes that the limits refuse: a compile error.
 REFUSED = [
@@ -126,11 +137,21 @@ def main():
             failures.append("%s: %s, not a compile error" % (what, v))
 
     # The programs built for real, a few at a time.
-    todo = [("%s at %d" % (what, size), program(size)) for what, program, n in FORMS
-            for size in ((4 * n,) if what in NESTING else (n,))]
+    todo = [("%s at %d" % (what, size), program(size), what in RUNS) for what, program, n in FORMS
+            for size in ((4 * n,) if what in NESTING or what in RUNS else (n,))]
 
     def outcome(k):
-        return verdict(build, buildenv, "o%02d" % k, todo[k][1])
+        name, text, run = todo[k]
+        if not run:
+            return verdict(build, buildenv, "o%02d" % k, text)
+        seconds, kb, code = measure(build, buildenv, "o%02d" % k, text, 60)
+        remove_program(build, "o%02d" % k)
+        figures.append("%-20s built in %6.2f s CPU, %7d KB" % (name, seconds, kb))
+        if code is None:
+            return "not built within the minute"
+        if kb > BUILDKB:
+            return "built in %d KB" % kb
+        return "built" if code == 0 else "exit code %d" % code
 
     with ThreadPoolExecutor(jobs) as pool:
         for k, v in enumerate(pool.map(outcome, range(len(todo)))):
