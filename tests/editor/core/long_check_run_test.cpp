@@ -1,4 +1,4 @@
-// A check that takes long (20,000 lines of 100 terms each, every line inside the
+// A check that takes long (20,000 lines of 50 terms each, every line inside the
 // compiler's limits: some seconds) never keeps the editor from its keys: the check
 // in hand stops for each key and starts again, so typed text shows at once, while
 // the new check still runs, and Exit is answered at once.
@@ -23,23 +23,41 @@ TEST(LongCheckRun, TypingNeverWaitsForTheCheck) {
   HeadlessEditor e("long_check");
   ASSERT_TRUE(e.ready());
   std::string line = "a = a";
-  for (int i = 0; i < 100; i++) line += " + 1";
+  for (int i = 0; i < 50; i++) line += " + 1";
   std::string program;
   for (int i = 0; i < 20000; i++) program += line + "\r\n";
   program += "PRINT a\r\n";
   ASSERT_TRUE(write_file(e.path("prog.bas"), program));
-  const std::string before = e.path("before.txt");
-  program_run r = e.run("wait 1000\nsnap " + before +
-                            "\nkey ctrl+end\nkey end\ntype  ' typed\nwait 1500\nsnap\nkey alt+f\nkey x\n"
-                            "wait 800\nkey n\n",
-                        {e.path("prog.bas")}, 90);
+  // A page every 200 ms; the keys go in after the fifth, while the first check
+  // runs. The times count only against one another, so load slows both sides.
+  const int typed = 5, pages = 120;
+  auto page = [&](int n) { return e.path("page" + std::to_string(n) + ".txt"); };
+  std::string script;
+  for (int n = 0; n < pages; n++) {
+    if (n == typed) script += "key ctrl+end\nkey end\ntype  ' typed\n";
+    script += "snap " + page(n) + "\nwait 200\n";
+  }
+  script += "key alt+f\nkey x\nwait 800\nkey n\n";
+  program_run r = e.run(script, {e.path("prog.bas")}, 120);
   EXPECT_EQ(r.code, 0) << "(-1: still checking when killed)\n" << r.err.substr(0, 2000);
-  // Typed while a check ran, and shown while the check of the changed text runs.
-  EXPECT_EQ(status(read_file(before)), "...") << read_file(before);
-  std::string after = e.snap();
-  EXPECT_NE(after.find("PRINT a ' typed"), std::string::npos) << after;
-  EXPECT_EQ(status(after), "...") << after;
   EXPECT_TRUE(read_file(e.path("prog.bas")) == program) << "left without saving";
+  // The typed text shows, and the check of the changed program then takes far
+  // longer than the text took to show: the check in hand did not hold the keys.
+  int shown = -1, passed = pages - 1;
+  for (int n = typed; n < pages && shown < 0; n++) {
+    if (read_file(page(n)).find("PRINT a ' typed") != std::string::npos) shown = n;
+  }
+  ASSERT_GE(shown, 0) << "the typed text never showed";
+  for (int n = shown; n < pages; n++) {
+    if (status(read_file(page(n))) == "OK") {
+      passed = n;
+      break;
+    }
+  }
+  EXPECT_EQ(status(read_file(page(shown))), "...") << read_file(page(shown));
+  EXPECT_LT(2 * (shown - typed), passed - shown)
+      << "typed text shown after " << shown - typed << " pages, the next check passed " << passed - shown
+      << " pages later";
 }
 
 }  // namespace
