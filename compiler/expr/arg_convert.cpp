@@ -209,6 +209,16 @@ void convertargument(CallFrame &f, CallArgument &a) {
     pt = a.type & ~ISPOINTER;
   }
 
+  // A built-in's integer parameter of 32 bits or fewer given a float or a wider
+  // integer: a value it cannot hold raises error 5 where the call cut it.
+  int32 bits = pt & 511;
+  if (builtin && !any && bits >= 1 && bits <= 32 &&
+      !(pt & (ISPOINTER | ISFLOAT | ISSTRING | ISUDTTYPE | ISOFFSETTYPE))) {
+    std::string b = "," + integertext(bits) + ")";
+    if (a.type & ISFLOAT) a.text = "func_arg_fit((long double)(" + a.text + ")" + b;
+    else if ((a.type & 511) > 32 || (a.type & ISOFFSETTYPE))
+      a.text = std::string("func_arg_fit((") + (a.type & ISUNSIGNED ? "uint64" : "int64") + ")(" + a.text + ")" + b;
+  }
   if ((a.type & ISFLOAT) && !(pt & ISFLOAT)) {
     int32 b = pt & 511;
     if (b <= 16) a.text = "vxr_float_to_long(" + a.text + ")";

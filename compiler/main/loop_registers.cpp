@@ -85,6 +85,7 @@ bool harmlesscall(const std::string &name) {
                                               "array_check",
                                               "vxr_float_to_long",
                                               "vxr_double_to_long",
+                                              "func_arg_fit",
                                               "vxs_new_txt",
                                               "vxs_new_txt_len",
                                               "vxs_cleanup",

@@ -9,6 +9,14 @@ int32 vxr_float_to_long(float v);
 int32 vxr_double_to_long(double v);
 uint64 vxr_longdouble_to_uint64(long double v);
 
+// A built-in's integer parameter of `bits` bits (32 at most) takes a value that
+// fits it as a signed or as an unsigned number; one past both, which the C++ call
+// would cut, raises error 5 and gives 0. The float form leaves the rounding to
+// the parameter's own conversion.
+int64 func_arg_fit(int64 v, int32 bits);
+uint64 func_arg_fit(uint64 v, int32 bits);
+long double func_arg_fit(long double v, int32 bits);
+
 // Conversion functions: halves to even, error 6 when the result does not fit.
 int16 func_cint_double(double v);
 int16 func_cint_float(long double v);

@@ -214,7 +214,7 @@ int32 vxs_asc(vxs *s) {
   return s->chr[0];
 }
 
-int32 vxs_asc(vxs *s, uint32 position) {
+int32 vxs_asc(vxs *s, int64 position) {
   if (position < 1 || position > s->len) {
     error(5);
     return 0;
@@ -222,7 +222,7 @@ int32 vxs_asc(vxs *s, uint32 position) {
   return s->chr[position - 1];
 }
 
-int32 vxs_asc_pos(vxs *s, uint32 position) { return vxs_asc(s, position); }
+int32 vxs_asc_pos(vxs *s, int64 position) { return vxs_asc(s, position); }
 
 vxs *func_chr_other(int32 code) {
   if (code < 0 || code > 255) {

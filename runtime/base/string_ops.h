@@ -43,8 +43,8 @@ void sub_rset(vxs *dest, vxs *src);
 
 int32 func_instr(int32 start, vxs *s, vxs *find, int32 passed);
 int32 vxs_asc(vxs *s);
-int32 vxs_asc(vxs *s, uint32 position);
-int32 vxs_asc_pos(vxs *s, uint32 position);
+int32 vxs_asc(vxs *s, int64 position);  // error 5 outside 1 to LEN, never cut to 32 bits
+int32 vxs_asc_pos(vxs *s, int64 position);
 vxs *func_chr_other(int32 code);  // a byte not yet made, or error 5 outside 0-255
 inline vxs *func_chr(int32 code) {
   vxs *s = static_cast<uint32>(code) < 256 ? vxs_byte_strings[code] : nullptr;

@@ -57,6 +57,44 @@ TEST_F(Arithmetic, ConversionFunctions) {
   EXPECT_EQ(raised([] { func_cint_double(-32768.4); }), 0);
 }
 
+// A built-in's narrow integer parameter takes any value it holds as a signed or
+// an unsigned number; one past both raises error 5 and gives 0.
+TEST_F(Arithmetic, ArgumentsPastTheirParameterAreError5) {
+  const struct {
+    long double value;
+    int32 bits, error;
+  } cases[] = {
+      {65, 32, 0},
+      {-2147483648.0L, 32, 0},
+      {4294967295.0L, 32, 0},
+      {4294967295.4L, 32, 0},
+      {4294967296.0L, 32, 5},
+      {4294967361.0L, 32, 5},
+      {-2147483649.0L, 32, 5},
+      {-1, 16, 0},
+      {65535, 16, 0},
+      {65536, 16, 5},
+      {-32769, 16, 5},
+      {255, 8, 0},
+      {256, 8, 5},
+      {1e30L, 32, 5},
+      {NAN, 32, 5},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string((double)c.value) + " in " + std::to_string(c.bits) + " bits");
+    long double f = 0;
+    EXPECT_EQ(raised([&] { f = func_arg_fit(c.value, c.bits); }), c.error);
+    EXPECT_EQ(f, c.error ? 0 : c.value);
+    if (c.value != std::floor(c.value) || std::isnan(c.value) || std::fabs(c.value) > 1e18) continue;
+    int64 i = 0;
+    EXPECT_EQ(raised([&] { i = func_arg_fit((int64)c.value, c.bits); }), c.error);
+    EXPECT_EQ(i, c.error ? 0 : (int64)c.value);
+    if (c.value < 0) continue;
+    uint64 u = 0;
+    EXPECT_EQ(raised([&] { u = func_arg_fit((uint64)c.value, c.bits); }), c.error);
+  }
+}
+
 TEST_F(Arithmetic, SgnAbsFix) {
   EXPECT_EQ(func_sgn(int8(-3)), -1);
   EXPECT_EQ(func_sgn(uint64(0)), 0);
