@@ -28,7 +28,9 @@ std::string linefrom(const std::string &b, size_t &p) {
   }
   std::string line = b.substr(p, e - p);
   p = e + 1;
-  if (p < b.size() && (b[p] == '\r' || b[p] == '\n') && b[p] != b[e]) p++;
+  // CR CR LF, which some editors write, is one line end like CR LF.
+  if (b[e] == '\r' && b.compare(p, 2, "\r\n") == 0) p += 2;
+  else if (p < b.size() && (b[p] == '\r' || b[p] == '\n') && b[p] != b[e]) p++;
   return line;
 }
 

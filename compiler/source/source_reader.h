@@ -8,7 +8,8 @@
 // sourcepos to 1. Opens for reading only, never creating the file; returns false
 // (with an empty buffer) when the file cannot be read.
 bool loadsourcefile(const std::string &name);
-// The next line without its line end (CR, LF, CR LF or LF CR); CHR$(13) at the end.
+// The next line without its line end (CR, LF, CR LF, LF CR or CR CR LF); CHR$(13)
+// at the end.
 std::string nextsourceline();
 // The size of the loaded file, a bound on its lines (1 + its CR and LF
 // characters), and releasesourcefile, which frees it (a reader that is done).

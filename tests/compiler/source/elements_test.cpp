@@ -179,6 +179,8 @@ TEST(SourceReader, LineEnds) {
   EXPECT_EQ(readlines("A\r\nB\n\rC"), V({"A", "B", "C", "\r"}));
   EXPECT_EQ(readlines("A\n\nB"), V({"A", "", "B", "\r"}));
   EXPECT_EQ(readlines("A\r\rB\r\n\r\nC\r\n"), V({"A", "", "B", "", "C", "\r"}));
+  // CR CR LF is one line end; CR CR alone is two.
+  EXPECT_EQ(readlines("A\r\r\nB\r\r\n\r\r\nC\r\rD"), V({"A", "B", "", "C", "", "D", "\r"}));
   EXPECT_EQ(readlines("X\x1a"), V({"X", "\r"}));
   EXPECT_EQ(readlines("X\x1a\x1a"), V({"X\x1a", "\r"}));
   EXPECT_EQ(nextsourceline(), "\r");
