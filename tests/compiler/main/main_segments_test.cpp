@@ -198,8 +198,9 @@ TEST(MainSegments, RunsOfBlocksAreCutBetweenTheirBlocks) {
     EXPECT_GE(segments, 4u);
     // Each segment opens with a statement's label, never inside a block.
     for (size_t i = 0; i + 2 < t.main.size(); i++)
-      if (t.main[i].compare(0, 16, "int32 vxmain_seg") == 0 && t.main[i + 2].compare(0, 6, "switch") != 0)
+      if (t.main[i].compare(0, 16, "int32 vxmain_seg") == 0 && t.main[i + 2].compare(0, 6, "switch") != 0) {
         EXPECT_EQ(t.main[i + 2].compare(0, 2, "S_"), 0) << t.main[i + 2];
+      }
   }
 }
 
