@@ -123,7 +123,7 @@ std::vector<std::string> callednames(const std::string &text) {
 }
 
 bool makesnotemporary(const std::string &text) {
-  static const char *const helpers[] = {"func_mod32", "func_mod", "func_idiv"};
+  static const char *const helpers[] = {"func_mod32", "func_mod", "func_idiv", "func_arg_fit"};
   for (const std::string &name : callednames(text))
     if (std::find(std::begin(helpers), std::end(helpers), name) == std::end(helpers)) return false;
   return true;

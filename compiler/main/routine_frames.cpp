@@ -34,9 +34,9 @@ std::string includedname(const std::string &line) {
 }
 
 bool takesnothing(const std::vector<std::string> &lines, const std::set<std::string> &routines) {
-  static const std::set<std::string> allowed = {"if",       "while",      "for",       "switch",
-                                                "return",   "sizeof",     "evnt",      "error",
-                                                "func_mod", "func_mod32", "func_idiv", "__builtin_expect"};
+  static const std::set<std::string> allowed = {
+      "if",    "while",    "for",        "switch",    "return",       "sizeof",          "evnt",
+      "error", "func_mod", "func_mod32", "func_idiv", "func_arg_fit", "__builtin_expect"};
   for (const std::string &l : lines) {
     if (isone(l, poolsave) || isone(l, poolrestore)) continue;
     if (l.find("mem_static") != std::string::npos || l.find("cmem") != std::string::npos ||
