@@ -25,20 +25,7 @@ int32 vxr_double_to_long(double v) {
 int32 vxr_float_to_long(float v) { return vxr_double_to_long(static_cast<double>(v)); }
 uint64 vxr_longdouble_to_uint64(long double v) { return static_cast<uint64>(vxr(v)); }
 
-int64 func_arg_fit(int64 v, int32 bits) {
-  if (v >= -(int64(1) << (bits - 1)) && v <= (int64(1) << bits) - 1) return v;
-  error(5);
-  return 0;
-}
-
-uint64 func_arg_fit(uint64 v, int32 bits) {
-  if (v <= (uint64(1) << bits) - 1) return v;
-  error(5);
-  return 0;
-}
-
-long double func_arg_fit(long double v, int32 bits) {
-  if (v > -(long double)(int64(1) << (bits - 1)) - 0.5L && v < (long double)(int64(1) << bits) - 0.5L) return v;
+int32 func_arg_refused() {
   error(5);
   return 0;
 }

@@ -12,10 +12,23 @@ uint64 vxr_longdouble_to_uint64(long double v);
 // A built-in's integer parameter of `bits` bits (32 at most) takes a value that
 // fits it as a signed or as an unsigned number; one past both, which the C++ call
 // would cut, raises error 5 and gives 0. The float form leaves the rounding to
-// the parameter's own conversion.
-int64 func_arg_fit(int64 v, int32 bits);
-uint64 func_arg_fit(uint64 v, int32 bits);
-long double func_arg_fit(long double v, int32 bits);
+// the parameter's own conversion. Inline, as the test sits in hot loops
+// (a$ = a$ + CHR$(65 + i& MOD 26)); only the error is a call.
+int32 func_arg_refused();
+inline int64 func_arg_fit(int64 v, int32 bits) {
+  if (__builtin_expect(v >= -(int64(1) << (bits - 1)) && v <= (int64(1) << bits) - 1, 1)) return v;
+  return func_arg_refused();
+}
+inline uint64 func_arg_fit(uint64 v, int32 bits) {
+  if (__builtin_expect(v <= (uint64(1) << bits) - 1, 1)) return v;
+  return (uint64)func_arg_refused();
+}
+inline long double func_arg_fit(long double v, int32 bits) {
+  if (__builtin_expect(v > -(long double)(int64(1) << (bits - 1)) - 0.5L && v < (long double)(int64(1) << bits) - 0.5L,
+                       1))
+    return v;
+  return func_arg_refused();
+}
 
 // Conversion functions: halves to even, error 6 when the result does not fit.
 int16 func_cint_double(double v);
