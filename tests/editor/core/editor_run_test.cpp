@@ -70,15 +70,20 @@ TEST(EditorRun, RelativeNameIsTakenFromTheFolderZelvWasStartedIn) {
     std::string arg, line;
   };
   const Case cases[] = {{name, "PRINT \"from the launch folder\""}, {"sub/" + name + ".bas", "PRINT \"from sub\""}};
+  // An installation of its own: the shared one's instance folders may hold
+  // another test's unsaved-work marker, whose question would come first.
+  const std::string install = make_test_install("relative", false);
+  ASSERT_FALSE(install.empty());
   for (const Case &c : cases) {
     fs::current_path(folder);
-    program_run r = program_start(ZELV_DIST_DIR "/zelv", {c.arg}, {"ZELV_SCREEN=-", "PWD=" + folder.string()}, 30);
+    program_run r = program_start(install + "/zelv", {c.arg}, {"ZELV_SCREEN=-", "PWD=" + folder.string()}, 30);
     fs::current_path(here);
     EXPECT_EQ(r.code, 0) << c.arg << "\n" << r.err;
     EXPECT_EQ(r.out.find("File not found"), std::string::npos) << c.arg << "\n" << r.out;
     EXPECT_NE(r.out.find(" " + name + ".bas "), std::string::npos) << c.arg << "\n" << r.out;
     EXPECT_NE(r.out.find("\xe2\x94\x82" + c.line), std::string::npos) << c.arg << "\n" << r.out;
   }
+  remove_folder(install);
   fs::remove_all(folder);
 }
 
