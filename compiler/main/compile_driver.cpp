@@ -128,23 +128,7 @@ bool compilebuild(const std::string &name) {
   return built;
 }
 
-std::string compilelinelayout() {
-  // Outside string literals an element separator is a blank and a join
-  // separator joins two elements without one.
-  const CompilerState &c = compiler;
-  std::string layout = c.linelayout;
-  const char element = c.elementseparator.empty() ? '\0' : c.elementseparator[0];
-  const char join = c.joinseparator.empty() ? '\0' : c.joinseparator[0];
-  std::string out;
-  out.reserve(layout.size());
-  int quotes = 0;
-  for (char ch : layout) {
-    if (ch == '"' && ++quotes == 2) quotes = 0;
-    if (quotes == 0 && !c.elementseparator.empty() && ch == element) out += ' ';
-    else if (!(quotes == 0 && !c.joinseparator.empty() && ch == join)) out += ch;
-  }
-  return out;
-}
+std::string compilelinelayout() { return compiler.linelayout.shown(); }
 
 std::string compileanswer() {
   std::string answer = std::move(editorexchange.pendingrequest);

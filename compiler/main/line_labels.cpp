@@ -71,14 +71,13 @@ void writelabel(const std::string &c, bool linenumber) {
 bool definelabels() {
   CompilerState &c = compiler;
   LineState &mp = linestate;
-  const std::string &sep = c.elementseparator;
   int first = bas::asc(mp.lineelements);
   if ((first >= '0' && first <= '9') || first == '.') {
     std::string label = elementat(mp.lineelements, 1);
     std::string shown;
     if (checklabelname(label, shown)) {
       definelabel(label, shown);
-      c.linelayout = shown;
+      c.linelayout.assign(shown);
       writelabel(label, true);
       if (mp.linecount == 1) return false;
       removeelements(mp.lineelements, 1, 1, 0);
@@ -102,7 +101,7 @@ bool definelabels() {
       if (checklabelname(label, shown, true, alone)) {
         if (!isvalidname(label)) compileerror("Invalid name");
         definelabel(label, shown);
-        c.linelayout = (c.linelayout.empty() ? "" : c.linelayout + sep) + shown + ":";
+        c.linelayout.element(shown + ":");
         writelabel(label, false);
         if (colon == mp.linecount) return false;
         removeelements(mp.lineelements, 1, colon, 0);

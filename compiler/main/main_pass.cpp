@@ -121,7 +121,7 @@ void startinclude(LineState &mp) {
   if (pass.includelevel == 0) {
     mp.savedcomment = c.commentlayout;
     mp.savedlayoutvalid = c.linelayoutvalid;
-    mp.savedlayout = c.linelayout;
+    mp.savedlayout = c.linelayout.text();
   }
   pass.openfailmarker = -2;
   openinclude(pass.includerequested);
@@ -134,21 +134,19 @@ void finishlayout(LineState &mp) {
   if (c.debugmode) {
     trace("[layout check]");
     trace("[" + mp.originalline + "]");
-    trace("[" + c.linelayout + "]");
+    trace("[" + c.linelayout.text() + "]");
     trace(integertext(c.linelayoutvalid));
     trace("[end layout check]");
   }
   if (!c.commentlayout.empty()) appendlayout(c.commentlayout);
-  if (!c.linelayoutvalid) {
-    c.linelayout = mp.originalline;
-  } else {
-    for (size_t p; (p = c.linelayout.find(c.dotcode)) != std::string::npos;)
-      c.linelayout.replace(p, c.dotcode.size(), ".");
+  std::string text = c.linelayoutvalid ? c.linelayout.text() : mp.originalline;
+  if (c.linelayoutvalid) {
+    for (size_t p; (p = text.find(c.dotcode)) != std::string::npos;) text.replace(p, c.dotcode.size(), ".");
   }
   int32 indent = std::min(mp.lineindentlevel, pass.blocklevel);
   if (pass.typeblockstate == 2) indent++;
   if (pass.libraryblockstate == 2) indent++;
-  c.linelayout = std::string(indent > 0 ? indent : 0, ' ') + c.linelayout;
+  c.linelayout.assign(std::string(indent > 0 ? indent : 0, ' ') + text);
   if (c.linecontinued) c.linelayout.clear();
   editorexchange.pendingrequest = editorrequestof(REQUEST_LINEDONE);
 }
@@ -161,7 +159,7 @@ bool endofwholeline(LineState &mp, std::string &includedline) {
   if (pass.includelevel > 0) {
     if (nextincludeline(includedline)) return true;
     c.linelayoutvalid = mp.savedlayoutvalid;
-    c.linelayout = mp.savedlayout;
+    c.linelayout.assign(mp.savedlayout);
     c.commentlayout = mp.savedcomment;
   }
   finishlayout(mp);
@@ -225,7 +223,7 @@ void compileline(LineState &mp, const std::string &line) {
     std::string u = bas::ucase(mp.trimmedline);
     if (u == "$CHECKING:OFF" || u == "$CHECKING:ON") {
       mp.checkingoff = u == "$CHECKING:OFF" ? 1 : 0;
-      c.linelayout = u;
+      c.linelayout.assign(u);
       return;
     }
   }

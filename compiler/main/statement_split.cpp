@@ -8,10 +8,7 @@
 
 namespace {
 
-void joinlayout(const std::string &text) {
-  CompilerState &c = compiler;
-  c.linelayout += (c.linelayout.empty() ? "" : c.joinseparator) + text;
-}
+void joinlayout(const std::string &text) { compiler.linelayout.joinedelement(text); }
 
 void add(std::string &s, const std::string &e) { s += (s.empty() ? "" : compiler.elementseparator) + e; }
 

@@ -21,8 +21,4 @@ void setseparators(int32 debug) {
   compiler.referenceseparator = debug ? "\xb3" : "\x1a";
 }
 
-void appendlayout(const std::string &text) {
-  CompilerState &c = compiler;
-  if (!c.linelayout.empty()) c.linelayout += c.elementseparator;  // in place: a long line grows linearly
-  c.linelayout += text;
-}
+void appendlayout(const std::string &text) { compiler.linelayout.element(text); }

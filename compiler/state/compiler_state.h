@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "compiler/state/layout_builder.h"
 #include "runtime/base/types.h"
 
 // Set at start-up (the constructor, setseparators, the command line) and kept for
@@ -40,7 +41,7 @@ struct CompilerState {
   int16 builtinregistration = 0;
 
   // Layout texts of the line.
-  std::string linelayout;
+  LayoutBuilder linelayout;
   int32 linelayoutvalid = 0;
 
   // Tokeniser results of the line (lineformat).

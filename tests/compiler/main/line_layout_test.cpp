@@ -25,11 +25,55 @@ TEST(LineLayout, SeparatorsResolvedOutsideStrings) {
   };
   for (const Case &c : cases) {
     setseparators(c.debug);
-    compiler.linelayout = c.layout;
+    compiler.linelayout.assign(c.layout);
     EXPECT_EQ(compilelinelayout(), c.shown) << c.name;
   }
   setseparators(0);
   compiler.linelayout.clear();
+}
+
+// Each append in both modes: a blank or none before the text, or none at the
+// start of the layout; pieces of other layouts keep their separators.
+TEST(LineLayout, BuilderAppends) {
+  using Build = void (*)(LayoutBuilder &);
+  struct Case {
+    const char *name;
+    Build build;
+    std::string text, debugtext, shown;
+  };
+  const std::string E = "\r", J = "\n", DE = "\xfa", DJ = "\xf9";
+  const Case cases[] = {
+      {"elements", [](LayoutBuilder &b) { b.element("x").element("=").element("1"); }, "x" + E + "=" + E + "1",
+       "x" + DE + "=" + DE + "1", "x = 1"},
+      {"an empty element after one", [](LayoutBuilder &b) { b.element("END").element(""); }, "END" + E, "END" + DE,
+       "END "},
+      {"an empty element first", [](LayoutBuilder &b) { b.element("").element("x"); }, "x", "x", "x"},
+      {"spaced and joined", [](LayoutBuilder &b) { b.append("a").joined("$").spaced("=").spaced("b"); },
+       "a" + J + "$" + E + "=" + E + "b", "a" + DJ + "$" + DE + "=" + DE + "b", "a$ = b"},
+      {"spaced at the start", [](LayoutBuilder &b) { b.spaced("AS"); }, E + "AS", DE + "AS", " AS"},
+      {"joined elements", [](LayoutBuilder &b) { b.joinedelement("IF").joinedelement("x"); }, "IF" + J + "x",
+       "IF" + DJ + "x", "IFx"},
+      {"a piece of another layout",
+       [](LayoutBuilder &b) {
+         LayoutBuilder piece;
+         piece.append("f").joined("(").joined("1").joined(")");
+         b.append("y").spaced("=").spaced(piece);
+       },
+       "y" + E + "=" + E + "f" + J + "(" + J + "1" + J + ")",
+       "y" + DE + "=" + DE + "f" + DJ + "(" + DJ + "1" + DJ + ")", "y = f(1)"},
+      {"a string literal", [](LayoutBuilder &b) { b.element("PRINT").element("\"a  b\"").joined(";"); },
+       "PRINT" + E + "\"a  b\"" + J + ";", "PRINT" + DE + "\"a  b\"" + DJ + ";", "PRINT \"a  b\";"},
+  };
+  for (const Case &c : cases) {
+    for (int32 debug = 0; debug <= 1; debug++) {
+      setseparators(debug);
+      LayoutBuilder b;
+      c.build(b);
+      EXPECT_EQ(b.text(), debug ? c.debugtext : c.text) << c.name << " debug " << debug;
+      EXPECT_EQ(b.shown(), c.shown) << c.name << " debug " << debug;
+    }
+  }
+  setseparators(0);
 }
 
 }  // namespace

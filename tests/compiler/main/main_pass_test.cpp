@@ -247,7 +247,7 @@ TEST_F(MainPassTest, LayoutOfALine) {
       EXPECT_EQ(linestate.originalline, c.layout);
       continue;
     }
-    EXPECT_EQ(bas::rtrim(blanks(compiler.linelayout)), c.layout);
+    EXPECT_EQ(bas::rtrim(blanks(compiler.linelayout.text())), c.layout);
     EXPECT_EQ(editorexchange.pendingrequest, std::string(1, '\3'));
   }
 }

@@ -167,7 +167,7 @@ class MainPassTest : public ConsoleCompileTest {
       compiler.linelayout.clear();
       compileerrorof([&] { compilesourceline(s.line); });
       EXPECT_EQ(compiler.compileerrorflag, 0);
-      EXPECT_EQ(bas::rtrim(blanks(compiler.linelayout)), s.layout);
+      EXPECT_EQ(bas::rtrim(blanks(compiler.linelayout.text())), s.layout);
     }
   }
   // The statements that the split makes of one line, joined by "|".

@@ -105,11 +105,11 @@ TEST(LineFormatContinuation, Editor) {
   compilesetcontinuation(fedcontinuation);
   pass.sourceline = 10;
   editorlines = {"b, _", "c"};
-  compiler.linelayout = "old";
+  compiler.linelayout.assign("old");
   std::string line = "PRINT a, _";
   EXPECT_EQ(lineformat(line), "PRINT\ra\r,\rb\r,\rc");
   EXPECT_EQ(compiler.linecontinued, 1);
-  EXPECT_EQ(compiler.linelayout, "");
+  EXPECT_EQ(compiler.linelayout.text(), "");
   EXPECT_EQ(pass.sourceline, 12);
   EXPECT_EQ(line, "C  ");
   // No further line: the list ends without the underscore.

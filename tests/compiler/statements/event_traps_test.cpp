@@ -152,7 +152,7 @@ TEST_F(EventTrapTest, Layouts) {
       EXPECT_EQ(linestate.originalline, c.layout);
       continue;
     }
-    EXPECT_EQ(blanks(compiler.linelayout), c.layout);
+    EXPECT_EQ(blanks(compiler.linelayout.text()), c.layout);
   }
 }
 

@@ -27,7 +27,7 @@ TEST_F(WriteReadTest, WriteLayouts) {
     SetUp();
     Statement s;
     EXPECT_EQ(compileerrorof([&] { s = compilesource(c.first); }), "");
-    EXPECT_EQ(shown(compiler.linelayout), c.second);
+    EXPECT_EQ(shown(compiler.linelayout.text()), c.second);
     EXPECT_EQ(s.layoutset, 1);
   }
 }
@@ -80,7 +80,7 @@ TEST_F(WriteReadTest, ReadStopsAtTheFirstFailingTarget) {
       (std::vector<std::string>{"sub_read_string(data,&data_offset,data_size," + a + ");", "if (new_error) goto skip1;",
                                 "sub_read_string(data,&data_offset,data_size," + b + ");", "if (new_error) goto skip1;",
                                 "skip1:;", "vxs_cleanup(vxs_tmp_base,0);"}));
-  EXPECT_EQ(shown(compiler.linelayout), "READ a$, b$");
+  EXPECT_EQ(shown(compiler.linelayout.text()), "READ a$, b$");
   EXPECT_EQ(statementstate.stringtempflag, 1);
   // A numeric READ after a string READ of the same line still cleans up.
   openfragment(Fragment::Main, mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);

@@ -52,7 +52,7 @@ class SubCalls : public Calls {
     s.count = count;
     compiler.linelayout.clear();
     if (compilemachinecall(s)) {
-      layout = shown(compiler.linelayout);
+      layout = shown(compiler.linelayout.text());
     } else {
       int32 r = subcallrecord(upper, cased, count);
       if (r) layout = shown(compilesubcall(r, upper, cased, count));
