@@ -119,7 +119,10 @@ int32 applyoperators(Blocks &b) {
       } else if (!continuesrun && run.block == i - 1) {
         run.close(b);
       }
-      std::string left = b[i - 1].text, right = b[i + 1].text;
+      // The operands are taken, not copied: a run of n operators then costs n steps, where
+      // each copy of the growing left text made it the square of n.
+      std::string right = std::move(b[i + 1].text);
+      std::string left = form == OPERATOR_PREFIX ? b[i - 1].text : std::move(b[i - 1].text);
       adapt(left, t1, lc);
       adapt(right, t2, rc);
       if (p == PRIORITY_COMPARISON && (t1 & ISFLOAT) && (t2 & ISFLOAT)) {
@@ -202,7 +205,11 @@ int32 applyoperators(Blocks &b) {
         case OPERATOR_INFIX:
           if (integerdivision) text = "func_idiv(" + left + "," + right + ")";
           else if (o == "MOD") text = (mod32 ? "func_mod32(" : "func_mod(") + left + "," + right + ")";
-          else text = left + ctext + right;
+          else {
+            text = std::move(left);
+            text += ctext;
+            text += right;
+          }
           break;
         case OPERATOR_CALL: text = ctext + "(" + left + "," + right + ")"; break;
         case OPERATOR_COMPARISON: text = "-(" + left + ctext + right + ")"; break;
@@ -214,7 +221,7 @@ int32 applyoperators(Blocks &b) {
         run.block = i + 1;
       }
       run.lastcomparison = form == OPERATOR_COMPARISON ? i + 1 : 0;
-      b[i + 1].text = text;
+      b[i + 1].text = std::move(text);
       b[i + 1].type = current;
       if (form != OPERATOR_PREFIX) b[i - 1].text.clear();
       blk.text.clear();
