@@ -7,8 +7,10 @@
 // pushes at most a queue's worth of events; "wait" holds the following lines for
 // its time, "box" holds them until a message box has taken the answer (or drops
 // the answer after a few seconds with no box), "close" holds the window close
-// until the keys before it have been read, and the modifiers of a "key" line stay
-// down until its key has been read (at most half a second).
+// until the keys before it have been read, "snap" waits until they have been read
+// and the program has come back to wait for the next key (the screen they lead to
+// is drawn), and the modifiers of a "key" line stay down until its key has been
+// read (at most half a second).
 //
 // When the script is used up (or, without a script, when the video driver is
 // "dummy") and the program waits for a key, a window close is delivered once per
@@ -35,6 +37,7 @@ int32 (*script_key_room)() = nullptr;
 static int32 key_ring_room() { return script_key_room ? script_key_room() : 15; }
 
 static bool keys_unread(uint64 quiet_ms);
+static bool input_unread();
 
 namespace {
 
@@ -61,6 +64,12 @@ std::atomic<int32> box_offer{-1};       // answer of the box line reached, -1 no
 int32 mouse_x = 0, mouse_y = 0, mouse_buttons = 0;
 std::atomic<int32> key_wait_depth{0};
 std::atomic<int32> key_wait_generation{0};
+std::atomic<bool> snap_writing{false};  // a key wait's end holds while a snap is written
+bool input_since_settled = false;       // input pushed since the last snap found it all read
+bool snap_started = false;
+uint64 snap_since = 0;
+int32 snap_generation = -1;               // the wait count when the input was seen read
+const uint64 snap_wait_limit_ms = 20000;  // a snap waits at most this long for the program
 int32 close_delivered_generation = 0;
 std::atomic<int32> headless{-1};  // 1 dummy video driver, 0 not, -1 not known yet
 std::thread::id window_thread;
@@ -312,6 +321,31 @@ bool key_must_wait(int32 keys_pushed) {
   return false;
 }
 
+// A snap comes once the input before it has been read and, when the program
+// waits for keys at all, once it has begun a new key wait after that (it has
+// drawn what the input leads to), or after snap_wait_limit_ms. When true, the
+// program is held in its key wait until snap_writing is cleared.
+bool snap_ready() {
+  uint64 now = now_ms();
+  if (!snap_started) snap_started = true, snap_since = now, snap_generation = -1;
+  bool late = now - snap_since >= snap_wait_limit_ms;
+  if (!late && snap_generation < 0) {
+    if (input_unread()) return false;
+    snap_generation = key_wait_generation;
+  }
+  bool waits = key_wait_generation > 0 && input_since_settled;
+  if (!late && waits) {
+    snap_writing = true;
+    if (key_wait_depth == 0 || key_wait_generation == snap_generation) {
+      snap_writing = false;
+      return false;
+    }
+  }
+  snap_started = false;
+  input_since_settled = false;
+  return true;
+}
+
 // Serves actions until one must wait; at most 64 events per pass, so SDL's
 // event queue (128 entries) never overflows.
 void serve_actions() {
@@ -332,6 +366,7 @@ void serve_actions() {
         if (SDL_PushEvent(&a.event) != 0) return;
         if (a.event.type == SDL_KEYDOWN) keys_pushed++;
         pushed++;
+        input_since_settled = true;
         if (a.event.type == SDL_KEYDOWN) lock_key_toggle(a.event.key.keysym.sym);
         if (a.event.type == SDL_KEYUP && is_lock_key(a.event.key.keysym.sym)) {
           actions.pop_front();
@@ -369,8 +404,10 @@ void serve_actions() {
         break;
       }
       case script_action::SNAP:
+        if (!snap_ready()) return;
         if (script_snap_hook) script_snap_hook(a.text.c_str());
         else screen_write(a.text.c_str());
+        snap_writing = false;
         break;
       case script_action::TYPE:
         if (script_type_hook) script_type_hook(a.text.c_str());
@@ -413,6 +450,13 @@ static bool keys_unread(uint64 quiet_ms) {
   return room < 15 && now_ms() - ring_changed_at < quiet_ms;
 }
 
+// Keys, or mouse input, not taken by the program yet.
+static bool input_unread() {
+  SDL_Event e;
+  const Uint32 mouse = SDL_MOUSEMOTIONMASK | SDL_MOUSEBUTTONDOWNMASK | SDL_MOUSEBUTTONUPMASK;
+  return keys_unread(2000) || SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, mouse) > 0;
+}
+
 void script_pump() {
   if (script_given && !script_done) serve_actions();
   if (headless < 0) {
@@ -434,7 +478,10 @@ void key_wait_begin() {
   key_wait_depth++;
 }
 
-void key_wait_end() { key_wait_depth--; }
+void key_wait_end() {
+  key_wait_depth--;
+  while (snap_writing) SDL_Delay(1);
+}
 
 int32 script_box_answer() {
   if (!script_given) return -1;

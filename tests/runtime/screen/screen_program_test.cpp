@@ -58,6 +58,15 @@ void *VXMAIN(void *) {
     say("after the key");
     system_statement();
   }
+  if (mode == "slow") {
+    // Takes a key, works a while on it, shows the result and waits for the next.
+    say("before the key");
+    func_input(1, 0, 0);
+    SDL_Delay(1500);
+    say("after the key");
+    func_input(1, 0, 0);
+    system_statement();
+  }
   if (mode == "box") {
     say("before the box");
     error(5);
@@ -168,6 +177,17 @@ TEST(ScreenProgram, SnapLinesWriteThePageWhileTheProgramRuns) {
   EXPECT_EQ(during[1], "");
   ASSERT_EQ(after.size(), 25u);
   EXPECT_EQ(after[1], "after the key");
+}
+
+TEST(ScreenProgram, SnapAfterAKeyShowsWhatTheProgramMadeOfIt) {
+  std::string snap = test_file("slow_snap.txt", "");
+  std::string script = test_file("slow_snap.script", "key a\nsnap " + snap + "\nkey b\n");
+  program_run run = screen_run("slow", {"ZELV_SCRIPT=" + script});
+  EXPECT_EQ(run.code, 0) << run.err;
+  std::vector<std::string> page = lines_of(file_text(snap));
+  ASSERT_EQ(page.size(), 25u);
+  EXPECT_EQ(page[0], "before the key");
+  EXPECT_EQ(page[1], "after the key");
 }
 
 // --- a real window under Xvfb ---
