@@ -102,11 +102,11 @@ std::string sizeoverflowtest(const ArrayCode &a, int32 limit32) {
 
 int32 arrayalloccode(const std::string &cname, const std::string &elements, int32 elementsize, std::string &layout) {
   CompilerState &c = compiler;
-  int16 savedshared = statementstate.shareddeclaration;
-  statementstate.shareddeclaration = 0;
+  int16 savedshared = compiler.line.statement.shareddeclaration;
+  compiler.line.statement.shareddeclaration = 0;
   int32 suppresscode = 0;
-  if (statementstate.autoarrayflag == 1) {
-    statementstate.autoarrayflag = 0;
+  if (compiler.line.statement.autoarrayflag == 1) {
+    compiler.line.statement.autoarrayflag = 0;
     suppresscode = 1;
   }
   ArrayCode a;
@@ -209,8 +209,8 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
 
   int32 cmemarray = tables.idneedscmem[existing != 0 ? (size_t)existing : (size_t)tables.idcount + 1] != 0;
   int32 isstatic = allconstant;
-  if ((pass.currentsubnumber != 0 && statementstate.staticdeclaration == 0) || statementstate.staticdeclaration == 3 ||
-      pass.dynamicarrays || statementstate.redimmode != 0)
+  if ((pass.currentsubnumber != 0 && compiler.line.statement.staticdeclaration == 0) ||
+      compiler.line.statement.staticdeclaration == 3 || pass.dynamicarrays || compiler.line.statement.redimmode != 0)
     isstatic = 0;
   if (existing != 0 && isstatic) {
     if (existingstatic) compileerror("Cannot redefine a static array!");
@@ -248,7 +248,8 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
     emit(Fragment::Data, "}");
     result = a.dimensions + 65536;
   } else {
-    if (undefinedbounds == 0) statementcode = arraystatementcode(a, suppresscode ? 0 : statementstate.redimmode);
+    if (undefinedbounds == 0)
+      statementcode = arraystatementcode(a, suppresscode ? 0 : compiler.line.statement.redimmode);
     if (existing == 0) {
       releasecode(a);
       emit(Fragment::Data, unallocatedstate(a, "=" + arrayflag(cmemarray ? ad::CMEM : 0)));
@@ -260,7 +261,7 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
     result = undefinedbounds == -1 ? -1 : a.dimensions;
   }
   if (!suppresscode) emit(Fragment::Main, statementcode);
-  statementstate.shareddeclaration = savedshared;
+  compiler.line.statement.shareddeclaration = savedshared;
   layout = boundslayout;
   return result;
 }

@@ -51,7 +51,8 @@ void numericblock(DimCall &d, const NumericType &t) {
   resetid();
   tables.currentrecord.vartype = code;
   std::string b = integertext(bytes);
-  if (d.emitcode && statementstate.functionresultdeclaration && pass.declarefile == Fragment::Data && !needscmem()) {
+  if (d.emitcode && compiler.line.statement.functionresultdeclaration && pass.declarefile == Fragment::Data &&
+      !needscmem()) {
     // A FUNCTION's result lives in its frame, where it took a block of the pool
     // on each call.
     emit(Fragment::Data, ctype + " " + cname + "_value=0;");
@@ -114,8 +115,8 @@ bool arraypath(DimCall &d, const std::string &tagname, const std::string &suffix
     resetid();
     if (d.elements == "?") {
       dimcount = -1;
-      tables.currentrecord.arrayparamof = statementstate.paramowner;
-      tables.currentrecord.arrayparampos = statementstate.paramindex;
+      tables.currentrecord.arrayparamof = compiler.line.statement.paramowner;
+      tables.currentrecord.arrayparampos = compiler.line.statement.paramindex;
     } else {
       dimcount = int32(std::nearbyint(std::strtod(d.elements.c_str(), nullptr)));
     }
@@ -138,11 +139,11 @@ void registerdeclaration(DimCall &d, const std::string &suffix) {
 }
 
 void commonend(DimCall &d) {
-  if (statementstate.paramdeclaration) {
-    tables.idtable[tables.idcount].paramof = statementstate.paramowner;
-    tables.idtable[tables.idcount].parampos = statementstate.paramindex;
-    tables.currentrecord.paramof = statementstate.paramowner;
-    tables.currentrecord.parampos = statementstate.paramindex;
+  if (compiler.line.statement.paramdeclaration) {
+    tables.idtable[tables.idcount].paramof = compiler.line.statement.paramowner;
+    tables.idtable[tables.idcount].parampos = compiler.line.statement.paramindex;
+    tables.currentrecord.paramof = compiler.line.statement.paramowner;
+    tables.currentrecord.parampos = compiler.line.statement.paramindex;
   }
   if (d.staticrouting) routetoroutinefiles();
   d.layout = d.layouttext;
@@ -158,8 +159,8 @@ int32 declarevariable(std::string &declname, const std::string &typetext, int32 
   declname = ucase(declname);
   d.declname = declname;
   d.suffixmode = suffixmode;
-  d.emitcode = statementstate.paramdeclaration == 1 ? 0 : 1;
-  d.staticrouting = statementstate.staticdeclaration != 0 && statementstate.shareddeclaration == 0;
+  d.emitcode = compiler.line.statement.paramdeclaration == 1 ? 0 : 1;
+  d.staticrouting = compiler.line.statement.staticdeclaration != 0 && compiler.line.statement.shareddeclaration == 0;
   if (d.staticrouting) routetomainfiles();
   d.scopetext = "_" + pass.currentsubname + "_";
   if (t.empty()) compileerror("DIM2: No type specified!");

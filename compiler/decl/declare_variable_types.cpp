@@ -66,7 +66,7 @@ bool udtblock(DimCall &d, const std::string &typetext) {
   int32 i = 1;
   while (i <= tables.udtcount && typetext != rtrim(tables.udtname[i])) i++;
   if (i > tables.udtcount) return false;
-  statementstate.layouttypename = rtrim(tables.udtdisplayname[i]);
+  compiler.line.statement.layouttypename = rtrim(tables.udtdisplayname[i]);
   std::string cname = "UDT_" + d.declname;
   int32 code = ISUDTTYPE + i;
   if (!d.elements.empty()) {

@@ -27,9 +27,9 @@ struct Source {
 };
 
 void cleanupstep() {
-  if (statementstate.stringtempflag) {
+  if (compiler.line.statement.stringtempflag) {
     emit(Fragment::Main, cleanupline);
-    statementstate.stringtempflag = 0;
+    compiler.line.statement.stringtempflag = 0;
   }
 }
 
@@ -109,14 +109,14 @@ void arraystore(const std::string &index, int32 reftype, const Source &src) {
     std::string fix = "vxs_new_fixed(&((uint8*)(" + arraydata(n) + "))[tmp_long*" + l + "]," + l + ",1)";
     emit(Fragment::Main, indexline);
     emit(Fragment::Main, "if (!new_error) vxs_set(" + fix + "," + src.value(t) + ");");
-    statementstate.stringtempflag = 1;
+    compiler.line.statement.stringtempflag = 1;
     return;
   }
   if (t & ISSTRING) {
     emit(Fragment::Main, indexline);
     emit(Fragment::Main,
          "if (!new_error) vxs_set( ((vxs*)(((uint64*)(" + arraydata(n) + "))[tmp_long]))," + src.value(t) + ");");
-    statementstate.stringtempflag = 1;
+    compiler.line.statement.stringtempflag = 1;
     return;
   }
   if (t & ISBITALIGNED) {

@@ -9,7 +9,7 @@
 
 std::string arrayelementref(const std::string &indexes, int32 &typ) {
   CompilerState &c = compiler;
-  statementstate.arrayreferenceflag = 1;
+  compiler.line.statement.arrayreferenceflag = 1;
   // Compiling the indexes runs evaluate again, which replaces currentrecord.
   int32 idx = tables.currentrecordindex;
   IdEntry array = tables.currentrecord;

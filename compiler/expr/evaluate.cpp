@@ -88,21 +88,21 @@ void declareundefinedarray(const Elements &el, size_t i, std::string &name) {
   for (int d = 1; d < dims; d++) bounds += compiler.elementseparator + "," + compiler.elementseparator + "10";
   if (compiler.debugmode)
     debugtrace("evaluate:creating undefined array using declarevariable(" + l + "," + suffix + ",1," + bounds + ")");
-  int32 saved = statementstate.staticdeclaration;
+  int32 saved = compiler.line.statement.staticdeclaration;
   if (pass.currentsubnumber != 0) {
-    statementstate.autoarrayflag = 1;
+    compiler.line.statement.autoarrayflag = 1;
     Elements triples = splitelements(pass.staticarraylist);
     for (size_t t = 0; t + 2 < triples.size(); t += 3) {
       if (bas::ucase(triples[t]) == bas::ucase(l) && symboltypename(suffix) == triples[t + 1] &&
           triples[t + 2] == "1") {
         l = triples[t];
-        statementstate.staticdeclaration = 3;
+        compiler.line.statement.staticdeclaration = 3;
       }
     }
   }
   std::string sfx = suffix, layout;
   implicitdeclaration().declare(l, sfx, 1, bounds, layout);
-  statementstate.staticdeclaration = saved;
+  compiler.line.statement.staticdeclaration = saved;
 }
 
 // Name resolution of the element at i; true when it became a compiled block.
@@ -138,7 +138,7 @@ bool resolvename(Blocks &b, const Elements &el, size_t &i) {
         return true;
       }
       addcompiled(b, ref, typ);
-      if (typ & ISSTRING) statementstate.stringtempflag = 1;
+      if (typ & ISSTRING) compiler.line.statement.stringtempflag = 1;
       return true;
     }
     if (r.routinekind == 1) {
@@ -160,7 +160,7 @@ bool resolvename(Blocks &b, const Elements &el, size_t &i) {
         text = evaluatefunc("", 0, typ);
       }
       addcompiled(b, text, typ);
-      if (typ & ISSTRING) statementstate.stringtempflag = 1;
+      if (typ & ISSTRING) compiler.line.statement.stringtempflag = 1;
       return true;
     }
   }
@@ -256,7 +256,7 @@ std::string evaluate(const std::string &list, int32 &typ) {
       if (depth == 0 && (groupstart < i || !afteroperator)) {
         int32 gt = 0;
         std::string g = evaluate(range(el, groupstart, i), gt);
-        if (gt & ISSTRING) statementstate.stringtempflag = 1;
+        if (gt & ISSTRING) compiler.line.statement.stringtempflag = 1;
         addcompiled(b, (gt & ISPOINTER) ? g : "(" + g + ")", gt);
       }
     }
@@ -283,7 +283,7 @@ std::string evaluate(const std::string &list, int32 &typ) {
     }
   }
   if (single || (nb == 1 && b[1].evaluated && (b[1].type & ISVARREF))) {
-    if (b[1].type & ISSTRING) statementstate.stringtempflag = 1;
+    if (b[1].type & ISSTRING) compiler.line.statement.stringtempflag = 1;
     if (compiler.debugmode) debugtrace("evaluated reference:" + b[1].text);
     typ = b[1].type;
     return b[1].text;

@@ -15,9 +15,9 @@
 // compileassignment, the label checks, compilevalue). A statement compiler joins
 // its statement's layout to the line's with appendlayout(s, text).
 //
-// Shared flags (in the compiler's state record): statementstate.stringtempflag is set when
+// Shared flags (in the compiler's state record): compiler.line.statement.stringtempflag is set when
 // the statement's code makes string temporaries (the name also stands for
-// "stringtempsflag"); statementstate.autoarrayflag is set before an array used undeclared
+// "stringtempsflag"); compiler.line.statement.autoarrayflag is set before an array used undeclared
 // inside a SUB or FUNCTION is declared (also called "implicitsubarray").
 // Compile errors leave through compileerror's exception.
 #pragma once

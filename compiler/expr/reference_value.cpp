@@ -88,12 +88,12 @@ std::string referencevalue(const std::string &ref, int32 &typ, int32 method) {
     typ &= ~(ISPOINTER | ISVARREF);
     int32 bits = typ & 511;
     if ((typ & ISSTRING) && (typ & ISFIXEDLENGTH)) {
-      statementstate.stringtempflag = 1;
+      compiler.line.statement.stringtempflag = 1;
       std::string len = num(r.bytesize);
       return "vxs_new_fixed(&((uint8*)(" + arraydata(arrayname) + "))[(" + tail + ")*" + len + "]," + len + ",1)";
     }
     if (typ & ISSTRING) {
-      statementstate.stringtempflag = 1;
+      compiler.line.statement.stringtempflag = 1;
       return "((vxs*)(((uint64*)(" + arraydata(arrayname) + "))[" + tail + "]))";
     }
     if (typ & ISBITALIGNED)
@@ -112,7 +112,7 @@ std::string referencevalue(const std::string &ref, int32 &typ, int32 method) {
   else if (t & ISSTRING) text = scope + "STRING_" + name;
   else if (t & ISBITALIGNED) text = "*" + scope + ((t & ISUNSIGNED) ? "UBIT" : "BIT") + num(bits) + "_" + name;
   else text = "*" + scope + scalartag(t) + name;
-  if (t & ISSTRING) statementstate.stringtempflag = 1;
+  if (t & ISSTRING) compiler.line.statement.stringtempflag = 1;
   if (method == 1) {
     if (!text.empty() && text[0] == '*') text.erase(0, 1);
     return text;

@@ -92,7 +92,7 @@ void compilechecknext(const std::string &line) {
     if (editorexchange.editorpass == 1) {
       editorprepassline(line);
     } else {
-      linestate.continueat = 0;
+      compiler.line.continueat = 0;
       compilesourceline(line);
     }
   });

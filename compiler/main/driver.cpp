@@ -38,7 +38,7 @@ bool compilestart() {
   HashInsertReservedWords();
   tables.startpass();
   pass.start();
-  statementstate = StatementState();
+  compiler.line.statement = StatementState();
   resetlibraries();
   declarations = DeclarationState();
   labeltable.count = 0;

@@ -146,7 +146,7 @@ void countfurtherpass() {
 bool endofpass() {
   CompilerState &c = compiler;
   MainModule &m = mainmodule;
-  LineState &mp = linestate;
+  LineContext &mp = compiler.line;
   pass.sourceline = 0;
   if (!pass.mainmoduleclosed) closemainmodule();
   if (pass.typeblockstate) {

@@ -51,7 +51,7 @@ int32 definelabel(const std::string &c, std::string &layout) {
   }
   LabelEntry &e = labeltable.entries[taken];
   e.labelstate = 1;
-  e.dataoffset = linestate.linedataoffset;
+  e.dataoffset = compiler.line.linedataoffset;
   return taken;
 }
 
@@ -65,12 +65,12 @@ void writelabel(const std::string &c, bool linenumber) {
     if (!number.empty() && (number.back() == 'd' || number.back() == 's')) number.pop_back();
     emit(Fragment::Main, "last_line=" + number + ";");
   }
-  if (!linestate.checkingoff) emit(Fragment::Main, "if(vxevent){evnt(" + integertext(pass.sourceline) + ");r=0;}");
+  if (!compiler.line.checkingoff) emit(Fragment::Main, "if(vxevent){evnt(" + integertext(pass.sourceline) + ");r=0;}");
 }
 
 bool definelabels() {
   CompilerState &c = compiler;
-  LineState &mp = linestate;
+  LineContext &mp = compiler.line;
   int first = bas::asc(mp.lineelements);
   if ((first >= '0' && first <= '9') || first == '.') {
     std::string label = elementat(mp.lineelements, 1);

@@ -25,7 +25,7 @@ void openoutput(Fragment f) { openfragment(f, folderfile(f), COMPILERFILE_OUTPUT
 // Every whole CASE, ELSE pair becomes CASE C-EL, so the single-line IF split
 // never takes that ELSE for its own.
 void markcaseelse() {
-  LineState &mp = linestate;
+  LineContext &mp = compiler.line;
   const std::string &sep = compiler.elementseparator;
   const std::string pair = "CASE" + sep + "ELSE";
   size_t from = 0;
@@ -116,7 +116,7 @@ void joindottednames(Statement &st) {
 }
 
 // The include file of the line opens; its lines are read one at a time.
-void startinclude(LineState &mp) {
+void startinclude(LineContext &mp) {
   CompilerState &c = compiler;
   if (pass.includelevel == 0) {
     mp.savedcomment = c.commentlayout;
@@ -129,7 +129,7 @@ void startinclude(LineState &mp) {
 }
 
 // The reformatted line and the request that hands it back.
-void finishlayout(LineState &mp) {
+void finishlayout(LineContext &mp) {
   CompilerState &c = compiler;
   if (c.debugmode) {
     trace("[layout check]");
@@ -153,7 +153,7 @@ void finishlayout(LineState &mp) {
 
 // The end of a whole line: the next included line when one waits (true, in
 // includedline), else the layout.
-bool endofwholeline(LineState &mp, std::string &includedline) {
+bool endofwholeline(LineContext &mp, std::string &includedline) {
   CompilerState &c = compiler;
   if (!pass.includerequested.empty()) startinclude(mp);
   if (pass.includelevel > 0) {
@@ -189,10 +189,10 @@ void checklineshape(const std::string &elements) {
 namespace {
 
 // One line from its text to the end of its last statement.
-void compileline(LineState &mp, const std::string &line) {
+void compileline(LineContext &mp, const std::string &line) {
   CompilerState &c = compiler;
   pass.prepassactive = 0;
-  statementstate.stringtempflag = 0;
+  compiler.line.statement.stringtempflag = 0;
   mp.ifthenopened = 0;
   mp.ifconditionopen = mp.openlineifs = mp.openlineelses = mp.implicitendif = 0;
   mp.continueat = 0;
@@ -213,6 +213,7 @@ void compileline(LineState &mp, const std::string &line) {
     consoleprintinline(".");
   }
   mp.trimmedline = bas::ltrim(bas::rtrim(line));
+  mp.source = SourceLine();
   pass.prepassline = mp.originalline = mp.trimmedline;
   c.commentlayout.clear();
   mp.lineindentlevel = pass.blocklevel;
@@ -229,7 +230,7 @@ void compileline(LineState &mp, const std::string &line) {
   }
   mp.linedataoffset = pass.databytecount;
   std::string text = mp.trimmedline;
-  mp.lineelements = lineformat(text);
+  mp.lineelements = lineformat(text, mp.source);
   linechanged(mp);
   if (mp.lineelements.empty()) return;
   checklineshape(mp.lineelements);
@@ -250,7 +251,7 @@ void startmainpass() {
   CompilerState &c = compiler;
   // Both roads start the main pass outside any TYPE or DECLARE LIBRARY block.
   pass.start();
-  linestate = LineState();
+  compiler.line.startpass();
   if (!c.linefed) c.sourcepos = 1;
   // The main pass gives each CONST its value again.
   for (int32 i = 1; i <= tables.constantlast; i++) tables.constantset[i] = 0;
@@ -283,7 +284,7 @@ void startmainpass() {
 }
 
 void compilesourceline(const std::string &line) {
-  LineState &mp = linestate;
+  LineContext &mp = compiler.line;
   compileline(mp, line);
   std::string included;
   if (endofwholeline(mp, included)) {
@@ -307,7 +308,7 @@ bool consolemainpassrun() {
 }
 
 bool compilestatement(const std::string &cased) {
-  LineState &mp = linestate;
+  LineContext &mp = compiler.line;
   mp.statementlabelset = 0;
   Statement s;
   s.cased = cased;
@@ -337,9 +338,9 @@ bool compilestatement(const std::string &cased) {
 }
 
 void statementending() {
-  LineState &mp = linestate;
+  LineContext &mp = compiler.line;
   mp.ifthenopened = 0;
-  if (statementstate.arrayreferenceflag == 1) statementstate.arrayreferenceflag = 0;
+  if (compiler.line.statement.arrayreferenceflag == 1) compiler.line.statement.arrayreferenceflag = 0;
   if (mp.checkingoff) return;
   std::string n = integertext(pass.sourceline);
   if (mp.statementlabelset) {

@@ -129,7 +129,7 @@ bool admits(const StatementForm &f, const Statement &s, const std::string &first
          s.count <= f.maxcount;
 }
 
-void applyblockresults(LineState &mp, Statement &s) {
+void applyblockresults(LineContext &mp, Statement &s) {
   if (!s.layout.empty()) appendlayout(s.layout);
   s.layoutset = 1;
   if (s.indentdown) mp.lineindentlevel--;
@@ -160,7 +160,7 @@ bool compiledeclarationstatement(Statement &s) {
 }
 
 bool compileblockstatement(Statement &s) {
-  LineState &mp = linestate;
+  LineContext &mp = compiler.line;
   if (!takestatement(s, Block, Block)) return false;
   if (s.word(1) == "END" && mp.implicitendif) mp.implicitendif--;
   applyblockresults(mp, s);
@@ -173,6 +173,6 @@ bool compileframedstatement(Statement &s) {
   const StatementFamily *family = takestatement(s, DeclarationCode, Call);
   if (!family) return false;
   if (*family == DeclarationCode) appendlayout(s, s.layout);
-  if (*family == Flow) applyblockresults(linestate, s);
+  if (*family == Flow) applyblockresults(compiler.line, s);
   return true;
 }

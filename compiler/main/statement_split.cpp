@@ -19,7 +19,7 @@ uint64 indexedversion = ~uint64(0);
 const char *indexeddata = nullptr;
 size_t indexedsize = 0;
 
-void indexline(LineState &mp) {
+void indexline(LineContext &mp) {
   if (indexedversion == mp.lineversion && indexeddata == mp.lineelements.data() &&
       indexedsize == mp.lineelements.size())
     return;
@@ -33,7 +33,7 @@ void indexline(LineState &mp) {
 }
 
 // The first k elements of the line go, all at once.
-void dropfirst(LineState &mp, int32 k) {
+void dropfirst(LineContext &mp, int32 k) {
   removeelements(mp.lineelements, 1, k, 0);
   mp.lineelementsuc = ucaseunquoted(mp.lineelements);
   mp.linecount -= k;
@@ -41,7 +41,7 @@ void dropfirst(LineState &mp, int32 k) {
 }
 
 // ELSE or ELSEIF as the line's first element; true with the statement in cased.
-bool elseatstart(LineState &mp, std::string &cased) {
+bool elseatstart(LineContext &mp, std::string &cased) {
   const std::string &uc = mp.lineelementsuc;
   if (uc.empty() || uc[0] != 'E') return false;
   std::string e = elementat(uc, 1);
@@ -71,7 +71,7 @@ bool elseatstart(LineState &mp, std::string &cased) {
 
 bool collectstatement(std::string &cased) {
   CompilerState &c = compiler;
-  LineState &mp = linestate;
+  LineContext &mp = compiler.line;
   int32 start = 1;
   if (mp.continueat > 0) {
     start = mp.continueat;

@@ -44,7 +44,7 @@ void checkdataclash(int32 flags, int32 ref, bool isarray) {
   }
   if (!isarray && (flags & HASHFLAG_CONSTANT)) {
     int32 e = (size_t)ref < tables.constantscope.size() ? tables.constantscope[ref] : 0;
-    if (e == pass.currentsubnumber || (e == 0 && statementstate.localdeclaration == 0))
+    if (e == pass.currentsubnumber || (e == 0 && compiler.line.statement.localdeclaration == 0))
       compileerror("Name already in use");
   }
   if (flags & (isarray ? HASHFLAG_ARRAY : HASHFLAG_VARIABLE)) {
@@ -117,8 +117,8 @@ void registerid() {
   }
   e.ownername = pass.currentsubname;
   e.ownernumber = pass.currentsubnumber;
-  if (statementstate.shareddeclaration) e.sharedflag = statementstate.shareddeclaration;
-  else if (statementstate.staticdeclaration) e.staticflag = 1;
+  if (compiler.line.statement.shareddeclaration) e.sharedflag = compiler.line.statement.shareddeclaration;
+  else if (compiler.line.statement.staticdeclaration) e.staticflag = 1;
   tables.idtable[tables.idcount] = e;
   tables.currentrecordindex = tables.idcount;
 
@@ -139,12 +139,12 @@ void registerid() {
   }
   if (e.vartype) {
     hashflags |= HASHFLAG_VARIABLE;
-    if (!statementstate.functionresultdeclaration)
+    if (!compiler.line.statement.functionresultdeclaration)
       walkmatches(n, 3272, [&](int32 flags, int32 ref) { checkdataclash(flags, ref, false); });
   }
   if (e.arrayelementtype) {
     hashflags |= HASHFLAG_ARRAY;
-    if (!statementstate.functionresultdeclaration)
+    if (!compiler.line.statement.functionresultdeclaration)
       walkmatches(n, 4296, [&](int32 flags, int32 ref) { checkdataclash(flags, ref, true); });
   }
   HashInsert(n, hashflags, tables.currentrecordindex);

@@ -198,7 +198,12 @@ SourceLine finishline(LineScan &s) {
 }  // namespace
 
 std::string lineformat(std::string &line) {
-  SourceLine source = formatline(line);
+  SourceLine source;
+  return lineformat(line, source);
+}
+
+std::string lineformat(std::string &line, SourceLine &source) {
+  source = formatline(line);
   if (!source.comment.empty()) compiler.commentlayout = source.comment;
   return joinelements(source.tokens, compiler.elementseparator);
 }

@@ -1,12 +1,13 @@
 // The compiler's process record, `compiler`: the settings fixed at start-up, the
 // character classes, the editor message, the compile error in hand and the
-// tokeniser's side results of the line. What lives for one compile, one pass or
-// one statement is in CompileTables, PassState and StatementState.
+// tokeniser's side results of the line, and the line in hand (`line`). What lives
+// for one compile or one pass is in CompileTables and PassState.
 #pragma once
 #include <string>
 #include <vector>
 #include "compiler/state/layout_builder.h"
 #include "runtime/base/types.h"
+#include "compiler/state/line_context.h"
 
 // Set at start-up (the constructor, setseparators, the command line) and kept for
 // the process; compilereset and compilestart clear the compile error.
@@ -57,6 +58,9 @@ struct CompilerState {
   // takes the line after one that ends in "_" from continuationline ("" for none).
   int32 linefed = 0;
   std::string (*continuationline)() = nullptr;
+
+  // The line in hand and its statement.
+  LineContext line;
 };
 
 extern CompilerState compiler;

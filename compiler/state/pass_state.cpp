@@ -1,9 +1,8 @@
-// The pass's and the statement's records and the start of a pass.
+// The pass's record and the start of a pass.
 #include "compiler/state/pass_state.h"
 #include "compiler/state/compiler_state.h"
 
 PassState pass;
-StatementState statementstate;
 
 PassState::PassState() {
   for (int i = 1; i <= 27; i++) defaultsuffix[i] = "!";

@@ -1,5 +1,4 @@
-// The state of one pass, `pass` (the pre-pass or the main pass), and of one
-// statement, `statementstate`.
+// The state of one pass, `pass` (the pre-pass or the main pass).
 #pragma once
 #include <map>
 #include <string>
@@ -74,24 +73,3 @@ struct PassState {
 };
 
 extern PassState pass;
-
-// The declaration context of the statement in hand: set and cleared around the
-// declarations by the statement compilers (staticdeclaration stays 2 through a
-// STATIC routine's body); fresh at each compilestart, so that a compile error in
-// the middle of a declaration leaves nothing set for the next compile.
-struct StatementState {
-  int16 shareddeclaration = 0;
-  int32 staticdeclaration = 0;
-  int32 localdeclaration = 0;
-  int32 functionresultdeclaration = 0;
-  int16 paramdeclaration = 0;  // 1 while a SUB or FUNCTION header's parameters are declared
-  int32 paramowner = 0;        // idtable index of that routine
-  int16 paramindex = 0;        // the parameter's position
-  int16 redimmode = 0;         // 0 DIM, 1 REDIM, 2 REDIM _PRESERVE
-  std::string layouttypename;  // the TYPE name that the DIM line shows after AS
-  int16 stringtempflag = 0;
-  int16 arrayreferenceflag = 0;
-  int16 autoarrayflag = 0;
-};
-
-extern StatementState statementstate;

@@ -1,6 +1,6 @@
 // The compiler's state, one record per lifetime: the process (`compiler`,
-// `mainmodule`, `editorexchange`), the compile (`tables`), the pass (`pass`,
-// and the main pass's line in `linestate`) and the statement (`statementstate`);
+// `mainmodule`, `editorexchange`), the compile (`tables`), the pass (`pass`) and
+// the line in hand with its statement (`compiler.line`);
 // the checked ways to take new table entries, and internal compiler errors. The
 // public face of compiler/state.
 #pragma once
@@ -9,6 +9,7 @@
 #include "compiler/state/internal_error.h"
 #include "compiler/state/limits.h"
 #include "compiler/state/main_module.h"
-#include "compiler/state/line_state.h"
+#include "compiler/state/editor_exchange.h"
+#include "compiler/state/line_context.h"
 #include "compiler/state/pass_state.h"
 #include "compiler/state/table_entries.h"

@@ -63,7 +63,7 @@ void fileinput(Statement &s, bool lineflag) {
       std::string v = referencevalue(ref, vt, 0);
       out(std::string(lineflag ? "sub_file_line_input_string" : "sub_file_input_string") + "(tmp_fileno," + v + ");");
       out("if (new_error) goto skip" + u + ";");
-      statementstate.stringtempflag = 1;
+      compiler.line.statement.stringtempflag = 1;
     } else {
       if (lineflag) compileerror("Expected string-variable");
       int32 vt = t & ~(ISPOINTER | ISVARREF);
@@ -88,7 +88,7 @@ void fileinput(Statement &s, bool lineflag) {
   }
   out("skip" + u + ":");
   out("revert_input_check();");
-  if (statementstate.stringtempflag) out("vxs_cleanup(vxs_tmp_base,0);");
+  if (compiler.line.statement.stringtempflag) out("vxs_cleanup(vxs_tmp_base,0);");
   appendlayout(s, layout);
 }
 

@@ -50,7 +50,7 @@ bool compileread(Statement &s) {
       int32 t = typ;
       std::string value = referencevalue(ref, t, 0);
       emit(Fragment::Main, "sub_read_string(data,&data_offset,data_size," + value + ");");
-      statementstate.stringtempflag = 1;
+      compiler.line.statement.stringtempflag = 1;
     } else {
       std::string storelayout;
       storereference(ref, typ, readvaluetext(typ), 1, storelayout);
@@ -59,7 +59,7 @@ bool compileread(Statement &s) {
     target.clear();
   }
   emit(Fragment::Main, "skip" + serial + ":;");
-  if (statementstate.stringtempflag) emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
+  if (compiler.line.statement.stringtempflag) emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
   appendlayout(s, layout);
   return true;
 }

@@ -3,8 +3,12 @@
 #pragma once
 #include <string>
 #include "compiler/source/elements.h"
+#include "compiler/state/compiler_state.h"
 
 struct Statement {
+  // The line the statement is part of.
+  LineContext &line = compiler.line;
+
   // Given by the main pass.
   std::string upper;          // the statement's elements in upper case (string literals kept)
   std::string cased;          // the same elements as written

@@ -20,7 +20,7 @@ void add(std::string &part, const std::string &element) {
 
 // The string temporaries that the statement's expressions made are freed with it.
 void cleanup() {
-  if (statementstate.stringtempflag) out("vxs_cleanup(vxs_tmp_base,0);");
+  if (compiler.line.statement.stringtempflag) out("vxs_cleanup(vxs_tmp_base,0);");
 }
 
 // The string variable or array element of an element list; message when it is none.

@@ -17,7 +17,7 @@ class EditorRoadFixture : public MainTest {
     pending_width[0] = 80, pending_width[1] = 25, pending_width[2] = 16;
     vxg_screen(0, 0, 0, 0, 0, 1);
     new_error = 0;
-    linestate = LineState();
+    compiler.line.startpass();
     tables.passes = 0;
     editorexchange = EditorExchange();
     mainmodule.road = ROAD_EDITOR;

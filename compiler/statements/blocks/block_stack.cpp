@@ -56,6 +56,6 @@ std::string compilevalue(const std::string &list, int32 &typ, std::string &layou
 
 std::string compilecondition(const std::string &list, int32 &typ, std::string &layout) {
   std::string text = compilevalue(list, typ, layout);
-  if (statementstate.stringtempflag && !makesnotemporary(text)) text = mainmodule.cleanupcalltext + text + ")";
+  if (compiler.line.statement.stringtempflag && !makesnotemporary(text)) text = mainmodule.cleanupcalltext + text + ")";
   return text;
 }

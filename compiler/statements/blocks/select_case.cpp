@@ -161,7 +161,7 @@ void compileselectcase(Statement &s) {
       declarationline("static " + std::string(classctype[cls]) + " " + sc + ";");
       statementline(sc + "=" + selector + ";");
     }
-    if (statementstate.stringtempflag) statementline(m.cleanupcalltext + "0);");
+    if (compiler.line.statement.stringtempflag) statementline(m.cleanupcalltext + "0);");
   }
   pass.blockline[level] = pass.sourceline;
   pass.blocktype[level] = (int16)(BLOCK_SELECT + cls);
@@ -209,7 +209,7 @@ void compilecase(Statement &s) {
     first = i + 1;
     if (comma && i == s.count) compileerror("Expected expression");
   }
-  if (statementstate.stringtempflag) test = m.cleanupcalltext + test + ")";
+  if (compiler.line.statement.stringtempflag) test = m.cleanupcalltext + test + ")";
   statementline("if (" + enteredonerror(test) + "){");
   pushcase(BLOCK_CASE);
   s.eventcheck = 1;

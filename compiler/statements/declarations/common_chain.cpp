@@ -149,10 +149,10 @@ void knownrestore(CommonArray &a) {
   }
   std::string framed = a.name + "," + a.typetext + ",0," + bounds;
   trace("Calling declarevariable(" + framed + ")...");
-  statementstate.redimmode = 1;
+  compiler.line.statement.redimmode = 1;
   std::string name = a.name, layout;
   declarevariable(name, a.typetext, 0, bounds, layout);
-  statementstate.redimmode = 0;
+  compiler.line.statement.redimmode = 0;
   trace("Finished calling declarevariable(" + framed + ")!");
   out("if (new_error) return;");
   if (a.kind == 3) {

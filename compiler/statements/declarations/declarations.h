@@ -16,7 +16,7 @@ struct DeclarationState {
   int32 typeblockline = 0;  // main pass: source line of the last TYPE line
   int32 dynamicblock = 0;   // pre-pass: the open library block is DYNAMIC or CUSTOMTYPE
   int32 deftypefromprepass = 0;
-  // Declaration modes of the DIM family (declarevariable reads the others in `statementstate`).
+  // Declaration modes of the DIM family (declarevariable reads the others in `compiler.line.statement`).
   int32 declarationkind = 0;  // 1 DIM or COMMON, 2 REDIM, 3 STATIC
   int32 commonmode = 0;
   // Arrays declared by COMMON: name, listed type name, method, shared mode.

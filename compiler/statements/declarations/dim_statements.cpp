@@ -11,10 +11,10 @@ struct Modes {
   // Puts the modes back as the statement end does, also when a variable fails.
   // A STATIC routine's mode (2) outlives a STATIC statement inside it.
   ~Modes() {
-    statementstate.shareddeclaration = 0;
-    statementstate.redimmode = 0;
-    statementstate.staticdeclaration = kept;
-    statementstate.localdeclaration = 0;
+    compiler.line.statement.shareddeclaration = 0;
+    compiler.line.statement.redimmode = 0;
+    compiler.line.statement.staticdeclaration = kept;
+    compiler.line.statement.localdeclaration = 0;
     declarations.commonmode = 0;
     declarations.declarationkind = 0;
   }
@@ -109,14 +109,14 @@ bool compiledim(Statement &st) {
   else if (first == "STATIC") kind = 3;
   else return false;
   Modes modes;
-  modes.kept = statementstate.staticdeclaration;
+  modes.kept = compiler.line.statement.staticdeclaration;
   d.declarationkind = kind;
   d.commonmode = first == "COMMON";
-  statementstate.redimmode = 0;
+  compiler.line.statement.redimmode = 0;
   if (kind == 2) {
-    statementstate.redimmode = 1;
+    compiler.line.statement.redimmode = 1;
     if (elementat(upper, 2) == "_PRESERVE") {
-      statementstate.redimmode = 2;
+      compiler.line.statement.redimmode = 2;
       if (n == 2) compileerror("Expected REDIM _PRESERVE ...");
     }
   }
@@ -125,19 +125,19 @@ bool compiledim(Statement &st) {
   if (kind == 3 && !insub) compileerror("STATIC must be used within a SUB/FUNCTION");
   if (d.commonmode && insub) compileerror("COMMON cannot be used within a SUB/FUNCTION");
   int32 i = 2;
-  if (statementstate.redimmode == 2) {
+  if (compiler.line.statement.redimmode == 2) {
     i = 3;
     layout += sep + "_PRESERVE";
   }
   if (kind != 3 && elementat(upper, i) == "SHARED") {
     if (insub) compileerror("DIM/REDIM SHARED invalid within a SUB/FUNCTION");
-    statementstate.shareddeclaration = 1;
+    compiler.line.statement.shareddeclaration = 1;
     i++;
     layout += sep + "SHARED";
   }
   if (kind == 3) {
-    statementstate.staticdeclaration = 1;
-    statementstate.localdeclaration = 1;  // a local name may equal a main-level CONST's
+    compiler.line.statement.staticdeclaration = 1;
+    compiler.line.statement.localdeclaration = 1;  // a local name may equal a main-level CONST's
   }
   for (;;) {
     if (i > n) compileerror("Expected variable-name");
@@ -196,26 +196,26 @@ bool compiledim(Statement &st) {
       declarevariable(declared, typetext, method, elements, part);
       layout += sep + name + suffix + join + "(" + join + ")" + aslayout;
     } else {
-      int32 kept = statementstate.staticdeclaration;
+      int32 kept = compiler.line.statement.staticdeclaration;
       if (brackets && !elements.empty() && insub && listedstatic(name, listed, method)) {
         if (kind == 3) compileerror("Array already listed as STATIC");
-        statementstate.staticdeclaration = 3;
+        compiler.line.statement.staticdeclaration = 3;
       }
       bool declare = true;
       std::string typelayout, part;
       if (d.commonmode && brackets) {
         appendentry(d.commonarraylist, name + sep + listed + sep + integertext(method) + sep +
-                                           integertext(statementstate.shareddeclaration));
+                                           integertext(compiler.line.statement.shareddeclaration));
         d.commonarraylistn++;
         trace("common listed:" + name + sep + listed + sep + integertext(method) + sep +
-              integertext(statementstate.shareddeclaration));
+              integertext(compiler.line.statement.shareddeclaration));
         // A name typed by its first letter is searched with that letter's suffix.
         std::string search = name;
         if (method == 1) search += suffix.empty() ? pass.defaultsuffix[defaultletterentry(name)] : suffix;
         int32 index = commonarray(search, typetext, method);
         if (index) {
           IdEntry &e = tables.idtable[index];
-          if (statementstate.shareddeclaration) e.sharedflag = 1;
+          if (compiler.line.statement.shareddeclaration) e.sharedflag = 1;
           part = bas::rtrim(e.displayname) + sep + "(" + join + ")";
           if (method == 0) {
             int32 t = typenamecode(typetext);
@@ -232,11 +232,12 @@ bool compiledim(Statement &st) {
       if (declare) {
         bool sharedbycommon =
             brackets && !d.commonmode && pass.currentsubnumber == 0 && listedcommonshared(name, listed, method);
-        if (sharedbycommon) statementstate.shareddeclaration |= 2;
-        statementstate.layouttypename.clear();
+        if (sharedbycommon) compiler.line.statement.shareddeclaration |= 2;
+        compiler.line.statement.layouttypename.clear();
         declarevariable(name, typetext, method, elements, part);
-        typelayout = statementstate.layouttypename;
-        if (sharedbycommon && statementstate.shareddeclaration > 1) statementstate.shareddeclaration -= 2;
+        typelayout = compiler.line.statement.layouttypename;
+        if (sharedbycommon && compiler.line.statement.shareddeclaration > 1)
+          compiler.line.statement.shareddeclaration -= 2;
         if (d.commonmode && !brackets) commonscalarcode();
       }
       // The bracket follows the name without a blank; inside it the blanks of
@@ -245,7 +246,7 @@ bool compiledim(Statement &st) {
       size_t rest = part.find(sep);
       if (rest != std::string::npos) layout += join + part.substr(rest + sep.size());
       if (method == 0) layout += typelayout.empty() ? aslayout : sep + "AS" + sep + typelayout;
-      statementstate.staticdeclaration = kept;
+      compiler.line.statement.staticdeclaration = kept;
     }
     if (afterword != ",") break;
     layout += join + ",";

@@ -106,10 +106,10 @@ bool compileroutineheader(Statement &st) {
     head = t + " " + cname + "(";
     std::string rname = name, rsuffix = suffix;
     if (rsuffix.empty()) rsuffix = pass.defaultsuffix[defaultletterentry(name)];
-    statementstate.functionresultdeclaration = 1;
+    compiler.line.statement.functionresultdeclaration = 1;
     std::string scalar, layout;
     declarevariable(rname, rsuffix, 0, scalar, layout);
-    statementstate.functionresultdeclaration = 0;
+    compiler.line.statement.functionresultdeclaration = 0;
     reopen(Fragment::Free, pass.currentsubnumber);
     int32 typ = tables.currentrecord.vartype + ISVARREF;
     std::string ref = integertext(tables.currentrecordindex);
@@ -134,13 +134,13 @@ bool compileroutineheader(Statement &st) {
   std::vector<std::string> params = parameterlists(cased, count);
   // A parameter may take the name of a main-level CONST.
   struct LocalNames {
-    LocalNames() { statementstate.localdeclaration = 1; }
-    ~LocalNames() { statementstate.localdeclaration = 0; }
+    LocalNames() { compiler.line.statement.localdeclaration = 1; }
+    ~LocalNames() { compiler.line.statement.localdeclaration = 0; }
   } localnames;
   for (size_t p = 0; p < params.size(); p++) {
     int32 position = int32(p) + 1;
-    statementstate.paramowner = routine;
-    statementstate.paramindex = int16(position);
+    compiler.line.statement.paramowner = routine;
+    compiler.line.statement.paramindex = int16(position);
     if (p > 0) head += ",";
     int32 words = elementcount(params[p]);
     std::string first = elementat(params[p], 1);
@@ -191,18 +191,18 @@ bool compileroutineheader(Statement &st) {
       uint8 need = tables.calltargetid.nelereq[p];
       tables.calltargetid.nele[p] = need ? need : 1;
       tables.idtable[routine] = tables.calltargetid;
-      statementstate.paramdeclaration = 1;
+      compiler.line.statement.paramdeclaration = 1;
       std::string bounds = need ? integertext(need) : "?";
       std::string layout;
       declarevariable(pname, typetext, method, bounds, layout);
-      statementstate.paramdeclaration = 0;
+      compiler.line.statement.paramdeclaration = 0;
       int32 typ = tables.currentrecord.arrayelementtype + ISVARREF + ISARRAYREF;
       head += "ptrszint*" + referencevalue(integertext(tables.currentrecordindex), typ, 1);
     } else {
-      statementstate.paramdeclaration = 1;
+      compiler.line.statement.paramdeclaration = 1;
       std::string scalar, layout;
       declarevariable(pname, typetext, method, scalar, layout);
-      statementstate.paramdeclaration = 0;
+      compiler.line.statement.paramdeclaration = 0;
       int32 vt = tables.currentrecord.vartype;
       std::string t = ctypename(vt & ~ISINCONVENTIONALMEMORY, "");
       if (vt & ISUDTTYPE) t = "void";
@@ -229,8 +229,8 @@ bool compileroutineheader(Statement &st) {
     }
     if (p + 1 < params.size()) layout += join + ",";
   }
-  statementstate.paramowner = 0;
-  statementstate.paramindex = 0;
+  compiler.line.statement.paramowner = 0;
+  compiler.line.statement.paramindex = 0;
   if (count > 2) layout += join + ")";
   if (staticroutine) layout += blank + "STATIC";
   emit(Fragment::Prototypes, head + ");");
@@ -241,7 +241,7 @@ bool compileroutineheader(Statement &st) {
         "#include \"data" + n + ".txt\"", std::string("if (new_error) goto exit_subfunc;")})
     emit(Fragment::Main, line);
   enterreturndispatch();
-  statementstate.staticdeclaration = staticroutine ? 2 : 0;
+  compiler.line.statement.staticdeclaration = staticroutine ? 2 : 0;
   return true;
 }
 
@@ -258,7 +258,7 @@ bool compileroutineend(Statement &st) {
   layout = "END" + c.elementseparator + word;
   pass.staticarraylist.clear();
   pass.staticarraycount = 0;
-  statementstate.staticdeclaration = 0;
+  compiler.line.statement.staticdeclaration = 0;
   std::string n = integertext(pass.currentsubnumber);
   emit(Fragment::Main, "goto exit_subfunc;");
   emit(Fragment::Main, "#include \"ret" + n + ".txt\"");

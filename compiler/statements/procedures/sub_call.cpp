@@ -188,7 +188,7 @@ std::string compilesubcall(int32 routine, const std::string &upper, const std::s
   if (maskflag) call.text += "," + integertext(mask);
   call.text += ");";
   emit(Fragment::Main, call.text);
-  if (statementstate.stringtempflag) emit(Fragment::Main, m.cleanupcalltext + "0);");
+  if (compiler.line.statement.stringtempflag) emit(Fragment::Main, m.cleanupcalltext + "0);");
 
   std::string &l = layout.layout;
   if (!l.empty() && (l.compare(l.size() - blank.size(), blank.size(), blank) == 0 ||

@@ -48,7 +48,7 @@ TEST(ArrayAlloc, StaticArrayAtMainLevel) {
 
 TEST(ArrayAlloc, DynamicRedimStatementAndRelease) {
   startdecl("redim");
-  statementstate.redimmode = 1;
+  compiler.line.statement.redimmode = 1;
   EXPECT_EQ(dim("d", "DOUBLE", 0, "5"), "d (5)");
   compilerfilecloseall();
   EXPECT_EQ(generated("maindata.txt"),
@@ -100,9 +100,9 @@ TEST(ArrayAlloc, StaticOrDynamic) {
   for (auto &c : cases) {
     startdecl("staticordynamic");
     if (c.routine) enterroutine(1, "SUB_FOO");
-    statementstate.staticdeclaration = c.staticdeclaration;
+    compiler.line.statement.staticdeclaration = c.staticdeclaration;
     pass.dynamicarrays = c.dynamicarrays;
-    statementstate.redimmode = c.redimmode;
+    compiler.line.statement.redimmode = c.redimmode;
     dim("a", "INTEGER", 0, c.bounds);
     compilerfilecloseall();
     SCOPED_TRACE(c.what);
@@ -195,7 +195,7 @@ TEST(ArrayAlloc, StaticArrayInConventionalMemory) {
 
 TEST(ArrayAlloc, OpenDimensionCounts) {
   startdecl("question");
-  statementstate.redimmode = 1;
+  compiler.line.statement.redimmode = 1;
   std::string bounds = "?";
   std::string name = "a", layout;
   declarevariable(name, "LONG", 0, bounds, layout);
@@ -226,7 +226,7 @@ TEST(ArrayAlloc, ExistingArrays) {
   pass.dynamicarrays = 1;
   dim("Arr", "LONG", 0, "10");
   int32 before = tables.idcount;
-  statementstate.redimmode = 1;
+  compiler.line.statement.redimmode = 1;
   EXPECT_EQ(dim("ARR", "LONG", 0, "20"), "Arr (20)");
   EXPECT_EQ(tables.idcount, before);
   EXPECT_EQ(declstate.existingarray, 1);
@@ -244,9 +244,9 @@ TEST(ArrayAlloc, RedefiningAStaticArray) {
   dim("s", "LONG", 0, "10");
   EXPECT_EQ(compileerrorof([] { dim("s", "LONG", 0, "10"); }), "Cannot redefine a static array!");
   // An existing dynamic array named again with constant bounds is compiled as dynamic.
-  statementstate.redimmode = 1;
+  compiler.line.statement.redimmode = 1;
   dim("d", "LONG", 0, "10");
-  statementstate.redimmode = 0;
+  compiler.line.statement.redimmode = 0;
   EXPECT_EQ(compileerrorof([] { dim("d", "LONG", 0, "10"); }), "");
   compilerfilecloseall();
   std::string statements = generated("main.txt");
@@ -257,12 +257,12 @@ TEST(ArrayAlloc, RedefiningAStaticArray) {
 
 TEST(ArrayAlloc, SharedArrayRedimensionedInsideARoutine) {
   startdecl("shared");
-  statementstate.shareddeclaration = 1;
+  compiler.line.statement.shareddeclaration = 1;
   pass.dynamicarrays = 1;
   dim("g", "SINGLE", 0, "5");
-  statementstate.shareddeclaration = 0;
+  compiler.line.statement.shareddeclaration = 0;
   enterroutine(1, "SUB_FOO");
-  statementstate.redimmode = 1;
+  compiler.line.statement.redimmode = 1;
   dim("g", "SINGLE", 0, "9");
   compilerfilecloseall();
   EXPECT_TRUE(contains(generated("main.txt"), "__ARRAY_SINGLE_G[5]=( 9 )-__ARRAY_SINGLE_G[4]+1;"));
@@ -271,7 +271,7 @@ TEST(ArrayAlloc, SharedArrayRedimensionedInsideARoutine) {
 
 TEST(ArrayAlloc, OpenCountFixedByTheFirstRedim) {
   startdecl("opencount");
-  statementstate.redimmode = 1;
+  compiler.line.statement.redimmode = 1;
   dim("a", "LONG", 0, "?");
   dim("a", "LONG", 0, "3 , 4");
   EXPECT_EQ(tables.iduseddimensions[1], 2);
@@ -279,7 +279,7 @@ TEST(ArrayAlloc, OpenCountFixedByTheFirstRedim) {
   EXPECT_EQ(compileerrorof([] { dim("a", "LONG", 0, "1 , 2 , 3"); }),
             "Cannot change the number of elements an array has!");
   startdecl("opencount1");
-  statementstate.redimmode = 1;
+  compiler.line.statement.redimmode = 1;
   dim("b", "LONG", 0, "?");
   dim("b", "LONG", 0, "7");
   EXPECT_EQ(tables.idtable[1].arraydims, 1);
@@ -317,12 +317,12 @@ TEST(ArrayAlloc, DebugTraceCountsTheDimensions) {
 TEST(ArrayAlloc, NestedDeclarationInABoundLeavesTheOuterStateAlone) {
   startdecl("nested");
   enterroutine(2, "SUB_FOO");
-  statementstate.staticdeclaration = 1;  // STATIC A(B(1)) AS LONG
+  compiler.line.statement.staticdeclaration = 1;  // STATIC A(B(1)) AS LONG
   dim("a", "LONG", 0, "b ( 1 )");
   EXPECT_EQ(pass.declarefile, Fragment::Data);
   EXPECT_EQ(declstate.routedtomain, 0);
-  statementstate.staticdeclaration = 0;
-  statementstate.redimmode = 1;
+  compiler.line.statement.staticdeclaration = 0;
+  compiler.line.statement.redimmode = 1;
   int32 count = tables.idcount;
   EXPECT_EQ(dim("a", "LONG", 0, "c ( 2 )"), "a (c(2))");  // REDIM of the existing A
   EXPECT_EQ(tables.idcount, count + 1);                   // only C is new
@@ -341,10 +341,10 @@ TEST(ArrayAlloc, NestedDeclarationInABoundLeavesTheOuterStateAlone) {
 TEST(ArrayAlloc, ImplicitArrayOfARoutine) {
   startdecl("implicit");
   enterroutine(1, "SUB_FOO");
-  statementstate.redimmode = 1;  // whatever the statement was
-  statementstate.autoarrayflag = 1;
+  compiler.line.statement.redimmode = 1;  // whatever the statement was
+  compiler.line.statement.autoarrayflag = 1;
   dim("z", "!", 1, "10");
-  EXPECT_EQ(statementstate.autoarrayflag, 0);
+  EXPECT_EQ(compiler.line.statement.autoarrayflag, 0);
   compilerfilecloseall();
   EXPECT_EQ(generated("main.txt"), "");
   std::string data = generated("data1.txt");

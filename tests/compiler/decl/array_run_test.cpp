@@ -13,7 +13,7 @@ namespace {
 void statement(const std::string &function, int32 redimmode, const std::string &name, const std::string &type,
                const std::string &bounds) {
   emit(Fragment::Main, "static void " + function + "(){");
-  statementstate.redimmode = int16(redimmode);
+  compiler.line.statement.redimmode = int16(redimmode);
   dim(name, type, 0, bounds);
   emit(Fragment::Main, "}");
 }

@@ -171,7 +171,7 @@ TEST(Dim2, UserTypeScalars) {
   startdecl("udt");
   definetypes();
   EXPECT_EQ(dim("p", "POINT"), "p");
-  EXPECT_EQ(statementstate.layouttypename, "Point");
+  EXPECT_EQ(compiler.line.statement.layouttypename, "Point");
   tables.idneedscmem[2] = 1;
   dim("q", "POINT");
   dim("f", "FLAGS");
@@ -280,11 +280,11 @@ TEST(Dim2, TypeTextErrors) {
 TEST(Dim2, StaticDeclarationsGoToTheMainFilesAndBack) {
   startdecl("static");
   enterroutine(2, "SUB_FOO");
-  statementstate.staticdeclaration = 1;
+  compiler.line.statement.staticdeclaration = 1;
   dim("Y", "DOUBLE");
   EXPECT_EQ(pass.declarefile, Fragment::Data);
   EXPECT_EQ(declstate.routedtomain, 0);
-  statementstate.staticdeclaration = 0;
+  compiler.line.statement.staticdeclaration = 0;
   dim("Z", "INTEGER");
   compilerfilecloseall();
   EXPECT_EQ(generated("global.txt"), "double *_SUB_FOO_DOUBLE_Y=NULL;\n");
@@ -301,8 +301,8 @@ TEST(Dim2, ParametersWriteNothingAndRecordTheirOwner) {
   startdecl("params");
   definetypes();
   enterroutine(1, "SUB_FOO");
-  statementstate.paramdeclaration = 1;
-  statementstate.paramowner = 40;
+  compiler.line.statement.paramdeclaration = 1;
+  compiler.line.statement.paramowner = 40;
   const struct {
     const char *name, *type, *bounds;
     int32 dims;
@@ -310,7 +310,7 @@ TEST(Dim2, ParametersWriteNothingAndRecordTheirOwner) {
                {"E", "STRING * 4", "", 0}, {"F", "DOUBLE", "?", -1}, {"G", "STRING", "2", 2}};
   int16 position = 1;
   for (auto &c : cases) {
-    statementstate.paramindex = position++;
+    compiler.line.statement.paramindex = position++;
     dim(c.name, c.type, 0, c.bounds);
   }
   compilerfilecloseall();

@@ -31,10 +31,10 @@ TEST(GeneratedDeclarations, CompileAgainstTheRuntimeHeaders) {
     std::string v = "m" + std::to_string(n++);
     tables.idneedscmem[(size_t)tables.idcount + 1] = n % 3 == 0;
     dim(v, t);
-    statementstate.redimmode = int16(n % 3);
+    compiler.line.statement.redimmode = int16(n % 3);
     tables.idneedscmem[(size_t)tables.idcount + 1] = n % 2 == 0;
     dim(v + "a", t, 0, "1 TO 4 , 2");
-    statementstate.redimmode = 0;
+    compiler.line.statement.redimmode = 0;
     dim(v + "s", t, 0, "3");
   }
   emit(Fragment::Main, "}");
@@ -47,14 +47,14 @@ TEST(GeneratedDeclarations, CompileAgainstTheRuntimeHeaders) {
   for (const char *t : types) {
     std::string v = "r" + std::to_string(n++);
     dim(v, t);
-    statementstate.redimmode = int16(n % 3);
+    compiler.line.statement.redimmode = int16(n % 3);
     dim(v + "a", t, 0, "n + 1");
-    statementstate.staticdeclaration = 1;
+    compiler.line.statement.staticdeclaration = 1;
     dim(v + "k", t);
     dim(v + "ks", t, 0, "2");
-    statementstate.staticdeclaration = 0;
+    compiler.line.statement.staticdeclaration = 0;
   }
-  statementstate.autoarrayflag = 1;
+  compiler.line.statement.autoarrayflag = 1;
   dim("implicit", "#", 1, "10 , 10");
   std::string list = elements("r2 = r3 * 2 + n"), layout;
   compileassignment(list, elementcount(list), layout);

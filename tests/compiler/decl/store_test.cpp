@@ -33,7 +33,7 @@ void declaretargets() {
   dim("r", "REC");                   // 7
   dim("q", "REC");                   // 8
   dim("o", "OTHER");                 // 9
-  statementstate.redimmode = 1;
+  compiler.line.statement.redimmode = 1;
   dim("al", "LONG", 0, "9");        // 10
   dim("ast", "STRING", 0, "9");     // 11
   dim("af", "STRING * 3", 0, "9");  // 12
@@ -41,7 +41,7 @@ void declaretargets() {
   dim("ao", "_OFFSET", 0, "9");     // 14
   dim("ar", "REC", 0, "9");         // 15
   dim("ad", "DOUBLE", 0, "9");      // 16
-  statementstate.redimmode = 0;
+  compiler.line.statement.redimmode = 0;
   dim("cm", "SINGLE");  // 17
   tables.idtable[17].vartype |= ISINCONVENTIONALMEMORY;
 }
@@ -90,13 +90,13 @@ TEST(StoreReference, EveryKindOfTarget) {
       {"15" + s + "1" + s + "1" + s + "(tmp_index)*10", TYPELONG + ISUDTTYPE + ISARRAYREF + ISVARREF, "x", 0, 0},
   };
   for (auto &c : cases) {
-    statementstate.stringtempflag = 0;
+    compiler.line.statement.stringtempflag = 0;
     std::string layout = "kept";
     SCOPED_TRACE(c.ref + " " + c.source);
     std::string lines;
     EXPECT_EQ(compileerrorof([&] { lines = storelines(c.ref, c.type, c.source, c.form, layout); }), "");
     EXPECT_NE(lines, "");
-    EXPECT_EQ(statementstate.stringtempflag, c.flag);
+    EXPECT_EQ(compiler.line.statement.stringtempflag, c.flag);
     if (c.form == 1) {
       EXPECT_EQ(layout, "");
     }
@@ -108,22 +108,22 @@ TEST(StoreReference, EveryKindOfTarget) {
 TEST(StoreReference, StringCleanupProtocol) {
   startdecl("cleanup");
   declaretargets();
-  statementstate.stringtempflag = 1;
+  compiler.line.statement.stringtempflag = 1;
   EXPECT_EQ(storelines("1", TYPELONG + ISVARREF, "7", 0), "*__LONG_X= 7 ;\nvxs_cleanup(vxs_tmp_base,0);\n");
-  EXPECT_EQ(statementstate.stringtempflag, 0);
-  statementstate.stringtempflag = 1;
+  EXPECT_EQ(compiler.line.statement.stringtempflag, 0);
+  compiler.line.statement.stringtempflag = 1;
   EXPECT_EQ(storelines("5", ISPOINTER + ISBITALIGNED + ISINCONVENTIONALMEMORY + 5 + ISVARREF, "1", 1),
             "if ((*__BIT5_B=1)&16){\n*__BIT5_B|=-32;\n}else{\n*__BIT5_B&=31;\n}\nvxs_cleanup(vxs_tmp_base,0);\n");
-  EXPECT_EQ(statementstate.stringtempflag, 0);
-  statementstate.stringtempflag = 1;
+  EXPECT_EQ(compiler.line.statement.stringtempflag, 0);
+  compiler.line.statement.stringtempflag = 1;
   storelines("3", TYPESTRING + ISVARREF, "\"a\",1", 0);
-  EXPECT_EQ(statementstate.stringtempflag, 1);
-  statementstate.stringtempflag = 1;
+  EXPECT_EQ(compiler.line.statement.stringtempflag, 1);
+  compiler.line.statement.stringtempflag = 1;
   EXPECT_EQ(storelines("10\x1a"
                        "0",
                        TYPELONG + ISARRAYREF + ISVARREF, "1", 1),
             "tmp_long=0;\nif (!new_error) ((int32*)(__ARRAY_LONG_AL[0]))[tmp_long]=1;\n");
-  EXPECT_EQ(statementstate.stringtempflag, 1);
+  EXPECT_EQ(compiler.line.statement.stringtempflag, 1);
 }
 
 // A variable-length string scalar stored from vxs_add of itself and one more value

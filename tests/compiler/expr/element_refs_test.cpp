@@ -42,10 +42,10 @@ TEST_F(ElementRefs, ArrayPositionTexts) {
   };
   for (const auto &c : cases) {
     int32 typ = 0;
-    statementstate.arrayreferenceflag = 0;
+    compiler.line.statement.arrayreferenceflag = 0;
     EXPECT_EQ(refform(compile(c.expr, typ)), c.ref) << c.expr;
     EXPECT_EQ(typ, c.type) << c.expr;
-    EXPECT_EQ(statementstate.arrayreferenceflag, 1) << c.expr;
+    EXPECT_EQ(compiler.line.statement.arrayreferenceflag, 1) << c.expr;
   }
 }
 

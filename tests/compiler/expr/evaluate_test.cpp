@@ -63,10 +63,10 @@ TEST_F(Evaluate, ReferencesStayReferences) {
   EXPECT_EQ(typ, TYPELONG + ISVARREF);
   EXPECT_EQ(compile("( l )", typ), "3");
   EXPECT_EQ(typ, TYPELONG + ISVARREF);
-  statementstate.stringtempflag = 0;
+  compiler.line.statement.stringtempflag = 0;
   EXPECT_EQ(compile("t", typ), "7");
   EXPECT_EQ(typ, TYPESTRING + ISVARREF);
-  EXPECT_EQ(statementstate.stringtempflag, 1);
+  EXPECT_EQ(compiler.line.statement.stringtempflag, 1);
 }
 
 // Integer operands are computed at the result's 64-bit width; integer division and

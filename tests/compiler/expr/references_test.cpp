@@ -97,10 +97,10 @@ TEST_F(References, ValueAndNameForms) {
   };
   for (const auto &c : cases) {
     int32 typ = c.type;
-    statementstate.stringtempflag = 0;
+    compiler.line.statement.stringtempflag = 0;
     EXPECT_EQ(referencevalue(c.ref, typ, 0), c.value) << c.value;
     EXPECT_EQ(typ, c.valuetype) << c.value;
-    EXPECT_EQ(statementstate.stringtempflag, (c.type & ISSTRING) && !(c.type & ISUDTTYPE) ? 1 : 0) << c.value;
+    EXPECT_EQ(compiler.line.statement.stringtempflag, (c.type & ISSTRING) && !(c.type & ISUDTTYPE) ? 1 : 0) << c.value;
     typ = c.type;
     EXPECT_EQ(referencevalue(c.ref, typ, 1), c.name) << c.value;
     EXPECT_EQ(typ, c.type) << c.value;

@@ -244,7 +244,7 @@ TEST_F(MainPassTest, LayoutOfALine) {
     if (compiler.compileerrorflag) {
       compiler.compileerrorflag = 0;
       EXPECT_EQ(compiler.linelayoutvalid, 1);
-      EXPECT_EQ(linestate.originalline, c.layout);
+      EXPECT_EQ(compiler.line.originalline, c.layout);
       continue;
     }
     EXPECT_EQ(bas::rtrim(blanks(compiler.linelayout.text())), c.layout);

@@ -30,7 +30,7 @@ class MainTest : public ::testing::Test {
     compiler = CompilerState();
     tables = CompileTables();
     pass = PassState();
-    statementstate = StatementState();
+    compiler.line.statement = StatementState();
     mainmodule = MainModule();
     setosglobals("[LINUX][64BIT]");
     createsymbollookuptables();
@@ -57,7 +57,7 @@ class ConsoleCompileTest : public MainTest {
     MainTest::SetUp();
     compiler.linefed = 0;
     mainmodule.road = ROAD_CONSOLE;
-    linestate = LineState();
+    compiler.line.startpass();
     editorexchange = EditorExchange();
   }
   // A generated file of the temporary folder without CR, its lines joined by "|".
@@ -172,7 +172,7 @@ class MainPassTest : public ConsoleCompileTest {
   }
   // The statements that the split makes of one line, joined by "|".
   std::string split(const std::string &line) {
-    LineState &mp = linestate;
+    LineContext &mp = compiler.line;
     std::string text = line;
     mp.lineelements = lineformat(text);
     linechanged(mp);

@@ -9,7 +9,7 @@ inline void startcompile(int32 targetbits = 64) {
   compiler = CompilerState();
   tables = CompileTables();
   pass = PassState();
-  statementstate = StatementState();
+  compiler.line.statement = StatementState();
   settargetbits(targetbits);
   setseparators(0);
   initidtable();

@@ -54,9 +54,9 @@ TEST(IdTable, RegistrationFillsRecordAndHash) {
   resetid();
   tables.currentrecord.lookupname = "myVar";
   tables.currentrecord.vartype = TYPELONG;
-  statementstate.shareddeclaration = 1;
+  compiler.line.statement.shareddeclaration = 1;
   registerid();
-  statementstate.shareddeclaration = 0;
+  compiler.line.statement.shareddeclaration = 0;
   const IdEntry &e = tables.idtable[1];
   EXPECT_EQ(tables.currentrecordindex, 1);
   EXPECT_EQ(tables.idcount, 1);
@@ -75,9 +75,9 @@ TEST(IdTable, RegistrationFillsRecordAndHash) {
   routine("FUNX", 1);
   EXPECT_EQ(HashLookup("FUNX", 128, f, r), 1);
   EXPECT_EQ(f, 129);
-  statementstate.staticdeclaration = 1;
+  compiler.line.statement.staticdeclaration = 1;
   declare("ARR", TYPEINTEGER, "", "%", true);
-  statementstate.staticdeclaration = 0;
+  compiler.line.statement.staticdeclaration = 0;
   EXPECT_EQ(tables.idtable[4].staticflag, 1);
   EXPECT_EQ(HashLookup("ARR", 4096, f, r), 1);
   EXPECT_EQ(f, 4097);
@@ -197,9 +197,9 @@ TEST(IdTable, ClashWithConstants) {
   HashInsert("LIMIT", 1024, 1);
   entersub(2, "SUB_DRAW");
   EXPECT_EQ(compileerrorof([] { declare("LIMIT", TYPESINGLE, "!"); }), "Name already in use");
-  statementstate.localdeclaration = 1;  // a parameter or a STATIC variable
+  compiler.line.statement.localdeclaration = 1;  // a parameter or a STATIC variable
   EXPECT_EQ(compileerrorof([] { declare("LIMIT", TYPESINGLE, "!"); }), "");
-  statementstate.localdeclaration = 0;
+  compiler.line.statement.localdeclaration = 0;
   // Arrays and constants may share a name.
   EXPECT_EQ(compileerrorof([] { declare("LIMIT", TYPESINGLE, "!", "", true); }), "");
   // A user SUB may not take a CONST's name.
@@ -234,9 +234,9 @@ TEST(IdTable, FailedCheckLeavesRecordUnhashed) {
 TEST(FindId, ScopesAndMatches) {
   startcompile();
   int32 mainonly = declare("M", TYPESINGLE, "!");
-  statementstate.shareddeclaration = 1;
+  compiler.line.statement.shareddeclaration = 1;
   int32 shared = declare("S", TYPESINGLE, "!");
-  statementstate.shareddeclaration = 0;
+  compiler.line.statement.shareddeclaration = 0;
   int32 sub = routine("DRAWIT", 2);
   entersub(sub, "SUB_DRAWIT");
   int32 local = declare("S", TYPESINGLE, "!");

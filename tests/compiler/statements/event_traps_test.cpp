@@ -149,7 +149,7 @@ TEST_F(EventTrapTest, Layouts) {
     compileerrorof([&] { compilesourceline(c.line); });
     if (compiler.compileerrorflag) {
       compiler.compileerrorflag = 0;
-      EXPECT_EQ(linestate.originalline, c.layout);
+      EXPECT_EQ(compiler.line.originalline, c.layout);
       continue;
     }
     EXPECT_EQ(blanks(compiler.linelayout.text()), c.layout);

@@ -25,10 +25,10 @@ TEST_F(WriteReadTest, WriteLayouts) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.first);
     SetUp();
-    Statement s;
-    EXPECT_EQ(compileerrorof([&] { s = compilesource(c.first); }), "");
+    int32 layoutset = 0;
+    EXPECT_EQ(compileerrorof([&] { layoutset = compilesource(c.first).layoutset; }), "");
     EXPECT_EQ(shown(compiler.linelayout.text()), c.second);
-    EXPECT_EQ(s.layoutset, 1);
+    EXPECT_EQ(layoutset, 1);
   }
 }
 
@@ -81,7 +81,7 @@ TEST_F(WriteReadTest, ReadStopsAtTheFirstFailingTarget) {
                                 "sub_read_string(data,&data_offset,data_size," + b + ");", "if (new_error) goto skip1;",
                                 "skip1:;", "vxs_cleanup(vxs_tmp_base,0);"}));
   EXPECT_EQ(shown(compiler.linelayout.text()), "READ a$, b$");
-  EXPECT_EQ(statementstate.stringtempflag, 1);
+  EXPECT_EQ(compiler.line.statement.stringtempflag, 1);
   // A numeric READ after a string READ of the same line still cleans up.
   openfragment(Fragment::Main, mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
   compilesource("READ i%");

@@ -59,7 +59,7 @@ class BlocksTest : public ::testing::Test {
     s.count = elementcount(list);
     s.statementnumber = ++number;
     s.lineif = lineif;
-    statementstate.stringtempflag = 0;
+    compiler.line.statement.stringtempflag = 0;
     exprstate.operationorderlevel = 0;
     if (!compilefamily(StatementFamily::Block, s) && !compilefamily(StatementFamily::Flow, s))
       ADD_FAILURE() << "not taken: " << text << " as " << notation(list);

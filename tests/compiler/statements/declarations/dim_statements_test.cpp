@@ -10,7 +10,7 @@ class DimTest : public DeclarationTest {
  protected:
   void SetUp() override {
     DeclarationTest::SetUp();
-    linestate = LineState();
+    compiler.line.startpass();
     tables.passes = 0;
     editorexchange = EditorExchange();
     compilereset();
@@ -68,22 +68,22 @@ TEST_F(DimTest, DimListOfThree) {
   ASSERT_NE(id("Y", true), nullptr);
   EXPECT_EQ(id("Y", true)->arraydims, -1);
   EXPECT_EQ(id("Y", true)->arrayelementtype & ~ISINCONVENTIONALMEMORY, TYPEINTEGER);
-  EXPECT_EQ(statementstate.shareddeclaration, 0);
-  EXPECT_EQ(statementstate.redimmode, 0);
+  EXPECT_EQ(compiler.line.statement.shareddeclaration, 0);
+  EXPECT_EQ(compiler.line.statement.redimmode, 0);
 }
 
 TEST_F(DimTest, SharedRedimAndOptionBase) {
   ASSERT_EQ(run("DIM SHARED total AS DOUBLE"), "");
   EXPECT_EQ(layout, "DIM SHARED total AS DOUBLE");
   EXPECT_EQ(id("TOTAL", false)->sharedflag, 1);
-  EXPECT_EQ(statementstate.shareddeclaration, 0);
+  EXPECT_EQ(compiler.line.statement.shareddeclaration, 0);
   ASSERT_EQ(run("OPTION BASE 1"), "");
   EXPECT_EQ(layout, "OPTION BASE 1");
   EXPECT_EQ(pass.lowerbounddefault, 1);
   ASSERT_EQ(run("REDIM items(5) AS LONG"), "");
   ASSERT_EQ(run("REDIM _PRESERVE items(20) AS LONG"), "");
   EXPECT_EQ(layout, "REDIM _PRESERVE items(20) AS LONG");
-  EXPECT_EQ(statementstate.redimmode, 0);
+  EXPECT_EQ(compiler.line.statement.redimmode, 0);
   EXPECT_EQ(run("OPTION BASE 2"), "Expected OPTION BASE 0 or 1");
   EXPECT_EQ(run("OPTION EXPLICIT"), "Expected OPTION BASE 0 or 1");
 }
@@ -102,13 +102,13 @@ TEST_F(DimTest, StaticListInsideARoutine) {
   ASSERT_EQ(run("DIM A(100)"), "");
   ASSERT_NE(id("A", true), nullptr);
   EXPECT_EQ(id("A", true)->staticflag, 1);
-  EXPECT_EQ(statementstate.staticdeclaration, 0);
+  EXPECT_EQ(compiler.line.statement.staticdeclaration, 0);
   ASSERT_EQ(run("STATIC n AS INTEGER"), "");
   EXPECT_EQ(id("N", false)->staticflag, 1);
   // A STATIC routine keeps its mode through a STATIC statement.
-  statementstate.staticdeclaration = 2;
+  compiler.line.statement.staticdeclaration = 2;
   ASSERT_EQ(run("STATIC m"), "");
-  EXPECT_EQ(statementstate.staticdeclaration, 2);
+  EXPECT_EQ(compiler.line.statement.staticdeclaration, 2);
 }
 
 TEST_F(DimTest, CommonArrays) {
@@ -146,7 +146,7 @@ TEST_F(DimTest, CommonArrays) {
       EXPECT_EQ(e.sharedflag, 0);
     }
   }
-  EXPECT_EQ(statementstate.shareddeclaration, 0);
+  EXPECT_EQ(compiler.line.statement.shareddeclaration, 0);
 }
 
 TEST_F(DimTest, Messages) {

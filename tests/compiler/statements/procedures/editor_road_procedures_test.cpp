@@ -39,7 +39,7 @@ class ProceduresOnTheEditorRoad : public MainTest {
  protected:
   void SetUp() override {
     MainTest::SetUp();
-    linestate = LineState();
+    compiler.line.startpass();
     editorexchange = EditorExchange();
     mainmodule.road = ROAD_EDITOR;
     editormessage.editormain = feedingeditor;

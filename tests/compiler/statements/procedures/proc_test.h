@@ -40,7 +40,7 @@ class SubCalls : public Calls {
   std::string statement(const std::string &text, std::string &call, bool raw = false) {
     exprstate.operationorderlevel = 0;
     compiler.compileerrorflag = 0;
-    statementstate.stringtempflag = 0;
+    compiler.line.statement.stringtempflag = 0;
     CapturedFiles files(statementfiles(), statementprefix());
     std::string upper = bas::ucase(elements(text)), cased = elements(text);
     int32 count = elementcount(upper);

@@ -1,0 +1,67 @@
+// The line in hand, `LineContext`: its text and element list, its tokens, its
+// single-line IF, its statement numbers and the declaration context of the
+// statement being compiled. The main pass starts it for each line and hands it
+// to every statement through the Statement record.
+#pragma once
+#include <string>
+#include "compiler/source/tokens.h"
+#include "runtime/base/types.h"
+
+// The declaration context of the statement in hand: set and cleared around the
+// declarations by the statement compilers (staticdeclaration stays 2 through a
+// STATIC routine's body); fresh at each compilestart, so that a compile error in
+// the middle of a declaration leaves nothing set for the next compile.
+struct StatementState {
+  int16 shareddeclaration = 0;
+  int32 staticdeclaration = 0;
+  int32 localdeclaration = 0;
+  int32 functionresultdeclaration = 0;
+  int16 paramdeclaration = 0;  // 1 while a SUB or FUNCTION header's parameters are declared
+  int32 paramowner = 0;        // idtable index of that routine
+  int16 paramindex = 0;        // the parameter's position
+  int16 redimmode = 0;         // 0 DIM, 1 REDIM, 2 REDIM _PRESERVE
+  std::string layouttypename;  // the TYPE name that the DIM line shows after AS
+  int16 stringtempflag = 0;
+  int16 arrayreferenceflag = 0;
+  int16 autoarrayflag = 0;
+};
+
+// Fresh at each startmainpass (startpass), except the statement's declaration
+// context, which compilestart starts.
+struct LineContext {
+  // The line in hand: as read, its tokens and its element list.
+  std::string trimmedline;
+  std::string originalline;
+  SourceLine source;
+  std::string lineelements, lineelementsuc;
+  int32 linecount = 0;
+  uint64 lineversion = 0;  // new at every change of lineelements (linechanged)
+  int32 lineindentlevel = 0;
+  int32 linedataoffset = 0;
+  int32 continueat = 0;
+  int32 statementstart = 0;
+  int32 checkingoff = 0;
+  int32 dotcounter = 0;  // console road: one "." per 100 lines
+  // Layout and comment of a line whose $INCLUDE is being read.
+  std::string savedlayout, savedcomment;
+  int32 savedlayoutvalid = 0;
+
+  // Single-line IF state (one line).
+  int32 ifconditionopen = 0, openlineifs = 0, openlineelses = 0, implicitendif = 0;
+  int32 ifthenopened = 0;
+
+  // The statement being compiled.
+  int32 statementlabelset = 0;
+  int32 statementnumber = 0;
+  StatementState statement;
+
+  // The line at which the main pass stopped; set once the pass has ended.
+  int32 passended = 0;
+
+  // A fresh main pass; the statement's declaration context is kept.
+  void startpass();
+};
+
+// Marks lineelements as changed: its version is one no list had before, also in
+// an earlier pass or compile.
+void linechanged(LineContext &line);
