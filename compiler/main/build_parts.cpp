@@ -27,7 +27,9 @@ bool endswith(const std::string &s, const char *p) {
 // The files of a split build: parts.h, parts.txt, partN.txt, partN.cpp and the
 // runner's objects and logs (shell.o, partN.o, their .log).
 bool partsfile(const std::string &name) {
-  if (name == "parts.h" || name == "parts.txt" || name == "shell.o" || name == "shell.o.log") return true;
+  for (const char *n :
+       {"parts.h", "parts.txt", "shell.o", "shell.o.log", "linebases.cpp", "linebases.o", "linebases.o.log"})
+    if (name == n) return true;
   if (!startswith(name, "part")) return false;
   size_t i = 4;
   while (i < name.size() && name[i] >= '0' && name[i] <= '9') i++;
@@ -197,7 +199,7 @@ int32 writebuildparts(const std::string &tempfolder) {
   std::vector<std::string> heads;
   for (size_t k = 0; k < starts.size(); k++) {
     size_t end = k + 1 < starts.size() ? starts[k + 1] : main.size(), n = 0;
-    for (size_t i = starts[k]; i < end; i++) n += main[i].size() + 1;
+    for (size_t i = starts[k]; i < end; i++) n += positionfreesize(main[i]);
     sizes.push_back(n);
     heads.push_back(main[starts[k]]);
   }
@@ -208,14 +210,26 @@ int32 writebuildparts(const std::string &tempfolder) {
                       "// The extern form of the program's file-level definitions, and its routines.\n"
                       "#include \"runtime/program_shell.h\"\n" +
                           header + "#include \"regsf.txt\"\n");
+  std::string bases;  // linebases.cpp: each part's first line
   for (size_t p = 0; ok && p + 1 < bounds.size(); p++) {
     std::string n = "part" + std::to_string(p + 1), text;
+    std::string cpp = "#include \"runtime/program.h\"\n#include \"parts.h\"\n";
     size_t from = starts[bounds[p]], to = bounds[p + 1] < starts.size() ? starts[bounds[p + 1]] : main.size();
-    for (size_t i = from; i < to; i++) text += main[i] + "\n";
+    std::vector<std::string> lines(main.begin() + from, main.begin() + to);
+    std::string first = "vxline_" + routinename(main[from]);
+    int64 base = 0;
+    if (first.size() > 7 && relativepositions(lines, base)) {
+      cpp += "extern const int32 " + first + ";\n#define evnt(n) evnt(" + first + "+(n))\n";
+      bases += "extern const int32_t " + first + "=" + std::to_string(base) + ";\n";
+    }
+    for (const std::string &l : lines) text += l + "\n";
     ok = writetext(tempfolder + n + ".txt", text) &&
-         writetext(tempfolder + n + ".cpp",
-                   "#include \"runtime/program.h\"\n#include \"parts.h\"\n#include \"" + n + ".txt\"\n");
+         writetext(tempfolder + n + ".cpp", cpp + "#include \"" + n + ".txt\"\n");
     list += n + ".cpp\n";
+  }
+  if (ok && !bases.empty()) {
+    ok = writetext(tempfolder + "linebases.cpp", "#include <cstdint>\n" + bases);
+    list += "linebases.cpp\n";
   }
   // The list last: the runner builds parts only when it is complete.
   ok = ok && writetext(tempfolder + "main.txt", shell) && writetext(tempfolder + "parts.txt", list);

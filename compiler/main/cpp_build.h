@@ -92,6 +92,15 @@ bool externdeclarations(const std::vector<std::string> &globals, std::string &he
 bool prototypesallowparts(const std::vector<std::string> &prototypes);
 std::vector<size_t> routinestarts(const std::vector<std::string> &main, const std::vector<std::string> &prototypes);
 std::vector<size_t> partbounds(const std::vector<size_t> &sizes, const std::vector<std::string> &heads);
+// A part's source positions (part_positions.cpp): the bytes of a line without the
+// digits of its event checks' line numbers and its statement labels (the size the
+// cut sees, which lines added before it leave alone); those numbers of a part's
+// lines made relative to its first ones, with its first line in linebase (false
+// when it holds no event check, or one of another form, and then the lines as they
+// were); the name a routine's first line defines.
+size_t positionfreesize(const std::string &line);
+bool relativepositions(std::vector<std::string> &lines, int64 &linebase);
+std::string routinename(const std::string &head);
 
 // A large main module as several functions (main_segments.cpp): above
 // LARGE_MAIN_BYTES of main.txt, a main module of at least two segments of about

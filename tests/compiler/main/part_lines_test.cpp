@@ -1,0 +1,135 @@
+// The source positions of a program built in parts: each part's event checks and
+// statement labels count from its own first ones, so that lines added to or
+// removed from one routine leave the text of the later parts alone, while an
+// error still reports the line of the whole program.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+#include "compiler/main/main.h"
+#include "tests/support/file_text.h"
+#include "tests/support/install_test.h"
+
+namespace {
+
+TEST(PartPositions, RelativeToThePartsFirst) {
+  struct Case {
+    const char *what;
+    std::vector<std::string> lines, relative;
+    int64 base;  // -1: left as it was
+  } cases[] = {
+      {"checks and labels",
+       {"do{", "if(!vxevent)break;evnt(120);}while(r);", "S_41:;", "if(vxevent){evnt(118);if(r)goto S_41;}", "S_40:;",
+        "if(vxevent){evnt(125);r=0;}"},
+       {"do{", "if(!vxevent)break;evnt(2);}while(r);", "S_1:;", "if(vxevent){evnt(0);if(r)goto S_1;}", "S_0:;",
+        "if(vxevent){evnt(7);r=0;}"},
+       118},
+      {"literals, comments and longer names are the program's",
+       {"vxs_print(vxs_new_txt(\"evnt(5) S_3\"),1);evnt(9);", "x='S';_SUB_S_4=XS_4+S_4x+evnt_2(3);",
+        "evnt(12); // evnt(1) S_2", "c=\"\\\"evnt(1)\";"},
+       {"vxs_print(vxs_new_txt(\"evnt(5) S_3\"),1);evnt(0);", "x='S';_SUB_S_4=XS_4+S_4x+evnt_2(3);",
+        "evnt(3); // evnt(1) S_2", "c=\"\\\"evnt(1)\";"},
+       9},
+      {"a check of another form", {"evnt(7);", "evnt(line+1);"}, {"evnt(7);", "evnt(line+1);"}, -1},
+      {"a spaced check", {"evnt(7);", "evnt (n);"}, {"evnt(7);", "evnt (n);"}, -1},
+      {"no check", {"S_7:;", "x=1;"}, {"S_7:;", "x=1;"}, -1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = c.lines;
+    int64 base = -1;
+    EXPECT_EQ(relativepositions(lines, base), c.base >= 0);
+    EXPECT_EQ(lines, c.relative);
+    if (c.base >= 0) {
+      EXPECT_EQ(base, c.base);
+    }
+  }
+  // The size the cut sees leaves the numbers out.
+  EXPECT_EQ(positionfreesize("S_1234:;evnt(98765);"), positionfreesize("S_1:;evnt(9);"));
+  EXPECT_EQ(positionfreesize("\"evnt(98765)\""), 14u);
+  EXPECT_EQ(routinename("int32 FUNC_TWICE(int32*_FUNC_TWICE_LONG_X){"), "FUNC_TWICE");
+}
+
+// A program of 40 SUBs, each ending in a division by zero on a numbered line,
+// under an ON ERROR handler that prints each error's line.
+class PartLines : public InstallTest {
+ protected:
+  PartLines() : InstallTest("part_lines", true) {}
+  // The program with `extra` lines (negative: fewer) in the second SUB; the
+  // expected output in expected.
+  std::string program(int extra, std::string &expected) {
+    std::vector<std::string> lines = {"ON ERROR GOTO trap"};
+    for (int k : {1, 3, 20, 40}) lines.push_back("work" + std::to_string(k));
+    for (const char *l :
+         {"PRINT \"end\"", "SYSTEM", "trap:",
+          "PRINT \"E\"; LTRIM$(STR$(ERR)); \",\"; LTRIM$(STR$(_ERRORLINE)); \",\"; LTRIM$(STR$(ERL))", "RESUME NEXT"})
+      lines.push_back(l);
+    expected.clear();
+    for (int k = 1; k <= 40; k++) {
+      lines.push_back("SUB work" + std::to_string(k));
+      lines.push_back("  DIM a AS LONG, b AS LONG, t AS STRING");
+      int filler = 20 + (k == 2 ? extra : 0);
+      for (int j = 1; j <= filler; j++)
+        lines.push_back(j % 2 ? "  a = a + " + std::to_string(k * j) : "  t = LEFT$(t + STR$(a), 30)");
+      lines.push_back(std::to_string(9000 + k) + " b = a \\ 0");
+      if (k == 1 || k == 3 || k == 20 || k == 40)
+        expected += "E11," + std::to_string(lines.size()) + "," + std::to_string(9000 + k) + "\n";
+      lines.push_back("END SUB");
+    }
+    expected += "end\n";
+    std::string text;
+    for (const std::string &l : lines) text += l + "\n";
+    return text;
+  }
+  // Builds and runs the program: its output (the screen's rows without their
+  // blanks), and in compiled the units that were compiled, of units.
+  std::string build(const std::string &text, int &compiled, int &units) {
+    std::ofstream(install + "/prog.bas") << text;
+    std::string cd = "cd '" + install + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ";
+    if (system((cd + "ZELV_SCREEN=/dev/null ./zelv -c prog.bas >/dev/null 2>&1").c_str()) != 0) return "not built";
+    std::string list = read_file(install + "/internal/temp/parts.txt");
+    compiled = units = 0;
+    for (size_t at = 0, end; (end = list.find('\n', at)) != std::string::npos; at = end + 1) {
+      std::string name = list.substr(at, end - at);
+      units++;
+      compiled += name.size() > 4 && name.compare(name.size() - 4, 4, ".cpp") == 0;
+    }
+    if (list.find("shell.o\n") == std::string::npos) compiled++, units++;
+    if (system((cd + "ZELV_SCREEN=prog.screen ./prog >/dev/null 2>&1").c_str()) != 0) return "failed";
+    std::string screen = read_file(install + "/prog.screen"), out, row;
+    for (char c : screen + "\n") {
+      if (c != '\n') {
+        if (c != ' ') row += c;
+        continue;
+      }
+      if (!row.empty()) out += row + "\n";
+      row.clear();
+    }
+    return out;
+  }
+};
+
+TEST_F(PartLines, LinesAddedToOneRoutineBuildItsPartAlone) {
+  struct {
+    const char *what;
+    int extra;     // lines added to the second SUB
+    int compiled;  // at most this many units compiled; -1: all of them
+  } cases[] = {
+      {"first build", 0, -1},
+      {"three lines added", 3, 2},
+      {"five lines removed", -2, 2},
+      {"back as it was", 0, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string expected, text = program(c.extra, expected);
+    int compiled = 0, units = 0;
+    EXPECT_EQ(build(text, compiled, units), expected);
+    EXPECT_GE(units, 4);
+    if (c.compiled < 0) EXPECT_EQ(compiled, units);
+    else EXPECT_LE(compiled, c.compiled);
+  }
+}
+
+}  // namespace
