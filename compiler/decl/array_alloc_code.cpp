@@ -100,7 +100,7 @@ std::string sizeoverflowtest(const ArrayCode &a, int32 limit32) {
   return s;
 }
 
-int32 arrayalloccode(const std::string &cname, const std::string &elements, int32 elementsize, std::string &layout) {
+int32 arrayalloccode(const std::string &cname, const std::string &elements, int32 elementsize, LayoutBuilder &layout) {
   CompilerState &c = compiler;
   int16 savedshared = compiler.line.statement.shareddeclaration;
   compiler.line.statement.shareddeclaration = 0;
@@ -116,12 +116,12 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
     elementsize = 8;
   }
   int32 undefinedbounds = 0, allconstant = 0, existingstatic = 0;
-  std::string boundslayout;
+  LayoutBuilder bounds;
   const std::string &sep = c.elementseparator;
   int16 existing = declstate.existingarray;
 
   if (left(elements, 1) == "?") {
-    boundslayout = "(" + c.joinseparator + ")";
+    bounds.append("(").joined(")");
     if (elements == "?") {
       undefinedbounds = -1;
       a.dimensions = 1;
@@ -157,7 +157,7 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
     }
 
     // The bounds, first dimension first, into the blocks from the highest down.
-    boundslayout = "(" + c.joinseparator;
+    bounds.append("(");
     allconstant = 1;
     int32 g = a.dimensions;
     std::string lowertext, uppertext;
@@ -174,13 +174,16 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
         bool withto = !lowertext.empty();  // "TO 10" alone takes the default lower bound
         if (!withto) lowertext = integertext(pass.lowerbounddefault);
         Bound lower = compilebound(lowertext);
-        if (withto) boundslayout += lower.layout + sep + "TO" + sep;
         if (!lower.constant) allconstant = 0;
         std::string lbound = arraygroupword(cname, g, ad::LBOUND), count = arraygroupword(cname, g, ad::COUNT);
         std::string multiplier = arraygroupword(cname, g, ad::MULTIPLIER);
         a.boundscode += lbound + "=" + lower.text + ";" + crlf;
         Bound upper = compilebound(uppertext);
-        boundslayout += upper.layout + c.joinseparator + (last ? ")" : "," + sep);
+        // "(" lower TO upper, ... ")": no blank after "(" nor before "," and ")".
+        LayoutBuilder bound;
+        if (withto) bound.append(lower.layout).spaced("TO").spaced(upper.layout);
+        else bound.append(upper.layout);
+        (g == a.dimensions ? bounds.joined(bound) : bounds.spaced(bound)).joined(last ? ")" : ",");
         if (!upper.constant) allconstant = 0;
         a.boundscode += count + "=(" + upper.text + ")-" + lbound + "+1;" + crlf;
         // The multiplier of the group after this one times its count.
@@ -262,6 +265,6 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
   }
   if (!suppresscode) emit(Fragment::Main, statementcode);
   compiler.line.statement.shareddeclaration = savedshared;
-  layout = boundslayout;
+  layout = bounds;
   return result;
 }

@@ -2,8 +2,7 @@
 // the two sides; the target becomes a reference and storereference writes the store.
 #include "compiler/decl/decl_internal.h"
 
-void compileassignment(const std::string &list, int32 count, std::string &layout) {
-  CompilerState &c = compiler;
+void compileassignment(const std::string &list, int32 count, LayoutBuilder &layout) {
   int32 level = 0, i = 0;
   for (int32 k = 1; k <= count; k++) {
     std::string e = elementat(list, k);
@@ -40,5 +39,5 @@ void compileassignment(const std::string &list, int32 count, std::string &layout
   if (i == 4 && elementat(list, 2) == "(" && elementat(list, 3) == ")") compileerror("Array index missing");
   std::string sourcelayout;
   storereference(ref, typ, elementrange(list, i + 1, count), 0, sourcelayout);
-  layout = targetlayout + c.elementseparator + "=" + c.elementseparator + sourcelayout;
+  layout = LayoutBuilder(targetlayout).spaced("=").spaced(sourcelayout);
 }

@@ -28,7 +28,7 @@ extern DeclState declstate;
 // ("" for a scalar, "?" when the dimension count is open; a remembered count may be
 // appended). layout receives the declaration's layout; returns 1.
 int32 declarevariable(std::string &declname, const std::string &typetext, int32 suffixmode, std::string &elements,
-                      std::string &layout);
+                      LayoutBuilder &layout);
 // The scalar variable that a bare name means (findscalarid), declared through declarevariable
 // when missing; 0 when the name cannot be a variable.
 int32 findvariable(const std::string &name);
@@ -56,7 +56,7 @@ std::string unallocatedbounds(const std::string &cname, int32 dimensions);
 // the bounds list elements and elementsize bytes per element (-b for b packed bits,
 // -2147483647 for variable-length strings). Returns the dimension count (+65536 for
 // a static array, -1 while the count is open); layout receives the bounds' layout.
-int32 arrayalloccode(const std::string &cname, const std::string &elements, int32 elementsize, std::string &layout);
+int32 arrayalloccode(const std::string &cname, const std::string &elements, int32 elementsize, LayoutBuilder &layout);
 
 // Writes the store of a value into the reference ref of type reftype: sourceform 0
 // takes an element list and converts it, 1 takes finished C++ text of the type.
@@ -66,7 +66,7 @@ void storereference(const std::string &ref, int32 reftype, const std::string &so
 
 // target = expression: the statement's element list and its element count; layout
 // receives the statement's layout.
-void compileassignment(const std::string &list, int32 count, std::string &layout);
+void compileassignment(const std::string &list, int32 count, LayoutBuilder &layout);
 
 // The closing lines of the main module's function and of its return dispatcher.
 void closemainmodule();

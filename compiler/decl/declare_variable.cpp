@@ -86,12 +86,11 @@ void numericblock(DimCall &d, const NumericType &t) {
 bool needscmem() { return tables.idneedscmem[(size_t)tables.idcount + 1] != 0; }
 
 bool arraypath(DimCall &d, const std::string &tagname, const std::string &suffixedname, int32 elementsize) {
-  CompilerState &c = compiler;
   declstate.existingarray = 0;
   if (d.emitcode) {
     for (int32 i : IdMatches(suffixedname)) {
       if (tables.currentrecord.arrayelementtype != 0) {
-        d.layouttext = rtrim(tables.currentrecord.displayname);
+        d.layouttext.assign(rtrim(tables.currentrecord.displayname));
         declstate.existingarray = int16(i);
         d.scopetext = scopeprefix();
         break;
@@ -103,9 +102,9 @@ bool arraypath(DimCall &d, const std::string &tagname, const std::string &suffix
   if (d.emitcode) {
     if (d.elements == "?" && tables.iduseddimensions[(size_t)tables.idcount + 1] != 0)
       d.elements += integertext(tables.iduseddimensions[(size_t)tables.idcount + 1]);
-    std::string boundslayout;
-    dimcount = arrayalloccode(d.cname, d.elements, elementsize, boundslayout);
-    d.layouttext += c.elementseparator + boundslayout;
+    LayoutBuilder bounds;
+    dimcount = arrayalloccode(d.cname, d.elements, elementsize, bounds);
+    d.layouttext.spaced(bounds);
     if (declstate.existingarray != 0) {
       commonend(d);
       return true;
@@ -150,12 +149,12 @@ void commonend(DimCall &d) {
 }
 
 int32 declarevariable(std::string &declname, const std::string &typetext, int32 suffixmode, std::string &elements,
-                      std::string &layout) {
+                      LayoutBuilder &layout) {
   std::string t = typetext;
   decltrace("declarevariable called");
   DimCall d(elements, layout);
   d.writtenname = declname;
-  d.layouttext = declname;
+  d.layouttext.assign(declname);
   declname = ucase(declname);
   d.declname = declname;
   d.suffixmode = suffixmode;

@@ -4,11 +4,11 @@
 #include "compiler/decl/decl_internal.h"
 
 struct DimCall {
-  DimCall(std::string &bounds, std::string &layoutresult) : elements(bounds), layout(layoutresult) {}
+  DimCall(std::string &bounds, LayoutBuilder &layoutresult) : elements(bounds), layout(layoutresult) {}
   std::string &elements;    // the caller's bounds text ("?" may get a count appended)
-  std::string &layout;      // the caller's layout, set by the common end
+  LayoutBuilder &layout;    // the caller's layout, set by the common end
   std::string writtenname;  // the name as written
-  std::string layouttext;
+  LayoutBuilder layouttext;
   std::string declname;  // upper case
   std::string scopetext;
   std::string cname;  // an array's full C++ name, once the array path built it

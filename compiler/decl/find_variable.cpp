@@ -3,7 +3,20 @@
 // declarations that the expressions use for such names.
 #include "compiler/decl/decl_internal.h"
 
-void installimplicitdeclarations() { implicitdeclarations = {findvariable, declarevariable}; }
+namespace {
+
+// declarevariable for the expressions, which take its layout as text.
+int32 declarefromexpression(std::string &name, const std::string &typetext, int32 suffixmode, std::string &bounds,
+                            std::string &shown) {
+  LayoutBuilder layout;
+  int32 result = declarevariable(name, typetext, suffixmode, bounds, layout);
+  shown = layout.text();
+  return result;
+}
+
+}  // namespace
+
+void installimplicitdeclarations() { implicitdeclarations = {findvariable, declarefromexpression}; }
 
 int32 findvariable(const std::string &name) {
   std::string missing;
@@ -11,7 +24,8 @@ int32 findvariable(const std::string &name) {
   if (missing.empty()) return 0;
   std::string n = missing;
   std::string typ = splitsymbol(n);
-  std::string scalar, layout;
+  std::string scalar;
+  LayoutBuilder layout;
   declarevariable(n, typ, 1, scalar, layout);
   decltrace("CREATING VARIABLE:" + n);
   return 1;

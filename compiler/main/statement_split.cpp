@@ -186,7 +186,7 @@ void compilelet(Statement &s) {
       compileerror("Expected ... = expression");
     compileerror("Syntax error");
   }
-  std::string layout;
+  LayoutBuilder layout;
   compileassignment(s.cased, s.count, layout);
-  appendlayout(s, layout);
+  appendlayout(s, layout.text());
 }

@@ -29,7 +29,10 @@ class LayoutBuilder {
   const std::string &text() const { return text_; }
   bool empty() const { return text_.empty(); }
   void clear() { text_.clear(); }
-  void assign(std::string text) { text_ = std::move(text); }
+  LayoutBuilder &assign(std::string text) {
+    text_ = std::move(text);
+    return *this;
+  }
 
   // The text with its separators resolved outside string literals: an element
   // separator shows as a blank, a join separator as nothing.

@@ -132,7 +132,8 @@ void knownrestore(CommonArray &a) {
       commonboundcount++;
       for (const char *side : {"LBOUND", "UBOUND"}) {
         std::string var = "___RESERVED_COMMON_" + std::string(side) + integertext(commonboundcount);
-        std::string type = "_INTEGER64", none, layout;
+        std::string type = "_INTEGER64", none;
+        LayoutBuilder layout;
         trace("Calling declarevariable(" + var + "," + type + ",0,)...");
         declarevariable(var, type, 0, none, layout);
         trace("Finished calling declarevariable(" + var + "," + type + ",0,)!");
@@ -150,7 +151,8 @@ void knownrestore(CommonArray &a) {
   std::string framed = a.name + "," + a.typetext + ",0," + bounds;
   trace("Calling declarevariable(" + framed + ")...");
   compiler.line.statement.redimmode = 1;
-  std::string name = a.name, layout;
+  std::string name = a.name;
+  LayoutBuilder layout;
   declarevariable(name, a.typetext, 0, bounds, layout);
   compiler.line.statement.redimmode = 0;
   trace("Finished calling declarevariable(" + framed + ")!");

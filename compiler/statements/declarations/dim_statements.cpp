@@ -192,7 +192,8 @@ bool compiledim(Statement &st) {
       // routine gives its dimensions.
       appendentry(pass.staticarraylist, name + sep + listed + sep + integertext(method));
       pass.staticarraycount++;
-      std::string declared = name, part;
+      std::string declared = name;
+      LayoutBuilder part;
       declarevariable(declared, typetext, method, elements, part);
       layout += sep + name + suffix + join + "(" + join + ")" + aslayout;
     } else {
@@ -202,7 +203,8 @@ bool compiledim(Statement &st) {
         compiler.line.statement.staticdeclaration = 3;
       }
       bool declare = true;
-      std::string typelayout, part;
+      std::string typelayout;
+      LayoutBuilder part;
       if (d.commonmode && brackets) {
         appendentry(d.commonarraylist, name + sep + listed + sep + integertext(method) + sep +
                                            integertext(compiler.line.statement.shareddeclaration));
@@ -216,7 +218,7 @@ bool compiledim(Statement &st) {
         if (index) {
           IdEntry &e = tables.idtable[index];
           if (compiler.line.statement.shareddeclaration) e.sharedflag = 1;
-          part = bas::rtrim(e.displayname) + sep + "(" + join + ")";
+          part.assign(bas::rtrim(e.displayname)).spaced("(").joined(")");
           if (method == 0) {
             int32 t = typenamecode(typetext);
             if (t & ISUDTTYPE) typelayout = bas::rtrim(tables.udtdisplayname[t & TYPESIZEMASK]);
@@ -242,9 +244,10 @@ bool compiledim(Statement &st) {
       }
       // The bracket follows the name without a blank; inside it the blanks of
       // the bounds' layout stay ("1 TO 10, 5").
-      layout += sep + elementat(part, 1) + suffix;
-      size_t rest = part.find(sep);
-      if (rest != std::string::npos) layout += join + part.substr(rest + sep.size());
+      const std::string &parttext = part.text();
+      layout += sep + elementat(parttext, 1) + suffix;
+      size_t rest = parttext.find(sep);
+      if (rest != std::string::npos) layout += join + parttext.substr(rest + sep.size());
       if (method == 0) layout += typelayout.empty() ? aslayout : sep + "AS" + sep + typelayout;
       compiler.line.statement.staticdeclaration = kept;
     }

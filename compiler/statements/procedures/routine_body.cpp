@@ -107,7 +107,8 @@ bool compileroutineheader(Statement &st) {
     std::string rname = name, rsuffix = suffix;
     if (rsuffix.empty()) rsuffix = pass.defaultsuffix[defaultletterentry(name)];
     compiler.line.statement.functionresultdeclaration = 1;
-    std::string scalar, layout;
+    std::string scalar;
+    LayoutBuilder layout;
     declarevariable(rname, rsuffix, 0, scalar, layout);
     compiler.line.statement.functionresultdeclaration = 0;
     reopen(Fragment::Free, pass.currentsubnumber);
@@ -193,14 +194,15 @@ bool compileroutineheader(Statement &st) {
       tables.idtable[routine] = tables.calltargetid;
       compiler.line.statement.paramdeclaration = 1;
       std::string bounds = need ? integertext(need) : "?";
-      std::string layout;
+      LayoutBuilder layout;
       declarevariable(pname, typetext, method, bounds, layout);
       compiler.line.statement.paramdeclaration = 0;
       int32 typ = tables.currentrecord.arrayelementtype + ISVARREF + ISARRAYREF;
       head += "ptrszint*" + referencevalue(integertext(tables.currentrecordindex), typ, 1);
     } else {
       compiler.line.statement.paramdeclaration = 1;
-      std::string scalar, layout;
+      std::string scalar;
+      LayoutBuilder layout;
       declarevariable(pname, typetext, method, scalar, layout);
       compiler.line.statement.paramdeclaration = 0;
       int32 vt = tables.currentrecord.vartype;

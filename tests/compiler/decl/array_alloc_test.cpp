@@ -197,9 +197,10 @@ TEST(ArrayAlloc, OpenDimensionCounts) {
   startdecl("question");
   compiler.line.statement.redimmode = 1;
   std::string bounds = "?";
-  std::string name = "a", layout;
+  std::string name = "a";
+  LayoutBuilder layout;
   declarevariable(name, "LONG", 0, bounds, layout);
-  EXPECT_EQ(shown(layout), "a ()");
+  EXPECT_EQ(shown(layout.text()), "a ()");
   EXPECT_EQ(tables.idtable[1].arraydims, -1);
   tables.iduseddimensions[2] = 3;  // learnt in an earlier pass
   bounds = "?";

@@ -269,7 +269,8 @@ TEST(Dim2, TypeTextErrors) {
   for (auto &c : cases) {
     startdecl("typeerrors");
     std::string name = "x";
-    std::string bounds, layout;
+    std::string bounds;
+    LayoutBuilder layout;
     std::string err = compileerrorof([&] { declarevariable(name, c.type, 0, bounds, layout); });
     EXPECT_EQ(err, c.message) << c.type;
     EXPECT_EQ(name, "X") << "the name comes back in upper case also after an error";

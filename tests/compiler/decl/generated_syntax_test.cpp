@@ -56,7 +56,8 @@ TEST(GeneratedDeclarations, CompileAgainstTheRuntimeHeaders) {
   }
   compiler.line.statement.autoarrayflag = 1;
   dim("implicit", "#", 1, "10 , 10");
-  std::string list = elements("r2 = r3 * 2 + n"), layout;
+  std::string list = elements("r2 = r3 * 2 + n");
+  LayoutBuilder layout;
   compileassignment(list, elementcount(list), layout);
   list = elements("r8 = \"abc\",3 + r9");
   compileassignment(list, elementcount(list), layout);

@@ -199,7 +199,7 @@ TEST(StoreReference, WholeUserTypeValues) {
 TEST(Assignment, FormsLayoutAndErrors) {
   startdecl("assign");
   declaretargets();
-  std::string layout;
+  LayoutBuilder layout;
   auto assign = [&layout](const std::string &statement) {
     closefragment(Fragment::Main);
     openfragment(Fragment::Main, mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
@@ -209,9 +209,9 @@ TEST(Assignment, FormsLayoutAndErrors) {
     return closeandread("main.txt");
   };
   assign("x = 1");
-  EXPECT_EQ(shown(layout), "x = 1");
+  EXPECT_EQ(shown(layout.text()), "x = 1");
   assign("X = x = 2");
-  EXPECT_EQ(shown(layout), "x = x = 2");
+  EXPECT_EQ(shown(layout.text()), "x = x = 2");
   const struct {
     const char *statement, *message;
   } errors[] = {
@@ -221,7 +221,7 @@ TEST(Assignment, FormsLayoutAndErrors) {
       {"5 = x", "Expected variable ="},
   };
   for (auto &e : errors) {
-    layout = "before";
+    layout.assign("before");
     EXPECT_EQ(compileerrorof([&] { assign(e.statement); }), e.message) << e.statement;
   }
 }
