@@ -110,9 +110,7 @@ void joindottednames(Statement &st) {
   }
   std::string list;
   for (const std::string &x : built) list += (list.empty() ? "" : sep) + x;
-  st.cased = list;
-  st.upper = ucaseunquoted(list);
-  st.count = elementcount(list);
+  st.settext(list);
 }
 
 // The include file of the line opens; its lines are read one at a time.
@@ -311,11 +309,9 @@ bool compilestatement(const std::string &cased) {
   LineContext &mp = compiler.line;
   mp.statementlabelset = 0;
   Statement s;
-  s.cased = cased;
-  s.upper = ucaseunquoted(cased);
+  s.settext(cased);
   pass.errorfragment = s.upper;
   trace(s.upper);
-  s.count = elementcount(cased);
   if (s.count == 0) return false;
   joindottednames(s);
   std::string first = s.word(1);

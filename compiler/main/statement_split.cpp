@@ -176,9 +176,7 @@ void compilelet(Statement &s) {
   const std::string &sep = c.elementseparator;
   if (s.count > 0 && s.word(1) == "LET") {
     if (s.count == 1) compileerror("Syntax error");
-    removeelements(s.cased, 1, 1, 0);
-    s.upper = ucaseunquoted(s.cased);
-    s.count--;
+    s.dropwords(1);
     appendlayout(s, "LET");
   } else if (s.count <= 2 || s.upper.find(sep + "=" + sep) == std::string::npos) {
     size_t tail = sep.size() + 1;

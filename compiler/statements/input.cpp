@@ -173,8 +173,6 @@ bool compileinput(Statement &s) { return input(s, false); }
 
 // LINE INPUT compiles as INPUT with the line flag.
 bool compilelineinput(Statement &s) {
-  removeelements(s.cased, 1, 1, 0);
-  s.upper = ucaseunquoted(s.cased);
-  s.count--;
+  s.dropwords(1);
   return input(s, true);
 }

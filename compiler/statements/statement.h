@@ -2,17 +2,20 @@
 // the one signature of a statement compiler.
 #pragma once
 #include <string>
+#include <vector>
 #include "compiler/source/elements.h"
+#include "compiler/source/tokens.h"
 #include "compiler/state/compiler_state.h"
 
 struct Statement {
   // The line the statement is part of.
   LineContext &line = compiler.line;
 
-  // Given by the main pass.
+  // Given by the main pass through settext.
   std::string upper;          // the statement's elements in upper case (string literals kept)
   std::string cased;          // the same elements as written
   int32 count = 0;            // number of elements
+  std::vector<Token> tokens;  // word i is tokens[i - 1]: text as written, upper as in upper
   int32 statementnumber = 0;  // this statement's number (names its "S_" label)
   int32 checkingoff = 0;      // $CHECKING:OFF: no statement label is written
   int32 lineif = 0;           // a piece of a single-line IF: the ELSE and the added END IF
@@ -25,7 +28,23 @@ struct Statement {
   int32 ifthen = 0;        // IF ... THEN: a bare line number may follow as a GOTO
   int32 indentdown = 0;    // the line's start indentation is lowered by one
 
-  std::string word(int32 i) const { return elementat(upper, i); }  // "" past the end
+  // Sets cased, upper, count and tokens from the elements as written.
+  void settext(const std::string &list);
+  // The first k words go.
+  void dropwords(int32 k);
+
+  // Word i (1-based) in upper case, as written, and as a token; "" (a blank
+  // symbol) outside 1 to count. Each in constant time.
+  const std::string &word(int32 i) const { return i >= 1 && i <= count ? tokens[i - 1].upper : none().upper; }
+  const std::string &casedword(int32 i) const { return i >= 1 && i <= count ? tokens[i - 1].text : none().text; }
+  const Token &token(int32 i) const { return i >= 1 && i <= count ? tokens[i - 1] : none(); }
+  // Words first to last joined as an element list, in upper case and as
+  // written; "" when first is outside 1 to count or last is before first.
+  std::string words(int32 first, int32 last) const;
+  std::string casedwords(int32 first, int32 last) const;
+
+ private:
+  static const Token &none();
 };
 
 // One statement of a pre-pass line, as the declaration scans of the pre-pass receive it.

@@ -4,6 +4,46 @@
 
 std::string serialtext() { return std::to_string(nextserial()); }
 
+void Statement::settext(const std::string &list) {
+  cased = list;
+  upper = ucaseunquoted(list);
+  const std::string &sep = compiler.elementseparator;
+  tokens = tokensof(list, sep);
+  count = (int32)tokens.size();
+  // Upper case as upper carries it: string literals stay as written.
+  size_t p = 0;
+  for (Token &t : tokens) {
+    size_t q = upper.find(sep, p);
+    t.upper = upper.substr(p, q == std::string::npos ? std::string::npos : q - p);
+    p = q == std::string::npos ? upper.size() : q + sep.size();
+  }
+}
+
+void Statement::dropwords(int32 k) { settext(casedwords(k + 1, count)); }
+
+namespace {
+
+std::string joinwords(const std::vector<Token> &tokens, int32 first, int32 last, bool cased) {
+  std::string list;
+  const std::string &sep = compiler.elementseparator;
+  if (first < 1) return list;
+  for (int32 i = first; i <= std::min(last, (int32)tokens.size()); i++) {
+    if (i > first) list += sep;
+    list += cased ? tokens[i - 1].text : tokens[i - 1].upper;
+  }
+  return list;
+}
+
+}  // namespace
+
+std::string Statement::words(int32 first, int32 last) const { return joinwords(tokens, first, last, false); }
+std::string Statement::casedwords(int32 first, int32 last) const { return joinwords(tokens, first, last, true); }
+
+const Token &Statement::none() {
+  static const Token blank;
+  return blank;
+}
+
 void appendlayout(Statement &s, const std::string &text) {
   appendlayout(text);
   s.layoutset = 1;

@@ -8,9 +8,7 @@
 inline bool compileas(StatementCompiler compile, const std::string &upper, const std::string &cased,
                       std::string &layout) {
   Statement s;
-  s.upper = upper;
-  s.cased = cased;
-  s.count = elementcount(upper);
+  s.settext(cased);
   bool taken = compile(s);
   layout = s.layout;
   return taken;

@@ -103,7 +103,7 @@ bool compileopen(Statement &s) {
     l = level(e, l);
   }
   if (!commaform) return false;
-  preparecall(s.upper, s.cased, s.count);
+  preparecall(s);
   std::string next = s.count >= 2 ? elementat(s.upper, 2) : "";
   // The second OPEN that the name and its next word admit.
   IdMatches opens("OPEN", next);

@@ -7,45 +7,28 @@
 
 ProcedureState procedurestate;
 
-namespace {
-
-// Both lists become their elements first to last (1-based), with a prefix.
-void keepelements(std::string &list, const std::string &prefix, int32 first, int32 last) {
-  std::string kept = elementrange(list, first, last);
-  if (prefix.empty()) list = kept;
-  else list = kept.empty() ? prefix : prefix + compiler.elementseparator + kept;
-}
-
-}  // namespace
-
-void preparecall(std::string &upper, std::string &cased, int32 &count) {
+void preparecall(Statement &s) {
   ProcedureState &p = procedurestate;
   const std::string &sep = compiler.elementseparator;
   p.callwithoutkeyword = 0;
-  std::string first = elementat(upper, 1);
-  if (count > 1 && (first == "INTERRUPT" || first == "INTERRUPTX")) {
-    upper = "CALL" + sep + first + sep + "(" + sep + elementrange(upper, 2, count) + sep + ")";
-    cased = "CALL" + sep + elementat(cased, 1) + sep + "(" + sep + elementrange(cased, 2, count) + sep + ")";
-    count += 3;
+  std::string first = s.word(1);
+  if (s.count > 1 && (first == "INTERRUPT" || first == "INTERRUPTX")) {
+    s.settext("CALL" + sep + s.casedword(1) + sep + "(" + sep + s.casedwords(2, s.count) + sep + ")");
     first = "CALL";
     p.callwithoutkeyword = 1;
   }
   p.callform = 0;
   if (first != "CALL") return;
   p.callform = 1;
-  if (count == 1) compileerror("Expected CALL sub-name [(...)]");
-  std::string name = elementat(upper, 2);
-  if (count == 2) {
-    keepelements(upper, "", 2, 2);
-    keepelements(cased, "", 2, 2);
-    count = 1;
+  if (s.count == 1) compileerror("Expected CALL sub-name [(...)]");
+  std::string name = s.word(2);
+  if (s.count == 2) {
+    s.settext(s.casedword(2));
     p.callform = 2;
     return;
   }
-  if (count <= 4 || elementat(upper, 3) != "(" || elementat(upper, count) != ")")
-    compileerror("Expected CALL sub-name (...)");
+  if (s.count <= 4 || s.word(3) != "(" || s.word(s.count) != ")") compileerror("Expected CALL sub-name (...)");
   if (name == "ABSOLUTE" || name == "INTERRUPT" || name == "INTERRUPTX") return;
-  keepelements(upper, elementat(upper, 2), 4, count - 1);
-  keepelements(cased, elementat(cased, 2), 4, count - 1);
-  count -= 3;
+  std::string arguments = s.casedwords(4, s.count - 1);
+  s.settext(arguments.empty() ? s.casedword(2) : s.casedword(2) + sep + arguments);
 }

@@ -3,7 +3,7 @@
 #include "compiler/source/source.h"
 
 bool compileprocedurecall(Statement &s) {
-  preparecall(s.upper, s.cased, s.count);
+  preparecall(s);
   if (compilemachinecall(s)) return true;
   int32 routine = subcallrecord(s.upper, s.cased, s.count);
   if (!routine) return false;

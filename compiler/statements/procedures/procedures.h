@@ -23,7 +23,7 @@ extern ProcedureState procedurestate;
 // into the statement "name ..." for subcallrecord; CALL ABSOLUTE and CALL INTERRUPT
 // are left for compilemachinecall. Every statement passes here first; a statement
 // that does not begin with CALL is left as it is.
-void preparecall(std::string &upper, std::string &cased, int32 &count);
+void preparecall(Statement &s);
 
 // CALL ABSOLUTE(arguments, address) and CALL INTERRUPT(X)(number, in, out) after
 // preparecall: the calls of the emulated machine. False for another statement.

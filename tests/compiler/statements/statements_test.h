@@ -111,9 +111,7 @@ inline bool functioncallsmissing() {
 // The statement record of an element list, as the main pass makes it.
 inline Statement recordof(const std::string &list) {
   Statement s;
-  s.cased = list;
-  s.upper = ucaseunquoted(list);
-  s.count = elementcount(list);
+  s.settext(list);
   return s;
 }
 // Compiles an element list with the given statement compiler; the record with its results.

@@ -54,9 +54,7 @@ class BlocksTest : public ::testing::Test {
     std::string source = text;
     std::string list = lineformat(source);
     if (notation(ucaseunquoted(list)) == "CASE ELSE") list = elements("CASE C-EL");
-    s.cased = list;
-    s.upper = ucaseunquoted(list);
-    s.count = elementcount(list);
+    s.settext(list);
     s.statementnumber = ++number;
     s.lineif = lineif;
     compiler.line.statement.stringtempflag = 0;

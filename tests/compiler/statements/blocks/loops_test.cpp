@@ -125,8 +125,7 @@ TEST_F(BlocksTest, LabelsAndEventChecks) {
   EXPECT_NE(t.find("S_7:;"), std::string::npos);
   // With checking off no label is written and the loop text is the same.
   Statement s;
-  s.cased = s.upper = elements("WHILE i");
-  s.count = 2;
+  s.settext(elements("WHILE i"));
   s.statementnumber = 50;
   s.checkingoff = 1;
   compilewhile(s);

@@ -8,9 +8,7 @@
 // layout receives the layout text.
 inline bool declarationcode(const std::string &upper, const std::string &cased, std::string &layout) {
   Statement s;
-  s.upper = upper;
-  s.cased = cased;
-  s.count = elementcount(upper);
+  s.settext(cased);
   bool taken = compilefamily(StatementFamily::DeclarationCode, s);
   layout = s.layout;
   return taken;

@@ -42,20 +42,16 @@ class SubCalls : public Calls {
     compiler.compileerrorflag = 0;
     compiler.line.statement.stringtempflag = 0;
     CapturedFiles files(statementfiles(), statementprefix());
-    std::string upper = bas::ucase(elements(text)), cased = elements(text);
-    int32 count = elementcount(upper);
     std::string layout;
-    preparecall(upper, cased, count);
     Statement s;
-    s.upper = upper;
-    s.cased = cased;
-    s.count = count;
+    s.settext(elements(text));
+    preparecall(s);
     compiler.linelayout.clear();
     if (compilemachinecall(s)) {
       layout = shown(compiler.linelayout.text());
     } else {
-      int32 r = subcallrecord(upper, cased, count);
-      if (r) layout = shown(compilesubcall(r, upper, cased, count));
+      int32 r = subcallrecord(s.upper, s.cased, s.count);
+      if (r) layout = shown(compilesubcall(r, s.upper, s.cased, s.count));
     }
     call = files.text(12, raw);
     temporaries = files.text(13, raw);
