@@ -28,3 +28,35 @@ class media_file {
   int fd_ = -1;
   uint64 size_ = 0;
 };
+
+// Bytes read in order from an offset through a buffer, for the checks that walk
+// coded data to its end.
+class media_stream {
+ public:
+  media_stream(const media_file &f, uint64 at) : f_(f), at_(at) {}
+  // The next byte; false at the end of the file.
+  bool next(uint32 *b) {
+    if (pos_ == have_) {
+      uint64 left = f_.size() > at_ ? f_.size() - at_ : 0;
+      have_ = left < sizeof buf_ ? (uint32)left : (uint32)sizeof buf_;
+      pos_ = 0;
+      if (!have_ || !f_.read(at_, buf_, have_)) return false;
+      at_ += have_;
+    }
+    *b = buf_[pos_++];
+    return true;
+  }
+  // Past n bytes; false when the file ends first.
+  bool skip(uint64 n) {
+    uint64 buffered = have_ - pos_;
+    if (n <= buffered) return pos_ += (uint32)n, true;
+    at_ += n - buffered, pos_ = have_ = 0;
+    return at_ <= f_.size();
+  }
+
+ private:
+  const media_file &f_;
+  uint64 at_;
+  uint8 buf_[65536];
+  uint32 pos_ = 0, have_ = 0;
+};

@@ -53,10 +53,11 @@ int32 sound_record_take();  // index of a cleared free record, or -1
 void sound_record_free_chunk(mixer_chunk *chunk);
 uint32 sound_handle_next();
 
-// False when the file holds what would crash or stall a decoder: a damaged WAV
-// header, chunks or ADPCM blocks, a sound too large to convert whole, or a stream
-// named or marked as MPEG audio that holds no MPEG audio frame. whole: loaded
-// into memory at once (not streamed). A file that cannot be opened passes.
+// False when the file holds what would crash or stall a decoder: a damaged
+// header, chunk, block, frame or page of any format the mixer takes, a sound too
+// large to convert whole, or a stream named or marked as one format that holds
+// none of it (see sound_check_internal.h). whole: loaded into memory at once (not
+// streamed). A file that cannot be opened passes.
 bool sound_file_fits(const std::string &path, bool whole);
 
 // Playback steps without the statements' new_error test (the tone queue and the

@@ -1,89 +1,22 @@
 // _SNDOPEN of damaged sound files on SDL_mixer with the dummy audio device: a
-// header out of range, a chunk past the end, ADPCM blocks that disagree with
-// their format, an MP3 stream without MPEG audio or a MIDI stream without its
-// header and tracks gives 0; thousands of cut and
-// changed copies of good files each give 0 or a handle within a second, with no
-// crash, hang or double free.
+// header out of range, a chunk or block past the end, ADPCM blocks that disagree
+// with their format, an MP3 stream without MPEG audio, a MIDI stream without its
+// header and tracks, a FLAC or Ogg Vorbis file loaded whole whose frames or pages
+// do not hold the length it names, or a tracker module shorter than its patterns
+// and samples gives 0; thousands of cut and changed copies of good files of every
+// format each give 0 or a handle within a second, with no crash, hang or double
+// free.
 #include <unistd.h>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include "sound_files.h"
 #include "sound_fixture.h"
 #include "support/media_bytes.h"
 #include "support/temp_path.h"
 
 namespace {
-
-std::string riff(const std::string &format, const std::string &data) {
-  std::string body =
-      "WAVEfmt " + le_bytes((uint32)format.size(), 4) + format + "data" + le_bytes((uint32)data.size(), 4) + data;
-  return "RIFF" + le_bytes((uint32)body.size(), 4) + body;
-}
-
-std::string ramp(size_t n) {
-  std::string s(n, '\0');
-  for (size_t i = 0; i < n; i++) s[i] = (char)(i * 7);
-  return s;
-}
-
-std::string wav_pcm(uint32 channels, uint32 rate, uint32 bits, uint32 frames) {
-  uint32 align = channels * bits / 8;
-  std::string format = le_bytes(1, 2) + le_bytes(channels, 2) + le_bytes(rate, 4) + le_bytes(rate * align, 4) +
-                       le_bytes(align, 2) + le_bytes(bits, 2);
-  return riff(format, ramp((size_t)frames * align));
-}
-
-// IMA ADPCM: 256-byte blocks per channel, each opening with sample, step index, 0.
-std::string wav_ima(uint32 channels, uint32 blocks) {
-  uint32 align = 256 * channels, per_block = (align - 4 * channels) * 8 / (4 * channels) + 1;
-  std::string format = le_bytes(0x11, 2) + le_bytes(channels, 2) + le_bytes(22050, 4) +
-                       le_bytes(22050 * align / per_block, 4) + le_bytes(align, 2) + le_bytes(4, 2) + le_bytes(2, 2) +
-                       le_bytes(per_block, 2);
-  std::string data;
-  for (uint32 b = 0; b < blocks; b++) {
-    for (uint32 c = 0; c < channels; c++) data += le_bytes(0, 2) + le_bytes(20 + c, 1) + le_bytes(0, 1);
-    data += ramp(align - 4 * channels);
-  }
-  return riff(format, data);
-}
-
-// MS ADPCM with its seven standard coefficient pairs; each block opens with a
-// predictor per channel, then deltas and two samples per channel.
-std::string wav_ms(uint32 channels, uint32 blocks) {
-  static const int16 pairs[7][2] = {{256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}};
-  uint32 align = 256 * channels, per_block = (align - 7 * channels) * 8 / (4 * channels) + 2;
-  std::string format = le_bytes(2, 2) + le_bytes(channels, 2) + le_bytes(22050, 4) +
-                       le_bytes(22050 * align / per_block, 4) + le_bytes(align, 2) + le_bytes(4, 2) + le_bytes(32, 2) +
-                       le_bytes(per_block, 2) + le_bytes(7, 2);
-  for (auto &p : pairs) format += le_bytes((uint16)p[0], 2) + le_bytes((uint16)p[1], 2);
-  std::string data;
-  for (uint32 b = 0; b < blocks; b++) {
-    for (uint32 c = 0; c < channels; c++) data += (char)(b % 7);
-    for (uint32 c = 0; c < channels; c++) data += le_bytes(16, 2);
-    data += std::string(4 * channels, '\0') + ramp(align - 7 * channels);
-  }
-  return riff(format, data);
-}
-
-// MPEG 1 layer III frames of silence at 128 kbit/s and 44,100 Hz (417 bytes each).
-std::string mp3_frames(int n) {
-  std::string frame = std::string("\xFF\xFB\x90\x64", 4) + std::string(413, '\0'), s;
-  for (int i = 0; i < n; i++) s += frame;
-  return s;
-}
-
-// A format-1 song: a tempo track, then a track of a few notes.
-std::string midi_file() {
-  auto track = [](const std::string &events) {
-    return "MTrk" + be_bytes((uint32)events.size() + 4, 4) + events + std::string("\0\xFF\x2F\0", 4);
-  };
-  std::string notes;
-  for (int i = 0; i < 8; i++)
-    notes += std::string{'\0', '\x90', (char)(60 + i), 100} + std::string{'\x60', '\x80', (char)(60 + i), 0};
-  return "MThd" + be_bytes(6, 4) + be_bytes(1, 2) + be_bytes(2, 2) + be_bytes(96, 2) +
-         track(std::string("\0\xFF\x51\x03\x07\xA1\x20", 7)) + track(notes);
-}
 
 class DamagedSoundTest : public SoundTest {
  protected:
@@ -110,37 +43,49 @@ class DamagedSoundTest : public SoundTest {
 
 }  // namespace
 
+// The mixer loads WAV, AIFF, 8SVX, Creative Voice, Ogg Vorbis and (16-bit
+// stereo) FLAC files whole, whatever their names; it streams PCM WAV, AIFF, MP3,
+// MIDI, Ogg Vorbis, FLAC and tracker modules.
 TEST_F(DamagedSoundTest, GoodFilesOpen) {
   const struct {
     const char *name, *extension;
     std::string bytes;
+    bool whole, stream;
   } cases[] = {
-      {"8-bit mono", "wav", wav_pcm(1, 11025, 8, 2000)},
-      {"16-bit stereo", "wav", wav_pcm(2, 44100, 16, 2000)},
-      {"8 kHz", "wav", wav_pcm(1, 8000, 16, 500)},
-      {"six channels", "wav", wav_pcm(6, 48000, 16, 300)},
-      {"IMA ADPCM mono", "wav", wav_ima(1, 3)},
-      {"MS ADPCM stereo", "wav", wav_ms(2, 3)},
-      {"MP3 stream", "mp3", mp3_frames(8)},
+      {"8-bit mono", "wav", wav_pcm(1, 11025, 8, 2000), true, true},
+      {"16-bit stereo", "wav", wav_pcm(2, 44100, 16, 2000), true, true},
+      {"8 kHz", "wav", wav_pcm(1, 8000, 16, 500), true, true},
+      {"six channels", "wav", wav_pcm(6, 48000, 16, 300), true, true},
+      {"IMA ADPCM mono", "wav", wav_ima(1, 3), true, false},
+      {"MS ADPCM stereo", "wav", wav_ms(2, 3), true, false},
+      {"MP3 stream", "mp3", mp3_frames(8), false, true},
+      {"MIDI", "mid", midi_file(), false, true},
+      {"MIDI known by its header", "dat", midi_file(), false, true},
+      {"AIFF 16-bit stereo", "aiff", aiff_pcm(2, 22050, 16, 1000), true, true},
+      {"AIFF 8-bit mono", "aif", aiff_pcm(1, 11025, 8, 1000), true, true},
+      {"AIFF named .wav", "wav", aiff_pcm(1, 8000, 16, 300), true, true},
+      {"8SVX", "iff", svx_file(8000, 1000), true, false},
+      {"Creative Voice 8-bit", "voc", voc_file(false, 1000), true, false},
+      {"Creative Voice 16-bit stereo", "voc", voc_file(true, 500), true, false},
+      {"Ogg Vorbis mono", "ogg", ogg_vorbis(1, 22050, 4000), true, true},
+      {"Ogg Vorbis stereo, unnamed", "dat", ogg_vorbis(2, 44100, 3000), true, true},
+      {"FLAC stereo", "flac", flac_file(2, 44100, 16, 3000), true, true},
+      {"FLAC mono, unnamed", "dat", flac_file(1, 22050, 16, 3000), false, true},
+      {"FLAC 24-bit", "flac", flac_file(2, 48000, 24, 2000), false, true},
+      {"tracker module", "mod", mod_file(), false, true},
   };
-  // The mixer loads a WAV file whole whatever its name, and streams PCM only;
-  // it streams MP3 only.
-  EXPECT_EQ(open_bytes(midi_file(), "mid", ""), 1u);
-  EXPECT_EQ(open_bytes(midi_file(), "dat", ""), 1u);  // known by its header
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    bool mp3 = std::string(c.extension) == "mp3", pcm = c.bytes.compare(20, 2, std::string("\1\0", 2)) == 0;
-    if (!mp3) {
-      EXPECT_NE(open_bytes(c.bytes, c.extension, "SYNC"), 0u);
-    }
-    if (mp3 || pcm) {
-      EXPECT_EQ(open_bytes(c.bytes, c.extension, ""), 1u);
-    }
+    EXPECT_EQ(open_bytes(c.bytes, c.extension, "SYNC") != 0, c.whole);
+    EXPECT_EQ(open_bytes(c.bytes, c.extension, ""), c.stream ? 1u : 0u);
   }
 }
 
 TEST_F(DamagedSoundTest, DamagedHeadersGiveZero) {
   std::string pcm = wav_pcm(1, 11025, 8, 2000), ima = wav_ima(1, 3), ms = wav_ms(1, 3), midi = midi_file();
+  std::string aiff = aiff_pcm(2, 22050, 16, 1000), svx = svx_file(8000, 1000), voc1 = voc_file(false, 1000),
+              voc9 = voc_file(true, 500), flac = flac_file(2, 44100, 16, 2000), ogg = ogg_vorbis(1, 22050, 4000),
+              mod = mod_file();
   auto with = [](std::string bytes, size_t at, uint32 value, int count) {
     put_le(bytes, at, value, count);
     return bytes;
@@ -189,11 +134,53 @@ TEST_F(DamagedSoundTest, DamagedHeadersGiveZero) {
       {"MIDI track past the end", "mid", with_be(midi, 18, 0x7FFFFFF0, 4)},
       {"MIDI cut in a track", "mid", midi.substr(0, midi.size() - 5)},
       {"MIDI header named .dat, cut", "dat", midi.substr(0, 30)},
+      {"AIFF of no channels", "aiff", with_be(aiff, 20, 0, 2)},
+      {"AIFF rate below 1", "aiff", with_be(aiff, 28, 0, 2)},
+      {"AIFF rate 2^40", "aiff", with_be(aiff, 28, 16383 + 40, 2)},
+      {"AIFF rate 64", "aiff", with_be(aiff, 28, 16383 + 6, 2)},
+      {"AIFF of 12-bit samples", "aiff", with_be(aiff, 26, 12, 2)},
+      {"AIFF of more frames than it holds", "aiff", with_be(aiff, 22, 1001, 4)},
+      {"AIFF samples past their chunk", "aiff", with_be(aiff, 46, 0x7FFFFFF0, 4)},
+      {"AIFF chunk past the end", "aiff", with_be(aiff, 16, 0x7FFFFFF0, 4)},
+      {"AIFF cut in its samples", "aiff", aiff.substr(0, aiff.size() - 3)},
+      {"8SVX rate 64", "iff", with_be(svx, 32, 64, 2)},
+      {"8SVX body past the end", "iff", with_be(svx, 44, 0x7FFFFFF0, 4)},
+      {"Creative Voice of no channels", "voc", with(voc9, 35, 0, 1)},
+      {"Creative Voice rate 2^31", "voc", with(voc9, 33, 0x80, 1)},
+      {"Creative Voice of 12-bit samples", "voc", with(voc9, 34, 12, 1)},
+      {"Creative Voice block past the end", "voc", with(voc1, 27, 0xFFFFFF, 3)},
+      {"Creative Voice blocks past the end", "voc", with(voc1, 20, 0xFFFF, 2)},
+      {"FLAC rate 4", "flac", with_be(flac, 18, 0, 2)},
+      {"FLAC block size 0", "flac", with_be(flac, 10, 0, 2)},
+      {"FLAC metadata past the end", "flac", with_be(flac, 4, 0x7FFFFF, 4)},
+      {"Ogg Vorbis of no channels", "ogg", ogg_resealed(with(ogg, 28 + 11, 0, 1))},
+      {"Ogg Vorbis rate 0", "ogg", ogg_resealed(with(ogg, 28 + 12, 0, 4))},
+      {"Ogg Vorbis rate 2^31", "ogg", ogg_resealed(with(ogg, 28 + 15, 0x7F, 1))},
+      {"Ogg Vorbis block sizes 2^14", "ogg", ogg_resealed(with(ogg, 28 + 28, 0xEE, 1))},
+      {"tracker module of more patterns than it holds", "mod", with(mod, 952, 5, 1)},
+      {"tracker module cut in its samples", "mod", mod.substr(0, mod.size() - 100)},
+      {"tracker module of no orders", "mod", with(mod, 950, 0, 1)},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(open_bytes(c.bytes, c.extension, "SYNC"), 0u);
     EXPECT_EQ(open_bytes(c.bytes, c.extension, ""), 0u);
+    EXPECT_EQ(open_bytes(c.bytes, c.extension, "LEN"), 0u);
+  }
+  // Loaded whole, the sound is as long as its header says and claims no more.
+  const struct {
+    const char *name, *extension;
+    std::string bytes;
+  } whole_cases[] = {
+      {"FLAC sample count below its frames", "flac", with_be(flac, 22, 208, 4)},
+      {"FLAC cut in a frame", "flac", flac.substr(0, flac.size() - 10)},
+      {"FLAC of more samples than its frames", "flac", with_be(flac, 22, 2001, 4)},
+      {"Ogg Vorbis 2^28 samples long", "ogg", ogg_resealed(with(ogg, ogg.rfind("OggS") + 9, 16, 1))},
+      {"Ogg Vorbis cut in a page", "ogg", ogg.substr(0, ogg.size() - 10)},
+  };
+  for (const auto &c : whole_cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(open_bytes(c.bytes, c.extension, "SYNC"), 0u);
     EXPECT_EQ(open_bytes(c.bytes, c.extension, "LEN"), 0u);
   }
   // A stream takes its decoder from the name: a WAV file named .mp3 holds no MPEG
@@ -203,25 +190,38 @@ TEST_F(DamagedSoundTest, DamagedHeadersGiveZero) {
 }
 
 // A bounded fuzz: every copy opens whole and as a stream, each within a second.
-// A MIDI song takes tens of milliseconds to load: its copies are fewer.
+// A MIDI song takes tens of milliseconds to load: its copies are fewer. Copies
+// of Ogg files are also tried with their pages' CRCs made again.
 TEST_F(DamagedSoundTest, DamagedCopiesEndWithinASecond) {
   const struct {
     const char *name, *extension;
     std::string bytes;
     size_t header_bytes;
     int random_copies;
+    bool resealed;
   } seeds[] = {
-      {"8-bit mono", "wav", wav_pcm(1, 11025, 8, 1500), 96, 120},
-      {"16-bit stereo", "wav", wav_pcm(2, 22050, 16, 800), 96, 120},
-      {"IMA ADPCM", "wav", wav_ima(2, 2), 96, 120},
-      {"MS ADPCM", "wav", wav_ms(1, 3), 96, 120},
-      {"MP3", "mp3", mp3_frames(6), 96, 120},
-      {"MIDI", "mid", midi_file(), 30, 40},
+      {"8-bit mono", "wav", wav_pcm(1, 11025, 8, 1500), 96, 120, false},
+      {"16-bit stereo", "wav", wav_pcm(2, 22050, 16, 800), 96, 120, false},
+      {"IMA ADPCM", "wav", wav_ima(2, 2), 96, 120, false},
+      {"MS ADPCM", "wav", wav_ms(1, 3), 96, 120, false},
+      {"MP3", "mp3", mp3_frames(6), 96, 120, false},
+      {"MIDI", "mid", midi_file(), 30, 40, false},
+      {"AIFF 16-bit stereo", "aiff", aiff_pcm(2, 22050, 16, 600), 64, 120, false},
+      {"AIFF 8-bit mono", "aif", aiff_pcm(1, 11025, 8, 600), 64, 120, false},
+      {"8SVX", "iff", svx_file(8000, 600), 56, 120, false},
+      {"Creative Voice 8-bit", "voc", voc_file(false, 600), 40, 120, false},
+      {"Creative Voice 16-bit stereo", "voc", voc_file(true, 300), 48, 120, false},
+      {"Ogg Vorbis", "ogg", ogg_vorbis(1, 22050, 3000), 120, 120, false},
+      {"Ogg Vorbis, CRCs made again", "ogg", ogg_vorbis(2, 22050, 3000), 120, 120, true},
+      {"FLAC stereo", "flac", flac_file(2, 44100, 16, 2500), 100, 120, false},
+      {"FLAC mono", "flac", flac_file(1, 22050, 16, 2500), 100, 120, false},
+      {"tracker module", "mod", mod_file(), 1084, 120, false},
   };
   uint32 seed = 54;
   for (const auto &s : seeds) {
     SCOPED_TRACE(s.name);
-    for (const std::string &copy : damaged_copies(s.bytes, s.header_bytes, s.random_copies, seed++)) {
+    for (std::string copy : damaged_copies(s.bytes, s.header_bytes, s.random_copies, seed++)) {
+      if (s.resealed) copy = ogg_resealed(copy);
       for (const char *requirements : {"SYNC", ""}) {
         auto start = std::chrono::steady_clock::now();
         open_bytes(copy, s.extension, requirements);
