@@ -16,8 +16,8 @@ void linkin(Editor &ed) {
   l.editorrequest = editormessage.request;
   l.editorerrorcode = editormessage.errorcode;
   l.linelayout = compilelinelayout();
-  l.editorbuilt = editorexchange.editorbuilt;
-  l.editorrunmode = editorexchange.editorrunmode;
+  l.editorbuilt = compiler.editorexchange.editorbuilt;
+  l.editorrunmode = compiler.editorexchange.editorrunmode;
   l.ostag = m.ostag;
   l.macosx = m.macosx;
   l.exeextension = m.exeextension;
@@ -38,9 +38,9 @@ void linkin(Editor &ed) {
 void linkout(const Editor &ed) {
   editormessage.reply = ed.link.editorreply;
   editormessage.errorcode = ed.link.editorerrorcode;
-  editorexchange.editorrunmode = ed.link.editorrunmode;
-  editorexchange.editorwidth = ed.settings.editorwidth;
-  editorexchange.editorheight = ed.settings.editorheight;
+  compiler.editorexchange.editorrunmode = ed.link.editorrunmode;
+  compiler.editorexchange.editorwidth = ed.settings.editorwidth;
+  compiler.editorexchange.editorheight = ed.settings.editorheight;
   mainmodule.programpath = ed.program.programpath;
 }
 

@@ -11,7 +11,7 @@ namespace {
 // The editor's three status rows cleared, the message on the first, the
 // editor's page shown.
 void showstarting() {
-  EditorExchange &ex = editorexchange;
+  EditorExchange &ex = compiler.editorexchange;
   vxg_sub_color(7, 1, 0, 3);
   for (int32 row = ex.editorheight - 3; row <= ex.editorheight - 1; row++) {
     vxg_sub_locate(row, 2, 0, 0, 0, 3);
@@ -24,7 +24,7 @@ void showstarting() {
 }
 
 void runprogram() {
-  EditorExchange &ex = editorexchange;
+  EditorExchange &ex = compiler.editorexchange;
   MainModule &m = mainmodule;
   showstarting();
   // The shell becomes the program, so that the signal that ends the editor
@@ -41,7 +41,7 @@ void runprogram() {
 
 // RESULT_BUILD: the name, the build, the run.
 void buildandrun() {
-  EditorExchange &ex = editorexchange;
+  EditorExchange &ex = compiler.editorexchange;
   MainModule &m = mainmodule;
   if (!ex.editorbuilt) {
     std::string name = freeoutputname(ex.lastreply, m.exeextension);
@@ -67,7 +67,7 @@ void buildandrun() {
 
 // One editor result; false for a result that is not part of the protocol.
 bool editorresult(int32 result) {
-  const std::string &reply = editorexchange.lastreply;
+  const std::string &reply = compiler.editorexchange.lastreply;
   switch (result) {
     case RESULT_NEWCHECK: compilecheckstart(reply); return true;
     case RESULT_NEXTLINE: compilechecknext(reply); return true;
@@ -95,7 +95,7 @@ std::string editorcontinuation() {
 
 void editorroad() {
   CompilerState &c = compiler;
-  EditorExchange &ex = editorexchange;
+  EditorExchange &ex = compiler.editorexchange;
   MainModule &m = mainmodule;
   if (!editormessage.editormain) {
     consoleprint("ZELV COMPILER V" + m.versiontext);

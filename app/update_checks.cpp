@@ -83,7 +83,7 @@ void consoleupdate(UpdateMode mode) {
   UpdateCaller caller;
   caller.instance = mainmodule.tempfolderindex;
   caller.autoapply = updateswitches.updateautoapply;
-  if (mode == UPDATE_AFTERBUILD) caller.buildfailed = &buildstate.buildfailed;
+  if (mode == UPDATE_AFTERBUILD) caller.buildfailed = &compiler.build.buildfailed;
   consoleupdatewait(mode, caller);
   new_error = 0;
 }

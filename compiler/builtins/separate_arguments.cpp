@@ -7,8 +7,6 @@
 #include <algorithm>
 #include "compiler/builtins/builtins.h"
 
-ArgumentMatch argumentmatch;
-
 namespace {
 
 struct LayoutToken {
@@ -334,7 +332,7 @@ void clearslots(ArgumentMatch &m, size_t slots) {
 }  // namespace
 
 int32 separatearguments(const std::string &uppercased, const std::string &cased, int32 &passed) {
-  ArgumentMatch &m = argumentmatch;
+  ArgumentMatch &m = compiler.argumentmatch;
   const IdEntry &record = tables.currentrecord;
   passed = 0;
   int32 argcount = record.argcount;

@@ -20,11 +20,11 @@ struct Bound {
 };
 Bound compilebound(const std::string &list) {
   DeclContext saved = savedeclcontext();
-  exprstate.constantexpression = 1;
+  compiler.expr.constantexpression = 1;
   Bound b;
   std::string bracketed = fixoperationorder(list, b.layout);
   b.text = evaluatetotyp(bracketed, 64);
-  b.constant = exprstate.constantexpression != 0;
+  b.constant = compiler.expr.constantexpression != 0;
   restoredeclcontext(saved);
   return b;
 }
@@ -118,7 +118,7 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
   int32 undefinedbounds = 0, allconstant = 0, existingstatic = 0;
   LayoutBuilder bounds;
   const std::string &sep = c.elementseparator;
-  int16 existing = declstate.existingarray;
+  int16 existing = compiler.decl.existingarray;
 
   if (left(elements, 1) == "?") {
     bounds.append("(").joined(")");

@@ -12,17 +12,6 @@
 #include "runtime/base/base.h"
 #include "compiler/source/source.h"
 
-// State of the declaration layer that lives between calls.
-struct DeclState {
-  // The idtable index of the existing array that the last DIM or REDIM named again,
-  // 0 for a new array; set by every array declaration.
-  int16 existingarray = 0;
-  // 1 while a STATIC declaration has the Data and Free fragments (and declarefile) pointed at the
-  // main-level files; 0 when they are the scope's own.
-  int32 routedtomain = 0;
-};
-extern DeclState declstate;
-
 // Declares one variable or array: declname (upper-cased in place), the type name or
 // suffix, suffixmode 0 after AS and 1 for a suffix or an implicit type, the bounds
 // ("" for a scalar, "?" when the dimension count is open; a remembered count may be

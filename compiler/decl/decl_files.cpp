@@ -2,7 +2,6 @@
 // declarations, and the context that a nested declaration must not disturb.
 #include "compiler/decl/decl_internal.h"
 
-DeclState declstate;
 const std::string crlf = "\r\n";
 
 void decltrace(const std::string &line) {
@@ -22,27 +21,27 @@ void routetomainfiles() {
   pass.declarefile = Fragment::Global;
   reopen(Fragment::Data, fragmentname(Fragment::Data));
   reopen(Fragment::Free, fragmentname(Fragment::Free));
-  declstate.routedtomain = 1;
+  compiler.decl.routedtomain = 1;
 }
 
 void routetoroutinefiles() {
   pass.declarefile = Fragment::Data;
   reopen(Fragment::Data, fragmentname(Fragment::Data, pass.currentsubnumber));
   reopen(Fragment::Free, fragmentname(Fragment::Free, pass.currentsubnumber));
-  declstate.routedtomain = 0;
+  compiler.decl.routedtomain = 0;
 }
 
 DeclContext savedeclcontext() {
-  return DeclContext{declstate.existingarray, tables.currentrecord, tables.currentrecordindex, pass.declarefile,
-                     declstate.routedtomain};
+  return DeclContext{compiler.decl.existingarray, tables.currentrecord, tables.currentrecordindex, pass.declarefile,
+                     compiler.decl.routedtomain};
 }
 
 void restoredeclcontext(const DeclContext &saved) {
-  if (saved.routedtomain != declstate.routedtomain) {
+  if (saved.routedtomain != compiler.decl.routedtomain) {
     if (saved.routedtomain) routetomainfiles();
     else routetoroutinefiles();
   }
-  declstate.existingarray = saved.existingarray;
+  compiler.decl.existingarray = saved.existingarray;
   tables.currentrecord = saved.record;
   tables.currentrecordindex = saved.recordindex;
   pass.declarefile = saved.declarefile;

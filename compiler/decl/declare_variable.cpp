@@ -86,12 +86,12 @@ void numericblock(DimCall &d, const NumericType &t) {
 bool needscmem() { return tables.idneedscmem[(size_t)tables.idcount + 1] != 0; }
 
 bool arraypath(DimCall &d, const std::string &tagname, const std::string &suffixedname, int32 elementsize) {
-  declstate.existingarray = 0;
+  compiler.decl.existingarray = 0;
   if (d.emitcode) {
     for (int32 i : IdMatches(suffixedname)) {
       if (tables.currentrecord.arrayelementtype != 0) {
         d.layouttext.assign(rtrim(tables.currentrecord.displayname));
-        declstate.existingarray = int16(i);
+        compiler.decl.existingarray = int16(i);
         d.scopetext = scopeprefix();
         break;
       }
@@ -105,7 +105,7 @@ bool arraypath(DimCall &d, const std::string &tagname, const std::string &suffix
     LayoutBuilder bounds;
     dimcount = arrayalloccode(d.cname, d.elements, elementsize, bounds);
     d.layouttext.spaced(bounds);
-    if (declstate.existingarray != 0) {
+    if (compiler.decl.existingarray != 0) {
       commonend(d);
       return true;
     }

@@ -62,7 +62,7 @@ size_t udtchain(Blocks &b, const Elements &el, size_t k, const std::string &offs
   std::string off = offset;
   std::string ref = udtelementref(off, range(el, k, j), typ);
   addcompiled(b, ref, typ);
-  exprstate.constantexpression = 0;
+  compiler.expr.constantexpression = 0;
   return j - 1;
 }
 
@@ -117,7 +117,7 @@ bool resolvename(Blocks &b, const Elements &el, size_t &i) {
     if (compiler.debugmode) debugtrace(std::to_string(m.result()));
     IdEntry &r = tables.currentrecord;
     if (r.vartype & ISUDTTYPE) {
-      exprstate.constantexpression = 0;
+      compiler.expr.constantexpression = 0;
       i = udtchain(b, el, i + 1, "");
       return true;
     }
@@ -126,7 +126,7 @@ bool resolvename(Blocks &b, const Elements &el, size_t &i) {
       size_t j = closingbracket(el, i + 2);
       int32 typ = 0;
       std::string ref = arrayelementref(range(el, i + 2, j), typ);
-      exprstate.constantexpression = 0;
+      compiler.expr.constantexpression = 0;
       i = j;
       if (typ & ISUDTTYPE) {
         getid(idx);
@@ -144,7 +144,7 @@ bool resolvename(Blocks &b, const Elements &el, size_t &i) {
     if (r.routinekind == 1) {
       int32 typ = 0;
       std::string text;
-      exprstate.constantexpression = 0;
+      compiler.expr.constantexpression = 0;
       if (next == "(") {
         size_t j = closingbracket(el, i + 2);
         if (j == i + 2) compileerror("Expected (...)");
@@ -204,7 +204,7 @@ void compileoperand(Block &blk, size_t nblocks, bool &single) {
   std::string ref;
   int32 typ = 0;
   makeidreference(ref, typ);
-  exprstate.constantexpression = 0;
+  compiler.expr.constantexpression = 0;
   blk.text = ref;
   blk.type = typ;
   blk.evaluated = 1;

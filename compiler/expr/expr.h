@@ -25,14 +25,6 @@
 #include <vector>
 #include "compiler/source/source.h"
 
-// State of the expression compiler that lives between calls; the main module sets
-// operationorderlevel to 0 when a compile starts.
-struct ExprState {
-  int32 operationorderlevel = 0;  // nesting of fixoperationorder calls under way
-  int16 constantexpression = 0;   // cleared by evaluate for names and calls
-};
-extern ExprState exprstate;
-
 // The one-character element that stands for a unary minus.
 extern const std::string negationtoken;
 

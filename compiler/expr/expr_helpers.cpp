@@ -8,7 +8,6 @@
 #include <iterator>
 #include "compiler/expr/expr_internal.h"
 
-ExprState exprstate;
 ImplicitDeclarations implicitdeclarations;
 
 const ImplicitDeclarations &implicitdeclaration() {

@@ -302,10 +302,10 @@ void nestleadingdoubles(Elements &el) {
 std::string fixoperationorder(const std::string &list, std::string &layout) {
   Elements el = splitelements(list);
   trace("in:", el);
-  exprstate.operationorderlevel++;
-  if (exprstate.operationorderlevel > MAXEXPRESSIONLEVELS)
+  compiler.expr.operationorderlevel++;
+  if (compiler.expr.operationorderlevel > MAXEXPRESSIONLEVELS)
     compileerror("Expression nested too deeply (at most " + std::to_string(MAXEXPRESSIONLEVELS) + " levels)");
-  if (exprstate.operationorderlevel == 1) {
+  if (compiler.expr.operationorderlevel == 1) {
     checkbalance(el);
     mergesigns(el);
     unaryminus(el);
@@ -314,6 +314,6 @@ std::string fixoperationorder(const std::string &list, std::string &layout) {
   groupbypriority(el, endgrouping);
   nestleadingdoubles(el);
   std::string result = identifyandbuild(el, layout);
-  exprstate.operationorderlevel--;
+  compiler.expr.operationorderlevel--;
   return result;
 }

@@ -18,7 +18,7 @@ namespace {
 // The pre-pass of one editor line: REQUEST_LINEDONE, or REQUEST_GIVENLINE with the
 // next line of a file it includes.
 void editorprepassline(const std::string &line) {
-  EditorExchange &ex = editorexchange;
+  EditorExchange &ex = compiler.editorexchange;
   prepassprocessline(line);
   std::string included;
   if (pass.includelevel > 0 && nextincludeline(included))
@@ -28,7 +28,7 @@ void editorprepassline(const std::string &line) {
 
 // A further pass on the editor road: the editor feeds the program again.
 void editorfurtherpass() {
-  EditorExchange &ex = editorexchange;
+  EditorExchange &ex = compiler.editorexchange;
   countfurtherpass();
   compilestart();
   ex.editorrecompile = 0;
@@ -50,7 +50,7 @@ template <class F> void checkstep(F step) {
   } catch (const InternalCompilerError &e) {
     internalcompilererror(e.err, e.place);
   } catch (const CheckInterrupted &) {
-    editorexchange.pendingrequest = editorrequestof(REQUEST_CHECKSTOPPED);
+    compiler.editorexchange.pendingrequest = editorrequestof(REQUEST_CHECKSTOPPED);
   } catch (const std::bad_alloc &) {
     // A line too large to compile is its error, not the end of the editor.
     compileerrorexit("Out of memory");
@@ -79,8 +79,8 @@ std::string freeoutputname(const std::string &base, const std::string &extension
 
 void compilecheckstart(const std::string &firstline) {
   checkstep([&] {
-    editorexchange.editorerrorline = 0;
-    editorexchange.editorpass = 1;
+    compiler.editorexchange.editorerrorline = 0;
+    compiler.editorexchange.editorpass = 1;
     compilereset();
     compilestart();
     editorprepassline(firstline);
@@ -89,7 +89,7 @@ void compilecheckstart(const std::string &firstline) {
 
 void compilechecknext(const std::string &line) {
   checkstep([&] {
-    if (editorexchange.editorpass == 1) {
+    if (compiler.editorexchange.editorpass == 1) {
       editorprepassline(line);
     } else {
       compiler.line.continueat = 0;
@@ -100,7 +100,7 @@ void compilechecknext(const std::string &line) {
 
 void compilecheckallsent() {
   checkstep([&] {
-    EditorExchange &ex = editorexchange;
+    EditorExchange &ex = compiler.editorexchange;
     if (ex.editorpass == 1) {
       ex.editorpass = 2;
       pass.prepassactive = 0;
@@ -118,9 +118,9 @@ bool compilebuild(const std::string &name) {
   bool built = false;
   checkstep([&] {
     mainmodule.outputname = name;
-    editorexchange.editorerrorline = 0;
+    compiler.editorexchange.editorerrorline = 0;
     if (!buildexecutable()) {
-      editorexchange.pendingrequest = errorrequest(0, buildfailedtext());
+      compiler.editorexchange.pendingrequest = errorrequest(0, buildfailedtext());
       return;
     }
     built = true;
@@ -131,12 +131,12 @@ bool compilebuild(const std::string &name) {
 std::string compilelinelayout() { return compiler.linelayout.shown(); }
 
 std::string compileanswer() {
-  std::string answer = std::move(editorexchange.pendingrequest);
-  editorexchange.pendingrequest.clear();
+  std::string answer = std::move(compiler.editorexchange.pendingrequest);
+  compiler.editorexchange.pendingrequest.clear();
   return answer;
 }
 
-void compilesetanswer(const std::string &answer) { editorexchange.pendingrequest = answer; }
+void compilesetanswer(const std::string &answer) { compiler.editorexchange.pendingrequest = answer; }
 
 void compilesetcontinuation(std::string (*nextline)()) { compiler.continuationline = nextline; }
 

@@ -45,7 +45,7 @@ std::string takecompileerror(const std::string &given) {
 
 void compileerrorexit(const std::string &given) {
   CompilerState &c = compiler;
-  EditorExchange &ex = editorexchange;
+  EditorExchange &ex = compiler.editorexchange;
   if (!c.linefed) consolecompileerror(given);
   std::string message = takecompileerror(given);
   ex.editorerrorline = pass.sourceline;
@@ -55,7 +55,7 @@ void compileerrorexit(const std::string &given) {
 
 void internalcompilererror(int32 err, int32 place) {
   CompilerState &c = compiler;
-  EditorExchange &ex = editorexchange;
+  EditorExchange &ex = compiler.editorexchange;
   c.compileerrorflag = 0;
   pass.openfailmarker = 1;
   if (c.debugmode) {
@@ -78,5 +78,5 @@ void editorruntimeerror(int32 err, int32 place) {
     compilerfileprint(f, printednumber(place));
     compilerfileclose(f);
   }
-  editorexchange.pendingrequest = editorrequestof(REQUEST_EDITORERROR);
+  compiler.editorexchange.pendingrequest = editorrequestof(REQUEST_EDITORERROR);
 }

@@ -15,8 +15,6 @@
 #include "compiler/main/startup.h"
 #include "runtime/runtime.h"
 
-BuildState buildstate;
-
 namespace {
 
 const char *toolchainfolder = "internal/c";
@@ -49,7 +47,7 @@ int64 filesize(const std::string &name) {
 }
 
 void appendlog(const std::string &text) {
-  FILE *f = std::fopen(buildstate.buildlog.c_str(), "ab");
+  FILE *f = std::fopen(compiler.build.buildlog.c_str(), "ab");
   if (!f) return;
   std::fputs(text.c_str(), f);
   std::fclose(f);
@@ -71,8 +69,8 @@ BuildLineFacts buildfacts() {
   f.datasize = pass.databytecount;
   f.datainline = m.datainline;
   f.buildtempfolder = m.buildtempfolder;
-  f.linkoptions = libraries.linkoptions;
-  f.linklibraries = libraries.linklibraries;
+  f.linkoptions = compiler.libraries.linkoptions;
+  f.linklibraries = compiler.libraries.linklibraries;
   return f;
 }
 
@@ -85,8 +83,8 @@ void removepartialoutput() {
 
 // The log's full path, as the failure message shows it.
 std::string logpathshown() {
-  char *full = realpath(buildstate.buildlog.c_str(), nullptr);
-  if (!full) return buildstate.buildlog;
+  char *full = realpath(compiler.build.buildlog.c_str(), nullptr);
+  if (!full) return compiler.build.buildlog;
   std::string p = full;
   free(full);
   return p;
@@ -103,15 +101,15 @@ bool buildexecutable() {
   cacheloopvariables(mainmodule.tempfolder);
   trimroutineframes(mainmodule.tempfolder);
   runcppbuild();
-  if (buildstate.buildfailed) libraryheadercheck(buildstate.buildlog);
-  return buildstate.buildfailed == 0;
+  if (compiler.build.buildfailed) libraryheadercheck(compiler.build.buildlog);
+  return compiler.build.buildfailed == 0;
 }
 
 std::string buildfailedtext() { return "C++ Compilation failed (see " + logpathshown() + ")"; }
 
 void runcppbuild() {
   MainModule &m = mainmodule;
-  BuildState &b = buildstate;
+  BuildState &b = compiler.build;
   BuildLineFacts facts = buildfacts();
   std::string exename = m.outputname + m.exeextension;
   // The build's own name beside the target; renamed over it on success.
@@ -209,7 +207,7 @@ void consolebuild() {
     process_exit_code = 1;
   }
   if (consolebeforeend) consolebeforeend(ConsoleEnding::AfterBuild);
-  if (buildstate.buildfailed) consolefailure();
+  if (compiler.build.buildfailed) consolefailure();
   close_program = 1;
   end();
 }

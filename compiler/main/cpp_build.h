@@ -116,15 +116,6 @@ struct MainModuleText {
 bool mainsegments(MainModuleText &t, size_t segmentbytes);
 int32 splitmainmodule(const std::string &tempfolder, size_t segmentbytes = SEGMENT_BYTES);
 
-// State of the build.
-struct BuildState {
-  double buildstarttime = 0;
-  int32 buildfailed = 0;
-  std::string lastbuildline;  // the build line as the scripts hold it
-  std::string buildlog;       // the toolchain's output, in the temporary folder
-};
-extern BuildState buildstate;
-
 // Rewrites the FOR loops of the generated main.txt in the folder that may work on
 // local copies of their variables (see loop_registers.cpp).
 void cacheloopvariables(const std::string &tempfolder);

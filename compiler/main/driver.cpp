@@ -40,11 +40,11 @@ bool compilestart() {
   pass.start();
   compiler.line.statement = StatementState();
   resetlibraries();
-  declarations = DeclarationState();
-  labeltable.count = 0;
+  compiler.declarations = DeclarationState();
+  compiler.labels.count = 0;
   c.linelayout.clear();
   c.linelayoutvalid = 0;
-  exprstate.operationorderlevel = 0;
+  compiler.expr.operationorderlevel = 0;
   resetprogramcontrol();
   reseteventtraps();
   reopenfiles(COMPILERFILE_APPEND);

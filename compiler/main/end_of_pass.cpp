@@ -150,11 +150,11 @@ bool endofpass() {
   pass.sourceline = 0;
   if (!pass.mainmoduleclosed) closemainmodule();
   if (pass.typeblockstate) {
-    reportatline(declarations.typeblockline);
+    reportatline(compiler.declarations.typeblockline);
     compileerror("TYPE without END TYPE");
   }
   if (pass.libraryblockstate) {
-    reportatline(libraries.libraryblockline);
+    reportatline(compiler.libraries.libraryblockline);
     compileerror("DECLARE LIBRARY without END DECLARE");
   }
   openblockreport();
@@ -172,7 +172,7 @@ bool endofpass() {
   if (tables.recompile || !labelcheck()) {
     trace("Recompile required!");
     tables.recompile = 0;
-    if (c.linefed) editorexchange.editorrecompile = 1;
+    if (c.linefed) compiler.editorexchange.editorrecompile = 1;
     closefilesbutlock();
     return false;
   }

@@ -42,14 +42,14 @@ int32 definelabel(const std::string &c, std::string &layout) {
   int32 sub = betweenroutines() ? LABELSCOPE_DATAONLY : pass.currentsubnumber;
   int32 taken = findlabel(c, [&](LabelEntry &e) { return e.labelscope == sub || e.labelscope == -1; });
   if (taken) {
-    LabelEntry &e = labeltable.entries[taken];
+    LabelEntry &e = compiler.labels.entries[taken];
     e.labelscope = sub;
     if (e.labelstate == 1) compileerror("Duplicate label");
     layout = bas::rtrim(e.labeltext);
   } else {
     taken = addlabel(c, layout, sub);
   }
-  LabelEntry &e = labeltable.entries[taken];
+  LabelEntry &e = compiler.labels.entries[taken];
   e.labelstate = 1;
   e.dataoffset = compiler.line.linedataoffset;
   return taken;
@@ -117,13 +117,13 @@ bool definelabels() {
 bool labelcheck() {
   CompilerState &c = compiler;
   trace("Beginning label check...");
-  for (int32 j = 1; j <= labeltable.count; j++) {
-    LabelEntry &e = labeltable.entries[j];
+  for (int32 j = 1; j <= compiler.labels.count; j++) {
+    LabelEntry &e = compiler.labels.entries[j];
     if (e.refsubnumber != 0) {
       std::string form = cform(e);
       int32 flags = 0, ref = 0;
       for (int32 r = HashLookup(form, HASHFLAG_LABEL, flags, ref); r; r = HashLookupNext(flags, ref)) {
-        if (labeltable.entries[ref].labelscope == e.refsubnumber) {
+        if (compiler.labels.entries[ref].labelscope == e.refsubnumber) {
           reportatline(e.firstuseline);
           compileerror("Common label within a SUB/FUNCTION");
         }

@@ -146,7 +146,7 @@ void finishlayout(LineContext &mp) {
   if (pass.libraryblockstate == 2) indent++;
   c.linelayout.assign(std::string(indent > 0 ? indent : 0, ' ') + text);
   if (c.linecontinued) c.linelayout.clear();
-  editorexchange.pendingrequest = editorrequestof(REQUEST_LINEDONE);
+  compiler.editorexchange.pendingrequest = editorrequestof(REQUEST_LINEDONE);
 }
 
 // The end of a whole line: the next included line when one waits (true, in
@@ -278,7 +278,7 @@ void startmainpass() {
   openreturndispatch(true);
   enterreturndispatch();
   out("S_0:;");
-  if (c.linefed) editorexchange.pendingrequest = editorrequestof(REQUEST_FEEDAGAIN);
+  if (c.linefed) compiler.editorexchange.pendingrequest = editorrequestof(REQUEST_FEEDAGAIN);
 }
 
 void compilesourceline(const std::string &line) {
@@ -287,7 +287,7 @@ void compilesourceline(const std::string &line) {
   std::string included;
   if (endofwholeline(mp, included)) {
     if (compiler.linefed) {
-      editorexchange.pendingrequest = editorrequestof(REQUEST_GIVENLINE, included);
+      compiler.editorexchange.pendingrequest = editorrequestof(REQUEST_GIVENLINE, included);
     } else {
       // The console road reads the included lines at once.
       do compileline(mp, included);

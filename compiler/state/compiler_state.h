@@ -7,7 +7,9 @@
 #include <vector>
 #include "compiler/state/layout_builder.h"
 #include "runtime/base/types.h"
+#include "compiler/state/editor_exchange.h"
 #include "compiler/state/line_context.h"
+#include "compiler/state/subsystem_records.h"
 
 // Set at start-up (the constructor, setseparators, the command line) and kept for
 // the process; compilereset and compilestart clear the compile error.
@@ -61,6 +63,20 @@ struct CompilerState {
 
   // The line in hand and its statement.
   LineContext line;
+
+  // The subsystems' records.
+  EditorExchange editorexchange;
+  DeclState decl;
+  ExprState expr;
+  ArgumentMatch argumentmatch;
+  LabelTable labels;
+  EventTrapCounters eventtraps;
+  int32 runlinenumber = 1;      // RUN-line targets inside routines; 1 at the start of every pass
+  int32 errorhandlercount = 0;  // ON ERROR GOTO label statements of the main pass (0 at its start)
+  DeclarationState declarations;
+  ProcedureState procedures;
+  LibraryState libraries;
+  BuildState build;
 };
 
 extern CompilerState compiler;

@@ -1,4 +1,4 @@
-// The exchange with the editor on the editor road, `editorexchange`.
+// The exchange with the editor on the editor road, `compiler.editorexchange`.
 #pragma once
 #include <string>
 #include "runtime/base/types.h"
@@ -17,4 +17,3 @@ struct EditorExchange {
   std::string editorerrortext;
   int32 editorwidth = 80, editorheight = 25;
 };
-extern EditorExchange editorexchange;

@@ -1,8 +1,5 @@
-// The line in hand and the editor exchange.
+// The line in hand.
 #include "compiler/state/line_context.h"
-#include "compiler/state/editor_exchange.h"
-
-EditorExchange editorexchange;
 
 void LineContext::startpass() {
   StatementState kept = statement;

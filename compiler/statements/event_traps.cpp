@@ -12,8 +12,6 @@
 #include "compiler/statements/statements_internal.h"
 #include "compiler/expr/expr.h"
 
-EventTrapCounters eventtrapcounters;
-
 namespace {
 
 enum TrapForm { TRAP_TIMER, TRAP_KEY, TRAP_STRIG };
@@ -117,7 +115,7 @@ void compiletrap(Statement &s, const TrapKind &k) {
   int32 i = close + 1;
   if (i > n) compileerror("Expected GOSUB/sub-name");
   std::string word = elementat(s.upper, i++);
-  std::string number = integertext(++(eventtrapcounters.*k.counter));
+  std::string number = integertext(++(compiler.eventtraps.*k.counter));
   text += number + ",";
 
   if (word == "GOSUB") {
@@ -198,7 +196,7 @@ bool compilesoftkey(Statement &s) {
   return true;
 }
 
-void reseteventtraps() { eventtrapcounters = EventTrapCounters(); }
+void reseteventtraps() { compiler.eventtraps = EventTrapCounters(); }
 
 bool compileontrap(Statement &s) {
   for (const TrapKind &k : trapkinds) {

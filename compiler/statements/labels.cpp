@@ -3,15 +3,13 @@
 // label's record under the scope rules.
 #include "compiler/statements/statements_internal.h"
 
-LabelTable labeltable;
-
 void createlabeltable() {
-  labeltable.entries.assign(101, LabelEntry());
-  labeltable.count = 0;
+  compiler.labels.entries.assign(101, LabelEntry());
+  compiler.labels.count = 0;
 }
 
 int32 newlabel() {
-  LabelTable &t = labeltable;
+  LabelTable &t = compiler.labels;
   int32 i = t.count + 1;
   if ((size_t)i >= t.entries.size()) t.entries.resize((t.entries.size() - 1) * 2 + 1);
   t.entries[i] = LabelEntry();
@@ -135,7 +133,7 @@ int32 checklabelname(std::string &label, std::string &layout, bool atstatementst
 int32 addlabel(const std::string &labelform, const std::string &text, int32 scope) {
   int32 i = newlabel();
   HashInsert(labelform, HASHFLAG_LABEL, i);
-  LabelEntry &e = labeltable.entries[i];
+  LabelEntry &e = compiler.labels.entries[i];
   e.labelstate = 0;
   e.labeltext = text;
   e.labelscope = scope;
@@ -146,13 +144,13 @@ int32 referencelabel(const std::string &labelform, std::string &layout) {
   int32 sub = pass.currentsubnumber;
   int32 ref = findlabel(labelform, [&](LabelEntry &e) { return e.labelscope == sub || e.labelscope == -1; });
   if (ref) {
-    LabelEntry &e = labeltable.entries[ref];
+    LabelEntry &e = compiler.labels.entries[ref];
     e.labelscope = sub;
     layout = bas::rtrim(e.labeltext);
     return ref;
   }
   int32 i = addlabel(labelform, layout, sub);
-  labeltable.entries[i].firstuseline = pass.sourceline;
+  compiler.labels.entries[i].firstuseline = pass.sourceline;
   return i;
 }
 
@@ -182,8 +180,8 @@ std::string labelreference(std::string &label, int32 rule, const std::string &me
     return shown;
   }
   int32 ref = findlabel(label, [&](LabelEntry &l) { return takeslabel(l, rule); });
-  if (ref) return bas::rtrim(labeltable.entries[ref].labeltext);
-  LabelEntry &l = labeltable.entries[addlabel(label, shown, rule == LABELSCOPE_MAIN ? 0 : -1)];
+  if (ref) return bas::rtrim(compiler.labels.entries[ref].labeltext);
+  LabelEntry &l = compiler.labels.entries[addlabel(label, shown, rule == LABELSCOPE_MAIN ? 0 : -1)];
   l.firstuseline = pass.sourceline;
   l.refsubnumber = pass.currentsubnumber;
   l.restoreflag = rule == LABELSCOPE_ANY;

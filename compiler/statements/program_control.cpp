@@ -4,8 +4,6 @@
 #include "compiler/statements/statements_internal.h"
 #include "compiler/expr/expr.h"
 
-int32 runlinenumber = 1;
-
 namespace {
 
 std::string sep() { return compiler.elementseparator; }
@@ -59,7 +57,7 @@ bool compilerun(Statement &s) {
       emit(Fragment::Main, "goto LABEL_" + label + ";");
       return true;
     }
-    std::string k = integertext(runlinenumber++);
+    std::string k = integertext(compiler.runlinenumber++);
     emit(Fragment::RunLine, "if (run_from_line==" + k + "){run_from_line=0;goto LABEL_" + label + ";}");
     emit(Fragment::Main, "run_from_line=" + k + ";");
     emit(Fragment::Main, "VXMAIN(NULL);");
@@ -88,7 +86,7 @@ bool compilestop(Statement &s) {
   return true;
 }
 
-void resetprogramcontrol() { runlinenumber = 1; }
+void resetprogramcontrol() { compiler.runlinenumber = 1; }
 
 bool compilegoto(Statement &s) {
   std::string shown;

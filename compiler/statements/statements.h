@@ -50,14 +50,7 @@ void compilepaletteusing(Statement &s);
 // soft-key statements KEY ON, OFF, LIST and KEY n, text (false for another KEY).
 bool compileontrap(Statement &s);
 bool compilesoftkey(Statement &s);
-// The handler numbers of the trap kinds so far; 0 at every compile start.
-struct EventTrapCounters {
-  int32 timerhandlercount = 0, keyhandlercount = 0, strighandlercount = 0;
-};
-extern EventTrapCounters eventtrapcounters;
 void reseteventtraps();
-// RUN-line targets inside routines; 1 at the start of every pass.
-extern int32 runlinenumber;
 void resetprogramcontrol();
 
 // 1 when label (one element, or name parts and "." elements) is a line number or a
@@ -68,24 +61,6 @@ void resetprogramcontrol();
 // that name is its label.
 int32 checklabelname(std::string &label, std::string &layout, bool atstatementstart = false, bool aloneonline = false);
 
-// The scope of a label defined between the routines, which RESTORE alone reaches.
-constexpr int32 LABELSCOPE_DATAONLY = -2;
-// One label or line number (labels and line numbers, the label checks).
-struct LabelEntry {
-  uint8 labelstate = 0;   // 0 referenced only, 1 defined
-  std::string labeltext;  // display text as first written
-  int32 labelscope = 0;   // routine number, 0 main module, -1 not known, LABELSCOPE_DATAONLY
-  int64 dataoffset = 0;
-  uint8 restoreflag = 0;
-  int32 firstuseline = 0;
-  int32 refsubnumber = 0;
-};
-// The labels of a compile, entries 1 to count; the capacity doubles when full.
-struct LabelTable {
-  std::vector<LabelEntry> entries;
-  int32 count = 0;
-};
-extern LabelTable labeltable;
 void createlabeltable();  // 100 free entries, none taken
 int32 newlabel();         // a blank entry; its index
 // The first entry of a label in C++ form, newest first, that take(entry) accepts;
@@ -93,7 +68,7 @@ int32 newlabel();         // a blank entry; its index
 template <class Take> int32 findlabel(const std::string &labelform, Take take) {
   int32 flags = 0, ref = 0;
   for (int32 r = HashLookup(labelform, HASHFLAG_LABEL, flags, ref); r; r = HashLookupNext(flags, ref)) {
-    if (take(labeltable.entries[ref])) return ref;
+    if (take(compiler.labels.entries[ref])) return ref;
     if (r != 2) break;
   }
   return 0;

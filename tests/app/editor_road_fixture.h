@@ -19,7 +19,7 @@ class EditorRoadFixture : public MainTest {
     new_error = 0;
     compiler.line.startpass();
     tables.passes = 0;
-    editorexchange = EditorExchange();
+    compiler.editorexchange = EditorExchange();
     mainmodule.road = ROAD_EDITOR;
   }
 };

@@ -69,7 +69,7 @@ TEST_F(EditorRoadTest, ThreeLinesChecked) {
       run({{2, "a = 1"}, {4, "PRINT a"}, {4, "b = 2"}, {5, ""}, {4, "a = 1"}, {4, "PRINT a"}, {4, "b = 2"}, {5, ""}});
   std::vector<std::string> want = {"#1:prog.bas", "#3", "#3", "#3", "#7", "#3", "#3", "#3", "#6"};
   EXPECT_EQ(got, want);
-  EXPECT_EQ(editorexchange.editorbuilt, 0);
+  EXPECT_EQ(compiler.editorexchange.editorbuilt, 0);
   EXPECT_NE(read_file("internal/temp/main.txt").find("evnt(3);}while(r);"), std::string::npos);
   // The main pass handed back each line's layout, which the editor takes as text.
   EXPECT_EQ(compiler.linelayout.text(), "b\r=\r2");
@@ -82,7 +82,7 @@ TEST_F(EditorRoadTest, ErrorReplyWithMessageAndLine) {
   std::vector<std::string> want = {"(none)", "#3", "#3", "#3", "#7", "#3", "#8:Expected ... = expression@2", "#3"};
   EXPECT_EQ(got, want);
   EXPECT_EQ(compiler.compileerrorflag, 0);
-  EXPECT_EQ(editorexchange.editorpass, 1) << "a new check starts after the error";
+  EXPECT_EQ(compiler.editorexchange.editorpass, 1) << "a new check starts after the error";
 }
 
 TEST_F(EditorRoadTest, LabelErrorAtTheEndOfThePass) {
@@ -146,29 +146,30 @@ TEST_F(EditorRoadTest, FailureInsideTheEditorGoesBackToIt) {
 
 TEST_F(EditorRoadTest, BuiltProgramRunsWithoutAnotherBuild) {
   // As after a build of prog.
-  editorexchange.editorbuilt = 1;
+  compiler.editorexchange.editorbuilt = 1;
   mainmodule.outputname = "prog";
-  editorexchange.editorrunmode = 2;
+  compiler.editorexchange.editorrunmode = 2;
   EXPECT_EQ(run({{9, "prog"}}), (std::vector<std::string>{"(none)", "#11"}));
   write_file("prog", "#!/bin/sh\necho ran > ran.txt\n");
   ASSERT_EQ(chmod("prog", 0755), 0);
-  editorexchange.editorrunmode = 0;
+  compiler.editorexchange.editorrunmode = 0;
   scriptat = 0;
   requests.clear();
   EXPECT_EQ(run({{9, "prog"}}), (std::vector<std::string>{"(none)", "#6"}));
   EXPECT_EQ(read_file("ran.txt"), "ran\n");
-  EXPECT_EQ(editorexchange.editorbuilt, 1);
+  EXPECT_EQ(compiler.editorexchange.editorbuilt, 1);
 }
 
 TEST_F(EditorRoadTest, InternalErrorReachesTheEditorWithItsReference) {
   compiler.linefed = 1;
   pass.sourceline = 6;
   internalcompilererror(9, 42);
-  EXPECT_EQ(shown(editorexchange.pendingrequest), "#8:Compiler error (check for syntax errors) (Reference:9-42)@6");
+  EXPECT_EQ(shown(compiler.editorexchange.pendingrequest),
+            "#8:Compiler error (check for syntax errors) (Reference:9-42)@6");
   pass.includelevel = 1;
   pass.includecontext = " in line 2 of a.bi included";
   internalcompilererror(9, 42);
-  EXPECT_EQ(shown(editorexchange.pendingrequest),
+  EXPECT_EQ(shown(compiler.editorexchange.pendingrequest),
             "#8:Compiler error (check for syntax errors) (Reference:9-42) in line 2 of a.bi included@6");
   pass.includelevel = 0;
   // The further-pass limit ends the check the same way.
@@ -179,7 +180,8 @@ TEST_F(EditorRoadTest, InternalErrorReachesTheEditorWithItsReference) {
   } catch (const InternalCompilerError &e) {
     internalcompilererror(e.err, e.place);
   }
-  EXPECT_EQ(shown(editorexchange.pendingrequest), "#8:Compiler error (check for syntax errors) (Reference:5-101)@6");
+  EXPECT_EQ(shown(compiler.editorexchange.pendingrequest),
+            "#8:Compiler error (check for syntax errors) (Reference:5-101)@6");
 }
 
 TEST_F(EditorRoadTest, ContinuedLineIsAnsweredWithAnEmptyLayout) {

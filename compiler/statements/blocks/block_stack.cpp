@@ -5,8 +5,6 @@
 
 using namespace blocks;
 
-int32 errorhandlercount = 0;
-
 namespace blocks {
 
 std::string enteredonerror(const std::string &c) {

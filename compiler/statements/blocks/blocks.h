@@ -59,6 +59,3 @@ std::string compilevalue(const std::string &list, int32 &typ, std::string &layou
 // The same for a condition, wrapped in the clean-up of the string temporaries when
 // the statement made some, so that they are freed while it is tested.
 std::string compilecondition(const std::string &list, int32 &typ, std::string &layout);
-
-// The number of ON ERROR GOTO label statements of the main pass (0 at its start).
-extern int32 errorhandlercount;

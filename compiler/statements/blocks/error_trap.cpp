@@ -20,7 +20,7 @@ void compileonerror(Statement &s) {
     return;
   }
   addlayout(s, labelreference(label, LABELSCOPE_MAIN, "Invalid label"));
-  std::string k = integertext(++errorhandlercount);
+  std::string k = integertext(++compiler.errorhandlercount);
   statementline("error_goto_line=" + k + ";");
   emit(Fragment::Errors, "if (error_goto_line==" + k + "){error_handling=1; goto LABEL_" + label + ";}");
 }

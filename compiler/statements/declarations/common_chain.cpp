@@ -286,7 +286,7 @@ bool findcommonarray(const std::string &name, const std::string &typetext, int32
 }  // namespace
 
 void commonarraycode() {
-  DeclarationState &d = declarations;
+  DeclarationState &d = compiler.declarations;
   trace("Beginning generation of code for saving/sharing common array data...");
   pass.chaincodeflag = 1;
   commonboundcount = 0;

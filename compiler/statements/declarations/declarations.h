@@ -12,19 +12,6 @@
 #include <vector>
 #include "compiler/statements/statement.h"
 
-struct DeclarationState {
-  int32 typeblockline = 0;  // main pass: source line of the last TYPE line
-  int32 dynamicblock = 0;   // pre-pass: the open library block is DYNAMIC or CUSTOMTYPE
-  int32 deftypefromprepass = 0;
-  // Declaration modes of the DIM family (declarevariable reads the others in `compiler.line.statement`).
-  int32 declarationkind = 0;  // 1 DIM or COMMON, 2 REDIM, 3 STATIC
-  int32 commonmode = 0;
-  // Arrays declared by COMMON: name, listed type name, method, shared mode.
-  std::string commonarraylist;
-  int32 commonarraylistn = 0;
-};
-extern DeclarationState declarations;
-
 // Joins every "." that stands between two elements into one name with the
 // encoded dot, in both lists.
 void joindottedelements(std::string &upper, std::string &cased);

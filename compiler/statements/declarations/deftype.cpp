@@ -77,21 +77,21 @@ std::string deftypestatement(std::string upper, std::string cased) {
     i++;
     if (i > last) compileerror("_DEFINE: Expected an alphabet letter or the underscore character (_)");
   }
-  if (declarations.deftypefromprepass) return "";
+  if (compiler.declarations.deftypefromprepass) return "";
   if (first == "_DEFINE") layout += sep + "AS" + sep + typelayout.substr(0, typelayout.size() - sep.size());
   return layout;
 }
 
 void prepassdeftype(const PrepassStatement &s) {
   if (s.count < 2) return;
-  declarations.deftypefromprepass = 1;
+  compiler.declarations.deftypefromprepass = 1;
   try {
     deftypestatement(s.upper, s.cased);
   } catch (...) {
-    declarations.deftypefromprepass = 0;
+    compiler.declarations.deftypefromprepass = 0;
     throw;
   }
-  declarations.deftypefromprepass = 0;
+  compiler.declarations.deftypefromprepass = 0;
 }
 
 bool compiledeftype(Statement &st) {

@@ -15,8 +15,8 @@ struct Modes {
     compiler.line.statement.redimmode = 0;
     compiler.line.statement.staticdeclaration = kept;
     compiler.line.statement.localdeclaration = 0;
-    declarations.commonmode = 0;
-    declarations.declarationkind = 0;
+    compiler.declarations.commonmode = 0;
+    compiler.declarations.declarationkind = 0;
   }
   int32 kept = 0;
 };
@@ -45,7 +45,7 @@ bool listedstatic(std::string &name, const std::string &listed, int32 method) {
 
 // A main-level array that COMMON SHARED listed becomes shared when declared.
 bool listedcommonshared(const std::string &name, const std::string &listed, int32 method) {
-  const std::string &list = declarations.commonarraylist, &sep = compiler.elementseparator;
+  const std::string &list = compiler.declarations.commonarraylist, &sep = compiler.elementseparator;
   trace("common checking:" + name);
   bool found = false;
   int32 n = elementcount(list);
@@ -98,7 +98,7 @@ bool compiledim(Statement &st) {
   const std::string &upper = st.upper, &cased = st.cased;
   std::string &layout = st.layout;
   CompilerState &c = compiler;
-  DeclarationState &d = declarations;
+  DeclarationState &d = compiler.declarations;
   const std::string &sep = c.elementseparator, &join = c.joinseparator;
   int32 n = elementcount(upper);
   std::string first = elementat(upper, 1);

@@ -5,8 +5,6 @@
 #include "compiler/statements/declarations/declarations.h"
 #include "compiler/source/source.h"
 
-DeclarationState declarations;
-
 namespace {
 
 std::vector<std::string> elementsof(const std::string &list) {

@@ -144,7 +144,7 @@ void registerheader(const PrepassStatement &s) {
     removeelements(cased, 3, 4, 0);
     n -= 2;
   }
-  if (pass.libraryblockstate && declarations.dynamicblock) alias = name;
+  if (pass.libraryblockstate && compiler.declarations.dynamicblock) alias = name;
   std::vector<Parameter> params = readparameters(upper, cased);
 
   resetid();
@@ -154,7 +154,7 @@ void registerheader(const PrepassStatement &s) {
   e.runtimename = (kind == 1 ? "FUNC_" : "SUB_") + bas::ucase(name);
   if (pass.libraryblockstate) {
     e.libraryroutine = 1;
-    if (!declarations.dynamicblock) e.runtimename = alias;
+    if (!compiler.declarations.dynamicblock) e.runtimename = alias;
   }
   e.argcount = (int16)params.size();
   for (size_t k = 0; k < params.size(); k++) {
@@ -185,7 +185,7 @@ void prepassroutine(const PrepassStatement &s) { registerheader(s); }
 
 void prepasslibraryopen(const PrepassStatement &s) {
   pass.libraryblockstate = 1;
-  declarations.dynamicblock = (s.second == "DYNAMIC" || s.second == "CUSTOMTYPE") ? 1 : 0;
+  compiler.declarations.dynamicblock = (s.second == "DYNAMIC" || s.second == "CUSTOMTYPE") ? 1 : 0;
 }
 
 void prepasslibraryline(const PrepassStatement &s) {

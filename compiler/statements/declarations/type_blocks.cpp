@@ -127,6 +127,6 @@ bool compiletypeblock(Statement &st) {
   if (n != 2) compileerror("Expected TYPE type-name");
   layout = "TYPE" + sep + elementat(cased, 2);
   pass.typeblockstate = 1;
-  declarations.typeblockline = pass.sourceline;
+  compiler.declarations.typeblockline = pass.sourceline;
   return true;
 }

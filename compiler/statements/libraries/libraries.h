@@ -8,27 +8,6 @@
 
 struct Statement;
 
-struct LibraryState {
-  // Flags of the open block (dynamicblock lives in `declarations`).
-  int32 loadedlibrary = 0;  // DYNAMIC: the program loads the library at run time
-  int32 customtypeblock = 0;
-  int32 staticlibrary = 0;  // STATIC: no shared objects are searched
-  int32 namedlibrary = 0;
-  int32 libraryheaderfound = 0;
-  int32 libraryblockline = 0;  // source line of the open block's DECLARE
-  // The last library name processed.
-  std::string libraryspec, libraryversion, librarypath, librarypathc, libraryname;
-  std::string libraryfile, libraryfilec, libraryheader;
-  std::string dllhandlename;  // handle of the last DYNAMIC library
-  // What the build line adds for the libraries found: the -Wl,-rpath options and
-  // the link files, each a quoted shell word.
-  std::string linkoptions, linklibraries;
-  // The routines of blocks that name no library, which only a header the program
-  // already includes can declare: their C names and the lines that declare them.
-  std::map<std::string, int32> headerroutines;
-};
-extern LibraryState libraries;
-
 // Empties the block state and the build's link inputs (each compile start).
 void resetlibraries();
 

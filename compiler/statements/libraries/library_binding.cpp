@@ -36,7 +36,7 @@ void addsymbollookup(const std::string &symbol, int32 kind) {
     tables.symbollookupname.resize(k + 101);
     tables.symbollookupkind.resize(k + 101);
   }
-  tables.symbollookuplibrary[k] = libraries.libraryfile;
+  tables.symbollookuplibrary[k] = compiler.libraries.libraryfile;
   tables.symbollookupname[k] = symbol;
   tables.symbollookupkind[k] = kind;
 }
@@ -102,7 +102,7 @@ std::string parametertype(const std::string &param, bool firstparam, std::string
 }  // namespace
 
 void writelibraryhandle() {
-  LibraryState &l = libraries;
+  LibraryState &l = compiler.libraries;
   if (!l.loadedlibrary || !l.namedlibrary) return;
   l.dllhandlename = l.libraryname;
   for (char &ch : l.dllhandlename) {
@@ -122,7 +122,7 @@ void writelibraryhandle() {
 }
 
 void writelibraryheader() {
-  const std::string &h = libraries.libraryheader;
+  const std::string &h = compiler.libraries.libraryheader;
   if (h.empty()) return;
   if (windows()) emit(Fragment::Prototypes, "#include \"..\\\\..\\\\" + h + "\"");
   else if (h[0] == '/') emit(Fragment::Prototypes, "#include \"" + h + "\"");
@@ -131,7 +131,7 @@ void writelibraryheader() {
 
 void compilelibraryroutine(const std::string &upperin, const std::string &casedin, std::string &layout) {
   CompilerState &c = compiler;
-  LibraryState &l = libraries;
+  LibraryState &l = compiler.libraries;
   const std::string &blank = c.elementseparator, &join = c.joinseparator;
   std::string upper = upperin, cased = casedin;
   joindottedelements(upper, cased);
@@ -162,8 +162,8 @@ void compilelibraryroutine(const std::string &upperin, const std::string &casedi
   }
   if (elementat(upper, count) == "STATIC") compileerror("STATIC cannot be used in a library declaration");
 
-  bool plain = !l.customtypeblock && !l.loadedlibrary && !declarations.dynamicblock;
-  bool ignored = !l.namedlibrary && !declarations.dynamicblock;
+  bool plain = !l.customtypeblock && !l.loadedlibrary && !compiler.declarations.dynamicblock;
+  bool ignored = !l.namedlibrary && !compiler.declarations.dynamicblock;
   if (ignored) {
     switchprototypes("regsf_ignore.txt", COMPILERFILE_OUTPUT);
     l.headerroutines.emplace(symbol, pass.sourceline);

@@ -6,8 +6,6 @@
 #include <vector>
 #include "compiler/statements/statements.h"
 
-LibraryState libraries;
-
 void writelibraryhandle();
 void writelibraryheader();
 
@@ -35,7 +33,7 @@ bool sharedbyname = false;
 
 // Takes the first existing candidate; false when none.
 bool takelinkfile(const std::vector<LinkRow> &rows) {
-  LibraryState &l = libraries;
+  LibraryState &l = compiler.libraries;
   for (const LinkRow &r : rows) {
     if (r.mac && !mainmodule.macosx) continue;
     if (r.shared && l.staticlibrary) continue;
@@ -49,12 +47,12 @@ bool takelinkfile(const std::vector<LinkRow> &rows) {
 }
 
 void searchlnx() {
-  LibraryState &l = libraries;
+  LibraryState &l = compiler.libraries;
   const std::string &P = l.librarypath, &N = l.libraryname, &V = l.libraryversion;
   std::string here = P.empty() ? "./" : P;
   std::string lib64 = "/usr/lib64/" + P, lib = "/usr/lib/" + P;
   std::string stem = P + "lib" + N;
-  if (declarations.dynamicblock && l.loadedlibrary) {
+  if (compiler.declarations.dynamicblock && l.loadedlibrary) {
     // Shared objects loaded at run time; relative finds get "./" in front.
     struct Row {
       int32 mac;
@@ -130,9 +128,9 @@ void searchlnx() {
 }
 
 void searchwin() {
-  LibraryState &l = libraries;
+  LibraryState &l = compiler.libraries;
   const std::string &P = l.librarypath, &N = l.libraryname;
-  if (declarations.dynamicblock && l.loadedlibrary) {
+  if (compiler.declarations.dynamicblock && l.loadedlibrary) {
     const char *r = getenv("SYSTEMROOT");
     std::string root = r ? r : "";
     std::vector<std::pair<std::string, std::string>> rows = {{P + N + ".dll", P + N + ".dll"},
@@ -166,7 +164,7 @@ void search() {
 
 // One quoted name: taken apart, searched, recorded; returns its layout text.
 std::string libraryname(const std::string &element) {
-  LibraryState &l = libraries;
+  LibraryState &l = compiler.libraries;
   MainModule &m = mainmodule;
   const std::string expected = "Expected LIBRARY \"...\"";
   l.libraryfile.clear();
@@ -239,10 +237,10 @@ std::string libraryname(const std::string &element) {
 
 }  // namespace
 
-void resetlibraries() { libraries = LibraryState(); }
+void resetlibraries() { compiler.libraries = LibraryState(); }
 
 bool compiledeclarelibrary(Statement &s) {
-  LibraryState &l = libraries;
+  LibraryState &l = compiler.libraries;
   CompilerState &c = compiler;
   const std::string &blank = c.elementseparator;
   std::string second = s.word(2);
@@ -255,7 +253,7 @@ bool compiledeclarelibrary(Statement &s) {
   pass.libraryblockstate = 1;
   l.libraryblockline = pass.sourceline;
   l.loadedlibrary = l.customtypeblock = l.staticlibrary = 0;
-  declarations.dynamicblock = 0;
+  compiler.declarations.dynamicblock = 0;
   int32 first = 3;
   std::string layout = "DECLARE" + blank + "LIBRARY";
   if (second != "LIBRARY") {
@@ -268,10 +266,10 @@ bool compiledeclarelibrary(Statement &s) {
     if (second == "DYNAMIC") {
       l.loadedlibrary = 1;
       if (s.count == 3) compileerror("Expected DECLARE DYNAMIC LIBRARY \"...\"");
-      declarations.dynamicblock = 1;
+      compiler.declarations.dynamicblock = 1;
     } else if (second == "CUSTOMTYPE") {
       l.customtypeblock = 1;
-      declarations.dynamicblock = 1;
+      compiler.declarations.dynamicblock = 1;
     } else {
       l.staticlibrary = 1;
     }

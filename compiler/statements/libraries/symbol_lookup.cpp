@@ -125,7 +125,7 @@ void librarysymbollookup() {
 }
 
 void libraryheadercheck(const std::string &buildlog) {
-  const std::map<std::string, int32> &routines = libraries.headerroutines;
+  const std::map<std::string, int32> &routines = compiler.libraries.headerroutines;
   if (routines.empty()) return;
   // g++ quotes the name with ' or, in a UTF-8 locale, with the sign U+2018.
   const std::string lquote = "\xE2\x80\x98";

@@ -5,10 +5,8 @@
 #include "compiler/statements/procedures/procedures.h"
 #include "compiler/source/source.h"
 
-ProcedureState procedurestate;
-
 void preparecall(Statement &s) {
-  ProcedureState &p = procedurestate;
+  ProcedureState &p = compiler.procedures;
   const std::string &sep = compiler.elementseparator;
   p.callwithoutkeyword = 0;
   std::string first = s.word(1);

@@ -30,7 +30,7 @@ std::vector<std::string> callarguments(const Statement &s) {
 void compileinterrupt(Statement &s, const std::string &name) {
   CompilerState &c = compiler;
   const std::string &sep = c.elementseparator, &join = c.joinseparator;
-  bool withcall = !procedurestate.callwithoutkeyword;
+  bool withcall = !compiler.procedures.callwithoutkeyword;
   std::string text = name == "INTERRUPT" ? "call_interrupt(" : "call_interruptx(";
   std::string layout, written = elementat(s.cased, 2);
   std::vector<std::string> args = callarguments(s);

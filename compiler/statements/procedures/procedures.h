@@ -8,17 +8,6 @@
 #include <string>
 #include "compiler/statements/statement.h"
 
-struct ProcedureState {
-  // How the statement named its SUB: 0 without CALL, 1 CALL name(arguments),
-  // 2 CALL name alone.
-  int32 callform = 0;
-  // 1 when INTERRUPT or INTERRUPTX was written without CALL.
-  int32 callwithoutkeyword = 0;
-  // GET # or PUT # of a FIELD record: 1 for GET, 2 for PUT, else 0.
-  int32 fieldmode = 0;
-};
-extern ProcedureState procedurestate;
-
 // The CALL forms. Rewrites INTERRUPT ... into CALL INTERRUPT(...) and CALL name(...)
 // into the statement "name ..." for subcallrecord; CALL ABSOLUTE and CALL INTERRUPT
 // are left for compilemachinecall. Every statement passes here first; a statement

@@ -41,7 +41,7 @@ void proceduretrace(const std::string &line) { emit(Fragment::Trace, line); }
 
 bool subargument(SubCall &call, int32 i, bool leftout, SubLayout &layout, std::string &text) {
   CompilerState &c = compiler;
-  ProcedureState &p = procedurestate;
+  ProcedureState &p = compiler.procedures;
   IdEntry &routine = tables.calltargetid;
   const std::string a = mainmodule.separgs[i];
   int32 t = routine.argtypes[i - 1];

@@ -56,10 +56,10 @@ int32 subcallrecord(const std::string &upper, const std::string &cased, int32 co
     }
   }
   if (!index) {
-    if (procedurestate.callform) compileerror("Expected CALL sub-name [(...)]");
+    if (compiler.procedures.callform) compileerror("Expected CALL sub-name [(...)]");
     return 0;
   }
-  if (procedurestate.callform) {
+  if (compiler.procedures.callform) {
     if (statementonlyrecord(tables.currentrecord)) compileerror("Expected CALL sub-name [(...)]");
     return index;
   }
@@ -120,7 +120,7 @@ void SubLayout::argument(const std::string &part) {
 std::string compilesubcall(int32 routine, const std::string &upper, const std::string &cased, int32 count) {
   CompilerState &c = compiler;
   MainModule &m = mainmodule;
-  ProcedureState &p = procedurestate;
+  ProcedureState &p = compiler.procedures;
   const std::string &blank = c.elementseparator, &join = c.joinseparator;
   getid(routine);
   tables.calltargetid = tables.currentrecord;
@@ -132,11 +132,11 @@ std::string compilesubcall(int32 routine, const std::string &upper, const std::s
   int32 argcount = tables.calltargetid.argcount;
   if (count > 1 && argcount == 0) compileerror("SUB does not require any arguments");
 
-  argumentmatch.layouterrorflag = 0;
+  compiler.argumentmatch.layouterrorflag = 0;
   int32 mask = 0;
   int32 maskflag = separatearguments(count > 1 ? elementrange(upper, 2, count) : "",
                                      count > 1 ? elementrange(cased, 2, count) : "", mask);
-  if (argumentmatch.layouterrorflag) compileerror(argumentmatch.layouterrormessage);
+  if (compiler.argumentmatch.layouterrorflag) compileerror(compiler.argumentmatch.layouterrormessage);
   if (m.separgs.size() < size_t(argcount) + 2) {
     m.separgs.resize(argcount + 2);
     m.separgslayout.resize(argcount + 2);
@@ -145,10 +145,10 @@ std::string compilesubcall(int32 routine, const std::string &upper, const std::s
   for (int32 i = 1; i <= 61 && size_t(i) < m.separgslayout.size(); i++) m.separgslayout[i].clear();
   std::vector<int16> leftout(argcount + 2, 0);
   for (int32 i = 1; i <= argcount; i++) {
-    m.separgs[i] = argumentmatch.matchedargs[i];
-    leftout[i] = argumentmatch.matchedleftout[i];
+    m.separgs[i] = compiler.argumentmatch.matchedargs[i];
+    leftout[i] = compiler.argumentmatch.matchedleftout[i];
   }
-  for (int32 i = 1; i <= argcount + 1; i++) m.separgslayout[i] = argumentmatch.matchedlayout[i];
+  for (int32 i = 1; i <= argcount + 1; i++) m.separgslayout[i] = compiler.argumentmatch.matchedlayout[i];
   if (c.debugmode) {
     proceduretrace("separgs:");
     for (int32 i = 1; i <= argcount; i++) proceduretrace(integertext(i) + ":" + m.separgs[i]);
@@ -168,7 +168,7 @@ std::string compilesubcall(int32 routine, const std::string &upper, const std::s
   if (call.runtimename == "sub_get" || call.runtimename == "sub_put") {
     int32 variable = 3;
     if (!leftout[variable]) {
-      mask &= ~argumentmatch.matchedpassbit[variable];
+      mask &= ~compiler.argumentmatch.matchedpassbit[variable];
     } else {
       bool get = call.runtimename == "sub_get";
       p.fieldmode = get ? 1 : 2;

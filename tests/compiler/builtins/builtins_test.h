@@ -10,7 +10,7 @@
 
 inline void startwithbuiltins(int32 targetbits = 64) {
   startcompile(targetbits);
-  argumentmatch = ArgumentMatch();
+  compiler.argumentmatch = ArgumentMatch();
   registerbuiltins();
 }
 

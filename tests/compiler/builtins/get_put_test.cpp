@@ -34,14 +34,14 @@ class GetPutRecords : public ::testing::Test {
     EXPECT_EQ(tables.currentrecord.runtimename, runtimename) << statement;
     std::string arguments = statement.substr(statement.find(' ') + 1);
     int32 mask = 0;
-    argumentmatch.layouterrorflag = 0;
+    compiler.argumentmatch.layouterrorflag = 0;
     separatearguments(elementlist(bas::ucase(arguments)), elementlist(arguments), mask);
-    EXPECT_EQ(argumentmatch.layouterrorflag, 0) << statement;
+    EXPECT_EQ(compiler.argumentmatch.layouterrorflag, 0) << statement;
     return mask;
   }
   // A numeric argument as the call passes it: 0 when left out.
   static int64 number(int32 k) {
-    return argumentmatch.matchedleftout[k] ? 0 : std::atoll(argumentmatch.matchedargs[k].c_str());
+    return compiler.argumentmatch.matchedleftout[k] ? 0 : std::atoll(compiler.argumentmatch.matchedargs[k].c_str());
   }
 
   void open(const std::string &statement, const std::string &name) {
@@ -54,7 +54,7 @@ class GetPutRecords : public ::testing::Test {
   // variable's own bit out of the mask.
   void put(const std::string &statement, const std::string &text) {
     int32 mask = matchstatement(statement, "sub_put");
-    mask &= ~argumentmatch.matchedpassbit[3];
+    mask &= ~compiler.argumentmatch.matchedpassbit[3];
     byte_element_struct e;
     sub_put2((int32)number(1), number(2), byte_element((uint64)(uptrszint)text.data(), (int32)text.size(), &e), mask);
     ASSERT_EQ(new_error, 0) << statement;
@@ -62,7 +62,7 @@ class GetPutRecords : public ::testing::Test {
   // GET # into a variable-length string: the string itself.
   std::string get(const std::string &statement, size_t length) {
     int32 mask = matchstatement(statement, "sub_get");
-    mask &= ~argumentmatch.matchedpassbit[3];
+    mask &= ~compiler.argumentmatch.matchedpassbit[3];
     vxs *v = vxs_new(0, 0);
     std::string blanks(length, ' ');
     vxs_set(v, vxs_new_txt_len(blanks.data(), (uint32)blanks.size()));
@@ -74,8 +74,8 @@ class GetPutRecords : public ::testing::Test {
 
 TEST_F(GetPutRecords, VariableBitAndChoiceNumbers) {
   matchstatement("GET # 1 , 7 , x", "sub_get");
-  EXPECT_EQ(argumentmatch.matchedpassbit[2], 1);
-  EXPECT_EQ(argumentmatch.matchedpassbit[3], 2);
+  EXPECT_EQ(compiler.argumentmatch.matchedpassbit[2], 1);
+  EXPECT_EQ(compiler.argumentmatch.matchedpassbit[3], 2);
   matchstatement("OPEN f FOR BINARY AS # 1", "sub_open");
   EXPECT_EQ(number(2), OPEN_BINARY);
   matchstatement("OPEN f FOR APPEND AS 1", "sub_open");

@@ -36,25 +36,25 @@ Outcome match(const std::string &arguments) {
   std::string cased = elementlist(arguments);
   std::string upper = elementlist(bas::ucase(arguments));
   Outcome o;
-  argumentmatch.layouterrorflag = 0;
+  compiler.argumentmatch.layouterrorflag = 0;
   o.mask = -1;
   o.result = separatearguments(upper, cased, o.mask);
-  o.error = argumentmatch.layouterrorflag;
+  o.error = compiler.argumentmatch.layouterrorflag;
   if (o.error) {
-    EXPECT_EQ(argumentmatch.layouterrormessage, "Syntax error");
+    EXPECT_EQ(compiler.argumentmatch.layouterrormessage, "Syntax error");
   }
   return o;
 }
 
 std::vector<std::string> argumentslots(int32 count) {
   std::vector<std::string> v;
-  for (int32 k = 1; k <= count; k++) v.push_back(shownelements(argumentmatch.matchedargs[k]));
+  for (int32 k = 1; k <= count; k++) v.push_back(shownelements(compiler.argumentmatch.matchedargs[k]));
   return v;
 }
 
 std::vector<std::string> layoutslots(int32 count) {
   std::vector<std::string> v;
-  for (int32 k = 1; k <= count + 1; k++) v.push_back(pieces(argumentmatch.matchedlayout[k]));
+  for (int32 k = 1; k <= count + 1; k++) v.push_back(pieces(compiler.argumentmatch.matchedlayout[k]));
   return v;
 }
 
@@ -239,7 +239,8 @@ TEST(SeparateArguments, BuiltinStatements) {
     EXPECT_EQ(o.mask, c.mask);
     int32 count = tables.currentrecord.argcount;
     EXPECT_EQ(argumentslots(count), c.args);
-    for (int32 k = 1; k <= count; k++) EXPECT_EQ(argumentmatch.matchedleftout[k], c.args[k - 1] == "NULL" ? 1 : 0) << k;
+    for (int32 k = 1; k <= count; k++)
+      EXPECT_EQ(compiler.argumentmatch.matchedleftout[k], c.args[k - 1] == "NULL" ? 1 : 0) << k;
     if (!c.layouts.empty()) {
       EXPECT_EQ(layoutslots(count), c.layouts);
     }
@@ -291,7 +292,7 @@ TEST(SeparateArguments, LayoutsAndDefaultLayout) {
     EXPECT_EQ(o.result, c.result);
     EXPECT_EQ(o.mask, 0);
     EXPECT_EQ(argumentslots(c.argcount), c.args);
-    EXPECT_EQ(argumentmatch.matchedlayout[c.argcount + 1], "");
+    EXPECT_EQ(compiler.argumentmatch.matchedlayout[c.argcount + 1], "");
   }
 }
 
@@ -305,16 +306,16 @@ TEST(SeparateArguments, HundredParametersAndClearedSlots) {
   Outcome o = match(arguments);
   ASSERT_EQ(o.error, 0);
   EXPECT_EQ(o.result, 0);
-  for (int k = 1; k <= 100; k++) EXPECT_EQ(argumentmatch.matchedargs[k], std::to_string(k));
-  EXPECT_EQ(pieces(argumentmatch.matchedlayout[100]), ",");
-  EXPECT_EQ(argumentmatch.matchedlayout[101], "");
+  for (int k = 1; k <= 100; k++) EXPECT_EQ(compiler.argumentmatch.matchedargs[k], std::to_string(k));
+  EXPECT_EQ(pieces(compiler.argumentmatch.matchedlayout[100]), ",");
+  EXPECT_EQ(compiler.argumentmatch.matchedlayout[101], "");
 
   // A later, shorter call leaves nothing of the long one behind.
   ASSERT_EQ(statementrecord("COLOR 1"), 264);
   match("1");
-  for (size_t k = 4; k < argumentmatch.matchedargs.size(); k++) {
-    EXPECT_EQ(argumentmatch.matchedargs[k], "") << k;
-    EXPECT_EQ(argumentmatch.matchedlayout[k], "") << k;
+  for (size_t k = 4; k < compiler.argumentmatch.matchedargs.size(); k++) {
+    EXPECT_EQ(compiler.argumentmatch.matchedargs[k], "") << k;
+    EXPECT_EQ(compiler.argumentmatch.matchedlayout[k], "") << k;
   }
 }
 

@@ -230,7 +230,7 @@ TEST(ArrayAlloc, ExistingArrays) {
   compiler.line.statement.redimmode = 1;
   EXPECT_EQ(dim("ARR", "LONG", 0, "20"), "Arr (20)");
   EXPECT_EQ(tables.idcount, before);
-  EXPECT_EQ(declstate.existingarray, 1);
+  EXPECT_EQ(compiler.decl.existingarray, 1);
   EXPECT_EQ(compileerrorof([] { dim("arr", "LONG", 0, "2 , 3"); }),
             "Cannot change the number of elements an array has!");
   compilerfilecloseall();
@@ -321,13 +321,13 @@ TEST(ArrayAlloc, NestedDeclarationInABoundLeavesTheOuterStateAlone) {
   compiler.line.statement.staticdeclaration = 1;  // STATIC A(B(1)) AS LONG
   dim("a", "LONG", 0, "b ( 1 )");
   EXPECT_EQ(pass.declarefile, Fragment::Data);
-  EXPECT_EQ(declstate.routedtomain, 0);
+  EXPECT_EQ(compiler.decl.routedtomain, 0);
   compiler.line.statement.staticdeclaration = 0;
   compiler.line.statement.redimmode = 1;
   int32 count = tables.idcount;
   EXPECT_EQ(dim("a", "LONG", 0, "c ( 2 )"), "a (c(2))");  // REDIM of the existing A
   EXPECT_EQ(tables.idcount, count + 1);                   // only C is new
-  EXPECT_EQ(declstate.existingarray, 1 + 1);              // A, registered after B
+  EXPECT_EQ(compiler.decl.existingarray, 1 + 1);          // A, registered after B
   compilerfilecloseall();
   std::string global = generated("global.txt");
   EXPECT_TRUE(contains(global, "ptrszint *_SUB_FOO_ARRAY_LONG_A=NULL;"));

@@ -29,7 +29,7 @@ inline std::string generatedname(int32 fileno, int32 routine = 0) {
 // folder (under the build folder).
 inline void startdecl(const std::string &folder) {
   startexpr();
-  declstate = DeclState();
+  compiler.decl = DeclState();
   compilerfilecloseall();
   std::string dir = std::string(ZELV_BUILD_DIR) + "/decl_tests/" + folder + "/";
   std::filesystem::remove_all(dir);
@@ -67,7 +67,7 @@ inline std::string dim(const std::string &name, const std::string &type, int32 m
                        const std::string &bounds = "") {
   std::string n = name, b = elements(bounds);
   LayoutBuilder layout;
-  exprstate.operationorderlevel = 0;
+  compiler.expr.operationorderlevel = 0;
   declarevariable(n, type, mode, b, layout);
   return shown(layout.text());
 }

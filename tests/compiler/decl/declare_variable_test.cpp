@@ -284,7 +284,7 @@ TEST(Dim2, StaticDeclarationsGoToTheMainFilesAndBack) {
   compiler.line.statement.staticdeclaration = 1;
   dim("Y", "DOUBLE");
   EXPECT_EQ(pass.declarefile, Fragment::Data);
-  EXPECT_EQ(declstate.routedtomain, 0);
+  EXPECT_EQ(compiler.decl.routedtomain, 0);
   compiler.line.statement.staticdeclaration = 0;
   dim("Z", "INTEGER");
   compilerfilecloseall();

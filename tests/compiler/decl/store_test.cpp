@@ -51,7 +51,7 @@ void declaretargets() {
 std::string storelines(const std::string &ref, int32 type, const std::string &source, int32 form, std::string &layout) {
   closefragment(Fragment::Main);
   openfragment(Fragment::Main, mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
-  exprstate.operationorderlevel = 0;
+  compiler.expr.operationorderlevel = 0;
   compiler.compileerrorflag = 0;
   storereference(ref, type, form == 0 ? elements(source) : source, form, layout);
   return closeandread("main.txt");
@@ -203,7 +203,7 @@ TEST(Assignment, FormsLayoutAndErrors) {
   auto assign = [&layout](const std::string &statement) {
     closefragment(Fragment::Main);
     openfragment(Fragment::Main, mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
-    exprstate.operationorderlevel = 0;
+    compiler.expr.operationorderlevel = 0;
     std::string list = elements(statement);
     compileassignment(list, elementcount(list), layout);
     return closeandread("main.txt");

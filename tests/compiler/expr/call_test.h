@@ -147,7 +147,7 @@ class Calls : public ::testing::Test {
 
   // The expression's C++ text, the temporaries' numbers as "PASS" unless raw.
   std::string compile(const std::string &expr, int32 &typ, bool raw = false) {
-    exprstate.operationorderlevel = 0;
+    compiler.expr.operationorderlevel = 0;
     compiler.compileerrorflag = 0;  // as the main module's error exit leaves it
     std::string layout;
     std::string r = evaluate(fixoperationorder(elements(expr), layout), typ);

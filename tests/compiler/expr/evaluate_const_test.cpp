@@ -10,7 +10,7 @@ class EvaluateConst : public ::testing::Test {
   void SetUp() override { startexpr(); }
   // The expression through fixoperationorder and evaluateconst.
   std::string value(const std::string &expr, int32 &typ) {
-    exprstate.operationorderlevel = 0;
+    compiler.expr.operationorderlevel = 0;
     std::string layout;
     return evaluateconst(fixoperationorder(elements(expr), layout), typ);
   }

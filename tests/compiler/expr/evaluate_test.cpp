@@ -21,7 +21,7 @@ class Evaluate : public ::testing::Test {
   }
   // The expression through fixoperationorder and evaluate.
   std::string compile(const char *expr, int32 &typ) {
-    exprstate.operationorderlevel = 0;
+    compiler.expr.operationorderlevel = 0;
     std::string layout;
     std::string list = fixoperationorder(elements(expr), layout);
     return evaluate(list, typ);
@@ -199,17 +199,17 @@ TEST_F(Evaluate, FunctionWithEmptyBrackets) {
 
 TEST_F(Evaluate, ConstantExpressionFlag) {
   int32 typ;
-  exprstate.constantexpression = 1;
+  compiler.expr.constantexpression = 1;
   evaluate(elements("5%"), typ);
-  EXPECT_EQ(exprstate.constantexpression, 1);
+  EXPECT_EQ(compiler.expr.constantexpression, 1);
   // Operators on values the compiler knows keep the expression constant.
   evaluate(elements("( 5% + 6% ) * 2%"), typ);
-  EXPECT_EQ(exprstate.constantexpression, 1);
+  EXPECT_EQ(compiler.expr.constantexpression, 1);
   evaluate(elements("( 5% + L )"), typ);
-  EXPECT_EQ(exprstate.constantexpression, 0);
-  exprstate.constantexpression = 1;
+  EXPECT_EQ(compiler.expr.constantexpression, 0);
+  compiler.expr.constantexpression = 1;
   evaluate(elements("L"), typ);
-  EXPECT_EQ(exprstate.constantexpression, 0);
+  EXPECT_EQ(compiler.expr.constantexpression, 0);
 }
 
 TEST_F(Evaluate, UndeclaredNames) {
@@ -233,7 +233,7 @@ TEST(EvaluateLevels, ManyBlocks) {
   startexpr();
   std::string expr = "1";
   for (int i = 0; i < 2000; i++) expr += " + 1";
-  exprstate.operationorderlevel = 0;
+  compiler.expr.operationorderlevel = 0;
   int32 typ;
   std::string layout;
   std::string text = evaluate(fixoperationorder(elements(expr), layout), typ);

@@ -31,7 +31,7 @@ inline std::string shown(const std::string &layout) {
 
 inline void startexpr() {
   startcompile();
-  exprstate = ExprState();
+  compiler.expr = ExprState();
   compiler.compileerrorflag = 0;
 }
 

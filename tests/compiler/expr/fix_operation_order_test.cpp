@@ -9,17 +9,17 @@ struct Case {
 
 void expectcases(const std::vector<Case> &cases) {
   for (const auto &c : cases) {
-    exprstate.operationorderlevel = 0;
+    compiler.expr.operationorderlevel = 0;
     std::string layout;
     std::string r = fixoperationorder(elements(c.in), layout);
     EXPECT_EQ(notation(r), c.result) << c.in;
     EXPECT_EQ(shown(layout), c.layout) << c.in;
-    EXPECT_EQ(exprstate.operationorderlevel, 0) << c.in;
+    EXPECT_EQ(compiler.expr.operationorderlevel, 0) << c.in;
   }
 }
 
 std::string errorof(const char *in) {
-  exprstate.operationorderlevel = 0;
+  compiler.expr.operationorderlevel = 0;
   std::string layout;
   return compileerrorof([&] { fixoperationorder(elements(in), layout); });
 }
@@ -110,7 +110,7 @@ TEST_F(FixOperationOrder, IntegerLiteralSymbols) {
                             {"5`3", "5`3"},
                             {"7&", "7&"}};
   for (auto &t : table) {
-    exprstate.operationorderlevel = 0;
+    compiler.expr.operationorderlevel = 0;
     std::string layout;
     EXPECT_EQ(notation(fixoperationorder(elements(t[0]), layout)), t[1]) << t[0];
     EXPECT_EQ(shown(layout), t[0]);
@@ -152,7 +152,7 @@ TEST_F(FixOperationOrder, Errors) {
     EXPECT_EQ(errorof(ok), "") << ok;
   // An error in a nested group ends every level and leaves the level count raised.
   EXPECT_EQ(errorof("a + ( b * ( c = NOT ) )"), "Expected NOT ...");
-  EXPECT_GT(exprstate.operationorderlevel, 1);
+  EXPECT_GT(compiler.expr.operationorderlevel, 1);
 }
 
 TEST_F(FixOperationOrder, DeclaredNamesKeepTheirSpelling) {
@@ -218,7 +218,7 @@ TEST_F(Constants, KeepFullPrecision) {
   addconst("Third", ISFLOAT + 64, 0, (long double)(1.0 / 3.0));
   addconst("Fthird", ISFLOAT + 256, 0, 1.0L / 3.0L);
   addconst("Sthird", ISFLOAT + 32, 0, (long double)(1.0f / 3.0f));
-  exprstate.operationorderlevel = 0;
+  compiler.expr.operationorderlevel = 0;
   std::string layout;
   std::string d = fixoperationorder(elements("third"), layout);
   EXPECT_EQ(std::strtod(replaceall(d, "D", "E").c_str(), nullptr), 1.0 / 3.0);

@@ -87,7 +87,7 @@ TEST(GeneratedCode, CompilesAgainstTheRuntimeHeaders) {
   out << "ptrszint *__ARRAY_ARR, *__ARRAY_SA, *__ARRAY_FA, *__ARRAY_BA, *__ARRAY_UBA;\n";
   std::string body;
   for (auto &e : exprs) {
-    exprstate.operationorderlevel = 0;
+    compiler.expr.operationorderlevel = 0;
     std::string layout;
     std::string list = fixoperationorder(elements(e.first), layout);
     std::string text = evaluatetotyp(list, e.second);

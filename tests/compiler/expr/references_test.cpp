@@ -55,7 +55,7 @@ class References : public ::testing::Test {
     return std::to_string(id) + sep + "1" + sep + std::to_string(element) + sep + offset;
   }
   std::string totyp(const std::string &expr, int32 request) {
-    exprstate.operationorderlevel = 0;
+    compiler.expr.operationorderlevel = 0;
     std::string layout;
     std::string r = evaluatetotyp(fixoperationorder(elements(expr), layout), request);
     return std::regex_replace(r, std::regex("byte_element_[0-9]+"), "SLOT");

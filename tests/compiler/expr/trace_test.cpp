@@ -14,7 +14,7 @@ TEST(DebugTrace, LinesOfTheExpressionCompiler) {
   std::string layout;
   evaluateconst(fixoperationorder(elements("1 + 2 * 3"), layout), typ);
   declare("A", TYPEINTEGER);
-  exprstate.operationorderlevel = 0;
+  compiler.expr.operationorderlevel = 0;
   evaluate(fixoperationorder(elements("a"), layout), typ);
   closefragment(Fragment::Trace);
   compiler.debugmode = 0;

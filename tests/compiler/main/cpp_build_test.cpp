@@ -116,7 +116,7 @@ class CppBuildTest : public MainTest {
 TEST_F(CppBuildTest, BuildsAndRunsWithoutData) {
   mainstatements("vxs_print(vxs_new_txt_len(\"Hello, world\",12),1);");
   runcppbuild();
-  ASSERT_EQ(buildstate.buildfailed, 0) << read_file("internal/temp/build.log");
+  ASSERT_EQ(compiler.build.buildfailed, 0) << read_file("internal/temp/build.log");
   EXPECT_EQ(runprogram().substr(0, 13), "Hello, world\n");
   EXPECT_EQ(size("internal/temp/data.o"), -1);  // no objcopy without DATA
   EXPECT_EQ(size("prog.build1"), -1);
@@ -137,7 +137,7 @@ TEST_F(CppBuildTest, DataObjectIsLinked) {
              "uint8 *data=(uint8*)&_binary____temp_data_bin_start;\n");
   mainstatements("vxs_print(vxs_new_txt_len((const char*)data+1,2),1);");
   runcppbuild();
-  ASSERT_EQ(buildstate.buildfailed, 0) << read_file("internal/temp/build.log");
+  ASSERT_EQ(compiler.build.buildfailed, 0) << read_file("internal/temp/build.log");
   EXPECT_GT(size("internal/temp/data.o"), 0);
   EXPECT_EQ(runprogram().substr(0, 3), "YZ\n");
 }
@@ -146,7 +146,7 @@ TEST_F(CppBuildTest, FailedBuildKeepsTheOldExecutableAndLogs) {
   write_file("prog", "old");
   mainstatements("this is not C++;");
   runcppbuild();
-  EXPECT_EQ(buildstate.buildfailed, 1);
+  EXPECT_EQ(compiler.build.buildfailed, 1);
   EXPECT_EQ(read_file("prog"), "old");
   EXPECT_EQ(size("prog.build1"), -1);
   EXPECT_NE(read_file("internal/temp/build.log").find("error"), std::string::npos);
@@ -194,11 +194,11 @@ TEST_F(CppBuildTest, LargeProgramBuildsInPartsAndAFailedPartFailsTheBuild) {
     int32 listed = (int32)std::count(list.begin(), list.end(), '\n') - (list.find("shell.o\n") != std::string::npos);
     EXPECT_EQ(listed, parts) << list;
     if (!*k.broken) {
-      ASSERT_EQ(buildstate.buildfailed, 0) << log;
+      ASSERT_EQ(compiler.build.buildfailed, 0) << log;
       EXPECT_EQ(runprogram().substr(0, 24), "SUB_A 1\nSUB_B 2\nSUB_C 3\n");
       continue;
     }
-    EXPECT_EQ(buildstate.buildfailed, 1) << log;
+    EXPECT_EQ(compiler.build.buildfailed, 1) << log;
     EXPECT_EQ(read_file("prog"), "old");
     EXPECT_EQ(size("prog.build1"), -1);
     EXPECT_NE(log.find("error"), std::string::npos) << log;
@@ -276,7 +276,7 @@ TEST_F(CppBuildTest, PartsAreBuiltOnceAndAnUnsoundEntryIsBuiltAgain) {
     program(k.third);
     std::remove("prog");  // else an unchanged program is current
     runcppbuild();
-    ASSERT_EQ(buildstate.buildfailed, 0) << read_file("internal/temp/build.log");
+    ASSERT_EQ(compiler.build.buildfailed, 0) << read_file("internal/temp/build.log");
     std::string list = read_file("internal/temp/parts.txt");
     int cpp = 0, objects = 0;
     for (size_t at = 0; (at = list.find(".cpp\n", at)) != std::string::npos; at++) cpp++;

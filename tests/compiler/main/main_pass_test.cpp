@@ -248,7 +248,7 @@ TEST_F(MainPassTest, LayoutOfALine) {
       continue;
     }
     EXPECT_EQ(bas::rtrim(blanks(compiler.linelayout.text())), c.layout);
-    EXPECT_EQ(editorexchange.pendingrequest, std::string(1, '\3'));
+    EXPECT_EQ(compiler.editorexchange.pendingrequest, std::string(1, '\3'));
   }
 }
 
@@ -291,7 +291,7 @@ TEST_F(MainPassTest, LabelCheckOfRestoreAndMainModuleReferences) {
   auto add = [](const std::string &name, int32 scope, int32 state) {
     int32 i = newlabel();
     HashInsert(name, HASHFLAG_LABEL, i);
-    LabelEntry &e = labeltable.entries[i];
+    LabelEntry &e = compiler.labels.entries[i];
     e.labeltext = name;
     e.labelscope = scope;
     e.labelstate = (uint8)state;
@@ -299,7 +299,7 @@ TEST_F(MainPassTest, LabelCheckOfRestoreAndMainModuleReferences) {
     return i;
   };
   int32 a = add("10", 0, 1);
-  labeltable.entries[a].restoreflag = 1;
+  compiler.labels.entries[a].restoreflag = 1;
   EXPECT_TRUE(labelcheck());
   closefragment(Fragment::Global);
   std::vector<std::string> global = generated("global.txt");
@@ -307,18 +307,18 @@ TEST_F(MainPassTest, LabelCheckOfRestoreAndMainModuleReferences) {
   EXPECT_EQ(global.back(), "ptrszint data_at_LABEL_10=5;");
 
   add("10", 1, 1);
-  labeltable.entries[a].firstuseline = 4;
+  compiler.labels.entries[a].firstuseline = 4;
   EXPECT_EQ(compileerrorof([] { labelcheck(); }), "Ambiguous DATA label");
   EXPECT_EQ(pass.sourceline, 4);
-  labeltable.entries[a].restoreflag = 0;
-  labeltable.entries[a].refsubnumber = 1;  // a RUN 10 made inside routine 1
+  compiler.labels.entries[a].restoreflag = 0;
+  compiler.labels.entries[a].refsubnumber = 1;  // a RUN 10 made inside routine 1
   EXPECT_EQ(compileerrorof([] { labelcheck(); }), "Common label within a SUB/FUNCTION");
 
   // A name compiled as a SUB call and never defined as a label asks for one
   // further pass, then is an error.
-  labeltable.count = 0;
+  compiler.labels.count = 0;
   int32 b = add("MYSUB", 0, 0);
-  labeltable.entries[b].firstuseline = 9;
+  compiler.labels.entries[b].firstuseline = 9;
   pass.ambiguouslabels = "\rMYSUB\r";
   tables.resolvedlabels = "\r";
   EXPECT_FALSE(labelcheck());

@@ -58,7 +58,7 @@ class ConsoleCompileTest : public MainTest {
     compiler.linefed = 0;
     mainmodule.road = ROAD_CONSOLE;
     compiler.line.startpass();
-    editorexchange = EditorExchange();
+    compiler.editorexchange = EditorExchange();
   }
   // A generated file of the temporary folder without CR, its lines joined by "|".
   std::string generatedtext(const std::string &name) {

@@ -30,7 +30,7 @@ TEST_F(TablesTest, FirstSizes) {
   EXPECT_EQ(tables.idcapacity, 1024);
   EXPECT_EQ(tables.idneedscmem.size(), 1026u);  // 1 to capacity + 1
   EXPECT_EQ(constantcapacity(), 100);
-  EXPECT_EQ(labeltable.entries.size(), 101u);
+  EXPECT_EQ(compiler.labels.entries.size(), 101u);
   EXPECT_EQ(pass.includefile.size(), 101u);
   EXPECT_EQ(tables.symbollookupname.size(), 101u);
   EXPECT_EQ(tables.dimensionfixlast, -1);
@@ -44,15 +44,15 @@ TEST_F(TablesTest, GrowableTablesDoubleAndKeepTheirEntries) {
   EXPECT_EQ(constantcapacity(), 200);
   EXPECT_EQ(tables.constantcasedname[1], "c1");
   EXPECT_EQ(tables.constantcasedname[101], "c101");
-  for (int i = 1; i <= 101; i++) labeltable.entries[newlabel()].labeltext = std::to_string(i);
-  EXPECT_EQ(labeltable.entries.size(), 201u);
-  EXPECT_EQ(labeltable.entries[100].labeltext, "100");
+  for (int i = 1; i <= 101; i++) compiler.labels.entries[newlabel()].labeltext = std::to_string(i);
+  EXPECT_EQ(compiler.labels.entries.size(), 201u);
+  EXPECT_EQ(compiler.labels.entries[100].labeltext, "100");
   // The next compile starts at the first entries with the grown capacity.
   compilestart();
   EXPECT_EQ(constantcapacity(), 200);
   EXPECT_EQ(newconstant(), 1);
   EXPECT_EQ(newlabel(), 1);
-  EXPECT_EQ(labeltable.entries[1].labeltext, "");
+  EXPECT_EQ(compiler.labels.entries[1].labeltext, "");
 }
 
 TEST_F(TablesTest, IdentifierTableKeepsItsGrownCapacity) {

@@ -57,8 +57,8 @@ TEST_F(EventTrapTest, GosubHandlersAreNumberedPerKind) {
   fresh();
   ASSERT_EQ(compile("ON KEY(1) GOSUB x\nx: RETURN\n"), "");
   EXPECT_EQ(generatedtext("onkeyj.txt"), "if(key_event_id==1)goto LABEL_X;|");
-  EXPECT_EQ(eventtrapcounters.keyhandlercount, 1);
-  EXPECT_EQ(eventtrapcounters.timerhandlercount, 0);
+  EXPECT_EQ(compiler.eventtraps.keyhandlercount, 1);
+  EXPECT_EQ(compiler.eventtraps.timerhandlercount, 0);
 }
 
 TEST_F(EventTrapTest, AFurtherPassGivesTheSameNumbers) {

@@ -136,8 +136,8 @@ TEST(Gosub, FirstGosubOfAProgram) {
   EXPECT_EQ(shown(compiler.linelayout.text()), "GOSUB 100");
   EXPECT_EQ(s.layoutset, 1);
   EXPECT_EQ(pass.returnpointcounter, 2);
-  ASSERT_EQ(labeltable.count, 1);
-  const LabelEntry &e = labeltable.entries[1];
+  ASSERT_EQ(compiler.labels.count, 1);
+  const LabelEntry &e = compiler.labels.entries[1];
   EXPECT_EQ(e.labelstate, 0);
   EXPECT_EQ(e.labeltext, "100");
   EXPECT_EQ(e.labelscope, 0);
@@ -152,14 +152,14 @@ TEST(Gosub, InsideARoutineTheCasesGoToItsDispatcher) {
   compilewith(compilegosub, statement("GOSUB 100"));
   EXPECT_EQ(fragmentlines("main.txt"), gosub100);
   EXPECT_EQ(fragmentlines("ret3.txt"), (std::vector<std::string>{"case 1:", "goto RETURN_1;", "break;"}));
-  EXPECT_EQ(labeltable.entries[1].labelscope, 3);
+  EXPECT_EQ(compiler.labels.entries[1].labelscope, 3);
 }
 
 TEST(Gosub, LabelRecordsAreSharedPerRoutine) {
   startstatements();
   compilewith(compilegosub, statement("GOSUB Retry"));
   compilewith(compilegosub, statement("GOSUB RETRY"));
-  EXPECT_EQ(labeltable.count, 1);
+  EXPECT_EQ(compiler.labels.count, 1);
   // The line shows the label as first written.
   EXPECT_EQ(shown(compiler.linelayout.text()), "GOSUB Retry GOSUB Retry");
   std::vector<std::string> ret = fragmentlines("ret0.txt");
@@ -169,15 +169,15 @@ TEST(Gosub, LabelRecordsAreSharedPerRoutine) {
   startstatements();
   int32 i = newlabel();
   HashInsert("DATA1", HASHFLAG_LABEL, i);
-  labeltable.entries[i].labelscope = -1;
-  labeltable.entries[i].labeltext = "Data1";
+  compiler.labels.entries[i].labelscope = -1;
+  compiler.labels.entries[i].labeltext = "Data1";
   compilewith(compilegosub, statement("GOSUB data1"));
-  EXPECT_EQ(labeltable.entries[i].labelscope, 0);
+  EXPECT_EQ(compiler.labels.entries[i].labelscope, 0);
   EXPECT_EQ(shown(compiler.linelayout.text()), "GOSUB Data1");
   enterroutine(2, "SUB_X");
   compilewith(compilegosub, statement("GOSUB data1"));
-  EXPECT_EQ(labeltable.count, 2);
-  EXPECT_EQ(labeltable.entries[2].labelscope, 2);
+  EXPECT_EQ(compiler.labels.count, 2);
+  EXPECT_EQ(compiler.labels.entries[2].labelscope, 2);
 }
 
 TEST(Gosub, DottedAndDecimalLabels) {
@@ -197,7 +197,7 @@ TEST(Gosub, InvalidLabelWritesNothing) {
     EXPECT_EQ(compileerrorof([&] { compilewith(compilegosub, listof({"GOSUB", label})); }), "Invalid label");
   }
   EXPECT_EQ(pass.returnpointcounter, 1);
-  EXPECT_EQ(labeltable.count, 0);
+  EXPECT_EQ(compiler.labels.count, 0);
   EXPECT_TRUE(fragmentlines("main.txt").empty());
 }
 
@@ -313,7 +313,7 @@ TEST_F(OnTest, Errors) {
 
 TEST_F(OnTest, BracketedSelectorAndRepeatedLabels) {
   compilesource("ON (i% + 1) * 2 GOSUB 10, 10");
-  EXPECT_EQ(labeltable.count, 1);
+  EXPECT_EQ(compiler.labels.count, 1);
   EXPECT_EQ(pass.returnpointcounter, 3);
   compilesource("ON i% GOTO 10");
   std::vector<std::string> data = fragmentlines("maindata.txt");

@@ -19,10 +19,10 @@
 // Starts a compile at main level with main.txt, maindata.txt and ret0.txt open.
 inline void startstatements() {
   startexpr();
-  argumentmatch = ArgumentMatch();
+  compiler.argumentmatch = ArgumentMatch();
   registerbuiltins();
-  labeltable.entries.assign(101, LabelEntry());
-  labeltable.count = 0;
+  compiler.labels.entries.assign(101, LabelEntry());
+  compiler.labels.count = 0;
   compilerfilecloseall();
   std::string dir = test_temp_path("gen") + "/";
   std::filesystem::remove_all(dir);
@@ -84,7 +84,7 @@ inline std::string statement(const std::string &source) {
 
 // The C++ text that an expression compiles to (its value form).
 inline std::string valueoflist(const std::string &list) {
-  exprstate.operationorderlevel = 0;
+  compiler.expr.operationorderlevel = 0;
   int32 typ = 0;
   std::string layout;
   std::string text = evaluate(fixoperationorder(list, layout), typ);
@@ -124,7 +124,7 @@ inline Statement compilewith(StatementCompiler compile, const std::string &list)
 // Compiles one line of source with the statement compiler of its first word; the
 // line's layout starts empty. The record with its results.
 inline Statement compilesource(const std::string &source) {
-  exprstate.operationorderlevel = 0;
+  compiler.expr.operationorderlevel = 0;
   compiler.linelayout.clear();
   Statement s = recordof(statement(source));
   std::string first = s.word(1);

@@ -25,7 +25,7 @@ class BlocksTest : public ::testing::Test {
     createcharactertables();
     createcompilertables();
     createbitmasks();
-    errorhandlercount = 0;
+    compiler.errorhandlercount = 0;
     pass.sourceline = 1;
     const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir = std::string(ZELV_BUILD_DIR) + "/blocks_tests/" + info->test_suite_name() + "_" + info->name() + "/";
@@ -58,7 +58,7 @@ class BlocksTest : public ::testing::Test {
     s.statementnumber = ++number;
     s.lineif = lineif;
     compiler.line.statement.stringtempflag = 0;
-    exprstate.operationorderlevel = 0;
+    compiler.expr.operationorderlevel = 0;
     if (!compilefamily(StatementFamily::Block, s) && !compilefamily(StatementFamily::Flow, s))
       ADD_FAILURE() << "not taken: " << text << " as " << notation(list);
     return s;

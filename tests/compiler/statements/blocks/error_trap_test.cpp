@@ -7,7 +7,7 @@ namespace {
 const LabelEntry &label(const std::string &cform) {
   int32 flags = 0, ref = 0;
   EXPECT_NE(HashLookup(cform, 2, flags, ref), 0) << cform;
-  return labeltable.entries[ref];
+  return compiler.labels.entries[ref];
 }
 
 // Which handler takes an error, what RESUME, RESUME 0, RESUME NEXT and RESUME label
@@ -67,10 +67,10 @@ TEST_F(BlocksTest, LabelReferenceScopes) {
   line("RESUME later");  // the routine takes the unsettled entry
   EXPECT_EQ(label("LATER").labelscope, 4);
   EXPECT_EQ(label("LATER").firstuseline, 8);
-  EXPECT_EQ(labeltable.count, 1);
+  EXPECT_EQ(compiler.labels.count, 1);
   // A label of the routine is not the main module's.
   line("ON ERROR GOTO later");
-  EXPECT_EQ(labeltable.count, 2);
+  EXPECT_EQ(compiler.labels.count, 2);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ class DimTest : public DeclarationTest {
     DeclarationTest::SetUp();
     compiler.line.startpass();
     tables.passes = 0;
-    editorexchange = EditorExchange();
+    compiler.editorexchange = EditorExchange();
     compilereset();
     ASSERT_TRUE(compilestart());
     startmainpass();
@@ -114,8 +114,8 @@ TEST_F(DimTest, StaticListInsideARoutine) {
 TEST_F(DimTest, CommonArrays) {
   int32 next = tables.idcount + 1;
   ASSERT_EQ(run("COMMON SHARED arr()"), "");
-  EXPECT_EQ(blanks(declarations.commonarraylist), "arr SINGLE 1 1");
-  EXPECT_EQ(declarations.commonarraylistn, 1);
+  EXPECT_EQ(blanks(compiler.declarations.commonarraylist), "arr SINGLE 1 1");
+  EXPECT_EQ(compiler.declarations.commonarraylistn, 1);
   ASSERT_NE(id("ARR", true), nullptr);
   EXPECT_EQ(id("ARR", true)->arraydims, -1);
   std::string n = std::to_string(next);

@@ -89,7 +89,7 @@ TEST_F(TypeBlockTest, MainPassLayoutAndMessages) {
   EXPECT_EQ(run("type Shape"), "");
   EXPECT_EQ(blanks(layout), "TYPE Shape");
   EXPECT_EQ(pass.typeblockstate, 1);
-  EXPECT_EQ(declarations.typeblockline, 7);
+  EXPECT_EQ(compiler.declarations.typeblockline, 7);
   EXPECT_EQ(run("corner as point"), "");
   EXPECT_EQ(blanks(layout), "corner AS Point");
   EXPECT_EQ(run("w as _unsigned long"), "");

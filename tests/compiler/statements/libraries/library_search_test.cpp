@@ -45,8 +45,8 @@ TEST_F(LibrarySearch, FoundFilesEnterTheBuildLine) {
     SCOPED_TRACE(c.statement);
     files(c.files);
     EXPECT_EQ(compile(std::string(c.statement) + "\r\nEND DECLARE\r\n"), "");
-    EXPECT_EQ(libraries.linklibraries, c.libraries);
-    EXPECT_EQ(libraries.linkoptions, c.options);
+    EXPECT_EQ(compiler.libraries.linklibraries, c.libraries);
+    EXPECT_EQ(compiler.libraries.linkoptions, c.options);
     fresh();
   }
 }

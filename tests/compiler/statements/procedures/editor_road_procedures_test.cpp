@@ -40,7 +40,7 @@ class ProceduresOnTheEditorRoad : public MainTest {
   void SetUp() override {
     MainTest::SetUp();
     compiler.line.startpass();
-    editorexchange = EditorExchange();
+    compiler.editorexchange = EditorExchange();
     mainmodule.road = ROAD_EDITOR;
     editormessage.editormain = feedingeditor;
     requests.clear();

@@ -17,7 +17,7 @@ class SubCalls : public Calls {
     mainmodule.separgs.assign(MAXARGUMENTS + 1, "");
     mainmodule.separgslayout.assign(MAXARGUMENTS + 1, "");
     mainmodule.cleanupcalltext = "vxs_cleanup(vxs_tmp_base,";
-    procedurestate = ProcedureState();
+    compiler.procedures = ProcedureState();
   }
 
   // A SUB of the program: parameters as type codes (ISPOINTER: by reference).
@@ -38,7 +38,7 @@ class SubCalls : public Calls {
   // the editor shows it; call receives file 12's text. "" and no call when the
   // statement is no call.
   std::string statement(const std::string &text, std::string &call, bool raw = false) {
-    exprstate.operationorderlevel = 0;
+    compiler.expr.operationorderlevel = 0;
     compiler.compileerrorflag = 0;
     compiler.line.statement.stringtempflag = 0;
     CapturedFiles files(statementfiles(), statementprefix());

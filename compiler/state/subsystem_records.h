@@ -1,0 +1,124 @@
+// The records of the compiler's subsystems that the compiler state holds (the
+// declarations, the expressions, the built-ins' argument match, the statement
+// families, the build): each lives between the calls of its subsystem.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+#include "runtime/base/types.h"
+
+// State of the declaration layer that lives between calls.
+struct DeclState {
+  // The idtable index of the existing array that the last DIM or REDIM named again,
+  // 0 for a new array; set by every array declaration.
+  int16 existingarray = 0;
+  // 1 while a STATIC declaration has the Data and Free fragments (and declarefile) pointed at the
+  // main-level files; 0 when they are the scope's own.
+  int32 routedtomain = 0;
+};
+
+// State of the expression compiler that lives between calls; the main module sets
+// operationorderlevel to 0 when a compile starts.
+struct ExprState {
+  int32 operationorderlevel = 0;  // nesting of fixoperationorder calls under way
+  int16 constantexpression = 0;   // cleared by evaluate for names and calls
+};
+
+// Results of the last separatearguments call. Slots are numbered from 1 by
+// argument position; layout slot argcount + 1 holds the pieces after the last
+// argument. The vectors always hold at least 101 slots (0 to 100) and grow with
+// the call.
+struct ArgumentMatch {
+  // The argument's element list (as written), the chosen alternative's number for
+  // a keyword choice, or "NULL" for an argument or choice left out.
+  std::vector<std::string> matchedargs;
+  // 1 where the argument or choice was left out. This, not the text "NULL", is what
+  // tells a left-out argument from a variable named NULL.
+  std::vector<int16> matchedleftout;
+  // Layout pieces written before each argument: one character holding the length,
+  // then the text as the layout spells it; a written choice ends with CHR$(0).
+  std::vector<std::string> matchedlayout;
+  // The mask bit of the optional part that holds each argument, 0 for none: the
+  // bit a call takes out of the mask when it passes the argument in another way.
+  std::vector<int32> matchedpassbit;
+  // Set to 1 with the message "Syntax error" when the arguments do not fit the
+  // layout; never cleared by the matcher.
+  int32 layouterrorflag = 0;
+  std::string layouterrormessage;
+};
+
+// The handler numbers of the trap kinds so far; 0 at every compile start.
+struct EventTrapCounters {
+  int32 timerhandlercount = 0, keyhandlercount = 0, strighandlercount = 0;
+};
+
+// The scope of a label defined between the routines, which RESTORE alone reaches.
+constexpr int32 LABELSCOPE_DATAONLY = -2;
+// One label or line number (labels and line numbers, the label checks).
+struct LabelEntry {
+  uint8 labelstate = 0;   // 0 referenced only, 1 defined
+  std::string labeltext;  // display text as first written
+  int32 labelscope = 0;   // routine number, 0 main module, -1 not known, LABELSCOPE_DATAONLY
+  int64 dataoffset = 0;
+  uint8 restoreflag = 0;
+  int32 firstuseline = 0;
+  int32 refsubnumber = 0;
+};
+// The labels of a compile, entries 1 to count; the capacity doubles when full.
+struct LabelTable {
+  std::vector<LabelEntry> entries;
+  int32 count = 0;
+};
+
+// The DECLARE LIBRARY blocks of a compile.
+struct LibraryState {
+  // Flags of the open block (dynamicblock lives in `declarations`).
+  int32 loadedlibrary = 0;  // DYNAMIC: the program loads the library at run time
+  int32 customtypeblock = 0;
+  int32 staticlibrary = 0;  // STATIC: no shared objects are searched
+  int32 namedlibrary = 0;
+  int32 libraryheaderfound = 0;
+  int32 libraryblockline = 0;  // source line of the open block's DECLARE
+  // The last library name processed.
+  std::string libraryspec, libraryversion, librarypath, librarypathc, libraryname;
+  std::string libraryfile, libraryfilec, libraryheader;
+  std::string dllhandlename;  // handle of the last DYNAMIC library
+  // What the build line adds for the libraries found: the -Wl,-rpath options and
+  // the link files, each a quoted shell word.
+  std::string linkoptions, linklibraries;
+  // The routines of blocks that name no library, which only a header the program
+  // already includes can declare: their C names and the lines that declare them.
+  std::map<std::string, int32> headerroutines;
+};
+
+// The declaration statements' state between statements.
+struct DeclarationState {
+  int32 typeblockline = 0;  // main pass: source line of the last TYPE line
+  int32 dynamicblock = 0;   // pre-pass: the open library block is DYNAMIC or CUSTOMTYPE
+  int32 deftypefromprepass = 0;
+  // Declaration modes of the DIM family (declarevariable reads the others in `compiler.line.statement`).
+  int32 declarationkind = 0;  // 1 DIM or COMMON, 2 REDIM, 3 STATIC
+  int32 commonmode = 0;
+  // Arrays declared by COMMON: name, listed type name, method, shared mode.
+  std::string commonarraylist;
+  int32 commonarraylistn = 0;
+};
+
+// How the statement in hand named its routine.
+struct ProcedureState {
+  // How the statement named its SUB: 0 without CALL, 1 CALL name(arguments),
+  // 2 CALL name alone.
+  int32 callform = 0;
+  // 1 when INTERRUPT or INTERRUPTX was written without CALL.
+  int32 callwithoutkeyword = 0;
+  // GET # or PUT # of a FIELD record: 1 for GET, 2 for PUT, else 0.
+  int32 fieldmode = 0;
+};
+
+// State of the build.
+struct BuildState {
+  double buildstarttime = 0;
+  int32 buildfailed = 0;
+  std::string lastbuildline;  // the build line as the scripts hold it
+  std::string buildlog;       // the toolchain's output, in the temporary folder
+};
