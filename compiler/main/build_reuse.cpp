@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -148,19 +150,24 @@ std::string folderof(const std::string &path) {
   return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-// Adds a file and, in turn, each file it includes by a quoted name (found beside
-// it or in toolfolder, as the -I. of the build line finds it), each file once.
-// The name as included, so that the same text in another instance's folder has
-// the same key.
-void addincluded(fingerprint &a, fingerprint &b, const std::string &path, const std::string &name,
-                 const std::string &toolfolder, std::vector<std::string> &seen) {
-  if (std::find(seen.begin(), seen.end(), path) != seen.end()) return;
-  seen.push_back(path);
+// A file that a unit includes: whether it was found, the fingerprint of its text,
+// and the files it includes by a quoted name (found beside it or in toolfolder,
+// as the -I. of the build line finds them), each read once for all the units.
+struct IncludedFile {
   bool found = false;
-  std::string text = readall(path, &found);
-  std::string tag = name + (found ? "" : " missing");
-  a.add(tag), b.add(tag);
+  std::string digest;
+  std::vector<std::pair<std::string, std::string>> includes;  // the name as included, its path
+};
+using IncludedFiles = std::map<std::string, IncludedFile>;
+
+const IncludedFile &includedfile(IncludedFiles &files, const std::string &path, const std::string &toolfolder) {
+  auto known = files.find(path);
+  if (known != files.end()) return known->second;
+  IncludedFile f;
+  std::string text = readall(path, &f.found);
+  fingerprint a, b(0xcbf29ce484222325ull ^ 0x9e3779b97f4a7c15ull);
   a.add(text), b.add(text);
+  f.digest = hex64(a.h) + hex64(b.h);
   for (size_t at = 0; at < text.size();) {
     size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
@@ -170,26 +177,50 @@ void addincluded(fingerprint &a, fingerprint &b, const std::string &path, const 
       if (q < end && r < end) {
         std::string name = text.substr(q + 1, r - q - 1), beside = folderof(path) + "/" + name;
         struct stat st;
-        addincluded(a, b, statof(beside, st) ? beside : toolfolder + "/" + name, name, toolfolder, seen);
+        f.includes.push_back({name, statof(beside, st) ? beside : toolfolder + "/" + name});
       }
     }
     at = end + 1;
   }
+  return files.emplace(path, std::move(f)).first->second;
+}
+
+// Adds a file and, in turn, each file it includes, each file once. The name as
+// included, so that the same text in another instance's folder has the same key.
+void addincluded(fingerprint &a, fingerprint &b, const std::string &path, const std::string &name,
+                 const std::string &toolfolder, std::set<std::string> &seen, IncludedFiles &files) {
+  if (!seen.insert(path).second) return;
+  const IncludedFile &f = includedfile(files, path, toolfolder);
+  std::string tag = name + (f.found ? "" : " missing");
+  a.add(tag), b.add(tag);
+  a.add(f.digest), b.add(f.digest);
+  for (const auto &i : f.includes) addincluded(a, b, i.second, i.first, toolfolder, seen, files);
 }
 
 const char objectmagic[] = "ZELVOBJ 1 ";
 
 }  // namespace
 
-std::string unitkey(const std::string &line, const std::string &unit, const std::string &toolfolder) {
+std::vector<std::string> unitkeys(const std::string &line, const std::vector<std::string> &units,
+                                  const std::string &toolfolder) {
   fingerprint a, b(0xcbf29ce484222325ull ^ 0x9e3779b97f4a7c15ull);
   a.add(line), b.add(line);
   addnamedfiles(a, line, toolfolder);
   addnamedfiles(b, line, toolfolder);
-  std::vector<std::string> seen;
-  size_t slash = unit.rfind('/');
-  addincluded(a, b, unit, slash == std::string::npos ? unit : unit.substr(slash + 1), toolfolder, seen);
-  return hex64(a.h) + hex64(b.h);
+  IncludedFiles files;
+  std::vector<std::string> keys;
+  for (const std::string &unit : units) {
+    fingerprint ua = a, ub = b;
+    std::set<std::string> seen;
+    size_t slash = unit.rfind('/');
+    addincluded(ua, ub, unit, slash == std::string::npos ? unit : unit.substr(slash + 1), toolfolder, seen, files);
+    keys.push_back(hex64(ua.h) + hex64(ub.h));
+  }
+  return keys;
+}
+
+std::string unitkey(const std::string &line, const std::string &unit, const std::string &toolfolder) {
+  return unitkeys(line, {unit}, toolfolder)[0];
 }
 
 bool cachedobject(const std::string &cachefolder, const std::string &key, const std::string &object) {
@@ -275,19 +306,22 @@ std::vector<std::pair<std::string, std::string>> usecachedobjects(const std::str
   std::string shell;
   for (const std::string &w : words(line))
     if (w.compare(0, 3, "vxx") == 0 && w.size() > 4 && w.compare(w.size() - 4, 4, ".cpp") == 0) shell = w;
-  std::vector<std::string> list;
-  auto use = [&](const std::string &unit, const std::string &name, const std::string &listed) {
-    std::string key = unitkey(line, unit, toolfolder), object = tempfolder + name + ".o";
-    if (cachedobject(cachefolder, key, object)) {
-      list.push_back(name + ".o");
-    } else {
-      tobuild.push_back({key, object});
-      if (!listed.empty()) list.push_back(listed);
-    }
-  };
-  if (!shell.empty()) use(toolfolder + "/" + shell, "shell", "");
+  // Each unit's source, the name of its object and its line in the list ("" for the shell).
+  std::vector<std::string> units, names, listed;
+  if (!shell.empty()) units.push_back(toolfolder + "/" + shell), names.push_back("shell"), listed.push_back("");
   for (const std::string &p : parts)
-    if (p.size() > 4 && p.compare(p.size() - 4, 4, ".cpp") == 0) use(tempfolder + p, p.substr(0, p.size() - 4), p);
+    if (p.size() > 4 && p.compare(p.size() - 4, 4, ".cpp") == 0)
+      units.push_back(tempfolder + p), names.push_back(p.substr(0, p.size() - 4)), listed.push_back(p);
+  std::vector<std::string> keys = unitkeys(line, units, toolfolder), list;
+  for (size_t u = 0; u < units.size(); u++) {
+    std::string object = tempfolder + names[u] + ".o";
+    if (cachedobject(cachefolder, keys[u], object)) {
+      list.push_back(names[u] + ".o");
+    } else {
+      tobuild.push_back({keys[u], object});
+      if (!listed[u].empty()) list.push_back(listed[u]);
+    }
+  }
   std::string text;
   for (const std::string &l : list) text += l + "\n";
   std::ofstream out(tempfolder + "parts.txt", std::ios::binary | std::ios::trunc);

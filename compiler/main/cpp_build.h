@@ -45,13 +45,16 @@ bool buildiscurrent(const std::string &key, const std::string &keyfile, const st
 void buildremember(const std::string &key, const std::string &keyfile, const std::string &exename);
 
 // The cache of the objects of a build in parts (build_reuse.cpp): the key of a
-// unit built by a line; whether the entry of a key in cachefolder (ending in
+// unit built by a line (unitkeys: of several units, each file they include read
+// once); whether the entry of a key in cachefolder (ending in
 // '/') is sound, its object then written to object (an unsound entry is
 // removed); and an object kept under its key, the cache's least recently used
 // entries removed past bound bytes.
 const char *const OBJECT_CACHE_FOLDER = "internal/cache/";
 const int64 OBJECT_CACHE_BYTES = 256ll << 20;
 std::string unitkey(const std::string &line, const std::string &unit, const std::string &toolfolder);
+std::vector<std::string> unitkeys(const std::string &line, const std::vector<std::string> &units,
+                                  const std::string &toolfolder);
 bool cachedobject(const std::string &cachefolder, const std::string &key, const std::string &object);
 void keepobject(const std::string &cachefolder, const std::string &key, const std::string &object, int64 bound);
 // Before a build in parts: the units of the line (the shell, shell.o) and of

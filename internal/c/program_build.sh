@@ -109,10 +109,12 @@ done < "$temp/parts.txt"
 for job in $running; do
   wait "$job" || failed=1
 done
+# Only compiled units have a log: no process per unit taken from the cache.
+logs=
 for object in $objects; do
-  [ -f "$object.log" ] && cat "$object.log"
-  rm -f "$object.log"
+  [ -f "$object.log" ] && logs="$logs $object.log"
 done
+[ -z "$logs" ] || { cat $logs; rm -f $logs; }
 [ "$failed" = 0 ] || exit 1
 
 # The line itself links, with the objects in the shell's place.

@@ -293,6 +293,45 @@ TEST_F(CppBuildTest, PartsAreBuiltOnceAndAnUnsoundEntryIsBuiltAgain) {
   }
 }
 
+// A unit's key follows its text and every file it includes, nested ones and those
+// of the tool folder too, by the name as included: the same texts in another
+// folder give the same key. Keys of several units at once equal their keys one by
+// one, though they share the files they include.
+TEST(UnitKey, FollowsTheTextOfEveryIncludedFile) {
+  ScratchFolder scratch;
+  ASSERT_TRUE(scratch.enter("unitkey"));
+  for (const char *d : {"c", "c/runtime", "t1", "t2"}) mkdir(d, 0777);
+  auto files = [](const std::string &t, const std::string &part, const std::string &data, const std::string &rt) {
+    write_file(t + "/part1.cpp", "#include \"runtime/program.h\"\n#include \"part1.txt\"\n" + part);
+    write_file(t + "/part1.txt", "#include \"data1.txt\"\nx();\n");
+    write_file(t + "/data1.txt", data);
+    write_file(t + "/part2.cpp", "#include \"runtime/program.h\"\n#include \"data1.txt\"\n");
+    write_file("c/runtime/program.h", "#include \"runtime/base.h\"\n");
+    write_file("c/runtime/base.h", rt);
+  };
+  const std::string line = "g++ -O2 vxx.cpp -o ";
+  files("t1", "", "int a;", "int b;");
+  files("t2", "", "int a;", "int b;");
+  std::string first = unitkey(line, "t1/part1.cpp", "c");
+  EXPECT_EQ(unitkey(line, "t2/part1.cpp", "c"), first);
+  EXPECT_NE(unitkey(line, "t1/part2.cpp", "c"), first);
+  EXPECT_NE(unitkey("g++ -O1 vxx.cpp -o ", "t1/part1.cpp", "c"), first);
+  EXPECT_EQ(unitkeys(line, {"t1/part1.cpp", "t1/part2.cpp", "t2/part1.cpp"}, "c"),
+            (std::vector<std::string>{first, unitkey(line, "t1/part2.cpp", "c"), first}));
+  struct {
+    const char *what, *part, *data, *rt;
+  } changes[] = {{"the unit", "y();\n", "int a;", "int b;"},
+                 {"a nested include", "", "int a, c;", "int b;"},
+                 {"a header of the tool folder", "", "int a;", "int b, d;"}};
+  for (const auto &c : changes) {
+    SCOPED_TRACE(c.what);
+    files("t1", c.part, c.data, c.rt);
+    EXPECT_NE(unitkey(line, "t1/part1.cpp", "c"), first);
+    files("t1", "", "int a;", "int b;");
+    EXPECT_EQ(unitkey(line, "t1/part1.cpp", "c"), first);
+  }
+}
+
 // The cache keeps its most recently used entries within its bound; a key's entry
 // gives back the object kept under it.
 TEST_F(CppBuildTest, ObjectCacheKeepsItsBound) {
