@@ -32,15 +32,20 @@ bool mpeg_header(const uint8 *h, mpeg_frame *m) {
   return true;
 }
 
+// The bytes of an ID3v2 tag at the start of the file, which the MPEG and FLAC
+// stream decoders pass over.
+uint64 id3_length(const media_file &f) {
+  uint8 tag[10];
+  if (!f.read(0, tag, 10) || memcmp(tag, "ID3", 3)) return 0;
+  return 10 + ((uint64)(tag[6] & 127) << 21 | (uint64)(tag[7] & 127) << 14 | (tag[8] & 127) << 7 | (tag[9] & 127));
+}
+
 }  // namespace
 
 // An MPEG audio stream: after an ID3v2 tag, within the first 64 KiB, a frame
 // header whose frame is followed by another like it (or by the end of the file).
 bool mpeg_fits(const media_file &f) {
-  uint64 start = 0;
-  uint8 tag[10];
-  if (f.read(0, tag, 10) && !memcmp(tag, "ID3", 3))
-    start = 10 + ((uint64)(tag[6] & 127) << 21 | (uint64)(tag[7] & 127) << 14 | (tag[8] & 127) << 7 | (tag[9] & 127));
+  uint64 start = id3_length(f);
   uint64 window = std::min<uint64>(f.size() > start ? f.size() - start : 0, 65536);
   std::vector<uint8> bytes(window);
   if (!window || !f.read(start, bytes.data(), window)) return false;
@@ -160,23 +165,25 @@ uint64 flac_frame_end(const media_file &f, media_stream &in, uint64 at, uint32 h
 // stereo, and the frames, read from one to the next by their CRCs, numbered in
 // order and holding that count of samples.
 bool flac_fits(const media_file &f, bool whole) {
+  uint64 base = whole ? 0 : id3_length(f);  // streamed, after an ID3v2 tag
   uint8 h[5];
-  if (!f.fits(0, 42) || !f.read(0, h, 5) || memcmp(h, "fLaC", 4) || (h[4] & 127) != 0 || f.be32(4) % (1 << 24) != 34)
+  if (!f.fits(base, 42) || !f.read(base, h, 5) || memcmp(h, "fLaC", 4) || (h[4] & 127) != 0 ||
+      f.be32(base + 4) % (1 << 24) != 34)
     return false;
   flac_info s;
-  uint32 min_block = f.be16(8);
-  s.max_block = f.be16(10);
-  uint64 packed = (uint64)f.be32(18) << 32 | f.be32(22);
+  uint32 min_block = f.be16(base + 8);
+  s.max_block = f.be16(base + 10);
+  uint64 packed = (uint64)f.be32(base + 18) << 32 | f.be32(base + 22);
   s.rate = (uint32)(packed >> 44), s.channels = (uint32)(packed >> 41 & 7) + 1,
   s.bits = (uint32)(packed >> 36 & 31) + 1;
   s.samples = packed & ((uint64(1) << 36) - 1);
   if (min_block < 16 || min_block > s.max_block || !sound_rate_fits(s.rate) || s.bits < 4) return false;
-  uint64 at = 4;
+  uint64 at = base + 4;
   for (bool last = false; !last;) {
     if (!f.fits(at, 4)) return false;
     uint32 block = f.be32(at), type = block >> 24 & 127;
     last = block >> 31;
-    if ((at > 4 && type == 0) || type == 127 || !f.fits(at + 4, block & 0xFFFFFF)) return false;
+    if ((at > base + 4 && type == 0) || type == 127 || !f.fits(at + 4, block & 0xFFFFFF)) return false;
     at += 4 + (block & 0xFFFFFF);
   }
   flac_frame fr;

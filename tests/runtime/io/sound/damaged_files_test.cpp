@@ -72,6 +72,8 @@ TEST_F(DamagedSoundTest, GoodFilesOpen) {
       {"FLAC stereo", "flac", flac_file(2, 44100, 16, 3000), true, true},
       {"FLAC mono, unnamed", "dat", flac_file(1, 22050, 16, 3000), false, true},
       {"FLAC 24-bit", "flac", flac_file(2, 48000, 24, 2000), false, true},
+      {"FLAC after an ID3 tag", "flac",
+       std::string("ID3\3\0\0\0\0\0\x10", 10) + std::string(16, '\0') + flac_file(2, 22050, 16, 500), false, true},
       {"tracker module", "mod", mod_file(), false, true},
   };
   for (const auto &c : cases) {
