@@ -16,8 +16,8 @@
 #     toolchain's, vs g++ of a hand-written 10-line SDL program; each a first
 #     build (the cache of parts emptied); the 800- and 4,000-line hot-loop
 #     programs' first builds, and the 4,000-line one's build after one line of
-#     one SUB changed; and zelv -c once more of the unchanged 800-line program
-#     (no build)
+#     one SUB changed and after lines added to one SUB; and zelv -c once more
+#     of the unchanged 800-line program (no build)
 #   - start-up to exit of a program that only runs SYSTEM, vs a C program that
 #     initialises SDL, opens its 640 x 400 surface and quits (the SDL floor), and
 #     the number of shared libraries each of the two loads
@@ -30,9 +30,10 @@
 # x C++ and at most 1.3 x the 16-line one at every size (each row shows its
 # target); 10-line build at most 0.45 s, 500- to 1,000-line builds at most 1.0 s,
 # the 4,000-line hot-loop program at most 3.0 s and at most 1.0 s after the edit
-# of one SUB, 5,000-line build at most 5 s, an unchanged program's zelv -c at most
-# 0.15 s; start-up at most 1.5 x the SDL floor, at most 20 libraries for a
-# program without sound, connections, TrueType or clipboard.
+# of one SUB (a line changed, or lines added), 5,000-line build at most 5 s, an
+# unchanged program's zelv -c at most 0.15 s; start-up at most 1.5 x the SDL
+# floor, at most 20 libraries for a program without sound, connections, TrueType
+# or clipboard.
 # Pass the installation folder as the argument (default build/zelv); the bench
 # works in a copy of it of its own, so that it can run beside other builds.
 set -e
@@ -406,7 +407,23 @@ shell=$(grep -qx shell.o "$list" && echo 0 || echo 1)
 printf '%-34s zelv -c %6.2f s  (%s of %s units compiled)   target <= 1.0\n' "hot loop, $(wc -l < "$work/hot4000.bas") lines, SUB edited" \
   "$(printf '%s\n' "${times[@]}" | sort -n | sed -n 2p)" "$(($(grep -c 'cpp$' "$list") + shell))" \
   "$(($(grep -c '' "$list") + shell))"
-rm -f "$install/hot4000.edit" "$install/hot800" "$install/hot4000"
+# hot4000 with $1 lines added at the start of SUB filler50: every later line moves.
+added() {
+  awk -v n="$1" '{print} /^SUB filler50 /{for (i = 1; i <= n; i++) print "  c& = c& + " i}' \
+    "$work/hot4000.bas" > "$work/hot4000.add.bas"
+  rm -f "$install/hot4000.add"
+  (cd "$install" && ./zelv -c "$work/hot4000.add.bas")
+}
+added 0 >/dev/null 2>&1
+times=()
+for n in 1 2 3; do
+  s=$(now); added "$n" >/dev/null 2>&1; times+=("$(since "$s")")
+done
+shell=$(grep -qx shell.o "$list" && echo 0 || echo 1)
+printf '%-34s zelv -c %6.2f s  (%s of %s units compiled)   target <= 1.0\n' "hot loop, $(wc -l < "$work/hot4000.bas") lines, line added" \
+  "$(printf '%s\n' "${times[@]}" | sort -n | sed -n 2p)" "$(($(grep -c 'cpp$' "$list") + shell))" \
+  "$(($(grep -c '' "$list") + shell))"
+rm -f "$install/hot4000.edit" "$install/hot4000.add" "$install/hot800" "$install/hot4000"
 # The same program once more: nothing changed, so nothing is built.
 full subs800 >/dev/null 2>&1
 again=$(median 3 again subs800)
