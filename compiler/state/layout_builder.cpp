@@ -7,6 +7,10 @@ LayoutBuilder &LayoutBuilder::append(const std::string &text) {
   return *this;
 }
 
+const std::string &LayoutBuilder::separator(bool blank) {
+  return blank ? compiler.elementseparator : compiler.joinseparator;
+}
+
 LayoutBuilder &LayoutBuilder::spaced(const std::string &text) {
   text_ += compiler.elementseparator;
   text_ += text;

@@ -16,6 +16,9 @@ class LayoutBuilder {
   LayoutBuilder &spaced(const std::string &text);
   // Appends text joined to what is before it, with no blank.
   LayoutBuilder &joined(const std::string &text);
+  // Appends a blank alone, or the separator of a join alone, for the piece that follows.
+  LayoutBuilder &blank() { return append(separator(true)); }
+  LayoutBuilder &join() { return append(separator(false)); }
   // Appends text after a blank, or alone when nothing is laid yet.
   LayoutBuilder &element(const std::string &text);
   // Appends text joined to what is before it, or alone when nothing is laid yet.
@@ -39,5 +42,6 @@ class LayoutBuilder {
   std::string shown() const;
 
  private:
+  static const std::string &separator(bool blank);
   std::string text_;
 };

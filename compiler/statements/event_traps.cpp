@@ -41,10 +41,10 @@ void out(const std::string &text) { emit(Fragment::Main, text); }
 
 // An expression of the statement: bracketed (its layout appended to layout) and
 // converted to the type code wanted.
-std::string argument(const std::string &list, int32 type, std::string &layout) {
+std::string argument(const std::string &list, int32 type, LayoutBuilder &layout) {
   std::string shown;
   std::string e = fixoperationorder(list, shown);
-  layout += shown;
+  layout.append(shown);
   return evaluatetotyp(e, type);
 }
 
@@ -59,10 +59,11 @@ bool findsub(const std::string &name) {
 
 void compiletrap(Statement &s, const TrapKind &k) {
   CompilerState &c = compiler;
-  const std::string &blank = c.elementseparator, &join = c.joinseparator;
+  const std::string &blank = c.elementseparator;
   int32 n = s.count;
   if (n < 3 || elementat(s.upper, 3) != "(") compileerror("Expected (");
-  std::string layout = "ON" + blank + k.word + join + "(" + join;
+  LayoutBuilder layout;
+  layout.append("ON").spaced(k.word).joined("(").join();
   if (n == 3) compileerror("Expected ...");
 
   // The bracket's contents, up to the ")" that closes it.
@@ -94,7 +95,7 @@ void compiletrap(Statement &s, const TrapKind &k) {
   if (k.form == TRAP_TIMER) {
     if (comma) {
       text += argument(first, 32, layout) + ",";
-      layout += join + "," + blank;
+      layout.joined(",").blank();
     } else {
       text += "0,";
     }
@@ -104,13 +105,13 @@ void compiletrap(Statement &s, const TrapKind &k) {
   } else {
     text += argument(comma ? first : current, 32, layout) + ",";
     if (comma) {
-      layout += join + "," + blank;
+      layout.joined(",").blank();
       text += argument(current, 32, layout) + ",1,";
     } else {
       text += "0,0,";
     }
   }
-  layout += join + ")" + blank;
+  layout.joined(")").blank();
 
   int32 i = close + 1;
   if (i > n) compileerror("Expected GOSUB/sub-name");
@@ -123,20 +124,20 @@ void compiletrap(Statement &s, const TrapKind &k) {
     std::string label = elementat(s.cased, i);
     out(text + "0);");
     std::string shown = labelreference(label, LABELSCOPE_MAIN, "Invalid label");
-    layout += "GOSUB" + blank + shown;
+    layout.append("GOSUB").spaced(shown);
     std::string prefix = k.prefix;
     emit(k.jumpfile, "if(" + prefix + "event_id==" + number + ")goto LABEL_" + label + ";");
     for (const std::string &line :
          {"case " + number + ":", prefix + "event_occurred++;", prefix + "event_id=" + number + ";",
           std::string("VXMAIN(NULL);"), std::string("event_return--;"), std::string("break;")})
       emit(k.casefile, line);
-    appendlayout(s, layout);
+    appendlayout(s, layout.text());
     return;
   }
 
   if (!findsub(word)) compileerror("Expected GOSUB/sub");
   IdEntry sub = tables.currentrecord;
-  layout += bas::rtrim(sub.displayname);
+  layout.append(bas::rtrim(sub.displayname));
   std::string call = bas::rtrim(sub.runtimename) + "(";
   if (sub.argcount > 1) compileerror("SUB requires more than one argument");
   if (i > n) {
@@ -149,13 +150,13 @@ void compiletrap(Statement &s, const TrapKind &k) {
     if ((t & 511) == 0 || (t & (ISARRAYREF | ISFLOAT | ISSTRING | ISBITALIGNED | ISUDTTYPE)))
       compileerror("Only SUB arguments of integer-type allowed");
     call += "(" + ctypename(t, "") + "*)&i64);";
-    layout += blank;
+    layout.blank();
     out(text + argument(elementrange(s.cased, i, n), 64, layout) + ");");
   }
   emit(k.casefile, "case " + number + ":");
   emit(k.casefile, call);
   emit(k.casefile, "break;");
-  appendlayout(s, layout);
+  appendlayout(s, layout.text());
 }
 
 }  // namespace
@@ -163,7 +164,7 @@ void compiletrap(Statement &s, const TrapKind &k) {
 // KEY ON, KEY OFF, KEY LIST and KEY n, text; false for another KEY statement.
 bool compilesoftkey(Statement &s) {
   CompilerState &c = compiler;
-  const std::string &blank = c.elementseparator, &join = c.joinseparator;
+  const std::string &blank = c.elementseparator;
   int32 n = s.count;
   if (n == 1) compileerror("Expected KEY ...");
   static const struct {
@@ -187,12 +188,13 @@ bool compilesoftkey(Statement &s) {
     }
   }
   if (!comma) return false;
-  std::string layout = "KEY" + blank;
+  LayoutBuilder layout;
+  layout.append("KEY").blank();
   std::string key = argument(elementrange(s.cased, 2, comma - 1), 32, layout);
-  layout += join + "," + blank;
+  layout.joined(",").blank();
   std::string text = argument(elementrange(s.cased, comma + 1, n), ISSTRING, layout);
   out("key_assign(" + key + "," + text + ");");
-  appendlayout(s, layout);
+  appendlayout(s, layout.text());
   return true;
 }
 

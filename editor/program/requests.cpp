@@ -204,16 +204,16 @@ bool handlerequest(Editor &ed, int32 &result) {
 }
 
 void applylinelayout(Editor &ed) {
-  std::string &layout = ed.link.linelayout;
+  std::string &laidout = ed.link.linelayout;  // plain text, its indentation first
   if (!ed.settings.autospacing && !ed.settings.autoindent) {
-    layout.clear();
+    laidout.clear();
     ed.program.pendingguard = 0;
     return;
   }
-  if (layout.empty()) return;
-  int32 level = leadingspaces(layout);
-  layout = layout.substr((size_t)level);
-  std::string body = ed.settings.autospacing ? layout : std::string();
+  if (laidout.empty()) return;
+  int32 level = leadingspaces(laidout);
+  laidout = laidout.substr((size_t)level);
+  std::string body = ed.settings.autospacing ? laidout : std::string();
   const std::string &own = ed.check.checklinetext;
   std::string indent = ed.settings.autoindent ? std::string((size_t)(level * ed.settings.indentsize), ' ')
                                               : std::string((size_t)leadingspaces(own), ' ');

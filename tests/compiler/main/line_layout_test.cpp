@@ -51,6 +51,8 @@ TEST(LineLayout, BuilderAppends) {
       {"spaced and joined", [](LayoutBuilder &b) { b.append("a").joined("$").spaced("=").spaced("b"); },
        "a" + J + "$" + E + "=" + E + "b", "a" + DJ + "$" + DE + "=" + DE + "b", "a$ = b"},
       {"spaced at the start", [](LayoutBuilder &b) { b.spaced("AS"); }, E + "AS", DE + "AS", " AS"},
+      {"separators alone", [](LayoutBuilder &b) { b.append("KEY").blank().append("1").join().append(","); },
+       "KEY" + E + "1" + J + ",", "KEY" + DE + "1" + DJ + ",", "KEY 1,"},
       {"joined elements", [](LayoutBuilder &b) { b.joinedelement("IF").joinedelement("x"); }, "IF" + J + "x",
        "IF" + DJ + "x", "IFx"},
       {"a piece of another layout",
