@@ -367,14 +367,17 @@ for p in small subs70 subs300 subs500 subs800 large subs5000; do
   compiler=$(median $n dry "$p")
   tools=$(median $n toolchain "$line")
   rm -f "$install/$p" "$install/$p.build1"
-  parts=$(grep -c . "$install/internal/temp/parts.txt" 2>/dev/null || true)
+  parts=$(grep -c '^part' "$install/internal/temp/parts.txt" 2>/dev/null || true)
   printf '%-34s zelv -c %6.2f s  (compiler %5.2f s, toolchain %5.2f s, %s)\n' \
     "$p program, $lines lines" "$total" "$compiler" "$tools" "$([ "${parts:-0}" -gt 0 ] && echo "$parts parts" || echo "one unit")"
   # Built in parts: the same toolchain once more with the parts folded back into
   # main.txt, as one unit (the build before parts).
   if [ "${parts:-0}" -gt 0 ]; then
     temp="$install/internal/temp"
-    while IFS= read -r part; do cat "$temp/${part%.cpp}.txt" >> "$temp/main.txt"; done < "$temp/parts.txt"
+    # (linebases.cpp, the parts' first lines, has no text of its own)
+    while IFS= read -r part; do
+      [ ! -f "$temp/${part%.cpp}.txt" ] || cat "$temp/${part%.cpp}.txt" >> "$temp/main.txt"
+    done < "$temp/parts.txt"
     rm -f "$temp/parts.txt"
     one=$(median $n toolchain "$line")
     rm -f "$install/$p" "$install/$p.build1"
@@ -387,7 +390,7 @@ for p in hot800 hot4000; do
   lines=$(wc -l < "$work/$p.bas")
   total=$(median 3 full "$p")
   printf '%-34s zelv -c %6.2f s  (first build, %s parts)   target <= %s\n' "hot loop, $lines lines" "$total" \
-    "$(grep -c '' "$install/internal/temp/parts.txt" 2>/dev/null || echo 0)" "$([ $p = hot800 ] && echo 1.0 || echo 3.0)"
+    "$(grep -c '^part' "$install/internal/temp/parts.txt" 2>/dev/null || echo 0)" "$([ $p = hot800 ] && echo 1.0 || echo 3.0)"
 done
 # hot4000 with the factor of one line of SUB filler50 set to $1 (5 as it is).
 edited() {
