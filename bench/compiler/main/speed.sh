@@ -410,9 +410,9 @@ shell=$(grep -qx shell.o "$list" && echo 0 || echo 1)
 printf '%-34s zelv -c %6.2f s  (%s of %s units compiled)   target <= 1.0\n' "hot loop, $(wc -l < "$work/hot4000.bas") lines, SUB edited" \
   "$(printf '%s\n' "${times[@]}" | sort -n | sed -n 2p)" "$(($(grep -c 'cpp$' "$list") + shell))" \
   "$(($(grep -c '' "$list") + shell))"
-# hot4000 with $1 lines added at the start of SUB filler50: every later line moves.
+# hot4000 with $1 lines added after the DIM of SUB filler50: every later line moves.
 added() {
-  awk -v n="$1" '{print} /^SUB filler50 /{for (i = 1; i <= n; i++) print "  c& = c& + " i}' \
+  awk -v n="$1" '{print} /^SUB filler50 /{f=1} f&&/DIM c&/{for (i = 1; i <= n; i++) print "  c& = c& + " i; f=0}' \
     "$work/hot4000.bas" > "$work/hot4000.add.bas"
   rm -f "$install/hot4000.add"
   (cd "$install" && ./zelv -c "$work/hot4000.add.bas")
