@@ -33,8 +33,22 @@ void traceresult(const std::string &text, int32 typ) {
   debugtrace(s + "(size in bits=" + std::to_string(typ & 511) + ")");
 }
 
+// A bracket level of an expression: its elements [from, to) of the whole list, and
+// the position of the ")" that closes each "(" of the list (-1 for none), found once,
+// so that a level reaches its groups and their ends without copying or scanning them.
+struct Level {
+  Elements &all;
+  const std::vector<int32> &match;
+  size_t from, to;
+  size_t size() const { return to - from; }
+  std::string &operator[](size_t i) const { return all[from + i]; }
+  Level part(size_t a, size_t b) const { return Level{all, match, from + a, from + b}; }
+};
+
 // Position of the ")" that closes the bracket opened before position from (0-based).
-size_t closingbracket(const Elements &el, size_t from) {
+size_t closingbracket(const Level &el, size_t from) {
+  if (from > 0 && el.match[el.from + from - 1] >= 0 && size_t(el.match[el.from + from - 1]) < el.to)
+    return el.match[el.from + from - 1] - el.from;
   int depth = 0;
   for (size_t j = from; j < el.size(); j++) {
     if (el[j] == "(") depth++;
@@ -43,14 +57,15 @@ size_t closingbracket(const Elements &el, size_t from) {
   compileerror("Missing )");
 }
 
-std::string range(const Elements &el, size_t from, size_t to) {  // [from, to)
-  return from >= to ? std::string() : joinelements(Elements(el.begin() + from, el.begin() + to));
+std::string range(const Level &el, size_t from, size_t to) {  // [from, to)
+  return from >= to ? std::string()
+                    : joinelements(Elements(el.all.begin() + el.from + from, el.all.begin() + el.from + to));
 }
 
 void addcompiled(Blocks &b, const std::string &text, int32 typ) { b.push_back(Block{text, 1, typ}); }
 
 // The "." chain after a user-type name: up to an operator or ")" at depth 0.
-size_t udtchain(Blocks &b, const Elements &el, size_t k, const std::string &offset) {
+size_t udtchain(Blocks &b, const Level &el, size_t k, const std::string &offset) {
   size_t j = k;
   int depth = 0;
   for (; j < el.size(); j++) {
@@ -73,7 +88,7 @@ std::string defaultsymbol(const std::string &name) {
 }
 
 // An array used before any declaration: declared with the bound 10 in every dimension.
-void declareundefinedarray(const Elements &el, size_t i, std::string &name) {
+void declareundefinedarray(const Level &el, size_t i, std::string &name) {
   std::string l = name;
   std::string suffix = splitsymbol(l);
   if (suffix.empty()) suffix = defaultsymbol(l);
@@ -106,7 +121,7 @@ void declareundefinedarray(const Elements &el, size_t i, std::string &name) {
 }
 
 // Name resolution of the element at i; true when it became a compiled block.
-bool resolvename(Blocks &b, const Elements &el, size_t &i) {
+bool resolvename(Blocks &b, const Level &el, size_t &i) {
   const std::string &l = el[i];
   std::string next = i + 1 < el.size() ? el[i + 1] : std::string();
   if (compiler.debugmode) debugtrace(l);
@@ -217,10 +232,11 @@ void compileoperand(Block &blk, size_t nblocks, bool &single) {
 
 }  // namespace
 
-std::string evaluate(const std::string &list, int32 &typ) {
+namespace {
+
+std::string evaluatelevel(const Level &el, int32 &typ) {
   typ = -1;
-  if (compiler.debugmode) debugtrace("evaluating:[" + list + "]");
-  Elements el = splitelements(list);
+  if (compiler.debugmode) debugtrace("evaluating:[" + range(el, 0, el.size()) + "]");
   Blocks b(1);  // entry 0 stays empty
   int depth = 0;
   size_t groupstart = 0;
@@ -230,15 +246,20 @@ std::string evaluate(const std::string &list, int32 &typ) {
       const std::string &l = el[i];
       if (i + 1 < el.size() && el[i + 1] == "(" && operatorpriority(l) == 0 && isvalididentifier(l)) {
         // Without a written suffix the name with its default suffix is tried first.
-        Elements suffixed = el;
-        std::string bare = l;
-        if (splitsymbol(bare).empty()) {
-          suffixed[i] = l + defaultsymbol(l);
-          if (resolvename(b, suffixed, i)) continue;
-        }
-        std::string name = l;
+        std::string written = l, bare = l;
+        bool addsuffix = splitsymbol(bare).empty();
+        std::string withsuffix = addsuffix ? written + defaultsymbol(written) : written;
+        size_t at = i;
+        auto suffixed = [&]() {
+          el[at] = withsuffix;
+          bool found = resolvename(b, el, i);
+          el[at] = written;
+          return found;
+        };
+        if (addsuffix && suffixed()) continue;
+        std::string name = written;
         declareundefinedarray(el, i, name);
-        if (resolvename(b, el, i) || resolvename(b, suffixed, i)) continue;
+        if (resolvename(b, el, i) || suffixed()) continue;
         compileerror("Invalid expression");
       }
     }
@@ -246,6 +267,12 @@ std::string evaluate(const std::string &list, int32 &typ) {
     if (l == "(") {
       if (depth == 0) groupstart = i + 1;
       depth++;
+      // The group's elements are its own level's: on to its ")".
+      int32 close = el.match[el.from + i];
+      if (depth == 1 && close >= 0 && size_t(close) < el.to) {
+        i = close - el.from - 1;
+        continue;
+      }
     }
     if (depth == 0) b.push_back(Block{l, 0, 0});
     if (l == ")") {
@@ -255,7 +282,7 @@ std::string evaluate(const std::string &list, int32 &typ) {
       bool afteroperator = b.size() > 1 && !b.back().evaluated && operatorpriority(b.back().text);
       if (depth == 0 && (groupstart < i || !afteroperator)) {
         int32 gt = 0;
-        std::string g = evaluate(range(el, groupstart, i), gt);
+        std::string g = evaluatelevel(el.part(groupstart, i), gt);
         if (gt & ISSTRING) compiler.line.statement.stringtempflag = 1;
         addcompiled(b, (gt & ISPOINTER) ? g : "(" + g + ")", gt);
       }
@@ -294,4 +321,19 @@ std::string evaluate(const std::string &list, int32 &typ) {
   typ = current;
   traceresult(text, typ);
   return text;
+}
+
+}  // namespace
+
+std::string evaluate(const std::string &list, int32 &typ) {
+  Elements el = splitelements(list);
+  std::vector<int32> match(el.size(), -1), open;
+  for (size_t j = 0; j < el.size(); j++) {
+    if (el[j] == "(") open.push_back(int32(j));
+    if (el[j] == ")" && !open.empty()) {
+      match[open.back()] = int32(j);
+      open.pop_back();
+    }
+  }
+  return evaluatelevel(Level{el, match, 0, el.size()}, typ);
 }

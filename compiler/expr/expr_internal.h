@@ -1,5 +1,6 @@
 // Helpers shared by the files of the expression compiler; not part of its public face.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 #include "compiler/expr/expr.h"
@@ -16,8 +17,25 @@ void debugtrace(const std::string &line);
 // A trace line followed by a count in the next 14-column print zone, as PRINT # writes it.
 std::string printzone(const std::string &line, int64 n);
 
-// The working passes of fixoperationorder after the grouping (identification.cpp).
+// What fixoperationorder gives: the bracketed element list and its layout, which the
+// levels of one expression write in turn.
+struct GroupOutput {
+  std::string out, layout;
+};
+// The working passes of fixoperationorder after the grouping (identification.cpp): the
+// identification of one level's elements (their layout entries), and the build, which
+// writes the level and its layout to o and leaves each bracket part [from, to) of el
+// to part, which writes the part's.
+Elements identifyitems(Elements &el);
+void buildlevel(const Elements &el, const Elements &lay, GroupOutput &o,
+                const std::function<void(size_t, size_t)> &part);
+// Both for one level, each part through fixoperationorder.
 std::string identifyandbuild(Elements &el, std::string &layout);
+// The grouping of a whole expression in one pass (operation_levels.cpp), for a list
+// that groupsinonepass takes: no brackets but balanced parentheses, no "^" before a
+// negation; groupinonepass does what fixoperationorder's levels do, without the trace.
+bool groupsinonepass(const Elements &el);
+std::string groupinonepass(Elements &el, std::string &layout);
 // True for the typed text of an &-literal that the tokeniser made negative.
 bool isnegativeampliteral(const std::string &typed);
 

@@ -1,6 +1,9 @@
 // fixoperationorder, first half: bracket balance, sign merging, unary minus and the
 // grouping passes that make operator priority explicit with invisible brackets.
-// The identification and build passes are in identification.cpp.
+// The identification and build passes are in identification.cpp. These passes group
+// one level at a time, each from its own copy of the level, and run for the debug
+// trace (which shows every level) and for the lists that the one pass of
+// operation_levels.cpp leaves to them; it gives the same for every other list.
 //
 // The list is worked on as a vector of elements; positions in comments are 1-based.
 #include "compiler/expr/expr_internal.h"
@@ -309,6 +312,11 @@ std::string fixoperationorder(const std::string &list, std::string &layout) {
     checkbalance(el);
     mergesigns(el);
     unaryminus(el);
+  }
+  if (groupsinonepass(el)) {
+    std::string result = groupinonepass(el, layout);
+    compiler.expr.operationorderlevel--;
+    return result;
   }
   bool endgrouping = groupnegatedpowers(el);
   groupbypriority(el, endgrouping);

@@ -294,22 +294,24 @@ Elements Identifier::run() {
 
 }  // namespace
 
-std::string identifyandbuild(Elements &el, std::string &built) {
+Elements identifyitems(Elements &el) {
   Identifier id(el);
-  Elements lay = id.run();
-  size_t n = el.size();
-  if (compiler.debugmode) {
-    debugtrace(printzone("fixoperationorder:identification:" + joinelements(el), n));
-    debugtrace(printzone("fixoperationorder:identification(layout):" + joinelements(lay), n));
-  }
+  return id.run();
+}
 
-  Elements result;
-  std::string layout;
+void buildlevel(const Elements &el, const Elements &lay, GroupOutput &o,
+                const std::function<void(size_t, size_t)> &part) {
+  const std::string &es = compiler.elementseparator, &js = compiler.joinseparator;
+  size_t n = el.size(), count = 0, laystart = o.layout.size();
+  auto element = [&](const std::string &x) {
+    if (count++) o.out += es;
+    o.out += x;
+  };
+  auto setlastjoin = [&]() {
+    if (o.layout.size() > laystart) o.layout.back() = js[0];
+  };
   int depth = 0;
   size_t groupstart = 0;  // 1-based
-  auto setlastjoin = [&]() {
-    if (!layout.empty()) layout.back() = compiler.joinseparator[0];
-  };
   for (size_t i = 1; i <= n; i++) {
     const std::string &e = el[i - 1];
     char c = first(e);
@@ -318,7 +320,7 @@ std::string identifyandbuild(Elements &el, std::string &built) {
       depth++;
       if (depth == 1) {
         groupstart = i + 1;
-        result.push_back("(");
+        element("(");
       }
       opening = true;
     } else if (c == ',' && depth == 1) {
@@ -327,23 +329,28 @@ std::string identifyandbuild(Elements &el, std::string &built) {
       depth--;
       if (depth == 0) endpart = true;
     } else if (depth == 0) {
-      result.push_back(e);
+      element(e);
     }
     if (endpart) {
       if (groupstart != i) {
-        Elements part(el.begin() + (groupstart - 1), el.begin() + (i - 1));
-        std::string partlayout;
-        std::string r = fixoperationorder(joinelements(part), partlayout);
-        if (!r.empty()) {
-          result.push_back(r);
-          layout += partlayout + (c == '}' ? compiler.elementseparator : compiler.joinseparator);
+        // A part that gives no text leaves neither text nor layout.
+        size_t outmark = o.out.size(), laymark = o.layout.size();
+        if (count) o.out += es;
+        size_t outstart = o.out.size();
+        part(groupstart - 1, i - 1);
+        if (o.out.size() == outstart) {
+          o.out.resize(outmark);
+          o.layout.resize(laymark);
+        } else {
+          count++;
+          o.layout += c == '}' ? es : js;
         }
       }
       if (c == ',') {
-        result.push_back(",");
-        layout += "," + compiler.elementseparator;
+        element(",");
+        o.layout += "," + es;
       } else {
-        result.push_back(")");
+        element(")");
       }
       groupstart = i + 1;
     }
@@ -351,20 +358,35 @@ std::string identifyandbuild(Elements &el, std::string &built) {
     if (entry.empty()) continue;
     if (c == '.' && i != 1 && i != n) {
       setlastjoin();
-      layout += "." + compiler.joinseparator;
+      o.layout += "." + js;
     } else if (opening) {
       if (i != 1 && operatorpriority(el[i - 2]) == 0) setlastjoin();
-      layout += entry + compiler.joinseparator;
+      o.layout += entry + js;
     } else {
-      layout += entry + compiler.elementseparator;
+      o.layout += entry + es;
     }
   }
-  if (!layout.empty()) layout.pop_back();
-  std::string out = joinelements(result);
+  if (o.layout.size() > laystart) o.layout.pop_back();
+}
+
+std::string identifyandbuild(Elements &el, std::string &built) {
+  Elements lay = identifyitems(el);
+  size_t n = el.size();
   if (compiler.debugmode) {
-    debugtrace("fixoperationorder:return:" + out);
-    debugtrace("fixoperationorder:layout:" + layout);
+    debugtrace(printzone("fixoperationorder:identification:" + joinelements(el), n));
+    debugtrace(printzone("fixoperationorder:identification(layout):" + joinelements(lay), n));
   }
-  built = layout;
-  return out;
+  GroupOutput o;
+  buildlevel(el, lay, o, [&](size_t from, size_t to) {
+    Elements part(el.begin() + from, el.begin() + to);
+    std::string partlayout;
+    o.out += fixoperationorder(joinelements(part), partlayout);
+    o.layout += partlayout;
+  });
+  if (compiler.debugmode) {
+    debugtrace("fixoperationorder:return:" + o.out);
+    debugtrace("fixoperationorder:layout:" + o.layout);
+  }
+  built = o.layout;
+  return o.out;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Long lines and deep nesting: each generated program compiled at a size n and at 4 n
-must take at most 6 times the time (16 for the expressions, see QUADRATIC) and the peak memory at 4 n that it takes at n
+must take at most 6 times the time and the peak memory at 4 n that it takes at n
 (the compiler's own work, without the C++ build), and every program, built for real
 (the nesting forms at 4 n), must be a program or a compile error; a C++ build that fails, a signal, a hang or an
 internal error fails the run. The runs (RUNS) are built at 4 n within the minute and BUILDKB, g++ included. The sizes that the limits refuse are compiled too:
@@ -14,12 +14,6 @@ from builtin_sweep import install, verdict
 from fuzz_install import remove_program
 
 GROWTH = 6.0
-# The expression compiler groups an expression level by level and scans what is
-# left at each level, so an expression's compile grows with the square of its
-# length; the nesting limit (1,024 levels) and the statement limit (4,096
-# elements) bound it. Their time may grow by the square's 16 at 4 n.
-QUADRATIC = {"NOT chain", "string sum", "PRINT sum", "sum of variables", "mixed expression", "comparison chain"}
-QUADRATIC_GROWTH = 16.0
 
 
 def lines(*parts):
@@ -127,7 +121,7 @@ def main():
             runs[size] = (min(a[0], b[0]), max(a[1], b[1]))
         (t1, m1), (t4, m4) = runs[n], runs[4 * n]
         figures.append("%-20s n=%-7d %6.2f s %7d KB   4n: %6.2f s %7d KB" % (what, n, t1, m1, t4, m4))
-        if t4 > (QUADRATIC_GROWTH if what in QUADRATIC else GROWTH) * t1:
+        if t4 > GROWTH * t1:
             failures.append("%s: %.2f s at %d, %.2f s at 4 n" % (what, t1, n, t4))
         if m4 > GROWTH * m1:
             failures.append("%s: %d KB at %d, %d KB at 4 n" % (what, m1, n, m4))

@@ -7,21 +7,33 @@ struct Case {
   const char *in, *result, *layout;
 };
 
+// Each case is grouped in one pass and, with the debug trace on, level by level
+// (the trace shows every level): both must give the same.
 void expectcases(const std::vector<Case> &cases) {
-  for (const auto &c : cases) {
-    compiler.expr.operationorderlevel = 0;
-    std::string layout;
-    std::string r = fixoperationorder(elements(c.in), layout);
-    EXPECT_EQ(notation(r), c.result) << c.in;
-    EXPECT_EQ(shown(layout), c.layout) << c.in;
-    EXPECT_EQ(compiler.expr.operationorderlevel, 0) << c.in;
+  for (bool levels : {true, false}) {
+    compiler.debugmode = levels;
+    for (const auto &c : cases) {
+      compiler.expr.operationorderlevel = 0;
+      std::string layout;
+      std::string r = fixoperationorder(elements(c.in), layout);
+      EXPECT_EQ(notation(r), c.result) << c.in << (levels ? " (level by level)" : "");
+      EXPECT_EQ(shown(layout), c.layout) << c.in << (levels ? " (level by level)" : "");
+      EXPECT_EQ(compiler.expr.operationorderlevel, 0) << c.in;
+    }
   }
+  compiler.debugmode = 0;
 }
 
+// The error of the one pass, which the levels must give as well.
 std::string errorof(const char *in) {
-  compiler.expr.operationorderlevel = 0;
-  std::string layout;
-  return compileerrorof([&] { fixoperationorder(elements(in), layout); });
+  std::string layout, errors[2];
+  for (int levels : {1, 0}) {
+    compiler.debugmode = levels;
+    compiler.expr.operationorderlevel = 0;
+    errors[levels] = compileerrorof([&] { fixoperationorder(elements(in), layout); });
+  }
+  EXPECT_EQ(errors[1], errors[0]) << in << " level by level";
+  return errors[0];
 }
 
 class FixOperationOrder : public ::testing::Test {
@@ -153,6 +165,35 @@ TEST_F(FixOperationOrder, Errors) {
   // An error in a nested group ends every level and leaves the level count raised.
   EXPECT_EQ(errorof("a + ( b * ( c = NOT ) )"), "Expected NOT ...");
   EXPECT_GT(compiler.expr.operationorderlevel, 1);
+}
+
+// Chains and groups that the one pass reaches without copying them: brackets in
+// brackets, NOT and negation chains, NOT after an operator, commas at every depth.
+TEST_F(FixOperationOrder, ChainsAndGroups) {
+  expectcases({
+      {"( ( ( a ) ) )", "( ( ( a ) ) )", "(((a)))"},
+      {"not not not a", "NOT ( NOT ( NOT a ) )", "NOT NOT NOT a"},
+      {"- ( - ( - a ) )", "\xc2\xac ( \xc2\xac ( \xc2\xac a ) )", "-(-(-a))"},
+      {"a + NOT b + NOT c", "a + ( NOT ( b + ( NOT ( c ) ) ) )", "a + NOT b + NOT c"},
+      {"a AND NOT b OR c", "( ( a ) AND ( NOT b ) ) OR ( c )", "a AND NOT b OR c"},
+      {"NOT a + NOT b * c", "NOT ( a + ( NOT ( b * c ) ) )", "NOT a + NOT b * c"},
+      {"f ( a + b , NOT c , - - d )", "f ( a + b , NOT c , \xc2\xac ( \xc2\xac d ) )", "f(a + b, NOT c, --d)"},
+      {"a , b + c * d , e", "( a , b ) + ( c * d , e )", "a, b + c * d, e"},
+      {"a * ( b , c + d ) + e", "( a * ( b , c + d ) ) + ( e )", "a * (b, c + d) + e"},
+      {"a = b AND AND c = d", "( a = b ) AND ( ) AND ( c = d )", "a = b AND AND c = d"},
+      {"* a + b", "( * a ) + ( b )", "* a + b"},
+      {"f ( g ( 1 , h ( 2 , 3 ) ) , ( 4 ) )", "f ( g ( 1% , h ( 2% , 3% ) ) , ( 4% ) )", "f(g(1, h(2, 3)), (4))"},
+  });
+  const char *table[][2] = {
+      {"a NOT b", "Syntax error"},
+      {"( a ) NOT b", "Syntax error"},
+      {"a + b NOT c * d", "Syntax error"},
+      {"NOT NOT a NOT b", "Syntax error"},
+      {"a + NOT", "Expected NOT ..."},
+      {"a * b +", "Expected variable/value after '+'"},
+      {"( a + ( b , c * d - ) )", "Expected variable/value after '-'"},
+  };
+  for (auto &t : table) EXPECT_EQ(errorof(t[0]), t[1]) << t[0];
 }
 
 TEST_F(FixOperationOrder, DeclaredNamesKeepTheirSpelling) {
