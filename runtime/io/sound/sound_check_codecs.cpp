@@ -40,6 +40,13 @@ uint64 id3_length(const media_file &f) {
   return 10 + ((uint64)(tag[6] & 127) << 21 | (uint64)(tag[7] & 127) << 14 | (tag[8] & 127) << 7 | (tag[9] & 127));
 }
 
+// Where the coded sound ends: before an ID3v1 tag (128 bytes from "TAG") that
+// closes the file, which the FLAC and Ogg decoders pass over, else at the end.
+uint64 sound_end(const media_file &f) {
+  char tag[3];
+  return f.size() >= 128 && f.read(f.size() - 128, tag, 3) && !memcmp(tag, "TAG", 3) ? f.size() - 128 : f.size();
+}
+
 }  // namespace
 
 // An MPEG audio stream: after an ID3v2 tag, within the first 64 KiB, a frame
@@ -136,9 +143,9 @@ bool flac_frame_at(const media_file &f, uint64 at, const flac_info &s, flac_fram
 
 // The end of the frame that starts at the offset, where the bytes come in: the
 // first place after its header where the CRC of the bytes before it closes the
-// frame and the next frame (or the end of the file) begins, and where the bytes
+// frame and the next frame (or the end of the sound) begins, and where the bytes
 // then come in. 0 when there is none.
-uint64 flac_frame_end(const media_file &f, media_stream &in, uint64 at, uint32 header, const flac_info &s) {
+uint64 flac_frame_end(const media_file &f, media_stream &in, uint64 at, uint32 header, const flac_info &s, uint64 end) {
   static const crc16_table table;
   uint32 crc = 0, b, last[2] = {0, 0};
   uint64 pos = at;
@@ -150,8 +157,8 @@ uint64 flac_frame_end(const media_file &f, media_stream &in, uint64 at, uint32 h
   flac_frame next;
   for (;;) {
     // crc covers [at, pos - 2); last holds the two bytes before pos.
-    if (crc == (last[0] << 8 | last[1]) && (pos == f.size() || flac_frame_at(f, pos, s, &next))) return pos;
-    if (!in.next(&b)) return 0;
+    if (crc == (last[0] << 8 | last[1]) && (pos == end || flac_frame_at(f, pos, s, &next))) return pos;
+    if (pos == end || !in.next(&b)) return 0;
     crc = (crc << 8 ^ table.v[(crc >> 8 ^ last[0]) & 255]) & 0xFFFF;
     last[0] = last[1], last[1] = b, pos++;
   }
@@ -192,12 +199,13 @@ bool flac_fits(const media_file &f, bool whole) {
   if (s.channels != 2 || s.bits != 16 || !s.samples || !sound_converted_fits(s.samples * 4, s.rate, 16, 2))
     return false;
   media_stream in(f, at);
+  uint64 sound = sound_end(f);
   for (uint64 samples = 0, frames = 0;; frames++) {
     if (!flac_frame_at(f, at, s, &fr) || fr.number != (fr.variable ? samples : frames)) return false;
-    uint64 end = flac_frame_end(f, in, at, fr.length, s);
+    uint64 end = flac_frame_end(f, in, at, fr.length, s, sound);
     samples += fr.block;
     if (!end || samples > s.samples) return false;
-    if (end == f.size()) return samples == s.samples;
+    if (end == sound) return samples == s.samples;
     at = end;
   }
 }
@@ -254,7 +262,7 @@ bool ogg_page_at(media_stream &in, uint64 at, ogg_page *p) {
 // Ogg Vorbis: a first page that opens the stream with the Vorbis identification
 // header alone (channels, a rate the device takes, block sizes 64 to 8,192).
 // Loaded whole: pages of that stream, each whole with its CRC, from one to the
-// next up to the end of the file, whose last position holds the sound's length.
+// next up to the end of the sound, whose last position holds the sound's length.
 bool ogg_fits(const media_file &f, bool whole) {
   ogg_page p;
   media_stream in(f, 0);
@@ -265,7 +273,7 @@ bool ogg_fits(const media_file &f, bool whole) {
   if (!channels || !sound_rate_fits(rate) || small < 6 || large > 13 || small > large || !(id[29] & 1)) return false;
   if (!whole) return true;
   uint64 samples = 0;
-  for (uint64 at = p.size; at < f.size(); at += p.size) {
+  for (uint64 at = p.size, end = sound_end(f); at < end; at += p.size) {
     uint32 serial = p.serial;
     if (!ogg_page_at(in, at, &p) || p.serial != serial || (p.type & 2)) return false;
     if (p.granule != ~uint64(0)) samples = std::max(samples, p.granule);

@@ -90,16 +90,17 @@ bool wav_fits(const media_file &f, bool whole) {
 
 namespace {
 
-// An IFF FORM's chunks, each padded to an even length, inside the file.
+// An IFF FORM's chunks, each padded to an even length, inside the file (up to
+// the last that the file has room for the header of).
 struct iff_chunk {
   uint64 at = 0, size = 0;  // of the body
   bool found = false;
 };
 
 bool iff_chunks(const media_file &f, const char *first, iff_chunk *a, const char *second, iff_chunk *b) {
-  for (uint64 at = 12; at < f.size();) {
+  for (uint64 at = 12; f.fits(at, 8);) {
     char id[4];
-    if (!f.read(at, id, 4) || !f.fits(at, 8)) return false;
+    f.read(at, id, 4);
     uint64 size = f.be32(at + 4), body = at + 8;
     if (!f.fits(body, size)) return false;
     iff_chunk *c = !memcmp(id, first, 4) ? a : !memcmp(id, second, 4) ? b : nullptr;
