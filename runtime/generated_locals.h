@@ -13,6 +13,12 @@
   frame_depth_count frame_level;                                                                                       \
   uint32 vxs_tmp_base = vxs_tmp_list_nexti;                                                                            \
   ZELV_SEGMENT_LOCALS
+// The same for a routine whose frame holds nothing outside the stack, whose depth
+// the stack it uses bounds instead of the count.
+#define ZELV_STACK_FRAME_LOCALS                                                                                        \
+  frame_stack_check();                                                                                                 \
+  uint32 vxs_tmp_base = vxs_tmp_list_nexti;                                                                            \
+  ZELV_SEGMENT_LOCALS
 // A segment of a large main module (vxmain_segN) has the same scratch locals, but
 // the mark of its string temporaries is the main module's, which it is passed.
 #define ZELV_SEGMENT_LOCALS                                                                                            \

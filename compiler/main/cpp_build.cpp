@@ -100,6 +100,7 @@ bool buildexecutable() {
   removebuildparts(mainmodule.tempfolder);
   cacheloopvariables(mainmodule.tempfolder);
   trimroutineframes(mainmodule.tempfolder);
+  dropconditionchecks(mainmodule.tempfolder);
   runcppbuild();
   if (compiler.build.buildfailed) libraryheadercheck(compiler.build.buildlog);
   return compiler.build.buildfailed == 0;

@@ -123,13 +123,20 @@ int32 splitmainmodule(const std::string &tempfolder, size_t segmentbytes = SEGME
 // local copies of their variables (see loop_registers.cpp).
 void cacheloopvariables(const std::string &tempfolder);
 // Drops from the routines of the generated main.txt in the folder the pool's save
-// and restore and the edge to the GOSUB dispatcher where they change nothing (see
-// routine_frames.cpp). trimframes does it on main.txt's lines, with the
-// prototypes of regsf.txt and the lines of the files that main.txt includes by
-// name; it returns the number of routines it changed.
+// and restore and the edge to the GOSUB dispatcher where they change nothing, and
+// bounds by the stack instead of the frame count the depth of a routine that holds
+// nothing outside its stack frame (see routine_frames.cpp). trimframes does it on
+// main.txt's lines, with the prototypes of regsf.txt and the lines of the files
+// that main.txt includes by name; it returns the number of routines it changed.
 int32 trimframes(std::vector<std::string> &main, const std::vector<std::string> &prototypes,
                  const std::map<std::string, std::vector<std::string>> &included);
 void trimroutineframes(const std::string &tempfolder);
+// Drops from the generated main.txt in the folder the event check of each IF or
+// CASE condition that cannot raise an error, where no error can be pending and the
+// statement after it has its own (see condition_checks.cpp); dropconditionchecks
+// does it on the lines and returns their number.
+int32 dropconditionchecks(std::vector<std::string> &lines);
+void dropconditionchecks(const std::string &tempfolder);
 // End of the compile: every file closed, the instance's claim held again.
 void endofcompile();
 // Builds outputname + exeextension in the installation folder (the current folder)

@@ -7,9 +7,10 @@
 // and freeN.txt) names neither pool and calls nothing but the program's routines
 // (each of which puts back what it takes), the event check and a few helpers that
 // take nothing, loses the save and the restore; one without a RETURN (the only
-// jump to its dispatcher) loses the edge. The frame count that gives "Out of
-// stack space", the test of a pending error where it starts and every event
-// check stay.
+// jump to its dispatcher) loses the edge. Such a routine holds nothing outside its
+// stack frame, so its depth is bounded by the stack it uses ("Out of stack space")
+// instead of the frame count, which costs a write where it starts and where it
+// ends. The test of a pending error where it starts and every event check stay.
 #include <algorithm>
 #include <set>
 #include "compiler/expr/expr.h"
@@ -23,6 +24,7 @@ const char *const poolrestore[] = {
     "mem_static_pointer=tmp_mem_static_pointer; else mem_static_pointer=mem_static;",
     "cmem_sp=tmp_cmem_sp;"};
 const char *const dispatchentry = "if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;";
+const char *const countedframe = "ZELV_STATEMENT_LOCALS;", *const stackframe = "ZELV_STACK_FRAME_LOCALS;";
 
 bool isone(const std::string &line, const char *const (&lines)[2]) { return line == lines[0] || line == lines[1]; }
 
@@ -78,11 +80,18 @@ int32 trimframes(std::vector<std::string> &main, const std::vector<std::string> 
       if (l != dispatchentry && l.find("goto RETURN_DISPATCH") != std::string::npos) returns = true;
     bool pool = !known || !takesnothing(all, routines);
     returns = returns || !known;
-    size_t before = out.size();
-    for (const std::string &l : text)
-      if ((pool || (!isone(l, poolsave) && !isone(l, poolrestore))) && (returns || l != dispatchentry))
+    bool changed = false;
+    for (const std::string &l : text) {
+      if ((!pool && (isone(l, poolsave) || isone(l, poolrestore))) || (!returns && l == dispatchentry)) {
+        changed = true;
+      } else if (!pool && l == countedframe) {
+        out.push_back(stackframe);
+        changed = true;
+      } else {
         out.push_back(l);
-    if (out.size() - before < text.size()) trimmed++;
+      }
+    }
+    if (changed) trimmed++;
   }
   main = out;
   return trimmed;

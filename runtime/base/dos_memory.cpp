@@ -33,6 +33,7 @@ int32 next_return_point = 0;
 int32 return_points = 16384;
 int32 return_dispatch_entry = 0;
 int32 frame_depth = 0;
+uintptr_t frame_stack_floor = 0;
 
 static uint8 *const video_a000 = cmem + 0xA0000;
 
@@ -196,6 +197,8 @@ void frame_depth_exceeded() {
   frame_depth--;  // the frame that did not start
   runtime_fatal(256);
 }
+
+void frame_stack_exceeded() { runtime_fatal(256); }
 
 ptrszint array_check(uptrszint index, uptrszint limit) {
   if (index < limit) return static_cast<ptrszint>(index);

@@ -83,6 +83,25 @@ struct frame_depth_count {
   }
   ~frame_depth_count() { frame_depth--; }
 };
+// A routine whose frame holds nothing outside the thread's stack (no variable in
+// the pool, no array, no string) is not counted: its depth is bounded by the stack
+// it uses instead. The program thread sets frame_stack_floor frame_stack_room bytes
+// below the top of its stack (0 while unset: no bound); a call that starts below it
+// is "Out of stack space" as well.
+extern uintptr_t frame_stack_floor;
+constexpr uintptr_t frame_stack_room = uintptr_t(64) << 20;
+[[noreturn]] void frame_stack_exceeded();
+inline void frame_stack_check() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  asm goto("cmpq %0,%%rsp\n\tjb %l1" : : "rm"(frame_stack_floor) : "cc" : below);
+  return;
+below:
+  frame_stack_exceeded();
+#else
+  char here;
+  if ((uintptr_t)&here < frame_stack_floor) frame_stack_exceeded();
+#endif
+}
 
 // Array subscripts and bounds; descriptors are ptrszint words (data, -, flags, -,
 // then lower bound, count, multiplier, - per dimension, last dimension first).

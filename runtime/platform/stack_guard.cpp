@@ -6,14 +6,17 @@
 // a small stack of its own, tells a fault there from any other. The handler
 // jumps back to the thread's root (stack_guard_run), which then raises the
 // error on the stack it has recovered. The frames jumped over are abandoned
-// without their destructors; the fatal error ends the process at once.
+// without their destructors; the fatal error ends the process at once. It also
+// places the floor of the frames that the stack bounds (frame_stack_floor).
 #include <pthread.h>
 #include <setjmp.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <ucontext.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdint>
+#include "runtime/base/dos_memory.h"
 #include "runtime/platform/platform.h"
 
 namespace {
@@ -112,7 +115,12 @@ void handler_install() {
 
 bool stack_guard_run(void (*body)(void *), void *argument) {
   static guarded_stack g;  // one guarded thread: the program thread
-  if (!bounds_take(g) || !handler_stack_take()) {
+  bool bounds = bounds_take(g);
+  if (bounds) {
+    uintptr_t floor = g.high - std::min<uintptr_t>(frame_stack_room, g.high - g.low);
+    frame_stack_floor = std::max(floor, g.low + 2 * near_end);
+  }
+  if (!bounds || !handler_stack_take()) {
     body(argument);
     return true;
   }

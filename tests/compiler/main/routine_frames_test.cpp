@@ -8,7 +8,8 @@ const std::string save1 = "uint8 *tmp_mem_static_pointer=mem_static_pointer;", s
                   restore1 = "if ((tmp_mem_static_pointer>=mem_static)&&(tmp_mem_static_pointer<=mem_static_limit)) "
                              "mem_static_pointer=tmp_mem_static_pointer; else mem_static_pointer=mem_static;",
                   restore2 = "cmem_sp=tmp_cmem_sp;",
-                  entry = "if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;";
+                  entry = "if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;",
+                  counted = "ZELV_STATEMENT_LOCALS;", stacked = "ZELV_STACK_FRAME_LOCALS;";
 
 // A FUNCTION of one statement (and its data1.txt and free1.txt) after the main module.
 std::vector<std::string> routine(const std::string &statement) {
@@ -17,7 +18,7 @@ std::vector<std::string> routine(const std::string &statement) {
           "return NULL;",
           "}",
           "int32 FUNC_F(int32*_FUNC_F_LONG_N){",
-          "ZELV_STATEMENT_LOCALS;",
+          counted,
           save1,
           save2,
           "#include \"data1.txt\"",
@@ -75,11 +76,15 @@ TEST(RoutineFrames, OnlyWhatChangesNoResultGoes) {
     auto has = [&](const std::string &l) { return std::find(main.begin(), main.end(), l) != main.end(); };
     for (const std::string &l : {save1, save2, restore1, restore2}) EXPECT_EQ(has(l), k.pool) << l;
     EXPECT_EQ(has(entry), k.dispatch);
+    // The frame is counted where it takes from the pool, else bounded by its stack.
+    EXPECT_EQ(has(counted), k.pool);
+    EXPECT_EQ(has(stacked), !k.pool);
     EXPECT_EQ(changed, k.pool && k.dispatch ? 0 : 1);
     // Everything else stays, in its order.
     std::vector<std::string> rest;
     for (const std::string &l : before)
       if (has(l)) rest.push_back(l);
+      else if (l == counted && has(stacked)) rest.push_back(stacked);
     EXPECT_EQ(rest, main);
     EXPECT_EQ(main.size(), before.size() - (k.pool ? 0 : 4) - (k.dispatch ? 0 : 1));
   }
