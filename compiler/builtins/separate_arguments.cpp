@@ -32,13 +32,6 @@ struct RetryEntry {
   compileerror("Compiler error (check for syntax errors) (Reference:9-" + integertext(what) + ")");
 }
 
-std::vector<std::string> splitelements(const std::string &list) {
-  std::vector<std::string> e;
-  int32 n = elementcount(list);
-  for (int32 i = 1; i <= n; i++) e.push_back(elementat(list, i));
-  return e;
-}
-
 std::vector<std::string> splitat(const std::string &s, char c) {
   std::vector<std::string> parts;
   size_t start = 0;
@@ -354,7 +347,7 @@ int32 separatearguments(const std::string &uppercased, const std::string &cased,
   uint32 nextbit = applypassrule(tok);
   if (trace) tracetokens(tok, 3);
 
-  std::vector<std::string> upper = splitelements(uppercased);
+  std::vector<std::string> upper = elementsof(uppercased);
   Matcher matcher(tok, upper, elementcount(cased) == (int32)upper.size() ? cased : uppercased);
   if (!matcher.run()) {
     m.layouterrorflag = 1;

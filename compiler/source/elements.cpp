@@ -131,6 +131,17 @@ void removeelements(std::string &list, int32 first, int32 last, int32 blank) {
   list = r;
 }
 
+std::vector<std::string> elementsof(const std::string &list) { return split(list); }
+
+std::string elementlist(const std::vector<std::string> &elements) {
+  std::string list;
+  for (const std::string &e : elements) {
+    if (&e != &elements.front()) list += compiler.elementseparator;
+    list += e;
+  }
+  return list;
+}
+
 int32 argumentcount(const std::string &list) {
   int32 c = 1, d = 0;
   for (const std::string &e : split(list)) {

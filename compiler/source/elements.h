@@ -12,6 +12,9 @@ std::string elementrange(const std::string &list, int32 i1, int32 i2);
 void insertelement(std::string &list, int32 i, const std::string &element);  // after element i
 void removeelements(std::string &list, int32 first, int32 last, int32 blank);
 int32 argumentcount(const std::string &list);
+// The elements of a list, in one walk, and back.
+std::vector<std::string> elementsof(const std::string &list);
+std::string elementlist(const std::vector<std::string> &elements);
 
 // elementat over one list many times, in constant time per element: the element
 // starts are found again only when the list given differs from the last one. A

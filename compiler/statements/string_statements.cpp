@@ -14,10 +14,6 @@ void out(const std::string &text) { emit(Fragment::Main, text); }
 
 int32 level(const std::string &e, int32 l) { return e == "(" ? l + 1 : e == ")" ? l - 1 : l; }
 
-void add(std::string &part, const std::string &element) {
-  part = part.empty() ? element : part + compiler.elementseparator + element;
-}
-
 // The string temporaries that the statement's expressions made are freed with it.
 void cleanup() {
   if (compiler.line.statement.stringtempflag) out("vxs_cleanup(vxs_tmp_base,0);");
@@ -37,14 +33,14 @@ void compileasc(Statement &s) {
   CompilerState &c = compiler;
   const std::string &sep = c.elementseparator, &join = c.joinseparator;
   int32 n = s.count;
-  if (elementat(s.upper, 2) != "(") compileerror("Expected ( after ASC");
+  if (s.word(2) != "(") compileerror("Expected ( after ASC");
   int32 part = 1, l = 0;
   std::string text[4], variable, position;
   for (int32 i = 3; i <= n; i++) {
-    std::string e = elementat(s.upper, i);
+    std::string e = s.word(i);
     l = level(e, l);
     if (l == -1 && (part == 1 || part == 2)) {
-      if (elementat(s.upper, i + 1) != "=") compileerror("Expected =");
+      if (s.word(i + 1) != "=") compileerror("Expected =");
       variable = text[1];
       position = part == 1 ? "1" : text[2];
       part = 3;
@@ -55,7 +51,7 @@ void compileasc(Statement &s) {
       part = 2;
       continue;
     }
-    add(text[part], elementat(s.cased, i));
+    addelement(text[part], s.casedword(i));
   }
   if (part != 3 || text[3].empty() || variable.empty() || position.empty())
     compileerror("Expected ASC ( ... , ... ) = ...");
@@ -89,15 +85,15 @@ void compilemid(Statement &s) {
   CompilerState &c = compiler;
   const std::string &sep = c.elementseparator, &join = c.joinseparator;
   int32 n = s.count;
-  if (elementat(s.upper, 2) != "(") compileerror("Expected ( after MID$");
+  if (s.word(2) != "(") compileerror("Expected ( after MID$");
   int32 part = 1, l = 0;
   std::string text[5];
   bool lengthgiven = false;
   for (int32 i = 3; i <= n; i++) {
-    std::string e = elementat(s.upper, i);
+    std::string e = s.word(i);
     l = level(e, l);
     if (l == -1 && (part == 2 || part == 3)) {
-      if (elementat(s.upper, i + 1) != "=") compileerror("Expected = after )");
+      if (s.word(i + 1) != "=") compileerror("Expected = after )");
       if (part == 3) {
         if (text[3].empty()) compileerror("Omit , before ) if omitting length in MID$ statement");
         lengthgiven = true;
@@ -110,7 +106,7 @@ void compilemid(Statement &s) {
       part++;
       continue;
     }
-    add(text[part], elementat(s.cased, i));
+    addelement(text[part], s.casedword(i));
   }
   if (part != 4 || text[4].empty()) compileerror("Expected MID$(...)=...");
   if (text[1].empty() || text[2].empty()) compileerror("Syntax error");
@@ -144,13 +140,13 @@ void compilelsetrset(Statement &s) {
   int32 part = 1, l = 0;
   std::string text[3];
   for (int32 i = 2; i <= n; i++) {
-    std::string e = elementat(s.upper, i);
+    std::string e = s.word(i);
     l = level(e, l);
     if (e == "=" && l == 0 && part == 1) {
       part = 2;
       continue;
     }
-    add(text[part], elementat(s.cased, i));
+    addelement(text[part], s.casedword(i));
   }
   if (part != 2 || text[1].empty() || text[2].empty()) compileerror("Expected LSET/RSET stringvariable=string");
   std::string shown;
@@ -215,14 +211,14 @@ void compileswap(Statement &s) {
   int32 part = 1, l = 0;
   std::string text[3];
   for (int32 i = 2; i <= n; i++) {
-    std::string e = elementat(s.upper, i);
+    std::string e = s.word(i);
     l = level(e, l);
     if (e == "," && l == 0) {
       if (part == 2) compileerror(syntax);
       part = 2;
       continue;
     }
-    add(text[part], elementat(s.cased, i));
+    addelement(text[part], s.casedword(i));
   }
   if (text[1].empty() || text[2].empty()) compileerror(syntax);
   int32 t1 = 0, t2 = 0;
@@ -287,7 +283,7 @@ void compilepaletteusing(Statement &s) {
   std::string layout = "PALETTE" + sep + "USING" + sep;
   const char *expected = "Expected PALETTE USING array-name";
   if (n < 3) compileerror(expected);
-  std::string name = elementat(s.cased, 3);
+  std::string name = s.casedword(3);
   if (!findarrayid(name)) compileerror(expected);
   int32 t = tables.currentrecord.arrayelementtype;
   int32 bits = t & 511;
@@ -297,9 +293,8 @@ void compilepaletteusing(Statement &s) {
   if (n == 3) {
     expression = name + sep + "(" + sep + ")";
   } else {
-    if (elementat(s.upper, 4) != "(" || elementat(s.upper, n) != ")")
-      compileerror("Expected PALETTE USING array-name(...)");
-    expression = elementrange(s.cased, 3, n);
+    if (s.word(4) != "(" || s.word(n) != ")") compileerror("Expected PALETTE USING array-name(...)");
+    expression = s.casedwords(3, n);
   }
   std::string shown;
   std::string fixed = fixoperationorder(expression, shown);

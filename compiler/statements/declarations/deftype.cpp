@@ -28,18 +28,19 @@ bool isdeftypeword(const std::string &w) {
 
 std::string deftypestatement(std::string upper, std::string cased) {
   const std::string &sep = compiler.elementseparator, &join = compiler.joinseparator;
-  std::string first = elementat(upper, 1);
+  std::string first = upper.substr(0, upper.find(sep));
   static const char *const words[][2] = {
       {"DEFINT", "INTEGER"}, {"DEFLNG", "LONG"}, {"DEFSNG", "SINGLE"}, {"DEFDBL", "DOUBLE"}, {"DEFSTR", "STRING"}};
   for (const auto &w : words) {
     if (first != w[0]) continue;
-    upper += sep + "AS" + sep + w[1];
     cased += sep + "AS" + sep + w[1];
   }
+  Statement d;
+  d.settext(cased);
   std::string layout = first;
-  int32 n = elementcount(upper), as = 0;
+  int32 n = d.count, as = 0;
   for (int32 i = n; i >= 2; i--) {
-    if (elementat(upper, i) == "AS") {
+    if (d.word(i) == "AS") {
       as = i;
       break;
     }
@@ -47,29 +48,29 @@ std::string deftypestatement(std::string upper, std::string cased) {
   if (as == 0 || as == n || as == 2) compileerror("_DEFINE: Expected ... AS ...");
   std::string typname, typelayout;
   for (int32 i = as + 1; i <= n; i++) {
-    std::string e = elementat(upper, i);
+    const std::string &e = d.word(i);
     typname += (typname.empty() ? "" : " ") + e;
     typelayout += e + sep;
   }
   int32 last = as - 1;
   for (int32 i = 2;;) {
-    int32 a = letterentry(elementat(cased, i));
+    int32 a = letterentry(d.casedword(i));
     setentry(a, typname);
-    layout += sep + bas::ucase(elementat(cased, i));
+    layout += sep + bas::ucase(d.casedword(i));
     if (i == last) break;
     i++;
-    std::string e = elementat(upper, i);
+    std::string e = d.word(i);
     if (e == "-") {
       layout += join + "-";
       if (i == last) compileerror("_DEFINE: Syntax incomplete");
       i++;
-      int32 b = letterentry(elementat(cased, i));
+      int32 b = letterentry(d.casedword(i));
       int32 lo = a < b ? a : b, hi = a < b ? b : a;
       for (int32 k = lo; k <= hi; k++) setentry(k, typname);
-      layout += join + bas::ucase(elementat(cased, i));
+      layout += join + bas::ucase(d.casedword(i));
       if (i == last) break;
       i++;
-      if (elementat(upper, i) != ",") compileerror("_DEFINE: Expected ,");
+      if (d.word(i) != ",") compileerror("_DEFINE: Expected ,");
     } else if (e != ",") {
       compileerror("_DEFINE: Expected - or ,");
     }
@@ -95,10 +96,8 @@ void prepassdeftype(const PrepassStatement &s) {
 }
 
 bool compiledeftype(Statement &st) {
-  const std::string &upper = st.upper, &cased = st.cased;
-  std::string &layout = st.layout;
-  if (elementcount(upper) < 2 || !isdeftypeword(elementat(upper, 1))) return false;
-  layout = deftypestatement(upper, cased);
+  if (st.count < 2 || !isdeftypeword(st.word(1))) return false;
+  st.layout = deftypestatement(st.upper, st.cased);
   return true;
 }
 

@@ -31,12 +31,12 @@ void appendentry(std::string &list, const std::string &entry) {
 
 // The three-element entry of STATIC name() that matches, or 0.
 bool listedstatic(std::string &name, const std::string &listed, int32 method) {
-  int32 n = elementcount(pass.staticarraylist);
-  for (int32 k = 1; k + 2 <= n; k += 3) {
-    std::string entry = elementat(pass.staticarraylist, k);
+  std::vector<std::string> list = elementsof(pass.staticarraylist);
+  for (size_t k = 0; k + 3 <= list.size(); k += 3) {
+    const std::string &entry = list[k];
     if (bas::ucase(entry) != bas::ucase(name)) continue;
-    if (elementat(pass.staticarraylist, k + 1) != listed) continue;
-    if (elementat(pass.staticarraylist, k + 2) != integertext(method)) continue;
+    if (list[k + 1] != listed) continue;
+    if (list[k + 2] != integertext(method)) continue;
     name = entry;
     return true;
   }
@@ -45,17 +45,14 @@ bool listedstatic(std::string &name, const std::string &listed, int32 method) {
 
 // A main-level array that COMMON SHARED listed becomes shared when declared.
 bool listedcommonshared(const std::string &name, const std::string &listed, int32 method) {
-  const std::string &list = compiler.declarations.commonarraylist, &sep = compiler.elementseparator;
+  const std::string &sep = compiler.elementseparator;
+  std::vector<std::string> list = elementsof(compiler.declarations.commonarraylist);
   trace("common checking:" + name);
   bool found = false;
-  int32 n = elementcount(list);
-  for (int32 k = 1; k + 3 <= n; k += 4) {
-    std::string entry = elementat(list, k), shared = elementat(list, k + 3);
-    trace("common checking against:" + entry + sep + elementat(list, k + 1) + sep + elementat(list, k + 2) + sep +
-          shared);
-    if (entry == name && elementat(list, k + 1) == listed && elementat(list, k + 2) == integertext(method) &&
-        shared != "0")
-      found = true;
+  for (size_t k = 0; k + 4 <= list.size(); k += 4) {
+    const std::string &entry = list[k], &shared = list[k + 3];
+    trace("common checking against:" + entry + sep + list[k + 1] + sep + list[k + 2] + sep + shared);
+    if (entry == name && list[k + 1] == listed && list[k + 2] == integertext(method) && shared != "0") found = true;
   }
   return found;
 }
@@ -95,13 +92,12 @@ void writecommonincludes(int32 index) {
 }  // namespace
 
 bool compiledim(Statement &st) {
-  const std::string &upper = st.upper, &cased = st.cased;
   std::string &layout = st.layout;
   CompilerState &c = compiler;
   DeclarationState &d = compiler.declarations;
   const std::string &sep = c.elementseparator, &join = c.joinseparator;
-  int32 n = elementcount(upper);
-  std::string first = elementat(upper, 1);
+  int32 n = st.count;
+  std::string first = st.word(1);
   if (n < 2) return false;
   int32 kind;
   if (first == "DIM" || first == "COMMON") kind = 1;
@@ -115,7 +111,7 @@ bool compiledim(Statement &st) {
   compiler.line.statement.redimmode = 0;
   if (kind == 2) {
     compiler.line.statement.redimmode = 1;
-    if (elementat(upper, 2) == "_PRESERVE") {
+    if (st.word(2) == "_PRESERVE") {
       compiler.line.statement.redimmode = 2;
       if (n == 2) compileerror("Expected REDIM _PRESERVE ...");
     }
@@ -129,7 +125,7 @@ bool compiledim(Statement &st) {
     i = 3;
     layout += sep + "_PRESERVE";
   }
-  if (kind != 3 && elementat(upper, i) == "SHARED") {
+  if (kind != 3 && st.word(i) == "SHARED") {
     if (insub) compileerror("DIM/REDIM SHARED invalid within a SUB/FUNCTION");
     compiler.line.statement.shareddeclaration = 1;
     i++;
@@ -141,26 +137,26 @@ bool compiledim(Statement &st) {
   }
   for (;;) {
     if (i > n) compileerror("Expected variable-name");
-    std::string name = elementat(cased, i++);
+    std::string name = st.casedword(i++);
     std::string elements;
     bool brackets = false, listedonly = false;
-    if (elementat(upper, i) == "(") {
+    if (st.word(i) == "(") {
       brackets = true;
       int32 depth = 1, start = ++i;
       for (; depth; i++) {
         if (i > n) compileerror("Expected )");
-        std::string e = elementat(upper, i);
+        std::string e = st.word(i);
         if (e == "(") depth++;
         else if (e == ")") depth--;
       }
-      elements = elementrange(cased, start, i - 2);
+      elements = st.casedwords(start, i - 2);
       // Empty brackets declare an array whose dimensions a later DIM or REDIM gives,
       // as COMMON does whatever its brackets hold.
       if (d.commonmode || elements.empty()) elements = "?";
       trace("DIM2:array:elements$:[" + elements + "]");
       if (kind == 3 && elements == "?") listedonly = true;
     }
-    std::string afterword = i <= n ? elementat(upper, i) : "";
+    std::string afterword = i <= n ? st.word(i) : "";
     std::string suffix = splitsymbol(name);
     if (!isvalidname(name)) compileerror("Invalid variable name");
     std::string typetext, aslayout;
@@ -171,7 +167,7 @@ bool compiledim(Statement &st) {
       aslayout = sep + "AS";
       afterword.clear();
       for (i++; i <= n; i++) {
-        std::string e = elementat(upper, i);
+        std::string e = st.word(i);
         if (e == ",") {
           afterword = ",";
           break;
@@ -245,8 +241,8 @@ bool compiledim(Statement &st) {
       // The bracket follows the name without a blank; inside it the blanks of
       // the bounds' layout stay ("1 TO 10, 5").
       const std::string &parttext = part.text();
-      layout += sep + elementat(parttext, 1) + suffix;
       size_t rest = parttext.find(sep);
+      layout += sep + parttext.substr(0, rest) + suffix;
       if (rest != std::string::npos) layout += join + parttext.substr(rest + sep.size());
       if (method == 0) layout += typelayout.empty() ? aslayout : sep + "AS" + sep + typelayout;
       compiler.line.statement.staticdeclaration = kept;

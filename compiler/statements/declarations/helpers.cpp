@@ -5,23 +5,6 @@
 #include "compiler/statements/declarations/declarations.h"
 #include "compiler/source/source.h"
 
-namespace {
-
-std::vector<std::string> elementsof(const std::string &list) {
-  std::vector<std::string> v;
-  int32 n = elementcount(list);
-  for (int32 i = 1; i <= n; i++) v.push_back(elementat(list, i));
-  return v;
-}
-
-std::string joinelements(const std::vector<std::string> &v) {
-  std::string r;
-  for (size_t i = 0; i < v.size(); i++) r += (i ? compiler.elementseparator : "") + v[i];
-  return r;
-}
-
-}  // namespace
-
 void joindottedelements(std::string &upper, std::string &cased) {
   if (upper.find('.') == std::string::npos) return;
   std::vector<std::string> u = elementsof(upper), c = elementsof(cased);
@@ -37,8 +20,8 @@ void joindottedelements(std::string &upper, std::string &cased) {
     u.erase(u.begin() + i, u.begin() + i + 2);
     c.erase(c.begin() + i, c.begin() + i + 2);
   }
-  upper = joinelements(u);
-  cased = joinelements(c);
+  upper = elementlist(u);
+  cased = elementlist(c);
 }
 
 int32 defaultletterentry(const std::string &name) {
@@ -50,9 +33,10 @@ int32 defaultletterentry(const std::string &name) {
 std::vector<std::pair<int32, int32>> parameterranges(const std::string &list, int32 count) {
   std::vector<std::pair<int32, int32>> out;
   if (count <= 4) return out;
+  std::vector<std::string> elements = elementsof(list);
   int32 depth = 0, start = 4;
   for (int32 i = 4; i <= count - 1; i++) {
-    std::string e = elementat(list, i);
+    const std::string &e = elements[i - 1];
     if (e == "(") depth++;
     else if (e == ")") depth--;
     if (depth != 0 || (e != "," && i != count - 1)) continue;
@@ -68,10 +52,11 @@ std::vector<std::pair<int32, int32>> parameterranges(const std::string &list, in
 
 int32 findheaderroutine(const std::string &cased, int32 count, int32 kind, std::string &name, std::string &suffix) {
   if (count == 1) compileerror("Expected name after SUB/FUNCTION");
-  name = elementat(cased, 2);
+  std::string written = elementsof(cased).at(1);
+  name = written;
   suffix = splitsymbol(name);
   if (kind == 2 && !suffix.empty()) compileerror("Type symbols after a SUB name are invalid");
-  for (int32 i : IdMatches(elementat(cased, 2)))
+  for (int32 i : IdMatches(written))
     if (tables.currentrecord.routinekind == kind) return i;
   compileerror("Unregistered SUB/FUNCTION encountered");
 }

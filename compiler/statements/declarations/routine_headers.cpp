@@ -49,24 +49,24 @@ int32 requireddimensions(int32 routine, int32 position) {
   return found;
 }
 
-// One parameter: elements first to last of the statement.
-Parameter readparameter(const std::string &upper, const std::string &cased, int32 first, int32 last, int32 position) {
+// One parameter: words first to last of the header.
+Parameter readparameter(const Statement &h, int32 first, int32 last, int32 position) {
   Parameter p;
   int32 k = first;
   bool byval = false;
-  if (elementat(upper, k) == "BYVAL") {
+  if (h.word(k) == "BYVAL") {
     if (!pass.libraryblockstate) compileerror("BYVAL can currently only be used with DECLARE LIBRARY");
     byval = true;
     k++;
   }
-  std::string name = k <= last ? elementat(cased, k) : "";
+  std::string name = k <= last ? h.casedword(k) : "";
   std::string suffix = splitsymbol(name);
   if (!isvalidname(name)) compileerror("Invalid name");
   int32 state = 0;
   bool isarray = false;
   std::string astext;
   for (k++; k <= last; k++) {
-    std::string e = elementat(upper, k);
+    const std::string &e = h.word(k);
     if (e == "(" || e == ")" || e == "AS") {
       if (e == "(" && state == 0) {
         isarray = true;
@@ -106,16 +106,16 @@ Parameter readparameter(const std::string &upper, const std::string &cased, int3
   return p;
 }
 
-std::vector<Parameter> readparameters(const std::string &upper, const std::string &cased) {
+std::vector<Parameter> readparameters(const Statement &h) {
   std::vector<Parameter> list;
-  int32 n = elementcount(upper);
+  int32 n = h.count;
   if (n <= 2) return list;
-  if (elementat(upper, 3) != "(") compileerror("Expected (");
-  if (elementat(upper, n) != ")") compileerror("Expected )");
-  for (const auto &[start, end] : parameterranges(upper, n)) {
+  if (h.word(3) != "(") compileerror("Expected (");
+  if (h.word(n) != ")") compileerror("Expected )");
+  for (const auto &[start, end] : parameterranges(h.upper, n)) {
     // The record holds MAXARGUMENTS parameters.
     if ((int32)list.size() == MAXARGUMENTS) compileerror("SUB/FUNCTION has more than 100 parameters");
-    list.push_back(readparameter(upper, cased, start, end, (int32)list.size() + 1));
+    list.push_back(readparameter(h, start, end, (int32)list.size() + 1));
   }
   return list;
 }
@@ -126,26 +126,24 @@ void registerheader(const PrepassStatement &s) {
   if (s.count == 1) compileerror("Expected name after SUB/FUNCTION");
   std::string upper = s.upper, cased = s.cased;
   joindottedelements(upper, cased);
-  std::string name = elementat(cased, 2);
+  Statement h;
+  h.settext(cased);
+  std::string name = h.casedword(2);
   std::string suffix = splitsymbol(name);
   if (kind == 2 && !suffix.empty()) compileerror("Type symbols after a SUB name are invalid");
-  int32 n = elementcount(upper);
-  if (n > 2 && elementat(upper, n) == "STATIC") {
-    removeelements(upper, n, n, 0);
-    removeelements(cased, n, n, 0);
-    n--;
-  }
+  int32 n = h.count;
+  if (n > 2 && h.word(n) == "STATIC") h.settext(h.casedwords(1, --n));
   std::string alias = name;
-  if (n > 2 && elementat(upper, 3) == "ALIAS") {
+  if (n > 2 && h.word(3) == "ALIAS") {
     if (!pass.libraryblockstate) compileerror("ALIAS can only be used with DECLARE LIBRARY");
     if (n < 4) compileerror("Expected ALIAS name-in-library");
-    alias = readalias(elementat(cased, 4));
-    removeelements(upper, 3, 4, 0);
-    removeelements(cased, 3, 4, 0);
+    alias = readalias(h.casedword(4));
+    std::string rest = h.casedwords(5, n);
+    h.settext(h.casedwords(1, 2) + (rest.empty() ? "" : compiler.elementseparator + rest));
     n -= 2;
   }
   if (pass.libraryblockstate && compiler.declarations.dynamicblock) alias = name;
-  std::vector<Parameter> params = readparameters(upper, cased);
+  std::vector<Parameter> params = readparameters(h);
 
   resetid();
   IdEntry &e = tables.currentrecord;
@@ -205,9 +203,9 @@ bool compilelibraryline(Statement &st) {
   const std::string &upper = st.upper, &cased = st.cased;
   std::string &layout = st.layout;
   if (!pass.libraryblockstate) return false;
-  std::string first = elementat(upper, 1);
+  std::string first = st.word(1);
   if (first == "END") {
-    if (elementcount(upper) != 2 || elementat(upper, 2) != "DECLARE") compileerror("Expected END DECLARE");
+    if (st.count != 2 || st.word(2) != "DECLARE") compileerror("Expected END DECLARE");
     pass.libraryblockstate = 0;
     layout = "END" + compiler.elementseparator + "DECLARE";
     return true;

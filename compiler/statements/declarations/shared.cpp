@@ -50,35 +50,34 @@ int32 findshared(const std::string &search, bool isarray, bool withas, int32 typ
 }  // namespace
 
 bool compileshared(Statement &st) {
-  const std::string &upper = st.upper, &cased = st.cased;
   std::string &layout = st.layout;
   CompilerState &c = compiler;
   const std::string &sep = c.elementseparator, &join = c.joinseparator;
-  int32 n = elementcount(upper);
-  if (elementat(upper, 1) != "SHARED") return false;
+  int32 n = st.count;
+  if (st.word(1) != "SHARED") return false;
   if (n == 1) compileerror("Expected SHARED ...");
   if (bas::rtrim(pass.currentsubname).empty()) compileerror("SHARED must be used within a SUB/FUNCTION");
   layout = "SHARED";
   for (int32 i = 2;;) {
     if (i > n) compileerror("Expected SHARED variable-name");
-    std::string name = elementat(cased, i++);
+    std::string name = st.casedword(i++);
     std::string suffix = splitsymbol(name);
     std::string tail = suffix;
     bool isarray = false;
-    if (elementat(upper, i) == "(") {
-      if (elementat(upper, i + 1) != ")") compileerror("Expected ()");
+    if (st.word(i) == "(") {
+      if (st.word(i + 1) != ")") compileerror("Expected ()");
       i += 2;
       isarray = true;
       tail += join + "(" + join + ")";
     }
     int32 method = 1, type = 0, size = 0;
     std::string typetext, assuffix;
-    if (elementat(upper, i) == "AS") {
+    if (st.word(i) == "AS") {
       tail += sep + "AS";
       std::string aslayout;
-      for (i++; i <= n && elementat(upper, i) != ","; i++) {
-        typetext += (typetext.empty() ? "" : " ") + elementat(upper, i);
-        aslayout += (aslayout.empty() ? "" : sep) + elementat(upper, i);
+      for (i++; i <= n && st.word(i) != ","; i++) {
+        typetext += (typetext.empty() ? "" : " ") + st.word(i);
+        aslayout += (aslayout.empty() ? "" : sep) + st.word(i);
       }
       if (typetext.empty()) compileerror("Expected AS type");
       int32 length = 0;
@@ -113,7 +112,7 @@ bool compileshared(Statement &st) {
       std::swap(e.optionalsuffix, e.requiredsuffix);
     }
     if (i > n) break;
-    if (elementat(upper, i) != ",") compileerror("Expected ,");
+    if (st.word(i) != ",") compileerror("Expected ,");
     i++;
     layout += join + ",";
   }

@@ -17,15 +17,16 @@ void reopen(Fragment f, int32 routine) {
   openfragment(f, mainmodule.tempfolder + fragmentname(f, routine), COMPILERFILE_OUTPUT);
 }
 
-// Splits the elements between the header's brackets at the commas of depth 0.
-std::vector<std::string> parameterlists(const std::string &cased, int32 count) {
-  std::vector<std::string> params;
+// Splits the words between the header's brackets at the commas of depth 0; each
+// parameter's words as written.
+std::vector<std::vector<std::string>> parameterlists(const Statement &st, int32 count) {
+  std::vector<std::vector<std::string>> params;
   if (count <= 4) return params;
-  if (elementat(cased, count - 1) == ",") compileerror("Expected , ... )");
-  std::string current;
+  if (st.casedword(count - 1) == ",") compileerror("Expected , ... )");
+  std::vector<std::string> current;
   int32 depth = 0;
   for (int32 i = 4; i <= count - 1; i++) {
-    std::string el = elementat(cased, i);
+    const std::string &el = st.casedword(i);
     if (el == "(") depth++;
     if (el == ")") depth--;
     if (el == "," && depth == 0) {
@@ -34,7 +35,7 @@ std::vector<std::string> parameterlists(const std::string &cased, int32 count) {
       current.clear();
       continue;
     }
-    current += (current.empty() ? "" : compiler.elementseparator) + el;
+    current.push_back(el);
   }
   if (current.empty()) compileerror("Expected ... ,");
   params.push_back(current);
@@ -43,13 +44,14 @@ std::vector<std::string> parameterlists(const std::string &cased, int32 count) {
 
 // DECLARE SUB and DECLARE FUNCTION outside library blocks: every routine is known
 // from its own header already, so the line is only laid out.
-std::string declarelayout(const std::string &upper, const std::string &cased, int32 count) {
+std::string declarelayout(const Statement &st) {
   const std::string &blank = compiler.elementseparator, &join = compiler.joinseparator;
-  std::string layout = "DECLARE" + blank + elementat(upper, 2);
+  std::string layout = "DECLARE" + blank + st.word(2);
   std::string previous;
   bool typewords = false;  // the words after AS name a type
-  for (int32 i = 3; i <= count; i++) {
-    std::string el = elementat(cased, i), u = elementat(upper, i);
+  for (int32 i = 3; i <= st.count; i++) {
+    std::string el = st.casedword(i);
+    const std::string &u = st.word(i);
     bool joined = el == "," || el == ")" || previous == "(" || (el == "(" && i > 4);
     if (el == "," || el == ")") typewords = false;
     if (typewords || u == "AS" || u == "BYVAL" || u == "STATIC" || u == "ALIAS") el = u;
@@ -63,25 +65,24 @@ std::string declarelayout(const std::string &upper, const std::string &cased, in
 }  // namespace
 
 bool compileroutineheader(Statement &st) {
-  std::string upper = st.upper, cased = st.cased;
   int32 count = st.count;
   std::string &layout = st.layout;
   CompilerState &c = compiler;
   const std::string &blank = c.elementseparator, &join = c.joinseparator;
-  std::string keyword = count >= 1 ? elementat(upper, 1) : "";
+  std::string keyword = st.word(1);
   if (pass.libraryblockstate) return false;
-  if (keyword == "DECLARE" && count >= 3 && (elementat(upper, 2) == "SUB" || elementat(upper, 2) == "FUNCTION")) {
-    layout = declarelayout(upper, cased, count);
+  if (keyword == "DECLARE" && count >= 3 && (st.word(2) == "SUB" || st.word(2) == "FUNCTION")) {
+    layout = declarelayout(st);
     return true;
   }
   if (keyword != "SUB" && keyword != "FUNCTION") return false;
   int16 kind = keyword == "FUNCTION" ? 1 : 2;
   if (!bas::rtrim(pass.currentsubname).empty()) compileerror("Expected END SUB/FUNCTION before " + keyword);
   std::string name, suffix;
-  int32 routine = findheaderroutine(cased, count, kind, name, suffix);
+  int32 routine = findheaderroutine(st.cased, count, kind, name, suffix);
   tables.calltargetid = tables.currentrecord;
   layout = keyword + blank + name + suffix;
-  if (count >= 3 && elementat(upper, 3) == "ALIAS") compileerror("ALIAS can only be used with DECLARE LIBRARY");
+  if (count >= 3 && st.word(3) == "ALIAS") compileerror("ALIAS can only be used with DECLARE LIBRARY");
 
   if (!pass.mainmoduleclosed) closemainmodule();
   openblockreport();
@@ -123,16 +124,16 @@ bool compileroutineheader(Statement &st) {
   }
 
   int32 staticroutine = 0;
-  if (elementat(upper, count) == "STATIC") {
+  if (st.word(count) == "STATIC") {
     staticroutine = 1;
     count--;
   }
   if (count > 2) {
-    if (elementat(upper, 3) != "(") compileerror("Expected (");
-    if (elementat(upper, count) != ")") compileerror("Expected )");
+    if (st.word(3) != "(") compileerror("Expected (");
+    if (st.word(count) != ")") compileerror("Expected )");
     layout += blank + "(";
   }
-  std::vector<std::string> params = parameterlists(cased, count);
+  std::vector<std::vector<std::string>> params = parameterlists(st, count);
   // A parameter may take the name of a main-level CONST.
   struct LocalNames {
     LocalNames() { compiler.line.statement.localdeclaration = 1; }
@@ -143,8 +144,8 @@ bool compileroutineheader(Statement &st) {
     compiler.line.statement.paramowner = routine;
     compiler.line.statement.paramindex = int16(position);
     if (p > 0) head += ",";
-    int32 words = elementcount(params[p]);
-    std::string first = elementat(params[p], 1);
+    const std::vector<std::string> &words = params[p];
+    std::string first = words[0];
     if (bas::ucase(first) == "BYVAL") compileerror("BYVAL can currently only be used with DECLARE LIBRARY");
     std::string pname = first;
     std::string psuffix = splitsymbol(pname);
@@ -154,8 +155,8 @@ bool compileroutineheader(Statement &st) {
     bool array = false;
     std::string typetext;
     int32 state = 0;  // 0 start, 1 inside brackets, 2 after brackets, 3 type words
-    for (int32 w = 2; w <= words; w++) {
-      std::string word = elementat(params[p], w);
+    for (size_t w = 1; w < words.size(); w++) {
+      const std::string &word = words[w];
       std::string u = bas::ucase(word);
       if (state == 3) {
         typetext += (typetext.empty() ? "" : " ") + u;
@@ -248,12 +249,11 @@ bool compileroutineheader(Statement &st) {
 }
 
 bool compileroutineend(Statement &st) {
-  const std::string &upper = st.upper;
   int32 count = st.count;
   std::string &layout = st.layout;
   CompilerState &c = compiler;
-  if (count != 2 || elementat(upper, 1) != "END") return false;
-  std::string word = elementat(upper, 2);
+  if (count != 2 || st.word(1) != "END") return false;
+  std::string word = st.word(2);
   if (word != "SUB" && word != "FUNCTION") return false;
   if (bas::rtrim(pass.currentsubname).empty()) compileerror("END " + word + " without " + word);
   openblockreport();
