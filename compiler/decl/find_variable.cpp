@@ -3,20 +3,7 @@
 // declarations that the expressions use for such names.
 #include "compiler/decl/decl_internal.h"
 
-namespace {
-
-// declarevariable for the expressions, which take its layout as text.
-int32 declarefromexpression(std::string &name, const std::string &typetext, int32 suffixmode, std::string &bounds,
-                            std::string &shown) {
-  LayoutBuilder layout;
-  int32 result = declarevariable(name, typetext, suffixmode, bounds, layout);
-  shown = layout.text();
-  return result;
-}
-
-}  // namespace
-
-void installimplicitdeclarations() { implicitdeclarations = {findvariable, declarefromexpression}; }
+void installimplicitdeclarations() { implicitdeclarations = {findvariable, declarevariable}; }
 
 int32 findvariable(const std::string &name) {
   std::string missing;

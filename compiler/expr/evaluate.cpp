@@ -115,7 +115,8 @@ void declareundefinedarray(const Level &el, size_t i, std::string &name) {
       }
     }
   }
-  std::string sfx = suffix, layout;
+  std::string sfx = suffix;
+  LayoutBuilder layout;
   implicitdeclaration().declare(l, sfx, 1, bounds, layout);
   compiler.line.statement.staticdeclaration = saved;
 }

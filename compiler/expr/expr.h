@@ -4,16 +4,16 @@
 // inline built-ins, argument conversion, MK$/CV and the memory address functions).
 //
 // An expression travels as an element list (elements joined by elementseparator):
-// fixoperationorder brackets it by priority and hands back its layout; evaluate
-// turns it into C++ text and a type code; evaluatetotyp shapes that text for a
+// fixoperationorder brackets it by priority and hands back its layout, in one pass
+// over the list whatever its nesting; evaluate turns it into C++ text and a type
+// code, each bracket level reached in place; evaluatetotyp shapes that text for a
 // wanted type or memory request; evaluateconst computes CONST values inside the
 // compiler.
 //
 // Layout text (a statement as the editor shows it) is a result, never shared state:
-// a function that makes some hands it back through a std::string &layout
-// out-parameter (fixoperationorder, declarevariable, arrayalloccode, storereference,
-// compileassignment, the label checks, compilevalue). A statement compiler joins
-// its statement's layout to the line's with appendlayout(s, text).
+// fixoperationorder hands it back as text with the separators in it, the
+// declarations that an expression makes fill a LayoutBuilder. A statement compiler
+// joins its statement's layout to the line's with appendlayout(s, text).
 //
 // Shared flags (in the compiler's state record): compiler.line.statement.stringtempflag is set when
 // the statement's code makes string temporaries (the name also stands for
@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 #include "compiler/source/source.h"
+#include "compiler/state/layout_builder.h"
 
 // The one-character element that stands for a unary minus.
 extern const std::string negationtoken;
@@ -92,7 +93,7 @@ struct ImplicitDeclarations {
   int32 (*findvariable)(const std::string &name) = nullptr;
   // Declares a variable or array (declarevariable).
   int32 (*declare)(std::string &name, const std::string &typetext, int32 suffixmode, std::string &bounds,
-                   std::string &layout) = nullptr;
+                   LayoutBuilder &layout) = nullptr;
 };
 extern ImplicitDeclarations implicitdeclarations;
 // The installed declarations; an internal error before they are installed.

@@ -30,12 +30,12 @@ Elements identifyitems(Elements &el);
 void buildlevel(const Elements &el, const Elements &lay, GroupOutput &o,
                 const std::function<void(size_t, size_t)> &part);
 // Both for one level, each part through fixoperationorder.
-std::string identifyandbuild(Elements &el, std::string &layout);
+GroupOutput identifyandbuild(Elements &el);
 // The grouping of a whole expression in one pass (operation_levels.cpp), for a list
 // that groupsinonepass takes: no brackets but balanced parentheses, no "^" before a
 // negation; groupinonepass does what fixoperationorder's levels do, without the trace.
 bool groupsinonepass(const Elements &el);
-std::string groupinonepass(Elements &el, std::string &layout);
+GroupOutput groupinonepass(Elements &el);
 // True for the typed text of an &-literal that the tokeniser made negative.
 bool isnegativeampliteral(const std::string &typed);
 

@@ -313,15 +313,16 @@ std::string fixoperationorder(const std::string &list, std::string &layout) {
     mergesigns(el);
     unaryminus(el);
   }
+  GroupOutput o;
   if (groupsinonepass(el)) {
-    std::string result = groupinonepass(el, layout);
-    compiler.expr.operationorderlevel--;
-    return result;
+    o = groupinonepass(el);
+  } else {
+    bool endgrouping = groupnegatedpowers(el);
+    groupbypriority(el, endgrouping);
+    nestleadingdoubles(el);
+    o = identifyandbuild(el);
   }
-  bool endgrouping = groupnegatedpowers(el);
-  groupbypriority(el, endgrouping);
-  nestleadingdoubles(el);
-  std::string result = identifyandbuild(el, layout);
   compiler.expr.operationorderlevel--;
-  return result;
+  layout = o.layout;
+  return o.out;
 }

@@ -369,7 +369,7 @@ void buildlevel(const Elements &el, const Elements &lay, GroupOutput &o,
   if (o.layout.size() > laystart) o.layout.pop_back();
 }
 
-std::string identifyandbuild(Elements &el, std::string &built) {
+GroupOutput identifyandbuild(Elements &el) {
   Elements lay = identifyitems(el);
   size_t n = el.size();
   if (compiler.debugmode) {
@@ -387,6 +387,5 @@ std::string identifyandbuild(Elements &el, std::string &built) {
     debugtrace("fixoperationorder:return:" + o.out);
     debugtrace("fixoperationorder:layout:" + o.layout);
   }
-  built = o.layout;
-  return o.out;
+  return o;
 }

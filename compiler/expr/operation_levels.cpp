@@ -353,12 +353,11 @@ bool groupsinonepass(const Elements &el) {
   return depth == 0;
 }
 
-std::string groupinonepass(Elements &el, std::string &layout) {
+GroupOutput groupinonepass(Elements &el) {
   Levels levels(el);
   Seq whole;
   if (!el.empty()) whole.push_back(makepiece(Piece::Run, 0, int32(el.size()), 0));
   GroupOutput o;
   levels.level(std::move(whole), o);
-  layout = o.layout;
-  return o.out;
+  return o;
 }
