@@ -37,7 +37,7 @@ void compileassignment(const std::string &list, int32 count, LayoutBuilder &layo
   if (!(typ & ISVARREF)) compileerror("Expected variable =");
   // "a() = 1": a whole array is no place to store one value.
   if (i == 4 && elementat(list, 2) == "(" && elementat(list, 3) == ")") compileerror("Array index missing");
-  std::string sourcelayout;
+  LayoutBuilder sourcelayout;
   storereference(ref, typ, elementrange(list, i + 1, count), 0, sourcelayout);
   layout = LayoutBuilder(targetlayout).spaced("=").spaced(sourcelayout);
 }

@@ -51,7 +51,7 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
 // takes an element list and converts it, 1 takes finished C++ text of the type.
 // layout receives the source's layout (empty for form 1).
 void storereference(const std::string &ref, int32 reftype, const std::string &source, int32 sourceform,
-                    std::string &layout);
+                    LayoutBuilder &layout);
 
 // target = expression: the statement's element list and its element count; layout
 // receives the statement's layout.

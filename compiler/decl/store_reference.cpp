@@ -188,9 +188,10 @@ void scalarstore(const Source &src) {
 }  // namespace
 
 void storereference(const std::string &ref, int32 reftype, const std::string &source, int32 sourceform,
-                    std::string &layout) {
-  layout.clear();
-  std::string text = sourceform != 1 ? fixoperationorder(source, layout) : source;
+                    LayoutBuilder &layout) {
+  std::string shown;
+  std::string text = sourceform != 1 ? fixoperationorder(source, shown) : source;
+  layout.assign(shown);
   Source src{text, sourceform};
   std::string rest = afterseparator(ref);
   getid(leadingnumber(ref));

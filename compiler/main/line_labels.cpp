@@ -38,16 +38,16 @@ bool betweenroutines() { return pass.mainmoduleclosed && bas::rtrim(pass.current
 
 }  // namespace
 
-int32 definelabel(const std::string &c, std::string &layout) {
+int32 definelabel(const std::string &c, std::string &display) {
   int32 sub = betweenroutines() ? LABELSCOPE_DATAONLY : pass.currentsubnumber;
   int32 taken = findlabel(c, [&](LabelEntry &e) { return e.labelscope == sub || e.labelscope == -1; });
   if (taken) {
     LabelEntry &e = compiler.labels.entries[taken];
     e.labelscope = sub;
     if (e.labelstate == 1) compileerror("Duplicate label");
-    layout = bas::rtrim(e.labeltext);
+    display = bas::rtrim(e.labeltext);
   } else {
-    taken = addlabel(c, layout, sub);
+    taken = addlabel(c, display, sub);
   }
   LabelEntry &e = compiler.labels.entries[taken];
   e.labelstate = 1;

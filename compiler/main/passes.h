@@ -45,9 +45,9 @@ bool definelabels();
 bool labelcheck();
 // The label lines of a defined label (C++ form, line number or not).
 void writelabel(const std::string &cform, bool linenumber);
-// Defines the label cform in the routine being compiled; layout holds its display
+// Defines the label cform in the routine being compiled; display holds its display
 // form as written and becomes its display form as first written.
-int32 definelabel(const std::string &cform, std::string &layout);
+int32 definelabel(const std::string &cform, std::string &display);
 // Next statement of the line in hand (from continueat or 1): its elements as
 // written in cased; false at the end of the line.
 bool collectstatement(std::string &cased);

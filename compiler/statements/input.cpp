@@ -20,19 +20,21 @@ int32 nextcomma(const std::string &upper, int32 i, int32 n) {
   return 0;
 }
 
-// The variable reference of an element list; "message" when it is none. layout
-// receives its layout.
-std::string variableref(const std::string &list, int32 &typ, const char *message, std::string &layout) {
-  std::string fixed = fixoperationorder(list, layout);
+// The variable reference of an element list; "message" when it is none. Its layout
+// is appended to layout.
+std::string variableref(const std::string &list, int32 &typ, const char *message, LayoutBuilder &layout) {
+  std::string shown;
+  std::string fixed = fixoperationorder(list, shown);
+  layout.append(shown);
   std::string ref = evaluate(fixed, typ);
   if (!(typ & ISVARREF)) compileerror(message);
   return ref;
 }
 
 void fileinput(Statement &s, bool lineflag) {
-  CompilerState &c = compiler;
-  const std::string &sep = c.elementseparator;
-  std::string layout = std::string(lineflag ? "LINE" + sep : "") + "INPUT" + sep + "#";
+  LayoutBuilder layout;
+  if (lineflag) layout.append("LINE").blank();
+  layout.append("INPUT").spaced("#");
   std::string u = integer64text(nextserial());
   int32 n = s.count;
   if (n == 2) compileerror("Expected # ... , ...");
@@ -41,7 +43,7 @@ void fileinput(Statement &s, bool lineflag) {
   int32 last = comma ? comma - 1 : n;
   std::string numberlayout;
   std::string number = fixoperationorder(elementrange(s.cased, 3, last), numberlayout);
-  layout += c.joinseparator + numberlayout;
+  layout.joined(numberlayout);
   out("tmp_fileno=" + evaluatetotyp(number, 64) + ";");
   out("if (new_error) goto skip" + u + ";");
   // A number without any variable after it.
@@ -55,9 +57,8 @@ void fileinput(Statement &s, bool lineflag) {
     int32 end = next ? next - 1 : n;
     if (end < i) compileerror("Expected , ...");
     int32 t = 0;
-    std::string variablelayout;
-    std::string ref = variableref(elementrange(s.cased, i, end), t, "Expected variable-name", variablelayout);
-    layout += c.joinseparator + "," + sep + variablelayout;
+    layout.joined(",").blank();
+    std::string ref = variableref(elementrange(s.cased, i, end), t, "Expected variable-name", layout);
     if (t & ISSTRING) {
       int32 vt = t;
       std::string v = referencevalue(ref, vt, 0);
@@ -77,7 +78,7 @@ void fileinput(Statement &s, bool lineflag) {
       } else {
         value = "func_file_input_int64(tmp_fileno)";
       }
-      std::string storelayout;
+      LayoutBuilder storelayout;
       storereference(ref, t, value, 1, storelayout);
       out("if (new_error) goto skip" + u + ";");
     }
@@ -89,28 +90,28 @@ void fileinput(Statement &s, bool lineflag) {
   out("skip" + u + ":");
   out("revert_input_check();");
   if (compiler.line.statement.stringtempflag) out("vxs_cleanup(vxs_tmp_base,0);");
-  appendlayout(s, layout);
+  appendlayout(s, layout.text());
 }
 
 void keyboardinput(Statement &s, bool lineflag) {
-  CompilerState &c = compiler;
-  const std::string &sep = c.elementseparator;
   const std::string q = "\"";
-  std::string layout = std::string(lineflag ? "LINE" + sep : "") + "INPUT";
+  LayoutBuilder layout;
+  if (lineflag) layout.append("LINE").blank();
+  layout.append("INPUT");
   int32 n = s.count, i = 2, newline = 1, k = 0, commastate = 0;
   if (elementat(s.upper, 2) == ";") {
     newline = 0;
     i = 3;
-    layout += sep + ";";
+    layout.spaced(";");
   }
   std::string e = elementat(s.cased, i);
   if (!e.empty() && e[0] == '"') {
     std::string promptlayout;
     fixoperationorder(e, promptlayout);
-    layout += sep + promptlayout;
+    layout.spaced(promptlayout);
     out("vxs_print(vxs_new_txt_len(" + e + "),0);");
     std::string after = elementat(s.upper, ++i);
-    layout += c.joinseparator + after;
+    layout.joined(after);
     if (after == ";") {
       if (!lineflag) out("vxs_print(vxs_new_txt(" + q + "? " + q + "),0);");
     } else if (after != ",") {
@@ -129,10 +130,9 @@ void keyboardinput(Statement &s, bool lineflag) {
       int32 end = next ? next - 1 : n;
       if (end < i) compileerror("Expected variable");
       int32 t = 0;
-      std::string variablelayout;
-      std::string ref = variableref(elementrange(s.cased, i, end), t, "Expected variable", variablelayout);
-      layout += sep + variablelayout;
-      if (end < n) layout += c.joinseparator + ",";
+      layout.blank();
+      std::string ref = variableref(elementrange(s.cased, i, end), t, "Expected variable", layout);
+      if (end < n) layout.joined(",");
       if (t & ISSTRING) {
         int32 vt = t;
         std::string v = referencevalue(ref, vt, 0);
@@ -158,7 +158,7 @@ void keyboardinput(Statement &s, bool lineflag) {
   out("vxs_input(" + integertext(k) + "," + integertext(newline) + ");");
   out("if (stop_program) end();");
   out("vxs_cleanup(vxs_tmp_base,0);");
-  appendlayout(s, layout);
+  appendlayout(s, layout.text());
 }
 
 bool input(Statement &s, bool lineflag) {

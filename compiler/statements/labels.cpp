@@ -59,7 +59,7 @@ bool clashfree(const std::string &u, int32 maybecall, bool aloneonline) {
   return true;
 }
 
-int32 linenumberlabel(std::string &label, std::string &layout) {
+int32 linenumberlabel(std::string &label, std::string &display) {
   std::string kept = label;
   size_t comma = kept.find(',');
   if (comma != std::string::npos) kept = kept.substr(comma + 1);
@@ -87,15 +87,15 @@ int32 linenumberlabel(std::string &label, std::string &layout) {
   if (suffix == "#") form += "d";
   if (suffix == "!") form += "s";
   if (form.size() > 40) return 0;
-  layout = kept + suffix;
+  display = kept + suffix;
   label = form;
   return 1;
 }
 
-int32 namelabel(std::string &label, int32 n, std::string &layout) {
+int32 namelabel(std::string &label, int32 n, std::string &display) {
   if (n % 2 == 0) return 0;
   if (label[0] >= '0' && label[0] <= '9') return 0;
-  std::string form, display;
+  std::string form, shown;
   for (int32 i = 1; i <= n; i++) {
     std::string part = elementat(label, i);
     if (i % 2 == 0) {
@@ -108,26 +108,26 @@ int32 namelabel(std::string &label, int32 n, std::string &layout) {
     }
     if (i > 1) {
       form += compiler.dotcode;
-      display += ".";
+      shown += ".";
     }
     form += bas::ucase(part);
-    display += part;
+    shown += part;
   }
-  layout = display;
+  display = shown;
   label = form;
   return 1;
 }
 
 }  // namespace
 
-int32 checklabelname(std::string &label, std::string &layout, bool atstatementstart, bool aloneonline) {
+int32 checklabelname(std::string &label, std::string &display, bool atstatementstart, bool aloneonline) {
   int32 maybecall = atstatementstart;
   if (label.empty()) return 0;
   std::string u = bas::ucase(label);
   int32 n = elementcount(u);
   if (n == 1 && !clashfree(u, maybecall, aloneonline)) return 0;
-  if (n == 1 && ((u[0] >= '0' && u[0] <= '9') || u[0] == '.')) return linenumberlabel(label, layout);
-  return namelabel(label, n, layout);
+  if (n == 1 && ((u[0] >= '0' && u[0] <= '9') || u[0] == '.')) return linenumberlabel(label, display);
+  return namelabel(label, n, display);
 }
 
 int32 addlabel(const std::string &labelform, const std::string &text, int32 scope) {
@@ -140,16 +140,16 @@ int32 addlabel(const std::string &labelform, const std::string &text, int32 scop
   return i;
 }
 
-int32 referencelabel(const std::string &labelform, std::string &layout) {
+int32 referencelabel(const std::string &labelform, std::string &display) {
   int32 sub = pass.currentsubnumber;
   int32 ref = findlabel(labelform, [&](LabelEntry &e) { return e.labelscope == sub || e.labelscope == -1; });
   if (ref) {
     LabelEntry &e = compiler.labels.entries[ref];
     e.labelscope = sub;
-    layout = bas::rtrim(e.labeltext);
+    display = bas::rtrim(e.labeltext);
     return ref;
   }
-  int32 i = addlabel(labelform, layout, sub);
+  int32 i = addlabel(labelform, display, sub);
   compiler.labels.entries[i].firstuseline = pass.sourceline;
   return i;
 }

@@ -8,11 +8,11 @@ namespace {
 
 std::string sep() { return compiler.elementseparator; }
 
-// A jump to a label of the routine being compiled; layout receives the label's
+// A jump to a label of the routine being compiled; display receives the label's
 // display form.
-std::string jumpto(std::string label, std::string &layout) {
-  if (!checklabelname(label, layout)) compileerror("Invalid label!");
-  referencelabel(label, layout);
+std::string jumpto(std::string label, std::string &display) {
+  if (!checklabelname(label, display)) compileerror("Invalid label!");
+  referencelabel(label, display);
   return "goto LABEL_" + label + ";";
 }
 

@@ -24,8 +24,7 @@ std::string readvaluetext(int32 typ) {
 bool compileread(Statement &s) {
   const std::string &list = s.cased;
   int32 n = s.count;
-  const std::string &es = compiler.elementseparator;
-  std::string layout = "READ";
+  LayoutBuilder layout("READ");
   if (n == 1) compileerror("Expected variable");
   // A failing read stops the statement, so later targets keep their values.
   std::string serial = serialtext();
@@ -41,8 +40,8 @@ bool compileread(Statement &s) {
     if (target.empty()) compileerror("Expected , ...");
     std::string shown;
     std::string normal = fixoperationorder(target, shown);
-    layout += es + shown;
-    if (i != n) layout += compiler.joinseparator + ",";
+    layout.spaced(shown);
+    if (i != n) layout.joined(",");
     int32 typ = 0;
     std::string ref = evaluate(normal, typ);
     if (!(typ & ISVARREF)) compileerror("Expected variable");
@@ -52,7 +51,7 @@ bool compileread(Statement &s) {
       emit(Fragment::Main, "sub_read_string(data,&data_offset,data_size," + value + ");");
       compiler.line.statement.stringtempflag = 1;
     } else {
-      std::string storelayout;
+      LayoutBuilder storelayout;
       storereference(ref, typ, readvaluetext(typ), 1, storelayout);
     }
     emit(Fragment::Main, "if (new_error) goto skip" + serial + ";");
@@ -60,6 +59,6 @@ bool compileread(Statement &s) {
   }
   emit(Fragment::Main, "skip" + serial + ":;");
   if (compiler.line.statement.stringtempflag) emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
-  appendlayout(s, layout);
+  appendlayout(s, layout.text());
   return true;
 }

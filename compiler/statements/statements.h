@@ -54,12 +54,12 @@ void reseteventtraps();
 void resetprogramcontrol();
 
 // 1 when label (one element, or name parts and "." elements) is a line number or a
-// name label: label becomes its C++ form and layout its display form. 0 when
-// not; label and layout are unchanged. atstatementstart: the text is "name:" at
+// name label: label becomes its C++ form and display its display form (one
+// element, as the layout shows it). 0 when not; label and display are unchanged. atstatementstart: the text is "name:" at
 // the start of a statement, where a SUB that may be called without arguments is
 // read as a call; aloneonline: "name:" is the whole line, which inside the SUB of
 // that name is its label.
-int32 checklabelname(std::string &label, std::string &layout, bool atstatementstart = false, bool aloneonline = false);
+int32 checklabelname(std::string &label, std::string &display, bool atstatementstart = false, bool aloneonline = false);
 
 void createlabeltable();  // 100 free entries, none taken
 int32 newlabel();         // a blank entry; its index
@@ -79,7 +79,7 @@ int32 addlabel(const std::string &labelform, const std::string &text, int32 scop
 // Finds or makes the label record for a label in C++ form, in the routine being
 // compiled. layout holds the label's display form as written (a new record keeps
 // it) and becomes its display form as first written. Returns the record's index.
-int32 referencelabel(const std::string &labelform, std::string &layout);
+int32 referencelabel(const std::string &labelform, std::string &display);
 // A label named by a statement: checks and rewrites label into its C++ form, finds
 // or adds its labels-table entry under the scope rule (the routine being compiled,
 // the main module, or any scope as RESTORE takes it), and returns the label's

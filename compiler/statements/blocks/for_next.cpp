@@ -150,13 +150,13 @@ void compilefor(Statement &s) {
   statementline("if (new_error) goto fornext_error" + u + ";");
   statementline("goto fornext_entrylabel" + u + ";");
   statementline("while(1){");
-  std::string storelayout;
+  LayoutBuilder storelayout;
   if (!(looptype & ISFLOAT) && (looptype & 511) == 64) {
     // A 64-bit variable's next value can pass what it holds (the sum of the step and
     // the value is checked as a whole number): the loop ends there, the variable
     // wrapped, as a narrower variable ends past the top or bottom of its type.
     statementline("if (__builtin_add_overflow(fornext_step" + u + ",(" + value + "),&fornext_value" + u + ")){");
-    std::string wrappedlayout;
+    LayoutBuilder wrappedlayout;
     storereference(ref, typ, "fornext_value" + u, 1, wrappedlayout);
     statementline("break;");
     statementline("}");

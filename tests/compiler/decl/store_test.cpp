@@ -48,7 +48,8 @@ void declaretargets() {
 
 // The lines that one store writes to file 12.
 // layout receives the store's layout.
-std::string storelines(const std::string &ref, int32 type, const std::string &source, int32 form, std::string &layout) {
+std::string storelines(const std::string &ref, int32 type, const std::string &source, int32 form,
+                       LayoutBuilder &layout) {
   closefragment(Fragment::Main);
   openfragment(Fragment::Main, mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
   compiler.expr.operationorderlevel = 0;
@@ -57,7 +58,7 @@ std::string storelines(const std::string &ref, int32 type, const std::string &so
   return closeandread("main.txt");
 }
 std::string storelines(const std::string &ref, int32 type, const std::string &source, int32 form) {
-  std::string layout;
+  LayoutBuilder layout;
   return storelines(ref, type, source, form, layout);
 }
 
@@ -91,14 +92,14 @@ TEST(StoreReference, EveryKindOfTarget) {
   };
   for (auto &c : cases) {
     compiler.line.statement.stringtempflag = 0;
-    std::string layout = "kept";
+    LayoutBuilder layout("kept");
     SCOPED_TRACE(c.ref + " " + c.source);
     std::string lines;
     EXPECT_EQ(compileerrorof([&] { lines = storelines(c.ref, c.type, c.source, c.form, layout); }), "");
     EXPECT_NE(lines, "");
     EXPECT_EQ(compiler.line.statement.stringtempflag, c.flag);
     if (c.form == 1) {
-      EXPECT_EQ(layout, "");
+      EXPECT_EQ(layout.text(), "");
     }
   }
 }
@@ -172,9 +173,9 @@ TEST(StoreReference, AppendToTheSameStringVariable) {
 TEST(StoreReference, WholeUserTypeValues) {
   startdecl("udtcopy");
   declaretargets();
-  std::string layout;
+  LayoutBuilder layout;
   storelines("7" + sep() + "1" + sep() + "0" + sep() + "0", ISUDTTYPE + 1 + ISVARREF, "q", 0, layout);
-  EXPECT_EQ(shown(layout), "q");
+  EXPECT_EQ(shown(layout.text()), "q");
   const struct {
     const char *source;
     int32 form;
