@@ -10,8 +10,8 @@
 #include "runtime/base/errors.h"
 #include "runtime/base/thread_flags.h"
 
-std::atomic<int32> new_error{0};
-std::atomic<int32> vxevent{0};
+statement_flag new_error{0};
+statement_flag vxevent{0};
 int32 error_goto_line = 0;
 int32 error_handling = 0;
 int32 error_occurred = 0;

@@ -5,8 +5,26 @@
 #include <atomic>
 #include "runtime/base/types.h"
 
-extern std::atomic<int32> new_error;  // first pending error of the statement, 0 none
-extern std::atomic<int32> vxevent;    // 1: the next statement end must call evnt
+// A flag that every compiled statement tests: its test as a condition is one
+// compare with memory where the C++ compiler can place the flag's address in the
+// instruction (optimised x86-64 code outside a shared object); the value itself is
+// read as any atomic is. evnt orders what it reads after a set flag.
+struct statement_flag : std::atomic<int32> {
+  using std::atomic<int32>::atomic;
+  using std::atomic<int32>::operator=;
+  __attribute__((always_inline)) explicit operator bool() const noexcept {
+#if defined(__x86_64__) && defined(__OPTIMIZE__) && (!defined(__PIC__) || defined(__PIE__))
+    asm goto("cmpl $0,%a0\n\tjne %l1" : : "i"(this) : "cc" : set);
+    return false;
+  set:
+    return true;
+#else
+    return load(std::memory_order_relaxed) != 0;
+#endif
+  }
+};
+extern statement_flag new_error;  // first pending error of the statement, 0 none
+extern statement_flag vxevent;    // 1: the next statement end must call evnt
 
 // ON ERROR state shared with generated code (program thread only).
 extern int32 error_goto_line;  // active handler's number, 0 none

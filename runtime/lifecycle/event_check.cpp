@@ -14,6 +14,7 @@
 int32 r = 0;
 
 void evnt(int32 line) {
+  std::atomic_thread_fence(std::memory_order_acquire);  // the statement's test of the flag is a plain read
   vxevent = 0;
   r = 0;
   while (pause_mask || stop_program) {
