@@ -68,6 +68,8 @@ bool stack_guard_run(void (*body)(void *), void *argument);
 // output), a text page as UTF-8 lines, a graphics page as a BMP file.
 extern void (*screen_write_hook)(const char *file);
 void screen_write(const char *file);  // through the hook, when one is set
+// The display page's text lines as screen_write writes them, "" for a graphics page.
+extern std::string (*screen_text_hook)();
 
 // --- ZELV_SCRIPT ---
 // Opens the script named by ZELV_SCRIPT (start-up, before the threads); the

@@ -4,6 +4,7 @@
 #include "runtime/platform/platform.h"
 
 void (*screen_write_hook)(const char *file) = nullptr;
+std::string (*screen_text_hook)() = nullptr;
 
 void screen_write(const char *file) {
   if (screen_write_hook && file && *file) screen_write_hook(file);

@@ -2,15 +2,16 @@
 // real SDL events, so that the window loop's normal intake handles them.
 //
 // Lines: "type TEXT", "key [ctrl+][shift+][alt+]NAME" (SDL key names), "wait MS",
-// "mouse X Y [BUTTON]", "box yes|no", "snap FILE", "close"; blank lines and lines
-// starting with "#" are skipped. Each event pass turns lines into actions and
-// pushes at most a queue's worth of events; "wait" holds the following lines for
-// its time, "box" holds them until a message box has taken the answer (or drops
-// the answer after a few seconds with no box), "close" holds the window close
-// until the keys before it have been read, "snap" waits until they have been read
-// and the program has come back to wait for the next key (the screen they lead to
-// is drawn), and the modifiers of a "key" line stay down until its key has been
-// read (at most half a second).
+// "until TEXT", "mouse X Y [BUTTON]", "box yes|no", "snap FILE", "close"; blank
+// lines and lines starting with "#" are skipped. Each event pass turns lines into
+// actions and pushes at most a queue's worth of events; "wait" holds the following
+// lines for its time, "until" until the text page shows TEXT (at most
+// until_limit_ms), "box" until a message box has taken the answer (or drops the
+// answer after a few seconds with no box), "close" holds the window close until
+// the keys before it have been read, "snap" waits until they have been read and
+// the program has come back to wait for the next key (the screen they lead to is
+// drawn), and the modifiers of a "key" line stay down until its key has been read
+// (at most half a second).
 //
 // When the script is used up (or, without a script, when the video driver is
 // "dummy") and the program waits for a key, a window close is delivered once per
@@ -42,7 +43,7 @@ static bool input_unread();
 namespace {
 
 struct script_action {
-  enum kind_t { EVENT, WAIT, HOLD, BOX, SNAP, TYPE, CLOSE } kind;
+  enum kind_t { EVENT, WAIT, HOLD, UNTIL, BOX, SNAP, TYPE, CLOSE } kind;
   SDL_Event event;
   uint32 ms;
   int32 answer;
@@ -60,6 +61,7 @@ bool box_posted = false;
 uint64 box_posted_at = 0;
 const uint32 modifier_hold_ms = 500;    // longest hold of a modifier for an unread key
 const uint64 box_wait_limit_ms = 3000;  // a "box" answer no box takes in this time is dropped
+const uint32 until_limit_ms = 30000;    // the longest hold of an "until" line
 std::atomic<int32> box_offer{-1};       // answer of the box line reached, -1 none
 int32 mouse_x = 0, mouse_y = 0, mouse_buttons = 0;
 std::atomic<int32> key_wait_depth{0};
@@ -69,7 +71,7 @@ bool input_since_settled = false;       // input pushed since the last snap foun
 bool snap_started = false;
 uint64 snap_since = 0;
 int32 snap_generation = -1;               // the wait count when the input was seen read
-const uint64 snap_wait_limit_ms = 20000;  // a snap waits at most this long for the program
+const uint64 snap_wait_limit_ms = 30000;  // a snap waits at most this long for the program
 int32 close_delivered_generation = 0;
 std::atomic<int32> headless{-1};  // 1 dummy video driver, 0 not, -1 not known yet
 std::thread::id window_thread;
@@ -288,6 +290,8 @@ void parse_line(const std::string &raw) {
     add_key_stroke(trim(rest));
   } else if (word == "wait") {
     actions.push_back({script_action::WAIT, SDL_Event(), (uint32)std::max(0, std::atoi(rest.c_str())), 0, ""});
+  } else if (word == "until" && !trim(rest).empty()) {
+    actions.push_back({script_action::UNTIL, SDL_Event(), until_limit_ms, 0, trim(rest)});
   } else if (word == "mouse") {
     add_mouse(rest);
   } else if (word == "box") {
@@ -319,6 +323,10 @@ bool key_must_wait(int32 keys_pushed) {
   if (now_ms() - ring_full_since < 1000) return true;
   ring_full_since = 0;
   return false;
+}
+
+bool page_shows(const std::string &text) {
+  return screen_text_hook && screen_text_hook().find(text) != std::string::npos;
 }
 
 // A snap comes once the input before it has been read and, when the program
@@ -381,6 +389,16 @@ void serve_actions() {
       case script_action::HOLD:
         if (!wait_started) wait_started = true, wait_until = now_ms() + a.ms;
         if (now_ms() < wait_until && keys_unread(a.ms)) return;
+        wait_started = false;
+        break;
+      case script_action::UNTIL:
+        if (!wait_started) wait_started = true, wait_until = now_ms() + a.ms;
+        if (page_shows(a.text)) {
+          wait_started = false;
+          break;
+        }
+        if (now_ms() < wait_until) return;
+        std::fprintf(stderr, "ZELV_SCRIPT: the page never showed \"%s\"\n", a.text.c_str());
         wait_started = false;
         break;
       case script_action::BOX:

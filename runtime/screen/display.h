@@ -99,5 +99,8 @@ bool message_box_event(const SDL_Event *e);  // window thread: true when the box
 // ZELV_SCREEN: the display page to file ("-" standard output), a text page as
 // UTF-8 lines with trailing blanks trimmed, a graphics page as a BMP file.
 void screen_page_write(const char *file);
+// The display page's text as screen_page_write writes it; "" for a graphics
+// page or while pages are replaced.
+std::string screen_page_text();
 // A graphics record as a 24-bit BMP file, rows from the bottom.
 std::string graphics_page_bmp(const image_record *im);

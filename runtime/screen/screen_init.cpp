@@ -24,6 +24,7 @@ void screen_init() {
   palettes_init();
   image_table_init();
   screen_write_hook = screen_page_write;
+  screen_text_hook = screen_page_text;
   message_box_window_hook = window_message_box;
 }
 

@@ -83,6 +83,13 @@ std::string graphics_page_bmp(const image_record *im) {
   return s;
 }
 
+std::string screen_page_text() {
+  if (display_hold != 0 || !display_image.index) return std::string();
+  const image_record *im = display_image.rec;
+  if (!im->image_in_use || !im->image_data || !im->is_text) return std::string();
+  return text_page_lines(im);
+}
+
 void screen_page_write(const char *file) {
   if (!file || !*file) return;
   // A snap on the window thread waits while SCREEN or WIDTH replace pages under

@@ -39,7 +39,8 @@ TEST(SystemUpdate, SignedReleaseAppliedAndTamperedOneRefused) {
   serve_folder(server, out);
 
   const std::string question = s.artefact("question.txt"), restarted = s.artefact("restarted.txt");
-  s.start({}, "update.script", "wait 2500\nsnap " + question + "\nwait 800\nkey y\nwait 90000\n", "screen.txt");
+  s.start({}, "update.script", "until Download and apply new update?\nsnap " + question + "\nkey y\nwait 90000\n",
+          "screen.txt");
   unsigned long editor = s.wait_windows(1, 20);
   ASSERT_NE(editor, 0u);
   ASSERT_TRUE(s.shoot_at_snap(editor, question, "question"));
@@ -47,7 +48,8 @@ TEST(SystemUpdate, SignedReleaseAppliedAndTamperedOneRefused) {
   EXPECT_EQ(applied.code, 0) << "zelv ends for the setup\n" << applied.err;
   // The setup starts zelv again with the same script, rewritten meanwhile. Nothing
   // was left unsaved, so it starts as after Exit, without the recovery question.
-  ASSERT_TRUE(write_file(s.artefact("update.script"), "wait 1500\nsnap " + restarted + "\nwait 90000\n"));
+  ASSERT_TRUE(write_file(s.artefact("update.script"),
+                         "until File  Edit  View\nwait 1500\nsnap " + restarted + "\nwait 90000\n"));
   std::string asked = read_file(question);
   EXPECT_NE(asked.find("Update Available"), std::string::npos) << asked;
   EXPECT_NE(asked.find("Download and apply new update?"), std::string::npos) << asked;
@@ -87,9 +89,9 @@ TEST(SystemUpdate, SignedReleaseAppliedAndTamperedOneRefused) {
   const std::string offered = s.artefact("offered.txt"), failed = s.artefact("failed.txt"),
                     after = s.artefact("after.txt");
   s.start({}, "tampered.script",
-          "wait 2000\nkey alt+f\nwait 300\nkey u\nwait 1500\nsnap " + offered +
+          "wait 2000\nkey alt+f\nwait 300\nkey u\nuntil Download and apply new update?\nsnap " + offered +
               "\nwait 600\n"
-              "key y\nwait 1500\nsnap " +
+              "key y\nuntil Download Failed\nsnap " +
               failed +
               "\nwait 600\n"
               "key n\nwait 1000\nsnap " +

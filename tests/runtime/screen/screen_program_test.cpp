@@ -67,6 +67,13 @@ void *VXMAIN(void *) {
     func_input(1, 0, 0);
     system_statement();
   }
+  if (mode == "late") {
+    // Shows its line a while after the start, with no key before it.
+    SDL_Delay(1500);
+    say("ready");
+    func_input(1, 0, 0);
+    system_statement();
+  }
   if (mode == "box") {
     say("before the box");
     error(5);
@@ -188,6 +195,17 @@ TEST(ScreenProgram, SnapAfterAKeyShowsWhatTheProgramMadeOfIt) {
   ASSERT_EQ(page.size(), 25u);
   EXPECT_EQ(page[0], "before the key");
   EXPECT_EQ(page[1], "after the key");
+}
+
+TEST(ScreenProgram, UntilHoldsTheScriptUntilThePageShowsTheText) {
+  std::string snap = test_file("until_snap.txt", "");
+  std::string script = test_file("until.script", "until ready\nsnap " + snap + "\nkey a\n");
+  program_run run = screen_run("late", {"ZELV_SCRIPT=" + script});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.err.find("ZELV_SCRIPT"), std::string::npos) << run.err;
+  std::vector<std::string> page = lines_of(file_text(snap));
+  ASSERT_EQ(page.size(), 25u);
+  EXPECT_EQ(page[0], "ready");
 }
 
 // --- a real window under Xvfb ---
