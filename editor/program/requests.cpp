@@ -271,8 +271,9 @@ int32 restartcheck(Editor &ed) {
 }
 
 bool runstep(Editor &ed, int32 &result) {
-  if (ed.call.checkfailed) return false;
-  if (!ed.call.checkpassed) {
+  // The outcome outlasts the call that brought it (a call after an error box).
+  if (ed.call.checkfailed || ed.check.checkoutcome == 2) return false;
+  if (!ed.call.checkpassed && ed.check.checkoutcome != 1) {
     ed.check.runrequested = 1;
     ed.host->showcursor(false);
     showstatustext(ed, "Checking program... (editing program will cancel request)");

@@ -156,6 +156,43 @@ TEST_F(EditorLoopTest, RunKeyWhileCheckingWaitsForTheCheck) {
   EXPECT_EQ(statusrow(), "Bad");
 }
 
+// The call after an error box (a file not found) knows the check only from its
+// outcome: F5 builds after a passed check and does nothing after a failed one.
+TEST_F(EditorLoopTest, RunKeysAfterAnErrorBoxFollowTheLastCheck) {
+  struct Case {
+    const char *what;
+    std::string check;
+    bool builds;
+    const char *status;
+  };
+  const Case cases[] = {
+      {"passed", "\x06", true, "Creating executable file..."},
+      {"failed", std::string("\x08", 1) + "Bad" + std::string("\0\0\0\0", 4), false, "Bad"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    host.keys.clear();
+    host.waits = 0;
+    EXPECT_FALSE(call(c.check)) << "the check's call ends at the window close";
+    ed.link.editorerrorcode = PHASE_FINDFILE;
+    ed.link.editorrequest = std::string(1, (char)REQUEST_EDITORERROR);
+    host.keys = {"\r", F5};  // the box's OK, then the run key
+    host.waits = 0;
+    int32 result = 0;
+    bool returned = true;
+    try {
+      result = editormain(ed);
+    } catch (const ProgramEnded &) {
+      returned = false;
+    }
+    EXPECT_EQ(returned, c.builds);
+    EXPECT_EQ(result, c.builds ? RESULT_BUILD : 0);
+    EXPECT_EQ(ed.check.runrequested, 0) << "no wait for a check that has ended";
+    EXPECT_EQ(statusrow(), c.status);
+    ed.link.editorerrorcode = PHASE_EDITOR;
+  }
+}
+
 TEST_F(EditorLoopTest, CtrlZAndCtrlYStepThroughTheRing) {
   struct Services : EditorServices {
     // Without the editing keys, which would type the code when Ctrl is not held.
