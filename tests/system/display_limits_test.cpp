@@ -49,7 +49,7 @@ TEST(SystemDisplay, SettingsTheDisplayCannotShowAreBoundedAndStartAgain) {
 
   // The stored setting starts.
   const std::string again = s.artefact("again.txt");
-  s.start({}, "again.script", "wait 1500\nsnap " + again + "\nwait 90000\n", "screen2.txt");
+  s.start({}, "again.script", "until File  Edit  View\nsnap " + again + "\nwait 90000\n", "screen2.txt");
   editor = s.wait_windows(1, 20);
   ASSERT_NE(editor, 0u);
   ASSERT_TRUE(s.shoot_at_snap(editor, again, "again", &image));

@@ -60,7 +60,8 @@ TEST(SystemFiles, SaveAsExitLoadAgainAndUndo) {
   const std::string loaded = s.artefact("loaded.txt"), edited = s.artefact("edited.txt"),
                     undone = s.artefact("undone.txt");
   s.start({"demo.bas"}, "load.script",
-          "wait 2000\nsnap " + loaded +
+          // The check's "OK" on the status row: the program is loaded and checked.
+          "until \xe2\x94\x82OK\nsnap " + loaded +
               "\nwait 600\n"
               "type X\nwait 1500\nsnap " +
               edited +

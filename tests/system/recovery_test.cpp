@@ -29,7 +29,7 @@ TEST(SystemRecovery, KilledWhileUnsavedTheNextStartOffersTheTextBack) {
 
   const std::string question = s.artefact("question.txt"), recovered = s.artefact("recovered.txt");
   s.start({}, "recover.script",
-          "wait 2000\nsnap " + question +
+          "until Recover program from auto-saved backup?\nsnap " + question +
               "\nwait 800\n"
               "key y\n"
               "wait 2000\nsnap " +

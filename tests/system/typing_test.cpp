@@ -33,7 +33,10 @@ TEST(SystemTyping, ABurstOfKeysArrivesWholeAndInOrder) {
   }
   ASSERT_GE(keys.size(), 200u);
   const std::string ready = s.artefact("ready.txt"), typed = s.artefact("typed.txt");
-  s.start({}, "typing.script", "wait 1500\nsnap " + ready + "\nwait 6000\nsnap " + typed + "\nwait 90000\n",
+  // The page is taken once the last line shows (or after until's bound).
+  s.start({}, "typing.script",
+          "until File  Edit  View\nwait 1500\nsnap " + ready + "\nuntil " + lines.back() + "\nsnap " + typed +
+              "\nwait 90000\n",
           "typing-screen.txt");
   unsigned long editor = s.wait_windows(1, 20);
   ASSERT_NE(editor, 0u);

@@ -10,12 +10,17 @@
 #include "support/scratch_folder.h"
 #include "support/subprocess.h"
 
+// Every run here has an installation of its own: an instance folder of the shared
+// one keeps the unsaved-work marker of any run that ended before its Exit (killed,
+// timed out, failed), and the next editor there would ask about it first.
 TEST(EditorRun, HeadlessStartChecksAndEnds) {
-  program_run r = program_start(ZELV_DIST_DIR "/zelv", {}, {"ZELV_SCREEN=-"}, 30);
+  const std::string install = make_test_install("headless_start", false);
+  ASSERT_FALSE(install.empty());
+  program_run r = program_start(install + "/zelv", {}, {"ZELV_SCREEN=-"}, 30);
+  remove_folder(install);
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("   File  Edit  View  Search  Run  Options"), std::string::npos) << r.out;
-  // A second instance running beside this one is "Untitled(2)".
-  EXPECT_TRUE(r.out.find(" Untitled ") != std::string::npos || r.out.find(" Untitled(") != std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" Untitled "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" Status "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\xe2\x94\x82OK"), std::string::npos) << "the check's result on the first status row\n" << r.out;
   EXPECT_NE(r.out.find("1:1"), std::string::npos) << r.out;
@@ -25,6 +30,8 @@ TEST(EditorRun, HeadlessStartChecksAndEnds) {
 // run it, and the window close after the script ends the editor.
 TEST(EditorRun, NamedProgramBuildsAndRunsOnF5) {
   namespace fs = std::filesystem;
+  const std::string install = make_test_install("f5_run", true);
+  ASSERT_FALSE(install.empty());
   fs::path folder = fs::temp_directory_path() / ("zelv-f5-" + std::to_string(getpid()));
   fs::create_directories(folder);
   const std::string name = "editorf5run" + std::to_string(getpid());
@@ -37,15 +44,15 @@ TEST(EditorRun, NamedProgramBuildsAndRunsOnF5) {
     // Save stores it, so the window close after the run asks nothing.
     script << "wait 500\nkey down\nkey down\ntype PRINT #1, \"typed\"\nkey return\nkey alt+f\nkey s\nkey f5\n";
   }
-  program_run r = program_start(ZELV_DIST_DIR "/zelv", {(folder / name).string()},
+  program_run r = program_start(install + "/zelv", {(folder / name).string()},
                                 {"ZELV_SCREEN=-", "ZELV_SCRIPT=" + (folder / "s.txt").string()}, 120);
-  fs::path exe = fs::path(ZELV_DIST_DIR) / name;
+  fs::path exe = fs::path(install) / name;
   bool built = fs::exists(exe);
   std::ifstream in(ran);
   std::string text((std::istreambuf_iterator<char>(in)), {});
   std::ifstream source(folder / (name + ".bas"), std::ios::binary);
   std::string kept((std::istreambuf_iterator<char>(source)), {});
-  fs::remove(exe);
+  remove_folder(install);
   fs::remove_all(folder);
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find(" " + name + ".bas "), std::string::npos) << "the title row names the program\n" << r.out;
@@ -70,8 +77,6 @@ TEST(EditorRun, RelativeNameIsTakenFromTheFolderZelvWasStartedIn) {
     std::string arg, line;
   };
   const Case cases[] = {{name, "PRINT \"from the launch folder\""}, {"sub/" + name + ".bas", "PRINT \"from sub\""}};
-  // An installation of its own: the shared one's instance folders may hold
-  // another test's unsaved-work marker, whose question would come first.
   const std::string install = make_test_install("relative", false);
   ASSERT_FALSE(install.empty());
   for (const Case &c : cases) {

@@ -34,11 +34,16 @@ TEST(WindowCloseRun, ACloseAtABoxCancelsItAndTheEditorLeaves) {
     std::string markerafter;
   };
   const Case cases[] = {
-      {"missing file", false, {"nosuch.bas"}, "wait 1500\nsnap\nclose\nwait 3000\nkey return\n", "File not found", ""},
+      {"missing file",
+       false,
+       {"nosuch.bas"},
+       "until File not found\nsnap\nclose\nwait 3000\nkey return\n",
+       "File not found",
+       ""},
       {"recovery question",
        true,
        {},
-       "wait 1500\nsnap\nclose\nwait 3000\n",
+       "until Recover program from auto-saved backup?\nsnap\nclose\nwait 3000\n",
        "Recover program from auto-saved backup?",
        "\x01"},
       {"open dialog", false, {}, "wait 1000\nkey alt+f\nkey o\nwait 800\nsnap\nclose\nwait 3000\n", "File Name", ""},
@@ -75,7 +80,9 @@ TEST(WindowCloseRun, StopSignalsEndTheEditorAtOnce) {
     HeadlessEditor e("signal_" + std::to_string(c.sig));
     ASSERT_TRUE(e.ready());
     if (c.backup) write_file(e.path(MARKER), "\x01");
-    program_process p = e.spawn("wait 1000\nsnap\nwait 60000\n");
+    program_process p =
+        e.spawn(std::string("until ") + (c.backup ? "Recover program from auto-saved backup?" : "File  Edit  View") +
+                "\nsnap\nwait 60000\n");
     ASSERT_TRUE(waitforfile(e.snapfile(), 30)) << c.sig;
     double sent = now();
     ASSERT_EQ(kill(p.pid, c.sig), 0);
