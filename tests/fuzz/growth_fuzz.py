@@ -3,7 +3,8 @@
 must take at most 6 times the time and the peak memory at 4 n that it takes at n
 (the compiler's own work, without the C++ build), and every program, built for real
 (the nesting forms at 4 n), must be a program or a compile error; a C++ build that fails, a signal, a hang or an
-internal error fails the run. The runs (RUNS) are built at 4 n within the minute and BUILDKB, g++ included. The sizes that the limits refuse are compiled too:
+internal error fails the run. The runs (RUNS) are built at 4 n within BUILDKB, g++ included, and within four
+minutes on the clock, a hang guard (a loaded machine's clock counts the waits for a core). The sizes that the limits refuse are compiled too:
 each must end with a compile error (bench/compiler/main/long_lines.py times them).
 
   growth_fuzz.py DIST SCRATCH [JOBS]"""
@@ -138,11 +139,11 @@ def main():
         name, text, run = todo[k]
         if not run:
             return verdict(build, buildenv, "o%02d" % k, text)
-        seconds, kb, code = measure(build, buildenv, "o%02d" % k, text, 60)
+        seconds, kb, code = measure(build, buildenv, "o%02d" % k, text, 240)
         remove_program(build, "o%02d" % k)
         figures.append("%-20s built in %6.2f s CPU, %7d KB" % (name, seconds, kb))
         if code is None:
-            return "not built within the minute"
+            return "not built within four minutes"
         if kb > BUILDKB:
             return "built in %d KB" % kb
         return "built" if code == 0 else "exit code %d" % code
