@@ -13,9 +13,9 @@ namespace {
 // The IF condition in words 2 to count - 1; a string is no condition.
 std::string ifcondition(Statement &s) {
   int32 typ = 0;
-  std::string layout;
+  LayoutBuilder layout;
   std::string c = compilecondition(part(s, 2, s.count - 1), typ, layout);
-  addlayout(s, layout);
+  addlayout(s, layout.text());
   if (typ & ISSTRING) compileerror("Expected numeric expression");
   return c;
 }

@@ -45,14 +45,16 @@ int32 findblock(int16 first, int16 last) {
   return 0;
 }
 
-std::string compilevalue(const std::string &list, int32 &typ, std::string &layout) {
-  std::string e = fixoperationorder(list, layout);
+std::string compilevalue(const std::string &list, int32 &typ, LayoutBuilder &layout) {
+  std::string shown;
+  std::string e = fixoperationorder(list, shown);
+  layout.assign(shown);
   std::string text = evaluate(e, typ);
   if (typ & ISVARREF) text = referencevalue(text, typ, 0);
   return text;
 }
 
-std::string compilecondition(const std::string &list, int32 &typ, std::string &layout) {
+std::string compilecondition(const std::string &list, int32 &typ, LayoutBuilder &layout) {
   std::string text = compilevalue(list, typ, layout);
   if (compiler.line.statement.stringtempflag && !makesnotemporary(text)) text = mainmodule.cleanupcalltext + text + ")";
   return text;

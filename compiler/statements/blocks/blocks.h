@@ -54,8 +54,8 @@ int32 findblock(int16 first, int16 last);  // nearest level with a kind in first
 // a routine's header or its end).
 void openblockreport();
 // The value of an expression: bracketed, evaluated, a bare reference read as its
-// value. typ receives its type code, layout its layout text.
-std::string compilevalue(const std::string &list, int32 &typ, std::string &layout);
+// value. typ receives its type code, layout its layout.
+std::string compilevalue(const std::string &list, int32 &typ, LayoutBuilder &layout);
 // The same for a condition, wrapped in the clean-up of the string temporaries when
 // the statement made some, so that they are freed while it is tested.
-std::string compilecondition(const std::string &list, int32 &typ, std::string &layout);
+std::string compilecondition(const std::string &list, int32 &typ, LayoutBuilder &layout);

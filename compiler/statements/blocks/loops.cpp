@@ -10,9 +10,9 @@ namespace {
 // the statement's own message.
 std::string numericcondition(Statement &s, int32 first, const std::string &refusal) {
   int32 typ = 0;
-  std::string layout;
+  LayoutBuilder layout;
   std::string c = compilecondition(part(s, first, s.count), typ, layout);
-  addlayout(s, layout);
+  addlayout(s, layout.text());
   if (typ & ISSTRING) compileerror(refusal);
   return c;
 }

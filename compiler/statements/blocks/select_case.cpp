@@ -74,15 +74,15 @@ std::string itemtest(Statement &s, int32 first, int32 last, const std::string &s
     else if (w == "TO" && depth == 0 && !to) to = i;
   }
   int32 typ = 0;
-  std::string layout;
+  LayoutBuilder layout;
   if (to) {
     if (to == first || to == last) compileerror("Expected expression TO expression");
     std::string lower = compilevalue(part(s, first, to - 1), typ, layout);
-    addlayout(s, layout);
+    addlayout(s, layout.text());
     lower = casevalue(lower, typ, cls);
     std::string upper = compilevalue(part(s, to + 1, last), typ, layout);
     addlayout(s, "TO");
-    addlayout(s, layout);
+    addlayout(s, layout.text());
     upper = casevalue(upper, typ, cls);
     if (cls == CLASS_STRING) {
       return "(vxs_greaterorequal(" + selector + "," + lower + ")&&vxs_lessorequal(" + selector + "," + upper + "))";
@@ -102,7 +102,7 @@ std::string itemtest(Statement &s, int32 first, int32 last, const std::string &s
     first = op + 1;
   }
   std::string value = compilevalue(part(s, first, last), typ, layout);
-  addlayout(s, layout);
+  addlayout(s, layout.text());
   value = casevalue(value, typ, cls);
   if (cls == CLASS_STRING) return stringcompare(relation) + "(" + selector + "," + value + ")";
   return "(" + selector + relation + "(" + value + "))";

@@ -212,6 +212,8 @@ bool compilelibraryline(Statement &st) {
   }
   pass.libraryblockstate = 2;
   if (first != "SUB" && first != "FUNCTION") compileerror("Expected SUB/FUNCTION definition or END DECLARE");
-  compilelibraryroutine(upper, cased, layout);
+  LayoutBuilder routine;
+  compilelibraryroutine(upper, cased, routine);
+  layout = routine.text();
   return true;
 }

@@ -7,6 +7,7 @@
 #include "runtime/base/types.h"
 
 struct Statement;
+class LayoutBuilder;
 
 // Empties the block state and the build's link inputs (each compile start).
 void resetlibraries();
@@ -16,7 +17,7 @@ void resetlibraries();
 bool compiledeclarelibrary(Statement &s);
 
 // A SUB or FUNCTION line inside a library block: its prototype and binding.
-void compilelibraryroutine(const std::string &upper, const std::string &cased, std::string &layout);
+void compilelibraryroutine(const std::string &upper, const std::string &cased, LayoutBuilder &layout);
 
 // After the last pass: lists each recorded library's symbols with nm and completes
 // global.txt and the externtype files; failures are compile errors.

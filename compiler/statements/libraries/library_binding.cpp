@@ -49,15 +49,15 @@ std::vector<std::string> parameterlists(const std::string &cased, int32 count) {
 }
 
 // One parameter's C type for the prototype; adds its layout.
-std::string parametertype(const std::string &param, bool firstparam, std::string &layout) {
-  CompilerState &c = compiler;
-  const std::string &blank = c.elementseparator, &join = c.joinseparator;
+std::string parametertype(const std::string &param, bool firstparam, LayoutBuilder &layout) {
+  // The first word follows the "(" with no blank.
+  auto next = [&](const std::string &word) { firstparam ? layout.joined(word) : layout.spaced(word); };
   int32 words = elementcount(param);
   int32 w = 1;
   bool byval = false;
   if (bas::ucase(elementat(param, 1)) == "BYVAL") {
     byval = true;
-    layout += (firstparam ? join : blank) + "BYVAL";
+    next("BYVAL");
     firstparam = false;
     w = 2;
   }
@@ -65,7 +65,7 @@ std::string parametertype(const std::string &param, bool firstparam, std::string
   std::string shown = pname;
   std::string psuffix = splitsymbol(pname);
   if (!isvalidname(pname)) compileerror("Invalid name");
-  layout += (firstparam ? join : blank) + shown;
+  next(shown);
   std::string typetext;
   bool array = false;
   int32 state = 0;  // 0 start, 1 inside brackets, 2 after brackets, 3 type words
@@ -88,7 +88,7 @@ std::string parametertype(const std::string &param, bool firstparam, std::string
   int32 code = typenamecode(typetext);
   if (code == 0) compileerror("Undefined type");
   if (state == 3) {
-    layout += blank + "AS" + blank + ((code & ISUDTTYPE) ? bas::rtrim(tables.udtdisplayname[code & 511]) : typetext);
+    layout.spaced("AS").spaced((code & ISUDTTYPE) ? bas::rtrim(tables.udtdisplayname[code & 511]) : typetext);
   }
   if (code & ISUDTTYPE) return "void*";
   std::string t = ctypename(code, "");
@@ -129,10 +129,9 @@ void writelibraryheader() {
   else emit(Fragment::Prototypes, "#include \"../../" + h + "\"");
 }
 
-void compilelibraryroutine(const std::string &upperin, const std::string &casedin, std::string &layout) {
+void compilelibraryroutine(const std::string &upperin, const std::string &casedin, LayoutBuilder &layout) {
   CompilerState &c = compiler;
   LibraryState &l = compiler.libraries;
-  const std::string &blank = c.elementseparator, &join = c.joinseparator;
   std::string upper = upperin, cased = casedin;
   joindottedelements(upper, cased);
   int32 count = elementcount(upper);
@@ -141,7 +140,7 @@ void compilelibraryroutine(const std::string &upperin, const std::string &casedi
   std::string name, suffix;
   findheaderroutine(cased, count, kind, name, suffix);
   IdEntry routine = tables.currentrecord;
-  layout = keyword + blank + name + suffix;
+  layout.assign(keyword).spaced(name + suffix);
   std::string symbol = bas::rtrim(routine.displayname);
   if (count >= 3 && elementat(upper, 3) == "ALIAS") {
     if (count < 4) compileerror("Expected ALIAS name-in-library");
@@ -150,9 +149,9 @@ void compilelibraryroutine(const std::string &upperin, const std::string &casedi
       size_t q = a.find('"', 1);
       if (q == std::string::npos) compileerror("Expected \"");
       a = a.substr(1, q - 1);
-      layout += blank + "ALIAS" + blank + "\"" + a + "\"";
+      layout.spaced("ALIAS").spaced("\"" + a + "\"");
     } else {
-      layout += blank + "ALIAS" + blank + a;
+      layout.spaced("ALIAS").spaced(a);
     }
     for (size_t p; (p = a.find(c.dotcode)) != std::string::npos;) a.replace(p, c.dotcode.size(), ".");
     symbol = a;
@@ -191,15 +190,15 @@ void compilelibraryroutine(const std::string &upperin, const std::string &casedi
   if (count > 2) {
     if (elementat(upper, 3) != "(") compileerror("Expected (");
     if (elementat(upper, count) != ")") compileerror("Expected )");
-    layout += blank + "(";
+    layout.spaced("(");
   }
   std::vector<std::string> params = parameterlists(cased, count);
   for (size_t p = 0; p < params.size(); p++) {
     if (p > 0) head += ",";
     head += parametertype(params[p], p == 0, layout);
-    if (p + 1 < params.size()) layout += join + ",";
+    if (p + 1 < params.size()) layout.joined(",");
   }
-  if (count > 2) layout += join + ")";
+  if (count > 2) layout.joined(")");
   emit(Fragment::Prototypes, head + ");");
 
   if (l.customtypeblock) {
