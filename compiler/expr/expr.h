@@ -50,6 +50,8 @@ int32 operatorcode(const std::string &token, int32 lefttype, std::string &optext
 
 // Bracketing, literal typing and name respelling; layout receives the expression's layout.
 std::string fixoperationorder(const std::string &list, std::string &layout);
+// The same, the layout set in a LayoutBuilder.
+std::string fixoperationorder(const std::string &list, LayoutBuilder &layout);
 
 // The text after head in value when the bracket that head opens closes at its end
 // (quoted literals skipped), or "" for any other text: the x of "f(x)".

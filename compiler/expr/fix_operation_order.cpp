@@ -326,3 +326,10 @@ std::string fixoperationorder(const std::string &list, std::string &layout) {
   layout = o.layout;
   return o.out;
 }
+
+std::string fixoperationorder(const std::string &list, LayoutBuilder &layout) {
+  std::string text;
+  std::string result = fixoperationorder(list, text);
+  layout.assign(std::move(text));
+  return result;
+}
