@@ -25,28 +25,13 @@ void reopenfiles(int32 tracemode) {
 void (*consolebeforeend)(ConsoleEnding ending) = nullptr;
 
 void compilereset() {
-  compiler.compileerrorflag = 0;
+  compiler.startcompile();
   reopenfiles(COMPILERFILE_OUTPUT);
-  tables.startcompile();
 }
 
 bool compilestart() {
-  CompilerState &c = compiler;
   MainModule &m = mainmodule;
-  c.compileerrorflag = 0;
-  HashReset();
-  HashInsertReservedWords();
-  tables.startpass();
-  pass.start();
-  compiler.line.statement = StatementState();
-  resetlibraries();
-  compiler.declarations = DeclarationState();
-  compiler.labels.count = 0;
-  c.linelayout.clear();
-  c.linelayoutvalid = 0;
-  compiler.expr.operationorderlevel = 0;
-  resetprogramcontrol();
-  reseteventtraps();
+  compiler.startpass();
   reopenfiles(COMPILERFILE_APPEND);
   if (m.road == ROAD_CONSOLE) {
     if (!compilerfileopen(SOURCEFILENO, m.consolesource, COMPILERFILE_INPUT)) return false;

@@ -248,8 +248,7 @@ void compileline(LineContext &mp, const std::string &line) {
 void startmainpass() {
   CompilerState &c = compiler;
   // Both roads start the main pass outside any TYPE or DECLARE LIBRARY block.
-  pass.start();
-  compiler.line.startpass();
+  compiler.startmainpass();
   if (!c.linefed) c.sourcepos = 1;
   // The main pass gives each CONST its value again.
   for (int32 i = 1; i <= tables.constantlast; i++) tables.constantset[i] = 0;

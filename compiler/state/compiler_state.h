@@ -64,7 +64,8 @@ struct CompilerState {
   // The line in hand and its statement.
   LineContext line;
 
-  // The subsystems' records.
+  // The subsystems' records: the editor exchange lasts the editing session, the
+  // build's record one build; startcompile and startpass start the others.
   EditorExchange editorexchange;
   DeclState decl;
   ExprState expr;
@@ -77,6 +78,14 @@ struct CompilerState {
   ProcedureState procedures;
   LibraryState libraries;
   BuildState build;
+
+  // A compile (compilereset): the compile error and what further passes learn.
+  void startcompile();
+  // A pass cycle, before its pre-pass (compilestart): every record of a pass
+  // starts fresh, in the order they are declared.
+  void startpass();
+  // The main pass, after the pre-pass (startmainpass): the pass and the line.
+  void startmainpass();
 };
 
 extern CompilerState compiler;

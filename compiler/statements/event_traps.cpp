@@ -198,8 +198,6 @@ bool compilesoftkey(Statement &s) {
   return true;
 }
 
-void reseteventtraps() { compiler.eventtraps = EventTrapCounters(); }
-
 bool compileontrap(Statement &s) {
   for (const TrapKind &k : trapkinds) {
     if (s.word(2) != k.word) continue;

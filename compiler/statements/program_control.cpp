@@ -86,8 +86,6 @@ bool compilestop(Statement &s) {
   return true;
 }
 
-void resetprogramcontrol() { compiler.runlinenumber = 1; }
-
 bool compilegoto(Statement &s) {
   std::string shown;
   emit(Fragment::Main, jumpto(elementat(s.cased, 2), shown));

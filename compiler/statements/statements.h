@@ -50,8 +50,6 @@ void compilepaletteusing(Statement &s);
 // soft-key statements KEY ON, OFF, LIST and KEY n, text (false for another KEY).
 bool compileontrap(Statement &s);
 bool compilesoftkey(Statement &s);
-void reseteventtraps();
-void resetprogramcontrol();
 
 // 1 when label (one element, or name parts and "." elements) is a line number or a
 // name label: label becomes its C++ form and display its display form (one

@@ -9,9 +9,6 @@
 struct Statement;
 class LayoutBuilder;
 
-// Empties the block state and the build's link inputs (each compile start).
-void resetlibraries();
-
 // DECLARE [DYNAMIC | CUSTOMTYPE | STATIC] LIBRARY ["name"[, "name" ...]]. Any other
 // statement outside a block clears the DYNAMIC mark and is declined.
 bool compiledeclarelibrary(Statement &s);

@@ -237,8 +237,6 @@ std::string libraryname(const std::string &element) {
 
 }  // namespace
 
-void resetlibraries() { compiler.libraries = LibraryState(); }
-
 bool compiledeclarelibrary(Statement &s) {
   LibraryState &l = compiler.libraries;
   CompilerState &c = compiler;

@@ -10,7 +10,6 @@
 
 inline void startwithbuiltins(int32 targetbits = 64) {
   startcompile(targetbits);
-  compiler.argumentmatch = ArgumentMatch();
   registerbuiltins();
 }
 

@@ -29,7 +29,6 @@ inline std::string generatedname(int32 fileno, int32 routine = 0) {
 // folder (under the build folder).
 inline void startdecl(const std::string &folder) {
   startexpr();
-  compiler.decl = DeclState();
   compilerfilecloseall();
   std::string dir = std::string(ZELV_BUILD_DIR) + "/decl_tests/" + folder + "/";
   std::filesystem::remove_all(dir);

@@ -29,11 +29,7 @@ inline std::string shown(const std::string &layout) {
   return replaceall(s, compiler.joinseparator, "");
 }
 
-inline void startexpr() {
-  startcompile();
-  compiler.expr = ExprState();
-  compiler.compileerrorflag = 0;
-}
+inline void startexpr() { startcompile(); }
 
 // Registers a scalar variable or an array (elementtype != 0) and returns its index.
 inline int32 declare(const std::string &name, int32 vartype, int32 elementtype = 0, int16 dims = 1, int32 bytesize = 0,

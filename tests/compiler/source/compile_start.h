@@ -1,5 +1,5 @@
-// Test helpers: a compile start as the main module makes it, and the message of a
-// compile error raised by a call.
+// Test helpers: a fresh compiler with a compile and a pass cycle started as the
+// main module starts them, and the message of a compile error raised by a call.
 #pragma once
 #include <string>
 #include "compiler/source/source.h"
@@ -9,13 +9,12 @@ inline void startcompile(int32 targetbits = 64) {
   compiler = CompilerState();
   tables = CompileTables();
   pass = PassState();
-  compiler.line.statement = StatementState();
   settargetbits(targetbits);
   setseparators(0);
   initidtable();
-  HashReset();
-  HashInsertReservedWords();
   installimplicitdeclarations();
+  compiler.startcompile();
+  compiler.startpass();
 }
 
 template <class F> std::string compileerrorof(F f) {

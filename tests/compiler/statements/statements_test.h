@@ -19,7 +19,6 @@
 // Starts a compile at main level with main.txt, maindata.txt and ret0.txt open.
 inline void startstatements() {
   startexpr();
-  compiler.argumentmatch = ArgumentMatch();
   registerbuiltins();
   compiler.labels.entries.assign(101, LabelEntry());
   compiler.labels.count = 0;

@@ -1,0 +1,34 @@
+// The starts of the compiler's state: one place that names every record a
+// compile and a pass cycle start fresh, in one order.
+#include "compiler/state/state.h"
+#include "compiler/source/name_hash.h"
+
+void CompilerState::startcompile() {
+  compileerrorflag = 0;
+  tables.startcompile();
+}
+
+void CompilerState::startpass() {
+  compileerrorflag = 0;
+  HashReset();
+  HashInsertReservedWords();
+  tables.startpass();
+  pass.start();
+  linelayout.clear();
+  linelayoutvalid = 0;
+  line.statement = StatementState();
+  decl = DeclState();
+  expr = ExprState();
+  argumentmatch = ArgumentMatch();
+  labels.count = 0;
+  eventtraps = EventTrapCounters();
+  runlinenumber = 1;
+  declarations = DeclarationState();
+  procedures = ProcedureState();
+  libraries = LibraryState();
+}
+
+void CompilerState::startmainpass() {
+  pass.start();
+  line.startpass();
+}
