@@ -31,4 +31,5 @@ void CompilerState::startpass() {
 void CompilerState::startmainpass() {
   pass.start();
   line.startpass();
+  errorhandlercount = 0;
 }

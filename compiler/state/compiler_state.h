@@ -73,7 +73,7 @@ struct CompilerState {
   LabelTable labels;
   EventTrapCounters eventtraps;
   int32 runlinenumber = 1;      // RUN-line targets inside routines; 1 at the start of every pass
-  int32 errorhandlercount = 0;  // ON ERROR GOTO label statements of the main pass (0 at its start)
+  int32 errorhandlercount = 0;  // ON ERROR GOTO label statements of the main pass
   DeclarationState declarations;
   ProcedureState procedures;
   LibraryState libraries;
@@ -84,7 +84,8 @@ struct CompilerState {
   // A pass cycle, before its pre-pass (compilestart): every record of a pass
   // starts fresh, in the order they are declared.
   void startpass();
-  // The main pass, after the pre-pass (startmainpass): the pass and the line.
+  // The main pass, after the pre-pass (startmainpass): the pass, the line and
+  // the ON ERROR handlers' numbers.
   void startmainpass();
 };
 
