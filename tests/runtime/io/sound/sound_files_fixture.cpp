@@ -209,7 +209,8 @@ std::string flac_file(uint32_t channels, uint32_t rate, uint32_t bits, uint32_t 
   };
   FLAC__stream_encoder_init_stream(encoder, write, nullptr, nullptr, nullptr, &out);
   std::vector<FLAC__int32> samples((size_t)frames * channels);
-  for (size_t i = 0; i < samples.size(); i++) samples[i] = wave(i) >> (16 - bits);
+  for (size_t i = 0; i < samples.size(); i++)
+    samples[i] = bits <= 16 ? wave(i) >> (16 - bits) : wave(i) * (FLAC__int32(1) << (bits - 16));
   FLAC__stream_encoder_process_interleaved(encoder, samples.data(), frames);
   FLAC__stream_encoder_finish(encoder);
   FLAC__stream_encoder_delete(encoder);
