@@ -17,57 +17,52 @@ bool islinenumberstart(const std::string &element) {
   return (c >= 48 && c <= 59) || c == '.';
 }
 
-PrepassStatement makestatement(const std::string &upper, const std::string &cased) {
+PrepassStatement makestatement(const std::vector<std::string> &upper, const std::vector<std::string> &cased) {
   PrepassStatement s;
-  s.upper = upper;
-  s.cased = cased;
-  s.count = elementcount(upper);
-  s.first = elementat(upper, 1);
-  s.second = elementat(upper, 2);
-  s.third = elementat(upper, 3);
+  s.upper = elementlist(upper);
+  s.cased = elementlist(cased);
+  s.count = (int32)upper.size();
+  s.first = upper.size() > 0 ? upper[0] : "";
+  s.second = upper.size() > 1 ? upper[1] : "";
+  s.third = upper.size() > 2 ? upper[2] : "";
   return s;
 }
 
 }  // namespace
 
-std::vector<PrepassStatement> prepassstatements(std::string upper, std::string cased) {
+std::vector<PrepassStatement> prepassstatements(const std::string &cased) {
   std::vector<PrepassStatement> out;
-  int32 n = elementcount(upper);
+  Statement line;
+  line.settext(cased);
+  int32 n = line.count;
   if (n == 0) return out;
   int32 start = 1;
-  if (islinenumberstart(elementat(upper, 1))) {
+  if (islinenumberstart(line.word(1))) {
     start = 2;
   } else if (n >= 2) {
-    ElementIndex words;
-    words.reset(upper);
     for (int32 i = 2; i <= n; i++) {
-      if (words.at(i) != ":") continue;
+      if (line.word(i) != ":") continue;
       // The words before the colon as a list, as the main pass takes them: a
       // dotted label's parts, or a statement such as "SUB name" that is none.
-      std::string label = elementrange(cased, 1, i - 1), layout;
+      std::string label = line.casedwords(1, i - 1), layout;
       if (checklabelname(label, layout)) {
-        removeelements(upper, 1, i, 0);
-        removeelements(cased, 1, i, 0);
-        n = elementcount(upper);
+        line.dropwords(i);
+        n = line.count;
       }
       break;
     }
   }
-  const std::string &sep = compiler.elementseparator;
-  std::string su, sc;
-  ElementIndex upperindex, casedindex;
-  upperindex.reset(upper);
-  casedindex.reset(cased);
+  std::vector<std::string> su, sc;
   for (int32 i = start; i <= n + 1; i++) {
-    std::string e = i <= n ? upperindex.at(i) : "";
+    const std::string &e = line.word(i);
     if (e == ":" || e == "ELSE" || e == "THEN" || e.empty()) {
       if (!su.empty()) out.push_back(makestatement(su, sc));
       su.clear();
       sc.clear();
       continue;
     }
-    su += (su.empty() ? "" : sep) + e;
-    sc += (sc.empty() ? "" : sep) + casedindex.at(i);
+    su.push_back(e);
+    sc.push_back(line.casedword(i));
   }
   return out;
 }
@@ -103,7 +98,7 @@ void prepassprocessline(const std::string &line) {
     checklineshape(pass.prepasscased);
     pass.staticrequested = 0;
     pass.dynamicrequested = 0;
-    for (const PrepassStatement &s : prepassstatements(pass.prepassline, pass.prepasscased)) scanprepassstatement(s);
+    for (const PrepassStatement &s : prepassstatements(pass.prepasscased)) scanprepassstatement(s);
   }
   if (!pass.includerequested.empty()) openinclude(pass.includerequested);
 }

@@ -61,7 +61,7 @@ void compiletrap(Statement &s, const TrapKind &k) {
   CompilerState &c = compiler;
   const std::string &blank = c.elementseparator;
   int32 n = s.count;
-  if (n < 3 || elementat(s.upper, 3) != "(") compileerror("Expected (");
+  if (n < 3 || s.word(3) != "(") compileerror("Expected (");
   LayoutBuilder layout;
   layout.append("ON").spaced(k.word).joined("(").join();
   if (n == 3) compileerror("Expected ...");
@@ -71,7 +71,7 @@ void compiletrap(Statement &s, const TrapKind &k) {
   bool comma = false;
   int32 close = 0;
   for (int32 i = 4, depth = 0; i <= n; i++) {
-    std::string e = elementat(s.cased, i);
+    std::string e = s.casedword(i);
     if (e == "(") depth++;
     if (e == ")") depth--;
     if (depth == -1) {
@@ -115,13 +115,13 @@ void compiletrap(Statement &s, const TrapKind &k) {
 
   int32 i = close + 1;
   if (i > n) compileerror("Expected GOSUB/sub-name");
-  std::string word = elementat(s.upper, i++);
+  std::string word = s.word(i++);
   std::string number = integertext(++(compiler.eventtraps.*k.counter));
   text += number + ",";
 
   if (word == "GOSUB") {
     if (i > n) compileerror("Expected linenumber/label");
-    std::string label = elementat(s.cased, i);
+    std::string label = s.casedword(i);
     out(text + "0);");
     std::string shown = labelreference(label, LABELSCOPE_MAIN, "Invalid label");
     layout.append("GOSUB").spaced(shown);
@@ -151,7 +151,7 @@ void compiletrap(Statement &s, const TrapKind &k) {
       compileerror("Only SUB arguments of integer-type allowed");
     call += "(" + ctypename(t, "") + "*)&i64);";
     layout.blank();
-    out(text + argument(elementrange(s.cased, i, n), 64, layout) + ");");
+    out(text + argument(s.casedwords(i, n), 64, layout) + ");");
   }
   emit(k.casefile, "case " + number + ":");
   emit(k.casefile, call);
@@ -179,7 +179,7 @@ bool compilesoftkey(Statement &s) {
   }
   int32 comma = 0;
   for (int32 i = 2, depth = 0; i <= n; i++) {
-    std::string e = elementat(s.cased, i);
+    std::string e = s.casedword(i);
     if (e == "(") depth++;
     if (e == ")") depth--;
     if (e == "," && depth == 0) {
@@ -190,9 +190,9 @@ bool compilesoftkey(Statement &s) {
   if (!comma) return false;
   LayoutBuilder layout;
   layout.append("KEY").blank();
-  std::string key = argument(elementrange(s.cased, 2, comma - 1), 32, layout);
+  std::string key = argument(s.casedwords(2, comma - 1), 32, layout);
   layout.joined(",").blank();
-  std::string text = argument(elementrange(s.cased, comma + 1, n), ISSTRING, layout);
+  std::string text = argument(s.casedwords(comma + 1, n), ISSTRING, layout);
   out("key_assign(" + key + "," + text + ");");
   appendlayout(s, layout.text());
   return true;

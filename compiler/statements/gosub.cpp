@@ -20,7 +20,7 @@ void emitgosubcall(const std::string &labelform) {
 
 bool compilegosub(Statement &s) {
   // A dotted name label comes as name parts and "." elements.
-  std::string label = elementrange(s.cased, 2, s.count);
+  std::string label = s.casedwords(2, s.count);
   std::string shown;
   if (!checklabelname(label, shown)) compileerror("Invalid label");
   referencelabel(label, shown);
@@ -42,7 +42,7 @@ bool compilereturn(Statement &s) {
   }
   if (pass.currentsubnumber != 0) compileerror("RETURN linelabel/linenumber invalid within a SUB/FUNCTION");
   if (s.count > 2) compileerror("Expected linelabel/linenumber after RETURN");
-  std::string form = elementat(s.cased, 2);
+  std::string form = s.casedword(2);
   std::string shown;
   if (!checklabelname(form, shown)) compileerror("Invalid label!");
   referencelabel(form, shown);

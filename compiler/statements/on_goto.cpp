@@ -23,7 +23,6 @@ bool compileongoto(Statement &st) {
   for (const char *trap : {"ERROR", "TIMER", "KEY", "STRIG"}) {
     if (st.word(2) == trap) return false;
   }
-  const std::string &ucaselist = st.upper, &list = st.cased;
   int32 n = st.count;
   const std::string &es = compiler.elementseparator;
   const std::string expected = "Expected ON expression GOTO/GOSUB label,label,...";
@@ -31,18 +30,18 @@ bool compileongoto(Statement &st) {
   std::string layout = "ON";
   int32 i = n + 1;
   for (int32 j = 2; j <= n; j++) {
-    std::string e = elementat(ucaselist, j);
+    std::string e = st.word(j);
     if (e == "GOTO" || e == "GOSUB") {
       i = j;
       break;
     }
   }
   if (i == 2 || i >= n) compileerror(expected);
-  std::string keyword = elementat(ucaselist, i);
+  std::string keyword = st.word(i);
   bool gosub = keyword == "GOSUB";
 
   std::string shown;
-  std::string selector = fixoperationorder(elementrange(list, 2, i - 1), shown);
+  std::string selector = fixoperationorder(st.casedwords(2, i - 1), shown);
   layout += es + shown;
   int32 typ = 0;
   std::string text = evaluate(selector, typ);
@@ -58,7 +57,7 @@ bool compileongoto(Statement &st) {
   int32 v = 1;
   bool labelread = false;
   for (int32 j = i + 1; j <= n; j++) {
-    std::string e = elementat(list, j);
+    std::string e = st.casedword(j);
     if (e == ",") {
       layout += compiler.joinseparator + ",";
       if (j == n) compileerror("Trailing , invalid");

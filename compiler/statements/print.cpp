@@ -73,10 +73,8 @@ int32 walkprintitems(PrintStatement &p, int32 first) {
   std::string item;
   int32 depth = 0;
   bool atstart = true;
-  ElementIndex words;
-  words.reset(p.list);
   for (int32 i = first; i <= p.n; i++) {
-    std::string e = words.at(i);
+    const std::string &e = p.s.casedword(i);
     if (e == "(") depth++;
     if (e == ")") depth--;
     std::string sep;
@@ -118,18 +116,16 @@ int32 walkprintitems(PrintStatement &p, int32 first) {
 }
 
 // The statement's layout is left in p.layout.
-void compileprintitems(PrintStatement &p, const std::string &ucaselist, const std::string &list, int32 n) {
-  p.ucaselist = ucaselist;
-  p.list = list;
-  p.n = n;
+void compileprintitems(PrintStatement &p) {
+  int32 n = p.n;
   p.serial = serialtext();
   p.layout = "PRINT";
-  if (!ucaselist.empty() && ucaselist[0] == 'L') {
+  if (!p.s.upper.empty() && p.s.upper[0] == 'L') {
     p.letter = "l";
     p.layout = "LPRINT";
     emit(Fragment::Main, "tab_LPRINT=1;");
   }
-  if (n >= 2 && elementat(ucaselist, 2) == "USING") return compileprintusing(p, 3);
+  if (n >= 2 && p.s.word(2) == "USING") return compileprintusing(p, 3);
   if (n >= 2) {
     int32 usingat = walkprintitems(p, 2);
     if (usingat) return compileprintusing(p, usingat);
@@ -141,24 +137,22 @@ void compileprintitems(PrintStatement &p, const std::string &ucaselist, const st
   if (!p.letter.empty()) emit(Fragment::Main, "tab_LPRINT=0;");
 }
 
-void compilefileprint(PrintStatement &p, const std::string &ucaselist, const std::string &list, int32 n) {
+void compilefileprint(PrintStatement &p) {
+  int32 n = p.n;
   const std::string &es = compiler.elementseparator, &js = compiler.joinseparator;
-  p.ucaselist = ucaselist;
-  p.list = list;
-  p.n = n;
   p.tofile = 1;
   p.serial = serialtext();
   emit(Fragment::Main, "tab_spc_cr_size=2;");
   if (n == 2) compileerror("Expected # ... , ...");
   std::string filenumber;
-  int32 comma = filenumberend(list, n, filenumber);
+  int32 comma = filenumberend(p.s, filenumber);
   if (comma == 3) compileerror("Expected # ... , ...");
   if (!comma) compileerror("Expected # ... ,");
   p.layout = "PRINT" + es + "#" + js + compilefilenumber(filenumber, p.serial) + js + ",";
   if (comma == n) {
     emit(Fragment::Main, "sub_file_print(tmp_fileno,nothingstring,0,0,1);");
   } else {
-    if (elementat(ucaselist, comma + 1) == "USING") return compileprintusing(p, comma + 2);
+    if (p.s.word(comma + 1) == "USING") return compileprintusing(p, comma + 2);
     int32 usingat = walkprintitems(p, comma + 1);
     if (usingat) return compileprintusing(p, usingat);
   }
@@ -170,9 +164,9 @@ void compilefileprint(PrintStatement &p, const std::string &ucaselist, const std
 }  // namespace
 
 bool compileprint(Statement &s) {
-  PrintStatement p;
-  if (s.word(1) != "LPRINT" && s.count >= 2 && s.word(2) == "#") compilefileprint(p, s.upper, s.cased, s.count);
-  else compileprintitems(p, s.upper, s.cased, s.count);
+  PrintStatement p(s);
+  if (s.word(1) != "LPRINT" && s.count >= 2 && s.word(2) == "#") compilefileprint(p);
+  else compileprintitems(p);
   appendlayout(s, p.layout);
   return true;
 }

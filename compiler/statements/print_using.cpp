@@ -32,7 +32,7 @@ void compileprintusing(PrintStatement &p, int32 first) {
   std::string collected, formattext;
   int32 semicolon = 0, depth = 0;
   for (int32 i = first; i <= p.n; i++) {
-    std::string e = elementat(p.list, i);
+    const std::string &e = p.s.casedword(i);
     if (e == "(") depth++;
     if (e == ")") depth--;
     if (depth == 0 && e == ",") compileerror(message);
@@ -63,7 +63,7 @@ void compileprintusing(PrintStatement &p, int32 first) {
   std::string item, lastsep;
   depth = 0;
   for (int32 i = semicolon + 1; i <= p.n; i++) {
-    std::string e = elementat(p.list, i);
+    const std::string &e = p.s.casedword(i);
     if (e == "(") depth++;
     if (e == ")") depth--;
     std::string sep;

@@ -49,10 +49,10 @@ void appendlayout(Statement &s, const std::string &text) {
   s.layoutset = 1;
 }
 
-int32 filenumberend(const std::string &list, int32 n, std::string &filenumber) {
+int32 filenumberend(const Statement &s, std::string &filenumber) {
   int32 depth = 0;
-  for (int32 i = 3; i <= n; i++) {
-    std::string e = elementat(list, i);
+  for (int32 i = 3; i <= s.count; i++) {
+    const std::string &e = s.casedword(i);
     if (e == "(") depth++;
     if (e == ")") depth--;
     if (e == "," && depth == 0) return i;

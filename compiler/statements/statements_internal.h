@@ -8,7 +8,7 @@
 std::string serialtext();
 // The file number of PRINT # and WRITE #: elements 3 up to the first comma at
 // bracket depth 0. Returns the comma's position, 0 when there is none.
-int32 filenumberend(const std::string &list, int32 n, std::string &filenumber);
+int32 filenumberend(const Statement &s, std::string &filenumber);
 // Compiles the file number into tab_fileno and tmp_fileno, range-checked before it
 // is narrowed to 32 bits (error 52 outside), with the error test; returns its layout.
 std::string compilefilenumber(const std::string &filenumber, const std::string &serial);
@@ -17,8 +17,9 @@ void addelement(std::string &list, const std::string &element);
 
 // One printing statement while it is compiled (PRINT, LPRINT, PRINT #).
 struct PrintStatement {
-  std::string ucaselist, list;
-  int32 n = 0;
+  explicit PrintStatement(const Statement &statement) : s(statement), n(statement.count) {}
+  const Statement &s;
+  int32 n;
   std::string serial;  // decimal text of the statement's serial number
   std::string layout;
   int32 tofile = 0;    // PRINT #

@@ -7,8 +7,9 @@
 namespace {
 
 struct WriteStatement {
-  std::string list;
-  int32 n = 0;
+  explicit WriteStatement(const Statement &statement) : s(statement), n(statement.count) {}
+  const Statement &s;
+  int32 n;
   std::string serial, layout;
   int32 tofile = 0;
 };
@@ -51,7 +52,7 @@ void compilewriteitems(WriteStatement &w, int32 first) {
   std::string item;
   int32 depth = 0;
   for (int32 i = first; i <= w.n; i++) {
-    std::string e = elementat(w.list, i);
+    const std::string &e = w.s.casedword(i);
     if (e == "(") depth++;
     if (e == ")") depth--;
     if (e == "," && depth == 0) {
@@ -64,10 +65,9 @@ void compilewriteitems(WriteStatement &w, int32 first) {
   if (!item.empty()) compilewriteitem(w, item, true);
 }
 
-void compilescreenwrite(Statement &s, const std::string &list, int32 n) {
-  WriteStatement w;
-  w.list = list;
-  w.n = n;
+void compilescreenwrite(Statement &s) {
+  WriteStatement w(s);
+  int32 n = w.n;
   w.layout = "WRITE";
   w.serial = serialtext();
   if (n == 1) {
@@ -80,18 +80,17 @@ void compilescreenwrite(Statement &s, const std::string &list, int32 n) {
   appendlayout(s, w.layout);
 }
 
-void compilefilewrite(Statement &s, const std::string &list, int32 n) {
+void compilefilewrite(Statement &s) {
   const std::string &js = compiler.joinseparator;
-  WriteStatement w;
-  w.list = list;
-  w.n = n;
+  WriteStatement w(s);
+  int32 n = w.n;
   w.tofile = 1;
   w.layout = "WRITE" + compiler.elementseparator + "#";
   w.serial = serialtext();
   emit(Fragment::Main, "tab_spc_cr_size=2;");
   if (n == 2) compileerror("Expected # ...");
   std::string filenumber;
-  int32 comma = filenumberend(list, n, filenumber);
+  int32 comma = filenumberend(s, filenumber);
   if (!comma) compileerror("Expected # ... ,");
   if (filenumber.empty()) compileerror("Expected # ... , ...");
   w.layout += js + compilefilenumber(filenumber, w.serial) + js + ",";
@@ -109,7 +108,7 @@ void compilefilewrite(Statement &s, const std::string &list, int32 n) {
 }  // namespace
 
 bool compilewrite(Statement &s) {
-  if (s.count >= 2 && s.word(2) == "#") compilefilewrite(s, s.cased, s.count);
-  else compilescreenwrite(s, s.cased, s.count);
+  if (s.count >= 2 && s.word(2) == "#") compilefilewrite(s);
+  else compilescreenwrite(s);
   return true;
 }

@@ -22,7 +22,7 @@ void addcomma(Statement &s);
 std::string enteredonerror(const std::string &c);
 
 // The element list of words first to last of the statement as written.
-inline std::string part(const Statement &s, int32 first, int32 last) { return elementrange(s.cased, first, last); }
-inline std::string word(const Statement &s, int32 i) { return elementat(s.upper, i); }
+inline std::string part(const Statement &s, int32 first, int32 last) { return s.casedwords(first, last); }
+inline std::string word(const Statement &s, int32 i) { return s.word(i); }
 
 }  // namespace blocks

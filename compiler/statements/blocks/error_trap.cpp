@@ -13,7 +13,7 @@ using namespace blocks;
 
 void compileonerror(Statement &s) {
   addlayout(s, "ON" + compiler.elementseparator + "ERROR" + compiler.elementseparator + "GOTO");
-  std::string label = elementat(s.cased, 4);
+  std::string label = s.casedword(4);
   if (label == "0") {
     statementline("error_goto_line=0;");
     addlayout(s, "0");
@@ -40,7 +40,7 @@ void compileresume(Statement &s) {
     statementline("if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; return NULL;}");
     return;
   }
-  std::string label = elementat(s.cased, 2);
+  std::string label = s.casedword(2);
   addlayout(s, labelreference(label, LABELSCOPE_ROUTINE, "Invalid label passed to RESUME"));
   if (!pass.currentsubname.empty()) {
     statementline("if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; "
@@ -62,7 +62,7 @@ void compilerestore(Statement &s) {
     return;
   }
   if (s.count > 2) compileerror("Syntax error");
-  std::string label = elementat(s.cased, 2);
+  std::string label = s.casedword(2);
   addlayout(s, labelreference(label, LABELSCOPE_ANY, "Invalid label"));
   statementline("data_offset=data_at_LABEL_" + label + ";");
 }

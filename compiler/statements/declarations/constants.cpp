@@ -18,10 +18,10 @@ struct Definition {
 
 // Reads the definition at element i (the name) and moves i to the element after
 // it: the first element of the next definition, or 0 at the end.
-Definition readdefinition(const std::string &upper, const std::string &cased, int32 &i) {
+Definition readdefinition(const Statement &c, int32 &i) {
   Definition d;
-  int32 n = elementcount(upper);
-  d.written = elementat(cased, i);
+  int32 n = c.count;
+  d.written = c.casedword(i);
   d.name = d.written;
   i++;
   d.suffix = splitsymbol(d.name);
@@ -29,16 +29,16 @@ Definition readdefinition(const std::string &upper, const std::string &cased, in
     d.wanted = typenamecode(d.suffix);
     if (d.wanted == 0 || (d.wanted & ISFIXEDLENGTH)) compileerror("Invalid constant type");
   }
-  if (elementat(upper, i) != "=") compileerror("Expected =");
+  if (c.word(i) != "=") compileerror("Expected =");
   i++;
   int32 depth = 0, start = i;
   for (; i <= n; i++) {
-    std::string e = elementat(upper, i);
+    const std::string &e = c.word(i);
     if (e == "(") depth++;
     else if (e == ")") depth--;
     else if (e == "," && depth == 0) break;
   }
-  d.expression = elementrange(cased, start, i - 1);
+  d.expression = c.casedwords(start, i - 1);
   if (i > n) {
     i = 0;
   } else {
@@ -46,6 +46,14 @@ Definition readdefinition(const std::string &upper, const std::string &cased, in
     if (i > n - 2) compileerror("Expected CONST ... , name = value/expression");
   }
   return d;
+}
+
+// The statement with its dotted names joined.
+Statement joineddots(std::string upper, std::string cased) {
+  joindottedelements(upper, cased);
+  Statement c;
+  c.settext(cased);
+  return c;
 }
 
 void storevalue(int32 c, int32 type, const std::string &value) {
@@ -75,12 +83,11 @@ void storevalue(int32 c, int32 type, const std::string &value) {
 }  // namespace
 
 void prepassconst(const PrepassStatement &s) {
-  std::string upper = s.upper, cased = s.cased;
-  joindottedelements(upper, cased);
-  if (elementcount(upper) < 3) compileerror("Expected CONST name = value/expression");
+  Statement line = joineddots(s.upper, s.cased);
+  if (line.count < 3) compileerror("Expected CONST name = value/expression");
   int32 i = 2;
   while (i) {
-    Definition d = readdefinition(upper, cased, i);
+    Definition d = readdefinition(line, i);
     int32 type = 0;
     std::string valuelayout;
     std::string value = evaluateconst(fixoperationorder(d.expression, valuelayout), type);
@@ -121,18 +128,16 @@ void prepassconst(const PrepassStatement &s) {
 }
 
 bool compileconst(Statement &st) {
-  const std::string &upper0 = st.upper, &cased0 = st.cased;
   std::string &layout = st.layout;
   CompilerState &cs = compiler;
-  if (elementat(upper0, 1) != "CONST") return false;
-  std::string upper = upper0, cased = cased0;
-  joindottedelements(upper, cased);
+  if (st.word(1) != "CONST") return false;
+  Statement line = joineddots(st.upper, st.cased);
   const std::string &sep = cs.elementseparator;
   layout = "CONST";
-  if (elementcount(upper) < 3) compileerror("Expected CONST name = value/expression");
+  if (line.count < 3) compileerror("Expected CONST name = value/expression");
   int32 i = 2;
   while (i) {
-    Definition d = readdefinition(upper, cased, i);
+    Definition d = readdefinition(line, i);
     std::string valuelayout;
     fixoperationorder(d.expression, valuelayout);
     layout += sep + d.written + sep + "=" + sep + valuelayout;

@@ -60,15 +60,14 @@ void writeerasecode() {
 }
 
 bool compileerase(Statement &st) {
-  const std::string &upper = st.upper, &cased = st.cased;
   std::string &layout = st.layout;
   CompilerState &c = compiler;
-  int32 n = elementcount(upper);
-  if (n < 2 || elementat(upper, 1) != "ERASE") return false;
+  int32 n = st.count;
+  if (n < 2 || st.word(1) != "ERASE") return false;
   const std::string &sep = c.elementseparator;
   layout = "ERASE";
   for (int32 i = 2; i <= n; i++) {
-    std::string written = elementat(cased, i);
+    std::string written = st.casedword(i);
     std::string plain = written;
     std::string suffix = splitsymbol(plain);
     if (!findarrayid(written)) compileerror("Undefined array passed to ERASE");
@@ -76,7 +75,7 @@ bool compileerase(Statement &st) {
     writeerasecode();
     if (i == n) break;
     i++;
-    if (elementat(upper, i) != ",") compileerror("Expected ,");
+    if (st.word(i) != ",") compileerror("Expected ,");
     layout += c.joinseparator + ",";
     if (i == n) compileerror("Expected , ...");
   }
@@ -84,11 +83,10 @@ bool compileerase(Statement &st) {
 }
 
 bool compileoptionbase(Statement &st) {
-  const std::string &upper = st.upper;
   std::string &layout = st.layout;
-  if (elementat(upper, 1) != "OPTION") return false;
-  std::string digit = elementat(upper, 3);
-  if (elementcount(upper) != 3 || elementat(upper, 2) != "BASE" || (digit != "0" && digit != "1"))
+  if (st.word(1) != "OPTION") return false;
+  std::string digit = st.word(3);
+  if (st.count != 3 || st.word(2) != "BASE" || (digit != "0" && digit != "1"))
     compileerror("Expected OPTION BASE 0 or 1");
   pass.lowerbounddefault = digit == "1";
   const std::string &sep = compiler.elementseparator;

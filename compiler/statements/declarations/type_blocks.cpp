@@ -18,7 +18,11 @@ template <typename F> void eachentry(const std::string &name, int32 flags, F cla
   }
 }
 
-std::string typetext(const std::string &list, int32 from) { return elementrange(list, from, elementcount(list)); }
+std::string typetext(const std::string &list, int32 from) {
+  std::vector<std::string> e = elementsof(list);
+  e.erase(e.begin(), e.begin() + std::min<size_t>(from - 1, e.size()));
+  return elementlist(e);
+}
 
 }  // namespace
 
@@ -29,7 +33,7 @@ void prepasstypeopen(const PrepassStatement &s) {
   std::string name = s.second;
   if (!isvalidname(name)) compileerror("Invalid name");
   tables.udtname[x] = name;
-  tables.udtdisplayname[x] = elementat(s.cased, 2);
+  tables.udtdisplayname[x] = elementsof(s.cased).at(1);
   tables.udtfirstelement[x] = 0;
   tables.udtbits[x] = 0;
   tables.udtbytealigned[x] = 0;
@@ -63,7 +67,7 @@ void prepasstypeline(const PrepassStatement &s) {
   if (t == 0) compileerror("Undefined type");
   if (!isvalidname(name)) compileerror("Invalid name");
   tables.udtelementname[e] = name;
-  tables.udtelementdisplayname[e] = elementat(s.cased, 1);
+  tables.udtelementdisplayname[e] = elementsof(s.cased).at(0);
   tables.udtelementtype[e] = t;
   tables.udtelementbytesize[e] = bytesize;
   tables.udtelementbytealigned[e] = 0;
@@ -101,31 +105,30 @@ void prepasstypeline(const PrepassStatement &s) {
 }
 
 bool compiletypeblock(Statement &st) {
-  const std::string &upper = st.upper, &cased = st.cased;
   std::string &layout = st.layout;
   const std::string &sep = compiler.elementseparator;
-  int32 n = elementcount(upper);
-  std::string first = elementat(upper, 1);
+  int32 n = st.count;
+  std::string first = st.word(1);
   if (pass.typeblockstate) {
     if (first == "END") {
-      if (n != 2 || elementat(upper, 2) != "TYPE") compileerror("Expected END TYPE");
+      if (n != 2 || st.word(2) != "TYPE") compileerror("Expected END TYPE");
       pass.typeblockstate = 0;
       layout = "END" + sep + "TYPE";
       return true;
     }
-    if (n < 3 || elementat(upper, 2) != "AS") compileerror("Expected element-name AS type-name");
+    if (n < 3 || st.word(2) != "AS") compileerror("Expected element-name AS type-name");
     pass.typeblockstate = 2;
-    std::string text = typetext(upper, 3);
+    std::string text = st.words(3, n);
     int32 t = typenamecode(text);
     if (t == 0) compileerror("Undefined type");
-    layout = elementat(cased, 1) + sep + "AS" + sep;
+    layout = st.casedword(1) + sep + "AS" + sep;
     if (t & ISUDTTYPE) layout += bas::rtrim(tables.udtdisplayname[t & TYPESIZEMASK]);
     else layout += text;
     return true;
   }
   if (first != "TYPE") return false;
   if (n != 2) compileerror("Expected TYPE type-name");
-  layout = "TYPE" + sep + elementat(cased, 2);
+  layout = "TYPE" + sep + st.casedword(2);
   pass.typeblockstate = 1;
   compiler.declarations.typeblockline = pass.sourceline;
   return true;

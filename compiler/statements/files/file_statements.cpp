@@ -19,7 +19,7 @@ void compilefield(Statement &s) {
   // The file number runs up to the first "," at bracket level 0.
   int32 comma = 0;
   for (int32 i = 2, l = 0; i <= n; i++) {
-    std::string e = elementat(s.upper, i);
+    std::string e = s.word(i);
     if (e == "," && l == 0) {
       comma = i;
       break;
@@ -29,13 +29,13 @@ void compilefield(Statement &s) {
   if (!comma || comma == 2) compileerror(fieldmessage);
   int32 from = 2;
   std::string layout = "FIELD" + sep;
-  if (elementat(s.upper, 2) == "#") {
+  if (s.word(2) == "#") {
     if (comma == 3) compileerror(fieldmessage);
     from = 3;
     layout += "#" + c.joinseparator;
   }
   std::string part;
-  std::string number = fixoperationorder(elementrange(s.cased, from, comma - 1), part);
+  std::string number = fixoperationorder(s.casedwords(from, comma - 1), part);
   layout += part + c.joinseparator + "," + sep;
   out("field_new(" + evaluatetotyp(number, 32) + ");");
   int32 i = comma + 1;
@@ -44,7 +44,7 @@ void compilefield(Statement &s) {
     // The width: the elements up to "AS" at bracket level 0.
     int32 as = 0;
     for (int32 j = i, l = 0; j <= n; j++) {
-      std::string e = elementat(s.upper, j);
+      std::string e = s.word(j);
       if (e == "AS" && l == 0) {
         as = j;
         break;
@@ -52,7 +52,7 @@ void compilefield(Statement &s) {
       l = level(e, l);
     }
     if (!as || as == i) compileerror(fieldmessage);
-    std::string width = fixoperationorder(elementrange(s.cased, i, as - 1), part);
+    std::string width = fixoperationorder(s.casedwords(i, as - 1), part);
     layout += part + sep + "AS" + sep;
     width = evaluatetotyp(width, 32);
     i = as + 1;
@@ -60,7 +60,7 @@ void compilefield(Statement &s) {
     // The variable: up to a "," at bracket level 0 or the last element.
     int32 end = 0, next = 0, l = 0;
     for (int32 j = i; j <= n; j++) {
-      std::string e = elementat(s.upper, j);
+      std::string e = s.word(j);
       if (e == "," && l == 0) {
         end = j - 1;
         next = j;
@@ -74,7 +74,7 @@ void compilefield(Statement &s) {
     }
     if (end < i) compileerror(fieldmessage);
     int32 t = 0;
-    std::string variable = fixoperationorder(elementrange(s.cased, i, end), part);
+    std::string variable = fixoperationorder(s.casedwords(i, end), part);
     layout += part;
     std::string ref = evaluate(variable, t);
     if (!(t & ISSTRING)) compileerror(fieldmessage);
@@ -94,7 +94,7 @@ void compilefield(Statement &s) {
 bool compileopen(Statement &s) {
   bool commaform = false;
   for (int32 i = 2, l = 0; i <= s.count; i++) {
-    std::string e = elementat(s.upper, i);
+    std::string e = s.word(i);
     if (l == 0 && (e == "FOR" || e == "AS")) break;
     if (l == 0 && e == ",") {
       commaform = true;
@@ -104,12 +104,12 @@ bool compileopen(Statement &s) {
   }
   if (!commaform) return false;
   preparecall(s);
-  std::string next = s.count >= 2 ? elementat(s.upper, 2) : "";
+  std::string next = s.count >= 2 ? s.word(2) : "";
   // The second OPEN that the name and its next word admit.
   IdMatches opens("OPEN", next);
   IdMatches::iterator m = opens.begin();
   if (!(m != opens.end()) || !(++m != opens.end())) return false;
-  appendlayout(s, compilesubcall(*m, s.upper, s.cased, s.count));
+  appendlayout(s, compilesubcall(*m, s));
   return true;
 }
 
@@ -137,7 +137,7 @@ void compileclose(Statement &s) {
     state = 0;
   };
   for (int32 i = 2; i <= n; i++) {
-    std::string e = elementat(s.upper, i);
+    std::string e = s.word(i);
     if (e == "#" && l == 0) {
       if (state != 0) compileerror("Unexpected #");
       state = 1;
@@ -147,7 +147,7 @@ void compileclose(Statement &s) {
       closeone(false);
     } else {
       l = level(e, l);
-      std::string cased = elementat(s.cased, i);
+      std::string cased = s.casedword(i);
       number = number.empty() ? cased : number + sep + cased;
       state = 2;
     }

@@ -5,8 +5,8 @@
 bool compileprocedurecall(Statement &s) {
   preparecall(s);
   if (compilemachinecall(s)) return true;
-  int32 routine = subcallrecord(s.upper, s.cased, s.count);
+  int32 routine = subcallrecord(s);
   if (!routine) return false;
-  appendlayout(s, compilesubcall(routine, s.upper, s.cased, s.count));
+  appendlayout(s, compilesubcall(routine, s));
   return true;
 }

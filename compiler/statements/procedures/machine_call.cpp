@@ -15,13 +15,13 @@ std::vector<std::string> callarguments(const Statement &s) {
   const std::string &sep = compiler.elementseparator;
   std::vector<std::string> args(1);
   for (int32 i = 4, l = 0; i < s.count; i++) {
-    std::string e = elementat(s.upper, i);
+    std::string e = s.word(i);
     if (e == "," && l == 0) {
       args.emplace_back();
       continue;
     }
     l = e == "(" ? l + 1 : e == ")" ? l - 1 : l;
-    std::string cased = elementat(s.cased, i);
+    std::string cased = s.casedword(i);
     args.back() = args.back().empty() ? cased : args.back() + sep + cased;
   }
   return args;
@@ -32,7 +32,7 @@ void compileinterrupt(Statement &s, const std::string &name) {
   const std::string &sep = c.elementseparator, &join = c.joinseparator;
   bool withcall = !compiler.procedures.callwithoutkeyword;
   std::string text = name == "INTERRUPT" ? "call_interrupt(" : "call_interruptx(";
-  std::string layout, written = elementat(s.cased, 2);
+  std::string layout, written = s.casedword(2);
   std::vector<std::string> args = callarguments(s);
   for (size_t i = 0; i < args.size() && i < 3; i++) {
     std::string shown;

@@ -21,10 +21,10 @@ bool compilemachinecall(Statement &s);
 // The idtable index of the SUB that the statement calls, or 0 when the statement
 // is no call (an assignment, or no SUB of that name). After CALL a missing SUB
 // reports "Expected CALL sub-name [(...)]".
-int32 subcallrecord(const std::string &upper, const std::string &cased, int32 count);
+int32 subcallrecord(const Statement &s);
 
 // The general call of the SUB with idtable index routine; returns the layout.
-std::string compilesubcall(int32 routine, const std::string &upper, const std::string &cased, int32 count);
+std::string compilesubcall(int32 routine, const Statement &s);
 
 // The main pass's statement in hand as a call; false when it is none.
 bool compileprocedurecall(Statement &s);

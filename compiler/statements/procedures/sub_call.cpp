@@ -15,18 +15,18 @@ bool wordchar(char ch) {
 }
 
 // True when an "=" after the first element makes the statement an assignment.
-bool isassignment(const IdEntry &e, const std::string &upper, int32 count) {
-  if (count >= 2 && bas::rtrim(e.arglayout).compare(0, 1, "=") != 0 && elementat(upper, 2).compare(0, 1, "=") == 0)
-    return true;
-  if (count >= 3 && elementat(upper, 2) == "(") {
+bool isassignment(const IdEntry &e, const Statement &s) {
+  int32 count = s.count;
+  if (count >= 2 && bas::rtrim(e.arglayout).compare(0, 1, "=") != 0 && s.word(2).compare(0, 1, "=") == 0) return true;
+  if (count >= 3 && s.word(2) == "(") {
     int32 depth = 1;
     for (int32 i = 3; i <= count; i++) {
-      std::string el = elementat(upper, i);
+      const std::string &el = s.word(i);
       if (el == "(") depth++;
       if (el == ")") depth--;
       if (depth == 0) {
         if (i == count) return false;
-        if (elementat(upper, i + 1) == "=") return true;
+        if (s.word(i + 1) == "=") return true;
       }
     }
   }
@@ -42,12 +42,11 @@ bool statementonlyrecord(const IdEntry &e) {
 
 }  // namespace
 
-int32 subcallrecord(const std::string &upper, const std::string &cased, int32 count) {
-  (void)cased;
-  if (count < 1) return 0;
-  std::string first = elementat(upper, 1);
+int32 subcallrecord(const Statement &s) {
+  if (s.count < 1) return 0;
+  const std::string &first = s.word(1);
   std::string name = first == "?" ? "PRINT" : first;
-  std::string next = count >= 2 ? elementat(upper, 2) : "";
+  const std::string &next = s.word(2);
   int32 index = 0;
   for (int32 i : IdMatches(name, next)) {
     if (tables.currentrecord.routinekind == 2) {
@@ -67,7 +66,7 @@ int32 subcallrecord(const std::string &upper, const std::string &cased, int32 co
   std::string suffix = splitsymbol(written);
   bool dollar = bas::rtrim(tables.currentrecord.requiredsuffix).compare(0, 1, "$") == 0;
   if (dollar ? suffix != "$" : !suffix.empty()) return 0;
-  if (isassignment(tables.currentrecord, upper, count)) return 0;
+  if (isassignment(tables.currentrecord, s)) return 0;
   return index;
 }
 
@@ -117,7 +116,8 @@ void SubLayout::argument(const std::string &part) {
   afterargument = true;
 }
 
-std::string compilesubcall(int32 routine, const std::string &upper, const std::string &cased, int32 count) {
+std::string compilesubcall(int32 routine, const Statement &s) {
+  int32 count = s.count;
   CompilerState &c = compiler;
   MainModule &m = mainmodule;
   ProcedureState &p = compiler.procedures;
@@ -127,15 +127,14 @@ std::string compilesubcall(int32 routine, const std::string &upper, const std::s
   SubCall call;
   call.routine = routine;
   call.runtimename = bas::rtrim(tables.calltargetid.runtimename);
-  call.firstword = bas::ucase(elementat(upper, 1));
+  call.firstword = bas::ucase(s.word(1));
   if (call.runtimename == "sub_stub") compileerror("Command not implemented");
   int32 argcount = tables.calltargetid.argcount;
   if (count > 1 && argcount == 0) compileerror("SUB does not require any arguments");
 
   compiler.argumentmatch.layouterrorflag = 0;
   int32 mask = 0;
-  int32 maskflag = separatearguments(count > 1 ? elementrange(upper, 2, count) : "",
-                                     count > 1 ? elementrange(cased, 2, count) : "", mask);
+  int32 maskflag = separatearguments(s.words(2, count), s.casedwords(2, count), mask);
   if (compiler.argumentmatch.layouterrorflag) compileerror(compiler.argumentmatch.layouterrormessage);
   if (m.separgs.size() < size_t(argcount) + 2) {
     m.separgs.resize(argcount + 2);

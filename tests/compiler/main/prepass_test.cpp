@@ -29,7 +29,7 @@ class PrepassTest : public MainTest {
   std::vector<PrepassStatement> statementsof(const std::string &line) {
     std::string text = line;
     std::string cased = lineformat(text);
-    return prepassstatements(ucaseunquoted(cased), cased);
+    return prepassstatements(cased);
   }
 };
 

@@ -50,8 +50,8 @@ class SubCalls : public Calls {
     if (compilemachinecall(s)) {
       layout = shown(compiler.linelayout.text());
     } else {
-      int32 r = subcallrecord(s.upper, s.cased, s.count);
-      if (r) layout = shown(compilesubcall(r, s.upper, s.cased, s.count));
+      int32 r = subcallrecord(s);
+      if (r) layout = shown(compilesubcall(r, s));
     }
     call = files.text(12, raw);
     temporaries = files.text(13, raw);
