@@ -22,7 +22,7 @@ TEST(StatementWords, WordsByPosition) {
       {"print a$ ; \"MiXed\",5", 1, "PRINT", "print"},
       {"print a$ ; \"MiXed\",5", 2, "A$", "a$"},
       {"print a$ ; \"MiXed\",5", 4, "\"MiXed\",5", "\"MiXed\",5"},  // a literal keeps its case
-      {"print a$ ; \"MiXed\",5", 5, "", ""},                                    // past the end
+      {"print a$ ; \"MiXed\",5", 5, "", ""},                        // past the end
       {"print a$ ; \"MiXed\",5", 0, "", ""},
       {"print a$ ; \"MiXed\",5", -3, "", ""},
       {"x", 1, "X", "x"},
