@@ -28,6 +28,24 @@ std::vector<std::string> shownlines(const std::string &page) {
   return out;
 }
 
+// PROGRAM compiled by zelv -c in an installation of its own: the exit code and the
+// page's shown lines (none when the installation could not be made).
+struct ConsoleCompile {
+  program_run run;
+  std::vector<std::string> lines;
+};
+ConsoleCompile compileinconsole(const std::string &program) {
+  ConsoleCompile out;
+  std::string install = makeinstall();
+  EXPECT_FALSE(install.empty());
+  if (install.empty()) return out;
+  std::ofstream(install + "/prog.bas") << program;
+  out.run = program_start(install + "/zelv", {"-c", "prog"}, {"ZELV_SCREEN=-"}, 20);
+  out.lines = shownlines(out.run.out);
+  remove_folder(install);
+  return out;
+}
+
 }  // namespace
 
 TEST(ConsoleErrors, MessageFragmentAndLineThenExitCodeOne) {
@@ -62,17 +80,12 @@ TEST(ConsoleErrors, MessageFragmentAndLineThenExitCodeOne) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.program);
-    std::string install = makeinstall();
-    ASSERT_FALSE(install.empty());
-    std::ofstream(install + "/prog.bas") << c.program;
-    program_run run = program_start(install + "/zelv", {"-c", "prog"}, {"ZELV_SCREEN=-"}, 20);
+    auto [run, lines] = compileinconsole(c.program);
     EXPECT_EQ(run.code, 1);
-    std::vector<std::string> lines = shownlines(run.out);
     ASSERT_GE(lines.size(), 5u) << run.out;
     EXPECT_EQ(lines[0], "ZELV COMPILER V0.942");
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 4), c.lines) << run.out;
     EXPECT_EQ(lines.back(), "Press any key to continue");
-    remove_folder(install);
   }
 }
 
@@ -89,17 +102,12 @@ TEST(ConsoleErrors, LongContextKeepsTheMessageOnTheScreen) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.message);
-    std::string install = makeinstall();
-    ASSERT_FALSE(install.empty());
-    std::ofstream(install + "/prog.bas") << c.program;
-    program_run run = program_start(install + "/zelv", {"-c", "prog"}, {"ZELV_SCREEN=-"}, 20);
+    auto [run, lines] = compileinconsole(c.program);
     EXPECT_EQ(run.code, 1);
-    std::vector<std::string> lines = shownlines(run.out);
     ASSERT_GE(lines.size(), 3u) << run.out;
     EXPECT_EQ(lines[0], "ZELV COMPILER V0.942") << run.out;
     EXPECT_EQ(lines[1], c.message) << run.out;
     EXPECT_EQ(lines.back(), "Press any key to continue");
-    remove_folder(install);
   }
 }
 
