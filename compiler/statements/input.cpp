@@ -10,10 +10,10 @@ void out(const std::string &text) { emit(Fragment::Main, text); }
 int32 level(const std::string &e, int32 l) { return e == "(" ? l + 1 : e == ")" ? l - 1 : l; }
 
 // The position of the next "," at bracket level 0 from i on; 0 when none.
-int32 nextcomma(const std::string &upper, int32 i, int32 n) {
+int32 nextcomma(const Statement &s, int32 i, int32 n) {
   int32 l = 0;
   for (; i <= n; i++) {
-    std::string e = elementat(upper, i);
+    const std::string &e = s.word(i);
     if (e == "," && l == 0) return i;
     l = level(e, l);
   }
@@ -38,11 +38,11 @@ void fileinput(Statement &s, bool lineflag) {
   std::string u = integer64text(nextserial());
   int32 n = s.count;
   if (n == 2) compileerror("Expected # ... , ...");
-  int32 comma = nextcomma(s.upper, 3, n);
+  int32 comma = nextcomma(s, 3, n);
   if (comma == 3) compileerror("Expected # ... , ...");
   int32 last = comma ? comma - 1 : n;
   std::string numberlayout;
-  std::string number = fixoperationorder(elementrange(s.cased, 3, last), numberlayout);
+  std::string number = fixoperationorder(s.casedwords(3, last), numberlayout);
   layout.joined(numberlayout);
   out("tmp_fileno=" + evaluatetotyp(number, 64) + ";");
   out("if (new_error) goto skip" + u + ";");
@@ -53,12 +53,12 @@ void fileinput(Statement &s, bool lineflag) {
   bool first = true;
   while (i <= n) {
     if (!first && lineflag) compileerror("Too many variables");
-    int32 next = nextcomma(s.upper, i, n);
+    int32 next = nextcomma(s, i, n);
     int32 end = next ? next - 1 : n;
     if (end < i) compileerror("Expected , ...");
     int32 t = 0;
     layout.joined(",").blank();
-    std::string ref = variableref(elementrange(s.cased, i, end), t, "Expected variable-name", layout);
+    std::string ref = variableref(s.casedwords(i, end), t, "Expected variable-name", layout);
     if (t & ISSTRING) {
       int32 vt = t;
       std::string v = referencevalue(ref, vt, 0);
@@ -99,18 +99,18 @@ void keyboardinput(Statement &s, bool lineflag) {
   if (lineflag) layout.append("LINE").blank();
   layout.append("INPUT");
   int32 n = s.count, i = 2, newline = 1, k = 0, commastate = 0;
-  if (elementat(s.upper, 2) == ";") {
+  if (s.word(2) == ";") {
     newline = 0;
     i = 3;
     layout.spaced(";");
   }
-  std::string e = elementat(s.cased, i);
+  const std::string &e = s.casedword(i);
   if (!e.empty() && e[0] == '"') {
     std::string promptlayout;
     fixoperationorder(e, promptlayout);
     layout.spaced(promptlayout);
     out("vxs_print(vxs_new_txt_len(" + e + "),0);");
-    std::string after = elementat(s.upper, ++i);
+    std::string after = s.word(++i);
     layout.joined(after);
     if (after == ";") {
       if (!lineflag) out("vxs_print(vxs_new_txt(" + q + "? " + q + "),0);");
@@ -123,15 +123,15 @@ void keyboardinput(Statement &s, bool lineflag) {
   }
   while (i <= n) {
     if (commastate == 1) {
-      if (elementat(s.upper, i) != ",") compileerror("INPUT STATEMENT: SYNTAX ERROR! (COMMA EXPECTED)");
+      if (s.word(i) != ",") compileerror("INPUT STATEMENT: SYNTAX ERROR! (COMMA EXPECTED)");
       i++;
     } else {
-      int32 next = nextcomma(s.upper, i, n);
+      int32 next = nextcomma(s, i, n);
       int32 end = next ? next - 1 : n;
       if (end < i) compileerror("Expected variable");
       int32 t = 0;
       layout.blank();
-      std::string ref = variableref(elementrange(s.cased, i, end), t, "Expected variable", layout);
+      std::string ref = variableref(s.casedwords(i, end), t, "Expected variable", layout);
       if (end < n) layout.joined(",");
       if (t & ISSTRING) {
         int32 vt = t;

@@ -47,9 +47,9 @@ bool compilerun(Statement &s) {
     appendlayout(s, "RUN");
     return true;
   }
-  std::string argument = elementrange(s.cased, 2, s.count);
-  if (s.count == 2 && !stringelement(elementat(s.cased, 2))) {
-    std::string label = elementat(s.cased, 2);
+  std::string argument = s.casedwords(2, s.count);
+  if (s.count == 2 && !stringelement(s.casedword(2))) {
+    std::string label = s.casedword(2);
     appendlayout(s, "RUN" + sep() + labelreference(label, LABELSCOPE_MAIN, "Invalid label!"));
     emit(Fragment::Main, "sub_run_init();");
     emit(Fragment::Main, "sub_clear(NULL,NULL);");
@@ -75,7 +75,7 @@ bool compilestop(Statement &s) {
   if (s.count > 1) {
     // The value is compiled only for its errors.
     std::string shown;
-    std::string e = fixoperationorder(elementrange(s.cased, 2, s.count), shown);
+    std::string e = fixoperationorder(s.casedwords(2, s.count), shown);
     evaluatetotyp(e, 64);
     appendlayout(s, "STOP" + sep() + shown);
   } else {
@@ -88,7 +88,7 @@ bool compilestop(Statement &s) {
 
 bool compilegoto(Statement &s) {
   std::string shown;
-  emit(Fragment::Main, jumpto(elementat(s.cased, 2), shown));
+  emit(Fragment::Main, jumpto(s.casedword(2), shown));
   appendlayout(s, "GOTO" + sep() + shown);
   return true;
 }
@@ -96,7 +96,7 @@ bool compilegoto(Statement &s) {
 bool compilelinenumberjump(Statement &s) {
   if (!s.afterthen || !startsnumber(s.word(1))) return false;
   std::string shown;
-  emit(Fragment::Main, jumpto(elementat(s.cased, 1), shown));
+  emit(Fragment::Main, jumpto(s.casedword(1), shown));
   appendlayout(s, shown);
   return true;
 }

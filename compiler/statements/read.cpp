@@ -22,7 +22,6 @@ std::string readvaluetext(int32 typ) {
 }  // namespace
 
 bool compileread(Statement &s) {
-  const std::string &list = s.cased;
   int32 n = s.count;
   LayoutBuilder layout("READ");
   if (n == 1) compileerror("Expected variable");
@@ -31,7 +30,7 @@ bool compileread(Statement &s) {
   std::string target;
   int32 depth = 0;
   for (int32 i = 2; i <= n; i++) {
-    std::string e = elementat(list, i);
+    const std::string &e = s.casedword(i);
     if (e == "(") depth++;
     if (e == ")") depth--;
     bool ends = (e == "," && depth == 0) || i == n;

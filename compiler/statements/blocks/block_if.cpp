@@ -14,7 +14,7 @@ namespace {
 std::string ifcondition(Statement &s) {
   int32 typ = 0;
   LayoutBuilder layout;
-  std::string c = compilecondition(part(s, 2, s.count - 1), typ, layout);
+  std::string c = compilecondition(s.casedwords(2, s.count - 1), typ, layout);
   addlayout(s, layout.text());
   if (typ & ISSTRING) compileerror("Expected numeric expression");
   return c;
@@ -30,7 +30,7 @@ int32 openif(const std::string &message) {
 
 void compileif(Statement &s) {
   statementlabel(s);
-  std::string last = word(s, s.count);
+  std::string last = s.word(s.count);
   if (last != "THEN" && last != "GOTO") compileerror("Expected IF expression THEN/GOTO");
   int32 level = enterblock();
   pass.blockline[level] = pass.sourceline;
@@ -52,7 +52,7 @@ void compileelseif(Statement &s) {
   int32 level = openif("ELSEIF without IF");
   if (pass.blockelse[level] == 2) compileerror("ELSEIF invalid after ELSE");
   pass.blockelse[level] = 1;
-  if (word(s, s.count) != "THEN") compileerror("Expected ELSEIF expression THEN");
+  if (s.word(s.count) != "THEN") compileerror("Expected ELSEIF expression THEN");
   addlayout(s, "ELSEIF");
   std::string c = ifcondition(s);
   addlayout(s, "THEN");

@@ -21,8 +21,4 @@ void addcomma(Statement &s);
 // error on; one that calls nothing cannot raise one and stands alone.
 std::string enteredonerror(const std::string &c);
 
-// The element list of words first to last of the statement as written.
-inline std::string part(const Statement &s, int32 first, int32 last) { return s.casedwords(first, last); }
-inline std::string word(const Statement &s, int32 i) { return s.word(i); }
-
 }  // namespace blocks

@@ -28,7 +28,7 @@ void compileonerror(Statement &s) {
 void compileresume(Statement &s) {
   addlayout(s, "RESUME");
   if (s.count > 2) compileerror("Too many parameters");
-  std::string w = word(s, 2);
+  std::string w = s.word(2);
   if (s.count == 1 || w == "0") {
     if (s.count == 2) addlayout(s, "0");
     statementline("if (!error_handling){error(20);}else{error_retry=1; vxevent=1; error_handling=0; "

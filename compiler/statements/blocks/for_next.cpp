@@ -70,7 +70,7 @@ void compilefor(Statement &s) {
   int32 state = 0, equals = 0, to = 0, step = 0;
   bool fault = false;
   for (int32 i = 2; i <= s.count && !fault; i++) {
-    std::string w = word(s, i);
+    std::string w = s.word(i);
     if (w == "=") {
       if (state != 0) fault = true;
       else state = 1, equals = i;
@@ -95,7 +95,7 @@ void compilefor(Statement &s) {
   }
 
   std::string shown;
-  std::string var = fixoperationorder(part(s, 2, equals - 1), shown);
+  std::string var = fixoperationorder(s.casedwords(2, equals - 1), shown);
   addlayout(s, shown);
   int32 typ = 0;
   std::string ref = evaluate(var, typ);
@@ -119,7 +119,7 @@ void compilefor(Statement &s) {
   declarationline(st + steptype + " fornext_step" + u + zero);
   declarationline(st + "uint8 fornext_step_negative" + u + zero);
 
-  std::string e = fixoperationorder(part(s, equals + 1, to - 1), shown);
+  std::string e = fixoperationorder(s.casedwords(equals + 1, to - 1), shown);
   addlayout(s, "=");
   addlayout(s, shown);
   std::string start = evaluatetotyp(e, convert);
@@ -130,12 +130,12 @@ void compilefor(Statement &s) {
     start = "(uint" + number(bits) + ")(" + start + ")";
   }
   statementline("fornext_value" + u + "=" + start + ";");
-  e = fixoperationorder(part(s, to + 1, finalend), shown);
+  e = fixoperationorder(s.casedwords(to + 1, finalend), shown);
   addlayout(s, "TO");
   addlayout(s, shown);
   statementline("fornext_finalvalue" + u + "=" + evaluatetotyp(e, convert) + ";");
   if (step) {
-    e = fixoperationorder(part(s, step + 1, s.count), shown);
+    e = fixoperationorder(s.casedwords(step + 1, s.count), shown);
     addlayout(s, "STEP");
     addlayout(s, shown);
   } else {
@@ -183,9 +183,9 @@ void compilenext(Statement &s) {
   }
   int32 first = 2;
   for (int32 i = 2; i <= s.count + 1; i++) {
-    if (i <= s.count && word(s, i) != ",") continue;
+    if (i <= s.count && s.word(i) != ",") continue;
     std::string shown;
-    std::string e = fixoperationorder(part(s, first, i - 1), shown);
+    std::string e = fixoperationorder(s.casedwords(first, i - 1), shown);
     if (first > 2) addcomma(s);
     addlayout(s, shown);
     int32 typ = 0;

@@ -11,7 +11,7 @@ namespace {
 std::string numericcondition(Statement &s, int32 first, const std::string &refusal) {
   int32 typ = 0;
   LayoutBuilder layout;
-  std::string c = compilecondition(part(s, first, s.count), typ, layout);
+  std::string c = compilecondition(s.casedwords(first, s.count), typ, layout);
   addlayout(s, layout.text());
   if (typ & ISSTRING) compileerror(refusal);
   return c;
@@ -27,7 +27,7 @@ int32 pushloop(int16 kind) {
 // The condition after WHILE or UNTIL of DO or LOOP (keyword) as a C++ test that is
 // true while the loop goes on; adds its layout.
 std::string loopcondition(Statement &s, const std::string &keyword) {
-  std::string w = word(s, 2);
+  std::string w = s.word(2);
   if (w != "WHILE" && w != "UNTIL") compileerror(keyword + " ERROR! Expected WHILE or UNTIL after " + keyword + ".");
   if (s.count < 3) compileerror(keyword + " ERROR! Expected expression after " + w + ".");
   addlayout(s, w);
@@ -87,7 +87,7 @@ void compileloop(Statement &s) {
 }
 
 void compileexit(Statement &s) {
-  std::string w = word(s, 2);
+  std::string w = s.word(2);
   addlayout(s, "EXIT");
   addlayout(s, w);
   if (w == "SUB" || w == "FUNCTION") {

@@ -68,7 +68,7 @@ std::string itemtest(Statement &s, int32 first, int32 last, const std::string &s
   if (last < first) compileerror("Expected expression");
   int32 depth = 0, to = 0;
   for (int32 i = first; i <= last; i++) {
-    std::string w = word(s, i);
+    std::string w = s.word(i);
     if (w == "(") depth++;
     else if (w == ")") depth--;
     else if (w == "TO" && depth == 0 && !to) to = i;
@@ -77,10 +77,10 @@ std::string itemtest(Statement &s, int32 first, int32 last, const std::string &s
   LayoutBuilder layout;
   if (to) {
     if (to == first || to == last) compileerror("Expected expression TO expression");
-    std::string lower = compilevalue(part(s, first, to - 1), typ, layout);
+    std::string lower = compilevalue(s.casedwords(first, to - 1), typ, layout);
     addlayout(s, layout.text());
     lower = casevalue(lower, typ, cls);
-    std::string upper = compilevalue(part(s, to + 1, last), typ, layout);
+    std::string upper = compilevalue(s.casedwords(to + 1, last), typ, layout);
     addlayout(s, "TO");
     addlayout(s, layout.text());
     upper = casevalue(upper, typ, cls);
@@ -90,18 +90,18 @@ std::string itemtest(Statement &s, int32 first, int32 last, const std::string &s
     return "((" + selector + ">=(" + lower + "))&&(" + selector + "<=(" + upper + ")))";
   }
   std::string relation = "==";
-  std::string w = word(s, first);
+  std::string w = s.word(first);
   if (w == "IS" || isrelation(w)) {
     int32 op = w == "IS" ? first + 1 : first;
-    if (last - op < 1 || !isrelation(word(s, op))) compileerror("Expected IS =,<>,>,<,>=,<= expression");
-    relation = word(s, op);
+    if (last - op < 1 || !isrelation(s.word(op))) compileerror("Expected IS =,<>,>,<,>=,<= expression");
+    relation = s.word(op);
     addlayout(s, "IS");
     addlayout(s, relation);
     if (relation == "=") relation = "==";
     if (relation == "<>") relation = "!=";
     first = op + 1;
   }
-  std::string value = compilevalue(part(s, first, last), typ, layout);
+  std::string value = compilevalue(s.casedwords(first, last), typ, layout);
   addlayout(s, layout.text());
   value = casevalue(value, typ, cls);
   if (cls == CLASS_STRING) return stringcompare(relation) + "(" + selector + "," + value + ")";
@@ -133,10 +133,10 @@ bool selecttop() {
 void compileselectcase(Statement &s) {
   MainModule &m = mainmodule;
   statementlabel(s);
-  if (s.count < 2 || word(s, 2) != "CASE") compileerror("Expected CASE");
+  if (s.count < 2 || s.word(2) != "CASE") compileerror("Expected CASE");
   if (s.count == 2) compileerror("Expected SELECT CASE expression");
   std::string shown;
-  std::string e = fixoperationorder(part(s, 3, s.count), shown);
+  std::string e = fixoperationorder(s.casedwords(3, s.count), shown);
   addlayout(s, "SELECT");
   addlayout(s, "CASE");
   addlayout(s, shown);
@@ -187,7 +187,7 @@ void compilecase(Statement &s) {
     int32 t = 0;
     selector = referencevalue(integertext(pass.blockcounter[select]), t, 0);
   }
-  if (s.count == 2 && word(s, 2) == "C-EL") {
+  if (s.count == 2 && s.word(2) == "C-EL") {
     pushcase(BLOCK_CASEELSE);
     addlayout(s, "ELSE");
     return;
@@ -196,7 +196,7 @@ void compilecase(Statement &s) {
   std::string test;
   int32 depth = 0, first = 2;
   for (int32 i = 2; i <= s.count; i++) {
-    std::string w = word(s, i);
+    std::string w = s.word(i);
     if (w == "(") depth++;
     if (w == ")") depth--;
     bool comma = w == "," && depth == 0;
