@@ -24,13 +24,12 @@ bool compilegosub(Statement &s) {
   std::string shown;
   if (!checklabelname(label, shown)) compileerror("Invalid label");
   referencelabel(label, shown);
-  appendlayout(s, "GOSUB" + compiler.elementseparator + shown);
+  appendlayout(s, LayoutBuilder("GOSUB").spaced(shown).text());
   emitgosubcall(label);
   return true;
 }
 
 bool compilereturn(Statement &s) {
-  CompilerState &c = compiler;
   if (s.count == 1) {
     int32 site = pass.returnsitecounter++;
     std::string j = integertext(site);
@@ -51,6 +50,6 @@ bool compilereturn(Statement &s) {
   emit(Fragment::Main, "next_return_point--;");
   emit(Fragment::Main, "goto LABEL_" + form + ";");
   emit(Fragment::Main, "}");
-  appendlayout(s, "RETURN" + c.elementseparator + shown);
+  appendlayout(s, LayoutBuilder("RETURN").spaced(shown).text());
   return true;
 }

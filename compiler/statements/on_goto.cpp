@@ -24,10 +24,9 @@ bool compileongoto(Statement &st) {
     if (st.word(2) == trap) return false;
   }
   int32 n = st.count;
-  const std::string &es = compiler.elementseparator;
   const std::string expected = "Expected ON expression GOTO/GOSUB label,label,...";
   if (n < 4) compileerror(expected);
-  std::string layout = "ON";
+  LayoutBuilder layout("ON");
   int32 i = n + 1;
   for (int32 j = 2; j <= n; j++) {
     std::string e = st.word(j);
@@ -42,12 +41,12 @@ bool compileongoto(Statement &st) {
 
   std::string shown;
   std::string selector = fixoperationorder(st.casedwords(2, i - 1), shown);
-  layout += es + shown;
+  layout.spaced(shown);
   int32 typ = 0;
   std::string text = evaluate(selector, typ);
   if (typ & ISVARREF) text = referencevalue(text, typ, 0);
   if (typ & ISSTRING) compileerror("Expected numeric expression");
-  layout += es + keyword;
+  layout.spaced(keyword);
 
   std::string s = std::to_string(nextserial());
   std::string var = "ongo_" + s;
@@ -59,7 +58,7 @@ bool compileongoto(Statement &st) {
   for (int32 j = i + 1; j <= n; j++) {
     std::string e = st.casedword(j);
     if (e == ",") {
-      layout += compiler.joinseparator + ",";
+      layout.joined(",");
       if (j == n) compileerror("Trailing , invalid");
       v++;
       labelread = false;
@@ -69,7 +68,7 @@ bool compileongoto(Statement &st) {
     std::string shown;
     if (!checklabelname(e, shown)) compileerror("Invalid label!");
     referencelabel(e, shown);
-    layout += es + shown;
+    layout.spaced(shown);
     std::string position = var + "==" + std::to_string(v);
     if (gosub) {
       emit(Fragment::Main, "if (" + position + "){");
@@ -83,6 +82,6 @@ bool compileongoto(Statement &st) {
   }
   emit(Fragment::Main, "if (" + var + "<0) error(5);");
   if (gosub) emit(Fragment::Main, var + "_skip:;");
-  appendlayout(st, layout);
+  appendlayout(st, layout.text());
   return true;
 }

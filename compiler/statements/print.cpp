@@ -20,8 +20,8 @@ std::string printitemvalue(PrintStatement &p, const std::string &item, const std
     std::string shown;
     std::string e = fixoperationorder(list, shown);
     if (!retry) {
-      p.layout += es + shown;
-      if (!last && sep != "USING") p.layout += compiler.joinseparator + sep;
+      p.layout.spaced(shown);
+      if (!last && sep != "USING") p.layout.joined(sep);
     }
     int32 typ = 0;
     std::string text = evaluate(e, typ);
@@ -64,7 +64,8 @@ std::string fileprintcall(const std::string &text) {
 // list, joined to the separator before it otherwise.
 void layoutloneseparator(PrintStatement &p, const std::string &sep, bool atstart) {
   if (sep == "USING") return;
-  p.layout += (atstart ? compiler.elementseparator : compiler.joinseparator) + sep;
+  if (atstart) p.layout.spaced(sep);
+  else p.layout.joined(sep);
 }
 
 // Walks the items from element first. Returns the element after a USING that
@@ -119,10 +120,10 @@ int32 walkprintitems(PrintStatement &p, int32 first) {
 void compileprintitems(PrintStatement &p) {
   int32 n = p.n;
   p.serial = serialtext();
-  p.layout = "PRINT";
+  p.layout.assign("PRINT");
   if (!p.s.upper.empty() && p.s.upper[0] == 'L') {
     p.letter = "l";
-    p.layout = "LPRINT";
+    p.layout.assign("LPRINT");
     emit(Fragment::Main, "tab_LPRINT=1;");
   }
   if (n >= 2 && p.s.word(2) == "USING") return compileprintusing(p, 3);
@@ -139,7 +140,6 @@ void compileprintitems(PrintStatement &p) {
 
 void compilefileprint(PrintStatement &p) {
   int32 n = p.n;
-  const std::string &es = compiler.elementseparator, &js = compiler.joinseparator;
   p.tofile = 1;
   p.serial = serialtext();
   emit(Fragment::Main, "tab_spc_cr_size=2;");
@@ -148,7 +148,7 @@ void compilefileprint(PrintStatement &p) {
   int32 comma = filenumberend(p.s, filenumber);
   if (comma == 3) compileerror("Expected # ... , ...");
   if (!comma) compileerror("Expected # ... ,");
-  p.layout = "PRINT" + es + "#" + js + compilefilenumber(filenumber, p.serial) + js + ",";
+  p.layout.assign("PRINT").spaced("#").joined(compilefilenumber(filenumber, p.serial)).joined(",");
   if (comma == n) {
     emit(Fragment::Main, "sub_file_print(tmp_fileno,nothingstring,0,0,1);");
   } else {
@@ -167,6 +167,6 @@ bool compileprint(Statement &s) {
   PrintStatement p(s);
   if (s.word(1) != "LPRINT" && s.count >= 2 && s.word(2) == "#") compilefileprint(p);
   else compileprintitems(p);
-  appendlayout(s, p.layout);
+  appendlayout(s, p.layout.text());
   return true;
 }

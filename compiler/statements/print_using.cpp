@@ -21,12 +21,11 @@ std::string usingnumbercall(int32 typ) {
 }  // namespace
 
 void compileprintusing(PrintStatement &p, int32 first) {
-  const std::string &es = compiler.elementseparator, &js = compiler.joinseparator;
   const std::string message =
       p.tofile ? "Expected PRINT USING #filenumber, formatstring ; ..." : "Expected PRINT USING formatstring ; ...";
   const std::string format = "print_using_format" + p.serial;
   const std::string skippu = "if (new_error) goto skip_pu" + p.serial + ";";
-  p.layout += es + "USING";
+  p.layout.spaced("USING");
 
   // The format string runs to the first ";" at bracket depth 0.
   std::string collected, formattext;
@@ -46,7 +45,7 @@ void compileprintusing(PrintStatement &p, int32 first) {
   {
     std::string shown;
     std::string e = fixoperationorder(collected, shown);
-    p.layout += es + shown + js + ";";
+    p.layout.spaced(shown).joined(";");
     int32 typ = 0;
     formattext = evaluate(e, typ);
     if (typ & ISVARREF) formattext = referencevalue(formattext, typ, 0);
@@ -79,8 +78,8 @@ void compileprintusing(PrintStatement &p, int32 first) {
     if (item.empty()) compileerror("Expected expression");  // two separators in a row
     std::string shown;
     std::string list = fixoperationorder(item, shown);
-    p.layout += es + shown;
-    if (!last) p.layout += js + sep;
+    p.layout.spaced(shown);
+    if (!last) p.layout.joined(sep);
     int32 typ = 0;
     std::string text = evaluate(list, typ);
     if (typ & ISVARREF) text = referencevalue(text, typ, 0);

@@ -6,8 +6,6 @@
 
 namespace {
 
-std::string sep() { return compiler.elementseparator; }
-
 // A jump to a label of the routine being compiled; display receives the label's
 // display form.
 std::string jumpto(std::string label, std::string &display) {
@@ -50,7 +48,7 @@ bool compilerun(Statement &s) {
   std::string argument = s.casedwords(2, s.count);
   if (s.count == 2 && !stringelement(s.casedword(2))) {
     std::string label = s.casedword(2);
-    appendlayout(s, "RUN" + sep() + labelreference(label, LABELSCOPE_MAIN, "Invalid label!"));
+    appendlayout(s, LayoutBuilder("RUN").spaced(labelreference(label, LABELSCOPE_MAIN, "Invalid label!")).text());
     emit(Fragment::Main, "sub_run_init();");
     emit(Fragment::Main, "sub_clear(NULL,NULL);");
     if (!inroutine) {
@@ -67,7 +65,7 @@ bool compilerun(Statement &s) {
   std::string e = fixoperationorder(argument, shown);
   std::string text = evaluatetotyp(e, ISSTRING);
   emit(Fragment::Main, "sub_run(" + text + ");");
-  appendlayout(s, "RUN" + sep() + shown);
+  appendlayout(s, LayoutBuilder("RUN").spaced(shown).text());
   return true;
 }
 
@@ -77,7 +75,7 @@ bool compilestop(Statement &s) {
     std::string shown;
     std::string e = fixoperationorder(s.casedwords(2, s.count), shown);
     evaluatetotyp(e, 64);
-    appendlayout(s, "STOP" + sep() + shown);
+    appendlayout(s, LayoutBuilder("STOP").spaced(shown).text());
   } else {
     appendlayout(s, "STOP");
   }
@@ -89,7 +87,7 @@ bool compilestop(Statement &s) {
 bool compilegoto(Statement &s) {
   std::string shown;
   emit(Fragment::Main, jumpto(s.casedword(2), shown));
-  appendlayout(s, "GOTO" + sep() + shown);
+  appendlayout(s, LayoutBuilder("GOTO").spaced(shown).text());
   return true;
 }
 

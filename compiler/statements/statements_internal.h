@@ -2,6 +2,7 @@
 // printing statements' common state and the guarded file-number text.
 #pragma once
 #include <string>
+#include "compiler/state/layout_builder.h"
 #include "compiler/statements/statements.h"
 
 // The statement's serial number as decimal text.
@@ -21,7 +22,7 @@ struct PrintStatement {
   const Statement &s;
   int32 n;
   std::string serial;  // decimal text of the statement's serial number
-  std::string layout;
+  LayoutBuilder layout;
   int32 tofile = 0;    // PRINT #
   std::string letter;  // "l" for LPRINT
 };

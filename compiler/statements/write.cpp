@@ -10,7 +10,8 @@ struct WriteStatement {
   explicit WriteStatement(const Statement &statement) : s(statement), n(statement.count) {}
   const Statement &s;
   int32 n;
-  std::string serial, layout;
+  std::string serial;
+  LayoutBuilder layout;
   int32 tofile = 0;
 };
 
@@ -22,8 +23,8 @@ void compilewriteitem(WriteStatement &w, const std::string &raw, bool last) {
     std::string shown;
     std::string e = fixoperationorder(list, shown);
     if (pass == 0) {
-      w.layout += es + shown;
-      if (!last) w.layout += compiler.joinseparator + ",";
+      w.layout.spaced(shown);
+      if (!last) w.layout.joined(",");
     }
     int32 typ = 0;
     text = evaluate(e, typ);
@@ -68,7 +69,7 @@ void compilewriteitems(WriteStatement &w, int32 first) {
 void compilescreenwrite(Statement &s) {
   WriteStatement w(s);
   int32 n = w.n;
-  w.layout = "WRITE";
+  w.layout.assign("WRITE");
   w.serial = serialtext();
   if (n == 1) {
     emit(Fragment::Main, "vxs_print(nothingstring,1);");
@@ -77,15 +78,14 @@ void compilescreenwrite(Statement &s) {
   }
   emit(Fragment::Main, "skip" + w.serial + ":");
   emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
-  appendlayout(s, w.layout);
+  appendlayout(s, w.layout.text());
 }
 
 void compilefilewrite(Statement &s) {
-  const std::string &js = compiler.joinseparator;
   WriteStatement w(s);
   int32 n = w.n;
   w.tofile = 1;
-  w.layout = "WRITE" + compiler.elementseparator + "#";
+  w.layout.assign("WRITE").spaced("#");
   w.serial = serialtext();
   emit(Fragment::Main, "tab_spc_cr_size=2;");
   if (n == 2) compileerror("Expected # ...");
@@ -93,7 +93,7 @@ void compilefilewrite(Statement &s) {
   int32 comma = filenumberend(s, filenumber);
   if (!comma) compileerror("Expected # ... ,");
   if (filenumber.empty()) compileerror("Expected # ... , ...");
-  w.layout += js + compilefilenumber(filenumber, w.serial) + js + ",";
+  w.layout.joined(compilefilenumber(filenumber, w.serial)).joined(",");
   if (comma == n) {
     emit(Fragment::Main, "sub_file_print(tmp_fileno,nothingstring,0,0,1);");
   } else {
@@ -102,7 +102,7 @@ void compilefilewrite(Statement &s) {
   emit(Fragment::Main, "skip" + w.serial + ":");
   emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
   emit(Fragment::Main, "tab_spc_cr_size=1;");
-  appendlayout(s, w.layout);
+  appendlayout(s, w.layout.text());
 }
 
 }  // namespace

@@ -74,7 +74,10 @@ void compileelse(Statement &s) {
 
 void compileendif(Statement &s) {
   if (pass.blocklevel == 0 || pass.blocktype[pass.blocklevel] != BLOCK_IF) compileerror("END IF without IF");
-  if (!s.lineif) addlayout(s, "END" + compiler.elementseparator + "IF");
+  if (!s.lineif) {
+    addlayout(s, "END");
+    addlayout(s, "IF");
+  }
   statementline("}");
   if (pass.blocknumber[pass.blocklevel]) statementline("ei_" + number(pass.blocknumber[pass.blocklevel]) + "_end:;");
   pass.blocklevel--;

@@ -12,7 +12,7 @@
 using namespace blocks;
 
 void compileonerror(Statement &s) {
-  addlayout(s, "ON" + compiler.elementseparator + "ERROR" + compiler.elementseparator + "GOTO");
+  for (const char *w : {"ON", "ERROR", "GOTO"}) addlayout(s, w);
   std::string label = s.casedword(4);
   if (label == "0") {
     statementline("error_goto_line=0;");

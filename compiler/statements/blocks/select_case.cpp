@@ -222,5 +222,6 @@ void compileendselect(Statement &s) {
   if (!selecttop()) compileerror("END SELECT without SELECT CASE");
   statementline("sc_" + number(pass.blocknumber[pass.blocklevel]) + "_end:;");
   pass.blocklevel--;
-  addlayout(s, "END" + compiler.elementseparator + "SELECT");
+  addlayout(s, "END");
+  addlayout(s, "SELECT");
 }
