@@ -130,7 +130,7 @@ bool admits(const StatementForm &f, const Statement &s, const std::string &first
 }
 
 void applyblockresults(LineContext &mp, Statement &s) {
-  if (!s.layout.empty()) appendlayout(s.layout);
+  if (!s.layout.empty()) compiler.linelayout.element(s.layout);
   s.layoutset = 1;
   if (s.indentdown) mp.lineindentlevel--;
   mp.statementlabelset = s.labelwritten;
@@ -152,7 +152,7 @@ bool compilefamily(StatementFamily family, Statement &s) { return takestatement(
 
 bool compiledeclarationstatement(Statement &s) {
   if (takestatement(s, Declaration, Declaration)) {
-    appendlayout(s, s.layout);
+    appendlayout(s);
     return true;
   }
   checkstatementposition(pass.mainmoduleclosed);
@@ -172,7 +172,7 @@ bool compileblockstatement(Statement &s) {
 bool compileframedstatement(Statement &s) {
   const StatementFamily *family = takestatement(s, DeclarationCode, Call);
   if (!family) return false;
-  if (*family == DeclarationCode) appendlayout(s, s.layout);
+  if (*family == DeclarationCode) appendlayout(s);
   if (*family == Flow) applyblockresults(compiler.line, s);
   return true;
 }

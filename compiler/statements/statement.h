@@ -21,7 +21,7 @@ struct Statement {
   int32 lineif = 0;           // a piece of a single-line IF: the ELSE and the added END IF
   int32 afterthen = 0;        // the statement follows IF ... THEN on its line
   // Results.
-  std::string layout;      // layout text for linelayout ("" with nothing to show)
+  LayoutBuilder layout;    // the statement's layout for linelayout (empty with nothing to show)
   int32 layoutset = 0;     // the statement's layout went into linelayout (appendlayout)
   int32 labelwritten = 0;  // "S_" + statementnumber + ":;" was written
   int32 eventcheck = 0;    // the statement ends with an event check
@@ -55,9 +55,11 @@ struct PrepassStatement {
   std::string first, second, third;  // upper case; "" where the statement is shorter
 };
 
-// Joins the statement's layout text to linelayout (as appendlayout(text) does) and
-// sets s.layoutset.
+// Joins the statement's layout (s.layout, or the one given) to linelayout (as
+// appendlayout(text) does) and sets s.layoutset.
+void appendlayout(Statement &s);
 void appendlayout(Statement &s, const std::string &text);
+void appendlayout(Statement &s, const LayoutBuilder &layout);
 
 // Compiles the statement when it is of the compiler's kind; false when it is not
 // (nothing is written). Compile errors leave through compileerror's exception.

@@ -44,8 +44,15 @@ const Token &Statement::none() {
   return blank;
 }
 
+void appendlayout(Statement &s) { appendlayout(s, s.layout); }
+
 void appendlayout(Statement &s, const std::string &text) {
   appendlayout(text);
+  s.layoutset = 1;
+}
+
+void appendlayout(Statement &s, const LayoutBuilder &layout) {
+  compiler.linelayout.element(layout);
   s.layoutset = 1;
 }
 

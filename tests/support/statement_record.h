@@ -10,6 +10,6 @@ inline bool compileas(StatementCompiler compile, const std::string &upper, const
   Statement s;
   s.settext(cased);
   bool taken = compile(s);
-  layout = s.layout;
+  layout = s.layout.text();
   return taken;
 }

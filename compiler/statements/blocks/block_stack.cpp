@@ -18,12 +18,10 @@ void statementlabel(Statement &s) {
 }
 
 void addlayout(Statement &s, const std::string &text) {
-  if (text.empty()) return;
-  if (!s.layout.empty()) s.layout += compiler.elementseparator;
-  s.layout += text;
+  if (!text.empty()) s.layout.element(text);
 }
 
-void addcomma(Statement &s) { s.layout += compiler.joinseparator + ","; }
+void addcomma(Statement &s) { s.layout.joined(","); }
 
 }  // namespace blocks
 

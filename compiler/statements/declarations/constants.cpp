@@ -128,19 +128,17 @@ void prepassconst(const PrepassStatement &s) {
 }
 
 bool compileconst(Statement &st) {
-  std::string &layout = st.layout;
-  CompilerState &cs = compiler;
+  LayoutBuilder &layout = st.layout;
   if (st.word(1) != "CONST") return false;
   Statement line = joineddots(st.upper, st.cased);
-  const std::string &sep = cs.elementseparator;
-  layout = "CONST";
+  layout.assign("CONST");
   if (line.count < 3) compileerror("Expected CONST name = value/expression");
   int32 i = 2;
   while (i) {
     Definition d = readdefinition(line, i);
-    std::string valuelayout;
+    LayoutBuilder valuelayout;
     fixoperationorder(d.expression, valuelayout);
-    layout += sep + d.written + sep + "=" + sep + valuelayout;
+    layout.spaced(d.written).spaced("=").spaced(valuelayout);
     int32 f = 0, ref = 0;
     int32 r = HashLookup(bas::ucase(d.name), HASHFLAG_CONSTANT, f, ref);
     while (r) {
@@ -151,7 +149,7 @@ bool compileconst(Statement &st) {
       if (r != 2) break;
       r = HashLookupNext(f, ref);
     }
-    if (i) layout += cs.joinseparator + ",";
+    if (i) layout.joined(",");
   }
   return true;
 }

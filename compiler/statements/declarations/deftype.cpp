@@ -97,7 +97,7 @@ void prepassdeftype(const PrepassStatement &s) {
 
 bool compiledeftype(Statement &st) {
   if (st.count < 2 || !isdeftypeword(st.word(1))) return false;
-  st.layout = deftypestatement(st.upper, st.cased);
+  st.layout.assign(deftypestatement(st.upper, st.cased));
   return true;
 }
 

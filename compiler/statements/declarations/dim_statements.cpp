@@ -92,10 +92,10 @@ void writecommonincludes(int32 index) {
 }  // namespace
 
 bool compiledim(Statement &st) {
-  std::string &layout = st.layout;
+  LayoutBuilder &layout = st.layout;
   CompilerState &c = compiler;
   DeclarationState &d = compiler.declarations;
-  const std::string &sep = c.elementseparator, &join = c.joinseparator;
+  const std::string &sep = c.elementseparator;
   int32 n = st.count;
   std::string first = st.word(1);
   if (n < 2) return false;
@@ -116,20 +116,20 @@ bool compiledim(Statement &st) {
       if (n == 2) compileerror("Expected REDIM _PRESERVE ...");
     }
   }
-  layout = first;
+  layout.assign(first);
   bool insub = !bas::rtrim(pass.currentsubname).empty();
   if (kind == 3 && !insub) compileerror("STATIC must be used within a SUB/FUNCTION");
   if (d.commonmode && insub) compileerror("COMMON cannot be used within a SUB/FUNCTION");
   int32 i = 2;
   if (compiler.line.statement.redimmode == 2) {
     i = 3;
-    layout += sep + "_PRESERVE";
+    layout.spaced("_PRESERVE");
   }
   if (kind != 3 && st.word(i) == "SHARED") {
     if (insub) compileerror("DIM/REDIM SHARED invalid within a SUB/FUNCTION");
     compiler.line.statement.shareddeclaration = 1;
     i++;
-    layout += sep + "SHARED";
+    layout.spaced("SHARED");
   }
   if (kind == 3) {
     compiler.line.statement.staticdeclaration = 1;
@@ -159,12 +159,13 @@ bool compiledim(Statement &st) {
     std::string afterword = i <= n ? st.word(i) : "";
     std::string suffix = splitsymbol(name);
     if (!isvalidname(name)) compileerror("Invalid variable name");
-    std::string typetext, aslayout;
+    std::string typetext;
+    LayoutBuilder aslayout;
     int32 method = 1;
     if (!suffix.empty()) {
       typetext = suffix;
     } else if (afterword == "AS") {
-      aslayout = sep + "AS";
+      aslayout.spaced("AS");
       afterword.clear();
       for (i++; i <= n; i++) {
         std::string e = st.word(i);
@@ -173,7 +174,7 @@ bool compiledim(Statement &st) {
           break;
         }
         typetext += e + " ";
-        aslayout += sep + e;
+        aslayout.spaced(e);
       }
       typetext = bas::rtrim(typetext);
       method = 0;
@@ -191,7 +192,7 @@ bool compiledim(Statement &st) {
       std::string declared = name;
       LayoutBuilder part;
       declarevariable(declared, typetext, method, elements, part);
-      layout += sep + name + suffix + join + "(" + join + ")" + aslayout;
+      layout.spaced(name + suffix).joined("(").joined(")").append(aslayout);
     } else {
       int32 kept = compiler.line.statement.staticdeclaration;
       if (brackets && !elements.empty() && insub && listedstatic(name, listed, method)) {
@@ -242,13 +243,16 @@ bool compiledim(Statement &st) {
       // the bounds' layout stay ("1 TO 10, 5").
       const std::string &parttext = part.text();
       size_t rest = parttext.find(sep);
-      layout += sep + parttext.substr(0, rest) + suffix;
-      if (rest != std::string::npos) layout += join + parttext.substr(rest + sep.size());
-      if (method == 0) layout += typelayout.empty() ? aslayout : sep + "AS" + sep + typelayout;
+      layout.spaced(parttext.substr(0, rest) + suffix);
+      if (rest != std::string::npos) layout.joined(parttext.substr(rest + sep.size()));
+      if (method == 0) {
+        if (typelayout.empty()) layout.append(aslayout);
+        else layout.spaced("AS").spaced(typelayout);
+      }
       compiler.line.statement.staticdeclaration = kept;
     }
     if (afterword != ",") break;
-    layout += join + ",";
+    layout.joined(",");
   }
   return true;
 }

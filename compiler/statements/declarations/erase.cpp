@@ -60,36 +60,32 @@ void writeerasecode() {
 }
 
 bool compileerase(Statement &st) {
-  std::string &layout = st.layout;
-  CompilerState &c = compiler;
+  LayoutBuilder &layout = st.layout;
   int32 n = st.count;
   if (n < 2 || st.word(1) != "ERASE") return false;
-  const std::string &sep = c.elementseparator;
-  layout = "ERASE";
+  layout.assign("ERASE");
   for (int32 i = 2; i <= n; i++) {
     std::string written = st.casedword(i);
     std::string plain = written;
     std::string suffix = splitsymbol(plain);
     if (!findarrayid(written)) compileerror("Undefined array passed to ERASE");
-    layout += sep + bas::rtrim(tables.currentrecord.displayname) + suffix;
+    layout.spaced(bas::rtrim(tables.currentrecord.displayname) + suffix);
     writeerasecode();
     if (i == n) break;
     i++;
     if (st.word(i) != ",") compileerror("Expected ,");
-    layout += c.joinseparator + ",";
+    layout.joined(",");
     if (i == n) compileerror("Expected , ...");
   }
   return true;
 }
 
 bool compileoptionbase(Statement &st) {
-  std::string &layout = st.layout;
   if (st.word(1) != "OPTION") return false;
   std::string digit = st.word(3);
   if (st.count != 3 || st.word(2) != "BASE" || (digit != "0" && digit != "1"))
     compileerror("Expected OPTION BASE 0 or 1");
   pass.lowerbounddefault = digit == "1";
-  const std::string &sep = compiler.elementseparator;
-  layout = "OPTION" + sep + "BASE" + sep + digit;
+  st.layout.assign("OPTION").spaced("BASE").spaced(digit);
   return true;
 }

@@ -201,19 +201,17 @@ void prepasslibraryline(const PrepassStatement &s) {
 
 bool compilelibraryline(Statement &st) {
   const std::string &upper = st.upper, &cased = st.cased;
-  std::string &layout = st.layout;
+  LayoutBuilder &layout = st.layout;
   if (!pass.libraryblockstate) return false;
   std::string first = st.word(1);
   if (first == "END") {
     if (st.count != 2 || st.word(2) != "DECLARE") compileerror("Expected END DECLARE");
     pass.libraryblockstate = 0;
-    layout = "END" + compiler.elementseparator + "DECLARE";
+    layout.assign("END").spaced("DECLARE");
     return true;
   }
   pass.libraryblockstate = 2;
   if (first != "SUB" && first != "FUNCTION") compileerror("Expected SUB/FUNCTION definition or END DECLARE");
-  LayoutBuilder routine;
-  compilelibraryroutine(upper, cased, routine);
-  layout = routine.text();
+  compilelibraryroutine(upper, cased, layout);
   return true;
 }

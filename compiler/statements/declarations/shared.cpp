@@ -50,43 +50,41 @@ int32 findshared(const std::string &search, bool isarray, bool withas, int32 typ
 }  // namespace
 
 bool compileshared(Statement &st) {
-  std::string &layout = st.layout;
-  CompilerState &c = compiler;
-  const std::string &sep = c.elementseparator, &join = c.joinseparator;
+  LayoutBuilder &layout = st.layout;
   int32 n = st.count;
   if (st.word(1) != "SHARED") return false;
   if (n == 1) compileerror("Expected SHARED ...");
   if (bas::rtrim(pass.currentsubname).empty()) compileerror("SHARED must be used within a SUB/FUNCTION");
-  layout = "SHARED";
+  layout.assign("SHARED");
   for (int32 i = 2;;) {
     if (i > n) compileerror("Expected SHARED variable-name");
     std::string name = st.casedword(i++);
     std::string suffix = splitsymbol(name);
-    std::string tail = suffix;
+    LayoutBuilder tail(suffix);
     bool isarray = false;
     if (st.word(i) == "(") {
       if (st.word(i + 1) != ")") compileerror("Expected ()");
       i += 2;
       isarray = true;
-      tail += join + "(" + join + ")";
+      tail.joined("(").joined(")");
     }
     int32 method = 1, type = 0, size = 0;
     std::string typetext, assuffix;
     if (st.word(i) == "AS") {
-      tail += sep + "AS";
-      std::string aslayout;
+      tail.spaced("AS");
+      LayoutBuilder aslayout;
       for (i++; i <= n && st.word(i) != ","; i++) {
         typetext += (typetext.empty() ? "" : " ") + st.word(i);
-        aslayout += (aslayout.empty() ? "" : sep) + st.word(i);
+        aslayout.element(st.word(i));
       }
       if (typetext.empty()) compileerror("Expected AS type");
       int32 length = 0;
       type = typenamecode(typetext, length) & ~LOCATIONFLAGS;
       if (type & ISFIXEDLENGTH) size = length;
       method = 0;
-      if (type & ISUDTTYPE) aslayout = bas::rtrim(tables.udtdisplayname[type & TYPESIZEMASK]);
+      if (type & ISUDTTYPE) aslayout.assign(bas::rtrim(tables.udtdisplayname[type & TYPESIZEMASK]));
       else assuffix = typenamesymbol(typetext);
-      tail += sep + aslayout;
+      tail.spaced(aslayout);
       if (!suffix.empty()) compileerror("Expected symbol or AS type after variable name");
     } else if (suffix.empty()) {
       suffix = pass.defaultsuffix[defaultletterentry(name)];
@@ -104,7 +102,7 @@ bool compileshared(Statement &st) {
       }
     }
     IdEntry &e = tables.idtable[index];
-    layout += sep + bas::rtrim(e.displayname) + tail;
+    layout.spaced(bas::rtrim(e.displayname)).append(tail);
     e.sharedflag |= 2;
     size_t o = bas::rtrim(e.optionalsuffix).size(), r = bas::rtrim(e.requiredsuffix).size();
     if ((o || r) && ((method == 1 && r == 0) || (method == 0 && o == 0))) {
@@ -114,7 +112,7 @@ bool compileshared(Statement &st) {
     if (i > n) break;
     if (st.word(i) != ",") compileerror("Expected ,");
     i++;
-    layout += join + ",";
+    layout.joined(",");
   }
   return true;
 }

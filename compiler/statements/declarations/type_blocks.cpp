@@ -105,15 +105,14 @@ void prepasstypeline(const PrepassStatement &s) {
 }
 
 bool compiletypeblock(Statement &st) {
-  std::string &layout = st.layout;
-  const std::string &sep = compiler.elementseparator;
+  LayoutBuilder &layout = st.layout;
   int32 n = st.count;
   std::string first = st.word(1);
   if (pass.typeblockstate) {
     if (first == "END") {
       if (n != 2 || st.word(2) != "TYPE") compileerror("Expected END TYPE");
       pass.typeblockstate = 0;
-      layout = "END" + sep + "TYPE";
+      layout.assign("END").spaced("TYPE");
       return true;
     }
     if (n < 3 || st.word(2) != "AS") compileerror("Expected element-name AS type-name");
@@ -121,14 +120,14 @@ bool compiletypeblock(Statement &st) {
     std::string text = st.words(3, n);
     int32 t = typenamecode(text);
     if (t == 0) compileerror("Undefined type");
-    layout = st.casedword(1) + sep + "AS" + sep;
-    if (t & ISUDTTYPE) layout += bas::rtrim(tables.udtdisplayname[t & TYPESIZEMASK]);
-    else layout += text;
+    layout.assign(st.casedword(1)).spaced("AS");
+    if (t & ISUDTTYPE) layout.spaced(bas::rtrim(tables.udtdisplayname[t & TYPESIZEMASK]));
+    else layout.spaced(text);
     return true;
   }
   if (first != "TYPE") return false;
   if (n != 2) compileerror("Expected TYPE type-name");
-  layout = "TYPE" + sep + st.casedword(2);
+  layout.assign("TYPE").spaced(st.casedword(2));
   pass.typeblockstate = 1;
   compiler.declarations.typeblockline = pass.sourceline;
   return true;

@@ -239,8 +239,6 @@ std::string libraryname(const std::string &element) {
 
 bool compiledeclarelibrary(Statement &s) {
   LibraryState &l = compiler.libraries;
-  CompilerState &c = compiler;
-  const std::string &blank = c.elementseparator;
   std::string second = s.word(2);
   bool form = s.word(1) == "DECLARE" &&
               (second == "LIBRARY" || second == "DYNAMIC" || second == "CUSTOMTYPE" || second == "STATIC");
@@ -253,14 +251,15 @@ bool compiledeclarelibrary(Statement &s) {
   l.loadedlibrary = l.customtypeblock = l.staticlibrary = 0;
   compiler.declarations.dynamicblock = 0;
   int32 first = 3;
-  std::string layout = "DECLARE" + blank + "LIBRARY";
+  LayoutBuilder &layout = s.layout;
+  layout.assign("DECLARE").spaced("LIBRARY");
   if (second != "LIBRARY") {
     if (s.word(3) != "LIBRARY") {
       if (second == "DYNAMIC") compileerror("Expected DYNAMIC LIBRARY \"...\"");
       compileerror("Expected " + second + " LIBRARY");
     }
     first = 4;
-    layout = "DECLARE" + blank + second + blank + "LIBRARY";
+    layout.assign("DECLARE").spaced(second).spaced("LIBRARY");
     if (second == "DYNAMIC") {
       l.loadedlibrary = 1;
       if (s.count == 3) compileerror("Expected DECLARE DYNAMIC LIBRARY \"...\"");
@@ -277,14 +276,13 @@ bool compiledeclarelibrary(Statement &s) {
   if (s.count >= first) {
     l.namedlibrary = 1;
     for (int32 i = first;; i += 2) {
-      layout += blank + libraryname(elementat(s.cased, i));
+      layout.spaced(libraryname(elementat(s.cased, i)));
       if (i == s.count) break;
       if (l.loadedlibrary) compileerror("Cannot specify multiple DYNAMIC LIBRARY names in a single DECLARE statement");
       if (elementat(s.upper, i + 1) != ",") compileerror("Expected ,");
-      layout += c.joinseparator + ",";
+      layout.joined(",");
       if (i + 1 == s.count) compileerror("Expected , ...");
     }
   }
-  s.layout = layout;
   return true;
 }

@@ -44,9 +44,8 @@ std::vector<std::vector<std::string>> parameterlists(const Statement &st, int32 
 
 // DECLARE SUB and DECLARE FUNCTION outside library blocks: every routine is known
 // from its own header already, so the line is only laid out.
-std::string declarelayout(const Statement &st) {
-  const std::string &blank = compiler.elementseparator, &join = compiler.joinseparator;
-  std::string layout = "DECLARE" + blank + st.word(2);
+void declarelayout(const Statement &st, LayoutBuilder &layout) {
+  layout.assign("DECLARE").spaced(st.word(2));
   std::string previous;
   bool typewords = false;  // the words after AS name a type
   for (int32 i = 3; i <= st.count; i++) {
@@ -56,23 +55,21 @@ std::string declarelayout(const Statement &st) {
     if (el == "," || el == ")") typewords = false;
     if (typewords || u == "AS" || u == "BYVAL" || u == "STATIC" || u == "ALIAS") el = u;
     if (u == "AS") typewords = true;
-    layout += (joined ? join : blank) + el;
+    if (joined) layout.joined(el);
+    else layout.spaced(el);
     previous = el;
   }
-  return layout;
 }
 
 }  // namespace
 
 bool compileroutineheader(Statement &st) {
   int32 count = st.count;
-  std::string &layout = st.layout;
-  CompilerState &c = compiler;
-  const std::string &blank = c.elementseparator, &join = c.joinseparator;
+  LayoutBuilder &layout = st.layout;
   std::string keyword = st.word(1);
   if (pass.libraryblockstate) return false;
   if (keyword == "DECLARE" && count >= 3 && (st.word(2) == "SUB" || st.word(2) == "FUNCTION")) {
-    layout = declarelayout(st);
+    declarelayout(st, layout);
     return true;
   }
   if (keyword != "SUB" && keyword != "FUNCTION") return false;
@@ -81,7 +78,7 @@ bool compileroutineheader(Statement &st) {
   std::string name, suffix;
   int32 routine = findheaderroutine(st.cased, count, kind, name, suffix);
   tables.calltargetid = tables.currentrecord;
-  layout = keyword + blank + name + suffix;
+  layout.assign(keyword).spaced(name + suffix);
   if (count >= 3 && st.word(3) == "ALIAS") compileerror("ALIAS can only be used with DECLARE LIBRARY");
 
   if (!pass.mainmoduleclosed) closemainmodule();
@@ -131,7 +128,7 @@ bool compileroutineheader(Statement &st) {
   if (count > 2) {
     if (st.word(3) != "(") compileerror("Expected (");
     if (st.word(count) != ")") compileerror("Expected )");
-    layout += blank + "(";
+    layout.spaced("(");
   }
   std::vector<std::vector<std::string>> params = parameterlists(st, count);
   // A parameter may take the name of a main-level CONST.
@@ -151,7 +148,8 @@ bool compileroutineheader(Statement &st) {
     std::string psuffix = splitsymbol(pname);
     if (!isvalidname(pname)) compileerror("Invalid name");
     int32 method = psuffix.empty() ? 0 : 1;
-    layout += (p == 0 ? join : blank) + first;
+    if (p == 0) layout.joined(first);
+    else layout.spaced(first);
     bool array = false;
     std::string typetext;
     int32 state = 0;  // 0 start, 1 inside brackets, 2 after brackets, 3 type words
@@ -163,12 +161,12 @@ bool compileroutineheader(Statement &st) {
       } else if (u == "(" && state == 0) {
         array = true;
         state = 1;
-        layout += join + "(";
+        layout.joined("(");
       } else if (u == ")" && state == 1) {
         state = 2;
-        layout += join + ")";
+        layout.joined(")");
       } else if (state == 1) {
-        layout += blank + word;
+        layout.spaced(word);
       } else if (u == "AS" && (state == 0 || state == 2)) {
         state = 3;
       } else {
@@ -182,7 +180,7 @@ bool compileroutineheader(Statement &st) {
       if (code == 0) compileerror("Undefined type");
       std::string shown = typetext;
       if (code & ISUDTTYPE) shown = bas::rtrim(tables.udtdisplayname[code & 511]);
-      layout += blank + "AS" + blank + shown;
+      layout.spaced("AS").spaced(shown);
     } else if (!psuffix.empty()) {
       typetext = psuffix;
     } else {
@@ -230,12 +228,12 @@ bool compileroutineheader(Statement &st) {
           emit(Fragment::Free, line);
       }
     }
-    if (p + 1 < params.size()) layout += join + ",";
+    if (p + 1 < params.size()) layout.joined(",");
   }
   compiler.line.statement.paramowner = 0;
   compiler.line.statement.paramindex = 0;
-  if (count > 2) layout += join + ")";
-  if (staticroutine) layout += blank + "STATIC";
+  if (count > 2) layout.joined(")");
+  if (staticroutine) layout.spaced("STATIC");
   emit(Fragment::Prototypes, head + ");");
   emit(Fragment::Main, head + "){");
   for (const std::string &line :
@@ -250,14 +248,13 @@ bool compileroutineheader(Statement &st) {
 
 bool compileroutineend(Statement &st) {
   int32 count = st.count;
-  std::string &layout = st.layout;
-  CompilerState &c = compiler;
+  LayoutBuilder &layout = st.layout;
   if (count != 2 || st.word(1) != "END") return false;
   std::string word = st.word(2);
   if (word != "SUB" && word != "FUNCTION") return false;
   if (bas::rtrim(pass.currentsubname).empty()) compileerror("END " + word + " without " + word);
   openblockreport();
-  layout = "END" + c.elementseparator + word;
+  layout.assign("END").spaced(word);
   pass.staticarraylist.clear();
   pass.staticarraycount = 0;
   compiler.line.statement.staticdeclaration = 0;

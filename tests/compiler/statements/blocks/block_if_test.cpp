@@ -54,7 +54,7 @@ TEST_F(BlocksTest, IfResults) {
   EXPECT_TRUE(t.ifthen && t.eventcheck && t.labelwritten);
   Statement g = statement("IF i GOTO");
   EXPECT_FALSE(g.ifthen);
-  EXPECT_EQ(shown(g.layout), "IF i");
+  EXPECT_EQ(shown(g.layout.text()), "IF i");
   Statement ei = statement("ELSEIF j THEN");
   EXPECT_TRUE(ei.indentdown && ei.eventcheck && ei.labelwritten);
   Statement e = statement("ELSE");
@@ -67,7 +67,7 @@ TEST_F(BlocksTest, SingleLineIfPieces) {
   Statement e = statement("ELSE", 1);
   EXPECT_EQ(e.indentdown, 0);
   Statement end = statement("END IF", 1);
-  EXPECT_EQ(end.layout, "");
+  EXPECT_EQ(end.layout.text(), "");
   EXPECT_EQ(pass.blocklevel, 0);
 }
 

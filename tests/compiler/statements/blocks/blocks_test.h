@@ -67,7 +67,7 @@ class BlocksTest : public ::testing::Test {
   std::string line(const std::string &text) {
     pass.sourceline++;
     try {
-      return shown(statement(text).layout);
+      return shown(statement(text).layout.text());
     } catch (const CompileError &) {
       ADD_FAILURE() << text << ": " << compiler.compileerrormessage;
       return "";

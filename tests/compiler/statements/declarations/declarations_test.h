@@ -10,7 +10,7 @@ inline bool declarationcode(const std::string &upper, const std::string &cased, 
   Statement s;
   s.settext(cased);
   bool taken = compilefamily(StatementFamily::DeclarationCode, s);
-  layout = s.layout;
+  layout = s.layout.text();
   return taken;
 }
 
