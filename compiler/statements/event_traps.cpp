@@ -163,8 +163,6 @@ void compiletrap(Statement &s, const TrapKind &k) {
 
 // KEY ON, KEY OFF, KEY LIST and KEY n, text; false for another KEY statement.
 bool compilesoftkey(Statement &s) {
-  CompilerState &c = compiler;
-  const std::string &blank = c.elementseparator;
   int32 n = s.count;
   if (n == 1) compileerror("Expected KEY ...");
   static const struct {
@@ -174,7 +172,7 @@ bool compilesoftkey(Statement &s) {
     if (s.word(2) != b.word) continue;
     if (n > 2) compileerror(std::string("Expected KEY ") + b.word + " only");
     out(b.call);
-    appendlayout(s, "KEY" + blank + b.word);
+    appendlayout(s, LayoutBuilder("KEY").spaced(b.word).text());
     return true;
   }
   int32 comma = 0;

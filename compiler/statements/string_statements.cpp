@@ -30,8 +30,6 @@ std::string stringvariable(const std::string &fixed, const char *message) {
 }  // namespace
 
 void compileasc(Statement &s) {
-  CompilerState &c = compiler;
-  const std::string &sep = c.elementseparator, &join = c.joinseparator;
   int32 n = s.count;
   if (s.word(2) != "(") compileerror("Expected ( after ASC");
   int32 part = 1, l = 0;
@@ -57,33 +55,32 @@ void compileasc(Statement &s) {
     compileerror("Expected ASC ( ... , ... ) = ...");
   std::string shown;
   std::string fixed = fixoperationorder(variable, shown);
-  std::string layout = "ASC" + join + "(" + join + shown;
+  LayoutBuilder layout("ASC");
+  layout.joined("(").joined(shown);
   std::string v = stringvariable(fixed, "Expected ASC ( string-variable , ...");
   out("tvxs=" + v + "; if (!new_error){");
   std::string store = "if (tvxs->len){tvxs->chr[0]=tmp_long;}else{error(5);}";
   std::string close = "}}";
   if (position != "1") {
     std::string p = fixoperationorder(position, shown);
-    layout += join + "," + sep + shown + join + ")" + sep + "=";
+    layout.joined(",").spaced(shown).joined(")").spaced("=");
     out("tmp_fileno=" + evaluatetotyp(p, 32) + "; if (!new_error){");
     store = "if ((tmp_fileno>0)&&(tmp_fileno<=tvxs->len)){tvxs->chr[tmp_fileno-1]=tmp_long;}else{error(5);}";
     close = "}}}";
   } else {
-    if (text[2].empty()) layout += join + ")" + sep + "=";
-    else layout += join + "," + sep + "1" + join + ")" + sep + "=";
+    if (!text[2].empty()) layout.joined(",").spaced("1");
+    layout.joined(")").spaced("=");
   }
   std::string value = fixoperationorder(text[3], shown);
-  layout += sep + shown;
+  layout.spaced(shown);
   out("tmp_long=" + evaluatetotyp(value, 32) + "; if (!new_error){");
   out(store);
   out(close);
   cleanup();
-  appendlayout(s, layout);
+  appendlayout(s, layout.text());
 }
 
 void compilemid(Statement &s) {
-  CompilerState &c = compiler;
-  const std::string &sep = c.elementseparator, &join = c.joinseparator;
   int32 n = s.count;
   if (s.word(2) != "(") compileerror("Expected ( after MID$");
   int32 part = 1, l = 0;
@@ -112,29 +109,28 @@ void compilemid(Statement &s) {
   if (text[1].empty() || text[2].empty()) compileerror("Syntax error");
   std::string shown;
   std::string fixed = fixoperationorder(text[1], shown);
-  std::string layout = "MID$" + join + "(" + join + shown;
+  LayoutBuilder layout("MID$");
+  layout.joined("(").joined(shown);
   std::string v = stringvariable(fixed, "MID$ expects a string variable/array-element as its first argument");
   std::string start = fixoperationorder(text[2], shown);
-  layout += join + "," + sep + shown;
+  layout.joined(",").spaced(shown);
   start = evaluatetotyp(start, 32);
   std::string sourcelayout;
   std::string source = fixoperationorder(text[4], sourcelayout);
   source = evaluatetotyp(source, ISSTRING);
   if (lengthgiven) {
     std::string length = fixoperationorder(text[3], shown);
-    layout += join + "," + sep + shown;
+    layout.joined(",").spaced(shown);
     out("sub_mid(" + v + "," + start + "," + evaluatetotyp(length, 32) + "," + source + ",1);");
   } else {
     out("sub_mid(" + v + "," + start + ",0," + source + ",0);");
   }
-  layout += join + ")" + sep + "=" + sep + sourcelayout;
+  layout.joined(")").spaced("=").spaced(sourcelayout);
   cleanup();
-  appendlayout(s, layout);
+  appendlayout(s, layout.text());
 }
 
 void compilelsetrset(Statement &s) {
-  CompilerState &c = compiler;
-  const std::string &sep = c.elementseparator;
   int32 n = s.count;
   if (n == 1) compileerror("Expected " + s.word(1) + " ...");
   int32 part = 1, l = 0;
@@ -151,15 +147,16 @@ void compilelsetrset(Statement &s) {
   if (part != 2 || text[1].empty() || text[2].empty()) compileerror("Expected LSET/RSET stringvariable=string");
   std::string shown;
   std::string fixed = fixoperationorder(text[1], shown);
-  std::string layout = s.word(1) + sep + shown + sep + "=";
+  LayoutBuilder layout(s.word(1));
+  layout.spaced(shown).spaced("=");
   std::string destination =
       stringvariable(fixed, "LSET/RSET expects a string variable/array-element as its first argument");
   std::string source = fixoperationorder(text[2], shown);
-  layout += sep + shown;
+  layout.spaced(shown);
   source = evaluatetotyp(source, ISSTRING);
   out((s.word(1) == "LSET" ? "sub_lset(" : "sub_rset(") + destination + "," + source + ");");
   cleanup();
-  appendlayout(s, layout);
+  appendlayout(s, layout.text());
 }
 
 namespace {
@@ -203,8 +200,6 @@ std::string udtaddress(const UdtReference &u) {
 }  // namespace
 
 void compileswap(Statement &s) {
-  CompilerState &c = compiler;
-  const std::string &sep = c.elementseparator, &join = c.joinseparator;
   int32 n = s.count;
   const char *syntax = "Expected SWAP ... , ...";
   if (n < 4) compileerror(syntax);
@@ -227,7 +222,7 @@ void compileswap(Statement &s) {
   std::string e2 = fixoperationorder(text[2], layout2);
   std::string r1 = evaluate(e1, t1), r2 = evaluate(e2, t2);
   if (!(t1 & ISVARREF) || !(t2 & ISVARREF)) compileerror("Expected variable");
-  appendlayout(s, "SWAP" + sep + layout1 + join + "," + sep + layout2);
+  appendlayout(s, LayoutBuilder("SWAP").spaced(layout1).joined(",").spaced(layout2).text());
 
   if (t1 & ISSTRING) {
     if (!(t2 & ISSTRING)) compileerror("Type mismatch");
@@ -280,7 +275,6 @@ void compilepaletteusing(Statement &s) {
   CompilerState &c = compiler;
   const std::string &sep = c.elementseparator;
   int32 n = s.count;
-  std::string layout = "PALETTE" + sep + "USING" + sep;
   const char *expected = "Expected PALETTE USING array-name";
   if (n < 3) compileerror(expected);
   std::string name = s.casedword(3);
@@ -298,8 +292,9 @@ void compilepaletteusing(Statement &s) {
   }
   std::string shown;
   std::string fixed = fixoperationorder(expression, shown);
-  layout += shown;
+  LayoutBuilder layout("PALETTE");
+  layout.spaced("USING").spaced(shown);
   out("sub_paletteusing(" + evaluatetotyp(fixed, MEMORY_TOEND) + "," + integertext(bits) + ");");
   cleanup();
-  appendlayout(s, layout);
+  appendlayout(s, layout.text());
 }

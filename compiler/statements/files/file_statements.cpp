@@ -13,8 +13,6 @@ int32 level(const std::string &e, int32 l) { return e == "(" ? l + 1 : e == ")" 
 const char *const fieldmessage = "Expected FIELD #filenumber, characters AS variable$, ...";
 
 void compilefield(Statement &s) {
-  CompilerState &c = compiler;
-  const std::string &sep = c.elementseparator;
   int32 n = s.count;
   // The file number runs up to the first "," at bracket level 0.
   int32 comma = 0;
@@ -28,15 +26,17 @@ void compilefield(Statement &s) {
   }
   if (!comma || comma == 2) compileerror(fieldmessage);
   int32 from = 2;
-  std::string layout = "FIELD" + sep;
+  LayoutBuilder layout("FIELD");
   if (s.word(2) == "#") {
     if (comma == 3) compileerror(fieldmessage);
     from = 3;
-    layout += "#" + c.joinseparator;
+    layout.spaced("#");
   }
   std::string part;
   std::string number = fixoperationorder(s.casedwords(from, comma - 1), part);
-  layout += part + c.joinseparator + "," + sep;
+  if (from == 3) layout.joined(part);
+  else layout.spaced(part);
+  layout.joined(",");
   out("field_new(" + evaluatetotyp(number, 32) + ");");
   int32 i = comma + 1;
   while (true) {
@@ -53,7 +53,7 @@ void compilefield(Statement &s) {
     }
     if (!as || as == i) compileerror(fieldmessage);
     std::string width = fixoperationorder(s.casedwords(i, as - 1), part);
-    layout += part + sep + "AS" + sep;
+    layout.spaced(part).spaced("AS");
     width = evaluatetotyp(width, 32);
     i = as + 1;
     if (i > n) compileerror(fieldmessage);
@@ -75,7 +75,7 @@ void compilefield(Statement &s) {
     if (end < i) compileerror(fieldmessage);
     int32 t = 0;
     std::string variable = fixoperationorder(s.casedwords(i, end), part);
-    layout += part;
+    layout.spaced(part);
     std::string ref = evaluate(variable, t);
     if (!(t & ISSTRING)) compileerror(fieldmessage);
     if (t & ISFIXEDLENGTH) compileerror("Fixed length strings cannot be used in a FIELD statement");
@@ -83,10 +83,10 @@ void compilefield(Statement &s) {
     std::string v = referencevalue(ref, t, 0);
     out("field_add(" + v + "," + width + ");");
     if (!next) break;
-    layout += c.joinseparator + "," + sep;
+    layout.joined(",");
     i = next + 1;
   }
-  appendlayout(s, layout);
+  appendlayout(s, layout.text());
 }
 
 // OPEN: a "," at bracket level 0 before FOR or AS makes the comma form, which is
@@ -118,20 +118,22 @@ void compileclose(Statement &s) {
   const std::string &sep = c.elementseparator;
   int32 n = s.count;
   if (s.word(1) == "RESET" && n > 1) compileerror("Syntax error");
-  std::string layout = s.word(1);
+  LayoutBuilder layout(s.word(1));
   if (n == 1) {
     out("sub_close(NULL,0);");
-    appendlayout(s, layout);
+    appendlayout(s, layout.text());
     return;
   }
-  layout += sep;
   int32 state = 0, l = 0;
+  bool hash = false;  // the number follows "#", joined to it
   std::string number;
   auto closeone = [&](bool last) {
     std::string part;
     std::string e = fixoperationorder(number, part);
-    layout += part;
-    if (!last) layout += c.joinseparator + "," + sep;
+    if (hash) layout.joined(part);
+    else layout.spaced(part);
+    hash = false;
+    if (!last) layout.joined(",");
     out("sub_close(" + evaluatetotyp(e, 64) + ",1);");
     number.clear();
     state = 0;
@@ -141,7 +143,8 @@ void compileclose(Statement &s) {
     if (e == "#" && l == 0) {
       if (state != 0) compileerror("Unexpected #");
       state = 1;
-      layout += "#" + c.joinseparator;
+      hash = true;
+      layout.spaced("#");
     } else if (e == "," && l == 0) {
       if (state != 2) compileerror("Expected expression before ,");
       closeone(false);
@@ -153,8 +156,7 @@ void compileclose(Statement &s) {
     }
   }
   if (state == 2) closeone(true);
-  else layout.pop_back();
-  appendlayout(s, layout);
+  appendlayout(s, layout.text());
 }
 
 }  // namespace

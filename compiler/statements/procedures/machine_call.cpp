@@ -28,27 +28,27 @@ std::vector<std::string> callarguments(const Statement &s) {
 }
 
 void compileinterrupt(Statement &s, const std::string &name) {
-  CompilerState &c = compiler;
-  const std::string &sep = c.elementseparator, &join = c.joinseparator;
   bool withcall = !compiler.procedures.callwithoutkeyword;
   std::string text = name == "INTERRUPT" ? "call_interrupt(" : "call_interruptx(";
-  std::string layout, written = s.casedword(2);
+  LayoutBuilder layout;
+  std::string written = s.casedword(2);
   std::vector<std::string> args = callarguments(s);
   for (size_t i = 0; i < args.size() && i < 3; i++) {
     std::string shown;
     std::string e = fixoperationorder(args[i], shown);
     if (i == 0) {
-      layout = withcall ? "CALL" + sep + written + join + "(" + join + shown : written + sep + shown;
+      if (withcall) layout.assign("CALL").spaced(written).joined("(").joined(shown);
+      else layout.assign(written).spaced(shown);
       text += evaluatetotyp(e, 64);
     } else {
-      layout += join + "," + sep + shown;
+      layout.joined(",").spaced(shown);
       text += "," + evaluatetotyp(e, MEMORY_TOEND);
     }
   }
   if (args.size() != 3) compileerror("Expected CALL INTERRUPT (interrupt-no, inregs, outregs)");
   emit(Fragment::Main, text + ");");
-  if (withcall) layout += join + ")";
-  appendlayout(s, layout);
+  if (withcall) layout.joined(")");
+  appendlayout(s, layout.text());
 }
 
 // A value passed to CALL ABSOLUTE: a temporary in conventional memory, taken on
@@ -73,15 +73,22 @@ std::string absolutetemporary(const std::string &e, int32 typ) {
 
 void compileabsolute(Statement &s) {
   CompilerState &c = compiler;
-  const std::string &sep = c.elementseparator, &join = c.joinseparator;
-  std::string layout = "CALL" + sep + "ABSOLUTE" + join + "(" + join;
+  const std::string &sep = c.elementseparator;
+  LayoutBuilder layout("CALL");
+  layout.spaced("ABSOLUTE").joined("(");
+  // The first argument follows the bracket, each other one a comma and a blank.
+  auto lay = [&](int32 i, const std::string &shown) {
+    if (i == 0) layout.joined(shown);
+    else layout.spaced(shown);
+  };
   std::vector<std::string> args = callarguments(s);
   int32 k = int32(args.size()) - 1;
   for (int32 i = 0; i < k; i++) {
     if (args[i].empty()) compileerror("Expected expression before , or )");
     std::string shown;
     std::string e = fixoperationorder(args[i], shown);
-    layout += shown + join + "," + sep;
+    lay(i, shown);
+    layout.joined(",");
     int32 typ = 0;
     evaluate(e, typ);
     std::string text;
@@ -99,9 +106,10 @@ void compileabsolute(Statement &s) {
   }
   std::string shown;
   std::string e = fixoperationorder(args[k], shown);
-  layout += shown + join + ")";
+  lay(k, shown);
+  layout.joined(")");
   emit(Fragment::Main, "call_absolute(" + std::to_string(k) + "," + evaluatetotyp(e, TYPEUINTEGER - ISPOINTER) + ");");
-  appendlayout(s, layout);
+  appendlayout(s, layout.text());
 }
 
 }  // namespace
