@@ -17,7 +17,7 @@ std::string arrayelementref(const std::string &indexes, int32 &typ) {
   std::string name = bas::rtrim(array.runtimename);
   std::string head = integertext(idx) + c.referenceseparator;
 
-  Elements el = splitelements(indexes);
+  Elements el = elementsof(indexes);
   if (el.empty()) return head + "0";
 
   int32 dims = 1, depth = 0;
@@ -47,7 +47,7 @@ std::string arrayelementref(const std::string &indexes, int32 &typ) {
     if (!last && !(el[i] == "," && depth == 0)) continue;
     size_t end = last ? i + 1 : i;  // [start, end)
     std::string index;
-    if (end > start) index = evaluatetotyp(joinelements(Elements(el.begin() + start, el.begin() + end)), 64);
+    if (end > start) index = evaluatetotyp(elementlist(Elements(el.begin() + start, el.begin() + end)), 64);
     if (index.empty()) compileerror("Array index missing");
     int32 g = ad::groupof(k, dims);
     position += "array_check((" + index + ")-" + arraygroupword(name, g, ad::LBOUND) + "," +

@@ -70,7 +70,7 @@ ArgStep compileargument(CallFrame &f, CallArgument &a) {
 // Walks the arguments; false when a special case built the whole call.
 bool compilearguments(CallFrame &f, const std::string &args) {
   if (f.func.argcount == 0) return true;
-  Elements el = splitelements(args);
+  Elements el = elementsof(args);
   if (el.empty()) {
     f.call += "NULL";
     return true;
@@ -92,7 +92,7 @@ bool compilearguments(CallFrame &f, const std::string &args) {
     a.paramtype = param <= 100 ? f.func.argtypes[param - 1] : 0;
     a.nelereq = param <= 100 ? f.func.nelereq[param - 1] : 0;
     size_t end = last ? n : i;
-    a.elements = end > start ? joinelements(Elements(el.begin() + start, el.begin() + end)) : "";
+    a.elements = end > start ? elementlist(Elements(el.begin() + start, el.begin() + end)) : "";
     a.bracketed = a.elements.compare(0, 1 + compiler.elementseparator.size(), "(" + compiler.elementseparator) == 0;
     ArgStep step = compileargument(f, a);
     if (step == ArgStep::Complete) return false;

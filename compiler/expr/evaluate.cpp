@@ -59,7 +59,7 @@ size_t closingbracket(const Level &el, size_t from) {
 
 std::string range(const Level &el, size_t from, size_t to) {  // [from, to)
   return from >= to ? std::string()
-                    : joinelements(Elements(el.all.begin() + el.from + from, el.all.begin() + el.from + to));
+                    : elementlist(Elements(el.all.begin() + el.from + from, el.all.begin() + el.from + to));
 }
 
 void addcompiled(Blocks &b, const std::string &text, int32 typ) { b.push_back(Block{text, 1, typ}); }
@@ -106,7 +106,7 @@ void declareundefinedarray(const Level &el, size_t i, std::string &name) {
   int32 saved = compiler.line.statement.staticdeclaration;
   if (pass.currentsubnumber != 0) {
     compiler.line.statement.autoarrayflag = 1;
-    Elements triples = splitelements(pass.staticarraylist);
+    Elements triples = elementsof(pass.staticarraylist);
     for (size_t t = 0; t + 2 < triples.size(); t += 3) {
       if (bas::ucase(triples[t]) == bas::ucase(l) && symboltypename(suffix) == triples[t + 1] &&
           triples[t + 2] == "1") {
@@ -326,8 +326,10 @@ std::string evaluatelevel(const Level &el, int32 &typ) {
 
 }  // namespace
 
-std::string evaluate(const std::string &list, int32 &typ) {
-  Elements el = splitelements(list);
+std::string evaluate(const std::string &list, int32 &typ) { return evaluate(elementsof(list), typ); }
+
+std::string evaluate(const Elements &list, int32 &typ) {
+  Elements el = list;  // a name is tried with its default suffix in place
   std::vector<int32> match(el.size(), -1), open;
   for (size_t j = 0; j < el.size(); j++) {
     if (el[j] == "(") open.push_back(int32(j));

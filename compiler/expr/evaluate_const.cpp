@@ -292,15 +292,17 @@ void tracelevel(const Table &t, size_t from, size_t to) {
   if (!compiler.debugmode) return;
   Elements el;
   for (size_t i = from; i < to; i++) el.push_back(t[i].text);
-  debugtrace("evaluateconst:in:" + joinelements(el));
+  debugtrace("evaluateconst:in:" + elementlist(el));
 }
 
 }  // namespace
 
-std::string evaluateconst(const std::string &list, int32 &typ) {
-  if (compiler.debugmode) debugtrace("evaluateconst:in:" + list);
+std::string evaluateconst(const std::string &list, int32 &typ) { return evaluateconst(elementsof(list), typ); }
+
+std::string evaluateconst(const Elements &list, int32 &typ) {
+  if (compiler.debugmode) debugtrace("evaluateconst:in:" + elementlist(list));
   Table t;
-  for (auto &e : splitelements(list)) t.push_back(Entry{e, 0, 0});
+  for (auto &e : list) t.push_back(Entry{e, 0, 0});
   for (;;) {
     int depth = 0, deepest = 0;
     for (auto &e : t) {

@@ -3,17 +3,19 @@
 // array and user-type element references and function calls (evaluatefunc with its
 // inline built-ins, argument conversion, MK$/CV and the memory address functions).
 //
-// An expression travels as an element list (elements joined by elementseparator):
-// fixoperationorder brackets it by priority and hands back its layout, in one pass
+// An expression travels as its elements (Elements, one string each, as a statement's
+// words give them): fixoperationorder brackets it by priority and hands back its
+// layout in a LayoutBuilder, in one pass
 // over the list whatever its nesting; evaluate turns it into C++ text and a type
 // code, each bracket level reached in place; evaluatetotyp shapes that text for a
 // wanted type or memory request; evaluateconst computes CONST values inside the
 // compiler.
 //
 // Layout text (a statement as the editor shows it) is a result, never shared state:
-// fixoperationorder hands it back as text with the separators in it, the
-// declarations that an expression makes fill a LayoutBuilder. A statement compiler
-// joins its statement's layout to the line's with appendlayout(s, text).
+// fixoperationorder and the declarations that an expression makes fill a
+// LayoutBuilder. A statement compiler joins its statement's layout to the line's
+// with appendlayout(s, text). The forms that take and give a joined element list
+// remain for the callers not yet moved to Elements.
 //
 // Shared flags (in the compiler's state record): compiler.line.statement.stringtempflag is set when
 // the statement's code makes string temporaries (the name also stands for
@@ -24,7 +26,11 @@
 #include <string>
 #include <vector>
 #include "compiler/source/source.h"
+#include "compiler/source/tokens.h"
 #include "compiler/state/layout_builder.h"
+
+// An expression's elements, in order.
+using Elements = std::vector<std::string>;
 
 // The one-character element that stands for a unary minus.
 extern const std::string negationtoken;
@@ -48,9 +54,15 @@ int32 operatorpriority(const std::string &token);
 int32 operatorcode(const std::string &token, int32 lefttype, std::string &optext, int32 &leftmask, int32 &rightmask,
                    int32 &resultclass);
 
-// Bracketing, literal typing and name respelling; layout receives the expression's layout.
+// Bracketing, literal typing and name respelling; layout receives the expression's
+// layout (it is replaced). The bracketed elements go on to evaluate, evaluatetotyp
+// or evaluateconst.
+Elements fixoperationorder(const Elements &list, LayoutBuilder &layout);
+// The same for words first to last (from 1, as a statement counts them) of words,
+// as written: fixoperationorder(s.tokens, 2, s.count, layout).
+Elements fixoperationorder(const std::vector<Token> &words, int32 first, int32 last, LayoutBuilder &layout);
+// The same over a joined element list.
 std::string fixoperationorder(const std::string &list, std::string &layout);
-// The same, the layout set in a LayoutBuilder.
 std::string fixoperationorder(const std::string &list, LayoutBuilder &layout);
 
 // The text after head in value when the bracket that head opens closes at its end
@@ -64,6 +76,7 @@ std::vector<std::string> callednames(const std::string &text);
 bool makesnotemporary(const std::string &text);
 
 // C++ text of an expression; typ receives its type code.
+std::string evaluate(const Elements &list, int32 &typ);
 std::string evaluate(const std::string &list, int32 &typ);
 // Value form (method 0) or name form (method 1) of a reference.
 std::string referencevalue(const std::string &ref, int32 &typ, int32 method);
@@ -77,6 +90,7 @@ enum : int32 {
   MEMORY_ADDRESS = -6,
 };
 // The expression shaped for a type code or for a memory request.
+std::string evaluatetotyp(const Elements &list, int32 request);
 std::string evaluatetotyp(const std::string &list, int32 request);
 // A temporary of the C type in conventional memory, declared once as a NULL
 // pointer and taken from cmem_sp on first use (given back when a routine returns).
@@ -103,6 +117,7 @@ const ImplicitDeclarations &implicitdeclaration();
 // C++ text of the byte size of a whole variable or array (-1: currentrecord).
 std::string variablesizecode(int32 index);
 // Value text and type code of a CONST expression.
+std::string evaluateconst(const Elements &list, int32 &typ);
 std::string evaluateconst(const std::string &list, int32 &typ);
 
 // Reference to an element of the array in currentrecord (indexes: the list between
@@ -121,5 +136,7 @@ std::string evaluatefunc(const std::string &args, int32 argcount, int32 &typ);
 // reference), paramtype is the type the call passes it as. An array parameter's
 // dimension count learnt here is kept in routine and written to idtable; typ
 // receives the type of the text. A DECLARE LIBRARY routine gets its C forms.
+std::string convertsubargument(IdEntry &routine, int32 routineindex, int32 param, int32 paramtype, const Elements &e,
+                               bool bracketed, int32 &typ);
 std::string convertsubargument(IdEntry &routine, int32 routineindex, int32 param, int32 paramtype, const std::string &e,
                                bool bracketed, int32 &typ);

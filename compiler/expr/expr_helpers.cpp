@@ -16,32 +16,6 @@ const ImplicitDeclarations &implicitdeclaration() {
   return d;
 }
 
-Elements splitelements(const std::string &list) {
-  Elements el;
-  if (list.empty()) return el;
-  const char sep = compiler.elementseparator[0];
-  size_t start = 0;
-  for (;;) {
-    size_t p = list.find(sep, start);
-    if (p == std::string::npos) {
-      el.push_back(list.substr(start));
-      break;
-    }
-    el.push_back(list.substr(start, p - start));
-    start = p + 1;
-  }
-  return el;
-}
-
-std::string joinelements(const Elements &el) {
-  std::string s;
-  for (size_t i = 0; i < el.size(); i++) {
-    if (i) s += compiler.elementseparator;
-    s += el[i];
-  }
-  return s;
-}
-
 std::string printzone(const std::string &line, int64 n) {
   std::string s = line;
   size_t pad = 14 - s.size() % 14;

@@ -6,12 +6,6 @@
 #include "compiler/expr/expr.h"
 #include "compiler/decl/decl.h"
 
-typedef std::vector<std::string> Elements;
-
-// An element list as a vector of elements and back (elementseparator between them).
-Elements splitelements(const std::string &list);
-std::string joinelements(const Elements &el);
-
 // Writes one line to the debug trace while debugmode is set.
 void debugtrace(const std::string &line);
 // A trace line followed by a count in the next 14-column print zone, as PRINT # writes it.
@@ -29,8 +23,10 @@ struct GroupOutput {
 Elements identifyitems(Elements &el);
 void buildlevel(const Elements &el, const Elements &lay, GroupOutput &o,
                 const std::function<void(size_t, size_t)> &part);
-// Both for one level, each part through fixoperationorder.
+// Both for one level, each part through orderlevel.
 GroupOutput identifyandbuild(Elements &el);
+// fixoperationorder of one level: the whole expression, or a bracket part of it.
+GroupOutput orderlevel(Elements el);
 // The grouping of a whole expression in one pass (operation_levels.cpp), for a list
 // that groupsinonepass takes: no brackets but balanced parentheses, no "^" before a
 // negation; groupinonepass does what fixoperationorder's levels do, without the trace.

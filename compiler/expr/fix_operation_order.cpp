@@ -6,6 +6,7 @@
 // operation_levels.cpp leaves to them; it gives the same for every other list.
 //
 // The list is worked on as a vector of elements; positions in comments are 1-based.
+#include <algorithm>
 #include "compiler/expr/expr_internal.h"
 
 namespace {
@@ -14,7 +15,7 @@ bool isop(const std::string &e) { return operatorpriority(e) != 0; }
 char first(const std::string &e) { return e.empty() ? '\0' : e[0]; }
 
 void trace(const char *what, const Elements &el) {
-  if (compiler.debugmode) debugtrace(std::string("fixoperationorder:") + what + joinelements(el));
+  if (compiler.debugmode) debugtrace(std::string("fixoperationorder:") + what + elementlist(el));
 }
 
 // Digits of an &H/&O/&B typed text, its suffix and bit width.
@@ -265,7 +266,7 @@ void groupbypriority(Elements &el, bool endgrouping) {
     }
     if (compiler.debugmode)
       debugtrace("fixoperationorder:lco bracketing[" + printnumber(lowest) + "," + printnumber(highest) +
-                 "]:" + joinelements(el));
+                 "]:" + elementlist(el));
     if (endgrouping) {
       depth = 0;
       for (size_t i = 0; i < el.size();) {
@@ -302,8 +303,7 @@ void nestleadingdoubles(Elements &el) {
 
 }  // namespace
 
-std::string fixoperationorder(const std::string &list, std::string &layout) {
-  Elements el = splitelements(list);
+GroupOutput orderlevel(Elements el) {
   trace("in:", el);
   compiler.expr.operationorderlevel++;
   if (compiler.expr.operationorderlevel > MAXEXPRESSIONLEVELS)
@@ -323,13 +323,30 @@ std::string fixoperationorder(const std::string &list, std::string &layout) {
     o = identifyandbuild(el);
   }
   compiler.expr.operationorderlevel--;
-  layout = o.layout;
+  return o;
+}
+
+Elements fixoperationorder(const Elements &list, LayoutBuilder &layout) {
+  GroupOutput o = orderlevel(list);
+  layout.assign(std::move(o.layout));
+  return elementsof(o.out);
+}
+
+Elements fixoperationorder(const std::vector<Token> &words, int32 first, int32 last, LayoutBuilder &layout) {
+  Elements el;
+  if (first >= 1)
+    for (int32 i = first; i <= std::min(last, int32(words.size())); i++) el.push_back(words[i - 1].text);
+  return fixoperationorder(el, layout);
+}
+
+std::string fixoperationorder(const std::string &list, std::string &layout) {
+  GroupOutput o = orderlevel(elementsof(list));
+  layout = std::move(o.layout);
   return o.out;
 }
 
 std::string fixoperationorder(const std::string &list, LayoutBuilder &layout) {
-  std::string text;
-  std::string result = fixoperationorder(list, text);
-  layout.assign(std::move(text));
-  return result;
+  GroupOutput o = orderlevel(elementsof(list));
+  layout.assign(std::move(o.layout));
+  return o.out;
 }

@@ -373,15 +373,14 @@ GroupOutput identifyandbuild(Elements &el) {
   Elements lay = identifyitems(el);
   size_t n = el.size();
   if (compiler.debugmode) {
-    debugtrace(printzone("fixoperationorder:identification:" + joinelements(el), n));
-    debugtrace(printzone("fixoperationorder:identification(layout):" + joinelements(lay), n));
+    debugtrace(printzone("fixoperationorder:identification:" + elementlist(el), n));
+    debugtrace(printzone("fixoperationorder:identification(layout):" + elementlist(lay), n));
   }
   GroupOutput o;
   buildlevel(el, lay, o, [&](size_t from, size_t to) {
-    Elements part(el.begin() + from, el.begin() + to);
-    std::string partlayout;
-    o.out += fixoperationorder(joinelements(part), partlayout);
-    o.layout += partlayout;
+    GroupOutput p = orderlevel(Elements(el.begin() + from, el.begin() + to));
+    o.out += p.out;
+    o.layout += p.layout;
   });
   if (compiler.debugmode) {
     debugtrace("fixoperationorder:return:" + o.out);

@@ -75,12 +75,12 @@ bool iscvfunction(const CallFrame &f) { return isfixedform(f, "CV") || f.is("_CV
 ArgStep mkcvtypename(CallFrame &f, CallArgument &a) {
   // The type name in upper case, its number literals ("_BIT * 3%") without their
   // type suffix.
-  Elements el = splitelements(a.elements);
+  Elements el = elementsof(a.elements);
   for (std::string &e : el) {
     size_t p = e.find_first_not_of("0123456789");
     if (p != 0 && p != std::string::npos) e.erase(p);
   }
-  std::string typname = bas::ucase(joinelements(el));
+  std::string typname = bas::ucase(elementlist(el));
   f.mkcvsuffix = typenamesymbol(typname);
   if (f.is("_MK") && compiler.debugmode) debugtrace("_MK:[" + typname + "]:[" + f.mkcvsuffix + "]");
   a.text.clear();

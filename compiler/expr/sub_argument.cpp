@@ -4,6 +4,11 @@
 
 std::string convertsubargument(IdEntry &routine, int32 routineindex, int32 param, int32 paramtype, const std::string &e,
                                bool bracketed, int32 &typ) {
+  return convertsubargument(routine, routineindex, param, paramtype, elementsof(e), bracketed, typ);
+}
+
+std::string convertsubargument(IdEntry &routine, int32 routineindex, int32 param, int32 paramtype, const Elements &e,
+                               bool bracketed, int32 &typ) {
   CallFrame f(typ);
   f.func = routine;
   f.funcindex = routineindex;
@@ -13,7 +18,6 @@ std::string convertsubargument(IdEntry &routine, int32 routineindex, int32 param
   a.param = param;
   a.paramtype = paramtype;
   a.nelereq = param <= 100 ? routine.nelereq[param - 1] : 0;
-  a.elements = e;
   a.bracketed = bracketed;
   a.text = evaluate(e, a.type);
   convertargument(f, a);

@@ -18,7 +18,7 @@ std::string udtelementref(std::string &offset, const std::string &chain, int32 &
   int32 e = 0;
   int64 bits = 0;
 
-  Elements el = splitelements(chain);
+  Elements el = elementsof(chain);
   for (size_t i = 0; i < el.size(); i += 2) {
     if (el[i] != ".") compileerror("Expected .");
     std::string name = i + 1 < el.size() ? el[i + 1] : std::string();

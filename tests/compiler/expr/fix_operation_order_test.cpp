@@ -196,6 +196,32 @@ TEST_F(FixOperationOrder, ChainsAndGroups) {
   for (auto &t : table) EXPECT_EQ(errorof(t[0]), t[1]) << t[0];
 }
 
+// A statement's words first to last, counted from 1 as the statement counts them;
+// a range outside the words gives what lies inside them, or no expression.
+TEST_F(FixOperationOrder, WordsOfAStatement) {
+  std::vector<Token> words;
+  for (const char *w : {"PRINT", "a", "+", "b", "*", "c", ";", "X"}) words.push_back(maketoken(TokenKind::Symbol, w));
+  const struct {
+    int32 first, last;
+    const char *result, *layout;
+  } table[] = {
+      {2, 6, "( a ) + ( b * c )", "a + b * c"},
+      {4, 6, "b * c", "b * c"},
+      {8, 8, "X", "X"},
+      {8, 20, "X", "X"},
+      {5, 4, "", ""},
+      {0, 2, "", ""},
+      {9, 12, "", ""},
+  };
+  for (const auto &t : table) {
+    compiler.expr.operationorderlevel = 0;
+    LayoutBuilder layout("stale");
+    Elements r = fixoperationorder(words, t.first, t.last, layout);
+    EXPECT_EQ(notation(elementlist(r)), t.result) << t.first << " to " << t.last;
+    EXPECT_EQ(shown(layout.text()), t.layout) << t.first << " to " << t.last;
+  }
+}
+
 TEST_F(FixOperationOrder, DeclaredNamesKeepTheirSpelling) {
   declare("Grid", 0, TYPEINTEGER, 2);
   declare("MyVar", TYPESINGLE, 0, 1, 0, "!");
