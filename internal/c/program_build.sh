@@ -5,23 +5,27 @@
 # about 7. Up to `limit` bytes a unit builds at the line's level (-O2); above it
 # at -Og, whose code runs within a few percent of -O2's and which reads the same
 # precompiled header; above `large` bytes at -O0, with runtime/program_large.h
-# first, whose precompiled header is made for -O0. The compiler splits a program
-# past `limit` into parts when it can (compiler/main/build_parts.cpp) and lists
-# them in parts.txt beside main.txt: then the shell (with the main module that
-# main.txt holds) and each part compile at once, each with the line's words
-# before the shell (and the -f options after it), and the line links their
-# objects in the shell's place. Only shell built-ins and one wc run here when
-# there are no parts, since this is on the path of every build.
+# first, whose precompiled header is made for -O0. An optimised unit starts each
+# loop at a 64-byte boundary: a short hot loop then fits one fetch block wherever
+# the link puts its function, so it runs as fast in a large program as in a
+# small one (across a boundary it ran about 30 percent slower). The compiler
+# splits a program past `limit` into parts when it can
+# (compiler/main/build_parts.cpp) and lists them in parts.txt beside main.txt:
+# then the shell (with the main module that main.txt holds) and each part
+# compile at once, each with the line's words before the shell (and the -f
+# options after it), and the line links their objects in the shell's place.
+# Only shell built-ins and one wc run here when there are no parts, since this
+# is on the path of every build.
 limit=16000
 large=100000
 # The level of a unit of $1 bytes of generated code, in extra.
 level() {
-  extra=
+  extra=-falign-loops=64
   if [ "$1" -gt "$large" ]; then
     extra=-O0
     [ -f runtime/program_large.h.gch ] && extra="$extra -include runtime/program_large.h"
   elif [ "$1" -gt "$limit" ]; then
-    extra=-Og
+    extra="-Og $extra"
   fi
 }
 bytes() { if [ -f "$1" ]; then wc -c < "$1"; else echo 0; fi; }

@@ -73,16 +73,18 @@ TEST(InstallTree, CopiedInstallationBuildsWithThePrecompiledHeader) {
 }
 
 // The build line's runner lowers the level by the size of the shell's main
-// module: -Og above its limit (16000 bytes), -O0 above 100000; the shell named
-// may be an instance's own copy, with its lines ended by CR LF.
+// module: -Og above its limit (16000 bytes), -O0 above 100000; an optimised unit
+// starts its loops at 64-byte boundaries; the shell named may be an instance's
+// own copy, with its lines ended by CR LF.
 TEST(InstallTree, ProgramBuildLowersTheLevelOnlyForALargeMainModule) {
   struct {
     const char *shell, *eol;
     size_t size;
     const char *level;
   } cases[] = {
-      {"vxx.cpp", "\n", 16000, ""},      {"vxx.cpp", "\n", 16001, " -Og"},    {"vxx.cpp", "\n", 100000, " -Og"},
-      {"vxx.cpp", "\n", 100001, " -O0"}, {"vxx3.cpp", "\r\n", 16001, " -Og"}, {"vxx3.cpp", "\r\n", 10, ""},
+      {"vxx.cpp", "\n", 16000, " -falign-loops=64"},        {"vxx.cpp", "\n", 16001, " -Og -falign-loops=64"},
+      {"vxx.cpp", "\n", 100000, " -Og -falign-loops=64"},   {"vxx.cpp", "\n", 100001, " -O0"},
+      {"vxx3.cpp", "\r\n", 16001, " -Og -falign-loops=64"}, {"vxx3.cpp", "\r\n", 10, " -falign-loops=64"},
   };
   for (const auto &k : cases) {
     SCOPED_TRACE(std::string(k.shell) + " " + std::to_string(k.size));
@@ -144,9 +146,9 @@ TEST(InstallTree, ProgramBuildCompilesThePartsAndLinksThem) {
     std::string calls = read_file(dir + "/calls");
     for (const char *unit : k.compiled) {
       std::string u(unit);
-      std::string line = u == "shell"
-                             ? "-O2 a b -fsanitize=address -c vxx3.cpp -o ../temp3/shell.o\n"
-                             : "-O2 a b -fsanitize=address -Og -c ../temp3/" + u + ".cpp -o ../temp3/" + u + ".o\n";
+      std::string line = u == "shell" ? "-O2 a b -fsanitize=address -falign-loops=64 -c vxx3.cpp -o ../temp3/shell.o\n"
+                                      : "-O2 a b -fsanitize=address -Og -falign-loops=64 -c ../temp3/" + u +
+                                            ".cpp -o ../temp3/" + u + ".o\n";
       EXPECT_NE(calls.find(line), std::string::npos) << line << calls;
     }
     EXPECT_EQ((size_t)std::count(calls.begin(), calls.end(), '\n'), k.compiled.size() + (k.status == 0)) << calls;
