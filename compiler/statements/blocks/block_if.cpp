@@ -14,8 +14,8 @@ namespace {
 std::string ifcondition(Statement &s) {
   int32 typ = 0;
   LayoutBuilder layout;
-  std::string c = compilecondition(s.casedwords(2, s.count - 1), typ, layout);
-  addlayout(s, layout.text());
+  std::string c = compilecondition(s, 2, s.count - 1, typ, layout);
+  addlayout(s, layout);
   if (typ & ISSTRING) compileerror("Expected numeric expression");
   return c;
 }

@@ -21,6 +21,10 @@ void addlayout(Statement &s, const std::string &text) {
   if (!text.empty()) s.layout.element(text);
 }
 
+void addlayout(Statement &s, const LayoutBuilder &layout) {
+  if (!layout.empty()) s.layout.element(layout);
+}
+
 void addcomma(Statement &s) { s.layout.joined(","); }
 
 }  // namespace blocks
@@ -43,17 +47,15 @@ int32 findblock(int16 first, int16 last) {
   return 0;
 }
 
-std::string compilevalue(const std::string &list, int32 &typ, LayoutBuilder &layout) {
-  std::string shown;
-  std::string e = fixoperationorder(list, shown);
-  layout.assign(shown);
+std::string compilevalue(const Statement &s, int32 first, int32 last, int32 &typ, LayoutBuilder &layout) {
+  Elements e = fixoperationorder(s.tokens, first, last, layout);
   std::string text = evaluate(e, typ);
   if (typ & ISVARREF) text = referencevalue(text, typ, 0);
   return text;
 }
 
-std::string compilecondition(const std::string &list, int32 &typ, LayoutBuilder &layout) {
-  std::string text = compilevalue(list, typ, layout);
+std::string compilecondition(const Statement &s, int32 first, int32 last, int32 &typ, LayoutBuilder &layout) {
+  std::string text = compilevalue(s, first, last, typ, layout);
   if (compiler.line.statement.stringtempflag && !makesnotemporary(text)) text = mainmodule.cleanupcalltext + text + ")";
   return text;
 }

@@ -53,9 +53,9 @@ int32 findblock(int16 first, int16 last);  // nearest level with a kind in first
 // The compile error of the innermost open block, if any (at the end of the pass,
 // a routine's header or its end).
 void openblockreport();
-// The value of an expression: bracketed, evaluated, a bare reference read as its
-// value. typ receives its type code, layout its layout.
-std::string compilevalue(const std::string &list, int32 &typ, LayoutBuilder &layout);
+// The value of the expression in words first to last of s: bracketed, evaluated, a
+// bare reference read as its value. typ receives its type code, layout its layout.
+std::string compilevalue(const Statement &s, int32 first, int32 last, int32 &typ, LayoutBuilder &layout);
 // The same for a condition, wrapped in the clean-up of the string temporaries when
 // the statement made some, so that they are freed while it is tested.
-std::string compilecondition(const std::string &list, int32 &typ, LayoutBuilder &layout);
+std::string compilecondition(const Statement &s, int32 first, int32 last, int32 &typ, LayoutBuilder &layout);

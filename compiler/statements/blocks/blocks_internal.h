@@ -13,6 +13,7 @@ inline std::string number(int64 n) { return integer64text(n); }
 void statementlabel(Statement &s);
 // Joins text to the layout with one element separator between.
 void addlayout(Statement &s, const std::string &text);
+void addlayout(Statement &s, const LayoutBuilder &layout);
 // A comma joined to what precedes it.
 void addcomma(Statement &s);
 

@@ -94,8 +94,8 @@ void compilefor(Statement &s) {
     compileerror("Expected FOR name = start TO end");
   }
 
-  std::string shown;
-  std::string var = fixoperationorder(s.casedwords(2, equals - 1), shown);
+  LayoutBuilder shown;
+  Elements var = fixoperationorder(s.tokens, 2, equals - 1, shown);
   addlayout(s, shown);
   int32 typ = 0;
   std::string ref = evaluate(var, typ);
@@ -119,7 +119,7 @@ void compilefor(Statement &s) {
   declarationline(st + steptype + " fornext_step" + u + zero);
   declarationline(st + "uint8 fornext_step_negative" + u + zero);
 
-  std::string e = fixoperationorder(s.casedwords(equals + 1, to - 1), shown);
+  Elements e = fixoperationorder(s.tokens, equals + 1, to - 1, shown);
   addlayout(s, "=");
   addlayout(s, shown);
   std::string start = evaluatetotyp(e, convert);
@@ -130,16 +130,16 @@ void compilefor(Statement &s) {
     start = "(uint" + number(bits) + ")(" + start + ")";
   }
   statementline("fornext_value" + u + "=" + start + ";");
-  e = fixoperationorder(s.casedwords(to + 1, finalend), shown);
+  e = fixoperationorder(s.tokens, to + 1, finalend, shown);
   addlayout(s, "TO");
   addlayout(s, shown);
   statementline("fornext_finalvalue" + u + "=" + evaluatetotyp(e, convert) + ";");
   if (step) {
-    e = fixoperationorder(s.casedwords(step + 1, s.count), shown);
+    e = fixoperationorder(s.tokens, step + 1, s.count, shown);
     addlayout(s, "STEP");
     addlayout(s, shown);
   } else {
-    e = fixoperationorder("1", shown);
+    e = fixoperationorder(Elements{"1"}, shown);
   }
   statementline("fornext_step" + u + "=" + evaluatetotyp(e, stepconvert) + ";");
 
@@ -184,8 +184,8 @@ void compilenext(Statement &s) {
   int32 first = 2;
   for (int32 i = 2; i <= s.count + 1; i++) {
     if (i <= s.count && s.word(i) != ",") continue;
-    std::string shown;
-    std::string e = fixoperationorder(s.casedwords(first, i - 1), shown);
+    LayoutBuilder shown;
+    Elements e = fixoperationorder(s.tokens, first, i - 1, shown);
     if (first > 2) addcomma(s);
     addlayout(s, shown);
     int32 typ = 0;

@@ -11,8 +11,8 @@ namespace {
 std::string numericcondition(Statement &s, int32 first, const std::string &refusal) {
   int32 typ = 0;
   LayoutBuilder layout;
-  std::string c = compilecondition(s.casedwords(first, s.count), typ, layout);
-  addlayout(s, layout.text());
+  std::string c = compilecondition(s, first, s.count, typ, layout);
+  addlayout(s, layout);
   if (typ & ISSTRING) compileerror(refusal);
   return c;
 }

@@ -77,12 +77,12 @@ std::string itemtest(Statement &s, int32 first, int32 last, const std::string &s
   LayoutBuilder layout;
   if (to) {
     if (to == first || to == last) compileerror("Expected expression TO expression");
-    std::string lower = compilevalue(s.casedwords(first, to - 1), typ, layout);
-    addlayout(s, layout.text());
+    std::string lower = compilevalue(s, first, to - 1, typ, layout);
+    addlayout(s, layout);
     lower = casevalue(lower, typ, cls);
-    std::string upper = compilevalue(s.casedwords(to + 1, last), typ, layout);
+    std::string upper = compilevalue(s, to + 1, last, typ, layout);
     addlayout(s, "TO");
-    addlayout(s, layout.text());
+    addlayout(s, layout);
     upper = casevalue(upper, typ, cls);
     if (cls == CLASS_STRING) {
       return "(vxs_greaterorequal(" + selector + "," + lower + ")&&vxs_lessorequal(" + selector + "," + upper + "))";
@@ -101,8 +101,8 @@ std::string itemtest(Statement &s, int32 first, int32 last, const std::string &s
     if (relation == "<>") relation = "!=";
     first = op + 1;
   }
-  std::string value = compilevalue(s.casedwords(first, last), typ, layout);
-  addlayout(s, layout.text());
+  std::string value = compilevalue(s, first, last, typ, layout);
+  addlayout(s, layout);
   value = casevalue(value, typ, cls);
   if (cls == CLASS_STRING) return stringcompare(relation) + "(" + selector + "," + value + ")";
   return "(" + selector + relation + "(" + value + "))";
@@ -135,8 +135,8 @@ void compileselectcase(Statement &s) {
   statementlabel(s);
   if (s.count < 2 || s.word(2) != "CASE") compileerror("Expected CASE");
   if (s.count == 2) compileerror("Expected SELECT CASE expression");
-  std::string shown;
-  std::string e = fixoperationorder(s.casedwords(3, s.count), shown);
+  LayoutBuilder shown;
+  Elements e = fixoperationorder(s.tokens, 3, s.count, shown);
   addlayout(s, "SELECT");
   addlayout(s, "CASE");
   addlayout(s, shown);
