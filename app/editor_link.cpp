@@ -12,7 +12,7 @@ namespace {
 
 void linkin(Editor &ed) {
   EditorLink &l = ed.link;
-  const MainModule &m = mainmodule;
+  const MainModule &m = compiler.mainmodule;
   l.editorrequest = editormessage.request;
   l.editorerrorcode = editormessage.errorcode;
   l.linelayout = compilelinelayout();
@@ -41,7 +41,7 @@ void linkout(const Editor &ed) {
   compiler.editorexchange.editorrunmode = ed.link.editorrunmode;
   compiler.editorexchange.editorwidth = ed.settings.editorwidth;
   compiler.editorexchange.editorheight = ed.settings.editorheight;
-  mainmodule.programpath = ed.program.programpath;
+  compiler.mainmodule.programpath = ed.program.programpath;
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ void showstarting() {
 
 void runprogram() {
   EditorExchange &ex = compiler.editorexchange;
-  MainModule &m = mainmodule;
+  MainModule &m = compiler.mainmodule;
   showstarting();
   // The shell becomes the program, so that the signal that ends the editor
   // reaches the program itself.
@@ -42,7 +42,7 @@ void runprogram() {
 // RESULT_BUILD: the name, the build, the run.
 void buildandrun() {
   EditorExchange &ex = compiler.editorexchange;
-  MainModule &m = mainmodule;
+  MainModule &m = compiler.mainmodule;
   if (!ex.editorbuilt) {
     std::string name = freeoutputname(ex.lastreply, m.exeextension);
     if (name.empty()) {
@@ -96,7 +96,7 @@ std::string editorcontinuation() {
 void editorroad() {
   CompilerState &c = compiler;
   EditorExchange &ex = compiler.editorexchange;
-  MainModule &m = mainmodule;
+  MainModule &m = compiler.mainmodule;
   if (!editormessage.editormain) {
     consoleprint("ZELV COMPILER V" + m.versiontext);
     consoleprint("The editor is not part of this build; compile with: zelv -c file.bas");

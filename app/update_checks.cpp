@@ -59,7 +59,7 @@ static void storeupdateday(int32 day) {
 
 void runupdatecheck() {
   UpdateSwitches &m = updateswitches;
-  if (!m.updatecheck || !updatesavailable(mainmodule.ostag)) return;
+  if (!m.updatecheck || !updatesavailable(compiler.mainmodule.ostag)) return;
   int32 today = daynumber(datetext());
   if (m.updateoncedaily && today == m.updatelastday) return;
   m.updatelastday = today;
@@ -81,7 +81,7 @@ void startupupdatecheck() {
 void consoleupdate(UpdateMode mode) {
   if (!updateslot) return;
   UpdateCaller caller;
-  caller.instance = mainmodule.tempfolderindex;
+  caller.instance = compiler.mainmodule.tempfolderindex;
   caller.autoapply = updateswitches.updateautoapply;
   if (mode == UPDATE_AFTERBUILD) caller.buildfailed = &compiler.build.buildfailed;
   consoleupdatewait(mode, caller);

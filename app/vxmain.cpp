@@ -10,7 +10,7 @@ void *VXMAIN(void *arg) {
   };
   startmainprogram();
   startupupdatecheck();
-  if (mainmodule.road == ROAD_CONSOLE) consoleroad();
+  if (compiler.mainmodule.road == ROAD_CONSOLE) consoleroad();
   else {
     installeditor();
     editorroad();

@@ -103,7 +103,7 @@ void checkprogram(const std::string &source, const std::string &dir, bool debug)
   }
   logfile.open("log", std::ios::binary);
   size_t slash = source.rfind('/');
-  mainmodule.programpath = slash == std::string::npos ? "." : source.substr(0, slash);
+  compiler.mainmodule.programpath = slash == std::string::npos ? "." : source.substr(0, slash);
   compiler.linefed = 1;
   compilesetcontinuation(continuation);
   readsource(source);

@@ -17,7 +17,7 @@
 void registerbuiltins();
 
 // Matches the arguments of a statement-style call of the SUB record in
-// tables.currentrecord. uppercased and cased are the call's element lists
+// compiler.tables.currentrecord. uppercased and cased are the call's element lists
 // without the routine's name (same element count); passed receives the mask of
 // the optional parts written. Returns 1 when the layout hands out at least one
 // mask bit (the call then passes the mask as its last argument), 0 otherwise and

@@ -27,7 +27,7 @@ const Stretch stretches[] = {
 }
 
 void fillrecord(const BuiltinRow &row) {
-  IdEntry &e = tables.currentrecord;
+  IdEntry &e = compiler.tables.currentrecord;
   std::string keyword = row.keyword;
   if (keyword.size() > 1 && keyword.back() == '$') {
     keyword.pop_back();
@@ -86,15 +86,15 @@ const std::vector<IdEntry> &preparedrecords() {
   static int32 bits = 0;
   if (bits == compiler.targetbits && !records.empty()) return records;
   records.clear();
-  IdEntry keep = tables.currentrecord;
+  IdEntry keep = compiler.tables.currentrecord;
   for (int32 i = 1; i <= builtinrecordcount; i++) {
     const BuiltinRow *row = builtinrow(i);
     resetid();
     if (!row || row->number != i) tablefault(row ? *row : BuiltinRow{(int16)i, "", 0, "", "", "", ""});
     fillrecord(*row);
-    records.push_back(tables.currentrecord);
+    records.push_back(compiler.tables.currentrecord);
   }
-  tables.currentrecord = keep;
+  compiler.tables.currentrecord = keep;
   bits = compiler.targetbits;
   return records;
 }
@@ -107,7 +107,7 @@ void registerbuiltins() {
   c.builtinregistration = 1;
   try {
     for (const IdEntry &record : records) {
-      tables.currentrecord = record;
+      compiler.tables.currentrecord = record;
       registerid();
     }
   } catch (...) {

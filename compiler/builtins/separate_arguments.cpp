@@ -326,7 +326,7 @@ void clearslots(ArgumentMatch &m, size_t slots) {
 
 int32 separatearguments(const std::string &uppercased, const std::string &cased, int32 &passed) {
   ArgumentMatch &m = compiler.argumentmatch;
-  const IdEntry &record = tables.currentrecord;
+  const IdEntry &record = compiler.tables.currentrecord;
   passed = 0;
   int32 argcount = record.argcount;
   clearslots(m, (size_t)std::max<int32>(argcount, 0) + 2);

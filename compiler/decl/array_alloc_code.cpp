@@ -142,14 +142,14 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
     if (a.dimensions > MAXARRAYDIMENSIONS)
       compileerror("Too many dimensions (at most " + std::to_string(MAXARRAYDIMENSIONS) + ")");
     if (existing != 0) {
-      IdEntry &r = tables.currentrecord;
+      IdEntry &r = compiler.tables.currentrecord;
       if (r.arraydims != a.dimensions) {
         if (r.arraydims != -1) compileerror("Cannot change the number of elements an array has!");
-        int16 &used = tables.iduseddimensions[(size_t)tables.currentrecordindex];
+        int16 &used = compiler.tables.iduseddimensions[(size_t)compiler.tables.currentrecordindex];
         if (used != 0 && used != a.dimensions) compileerror("Cannot change the number of elements an array has!");
         if (a.dimensions == 1) {
           r.arraydims = 1;
-          tables.idtable[(size_t)tables.currentrecordindex].arraydims = 1;
+          compiler.tables.idtable[(size_t)compiler.tables.currentrecordindex].arraydims = 1;
         }
         used = int16(a.dimensions);
       }
@@ -172,7 +172,7 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
         uppertext = mid(uppertext, 2);
         if (!lowertext.empty()) lowertext = mid(lowertext, 2);
         bool withto = !lowertext.empty();  // "TO 10" alone takes the default lower bound
-        if (!withto) lowertext = integertext(pass.lowerbounddefault);
+        if (!withto) lowertext = integertext(compiler.pass.lowerbounddefault);
         Bound lower = compilebound(lowertext);
         if (!lower.constant) allconstant = 0;
         std::string lbound = arraygroupword(cname, g, ad::LBOUND), count = arraygroupword(cname, g, ad::COUNT);
@@ -210,10 +210,12 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
     if (right(a.boundscode, 2) == crlf) a.boundscode.resize(a.boundscode.size() - 2);
   }
 
-  int32 cmemarray = tables.idneedscmem[existing != 0 ? (size_t)existing : (size_t)tables.idcount + 1] != 0;
+  int32 cmemarray =
+      compiler.tables.idneedscmem[existing != 0 ? (size_t)existing : (size_t)compiler.tables.idcount + 1] != 0;
   int32 isstatic = allconstant;
-  if ((pass.currentsubnumber != 0 && compiler.line.statement.staticdeclaration == 0) ||
-      compiler.line.statement.staticdeclaration == 3 || pass.dynamicarrays || compiler.line.statement.redimmode != 0)
+  if ((compiler.pass.currentsubnumber != 0 && compiler.line.statement.staticdeclaration == 0) ||
+      compiler.line.statement.staticdeclaration == 3 || compiler.pass.dynamicarrays ||
+      compiler.line.statement.redimmode != 0)
     isstatic = 0;
   if (existing != 0 && isstatic) {
     if (existingstatic) compileerror("Cannot redefine a static array!");
@@ -228,7 +230,7 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
     a.sizetext = integertext(elementsize);
   }
   if (existing == 0) {
-    emit(pass.declarefile, "ptrszint *" + cname + "=NULL;");
+    emit(compiler.pass.declarefile, "ptrszint *" + cname + "=NULL;");
     emit(Fragment::Data, "if (!" + cname + "){");
     emit(Fragment::Data, cname + "=(ptrszint*)mem_static_malloc(" + integertext(ad::words(a.dimensions)) + "*ptrsz);");
   }

@@ -26,7 +26,7 @@ void compileassignment(const std::string &list, int32 count, LayoutBuilder &layo
   if (i == 2) {
     for (int32 i : IdMatches(target)) {
       (void)i;
-      if (tables.currentrecord.vartype != 0 && !(tables.currentrecord.vartype & ISUDTTYPE)) {
+      if (compiler.tables.currentrecord.vartype != 0 && !(compiler.tables.currentrecord.vartype & ISUDTTYPE)) {
         makeidreference(ref, typ);
         found = true;
         break;

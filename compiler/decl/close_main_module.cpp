@@ -13,5 +13,5 @@ void closemainmodule() {
   emit(Fragment::Return, "error(3);");
   closereturnsites();
   emit(Fragment::Return, "return NULL;");  // past a RETURN place the switch does not hold: never reached
-  pass.mainmoduleclosed = 1;
+  compiler.pass.mainmoduleclosed = 1;
 }

@@ -4,7 +4,7 @@
 // the closing of the main module. The public face of compiler/decl.
 //
 // Generated text goes to the fragments of the scope being compiled: declarations
-// to pass.declarefile (Global at main level, Data in a routine), allocation
+// to compiler.pass.declarefile (Global at main level, Data in a routine), allocation
 // code to Data, release code to Free, statements to Main, the GOSUB return
 // dispatch to Return. Compile errors leave through compileerror's exception.
 #pragma once

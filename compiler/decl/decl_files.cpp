@@ -12,28 +12,28 @@ namespace {
 
 void reopen(Fragment f, const std::string &name) {
   closefragment(f);
-  openfragment(f, mainmodule.tempfolder + name, COMPILERFILE_APPEND);
+  openfragment(f, compiler.mainmodule.tempfolder + name, COMPILERFILE_APPEND);
 }
 
 }  // namespace
 
 void routetomainfiles() {
-  pass.declarefile = Fragment::Global;
+  compiler.pass.declarefile = Fragment::Global;
   reopen(Fragment::Data, fragmentname(Fragment::Data));
   reopen(Fragment::Free, fragmentname(Fragment::Free));
   compiler.decl.routedtomain = 1;
 }
 
 void routetoroutinefiles() {
-  pass.declarefile = Fragment::Data;
-  reopen(Fragment::Data, fragmentname(Fragment::Data, pass.currentsubnumber));
-  reopen(Fragment::Free, fragmentname(Fragment::Free, pass.currentsubnumber));
+  compiler.pass.declarefile = Fragment::Data;
+  reopen(Fragment::Data, fragmentname(Fragment::Data, compiler.pass.currentsubnumber));
+  reopen(Fragment::Free, fragmentname(Fragment::Free, compiler.pass.currentsubnumber));
   compiler.decl.routedtomain = 0;
 }
 
 DeclContext savedeclcontext() {
-  return DeclContext{compiler.decl.existingarray, tables.currentrecord, tables.currentrecordindex, pass.declarefile,
-                     compiler.decl.routedtomain};
+  return DeclContext{compiler.decl.existingarray, compiler.tables.currentrecord, compiler.tables.currentrecordindex,
+                     compiler.pass.declarefile, compiler.decl.routedtomain};
 }
 
 void restoredeclcontext(const DeclContext &saved) {
@@ -42,7 +42,7 @@ void restoredeclcontext(const DeclContext &saved) {
     else routetoroutinefiles();
   }
   compiler.decl.existingarray = saved.existingarray;
-  tables.currentrecord = saved.record;
-  tables.currentrecordindex = saved.recordindex;
-  pass.declarefile = saved.declarefile;
+  compiler.tables.currentrecord = saved.record;
+  compiler.tables.currentrecordindex = saved.recordindex;
+  compiler.pass.declarefile = saved.declarefile;
 }

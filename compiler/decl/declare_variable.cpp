@@ -43,15 +43,15 @@ void numericblock(DimCall &d, const NumericType &t) {
 
   if (!d.elements.empty()) {
     if (arraypath(d, cname, d.declname + suffix, bytes)) return;
-    tables.currentrecord.arrayelementtype = code + (needscmem() ? ISINCONVENTIONALMEMORY : 0);
+    compiler.tables.currentrecord.arrayelementtype = code + (needscmem() ? ISINCONVENTIONALMEMORY : 0);
     registerdeclaration(d, suffix);
     return;
   }
   cname = d.scopetext + cname;
   resetid();
-  tables.currentrecord.vartype = code;
+  compiler.tables.currentrecord.vartype = code;
   std::string b = integertext(bytes);
-  if (d.emitcode && compiler.line.statement.functionresultdeclaration && pass.declarefile == Fragment::Data &&
+  if (d.emitcode && compiler.line.statement.functionresultdeclaration && compiler.pass.declarefile == Fragment::Data &&
       !needscmem()) {
     // A FUNCTION's result lives in its frame, where it took a block of the pool
     // on each call.
@@ -61,11 +61,11 @@ void numericblock(DimCall &d, const NumericType &t) {
     return;
   }
   if (d.emitcode) {
-    emit(pass.declarefile, ctype + " *" + cname + "=NULL;");
+    emit(compiler.pass.declarefile, ctype + " *" + cname + "=NULL;");
     emit(Fragment::Data, "if(" + cname + "==NULL){");
   }
   if (needscmem()) {
-    tables.currentrecord.vartype += ISINCONVENTIONALMEMORY;
+    compiler.tables.currentrecord.vartype += ISINCONVENTIONALMEMORY;
     if (d.emitcode) {
       emit(Fragment::Data, cmemtake(b, cmemalignment(bytes)));
       emit(Fragment::Data, cname + "=(" + ctype + "*)(dblock+cmem_sp);");
@@ -83,14 +83,14 @@ void numericblock(DimCall &d, const NumericType &t) {
 
 }  // namespace
 
-bool needscmem() { return tables.idneedscmem[(size_t)tables.idcount + 1] != 0; }
+bool needscmem() { return compiler.tables.idneedscmem[(size_t)compiler.tables.idcount + 1] != 0; }
 
 bool arraypath(DimCall &d, const std::string &tagname, const std::string &suffixedname, int32 elementsize) {
   compiler.decl.existingarray = 0;
   if (d.emitcode) {
     for (int32 i : IdMatches(suffixedname)) {
-      if (tables.currentrecord.arrayelementtype != 0) {
-        d.layouttext.assign(rtrim(tables.currentrecord.displayname));
+      if (compiler.tables.currentrecord.arrayelementtype != 0) {
+        d.layouttext.assign(rtrim(compiler.tables.currentrecord.displayname));
         compiler.decl.existingarray = int16(i);
         d.scopetext = scopeprefix();
         break;
@@ -100,8 +100,8 @@ bool arraypath(DimCall &d, const std::string &tagname, const std::string &suffix
   d.cname = d.scopetext + "ARRAY_" + tagname;
   int32 dimcount;
   if (d.emitcode) {
-    if (d.elements == "?" && tables.iduseddimensions[(size_t)tables.idcount + 1] != 0)
-      d.elements += integertext(tables.iduseddimensions[(size_t)tables.idcount + 1]);
+    if (d.elements == "?" && compiler.tables.iduseddimensions[(size_t)compiler.tables.idcount + 1] != 0)
+      d.elements += integertext(compiler.tables.iduseddimensions[(size_t)compiler.tables.idcount + 1]);
     LayoutBuilder bounds;
     dimcount = arrayalloccode(d.cname, d.elements, elementsize, bounds);
     d.layouttext.spaced(bounds);
@@ -114,35 +114,35 @@ bool arraypath(DimCall &d, const std::string &tagname, const std::string &suffix
     resetid();
     if (d.elements == "?") {
       dimcount = -1;
-      tables.currentrecord.arrayparamof = compiler.line.statement.paramowner;
-      tables.currentrecord.arrayparampos = compiler.line.statement.paramindex;
+      compiler.tables.currentrecord.arrayparamof = compiler.line.statement.paramowner;
+      compiler.tables.currentrecord.arrayparampos = compiler.line.statement.paramindex;
     } else {
       dimcount = int32(std::nearbyint(std::strtod(d.elements.c_str(), nullptr)));
     }
   }
   if (dimcount > 65536) {
     dimcount -= 65536;
-    tables.currentrecord.staticbounds = 1;
+    compiler.tables.currentrecord.staticbounds = 1;
   }
-  tables.currentrecord.arraydims = int16(dimcount);
-  tables.currentrecord.runtimename = d.cname;
+  compiler.tables.currentrecord.arraydims = int16(dimcount);
+  compiler.tables.currentrecord.runtimename = d.cname;
   return false;
 }
 
 void registerdeclaration(DimCall &d, const std::string &suffix) {
-  tables.currentrecord.lookupname = d.writtenname;
-  if (d.suffixmode == 0) tables.currentrecord.optionalsuffix = suffix;
-  if (d.suffixmode == 1) tables.currentrecord.requiredsuffix = suffix;
+  compiler.tables.currentrecord.lookupname = d.writtenname;
+  if (d.suffixmode == 0) compiler.tables.currentrecord.optionalsuffix = suffix;
+  if (d.suffixmode == 1) compiler.tables.currentrecord.requiredsuffix = suffix;
   registerid();
   commonend(d);
 }
 
 void commonend(DimCall &d) {
   if (compiler.line.statement.paramdeclaration) {
-    tables.idtable[tables.idcount].paramof = compiler.line.statement.paramowner;
-    tables.idtable[tables.idcount].parampos = compiler.line.statement.paramindex;
-    tables.currentrecord.paramof = compiler.line.statement.paramowner;
-    tables.currentrecord.parampos = compiler.line.statement.paramindex;
+    compiler.tables.idtable[compiler.tables.idcount].paramof = compiler.line.statement.paramowner;
+    compiler.tables.idtable[compiler.tables.idcount].parampos = compiler.line.statement.paramindex;
+    compiler.tables.currentrecord.paramof = compiler.line.statement.paramowner;
+    compiler.tables.currentrecord.parampos = compiler.line.statement.paramindex;
   }
   if (d.staticrouting) routetoroutinefiles();
   d.layout = d.layouttext;
@@ -161,7 +161,7 @@ int32 declarevariable(std::string &declname, const std::string &typetext, int32 
   d.emitcode = compiler.line.statement.paramdeclaration == 1 ? 0 : 1;
   d.staticrouting = compiler.line.statement.staticdeclaration != 0 && compiler.line.statement.shareddeclaration == 0;
   if (d.staticrouting) routetomainfiles();
-  d.scopetext = "_" + pass.currentsubname + "_";
+  d.scopetext = "_" + compiler.pass.currentsubname + "_";
   if (t.empty()) compileerror("DIM2: No type specified!");
 
   if (udtblock(d, t)) return 1;

@@ -17,17 +17,18 @@ bool lengthconstant(const std::string &text, int64 &v) {
   int32 flags = 0, ref = 0;
   int32 r = HashLookupNewest(text, HASHFLAG_CONSTANT, flags, ref);
   while (r) {
-    if ((tables.constantscope[ref] == pass.currentsubnumber || tables.constantscope[ref] == 0) &&
-        tables.constantset[ref]) {
-      int32 t = tables.constanttype[ref];
+    if ((compiler.tables.constantscope[ref] == compiler.pass.currentsubnumber ||
+         compiler.tables.constantscope[ref] == 0) &&
+        compiler.tables.constantset[ref]) {
+      int32 t = compiler.tables.constanttype[ref];
       if (t & ISSTRING) compileerror("Expected STRING * numeric-constant");
       if (t & ISFLOAT) {
-        long double x = std::nearbyint(tables.constantreal[ref]);  // halves to even
+        long double x = std::nearbyint(compiler.tables.constantreal[ref]);  // halves to even
         v = x >= 1 && x <= 9999999999.0L ? (int64)x : 0;
       } else if (t & ISUNSIGNED) {
-        v = (int64)tables.constantuint[ref];
+        v = (int64)compiler.tables.constantuint[ref];
       } else {
-        v = tables.constantint[ref];
+        v = compiler.tables.constantint[ref];
       }
       return true;
     }
@@ -45,9 +46,9 @@ bool lengthconstant(const std::string &text, int64 &v) {
 void scalarstorage(const DimCall &d, int32 code, const std::string &cname, const std::string &bytes, int32 align,
                    const std::string &before, const std::string &after, const std::string &clear) {
   resetid();
-  tables.currentrecord.vartype = code;
+  compiler.tables.currentrecord.vartype = code;
   bool cmem = needscmem();
-  if (cmem) tables.currentrecord.vartype += ISINCONVENTIONALMEMORY;
+  if (cmem) compiler.tables.currentrecord.vartype += ISINCONVENTIONALMEMORY;
   if (!d.emitcode) return;
   emit(Fragment::Data, "if(" + cname + "==NULL){");
   if (cmem) {
@@ -64,25 +65,25 @@ void scalarstorage(const DimCall &d, int32 code, const std::string &cname, const
 
 bool udtblock(DimCall &d, const std::string &typetext) {
   int32 i = 1;
-  while (i <= tables.udtcount && typetext != rtrim(tables.udtname[i])) i++;
-  if (i > tables.udtcount) return false;
-  compiler.line.statement.layouttypename = rtrim(tables.udtdisplayname[i]);
+  while (i <= compiler.tables.udtcount && typetext != rtrim(compiler.tables.udtname[i])) i++;
+  if (i > compiler.tables.udtcount) return false;
+  compiler.line.statement.layouttypename = rtrim(compiler.tables.udtdisplayname[i]);
   std::string cname = "UDT_" + d.declname;
   int32 code = ISUDTTYPE + i;
   if (!d.elements.empty()) {
     // Elements are addressed in whole bytes, so an array always takes whole bytes
     // per element, also for a TYPE of bit fields only.
-    int32 sizebits = (tables.udtbits[i] + 7) / 8 * 8;
+    int32 sizebits = (compiler.tables.udtbits[i] + 7) / 8 * 8;
     if (arraypath(d, cname, d.declname, -sizebits)) return true;
-    tables.currentrecord.arrayelementtype = code + (needscmem() ? ISINCONVENTIONALMEMORY : 0);
+    compiler.tables.currentrecord.arrayelementtype = code + (needscmem() ? ISINCONVENTIONALMEMORY : 0);
     registerdeclaration(d, "");
     return true;
   }
-  std::string bytes = integertext((tables.udtbits[i] + 7) / 8);
+  std::string bytes = integertext((compiler.tables.udtbits[i] + 7) / 8);
   cname = d.scopetext + cname;
-  if (d.emitcode) emit(pass.declarefile, "void *" + cname + "=NULL;");
+  if (d.emitcode) emit(compiler.pass.declarefile, "void *" + cname + "=NULL;");
   scalarstorage(d, code, cname, bytes, 8, "(void*)", "", "memset(" + cname + ",0," + bytes + ");");
-  tables.currentrecord.lookupname = d.writtenname;
+  compiler.tables.currentrecord.lookupname = d.writtenname;
   registerid();
   commonend(d);
   return true;
@@ -108,19 +109,19 @@ void fixedstringblock(DimCall &d, const std::string &typetext) {
   int32 code = ISSTRING + ISPOINTER + ISFIXEDLENGTH;
   if (!d.elements.empty()) {
     if (arraypath(d, cname, d.declname + "$", int32(sizebytes))) return;
-    tables.currentrecord.arrayelementtype = code + (needscmem() ? ISINCONVENTIONALMEMORY : 0);
-    tables.currentrecord.bytesize = int32(sizebytes);
+    compiler.tables.currentrecord.arrayelementtype = code + (needscmem() ? ISINCONVENTIONALMEMORY : 0);
+    compiler.tables.currentrecord.bytesize = int32(sizebytes);
     registerdeclaration(d, "$" + n);
     return;
   }
   cname = d.scopetext + cname;
   if (d.emitcode) {
-    emit(pass.declarefile, "vxs *" + cname + "=NULL;");
+    emit(compiler.pass.declarefile, "vxs *" + cname + "=NULL;");
     emit(Fragment::Free, "vxs_free(" + cname + ");");
   }
   scalarstorage(d, code, cname, n, 1, "vxs_new_fixed((uint8*)", "," + n + ",0)",
                 "memset(" + cname + "->chr,0," + n + ");");
-  tables.currentrecord.bytesize = int32(sizebytes);
+  compiler.tables.currentrecord.bytesize = int32(sizebytes);
   registerdeclaration(d, "$" + n);
 }
 
@@ -129,17 +130,17 @@ void stringblock(DimCall &d) {
   int32 code = ISSTRING + ISPOINTER;
   if (!d.elements.empty()) {
     if (arraypath(d, cname, d.declname + "$", -2147483647)) return;
-    tables.currentrecord.arrayelementtype = code + (needscmem() ? ISINCONVENTIONALMEMORY : 0);
+    compiler.tables.currentrecord.arrayelementtype = code + (needscmem() ? ISINCONVENTIONALMEMORY : 0);
     registerdeclaration(d, "$");
     return;
   }
   cname = d.scopetext + cname;
   resetid();
-  tables.currentrecord.vartype = code;
+  compiler.tables.currentrecord.vartype = code;
   bool cmem = needscmem();
-  if (cmem) tables.currentrecord.vartype += ISINCONVENTIONALMEMORY;
+  if (cmem) compiler.tables.currentrecord.vartype += ISINCONVENTIONALMEMORY;
   if (d.emitcode) {
-    emit(pass.declarefile, "vxs *" + cname + "=NULL;");
+    emit(compiler.pass.declarefile, "vxs *" + cname + "=NULL;");
     emit(Fragment::Data, "if (!" + cname + ")" + cname + (cmem ? "=vxs_new_cmem(0,0);" : "=vxs_new(0,0);"));
     emit(Fragment::Free, "vxs_free(" + cname + ");");
   }
@@ -169,13 +170,13 @@ void bitblock(DimCall &d, const std::string &typetext) {
   int32 code = ISPOINTER + ISBITALIGNED + sizebits + (d.unsignedflag ? ISUNSIGNED : 0);
   if (!d.elements.empty()) {
     if (arraypath(d, cname, d.declname + suffix, -sizebits)) return;
-    tables.currentrecord.arrayelementtype = code + (needscmem() ? ISINCONVENTIONALMEMORY : 0);
+    compiler.tables.currentrecord.arrayelementtype = code + (needscmem() ? ISINCONVENTIONALMEMORY : 0);
     registerdeclaration(d, suffix);
     return;
   }
   cname = d.scopetext + cname;
   if (d.emitcode) {
-    emit(pass.declarefile, ctype + " *" + cname + "=NULL;");
+    emit(compiler.pass.declarefile, ctype + " *" + cname + "=NULL;");
     emit(Fragment::Data, "if(" + cname + "==NULL){");
     emit(Fragment::Data, sizebits <= 32 ? cmemtake("4", 4) : cmemtake("8", 8));
     emit(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);");
@@ -184,6 +185,6 @@ void bitblock(DimCall &d, const std::string &typetext) {
     emit(Fragment::Data, "}");
   }
   resetid();
-  tables.currentrecord.vartype = code + ISINCONVENTIONALMEMORY;
+  compiler.tables.currentrecord.vartype = code + ISINCONVENTIONALMEMORY;
   registerdeclaration(d, suffix);
 }

@@ -61,7 +61,7 @@ void udtstore(const std::string &rest, int32 reftype, const Source &src) {
   std::string afteru = afterseparator(rest);
   int32 e = leadingnumber(afteru);
   std::string offset = afterseparator(afteru);
-  std::string n = udtname(tables.currentrecord);
+  std::string n = udtname(compiler.tables.currentrecord);
   std::string scope = scopeprefix();
 
   if (e == 0) {
@@ -71,7 +71,7 @@ void udtstore(const std::string &rest, int32 reftype, const Source &src) {
     if (!(t2 & ISUDTTYPE)) compileerror("Expected = similar user defined type");
     size_t s = r2.find(c.referenceseparator[0]);
     getid(leadingnumber(r2));
-    std::string n2 = udtname(tables.currentrecord);
+    std::string n2 = udtname(compiler.tables.currentrecord);
     std::string rest2 = s == std::string::npos ? std::string() : r2.substr(s + 1);
     int32 u2 = leadingnumber(rest2);
     std::string after2 = afterseparator(rest2);
@@ -80,7 +80,7 @@ void udtstore(const std::string &rest, int32 reftype, const Source &src) {
     if (u2 != u || e2 != 0) compileerror("Expected = similar user defined type");
     // The whole bytes of the type; the two values may overlap (an element of a
     // variable copied onto the variable itself).
-    std::string size = integertext((tables.udtbits[u] + 7) / 8);
+    std::string size = integertext((compiler.tables.udtbits[u] + 7) / 8);
     emit(Fragment::Main, "memmove((((char*)" + scope + n + ")+(" + offset + ")),(((char*)" + scopeprefix() + n2 +
                              ")+(" + offset2 + "))," + size + ");");
     return;
@@ -88,7 +88,7 @@ void udtstore(const std::string &rest, int32 reftype, const Source &src) {
   if (reftype & ISBITALIGNED) compileerror("Cannot resolve bit-length variables inside user defined types yet");
   if (reftype & ISSTRING) {
     std::string addr = "(((uint8*)" + scope + n + ")+(" + offset + "))";
-    std::string fix = "vxs_new_fixed(" + addr + "," + integertext(tables.udtelementbytesize[e]) + ",1)";
+    std::string fix = "vxs_new_fixed(" + addr + "," + integertext(compiler.tables.udtelementbytesize[e]) + ",1)";
     emit(Fragment::Main, "vxs_set(" + fix + "," + src.value(ISSTRING) + ");");
     return;
   }
@@ -100,7 +100,7 @@ void udtstore(const std::string &rest, int32 reftype, const Source &src) {
 }
 
 void arraystore(const std::string &index, int32 reftype, const Source &src) {
-  const IdEntry &r = tables.currentrecord;
+  const IdEntry &r = compiler.tables.currentrecord;
   std::string n = rtrim(r.runtimename);
   int32 t = reftype - ISPOINTER - ISVARREF;
   std::string indexline = "tmp_long=" + index + ";";
@@ -138,7 +138,7 @@ std::string appendedpart(const std::string &value, const std::string &name) {
 }
 
 void scalarstore(const Source &src) {
-  const IdEntry &r = tables.currentrecord;
+  const IdEntry &r = compiler.tables.currentrecord;
   std::string n = rtrim(r.lookupname);
   std::string scope = scopeprefix();
   int32 t = r.vartype & ~ISINCONVENTIONALMEMORY;
@@ -196,6 +196,6 @@ void storereference(const std::string &ref, int32 reftype, const std::string &so
   std::string rest = afterseparator(ref);
   getid(leadingnumber(ref));
   if (reftype & ISUDTTYPE) udtstore(rest, reftype, src);
-  else if (tables.currentrecord.arrayelementtype != 0) arraystore(rest, reftype, src);
-  else if (tables.currentrecord.vartype != 0) scalarstore(src);
+  else if (compiler.tables.currentrecord.arrayelementtype != 0) arraystore(rest, reftype, src);
+  else if (compiler.tables.currentrecord.vartype != 0) scalarstore(src);
 }

@@ -16,16 +16,16 @@ constexpr int32 VALUEMASK = 511 | ISBITALIGNED | ISUDTTYPE | ISFLOAT | ISSTRING;
 const char *noun(const CallFrame &f) { return f.subcall ? "sub" : "function"; }
 
 bool paramincmem(const CallFrame &f, int32 k) {
-  const std::string &marks = tables.idcmemargs[f.funcindex];
+  const std::string &marks = compiler.tables.idcmemargs[f.funcindex];
   return k >= 1 && size_t(k) <= marks.size() && marks[k - 1] == '\x01';
 }
 
 void markcmem(const CallFrame &f, const CallArgument &a) {
   if (!paramincmem(f, a.param)) return;
   int32 id = referenceid(a.text);
-  if (tables.idneedscmem[id] == 0) {
-    tables.idneedscmem[id] = 1;
-    tables.recompile = 1;
+  if (compiler.tables.idneedscmem[id] == 0) {
+    compiler.tables.idneedscmem[id] = 1;
+    compiler.tables.recompile = 1;
   }
 }
 
@@ -51,14 +51,14 @@ void passarray(CallFrame &f, CallArgument &a, int32 pt) {
     compileerror("Expected arrayname()");
   }
   getid(referenceid(a.text));
-  if ((pt & ISFIXEDLENGTH) && f.func.argbytesizes[a.param - 1] != tables.currentrecord.bytesize)
+  if ((pt & ISFIXEDLENGTH) && f.func.argbytesizes[a.param - 1] != compiler.tables.currentrecord.bytesize)
     compileerror(wrongtype);
   markcmem(f, a);
-  const IdEntry &array = tables.currentrecord;
+  const IdEntry &array = compiler.tables.currentrecord;
   if (array.arrayparamof == 0) {
     if (a.nelereq == 0) {
       if (array.arraydims != -1) f.func.nelereq[a.param - 1] = uint8(array.arraydims);
-      tables.idtable[f.funcindex] = f.func;
+      compiler.tables.idtable[f.funcindex] = f.func;
     } else if (array.arraydims != -1 && array.arraydims != a.nelereq) {
       // -1: the array's dimensions are not known yet (its DIM or REDIM comes later).
       compileerror("Passing arrays with a differing number of elements to a SUB/FUNCTION is not supported (yet)");
@@ -80,7 +80,7 @@ bool passnumericreference(CallFrame &f, CallArgument &a, int32 pt) {
   std::string ref = a.text;
   if (a.type & ISUDTTYPE) {
     getid(referenceid(ref));
-    std::string name = bas::rtrim(tables.currentrecord.lookupname);
+    std::string name = bas::rtrim(compiler.tables.currentrecord.lookupname);
     std::string storage = scopeprefix() + (element ? arraydata("ARRAY_UDT_" + name) : "UDT_" + name);
     a.text = "(void*)( ((char*)(" + storage + ")) + (" + referencepart(ref, 3) + ") )";
     if (udtplain) a.text = pointercast(pt) + a.text;
@@ -104,7 +104,7 @@ bool passnumericreference(CallFrame &f, CallArgument &a, int32 pt) {
   int32 k = a.param;
   if (f.omitted != 0 && f.omitted < k) k--;
   std::string n = noun(f);
-  if (tables.idtable[f.funcindex].argcount == 1)
+  if (compiler.tables.idtable[f.funcindex].argcount == 1)
     compileerror((wantstring ? "String required for " : "Number required for ") + n);
   compileerror(ordinaltext(k) + " " + n + (wantstring ? " argument requires a string" : " argument requires a number"));
 }
@@ -147,7 +147,7 @@ int32 cmemalignment(int32 bytes) {
 
 void cmemtemporary(const std::string &name, const std::string &ctype, int32 bytes) {
   std::string size = integertext(bytes);
-  emit(pass.declarefile, ctype + " *" + name + "=NULL;");
+  emit(compiler.pass.declarefile, ctype + " *" + name + "=NULL;");
   emit(Fragment::Data, "if(" + name + "==NULL){");
   emit(Fragment::Data, cmemtake(size, cmemalignment(bytes)));
   emit(Fragment::Data, name + "=(" + ctype + "*)(dblock+cmem_sp);");
@@ -155,7 +155,7 @@ void cmemtemporary(const std::string &name, const std::string &ctype, int32 byte
   emit(Fragment::Data, "}");
   // Inside a routine the temporary is taken anew by every call: give it back when
   // the routine returns, so repeated calls never exhaust the stack.
-  if (pass.currentsubnumber != 0) emit(Fragment::Free, "if(" + name + ") cmem_sp+=" + size + ";");
+  if (compiler.pass.currentsubnumber != 0) emit(Fragment::Free, "if(" + name + ") cmem_sp+=" + size + ";");
 }
 
 void convertargument(CallFrame &f, CallArgument &a) {
@@ -187,8 +187,8 @@ void convertargument(CallFrame &f, CallArgument &a) {
   if (!(pt & ISSTRING) && (a.type & ISSTRING)) classerror(f, a, false);
   // A user-type parameter that reaches here was not given a matching reference.
   if (!any && (pt & ISUDTTYPE)) {
-    std::string name = "'" + bas::rtrim(tables.udtdisplayname[pt & 511]) + "'";
-    if (tables.idtable[f.funcindex].argcount == 1) compileerror("TYPE " + name + " required for " + noun(f));
+    std::string name = "'" + bas::rtrim(compiler.tables.udtdisplayname[pt & 511]) + "'";
+    if (compiler.tables.idtable[f.funcindex].argcount == 1) compileerror("TYPE " + name + " required for " + noun(f));
     int32 k = a.param;
     if (f.omitted != 0 && f.omitted < k) k--;
     compileerror(ordinaltext(k) + " " + noun(f) + " argument requires TYPE " + name);

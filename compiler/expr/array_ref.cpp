@@ -11,8 +11,8 @@ std::string arrayelementref(const std::string &indexes, int32 &typ) {
   CompilerState &c = compiler;
   compiler.line.statement.arrayreferenceflag = 1;
   // Compiling the indexes runs evaluate again, which replaces currentrecord.
-  int32 idx = tables.currentrecordindex;
-  IdEntry array = tables.currentrecord;
+  int32 idx = compiler.tables.currentrecordindex;
+  IdEntry array = compiler.tables.currentrecord;
   typ = array.arrayelementtype + ISARRAYREF + ISVARREF;
   std::string name = bas::rtrim(array.runtimename);
   std::string head = integertext(idx) + c.referenceseparator;
@@ -27,9 +27,9 @@ std::string arrayelementref(const std::string &indexes, int32 &typ) {
     if (e == "," && depth == 0) dims++;
   }
   if (array.arraydims == -1) {
-    int16 &used = tables.iduseddimensions[idx];
+    int16 &used = compiler.tables.iduseddimensions[idx];
     if (used != 0 && used != dims) compileerror("Cannot change the number of elements an array has!");
-    if (dims == 1) tables.idtable[idx].arraydims = 1;
+    if (dims == 1) compiler.tables.idtable[idx].arraydims = 1;
     used = int16(dims);
   } else if (dims != array.arraydims) {
     compileerror("Cannot change the number of elements an array has!");

@@ -124,10 +124,11 @@ void libraryargument(CallArgument &a) {
 
 std::string evaluatefunc(const std::string &args, int32 argcount, int32 &typ) {
   CompilerState &c = compiler;
-  if (c.debugmode) debugtrace("evaluatingfunction:" + bas::rtrim(tables.currentrecord.lookupname) + ":" + args);
+  if (c.debugmode)
+    debugtrace("evaluatingfunction:" + bas::rtrim(compiler.tables.currentrecord.lookupname) + ":" + args);
   CallFrame f(typ);
-  f.func = tables.currentrecord;
-  f.funcindex = tables.currentrecordindex;
+  f.func = compiler.tables.currentrecord;
+  f.funcindex = compiler.tables.currentrecordindex;
   f.name = bas::rtrim(f.func.lookupname);
   f.dollar = bas::rtrim(f.func.requiredsuffix) == "$";
   typ = f.func.returntype;

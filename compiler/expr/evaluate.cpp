@@ -84,7 +84,7 @@ size_t udtchain(Blocks &b, const Level &el, size_t k, const std::string &offset)
 std::string defaultsymbol(const std::string &name) {
   char c = first(name);
   int32 k = c == '_' ? 27 : (c >= 'a' && c <= 'z' ? c - 32 : c) - 64;
-  return k >= 1 && k <= 27 ? std::string(pass.defaultsuffix[k]) : std::string();
+  return k >= 1 && k <= 27 ? std::string(compiler.pass.defaultsuffix[k]) : std::string();
 }
 
 // An array used before any declaration: declared with the bound 10 in every dimension.
@@ -104,9 +104,9 @@ void declareundefinedarray(const Level &el, size_t i, std::string &name) {
   if (compiler.debugmode)
     debugtrace("evaluate:creating undefined array using declarevariable(" + l + "," + suffix + ",1," + bounds + ")");
   int32 saved = compiler.line.statement.staticdeclaration;
-  if (pass.currentsubnumber != 0) {
+  if (compiler.pass.currentsubnumber != 0) {
     compiler.line.statement.autoarrayflag = 1;
-    Elements triples = elementsof(pass.staticarraylist);
+    Elements triples = elementsof(compiler.pass.staticarraylist);
     for (size_t t = 0; t + 2 < triples.size(); t += 3) {
       if (bas::ucase(triples[t]) == bas::ucase(l) && symboltypename(suffix) == triples[t + 1] &&
           triples[t + 2] == "1") {
@@ -131,14 +131,14 @@ bool resolvename(Blocks &b, const Level &el, size_t &i) {
   IdMatches matches(search);
   for (IdMatches::iterator m = matches.begin(); m != matches.end(); ++m) {
     if (compiler.debugmode) debugtrace(std::to_string(m.result()));
-    IdEntry &r = tables.currentrecord;
+    IdEntry &r = compiler.tables.currentrecord;
     if (r.vartype & ISUDTTYPE) {
       compiler.expr.constantexpression = 0;
       i = udtchain(b, el, i + 1, "");
       return true;
     }
     if (next == "(" && r.arrayelementtype != 0) {
-      int32 idx = tables.currentrecordindex;
+      int32 idx = compiler.tables.currentrecordindex;
       size_t j = closingbracket(el, i + 2);
       int32 typ = 0;
       std::string ref = arrayelementref(range(el, i + 2, j), typ);
@@ -149,7 +149,7 @@ bool resolvename(Blocks &b, const Level &el, size_t &i) {
         size_t s = ref.find(compiler.referenceseparator[0]);
         std::string part = s == std::string::npos ? std::string() : ref.substr(s + 1);
         int32 u = typ & 511;
-        int32 bytes = (tables.udtbits[u] + 7) / 8;
+        int32 bytes = (compiler.tables.udtbits[u] + 7) / 8;
         i = udtchain(b, el, j + 1, "(" + part + ")*" + integertext(bytes));
         return true;
       }

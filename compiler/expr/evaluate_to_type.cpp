@@ -27,8 +27,8 @@ UdtRef splitudt(const std::string &ref) {
 }
 
 std::string udtbase() {
-  std::string base = "UDT_" + bas::rtrim(tables.currentrecord.lookupname);
-  if (tables.currentrecord.arrayelementtype != 0) base = arraydata("ARRAY_" + base);
+  std::string base = "UDT_" + bas::rtrim(compiler.tables.currentrecord.lookupname);
+  if (compiler.tables.currentrecord.arrayelementtype != 0) base = arraydata("ARRAY_" + base);
   return base;
 }
 
@@ -54,13 +54,13 @@ std::string toend(const std::string &ref, int32 typ, int32 request, bool wholeud
   if (!(typ & ISARRAYREF)) {  // a scalar: the same block as under MEMORY_BLOCK
     int32 bits = typ & 511;
     if (typ & ISSTRING) {
-      std::string size = (typ & ISFIXEDLENGTH) ? num(tables.currentrecord.bytesize) : v + "->len";
+      std::string size = (typ & ISFIXEDLENGTH) ? num(compiler.tables.currentrecord.bytesize) : v + "->len";
       return block(v + "->chr", size, slot);
     }
     int32 nt = typ;
     return block(referencevalue(ref, nt, 1), num(bits / 8), slot);
   }
-  IdEntry &r = tables.currentrecord;
+  IdEntry &r = compiler.tables.currentrecord;
   size_t s = ref.find(compiler.referenceseparator[0]);
   std::string index = ref.substr(s + 1);
   std::string total = variablesizecode(-1);
@@ -80,10 +80,10 @@ std::string memoryofitem(const std::string &ref, int32 typ, int32 request) {
   if (typ & ISUDTTYPE) {
     UdtRef u = splitudt(ref);
     getid(u.id);
-    if (tables.currentrecord.arrayelementtype != 0 && u.offset.compare(0, 3, "(0)") == 0)
+    if (compiler.tables.currentrecord.arrayelementtype != 0 && u.offset.compare(0, 3, "(0)") == 0)
       return toend(ref, typ, request, true);
     std::string slot = newbyteelement();
-    int64 size = u.element == 0 ? tables.udtbits[u.type] / 8 : tables.udtelementbits[u.element] / 8;
+    int64 size = u.element == 0 ? compiler.tables.udtbits[u.type] / 8 : compiler.tables.udtelementbits[u.element] / 8;
     std::string address = "(((char*)" + scopeprefix() + udtbase() + ")+(" + u.offset + "))";
     if (request == MEMORY_SIZE) return num(size);
     if (request == MEMORY_ADDRESS) return address;
@@ -99,7 +99,7 @@ std::string memoryofitem(const std::string &ref, int32 typ, int32 request) {
   int32 bits = typ & 511;
   size_t s = ref.find(sep);
   getid(int32(std::atol(ref.substr(0, s).c_str())));
-  int64 bytesize = tables.currentrecord.bytesize;
+  int64 bytesize = compiler.tables.currentrecord.bytesize;
   int32 t = typ;
   std::string v = referencevalue(ref, t, 0);
   std::string address, size;

@@ -54,7 +54,7 @@ int32 defaultsuffixindex(char c) {
 
 std::string defaultsymbolfor(const std::string &name) {
   int32 k = defaultsuffixindex(first(name));
-  return k ? pass.defaultsuffix[k] : std::string();
+  return k ? compiler.pass.defaultsuffix[k] : std::string();
 }
 
 bool hassymbol(const std::string &name) {
@@ -98,7 +98,7 @@ bool Identifier::constant(size_t i) {
   auto shadowed = [&](std::string search) {
     for (int32 i : IdMatches(search)) {
       (void)i;
-      if (tables.currentrecord.arrayelementtype == 0) return true;
+      if (compiler.tables.currentrecord.arrayelementtype == 0) return true;
     }
     return false;
   };
@@ -106,26 +106,26 @@ bool Identifier::constant(size_t i) {
   if (symbol.empty() && shadowed(nm + defaultsymbolfor(nm))) return false;
 
   std::string text;
-  if (tables.constanttype[k] & ISSTRING) {
+  if (compiler.tables.constanttype[k] & ISSTRING) {
     if (!symbol.empty() && symbol != "$") compileerror("Type mismatch");
-    text = tables.constanttext[k];
+    text = compiler.tables.constanttext[k];
   } else {
     int32 t = symbol.empty() ? 0 : typenamecode(symbol);
     if (t & ISSTRING) compileerror("Type mismatch");
     long double f;
     int64 s;
     uint64 u;
-    int32 ct = tables.constanttype[k];
+    int32 ct = compiler.tables.constanttype[k];
     if (ct & ISFLOAT) {
-      f = tables.constantreal[k];
+      f = compiler.tables.constantreal[k];
       s = vxr(f);
       u = uint64(s);
     } else if (ct & ISUNSIGNED) {
-      u = tables.constantuint[k];
+      u = compiler.tables.constantuint[k];
       s = int64(u);
       f = (long double)u;
     } else {
-      s = tables.constantint[k];
+      s = compiler.tables.constantint[k];
       f = (long double)s;
       u = uint64(s);
     }
@@ -135,7 +135,7 @@ bool Identifier::constant(size_t i) {
     else text = integer64text(s) + typecodesymbol(typ);
   }
   el[i] = text;
-  push(bas::rtrim(tables.constantcasedname[k]) + symbol);
+  push(bas::rtrim(compiler.tables.constantcasedname[k]) + symbol);
   return true;
 }
 
@@ -148,15 +148,15 @@ void Identifier::chain(size_t &i, int32 udttype) {
     std::string elname = el[i];
     std::string symbol = splitsymbol(elname);
     std::string want = bas::ucase(elname);
-    int32 u = udttype & 511, e = tables.udtfirstelement[u];
-    while (e && bas::rtrim(tables.udtelementname[e]) != want) e = tables.udtelementnext[e];
+    int32 u = udttype & 511, e = compiler.tables.udtfirstelement[u];
+    while (e && bas::rtrim(compiler.tables.udtelementname[e]) != want) e = compiler.tables.udtelementnext[e];
     if (!e) compileerror("Element not defined");
-    std::string nt = bas::rtrim(tables.udtelementdisplayname[e]) + symbol;
+    std::string nt = bas::rtrim(compiler.tables.udtelementdisplayname[e]) + symbol;
     el[i] = bas::ucase(nt);
     push(nt);
     if (i + 1 >= n || first(el[i + 1]) != '.') return;
-    if (!(tables.udtelementtype[e] & ISUDTTYPE)) compileerror("Invalid . after element");
-    udttype = tables.udtelementtype[e];
+    if (!(compiler.tables.udtelementtype[e] & ISUDTTYPE)) compileerror("Invalid . after element");
+    udttype = compiler.tables.udtelementtype[e];
   }
 }
 
@@ -187,7 +187,7 @@ void Identifier::name(size_t &i) {
     for (int32 match : IdMatches(search)) {
       (void)match;
       if (compiler.debugmode) debugtrace("found id matching " + el[i]);
-      IdEntry &r = tables.currentrecord;
+      IdEntry &r = compiler.tables.currentrecord;
       bool isarray = r.arrayelementtype != 0, isfunc = r.routinekind == 1;
       if ((next == '(' && (isarray || isfunc)) || (next != '(' && (r.vartype != 0 || isfunc))) {
         std::string written = el[i];

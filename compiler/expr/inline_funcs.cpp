@@ -188,7 +188,7 @@ void completebounds(CallFrame &f) {
   if (f.call == ",NULL") f.call = ",1";
   int32 t = f.arraytype;
   std::string descriptor = referencevalue(f.arraytext, t, 1);
-  int32 dims = tables.currentrecord.arraydims;
+  int32 dims = compiler.tables.currentrecord.arraydims;
   if (dims == -1) dims = 1;
   f.call = std::string(f.is("UBOUND") ? "func_ubound(" : "func_lbound(") + descriptor + f.call + "," +
            integertext(dims) + ")";

@@ -17,8 +17,8 @@ bool isvarptrstring(const CallFrame &f) { return f.is("VARPTR") && f.dollar; }
 // conventional memory.
 bool conventionalrequest(CallFrame &f, const CallArgument &a) {
   if (a.type & ISINCONVENTIONALMEMORY) return false;
-  tables.recompile = 1;
-  tables.idneedscmem[referenceid(a.text)] = 1;
+  compiler.tables.recompile = 1;
+  compiler.tables.idneedscmem[referenceid(a.text)] = 1;
   f.call = CMEMPLACEHOLDER;
   f.resulttype = isvarptrstring(f) ? ISSTRING : INTEGER64VALUE;
   return true;
@@ -40,7 +40,7 @@ std::string storageof(const CallArgument &a) {
 
 void lookup(const CallArgument &a) { getid(referenceid(a.text)); }
 
-bool isparameter() { return tables.currentrecord.parampos != 0; }
+bool isparameter() { return compiler.tables.currentrecord.parampos != 0; }
 
 std::string dblockoffset(const std::string &address) {
   return "((unsigned short)(((uint8*)" + address + ")-&cmem[1280]))";
@@ -94,7 +94,7 @@ std::string varptr(CallFrame &f, CallArgument &a) {
     if (t & ISBITALIGNED) compileerror("VARPTR cannot reference _BIT type arrays");
     if ((t & ISSTRING) && (t & ISFIXEDLENGTH)) {
       lookup(a);
-      return "((" + index + ")*" + integertext(tables.currentrecord.bytesize) + ")";
+      return "((" + index + ")*" + integertext(compiler.tables.currentrecord.bytesize) + ")";
     }
     if (t & ISSTRING) return valueof(a) + "->cmem_descriptor_offset";
     return "((" + index + ")*" + integertext((t & 511) / 8) + ")";

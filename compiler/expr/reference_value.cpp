@@ -54,7 +54,7 @@ std::string referencevalue(const std::string &ref, int32 &typ, int32 method) {
   std::string index = s == std::string::npos ? ref : ref.substr(0, s);
   std::string tail = s == std::string::npos ? std::string() : ref.substr(s + 1);
   getid(int32(std::atol(index.c_str())));
-  IdEntry &r = tables.currentrecord;
+  IdEntry &r = compiler.tables.currentrecord;
   std::string name = bas::rtrim(r.lookupname);
   std::string scope = scopeprefix();
 
@@ -75,7 +75,7 @@ std::string referencevalue(const std::string &ref, int32 &typ, int32 method) {
     if (typ & ISSTRING) {
       typ = ISSTRING + ISPOINTER + ISFIXEDLENGTH;
       return "vxs_new_fixed((((uint8*)" + scope + base + ")+(" + offset + "))," +
-             num(tables.udtelementbytesize[element]) + ",1)";
+             num(compiler.tables.udtelementbytesize[element]) + ",1)";
     }
     typ &= ~(ISUDTTYPE | ISVARREF | ISPOINTER | ISARRAYREF);
     std::string ct = ctypename(typ, "");

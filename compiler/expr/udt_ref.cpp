@@ -10,8 +10,8 @@ std::string udtelementref(std::string &offset, const std::string &chain, int32 &
   CompilerState &c = compiler;
   const std::string &sep = c.referenceseparator;
   std::string arrayoffset = offset;
-  std::string ref = integertext(tables.currentrecordindex) + sep;
-  const IdEntry &r = tables.currentrecord;
+  std::string ref = integertext(compiler.tables.currentrecordindex) + sep;
+  const IdEntry &r = compiler.tables.currentrecord;
   int32 start = r.vartype != 0 ? r.vartype : r.arrayelementtype;
   int32 u = start & 511;
   bool cmem = (start & ISINCONVENTIONALMEMORY) != 0;
@@ -29,17 +29,17 @@ std::string udtelementref(std::string &offset, const std::string &chain, int32 &
     }
     if (name.empty()) compileerror("Expected .elementname");
 
-    for (e = tables.udtfirstelement[u];; e = tables.udtelementnext[e]) {
+    for (e = compiler.tables.udtfirstelement[u];; e = compiler.tables.udtelementnext[e]) {
       if (e == 0) compileerror("Element not defined");
-      if (tables.udtelementbytealigned[e]) bits = (bits + 7) / 8 * 8;
-      if (bas::rtrim(tables.udtelementname[e]) == name) break;
-      bits += tables.udtelementbits[e];
+      if (compiler.tables.udtelementbytealigned[e]) bits = (bits + 7) / 8 * 8;
+      if (bas::rtrim(compiler.tables.udtelementname[e]) == name) break;
+      bits += compiler.tables.udtelementbits[e];
     }
-    int32 etype = tables.udtelementtype[e];
+    int32 etype = compiler.tables.udtelementtype[e];
     if (!suffix.empty()) {
       if (etype & ISUDTTYPE) compileerror("Invalid symbol after user defined type");
       bool plaindollar = suffix == "$" && (etype & ISFIXEDLENGTH);
-      if (!plaindollar && (suffixtype != etype || suffixsize != tables.udtelementbytesize[e]))
+      if (!plaindollar && (suffixtype != etype || suffixsize != compiler.tables.udtelementbytesize[e]))
         compileerror("Incorrect symbol after element name");
     }
     if (i + 2 >= el.size()) {
@@ -60,7 +60,7 @@ std::string udtelementref(std::string &offset, const std::string &chain, int32 &
   if (arrayoffset.empty()) ref += integer64text(bytes);
   else ref += arrayoffset + (bytes ? "+" + integer64text(bytes) : std::string());
 
-  typ = (e ? tables.udtelementtype[e] : u) + ISUDTTYPE + ISVARREF;
+  typ = (e ? compiler.tables.udtelementtype[e] : u) + ISUDTTYPE + ISVARREF;
   if (!arrayoffset.empty()) typ += ISARRAYREF;
   if (cmem) typ += ISINCONVENTIONALMEMORY;
   return ref;

@@ -3,10 +3,10 @@
 
 std::string variablesizecode(int32 index) {
   if (index != -1) getid(index);
-  IdEntry &r = tables.currentrecord;
+  IdEntry &r = compiler.tables.currentrecord;
   int32 sizetype = r.vartype ? r.vartype : r.arrayelementtype;
   int64 elementbytes = (sizetype & 511) / 8;
-  if (sizetype & ISUDTTYPE) elementbytes = tables.udtbits[sizetype & 511] / 8;
+  if (sizetype & ISUDTTYPE) elementbytes = compiler.tables.udtbits[sizetype & 511] / 8;
   if (sizetype & ISSTRING) {
     if (sizetype & ISFIXEDLENGTH) {
       elementbytes = r.bytesize;

@@ -10,7 +10,7 @@ void fillcodepagetables() {
       uint32 v = codepagepoints[k - 1][n];
       for (int d = 7; d >= 0; d--, v >>= 4) data[n * 8 + d] = hex[v & 15];
     }
-    mainmodule.codepagename[k] = codepagekeys[k - 1];
-    mainmodule.codepagedata[k] = data;
+    compiler.mainmodule.codepagename[k] = codepagekeys[k - 1];
+    compiler.mainmodule.codepagedata[k] = data;
   }
 }

@@ -7,6 +7,6 @@ constexpr int32 CODEPAGECOUNT = 27;
 extern const char *const codepagekeys[CODEPAGECOUNT];
 extern const uint16 codepagepoints[CODEPAGECOUNT][256];
 
-// Fills mainmodule.codepagename(1 to 27) and codepagedata(1 to 27): 256 entries of
+// Fills compiler.mainmodule.codepagename(1 to 27) and codepagedata(1 to 27): 256 entries of
 // 8 upper-case hexadecimal digits each.
 void fillcodepagetables();

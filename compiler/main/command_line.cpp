@@ -5,7 +5,7 @@
 #include "compiler/source/basic_str.h"
 
 void readcommandline(const std::string &commandtext) {
-  MainModule &m = mainmodule;
+  MainModule &m = compiler.mainmodule;
   m.commandlinefile = commandtext;
   std::string t = bas::ltrim(bas::rtrim(commandtext));
   if (bas::lcase(bas::left(t, 2)) == "-c") {

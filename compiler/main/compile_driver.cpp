@@ -21,7 +21,7 @@ void editorprepassline(const std::string &line) {
   EditorExchange &ex = compiler.editorexchange;
   prepassprocessline(line);
   std::string included;
-  if (pass.includelevel > 0 && nextincludeline(included))
+  if (compiler.pass.includelevel > 0 && nextincludeline(included))
     ex.pendingrequest = editorrequestof(REQUEST_GIVENLINE, included);
   else ex.pendingrequest = editorrequestof(REQUEST_LINEDONE);
 }
@@ -103,7 +103,7 @@ void compilecheckallsent() {
     EditorExchange &ex = compiler.editorexchange;
     if (ex.editorpass == 1) {
       ex.editorpass = 2;
-      pass.prepassactive = 0;
+      compiler.pass.prepassactive = 0;
       startmainpass();
     } else if (endofpass()) {
       ex.pendingrequest = editorrequestof(REQUEST_CHECKPASSED);
@@ -117,7 +117,7 @@ void compilecheckallsent() {
 bool compilebuild(const std::string &name) {
   bool built = false;
   checkstep([&] {
-    mainmodule.outputname = name;
+    compiler.mainmodule.outputname = name;
     compiler.editorexchange.editorerrorline = 0;
     if (!buildexecutable()) {
       compiler.editorexchange.pendingrequest = errorrequest(0, buildfailedtext());

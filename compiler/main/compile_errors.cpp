@@ -39,7 +39,7 @@ std::string takecompileerror(const std::string &given) {
   }
   c.linelayout.clear();
   c.linelayoutvalid = 0;
-  if (pass.includelevel > 0) message += pass.includecontext;
+  if (compiler.pass.includelevel > 0) message += compiler.pass.includecontext;
   return message;
 }
 
@@ -48,7 +48,7 @@ void compileerrorexit(const std::string &given) {
   EditorExchange &ex = compiler.editorexchange;
   if (!c.linefed) consolecompileerror(given);
   std::string message = takecompileerror(given);
-  ex.editorerrorline = pass.sourceline;
+  ex.editorerrorline = compiler.pass.sourceline;
   ex.editorerrortext = message;
   ex.pendingrequest = errorrequest(ex.editorerrorline, ex.editorerrortext);
 }
@@ -57,23 +57,23 @@ void internalcompilererror(int32 err, int32 place) {
   CompilerState &c = compiler;
   EditorExchange &ex = compiler.editorexchange;
   c.compileerrorflag = 0;
-  pass.openfailmarker = 1;
+  compiler.pass.openfailmarker = 1;
   if (c.debugmode) {
     emit(Fragment::Trace, "VX ERROR!");
     emit(Fragment::Trace, "ERR=" + integertext(err));
     emit(Fragment::Trace, "ERL=" + integertext(place));
   }
   if (!c.linefed) consolecompileerror("UNEXPECTED INTERNAL COMPILER ERROR!");
-  ex.editorerrorline = pass.sourceline;
+  ex.editorerrorline = compiler.pass.sourceline;
   ex.editorerrortext =
       "Compiler error (check for syntax errors) (Reference:" + integertext(err) + "-" + integertext(place) + ")";
-  if (pass.includelevel > 0) ex.editorerrortext += pass.includecontext;
+  if (compiler.pass.includelevel > 0) ex.editorerrortext += compiler.pass.includecontext;
   ex.pendingrequest = errorrequest(ex.editorerrorline, ex.editorerrortext);
 }
 
 void editorruntimeerror(int32 err, int32 place) {
   int32 f = compilerfreefile();
-  if (compilerfileopen(f, mainmodule.tempfolder + "ideerror.txt", COMPILERFILE_OUTPUT)) {
+  if (compilerfileopen(f, compiler.mainmodule.tempfolder + "ideerror.txt", COMPILERFILE_OUTPUT)) {
     compilerfileprint(f, printednumber(err));
     compilerfileprint(f, printednumber(place));
     compilerfileclose(f);

@@ -55,7 +55,7 @@ void appendlog(const std::string &text) {
 
 // Runs a command of the toolchain inside internal/c, its output added to the log.
 void runtoolchain(const std::string &command) {
-  MainModule &m = mainmodule;
+  MainModule &m = compiler.mainmodule;
   appendlog("$ " + command + "\n");
   std::string log = quotepath(m.buildtempfolder + "build.log");
   shell_run("cd " + quotepath(toolchainfolder) + " && " + command + " >>" + log + " 2>&1", SHELL_HIDE);
@@ -63,10 +63,10 @@ void runtoolchain(const std::string &command) {
 }
 
 BuildLineFacts buildfacts() {
-  MainModule &m = mainmodule;
+  MainModule &m = compiler.mainmodule;
   BuildLineFacts f;
   f.instance = m.tempfolderindex < 1 ? 1 : m.tempfolderindex;
-  f.datasize = pass.databytecount;
+  f.datasize = compiler.pass.databytecount;
   f.datainline = m.datainline;
   f.buildtempfolder = m.buildtempfolder;
   f.linkoptions = compiler.libraries.linkoptions;
@@ -97,10 +97,10 @@ void endofcompile() { closefilesbutlock(); }
 bool buildexecutable() {
   endofcompile();
   librarysymbollookup();
-  removebuildparts(mainmodule.tempfolder);
-  cacheloopvariables(mainmodule.tempfolder);
-  trimroutineframes(mainmodule.tempfolder);
-  dropconditionchecks(mainmodule.tempfolder);
+  removebuildparts(compiler.mainmodule.tempfolder);
+  cacheloopvariables(compiler.mainmodule.tempfolder);
+  trimroutineframes(compiler.mainmodule.tempfolder);
+  dropconditionchecks(compiler.mainmodule.tempfolder);
   runcppbuild();
   if (compiler.build.buildfailed) libraryheadercheck(compiler.build.buildlog);
   return compiler.build.buildfailed == 0;
@@ -109,7 +109,7 @@ bool buildexecutable() {
 std::string buildfailedtext() { return "C++ Compilation failed (see " + logpathshown() + ")"; }
 
 void runcppbuild() {
-  MainModule &m = mainmodule;
+  MainModule &m = compiler.mainmodule;
   BuildState &b = compiler.build;
   BuildLineFacts facts = buildfacts();
   std::string exename = m.outputname + m.exeextension;
@@ -186,7 +186,7 @@ void runcppbuild() {
 }
 
 void consolebuild() {
-  MainModule &m = mainmodule;
+  MainModule &m = compiler.mainmodule;
   std::string exename = m.outputname + m.exeextension;
   consoleprint("");
   consoleprint(m.ostag == "LNX" ? "COMPILING C++ CODE INTO EXECUTABLE..." : "COMPILING C++ CODE INTO EXE...");

@@ -17,7 +17,7 @@ namespace {
 void reopenfiles(int32 tracemode) {
   closefilesbutlock();
   if (compiler.debugmode)
-    openfragment(Fragment::Trace, mainmodule.tempfolder + fragmentname(Fragment::Trace), tracemode);
+    openfragment(Fragment::Trace, compiler.mainmodule.tempfolder + fragmentname(Fragment::Trace), tracemode);
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ void compilereset() {
 }
 
 bool compilestart() {
-  MainModule &m = mainmodule;
+  MainModule &m = compiler.mainmodule;
   compiler.startpass();
   reopenfiles(COMPILERFILE_APPEND);
   if (m.road == ROAD_CONSOLE) {
@@ -55,13 +55,13 @@ std::string consoleoutputname(const std::string &source) {
 }
 
 void consoleprepass() {
-  loadsourcefile(mainmodule.consolesource);
+  loadsourcefile(compiler.mainmodule.consolesource);
   for (;;) {
     std::string line = nextsourceline();
     if (line == "\r") break;
     prepassconsoleline(line);
   }
-  pass.prepassactive = 0;
+  compiler.pass.prepassactive = 0;
 }
 
 std::vector<std::string> compileerrorreport(const std::string &given) {
@@ -80,8 +80,8 @@ std::vector<std::string> compileerrorreport(const std::string &given) {
     if (r.size() <= most) r += t.substr(p, most + 1 - r.size());
     return r.size() > most ? r.substr(0, most) + "..." : r;
   };
-  return {"", message, shown("Caused by (or after):", pass.errorfragment),
-          shown("LINE " + integertext(pass.sourceline) + ":", pass.prepassline)};
+  return {"", message, shown("Caused by (or after):", compiler.pass.errorfragment),
+          shown("LINE " + integertext(compiler.pass.sourceline) + ":", compiler.pass.prepassline)};
 }
 
 void consolecompileerror(const std::string &given) {
@@ -92,7 +92,7 @@ void consolecompileerror(const std::string &given) {
 }
 
 void consoleroad() {
-  MainModule &m = mainmodule;
+  MainModule &m = compiler.mainmodule;
   compiler.linefed = 0;
   consoleprint("ZELV COMPILER V" + m.versiontext);
   std::string name = m.commandlinefile;

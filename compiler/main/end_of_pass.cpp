@@ -20,7 +20,7 @@ void clearvariable(int32 i) {
   CompilerState &c = compiler;
   getid(i);
   std::string size = variablesizecode(-1);
-  int32 t = tables.currentrecord.vartype + ISVARREF;
+  int32 t = compiler.tables.currentrecord.vartype + ISVARREF;
   std::string ref = integertext(i);
   if (t & ISUDTTYPE) {
     const std::string &s = c.referenceseparator;
@@ -40,16 +40,17 @@ void clearvariable(int32 i) {
 }
 
 void writeclearroutine() {
-  openfragment(Fragment::Clear, mainmodule.tempfolder + fragmentname(Fragment::Clear), COMPILERFILE_OUTPUT);
-  for (int32 i = 1; i <= tables.idcount; i++) {
-    const IdEntry &e = tables.idtable[i];
-    if (e.staticflag) pass.currentsubname = bas::rtrim(e.ownername);
-    else if (e.ownername.empty() || e.ownername[0] == ' ' || e.ownername[0] == '\0') pass.currentsubname.clear();
+  openfragment(Fragment::Clear, compiler.mainmodule.tempfolder + fragmentname(Fragment::Clear), COMPILERFILE_OUTPUT);
+  for (int32 i = 1; i <= compiler.tables.idcount; i++) {
+    const IdEntry &e = compiler.tables.idtable[i];
+    if (e.staticflag) compiler.pass.currentsubname = bas::rtrim(e.ownername);
+    else if (e.ownername.empty() || e.ownername[0] == ' ' || e.ownername[0] == '\0')
+      compiler.pass.currentsubname.clear();
     else continue;
     if (e.arrayelementtype != 0) {
       // An array whose dimension count is not known yet gets nothing.
       getid(i);
-      if (tables.currentrecord.arraydims != -1) writeerasecode();
+      if (compiler.tables.currentrecord.arraydims != -1) writeerasecode();
     } else if (e.vartype != 0) {
       clearvariable(i);
     }
@@ -60,26 +61,26 @@ void writeclearroutine() {
 // Conventional-memory parameters and array parameters; true when a further pass
 // is needed for them.
 void learnfromthepass() {
-  for (int32 i = 1; i <= tables.idcount; i++) {
-    if (!tables.idneedscmem[i]) continue;
+  for (int32 i = 1; i <= compiler.tables.idcount; i++) {
+    if (!compiler.tables.idneedscmem[i]) continue;
     getid(i);
-    trace("recompiling cmem sf! checking:" + bas::rtrim(tables.currentrecord.lookupname));
-    int32 owner = tables.currentrecord.paramof;
+    trace("recompiling cmem sf! checking:" + bas::rtrim(compiler.tables.currentrecord.lookupname));
+    int32 owner = compiler.tables.currentrecord.paramof;
     if (owner == 0) continue;
-    int32 p = tables.currentrecord.parampos;
+    int32 p = compiler.tables.currentrecord.parampos;
     trace("recompiling cmem sf! It's a sub/func arg!");
     trace("recompiling cmem sf! values:" + integertext(owner) + "," + integertext(p));
-    std::string &args = tables.idcmemargs[owner];
+    std::string &args = compiler.tables.idcmemargs[owner];
     if (args.size() < 100) args.resize(100, ' ');
     if (p >= 1 && p <= 100 && args[p - 1] != '\x01') {
       trace("recompiling cmem sf! setting:" + integertext(owner) + "," + integertext(p));
       args[p - 1] = '\x01';
-      tables.recompile = 1;
+      compiler.tables.recompile = 1;
     }
   }
   int32 mismatches = 0;
-  for (int32 i = 1; i <= tables.idcount; i++) {
-    const IdEntry &e = tables.idtable[i];
+  for (int32 i = 1; i <= compiler.tables.idcount; i++) {
+    const IdEntry &e = compiler.tables.idtable[i];
     if (e.routinekind == 0) continue;
     trace("checking id named:" + bas::rtrim(e.lookupname));
     for (int32 p = 1; p <= e.argcount && p <= 100; p++) {
@@ -92,28 +93,29 @@ void learnfromthepass() {
     }
   }
   if (mismatches > 0) {
-    if (tables.lastmismatchcount == -1 || mismatches < tables.lastmismatchcount) {
+    if (compiler.tables.lastmismatchcount == -1 || mismatches < compiler.tables.lastmismatchcount) {
       trace("recompiling to resolve array elements");
-      tables.recompile = 1;
+      compiler.tables.recompile = 1;
     }
   }
-  tables.lastmismatchcount = mismatches;
+  compiler.tables.lastmismatchcount = mismatches;
   // An array declared with its dimension count open (empty brackets, COMMON) whose
   // count a later DIM, REDIM or use gave: a further pass declares it with that count,
   // so that its descriptor has room for every dimension.
-  for (int32 i = 1; i <= tables.idcount; i++) {
-    const IdEntry &e = tables.idtable[i];
-    if (e.arrayelementtype && e.arraydims == -1 && e.arrayparamof == 0 && tables.iduseddimensions[(size_t)i] != 0) {
+  for (int32 i = 1; i <= compiler.tables.idcount; i++) {
+    const IdEntry &e = compiler.tables.idtable[i];
+    if (e.arrayelementtype && e.arraydims == -1 && e.arrayparamof == 0 &&
+        compiler.tables.iduseddimensions[(size_t)i] != 0) {
       trace("recompiling for the dimensions of array " + bas::rtrim(e.lookupname));
-      tables.recompile = 1;
+      compiler.tables.recompile = 1;
     }
   }
 }
 
 void writedatablock() {
-  MainModule &m = mainmodule;
-  emit(Fragment::Global, "ptrszint data_size=" + integertext(pass.databytecount) + ";");
-  if (pass.databytecount == 0) {
+  MainModule &m = compiler.mainmodule;
+  emit(Fragment::Global, "ptrszint data_size=" + integertext(compiler.pass.databytecount) + ";");
+  if (compiler.pass.databytecount == 0) {
     emit(Fragment::Global, "uint8 *data=(uint8*)calloc(1,1);");
     return;
   }
@@ -140,26 +142,26 @@ void writedatablock() {
 }  // namespace
 
 void countfurtherpass() {
-  if (++tables.passes > MAXPASSES) internalerror(5, PLACE_FURTHERPASS);
+  if (++compiler.tables.passes > MAXPASSES) internalerror(5, PLACE_FURTHERPASS);
 }
 
 bool endofpass() {
   CompilerState &c = compiler;
-  MainModule &m = mainmodule;
+  MainModule &m = compiler.mainmodule;
   LineContext &mp = compiler.line;
-  pass.sourceline = 0;
-  if (!pass.mainmoduleclosed) closemainmodule();
-  if (pass.typeblockstate) {
+  compiler.pass.sourceline = 0;
+  if (!compiler.pass.mainmoduleclosed) closemainmodule();
+  if (compiler.pass.typeblockstate) {
     reportatline(compiler.declarations.typeblockline);
     compileerror("TYPE without END TYPE");
   }
-  if (pass.libraryblockstate) {
+  if (compiler.pass.libraryblockstate) {
     reportatline(compiler.libraries.libraryblockline);
     compileerror("DECLARE LIBRARY without END DECLARE");
   }
   openblockreport();
-  if (!pass.currentsubname.empty()) {
-    reportatline(pass.currentsubline);
+  if (!compiler.pass.currentsubname.empty()) {
+    reportatline(compiler.pass.currentsubline);
     compileerror("SUB/FUNCTION without END SUB/FUNCTION");
   }
   emit(Fragment::Errors, "exit(99);");
@@ -167,18 +169,18 @@ bool endofpass() {
   closefragment(Fragment::Main);
   writeclearroutine();
   trace("finished making program!");
-  trace("recompile=" + integertext(tables.recompile));
+  trace("recompile=" + integertext(compiler.tables.recompile));
   learnfromthepass();
-  if (tables.recompile || !labelcheck()) {
+  if (compiler.tables.recompile || !labelcheck()) {
     trace("Recompile required!");
-    tables.recompile = 0;
+    compiler.tables.recompile = 0;
     if (c.linefed) compiler.editorexchange.editorrecompile = 1;
     closefilesbutlock();
     return false;
   }
   closefragment(Fragment::Main);
-  pass.currentsubname.clear();
-  pass.declarefile = Fragment::Global;
+  compiler.pass.currentsubname.clear();
+  compiler.pass.declarefile = Fragment::Global;
   closefragment(Fragment::Data);
   openfragment(Fragment::Data, m.tempfolder + fragmentname(Fragment::Data), COMPILERFILE_APPEND);
   closefragment(Fragment::Free);

@@ -12,8 +12,8 @@ void trace(const std::string &text) {
 
 // The folder the first attempt looks in: that of the including file.
 std::string includefolder() {
-  int32 level = pass.includelevel;
-  if (level > 0) return filepathpart(pass.includefile[level]);
+  int32 level = compiler.pass.includelevel;
+  if (level > 0) return filepathpart(compiler.pass.includefile[level]);
   // An editor program that has no folder yet is looked for only by the bare name.
   return programfolder();
 }
@@ -21,20 +21,20 @@ std::string includefolder() {
 }  // namespace
 
 void openinclude(const std::string &requested) {
-  trace("Pre-pass:INCLUDE$-ing file:'" + requested + "':On line" + integertext(pass.sourceline));
+  trace("Pre-pass:INCLUDE$-ing file:'" + requested + "':On line" + integertext(compiler.pass.sourceline));
   std::string name = requested;
-  pass.includerequested.clear();
-  if (pass.includelevel >= MAXINCLUDELEVEL) compileerror("Too many indwelling INCLUDE files");
-  int32 fileno = pass.includelevel + 100;
+  compiler.pass.includerequested.clear();
+  if (compiler.pass.includelevel >= MAXINCLUDELEVEL) compileerror("Too many indwelling INCLUDE files");
+  int32 fileno = compiler.pass.includelevel + 100;
   std::string folder = includefolder();
   std::string path = folder + name;
-  pass.openfailmarker = -3;
+  compiler.pass.openfailmarker = -3;
   bool opened = !folder.empty() && compilerfileopen(fileno, path, COMPILERFILE_INPUT);
   if (!opened) {
     path = name;
     opened = compilerfileopen(fileno, path, COMPILERFILE_INPUT);
   }
-  pass.openfailmarker = 0;
+  compiler.pass.openfailmarker = 0;
   if (!opened) compileerror("File " + name + " not found");
   int32 verdict = includablefile(path, MAXINCLUDEBYTES);
   if (verdict != INCLUDABLE) {
@@ -42,20 +42,20 @@ void openinclude(const std::string &requested) {
     if (verdict == INCLUDE_TOO_LARGE) compileerror("File " + name + " too large (at most 16 MiB)");
     compileerror("File " + name + " is not a regular file");
   }
-  pass.includelevel++;
-  pass.includefile[pass.includelevel] = path;
-  pass.includelinenumber[pass.includelevel] = 0;
+  compiler.pass.includelevel++;
+  compiler.pass.includefile[compiler.pass.includelevel] = path;
+  compiler.pass.includelinenumber[compiler.pass.includelevel] = 0;
 }
 
 std::string includecontexttext() {
-  int32 level = pass.includelevel;
-  std::string t =
-      " in line " + integertext(pass.includelinenumber[level]) + " of " + pass.includefile[level] + " included";
+  int32 level = compiler.pass.includelevel;
+  std::string t = " in line " + integertext(compiler.pass.includelinenumber[level]) + " of " +
+                  compiler.pass.includefile[level] + " included";
   if (level > 1) {
     t += " (through ";
     for (int32 i = 1; i < level; i++) {
       if (i > 1) t += i == level - 1 ? " then " : ", ";
-      t += pass.includefile[i];
+      t += compiler.pass.includefile[i];
     }
     t += ")";
   }
@@ -63,17 +63,17 @@ std::string includecontexttext() {
 }
 
 bool nextincludeline(std::string &line) {
-  while (pass.includelevel > 0) {
-    int32 fileno = pass.includelevel + 99;
+  while (compiler.pass.includelevel > 0) {
+    int32 fileno = compiler.pass.includelevel + 99;
     if (compilerfileeof(fileno)) {
       compilerfileclose(fileno);
-      pass.includelevel--;
+      compiler.pass.includelevel--;
       continue;
     }
     line = compilerfilelineinput(fileno);
-    pass.includelinenumber[pass.includelevel]++;
-    pass.includecontext = includecontexttext();
-    pass.sourceline--;
+    compiler.pass.includelinenumber[compiler.pass.includelevel]++;
+    compiler.pass.includecontext = includecontexttext();
+    compiler.pass.sourceline--;
     trace("Pre-pass:Feeding INCLUDE$ line:[" + line + "]");
     return true;
   }

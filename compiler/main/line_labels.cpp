@@ -34,12 +34,12 @@ std::string cform(const LabelEntry &e) {
 
 // A label between or after the routines is outside every C++ function: only
 // RESTORE can use it, so it gets a scope of its own that no jump takes.
-bool betweenroutines() { return pass.mainmoduleclosed && bas::rtrim(pass.currentsubname).empty(); }
+bool betweenroutines() { return compiler.pass.mainmoduleclosed && bas::rtrim(compiler.pass.currentsubname).empty(); }
 
 }  // namespace
 
 int32 definelabel(const std::string &c, std::string &display) {
-  int32 sub = betweenroutines() ? LABELSCOPE_DATAONLY : pass.currentsubnumber;
+  int32 sub = betweenroutines() ? LABELSCOPE_DATAONLY : compiler.pass.currentsubnumber;
   int32 taken = findlabel(c, [&](LabelEntry &e) { return e.labelscope == sub || e.labelscope == -1; });
   if (taken) {
     LabelEntry &e = compiler.labels.entries[taken];
@@ -65,7 +65,8 @@ void writelabel(const std::string &c, bool linenumber) {
     if (!number.empty() && (number.back() == 'd' || number.back() == 's')) number.pop_back();
     emit(Fragment::Main, "last_line=" + number + ";");
   }
-  if (!compiler.line.checkingoff) emit(Fragment::Main, "if(vxevent){evnt(" + integertext(pass.sourceline) + ");r=0;}");
+  if (!compiler.line.checkingoff)
+    emit(Fragment::Main, "if(vxevent){evnt(" + integertext(compiler.pass.sourceline) + ");r=0;}");
 }
 
 bool definelabels() {
@@ -132,8 +133,8 @@ bool labelcheck() {
     }
     if (e.labelstate == 0) {
       std::string u = bas::ucase(bas::rtrim(e.labeltext));
-      if (inlist(pass.ambiguouslabels, u) && !inlist(tables.resolvedlabels, u)) {
-        tables.resolvedlabels += u + c.elementseparator;
+      if (inlist(compiler.pass.ambiguouslabels, u) && !inlist(compiler.tables.resolvedlabels, u)) {
+        compiler.tables.resolvedlabels += u + c.elementseparator;
         trace("Recompiling to resolve label:" + u);
         return false;
       }

@@ -16,7 +16,7 @@ void trace(const std::string &text) {
 
 void out(const std::string &text) { emit(Fragment::Main, text); }
 
-std::string folderfile(Fragment f) { return mainmodule.tempfolder + fragmentname(f); }
+std::string folderfile(Fragment f) { return compiler.mainmodule.tempfolder + fragmentname(f); }
 
 void openoutput(Fragment f) { openfragment(f, folderfile(f), COMPILERFILE_OUTPUT); }
 
@@ -55,8 +55,8 @@ bool beginsname(const std::string &e) {
 bool isudtname(const std::string &name) {
   for (int32 i : IdMatches(bas::ucase(name))) {
     (void)i;
-    int32 t =
-        tables.currentrecord.arrayelementtype ? tables.currentrecord.arrayelementtype : tables.currentrecord.vartype;
+    int32 t = compiler.tables.currentrecord.arrayelementtype ? compiler.tables.currentrecord.arrayelementtype
+                                                             : compiler.tables.currentrecord.vartype;
     if (t & ISUDTTYPE) return true;
   }
   return false;
@@ -116,14 +116,14 @@ void joindottednames(Statement &st) {
 // The include file of the line opens; its lines are read one at a time.
 void startinclude(LineContext &mp) {
   CompilerState &c = compiler;
-  if (pass.includelevel == 0) {
+  if (compiler.pass.includelevel == 0) {
     mp.savedcomment = c.commentlayout;
     mp.savedlayoutvalid = c.linelayoutvalid;
     mp.savedlayout = c.linelayout.text();
   }
-  pass.openfailmarker = -2;
-  openinclude(pass.includerequested);
-  pass.openfailmarker = 0;
+  compiler.pass.openfailmarker = -2;
+  openinclude(compiler.pass.includerequested);
+  compiler.pass.openfailmarker = 0;
 }
 
 // The reformatted line and the request that hands it back.
@@ -141,9 +141,9 @@ void finishlayout(LineContext &mp) {
   if (c.linelayoutvalid) {
     for (size_t p; (p = text.find(c.dotcode)) != std::string::npos;) text.replace(p, c.dotcode.size(), ".");
   }
-  int32 indent = std::min(mp.lineindentlevel, pass.blocklevel);
-  if (pass.typeblockstate == 2) indent++;
-  if (pass.libraryblockstate == 2) indent++;
+  int32 indent = std::min(mp.lineindentlevel, compiler.pass.blocklevel);
+  if (compiler.pass.typeblockstate == 2) indent++;
+  if (compiler.pass.libraryblockstate == 2) indent++;
   c.linelayout.assign(std::string(indent > 0 ? indent : 0, ' ') + text);
   if (c.linecontinued) c.linelayout.clear();
   compiler.editorexchange.pendingrequest = editorrequestof(REQUEST_LINEDONE);
@@ -153,8 +153,8 @@ void finishlayout(LineContext &mp) {
 // includedline), else the layout.
 bool endofwholeline(LineContext &mp, std::string &includedline) {
   CompilerState &c = compiler;
-  if (!pass.includerequested.empty()) startinclude(mp);
-  if (pass.includelevel > 0) {
+  if (!compiler.pass.includerequested.empty()) startinclude(mp);
+  if (compiler.pass.includelevel > 0) {
     if (nextincludeline(includedline)) return true;
     c.linelayoutvalid = mp.savedlayoutvalid;
     c.linelayout.assign(mp.savedlayout);
@@ -189,20 +189,20 @@ namespace {
 // One line from its text to the end of its last statement.
 void compileline(LineContext &mp, const std::string &line) {
   CompilerState &c = compiler;
-  pass.prepassactive = 0;
+  compiler.pass.prepassactive = 0;
   compiler.line.statement.stringtempflag = 0;
   mp.ifthenopened = 0;
   mp.ifconditionopen = mp.openlineifs = mp.openlineelses = mp.implicitendif = 0;
   mp.continueat = 0;
-  if (pass.dynamicrequested == 1) {
-    pass.dynamicrequested = 0;
-    pass.dynamicarrays = 1;
+  if (compiler.pass.dynamicrequested == 1) {
+    compiler.pass.dynamicrequested = 0;
+    compiler.pass.dynamicarrays = 1;
   }
-  if (pass.staticrequested == 1) {
-    pass.staticrequested = 0;
-    pass.dynamicarrays = 0;
+  if (compiler.pass.staticrequested == 1) {
+    compiler.pass.staticrequested = 0;
+    compiler.pass.dynamicarrays = 0;
   }
-  pass.sourceline++;
+  compiler.pass.sourceline++;
   c.linelayout.clear();
   c.linelayoutvalid = 1;
   c.linecontinued = 0;
@@ -212,10 +212,10 @@ void compileline(LineContext &mp, const std::string &line) {
   }
   mp.trimmedline = bas::ltrim(bas::rtrim(line));
   mp.source = SourceLine();
-  pass.prepassline = mp.originalline = mp.trimmedline;
+  compiler.pass.prepassline = mp.originalline = mp.trimmedline;
   c.commentlayout.clear();
-  mp.lineindentlevel = pass.blocklevel;
-  pass.errorfragment = "[INFORMATION UNAVAILABLE]";
+  mp.lineindentlevel = compiler.pass.blocklevel;
+  compiler.pass.errorfragment = "[INFORMATION UNAVAILABLE]";
   if (mp.trimmedline.empty()) return;
   trace("########" + mp.trimmedline + "########");
   if (mp.trimmedline[0] == '$') {
@@ -226,7 +226,7 @@ void compileline(LineContext &mp, const std::string &line) {
       return;
     }
   }
-  mp.linedataoffset = pass.databytecount;
+  mp.linedataoffset = compiler.pass.databytecount;
   std::string text = mp.trimmedline;
   mp.lineelements = lineformat(text, mp.source);
   linechanged(mp);
@@ -251,7 +251,7 @@ void startmainpass() {
   compiler.startmainpass();
   if (!c.linefed) c.sourcepos = 1;
   // The main pass gives each CONST its value again.
-  for (int32 i = 1; i <= tables.constantlast; i++) tables.constantset[i] = 0;
+  for (int32 i = 1; i <= compiler.tables.constantlast; i++) compiler.tables.constantset[i] = 0;
 
   openoutput(Fragment::DataBytes);
   closefragment(Fragment::DataBytes);
@@ -309,7 +309,7 @@ bool compilestatement(const std::string &cased) {
   mp.statementlabelset = 0;
   Statement s;
   s.settext(cased);
-  pass.errorfragment = s.upper;
+  compiler.pass.errorfragment = s.upper;
   trace(s.upper);
   if (s.count == 0) return false;
   joindottednames(s);
@@ -337,7 +337,7 @@ void statementending() {
   mp.ifthenopened = 0;
   if (compiler.line.statement.arrayreferenceflag == 1) compiler.line.statement.arrayreferenceflag = 0;
   if (mp.checkingoff) return;
-  std::string n = integertext(pass.sourceline);
+  std::string n = integertext(compiler.pass.sourceline);
   if (mp.statementlabelset) {
     mp.statementlabelset = 0;
     out("if(vxevent){evnt(" + n + ");if(r)goto S_" + integertext(mp.statementnumber) + ";}");

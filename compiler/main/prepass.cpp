@@ -70,8 +70,8 @@ std::vector<PrepassStatement> prepassstatements(const std::string &cased) {
 void scanprepassstatement(const PrepassStatement &s) {
   trace("PP[" + s.upper + "]");
   const std::string &a = s.first;
-  if (pass.libraryblockstate) prepasslibraryline(s);
-  else if (pass.typeblockstate) prepasstypeline(s);
+  if (compiler.pass.libraryblockstate) prepasslibraryline(s);
+  else if (compiler.pass.typeblockstate) prepasstypeline(s);
   else if (a == "TYPE" && s.count >= 2) prepasstypeopen(s);
   else if (a == "CONST") prepassconst(s);
   else if (a == "DEFINT" || a == "DEFLNG" || a == "DEFSNG" || a == "DEFDBL" || a == "DEFSTR" || a == "_DEFINE")
@@ -85,22 +85,22 @@ void scanprepassstatement(const PrepassStatement &s) {
 
 void prepassprocessline(const std::string &line) {
   CompilerState &c = compiler;
-  pass.prepassactive = 1;
+  compiler.pass.prepassactive = 1;
   c.linelayout.clear();
   c.linelayoutvalid = 0;
-  pass.sourceline++;
-  pass.prepassline = line;
-  pass.prepasscased.clear();
+  compiler.pass.sourceline++;
+  compiler.pass.prepassline = line;
+  compiler.pass.prepasscased.clear();
   if (!line.empty()) {
     std::string text = line;
-    pass.prepasscased = lineformat(text);
-    pass.prepassline = ucaseunquoted(pass.prepasscased);
-    checklineshape(pass.prepasscased);
-    pass.staticrequested = 0;
-    pass.dynamicrequested = 0;
-    for (const PrepassStatement &s : prepassstatements(pass.prepasscased)) scanprepassstatement(s);
+    compiler.pass.prepasscased = lineformat(text);
+    compiler.pass.prepassline = ucaseunquoted(compiler.pass.prepasscased);
+    checklineshape(compiler.pass.prepasscased);
+    compiler.pass.staticrequested = 0;
+    compiler.pass.dynamicrequested = 0;
+    for (const PrepassStatement &s : prepassstatements(compiler.pass.prepasscased)) scanprepassstatement(s);
   }
-  if (!pass.includerequested.empty()) openinclude(pass.includerequested);
+  if (!compiler.pass.includerequested.empty()) openinclude(compiler.pass.includerequested);
 }
 
 void prepassconsoleline(const std::string &line) {

@@ -13,7 +13,7 @@
 #include "runtime/runtime.h"
 
 void setosglobals(const std::string &ostext) {
-  MainModule &m = mainmodule;
+  MainModule &m = compiler.mainmodule;
   CompilerState &c = compiler;
   m.versiontext = "0.942";
   c.debugmode = 0;
@@ -33,7 +33,9 @@ void setosglobals(const std::string &ostext) {
   c.pathseparator = lnx ? "/" : "\\";
 }
 
-bool openinstancelock() { return compilerfileopenlocked(INSTANCELOCKFILENO, mainmodule.tempfolder + "temp.bin"); }
+bool openinstancelock() {
+  return compilerfileopenlocked(INSTANCELOCKFILENO, compiler.mainmodule.tempfolder + "temp.bin");
+}
 
 // A lock that was let go (the updater closes every file) is taken again; when
 // another instance has claimed the folder since, this one claims a folder anew.
@@ -43,14 +45,14 @@ void closefilesbutlock() {
   }
   if (compilerfileisopen(INSTANCELOCKFILENO) || openinstancelock()) return;
   claimtempfolder();
-  if (mainmodule.tempfolderindex >= 2) writeprivateshell(mainmodule.tempfolderindex);
+  if (compiler.mainmodule.tempfolderindex >= 2) writeprivateshell(compiler.mainmodule.tempfolderindex);
   setinstancetexts();
 }
 
 // The folder texts of instance n: the folder itself, and as the build (which runs
 // inside internal/c) names it in a C string literal.
 static void settempfolder(int32 n) {
-  MainModule &m = mainmodule;
+  MainModule &m = compiler.mainmodule;
   std::string suffix = n == 1 ? "" : integertext(n);
   if (m.ostag == "LNX") {
     m.tempfolder = "./internal/temp" + suffix + "/";
@@ -62,7 +64,7 @@ static void settempfolder(int32 n) {
 }
 
 void claimtempfolder() {
-  MainModule &m = mainmodule;
+  MainModule &m = compiler.mainmodule;
   int32 n = 1;
   settempfolder(n);
   while (!openinstancelock()) {
@@ -77,7 +79,7 @@ void claimtempfolder() {
 }
 
 void setinstancetexts() {
-  MainModule &m = mainmodule;
+  MainModule &m = compiler.mainmodule;
   m.instancesuffix.clear();
   m.instancenumbertext.clear();
   if (m.tempfolderindex != 1) {
@@ -128,7 +130,7 @@ bool writeprivateshell(int32 n) {
 }
 
 void startmainprogram() {
-  MainModule &m = mainmodule;
+  MainModule &m = compiler.mainmodule;
   if (m.started) return;
   m.started = 1;
   read_chain_state();

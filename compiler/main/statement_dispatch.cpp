@@ -155,7 +155,7 @@ bool compiledeclarationstatement(Statement &s) {
     appendlayout(s);
     return true;
   }
-  checkstatementposition(pass.mainmoduleclosed);
+  checkstatementposition(compiler.pass.mainmoduleclosed);
   return false;
 }
 

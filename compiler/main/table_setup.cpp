@@ -5,22 +5,23 @@
 #include "compiler/statements/statements.h"
 
 void createcompilertables() {
-  MainModule &m = mainmodule;
+  MainModule &m = compiler.mainmodule;
   // The name hash at its first sizes; later compiles clear it in place.
   HashReset();
   installimplicitdeclarations();
   createlabeltable();
   // The pass's tables at their sizes; the DEFtype letters stay empty until a compile starts.
-  pass = PassState();
-  for (int i = 1; i <= 27; i++) pass.defaultsuffix[i].clear();
+  compiler.pass = PassState();
+  for (int i = 1; i <= 27; i++) compiler.pass.defaultsuffix[i].clear();
   sizeconstants(100);
-  tables.constantlast = 0;
-  resizeall(MAXUDTS + 1, tables.udtname, tables.udtdisplayname, tables.udtbits, tables.udtbytealigned,
-            tables.udtfirstelement);
-  resizeall(MAXUDTELEMENTS + 1, tables.udtelementname, tables.udtelementdisplayname, tables.udtelementbits,
-            tables.udtelementbytealigned, tables.udtelementtype, tables.udtelementbytesize, tables.udtelementnext);
-  tables.udtcount = 0;
-  tables.udtelementlast = 0;
+  compiler.tables.constantlast = 0;
+  resizeall(MAXUDTS + 1, compiler.tables.udtname, compiler.tables.udtdisplayname, compiler.tables.udtbits,
+            compiler.tables.udtbytealigned, compiler.tables.udtfirstelement);
+  resizeall(MAXUDTELEMENTS + 1, compiler.tables.udtelementname, compiler.tables.udtelementdisplayname,
+            compiler.tables.udtelementbits, compiler.tables.udtelementbytealigned, compiler.tables.udtelementtype,
+            compiler.tables.udtelementbytesize, compiler.tables.udtelementnext);
+  compiler.tables.udtcount = 0;
+  compiler.tables.udtelementlast = 0;
   initidtable();
   m.separgs.assign(MAXARGUMENTS + 1, "");
   m.separgslayout.assign(MAXARGUMENTS + 1, "");
@@ -28,27 +29,27 @@ void createcompilertables() {
 }
 
 void createcharactertables() {
-  MainModule &m = mainmodule;
+  MainModule &m = compiler.mainmodule;
   for (int ch : {7, 9, 10, 11, 12, 13, 26, 28, 29, 30, 31}) m.unprintablechar[ch] = 1;
   for (int ch : {10, 13, 26}) m.strippedchar[ch] = 1;
   m.crlf = "\r\n";
   m.tabchar = "\t";
-  pass.chaincodeflag = 0;  // new byte elements are not global
+  compiler.pass.chaincodeflag = 0;  // new byte elements are not global
 }
 
 void createsymbollookuptables() {
-  tables.symbollookuplibrary.assign(101, "");
-  tables.symbollookupname.assign(101, "");
-  tables.symbollookupkind.assign(101, 0);
-  tables.symbollookupcount = 0;
-  tables.dimensionfixroutine.assign(MAXDIMENSIONFIXES, 0);
-  tables.dimensionfixposition.assign(MAXDIMENSIONFIXES, 0);
-  tables.dimensionfixcount.assign(MAXDIMENSIONFIXES, 0);
-  tables.dimensionfixlast = -1;
+  compiler.tables.symbollookuplibrary.assign(101, "");
+  compiler.tables.symbollookupname.assign(101, "");
+  compiler.tables.symbollookupkind.assign(101, 0);
+  compiler.tables.symbollookupcount = 0;
+  compiler.tables.dimensionfixroutine.assign(MAXDIMENSIONFIXES, 0);
+  compiler.tables.dimensionfixposition.assign(MAXDIMENSIONFIXES, 0);
+  compiler.tables.dimensionfixcount.assign(MAXDIMENSIONFIXES, 0);
+  compiler.tables.dimensionfixlast = -1;
 }
 
 void createbitmasks() {
-  MainModule &m = mainmodule;
+  MainModule &m = compiler.mainmodule;
   uint64 v = 1;
   for (int n = 1; n <= 56; n++) {
     m.bitmask[n] = (int64)v;

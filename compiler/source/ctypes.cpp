@@ -62,8 +62,8 @@ std::string ctypename(int32 t, const std::string &s0) {
 }
 
 std::string scopeprefix() {
-  if (tables.currentrecord.sharedflag) return "__";
-  return "_" + rtrim(pass.currentsubname) + "_";
+  if (compiler.tables.currentrecord.sharedflag) return "__";
+  return "_" + rtrim(compiler.pass.currentsubname) + "_";
 }
 
 void emitend() { emit(Fragment::Main, "sub_end();"); }
@@ -75,12 +75,12 @@ std::string runtimenamepart(const std::string &s) {
 
 std::string newbyteelement() {
   std::string name = "byte_element_" + integer64text(nextserial());
-  if (pass.chaincodeflag == 1) {
+  if (compiler.pass.chaincodeflag == 1) {
     emit(Fragment::Global, "byte_element_struct *" + name + "=(byte_element_struct*)malloc(12);");
   } else {
     // In the main module the pointer is static: jumps into the main routine (ON ERROR,
     // RUN, event entries) may pass its declaration, and it is taken only once.
-    std::string storage = pass.currentsubnumber == 0 ? "static " : "";
+    std::string storage = compiler.pass.currentsubnumber == 0 ? "static " : "";
     emit(Fragment::Data, storage + "byte_element_struct *" + name + "=NULL;");
     emit(Fragment::Data, "if (!" + name + "){");
     emit(Fragment::Data, "if ((mem_static_pointer+=12)<mem_static_limit) " + name +
@@ -94,7 +94,7 @@ std::string newbyteelement() {
 // The head of a routine's return dispatcher, and its tail's way back to the
 // place of each plain RETURN (the pass's list of them, which it empties).
 void openreturndispatch(bool mainmodule) {
-  pass.returnsites.clear();
+  compiler.pass.returnsites.clear();
   emit(Fragment::Data, "int32 return_site;");
   for (const char *line :
        {"RETURN_DISPATCH:;", "if (next_return_point){", "next_return_point--;",
@@ -108,10 +108,10 @@ void enterreturndispatch() {
 
 void closereturnsites() {
   emit(Fragment::Return, "switch(return_site){");
-  for (int32 site : pass.returnsites) {
+  for (int32 site : compiler.pass.returnsites) {
     std::string j = integertext(site);
     emit(Fragment::Return, "case " + j + ":goto RETURN_SITE_" + j + ";");
   }
   emit(Fragment::Return, "}");
-  pass.returnsites.clear();
+  compiler.pass.returnsites.clear();
 }

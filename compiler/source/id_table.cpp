@@ -14,24 +14,24 @@ using namespace bas;
 namespace {
 
 void growidtable(int32 capacity) {
-  tables.idcapacity = capacity;
-  tables.idtable.resize((size_t)capacity + 1);
-  tables.idneedscmem.resize((size_t)capacity + 2, 0);
-  tables.idcmemargs.resize((size_t)capacity + 2, std::string(100, '\0'));
-  tables.iduseddimensions.resize((size_t)capacity + 2, 0);
+  compiler.tables.idcapacity = capacity;
+  compiler.tables.idtable.resize((size_t)capacity + 1);
+  compiler.tables.idneedscmem.resize((size_t)capacity + 2, 0);
+  compiler.tables.idcmemargs.resize((size_t)capacity + 2, std::string(100, '\0'));
+  compiler.tables.iduseddimensions.resize((size_t)capacity + 2, 0);
 }
 
 bool has(const std::string &s, char ch) { return s.find(ch) != std::string::npos; }
 
 // Rules for a new scalar variable or array against one match of the clash search.
 void checkdataclash(int32 flags, int32 ref, bool isarray) {
-  const IdEntry &n = tables.currentrecord;
+  const IdEntry &n = compiler.tables.currentrecord;
   std::string s = rtrim(n.requiredsuffix);
   if (flags & HASHFLAG_RESERVED) {
     if (!has(s, '$')) compileerror("Name already in use");
   }
   if (flags & (HASHFLAG_SUB | HASHFLAG_FUNCTION)) {
-    const IdEntry &m = tables.idtable[ref];
+    const IdEntry &m = compiler.tables.idtable[ref];
     if (!m.builtinflag) compileerror("Name already in use");
     if (!(m.routinekind == 2 && rtrim(n.lookupname) == "WIDTH")) {
       std::string r = rtrim(m.requiredsuffix);
@@ -43,13 +43,13 @@ void checkdataclash(int32 flags, int32 ref, bool isarray) {
     }
   }
   if (!isarray && (flags & HASHFLAG_CONSTANT)) {
-    int32 e = (size_t)ref < tables.constantscope.size() ? tables.constantscope[ref] : 0;
-    if (e == pass.currentsubnumber || (e == 0 && compiler.line.statement.localdeclaration == 0))
+    int32 e = (size_t)ref < compiler.tables.constantscope.size() ? compiler.tables.constantscope[ref] : 0;
+    if (e == compiler.pass.currentsubnumber || (e == 0 && compiler.line.statement.localdeclaration == 0))
       compileerror("Name already in use");
   }
   if (flags & (isarray ? HASHFLAG_ARRAY : HASHFLAG_VARIABLE)) {
-    const IdEntry &m = tables.idtable[ref];
-    if (m.ownernumber == pass.currentsubnumber) {
+    const IdEntry &m = compiler.tables.idtable[ref];
+    if (m.ownernumber == compiler.pass.currentsubnumber) {
       bool newplain = isblank(n.requiredsuffix), oldplain = isblank(m.requiredsuffix);
       int32 nt = isarray ? n.arrayelementtype : n.vartype;
       int32 mt = isarray ? m.arrayelementtype : m.vartype;
@@ -83,54 +83,54 @@ int64 suffixposition(const std::string &n) {
 }  // namespace
 
 void initidtable() {
-  tables.idtable.clear();
-  tables.idneedscmem.clear();
-  tables.idcmemargs.clear();
-  tables.iduseddimensions.clear();
+  compiler.tables.idtable.clear();
+  compiler.tables.idneedscmem.clear();
+  compiler.tables.idcmemargs.clear();
+  compiler.tables.iduseddimensions.clear();
   growidtable(1024);
-  tables.idcount = 0;
-  tables.blankid = IdEntry();
-  tables.currentrecord = IdEntry();
-  tables.currentrecordindex = 0;
+  compiler.tables.idcount = 0;
+  compiler.tables.blankid = IdEntry();
+  compiler.tables.currentrecord = IdEntry();
+  compiler.tables.currentrecordindex = 0;
 }
 
-void resetid() { tables.currentrecord = tables.blankid; }
+void resetid() { compiler.tables.currentrecord = compiler.tables.blankid; }
 
 void getid(int32 i) {
   if (i == -1) compileerror("-1 passed to getid!");
-  if (i < 1 || i > tables.idcount) return;
-  tables.currentrecord = tables.idtable[i];
-  tables.currentrecordindex = i;
+  if (i < 1 || i > compiler.tables.idcount) return;
+  compiler.tables.currentrecord = compiler.tables.idtable[i];
+  compiler.tables.currentrecordindex = i;
 }
 
 void registerid() {
   CompilerState &c = compiler;
-  if (tables.idcapacity == 0) initidtable();
-  tables.idcount++;
-  if (tables.idcount > tables.idcapacity) growidtable(tables.idcapacity * 2);
-  IdEntry &e = tables.currentrecord;
+  if (compiler.tables.idcapacity == 0) initidtable();
+  compiler.tables.idcount++;
+  if (compiler.tables.idcount > compiler.tables.idcapacity) growidtable(compiler.tables.idcapacity * 2);
+  IdEntry &e = compiler.tables.currentrecord;
   std::string n = rtrim(e.lookupname);
   if (!c.builtinregistration && !isvalidname(n)) compileerror("Invalid name");
   if (isblank(e.displayname)) {
     e.lookupname = ucase(n);
     e.displayname = n;
   }
-  e.ownername = pass.currentsubname;
-  e.ownernumber = pass.currentsubnumber;
+  e.ownername = compiler.pass.currentsubname;
+  e.ownernumber = compiler.pass.currentsubnumber;
   if (compiler.line.statement.shareddeclaration) e.sharedflag = compiler.line.statement.shareddeclaration;
   else if (compiler.line.statement.staticdeclaration) e.staticflag = 1;
-  tables.idtable[tables.idcount] = e;
-  tables.currentrecordindex = tables.idcount;
+  compiler.tables.idtable[compiler.tables.idcount] = e;
+  compiler.tables.currentrecordindex = compiler.tables.idcount;
 
   int32 hashflags = HASHFLAG_IDENTIFIER;
   if (e.routinekind) {
-    tables.idtable[tables.idcount].builtinflag = c.builtinregistration;
+    compiler.tables.idtable[compiler.tables.idcount].builtinflag = c.builtinregistration;
     int32 kind = e.routinekind == 1 ? HASHFLAG_FUNCTION : HASHFLAG_SUB;
     hashflags |= kind;
     if (!c.builtinregistration) {
       walkmatches(n, HASHFLAG_CONSTANT | HASHFLAG_RESERVED | kind, [&](int32 flags, int32 ref) {
         if (flags & (HASHFLAG_SUB | HASHFLAG_FUNCTION)) {
-          const IdEntry &m = tables.idtable[ref];
+          const IdEntry &m = compiler.tables.idtable[ref];
           if (rtrim(m.requiredsuffix) == "$" && !has(e.optionalsuffix, '$')) return;
         }
         compileerror("Name already in use");
@@ -147,7 +147,7 @@ void registerid() {
     if (!compiler.line.statement.functionresultdeclaration)
       walkmatches(n, 4296, [&](int32 flags, int32 ref) { checkdataclash(flags, ref, true); });
   }
-  HashInsert(n, hashflags, tables.currentrecordindex);
+  HashInsert(n, hashflags, compiler.tables.currentrecordindex);
 }
 
 namespace {
@@ -158,7 +158,7 @@ int32 searchid(const std::string &name, const std::string &nextword, bool repeat
   CompilerState &c = compiler;
   std::string n = ucase(name);
   if (left(n, 1) == "\"") {
-    tables.currentrecordindex = -1;
+    compiler.tables.currentrecordindex = -1;
     return 0;
   }
   std::string w = rtrim(nextword);
@@ -172,16 +172,16 @@ int32 searchid(const std::string &name, const std::string &nextword, bool repeat
   }
   if (suffix == "`" || suffix == "~`") suffix += "1";
   n = rtrim(n);
-  std::string sub = rtrim(pass.currentsubname);
+  std::string sub = rtrim(compiler.pass.currentsubname);
 
   int32 flags = 0, i = 0;
   int32 r = repeat ? HashLookupNext(flags, i) : HashLookupNewest(n, HASHFLAG_IDENTIFIER, flags, i);
   for (;;) {
     if (r == 0) {
-      tables.currentrecordindex = -1;
+      compiler.tables.currentrecordindex = -1;
       return 0;
     }
-    const IdEntry &e = tables.idtable[i];
+    const IdEntry &e = compiler.tables.idtable[i];
     bool accept = true;
     if (e.routinekind == 0 && e.sharedflag == 0 && rtrim(e.ownername) != sub) accept = false;
     if (accept && e.routinekind == 2) {
@@ -197,12 +197,12 @@ int32 searchid(const std::string &name, const std::string &nextword, bool repeat
       else accept = suffix == opt;
     }
     if (accept) {
-      tables.currentrecord = e;
-      tables.currentrecordindex = i;
+      compiler.tables.currentrecord = e;
+      compiler.tables.currentrecordindex = i;
       return r;
     }
     if (r != 2) {
-      tables.currentrecordindex = -1;
+      compiler.tables.currentrecordindex = -1;
       return 0;
     }
     r = HashLookupNext(flags, i);
@@ -212,13 +212,13 @@ int32 searchid(const std::string &name, const std::string &nextword, bool repeat
 }  // namespace
 
 int32 findid(const std::string &name) {
-  std::string w = tables.findidnextword;
-  tables.findidnextword.clear();
+  std::string w = compiler.tables.findidnextword;
+  compiler.tables.findidnextword.clear();
   return searchid(name, w, false);
 }
 
 IdMatches::iterator::iterator(const IdMatches *m, int32 result)
-    : m_(result ? m : nullptr), result_(result), index_(result ? tables.currentrecordindex : 0) {}
+    : m_(result ? m : nullptr), result_(result), index_(result ? compiler.tables.currentrecordindex : 0) {}
 
 IdMatches::iterator &IdMatches::iterator::operator++() {
   *this = iterator(m_, result_ == 2 ? searchid(m_->name_, m_->next_, true) : 0);
@@ -233,7 +233,7 @@ namespace {
 bool findscalar(const std::string &name) {
   for (int32 i : IdMatches(name)) {
     (void)i;
-    if (tables.currentrecord.vartype) return true;
+    if (compiler.tables.currentrecord.vartype) return true;
   }
   return false;
 }
@@ -242,13 +242,13 @@ bool findscalar(const std::string &name) {
 std::string defaultsuffixof(const std::string &base) {
   int c = (unsigned char)ucase(left(base, 1))[0];
   int k = (c == '_' ? 91 : c) - 64;
-  return k >= 1 && k <= 27 ? pass.defaultsuffix[k] : std::string("!");
+  return k >= 1 && k <= 27 ? compiler.pass.defaultsuffix[k] : std::string("!");
 }
 
 // The first match of a name that is an array; its index.
 int32 findarrayas(const std::string &name) {
   for (int32 i : IdMatches(name)) {
-    if (tables.currentrecord.arrayelementtype) return i;
+    if (compiler.tables.currentrecord.arrayelementtype) return i;
   }
   return 0;
 }
@@ -293,8 +293,8 @@ int32 findconstant(const std::string &name) {
   int32 flags = 0, ref = 0;
   int32 r = HashLookupNewest(name, HASHFLAG_CONSTANT, flags, ref);
   while (r) {
-    int32 scope = tables.constantscope[ref];
-    if ((scope == pass.currentsubnumber || scope == 0) && tables.constantset[ref]) return ref;
+    int32 scope = compiler.tables.constantscope[ref];
+    if ((scope == compiler.pass.currentsubnumber || scope == 0) && compiler.tables.constantset[ref]) return ref;
     if (r != 2) break;
     r = HashLookupNext(flags, ref);
   }
@@ -302,6 +302,6 @@ int32 findconstant(const std::string &name) {
 }
 
 void makeidreference(std::string &reference, int32 &type) {
-  reference = std::to_string(tables.currentrecordindex);
-  type = tables.currentrecord.vartype + ISVARREF;
+  reference = std::to_string(compiler.tables.currentrecordindex);
+  type = compiler.tables.currentrecord.vartype + ISVARREF;
 }

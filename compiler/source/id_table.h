@@ -1,5 +1,5 @@
 // Identifier records: one IdEntry per variable, array, SUB, FUNCTION and built-in,
-// kept in tables.idtable; registration (registerid) and lookup (findid).
+// kept in compiler.tables.idtable; registration (registerid) and lookup (findid).
 #pragma once
 #include <string>
 #include "runtime/base/types.h"
@@ -55,7 +55,7 @@ int32 findid(const std::string &name);
 // them. nextword is the word after the name, which a SUB may demand or refuse.
 // The walk goes through the name hash's one cursor, so the loop body looks up no
 // other name before it asks for the next match.
-//   for (int32 i : IdMatches(name)) if (tables.currentrecord.vartype) ...
+//   for (int32 i : IdMatches(name)) if (compiler.tables.currentrecord.vartype) ...
 class IdMatches {
  public:
   explicit IdMatches(const std::string &name, const std::string &nextword = "") : name_(name), next_(nextword) {}

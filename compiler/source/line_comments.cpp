@@ -42,13 +42,13 @@ void scanmetacommands(const std::string &rest, const std::string &restkept) {
       if (!close) compileerror(bad);
       std::string name = bas::mid(restkept, y + 1, close - y - 1);
       if (name.empty()) compileerror(bad);
-      pass.includerequested = name;
+      compiler.pass.includerequested = name;
       break;
     }
     x++;
   }
-  if (mode == 1) pass.staticrequested = 1;
-  if (mode == 2) pass.dynamicrequested = 1;
+  if (mode == 1) compiler.pass.staticrequested = 1;
+  if (mode == 2) compiler.pass.dynamicrequested = 1;
 }
 
 std::string hexbytes(const std::string &bytes) {
@@ -85,7 +85,7 @@ void scancomment(LineScan &s, bool rem) {
 }
 
 void scandata(LineScan &s) {
-  const bool writing = pass.prepassactive == 0;
+  const bool writing = compiler.pass.prepassactive == 0;
   std::string bytes;
   int64 p1 = 0, p2 = 0, first = 0;
   bool started = false, inquotes = false, commaexpected = false;
@@ -129,7 +129,7 @@ void scandata(LineScan &s) {
   std::string hex;
   if (writing) {
     compilerfileput(DATAFILE, bytes);
-    pass.databytecount += (int32)bytes.size();
+    compiler.pass.databytecount += (int32)bytes.size();
     hex = hexbytes(bytes.substr(0, bytes.size() - 1));
   }
   if (!hex.empty()) s.push(TokenKind::DataText, "_" + hex, first, s.i);
@@ -145,7 +145,7 @@ bool fetchcontinuation(LineScan &s, std::string &line) {
   last.upper.pop_back();
   if (last.text.empty()) tokens.pop_back();
   if (!tokens.empty()) tokens.back().touchesnext = false;
-  int32 level = pass.includelevel;
+  int32 level = compiler.pass.includelevel;
   if (level == 0) {
     if (compiler.linefed) {
       line = compiler.continuationline ? compiler.continuationline() : std::string();
@@ -154,15 +154,15 @@ bool fetchcontinuation(LineScan &s, std::string &line) {
       line = nextsourceline();
       if (line == "\r") return false;
     }
-    auto first = pass.continuedfrom.find(pass.sourceline);
-    int32 from = first == pass.continuedfrom.end() ? pass.sourceline : first->second;
-    pass.continuedfrom[++pass.sourceline] = from;
+    auto first = compiler.pass.continuedfrom.find(compiler.pass.sourceline);
+    int32 from = first == compiler.pass.continuedfrom.end() ? compiler.pass.sourceline : first->second;
+    compiler.pass.continuedfrom[++compiler.pass.sourceline] = from;
     s.physical = ++s.out.continuations;
     return true;
   }
   if (compilerfileeof(level + 99)) return false;
   line = compilerfilelineinput(level + 99);
-  if ((size_t)level < pass.includelinenumber.size()) pass.includelinenumber[level]++;
+  if ((size_t)level < compiler.pass.includelinenumber.size()) compiler.pass.includelinenumber[level]++;
   s.physical = ++s.out.continuations;
   return true;
 }

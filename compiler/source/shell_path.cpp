@@ -13,4 +13,4 @@ std::string quotepath(const std::string &path, const std::string &ostag) {
   return out + "'";
 }
 
-std::string quotepath(const std::string &path) { return quotepath(path, mainmodule.ostag); }
+std::string quotepath(const std::string &path) { return quotepath(path, compiler.mainmodule.ostag); }

@@ -5,4 +5,4 @@
 // A path as one literal word of the host's command shell: double quotes under
 // "WIN", apostrophes under "LNX" (an apostrophe inside written '\''), else "".
 std::string quotepath(const std::string &path, const std::string &ostag);
-std::string quotepath(const std::string &path);  // with mainmodule.ostag
+std::string quotepath(const std::string &path);  // with compiler.mainmodule.ostag

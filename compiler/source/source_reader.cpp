@@ -64,10 +64,10 @@ void releasesourcefile() {
 }
 
 void reportatline(int32 line) {
-  pass.sourceline = line;
+  compiler.pass.sourceline = line;
   if (compiler.linefed || line < 1) return;
-  auto continued = pass.continuedfrom.find(line);
-  int32 first = continued == pass.continuedfrom.end() ? line : continued->second;
+  auto continued = compiler.pass.continuedfrom.find(line);
+  int32 first = continued == compiler.pass.continuedfrom.end() ? line : continued->second;
   const std::string &b = compiler.sourcebuffer;
   size_t p = 0;
   std::string text;
@@ -80,7 +80,7 @@ void reportatline(int32 line) {
     if (n < line && !piece.empty() && piece.back() == '_') piece = bas::rtrim(piece.substr(0, piece.size() - 1));
     text += (text.empty() || piece.empty() ? "" : " ") + piece;
   }
-  pass.prepassline = pass.errorfragment = text;
+  compiler.pass.prepassline = compiler.pass.errorfragment = text;
 }
 
 std::string filepathpart(const std::string &name) {
@@ -90,7 +90,7 @@ std::string filepathpart(const std::string &name) {
 }
 
 std::string programfolder() {
-  const MainModule &m = mainmodule;
+  const MainModule &m = compiler.mainmodule;
   if (!compiler.linefed) return filepathpart(m.consolesource);
   // An editor program that has no folder yet has none.
   return m.programpath.empty() ? "" : m.programpath + compiler.pathseparator;

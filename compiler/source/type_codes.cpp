@@ -51,20 +51,20 @@ bool stringlengthconstant(const std::string &x, int64 &value) {
   int32 flags = 0, ref = 0;
   int32 r = HashLookupNewest(x, HASHFLAG_CONSTANT, flags, ref);
   while (r) {
-    if ((size_t)ref < tables.constantscope.size()) {
-      int32 scope = tables.constantscope[ref];
-      if ((scope == pass.currentsubnumber || scope == 0) && tables.constantset[ref]) {
-        int32 t = tables.constanttype[ref];
+    if ((size_t)ref < compiler.tables.constantscope.size()) {
+      int32 scope = compiler.tables.constantscope[ref];
+      if ((scope == compiler.pass.currentsubnumber || scope == 0) && compiler.tables.constantset[ref]) {
+        int32 t = compiler.tables.constanttype[ref];
         if (t & ISSTRING) compileerror("Expected STRING * numeric-constant");
         if (t & ISFLOAT) {
-          long double v = tables.constantreal[ref];
+          long double v = compiler.tables.constantreal[ref];
           if (!(v >= -9.2e18L && v <= 9.2e18L)) compileerror("STRING * out-of-range constant");
           value = (int64)std::nearbyintl(v);
         } else if (t & ISUNSIGNED) {
-          uint64 u = tables.constantuint[ref];
+          uint64 u = compiler.tables.constantuint[ref];
           value = u > (uint64)INT64_MAX ? INT64_MAX : (int64)u;
         } else {
-          value = tables.constantint[ref];
+          value = compiler.tables.constantint[ref];
         }
         return true;
       }
@@ -188,8 +188,8 @@ int32 typenamecode(const std::string &t0, int32 &length) {
   if (t == "_INTEGER64") return TYPEINTEGER64 + u;
   if (t == "_OFFSET") return TYPEOFFSET + u;
   if (!unsig) {
-    for (int32 i = 1; i <= tables.udtcount && (size_t)i < tables.udtname.size(); i++)
-      if (rtrim(tables.udtname[i]) == t) return ISUDTTYPE + ISPOINTER + i;
+    for (int32 i = 1; i <= compiler.tables.udtcount && (size_t)i < compiler.tables.udtname.size(); i++)
+      if (rtrim(compiler.tables.udtname[i]) == t) return ISUDTTYPE + ISPOINTER + i;
   }
   return 0;
 }

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include "compiler/state/compiler_state.h"
 
-CompileTables tables;
-
 void CompileTables::startcompile() {
   std::fill(idneedscmem.begin(), idneedscmem.end(), 0);
   std::fill(idcmemargs.begin(), idcmemargs.end(), std::string(100, '\0'));

@@ -1,4 +1,4 @@
-// The tables of a compile, `tables`: identifiers, CONST, TYPE, symbol lookup, and
+// The tables of a compile, `compiler.tables`: identifiers, CONST, TYPE, symbol lookup, and
 // what a compile learns for its further passes.
 #pragma once
 #include <string>
@@ -74,5 +74,3 @@ struct CompileTables {
   // A pass cycle: no identifiers, constants, types or symbols; storage kept.
   void startpass();
 };
-
-extern CompileTables tables;

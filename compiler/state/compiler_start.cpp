@@ -5,15 +5,15 @@
 
 void CompilerState::startcompile() {
   compileerrorflag = 0;
-  tables.startcompile();
+  compiler.tables.startcompile();
 }
 
 void CompilerState::startpass() {
   compileerrorflag = 0;
   HashReset();
   HashInsertReservedWords();
-  tables.startpass();
-  pass.start();
+  compiler.tables.startpass();
+  compiler.pass.start();
   linelayout.clear();
   linelayoutvalid = 0;
   line.statement = StatementState();
@@ -29,7 +29,7 @@ void CompilerState::startpass() {
 }
 
 void CompilerState::startmainpass() {
-  pass.start();
+  compiler.pass.start();
   line.startpass();
   errorhandlercount = 0;
 }

@@ -1,14 +1,18 @@
-// The compiler's process record, `compiler`: the settings fixed at start-up, the
-// character classes, the editor message, the compile error in hand and the
-// tokeniser's side results of the line, and the line in hand (`line`). What lives
-// for one compile or one pass is in CompileTables and PassState.
+// The compiler's one record, `compiler`: the settings fixed at start-up, the
+// character classes, the compile error in hand, the tokeniser's side results of
+// the line, the line in hand (`line`), and the records of the process
+// (`mainmodule`), of one compile (`tables`), of one pass (`pass`) and of each
+// subsystem.
 #pragma once
 #include <string>
 #include <vector>
-#include "compiler/state/layout_builder.h"
-#include "runtime/base/types.h"
+#include "compiler/state/compile_tables.h"
 #include "compiler/state/editor_exchange.h"
+#include "compiler/state/layout_builder.h"
 #include "compiler/state/line_context.h"
+#include "compiler/state/main_module.h"
+#include "compiler/state/pass_state.h"
+#include "runtime/base/types.h"
 #include "compiler/state/subsystem_records.h"
 
 // Set at start-up (the constructor, setseparators, the command line) and kept for
@@ -60,6 +64,13 @@ struct CompilerState {
   // takes the line after one that ends in "_" from continuationline ("" for none).
   int32 linefed = 0;
   std::string (*continuationline)() = nullptr;
+
+  // The start-up globals and tables, kept for the process.
+  MainModule mainmodule;
+  // The tables of the compile in hand; startcompile and startpass start them.
+  CompileTables tables;
+  // The pass in hand; startpass and startmainpass start it.
+  PassState pass;
 
   // The line in hand and its statement.
   LineContext line;

@@ -1,4 +1,4 @@
-// The main module's process record, `mainmodule`: the start-up globals, the
+// The main module's process record, `compiler.mainmodule`: the start-up globals, the
 // command line, the start-up tables and the code pages.
 #pragma once
 #include <string>
@@ -49,5 +49,3 @@ struct MainModule {
   // Scratch tables of one routine call's arguments (0 to 100).
   std::vector<std::string> separgs, separgslayout;
 };
-
-extern MainModule mainmodule;

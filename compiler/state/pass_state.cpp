@@ -2,8 +2,6 @@
 #include "compiler/state/pass_state.h"
 #include "compiler/state/compiler_state.h"
 
-PassState pass;
-
 PassState::PassState() {
   for (int i = 1; i <= 27; i++) defaultsuffix[i] = "!";
 }

@@ -1,4 +1,4 @@
-// The state of one pass, `pass` (the pre-pass or the main pass).
+// The state of one pass, `compiler.pass` (the pre-pass or the main pass).
 #pragma once
 #include <map>
 #include <string>
@@ -71,5 +71,3 @@ struct PassState {
   // A fresh record with every letter SINGLE.
   void start();
 };
-
-extern PassState pass;

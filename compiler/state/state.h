@@ -1,6 +1,7 @@
-// The compiler's state, one record per lifetime: the process (`compiler`,
-// `mainmodule`, `editorexchange`), the compile (`tables`), the pass (`pass`) and
-// the line in hand with its statement (`compiler.line`);
+// The compiler's state, one record `compiler` holding a record per lifetime: the
+// process (`compiler.mainmodule`, `compiler.editorexchange`), the compile
+// (`compiler.tables`), the pass (`compiler.pass`) and the line in hand with its
+// statement (`compiler.line`);
 // the checked ways to take new table entries, and internal compiler errors. The
 // public face of compiler/state.
 #pragma once

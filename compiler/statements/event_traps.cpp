@@ -52,7 +52,7 @@ std::string argument(const std::string &list, int32 type, LayoutBuilder &layout)
 bool findsub(const std::string &name) {
   for (int32 i : IdMatches(name)) {
     (void)i;
-    if (tables.currentrecord.routinekind == 2) return true;
+    if (compiler.tables.currentrecord.routinekind == 2) return true;
   }
   return false;
 }
@@ -136,7 +136,7 @@ void compiletrap(Statement &s, const TrapKind &k) {
   }
 
   if (!findsub(word)) compileerror("Expected GOSUB/sub");
-  IdEntry sub = tables.currentrecord;
+  IdEntry sub = compiler.tables.currentrecord;
   layout.append(bas::rtrim(sub.displayname));
   std::string call = bas::rtrim(sub.runtimename) + "(";
   if (sub.argcount > 1) compileerror("SUB requires more than one argument");

@@ -8,14 +8,14 @@
 #include "compiler/statements/statements_internal.h"
 
 void emitgosubcall(const std::string &labelform) {
-  std::string k = integertext(pass.returnpointcounter);
+  std::string k = integertext(compiler.pass.returnpointcounter);
   emit(Fragment::Main, "return_point_push(" + k + ");");
   emit(Fragment::Main, "goto LABEL_" + labelform + ";");
   emit(Fragment::Return, "case " + k + ":");
   emit(Fragment::Return, "goto RETURN_" + k + ";");
   emit(Fragment::Return, "break;");
   emit(Fragment::Main, "RETURN_" + k + ":;");
-  pass.returnpointcounter++;
+  compiler.pass.returnpointcounter++;
 }
 
 bool compilegosub(Statement &s) {
@@ -31,15 +31,15 @@ bool compilegosub(Statement &s) {
 
 bool compilereturn(Statement &s) {
   if (s.count == 1) {
-    int32 site = pass.returnsitecounter++;
+    int32 site = compiler.pass.returnsitecounter++;
     std::string j = integertext(site);
     emit(Fragment::Main, "return_site=" + j + ";goto RETURN_DISPATCH;");
     emit(Fragment::Main, "RETURN_SITE_" + j + ":;");
-    pass.returnsites.push_back(site);
+    compiler.pass.returnsites.push_back(site);
     appendlayout(s, "RETURN");
     return true;
   }
-  if (pass.currentsubnumber != 0) compileerror("RETURN linelabel/linenumber invalid within a SUB/FUNCTION");
+  if (compiler.pass.currentsubnumber != 0) compileerror("RETURN linelabel/linenumber invalid within a SUB/FUNCTION");
   if (s.count > 2) compileerror("Expected linelabel/linenumber after RETURN");
   std::string form = s.casedword(2);
   std::string shown;

@@ -45,12 +45,12 @@ bool clashfree(const std::string &u, int32 maybecall, bool aloneonline) {
   int32 r = HashLookup(u, HASHFLAG_FUNCTION + HASHFLAG_SUB + HASHFLAG_RESERVED, flags, ref);
   while (r) {
     if (!(flags & (HASHFLAG_SUB + HASHFLAG_FUNCTION))) return false;
-    const IdEntry &id = tables.idtable[ref];
+    const IdEntry &id = compiler.tables.idtable[ref];
     if (id.builtinflag) return false;
-    bool ownlabel = aloneonline && bas::rtrim(id.runtimename) == pass.currentsubname;
+    bool ownlabel = aloneonline && bas::rtrim(id.runtimename) == compiler.pass.currentsubname;
     if ((flags & HASHFLAG_SUB) && callablewithoutarguments(id) && maybecall && !ownlabel &&
-        !listholds(tables.resolvedlabels, u)) {
-      pass.ambiguouslabels += u + compiler.elementseparator;
+        !listholds(compiler.tables.resolvedlabels, u)) {
+      compiler.pass.ambiguouslabels += u + compiler.elementseparator;
       return false;
     }
     if (r != 2) break;
@@ -141,7 +141,7 @@ int32 addlabel(const std::string &labelform, const std::string &text, int32 scop
 }
 
 int32 referencelabel(const std::string &labelform, std::string &display) {
-  int32 sub = pass.currentsubnumber;
+  int32 sub = compiler.pass.currentsubnumber;
   int32 ref = findlabel(labelform, [&](LabelEntry &e) { return e.labelscope == sub || e.labelscope == -1; });
   if (ref) {
     LabelEntry &e = compiler.labels.entries[ref];
@@ -150,7 +150,7 @@ int32 referencelabel(const std::string &labelform, std::string &display) {
     return ref;
   }
   int32 i = addlabel(labelform, display, sub);
-  compiler.labels.entries[i].firstuseline = pass.sourceline;
+  compiler.labels.entries[i].firstuseline = compiler.pass.sourceline;
   return i;
 }
 
@@ -161,11 +161,11 @@ bool takeslabel(LabelEntry &l, int32 rule) {
   if (rule == LABELSCOPE_MAIN) {
     if (l.labelscope != 0 && l.labelscope != -1) return false;
     l.labelscope = 0;
-    l.refsubnumber = pass.currentsubnumber;
-    l.firstuseline = pass.sourceline;
+    l.refsubnumber = compiler.pass.currentsubnumber;
+    l.firstuseline = compiler.pass.sourceline;
   } else {
     l.restoreflag = 1;
-    if (l.firstuseline == 0) l.firstuseline = pass.sourceline;
+    if (l.firstuseline == 0) l.firstuseline = compiler.pass.sourceline;
   }
   return true;
 }
@@ -182,8 +182,8 @@ std::string labelreference(std::string &label, int32 rule, const std::string &me
   int32 ref = findlabel(label, [&](LabelEntry &l) { return takeslabel(l, rule); });
   if (ref) return bas::rtrim(compiler.labels.entries[ref].labeltext);
   LabelEntry &l = compiler.labels.entries[addlabel(label, shown, rule == LABELSCOPE_MAIN ? 0 : -1)];
-  l.firstuseline = pass.sourceline;
-  l.refsubnumber = pass.currentsubnumber;
+  l.firstuseline = compiler.pass.sourceline;
+  l.refsubnumber = compiler.pass.currentsubnumber;
   l.restoreflag = rule == LABELSCOPE_ANY;
   return shown;
 }

@@ -24,12 +24,13 @@ bool startsnumber(const std::string &element) {
 bool stringelement(const std::string &element) {
   if (element[0] == '"' || element.back() == '$') return true;
   std::string name = bas::ucase(element);
-  if (int32 k = findconstant(name)) return (tables.constanttype[k] & ISSTRING) != 0;
+  if (int32 k = findconstant(name)) return (compiler.tables.constanttype[k] & ISSTRING) != 0;
   std::string missing;
-  if (findscalarid(element, missing)) return (tables.currentrecord.vartype & ISSTRING) != 0;
+  if (findscalarid(element, missing)) return (compiler.tables.currentrecord.vartype & ISSTRING) != 0;
   for (int32 i : IdMatches(element)) {
     (void)i;
-    if (tables.currentrecord.routinekind == 1) return (tables.currentrecord.returntype & ISSTRING) != 0;
+    if (compiler.tables.currentrecord.routinekind == 1)
+      return (compiler.tables.currentrecord.returntype & ISSTRING) != 0;
   }
   return false;
 }
@@ -37,7 +38,7 @@ bool stringelement(const std::string &element) {
 }  // namespace
 
 bool compilerun(Statement &s) {
-  bool inroutine = pass.currentsubnumber != 0;
+  bool inroutine = compiler.pass.currentsubnumber != 0;
   if (s.count == 1) {
     emit(Fragment::Main, "sub_run_init();");
     emit(Fragment::Main, "sub_clear(NULL,NULL);");
@@ -114,7 +115,7 @@ bool compilesystem(Statement &s) {
 
 // Plain CLEAR; its other forms belong to the built-in statement call.
 bool compileclear(Statement &s) {
-  if (pass.currentsubnumber != 0) compileerror("CLEAR cannot be used inside a SUB/FUNCTION");
+  if (compiler.pass.currentsubnumber != 0) compileerror("CLEAR cannot be used inside a SUB/FUNCTION");
   if (s.count != 1) return false;
   emit(Fragment::Main, "sub_clear(0,0);");
   appendlayout(s, "CLEAR");

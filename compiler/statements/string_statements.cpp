@@ -191,7 +191,7 @@ bool wholeudt(const std::string &ref, int32 t) { return (t & ISUDTTYPE) && split
 // The address of the user-type data that a reference names.
 std::string udtaddress(const UdtReference &u) {
   getid(u.id);
-  const IdEntry &r = tables.currentrecord;
+  const IdEntry &r = compiler.tables.currentrecord;
   std::string base = "UDT_" + bas::rtrim(r.lookupname);
   if (r.vartype == 0) base = arraydata("ARRAY_" + base);
   return "(((char*)" + scopeprefix() + base + ")+(" + u.offset + "))";
@@ -239,7 +239,7 @@ void compileswap(Statement &s) {
     std::string a = udtaddress(u1), b = udtaddress(u2);
     // Whole bytes, as the variables are allocated: a type that ends in bit
     // elements has its last byte swapped too.
-    int32 size = (tables.udtbits[u1.type] + 7) / 8;
+    int32 size = (compiler.tables.udtbits[u1.type] + 7) / 8;
     std::string call;
     switch (size) {
       case 1: call = "swap_8("; break;
@@ -258,7 +258,8 @@ void compileswap(Statement &s) {
   for (const auto &[r, t] : {std::make_pair(&r1, t1), std::make_pair(&r2, t2)}) {
     if (!(t & ISUDTTYPE)) continue;
     int32 e = splitreference(*r).element;
-    if (e > 0 && (tables.udtelementtype[e] & ISUDTTYPE)) compileerror("Expected SWAP with similar user defined type");
+    if (e > 0 && (compiler.tables.udtelementtype[e] & ISUDTTYPE))
+      compileerror("Expected SWAP with similar user defined type");
   }
   const int32 drop = ISPOINTER | ISINCONVENTIONALMEMORY | ISARRAYREF | ISUNSIGNED | ISUDTTYPE;
   if ((t1 & ~drop) != (t2 & ~drop)) compileerror("Type mismatch");
@@ -279,7 +280,7 @@ void compilepaletteusing(Statement &s) {
   if (n < 3) compileerror(expected);
   std::string name = s.casedword(3);
   if (!findarrayid(name)) compileerror(expected);
-  int32 t = tables.currentrecord.arrayelementtype;
+  int32 t = compiler.tables.currentrecord.arrayelementtype;
   int32 bits = t & 511;
   if ((t & (ISUNSIGNED | ISFLOAT | ISSTRING | ISBITALIGNED | ISUDTTYPE | ISOFFSETTYPE)) || (bits != 16 && bits != 32))
     compileerror("Array must be of type INTEGER or LONG");

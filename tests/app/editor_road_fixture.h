@@ -18,8 +18,8 @@ class EditorRoadFixture : public MainTest {
     vxg_screen(0, 0, 0, 0, 0, 1);
     new_error = 0;
     compiler.line.startpass();
-    tables.passes = 0;
+    compiler.tables.passes = 0;
     compiler.editorexchange = EditorExchange();
-    mainmodule.road = ROAD_EDITOR;
+    compiler.mainmodule.road = ROAD_EDITOR;
   }
 };

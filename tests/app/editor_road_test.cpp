@@ -64,7 +64,7 @@ class EditorRoadTest : public EditorRoadFixture {
 };
 
 TEST_F(EditorRoadTest, ThreeLinesChecked) {
-  mainmodule.commandlinefile = "prog.bas";
+  compiler.mainmodule.commandlinefile = "prog.bas";
   std::vector<std::string> got =
       run({{2, "a = 1"}, {4, "PRINT a"}, {4, "b = 2"}, {5, ""}, {4, "a = 1"}, {4, "PRINT a"}, {4, "b = 2"}, {5, ""}});
   std::vector<std::string> want = {"#1:prog.bas", "#3", "#3", "#3", "#7", "#3", "#3", "#3", "#6"};
@@ -147,7 +147,7 @@ TEST_F(EditorRoadTest, FailureInsideTheEditorGoesBackToIt) {
 TEST_F(EditorRoadTest, BuiltProgramRunsWithoutAnotherBuild) {
   // As after a build of prog.
   compiler.editorexchange.editorbuilt = 1;
-  mainmodule.outputname = "prog";
+  compiler.mainmodule.outputname = "prog";
   compiler.editorexchange.editorrunmode = 2;
   EXPECT_EQ(run({{9, "prog"}}), (std::vector<std::string>{"(none)", "#11"}));
   write_file("prog", "#!/bin/sh\necho ran > ran.txt\n");
@@ -162,18 +162,18 @@ TEST_F(EditorRoadTest, BuiltProgramRunsWithoutAnotherBuild) {
 
 TEST_F(EditorRoadTest, InternalErrorReachesTheEditorWithItsReference) {
   compiler.linefed = 1;
-  pass.sourceline = 6;
+  compiler.pass.sourceline = 6;
   internalcompilererror(9, 42);
   EXPECT_EQ(shown(compiler.editorexchange.pendingrequest),
             "#8:Compiler error (check for syntax errors) (Reference:9-42)@6");
-  pass.includelevel = 1;
-  pass.includecontext = " in line 2 of a.bi included";
+  compiler.pass.includelevel = 1;
+  compiler.pass.includecontext = " in line 2 of a.bi included";
   internalcompilererror(9, 42);
   EXPECT_EQ(shown(compiler.editorexchange.pendingrequest),
             "#8:Compiler error (check for syntax errors) (Reference:9-42) in line 2 of a.bi included@6");
-  pass.includelevel = 0;
+  compiler.pass.includelevel = 0;
   // The further-pass limit ends the check the same way.
-  tables.passes = MAXPASSES;
+  compiler.tables.passes = MAXPASSES;
   try {
     countfurtherpass();
     ADD_FAILURE() << "no internal error";

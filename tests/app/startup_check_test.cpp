@@ -40,8 +40,8 @@ class StartupCheck : public ::testing::Test {
   // The start-up's two steps under the tag, from fresh settings.
   void check(const std::string &tag) {
     updatesettings = UpdateSettings();
-    mainmodule = MainModule();
-    mainmodule.ostag = tag;
+    compiler.mainmodule = MainModule();
+    compiler.mainmodule.ostag = tag;
     readupdateswitches();
     runupdatecheck();
   }

@@ -85,7 +85,7 @@ TEST_F(SettingsTest, UpdateCheckStoresTheDayOnlyWhenDue) {
     SCOPED_TRACE(c.tag + " " + std::to_string(c.size) + " " + std::to_string(c.daily));
     std::string bytes = options(c.size, 1, c.daily, 1, c.stored);
     write_file("internal/temp/options.bin", bytes);
-    mainmodule.ostag = c.tag;
+    compiler.mainmodule.ostag = c.tag;
     readupdateswitches();
     runupdatecheck();
     std::string after = read_file("internal/temp/options.bin");

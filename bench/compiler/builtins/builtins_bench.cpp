@@ -32,12 +32,12 @@ int main() {
   for (int r = 0; r < rounds; r++) {
     HashReset();
     HashInsertReservedWords();
-    tables.idcount = 0;
+    compiler.tables.idcount = 0;
     Clock::time_point a = Clock::now();
     registerbuiltins();
     total += seconds(a, Clock::now());
   }
-  std::printf("registerbuiltins (%d records): %.1f microseconds\n", tables.idcount, total / rounds * 1e6);
+  std::printf("registerbuiltins (%d records): %.1f microseconds\n", compiler.tables.idcount, total / rounds * 1e6);
 
   struct Statement {
     int32 entry;
@@ -54,7 +54,7 @@ int main() {
   Clock::time_point t0 = Clock::now();
   for (int i = 0; i < calls; i++) {
     Statement &s = statements[i % 4];
-    tables.currentrecord = tables.idtable[s.entry];
+    compiler.tables.currentrecord = compiler.tables.idtable[s.entry];
     int32 mask = 0;
     separatearguments(s.list, s.list, mask);
   }

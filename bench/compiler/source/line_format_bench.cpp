@@ -40,7 +40,7 @@ int main() {
   initidtable();
   HashReset();  // the first reset allocates the bucket heads
   HashInsertReservedWords();
-  pass.prepassactive = 1;  // no DATA file
+  compiler.pass.prepassactive = 1;  // no DATA file
 
   const int lines = 50000;
   std::vector<std::string> program = generateprogram(lines);

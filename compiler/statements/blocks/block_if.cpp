@@ -22,8 +22,9 @@ std::string ifcondition(Statement &s) {
 
 // The level of the IF that ELSE or ELSEIF belongs to: the top entry.
 int32 openif(const std::string &message) {
-  if (pass.blocklevel == 0 || pass.blocktype[pass.blocklevel] != BLOCK_IF) compileerror(message);
-  return pass.blocklevel;
+  if (compiler.pass.blocklevel == 0 || compiler.pass.blocktype[compiler.pass.blocklevel] != BLOCK_IF)
+    compileerror(message);
+  return compiler.pass.blocklevel;
 }
 
 }  // namespace
@@ -33,10 +34,10 @@ void compileif(Statement &s) {
   std::string last = s.word(s.count);
   if (last != "THEN" && last != "GOTO") compileerror("Expected IF expression THEN/GOTO");
   int32 level = enterblock();
-  pass.blockline[level] = pass.sourceline;
-  pass.blocktype[level] = BLOCK_IF;
-  pass.blocknumber[level] = 0;
-  pass.blockelse[level] = 0;
+  compiler.pass.blockline[level] = compiler.pass.sourceline;
+  compiler.pass.blocktype[level] = BLOCK_IF;
+  compiler.pass.blocknumber[level] = 0;
+  compiler.pass.blockelse[level] = 0;
   addlayout(s, "IF");
   std::string c = ifcondition(s);
   statementline("if (" + enteredonerror(c) + "){");
@@ -50,14 +51,14 @@ void compileif(Statement &s) {
 void compileelseif(Statement &s) {
   statementlabel(s);
   int32 level = openif("ELSEIF without IF");
-  if (pass.blockelse[level] == 2) compileerror("ELSEIF invalid after ELSE");
-  pass.blockelse[level] = 1;
+  if (compiler.pass.blockelse[level] == 2) compileerror("ELSEIF invalid after ELSE");
+  compiler.pass.blockelse[level] = 1;
   if (s.word(s.count) != "THEN") compileerror("Expected ELSEIF expression THEN");
   addlayout(s, "ELSEIF");
   std::string c = ifcondition(s);
   addlayout(s, "THEN");
-  if (!pass.blocknumber[level]) pass.blocknumber[level] = (int32)nextserial();
-  statementline("goto ei_" + number(pass.blocknumber[level]) + "_end;}");
+  if (!compiler.pass.blocknumber[level]) compiler.pass.blocknumber[level] = (int32)nextserial();
+  statementline("goto ei_" + number(compiler.pass.blocknumber[level]) + "_end;}");
   statementline("if (" + c + "){");
   s.indentdown = 1;
   s.eventcheck = 1;
@@ -65,20 +66,22 @@ void compileelseif(Statement &s) {
 
 void compileelse(Statement &s) {
   int32 level = openif("ELSE without IF");
-  if (pass.blockelse[level] == 2) compileerror("IF-THEN already contains an ELSE statement");
+  if (compiler.pass.blockelse[level] == 2) compileerror("IF-THEN already contains an ELSE statement");
   statementline("}else{");
-  pass.blockelse[level] = 2;
+  compiler.pass.blockelse[level] = 2;
   if (!s.lineif) s.indentdown = 1;
   addlayout(s, "ELSE");
 }
 
 void compileendif(Statement &s) {
-  if (pass.blocklevel == 0 || pass.blocktype[pass.blocklevel] != BLOCK_IF) compileerror("END IF without IF");
+  if (compiler.pass.blocklevel == 0 || compiler.pass.blocktype[compiler.pass.blocklevel] != BLOCK_IF)
+    compileerror("END IF without IF");
   if (!s.lineif) {
     addlayout(s, "END");
     addlayout(s, "IF");
   }
   statementline("}");
-  if (pass.blocknumber[pass.blocklevel]) statementline("ei_" + number(pass.blocknumber[pass.blocklevel]) + "_end:;");
-  pass.blocklevel--;
+  if (compiler.pass.blocknumber[compiler.pass.blocklevel])
+    statementline("ei_" + number(compiler.pass.blocknumber[compiler.pass.blocklevel]) + "_end:;");
+  compiler.pass.blocklevel--;
 }

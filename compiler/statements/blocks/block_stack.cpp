@@ -30,9 +30,9 @@ void addcomma(Statement &s) { s.layout.joined(","); }
 }  // namespace blocks
 
 void openblockreport() {
-  if (pass.blocklevel == 0) return;
-  int32 kind = pass.blocktype[pass.blocklevel];
-  reportatline(pass.blockline[pass.blocklevel]);
+  if (compiler.pass.blocklevel == 0) return;
+  int32 kind = compiler.pass.blocktype[compiler.pass.blocklevel];
+  reportatline(compiler.pass.blockline[compiler.pass.blocklevel]);
   if (kind == BLOCK_IF) compileerror("IF without END IF");
   if (kind == BLOCK_FOR) compileerror("FOR without NEXT");
   if (kind == BLOCK_DO || kind == BLOCK_DOCONDITION) compileerror("DO without LOOP");
@@ -41,8 +41,8 @@ void openblockreport() {
 }
 
 int32 findblock(int16 first, int16 last) {
-  for (int32 i = pass.blocklevel; i >= 1; i--) {
-    if (pass.blocktype[i] >= first && pass.blocktype[i] <= last) return i;
+  for (int32 i = compiler.pass.blocklevel; i >= 1; i--) {
+    if (compiler.pass.blocktype[i] >= first && compiler.pass.blocktype[i] <= last) return i;
   }
   return 0;
 }
@@ -56,6 +56,7 @@ std::string compilevalue(const Statement &s, int32 first, int32 last, int32 &typ
 
 std::string compilecondition(const Statement &s, int32 first, int32 last, int32 &typ, LayoutBuilder &layout) {
   std::string text = compilevalue(s, first, last, typ, layout);
-  if (compiler.line.statement.stringtempflag && !makesnotemporary(text)) text = mainmodule.cleanupcalltext + text + ")";
+  if (compiler.line.statement.stringtempflag && !makesnotemporary(text))
+    text = compiler.mainmodule.cleanupcalltext + text + ")";
   return text;
 }

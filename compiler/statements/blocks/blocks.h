@@ -48,7 +48,7 @@ enum : int16 {
   BLOCK_CASEELSE = 19
 };
 
-// The block stack (pass.blocktype ... with blocklevel); enterblock() pushes.
+// The block stack (compiler.pass.blocktype ... with blocklevel); enterblock() pushes.
 int32 findblock(int16 first, int16 last);  // nearest level with a kind in first..last, 0 none
 // The compile error of the innermost open block, if any (at the end of the pass,
 // a routine's header or its end).

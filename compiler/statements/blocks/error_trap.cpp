@@ -42,7 +42,7 @@ void compileresume(Statement &s) {
   }
   std::string label = s.casedword(2);
   addlayout(s, labelreference(label, LABELSCOPE_ROUTINE, "Invalid label passed to RESUME"));
-  if (!pass.currentsubname.empty()) {
+  if (!compiler.pass.currentsubname.empty()) {
     statementline("if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; "
                   "goto LABEL_" +
                   label + ";}");

@@ -21,7 +21,7 @@ int32 loopvariable(const std::string &ref, int32 typ) {
   if (!(typ & ISVARREF)) return 0;
   int32 id = referenceid(ref);
   getid(id);
-  int32 t = tables.currentrecord.vartype;
+  int32 t = compiler.tables.currentrecord.vartype;
   if (!(t & ISPOINTER) || (t & (ISSTRING | ISBITALIGNED | ISARRAYREF))) return 0;
   return id;
 }
@@ -51,8 +51,8 @@ bool looptypes(int32 vartype, std::string &ctype, int32 &convert, std::string &s
 
 void closefor(int32 level) {
   statementline("}");
-  statementline("fornext_exit_" + number(pass.blocknumber[level]) + ":;");
-  pass.blocklevel--;
+  statementline("fornext_exit_" + number(compiler.pass.blocknumber[level]) + ":;");
+  compiler.pass.blocklevel--;
 }
 
 }  // namespace
@@ -61,10 +61,10 @@ void compilefor(Statement &s) {
   statementlabel(s);
   addlayout(s, "FOR");
   int32 level = enterblock();
-  pass.blockline[level] = pass.sourceline;
-  pass.blocktype[level] = BLOCK_FOR;
+  compiler.pass.blockline[level] = compiler.pass.sourceline;
+  compiler.pass.blocktype[level] = BLOCK_FOR;
   int64 n = nextserial();
-  pass.blocknumber[level] = (int32)n;
+  compiler.pass.blocknumber[level] = (int32)n;
 
   // FOR name = start TO end [STEP increment]
   int32 state = 0, equals = 0, to = 0, step = 0;
@@ -101,10 +101,10 @@ void compilefor(Statement &s) {
   std::string ref = evaluate(var, typ);
   int32 id = loopvariable(ref, typ);
   if (!id) compileerror("Unsupported variable used in FOR statement");
-  pass.blockcounter[level] = id;
+  compiler.pass.blockcounter[level] = id;
   std::string ctype, steptype;
   int32 convert = 0, stepconvert = 0;
-  int32 looptype = tables.currentrecord.vartype;
+  int32 looptype = compiler.tables.currentrecord.vartype;
   if (!looptypes(looptype, ctype, convert, steptype, stepconvert)) {
     compileerror("Unsupported variable used in FOR statement");
   }
@@ -112,7 +112,7 @@ void compilefor(Statement &s) {
   std::string u = number(nextserial());
   // A routine's temporaries start at zero as the main module's static ones do, so a
   // GOTO into the loop's body counts the same way there.
-  bool routine = !pass.currentsubname.empty();
+  bool routine = !compiler.pass.currentsubname.empty();
   std::string st = routine ? "" : "static ", zero = routine ? "=0;" : ";";
   declarationline(st + ctype + " fornext_value" + u + zero);
   declarationline(st + ctype + " fornext_finalvalue" + u + zero);
@@ -177,8 +177,9 @@ void compilefor(Statement &s) {
 void compilenext(Statement &s) {
   addlayout(s, "NEXT");
   if (s.count == 1) {
-    if (pass.blocklevel == 0 || pass.blocktype[pass.blocklevel] != BLOCK_FOR) compileerror("NEXT without FOR");
-    closefor(pass.blocklevel);
+    if (compiler.pass.blocklevel == 0 || compiler.pass.blocktype[compiler.pass.blocklevel] != BLOCK_FOR)
+      compileerror("NEXT without FOR");
+    closefor(compiler.pass.blocklevel);
     return;
   }
   int32 first = 2;
@@ -192,9 +193,10 @@ void compilenext(Statement &s) {
     std::string ref = evaluate(e, typ);
     int32 id = loopvariable(ref, typ);
     if (!id) compileerror("Unsupported variable after NEXT");
-    if (pass.blocklevel == 0 || pass.blocktype[pass.blocklevel] != BLOCK_FOR) compileerror("NEXT without FOR");
-    if (pass.blockcounter[pass.blocklevel] != id) compileerror("Incorrect variable after NEXT");
-    closefor(pass.blocklevel);
+    if (compiler.pass.blocklevel == 0 || compiler.pass.blocktype[compiler.pass.blocklevel] != BLOCK_FOR)
+      compileerror("NEXT without FOR");
+    if (compiler.pass.blockcounter[compiler.pass.blocklevel] != id) compileerror("Incorrect variable after NEXT");
+    closefor(compiler.pass.blocklevel);
     first = i + 1;
   }
 }

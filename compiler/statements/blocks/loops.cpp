@@ -19,8 +19,8 @@ std::string numericcondition(Statement &s, int32 first, const std::string &refus
 
 int32 pushloop(int16 kind) {
   int32 level = enterblock();
-  pass.blockline[level] = pass.sourceline;
-  pass.blocktype[level] = kind;
+  compiler.pass.blockline[level] = compiler.pass.sourceline;
+  compiler.pass.blocktype[level] = kind;
   return level;
 }
 
@@ -40,7 +40,7 @@ std::string loopcondition(Statement &s, const std::string &keyword) {
 void compilewhile(Statement &s) {
   statementlabel(s);
   int32 level = pushloop(BLOCK_WHILE);
-  pass.blocknumber[level] = (int32)nextserial();
+  compiler.pass.blocknumber[level] = (int32)nextserial();
   if (s.count < 2) compileerror("WHILE ERROR! Expected expression after WHILE.");
   addlayout(s, "WHILE");
   std::string c = numericcondition(s, 2, "WHILE ERROR! Cannot accept a STRING type.");
@@ -49,10 +49,11 @@ void compilewhile(Statement &s) {
 }
 
 void compilewend(Statement &s) {
-  if (pass.blocklevel == 0 || pass.blocktype[pass.blocklevel] != BLOCK_WHILE) compileerror("WEND without WHILE");
+  if (compiler.pass.blocklevel == 0 || compiler.pass.blocktype[compiler.pass.blocklevel] != BLOCK_WHILE)
+    compileerror("WEND without WHILE");
   statementline("}");
-  statementline("ww_exit_" + number(pass.blocknumber[pass.blocklevel]) + ":;");
-  pass.blocklevel--;
+  statementline("ww_exit_" + number(compiler.pass.blocknumber[compiler.pass.blocklevel]) + ":;");
+  compiler.pass.blocklevel--;
   addlayout(s, "WEND");
 }
 
@@ -64,15 +65,15 @@ void compiledo(Statement &s) {
     statementline("do{");
   } else {
     statementline("while(" + enteredonerror(loopcondition(s, "DO")) + "){");
-    pass.blocktype[level] = BLOCK_DOCONDITION;
+    compiler.pass.blocktype[level] = BLOCK_DOCONDITION;
   }
-  pass.blocknumber[level] = (int32)nextserial();
+  compiler.pass.blocknumber[level] = (int32)nextserial();
   s.eventcheck = 1;
 }
 
 void compileloop(Statement &s) {
   addlayout(s, "LOOP");
-  int16 kind = pass.blocklevel ? pass.blocktype[pass.blocklevel] : 0;
+  int16 kind = compiler.pass.blocklevel ? compiler.pass.blocktype[compiler.pass.blocklevel] : 0;
   if (kind != BLOCK_DO && kind != BLOCK_DOCONDITION) compileerror("PROGRAM FLOW ERROR!");
   if (s.count == 1) {
     statementline(kind == BLOCK_DOCONDITION ? "}" : "}while(1);");
@@ -82,8 +83,8 @@ void compileloop(Statement &s) {
     statementline("}while((" + loopcondition(s, "LOOP") + ")&&(!new_error));");
     s.eventcheck = 1;
   }
-  statementline("dl_exit_" + number(pass.blocknumber[pass.blocklevel]) + ":;");
-  pass.blocklevel--;
+  statementline("dl_exit_" + number(compiler.pass.blocknumber[compiler.pass.blocklevel]) + ":;");
+  compiler.pass.blocklevel--;
 }
 
 void compileexit(Statement &s) {
@@ -91,7 +92,7 @@ void compileexit(Statement &s) {
   addlayout(s, "EXIT");
   addlayout(s, w);
   if (w == "SUB" || w == "FUNCTION") {
-    if (pass.currentsubname.empty()) compileerror("EXIT " + w + " must be used within a SUB/FUNCTION");
+    if (compiler.pass.currentsubname.empty()) compileerror("EXIT " + w + " must be used within a SUB/FUNCTION");
     statementline("goto exit_subfunc;");
     return;
   }
@@ -101,5 +102,5 @@ void compileexit(Statement &s) {
   else if (w == "FOR") level = findblock(BLOCK_FOR, BLOCK_FOR), label = "fornext_exit_";
   else level = findblock(BLOCK_WHILE, BLOCK_WHILE), label = "ww_exit_";
   if (!level) compileerror("EXIT " + w + " without " + w);
-  statementline("goto " + label + number(pass.blocknumber[level]) + ";");
+  statementline("goto " + label + number(compiler.pass.blocknumber[level]) + ";");
 }

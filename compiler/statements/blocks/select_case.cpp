@@ -109,29 +109,29 @@ std::string itemtest(Statement &s, int32 first, int32 last, const std::string &s
 }
 
 int32 pushcase(int16 kind) {
-  int32 line = pass.blockline[pass.blocklevel];
+  int32 line = compiler.pass.blockline[compiler.pass.blocklevel];
   int32 level = enterblock();
-  pass.blocktype[level] = kind;
-  pass.blockline[level] = line;
+  compiler.pass.blocktype[level] = kind;
+  compiler.pass.blockline[level] = line;
   return level;
 }
 
 // Ends the open CASE branch on top of the stack.
 void closecase() {
-  pass.blocklevel--;
-  statementline("goto sc_" + number(pass.blocknumber[pass.blocklevel]) + "_end;");
+  compiler.pass.blocklevel--;
+  statementline("goto sc_" + number(compiler.pass.blocknumber[compiler.pass.blocklevel]) + "_end;");
   statementline("}");
 }
 
 bool selecttop() {
-  int16 kind = pass.blocklevel ? pass.blocktype[pass.blocklevel] : 0;
+  int16 kind = compiler.pass.blocklevel ? compiler.pass.blocktype[compiler.pass.blocklevel] : 0;
   return kind >= BLOCK_SELECT && kind <= BLOCK_SELECT + 7;
 }
 
 }  // namespace
 
 void compileselectcase(Statement &s) {
-  MainModule &m = mainmodule;
+  MainModule &m = compiler.mainmodule;
   statementlabel(s);
   if (s.count < 2 || s.word(2) != "CASE") compileerror("Expected CASE");
   if (s.count == 2) compileerror("Expected SELECT CASE expression");
@@ -144,11 +144,12 @@ void compileselectcase(Statement &s) {
   std::string selector = evaluate(e, typ);
   int64 n = nextserial();
   int32 level = enterblock();
-  pass.blockcounter[level] = 0;
+  compiler.pass.blockcounter[level] = 0;
   int32 cls = typeclass(typ);
   std::string sc = "sc_" + number(n);
   if ((typ & ISVARREF) && !(typ & (ISUDTTYPE | ISARRAYREF))) {
-    pass.blockcounter[level] = (int32)std::stol(selector.substr(0, selector.find(compiler.referenceseparator)));
+    compiler.pass.blockcounter[level] =
+        (int32)std::stol(selector.substr(0, selector.find(compiler.referenceseparator)));
   } else {
     if (typ & ISVARREF) {
       selector = referencevalue(selector, typ, 0);
@@ -163,29 +164,30 @@ void compileselectcase(Statement &s) {
     }
     if (compiler.line.statement.stringtempflag) statementline(m.cleanupcalltext + "0);");
   }
-  pass.blockline[level] = pass.sourceline;
-  pass.blocktype[level] = (int16)(BLOCK_SELECT + cls);
-  pass.blocknumber[level] = (int32)n;
+  compiler.pass.blockline[level] = compiler.pass.sourceline;
+  compiler.pass.blocktype[level] = (int16)(BLOCK_SELECT + cls);
+  compiler.pass.blocknumber[level] = (int32)n;
   s.eventcheck = 1;
 }
 
 void compilecase(Statement &s) {
-  MainModule &m = mainmodule;
+  MainModule &m = compiler.mainmodule;
   addlayout(s, "CASE");
-  if (pass.blocklevel && pass.blocktype[pass.blocklevel] == BLOCK_CASEELSE) compileerror("Expected END SELECT");
-  bool closing = pass.blocklevel && pass.blocktype[pass.blocklevel] == BLOCK_CASE;
+  if (compiler.pass.blocklevel && compiler.pass.blocktype[compiler.pass.blocklevel] == BLOCK_CASEELSE)
+    compileerror("Expected END SELECT");
+  bool closing = compiler.pass.blocklevel && compiler.pass.blocktype[compiler.pass.blocklevel] == BLOCK_CASE;
   if (closing) {
     s.indentdown = 1;
     closecase();
   }
   if (!selecttop()) compileerror("CASE without SELECT CASE");
   if (s.count == 1) compileerror("Expected CASE expression");
-  int32 select = pass.blocklevel;
-  int32 cls = pass.blocktype[select] - BLOCK_SELECT;
-  std::string selector = "sc_" + number(pass.blocknumber[select]);
-  if (pass.blockcounter[select]) {
+  int32 select = compiler.pass.blocklevel;
+  int32 cls = compiler.pass.blocktype[select] - BLOCK_SELECT;
+  std::string selector = "sc_" + number(compiler.pass.blocknumber[select]);
+  if (compiler.pass.blockcounter[select]) {
     int32 t = 0;
-    selector = referencevalue(integertext(pass.blockcounter[select]), t, 0);
+    selector = referencevalue(integertext(compiler.pass.blockcounter[select]), t, 0);
   }
   if (s.count == 2 && s.word(2) == "C-EL") {
     pushcase(BLOCK_CASEELSE);
@@ -216,12 +218,12 @@ void compilecase(Statement &s) {
 }
 
 void compileendselect(Statement &s) {
-  int16 kind = pass.blocklevel ? pass.blocktype[pass.blocklevel] : 0;
+  int16 kind = compiler.pass.blocklevel ? compiler.pass.blocktype[compiler.pass.blocklevel] : 0;
   if (kind == BLOCK_CASE) closecase();
-  else if (kind == BLOCK_CASEELSE) pass.blocklevel--;
+  else if (kind == BLOCK_CASEELSE) compiler.pass.blocklevel--;
   if (!selecttop()) compileerror("END SELECT without SELECT CASE");
-  statementline("sc_" + number(pass.blocknumber[pass.blocklevel]) + "_end:;");
-  pass.blocklevel--;
+  statementline("sc_" + number(compiler.pass.blocknumber[compiler.pass.blocklevel]) + "_end:;");
+  compiler.pass.blocklevel--;
   addlayout(s, "END");
   addlayout(s, "SELECT");
 }

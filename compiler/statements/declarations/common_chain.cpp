@@ -21,7 +21,7 @@ void out(const std::string &line) { emit(Fragment::Main, line); }
 // Points the statement file (the Main fragment) at another file, and back at main.txt.
 void writeto(const std::string &name, int32 mode) {
   closefragment(Fragment::Main);
-  openfragment(Fragment::Main, mainmodule.tempfolder + name, mode);
+  openfragment(Fragment::Main, compiler.mainmodule.tempfolder + name, mode);
 }
 
 std::string be() { return newbyteelement(); }
@@ -33,7 +33,7 @@ std::string put(const std::string &address, int32 size) {
 // The record's size in bits for a type code: 0 for a variable-length string.
 int32 typebits(int32 t, int32 bytesize) {
   if (t & ISSTRING) return (t & ISFIXEDLENGTH) ? bytesize * 8 : 0;
-  if (t & ISUDTTYPE) return tables.udtbits[t & 511];
+  if (t & ISUDTTYPE) return compiler.tables.udtbits[t & 511];
   return t & 511;
 }
 
@@ -58,8 +58,8 @@ int32 commonboundcount = 0;
 }  // namespace
 
 void commonscalarcode() {
-  const IdEntry e = tables.currentrecord;
-  pass.chaincodeflag = 1;
+  const IdEntry e = compiler.tables.currentrecord;
+  compiler.pass.chaincodeflag = 1;
   int32 t = e.vartype;
   int32 bits = typebits(t, e.bytesize);
   bool vlstring = (t & ISSTRING) && !(t & ISFIXEDLENGTH);
@@ -88,7 +88,7 @@ void commonscalarcode() {
   out("if (!chain_get_tag(FF,&int32val)) return;");
   out("}");
   writeto(fragmentname(Fragment::Main), COMPILERFILE_APPEND);
-  pass.chaincodeflag = 0;
+  compiler.pass.chaincodeflag = 0;
 }
 
 namespace {
@@ -278,7 +278,7 @@ bool findcommonarray(const std::string &name, const std::string &typetext, int32
   *lookup = name + ((t & ISUDTTYPE) ? "" : typenamesymbol(typetext));
   for (int32 i : IdMatches(*lookup)) {
     (void)i;
-    if (tables.currentrecord.arrayelementtype) return true;
+    if (compiler.tables.currentrecord.arrayelementtype) return true;
   }
   return false;
 }
@@ -288,7 +288,7 @@ bool findcommonarray(const std::string &name, const std::string &typetext, int32
 void commonarraycode() {
   DeclarationState &d = compiler.declarations;
   trace("Beginning generation of code for saving/sharing common array data...");
-  pass.chaincodeflag = 1;
+  compiler.pass.chaincodeflag = 1;
   commonboundcount = 0;
   int32 n = elementcount(d.commonarraylist);
   for (int32 k = 1; k + 3 <= n; k += 4) {
@@ -298,8 +298,8 @@ void commonarraycode() {
     int32 t = 0;
     if (!findcommonarray(a.name, a.typetext, &t, &a.lookup)) compileerror("COMMON array unlocatable");
     trace("Found common array '" + a.lookup + "'!");
-    const IdEntry &e = tables.currentrecord;
-    a.index = tables.currentrecordindex;
+    const IdEntry &e = compiler.tables.currentrecord;
+    a.index = compiler.tables.currentrecordindex;
     a.dims = e.arraydims;
     a.type = e.arrayelementtype;
     a.vartext = bas::rtrim(e.lookupname) + variablesuffix(t, e.bytesize);
@@ -320,6 +320,6 @@ void commonarraycode() {
     }
     closefragment(Fragment::Main);
   }
-  pass.chaincodeflag = 0;
+  compiler.pass.chaincodeflag = 0;
   trace("Finished generation of code for saving/sharing common array data!");
 }

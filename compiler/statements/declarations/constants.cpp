@@ -58,13 +58,13 @@ Statement joineddots(std::string upper, std::string cased) {
 
 void storevalue(int32 c, int32 type, const std::string &value) {
   if (type & ISSTRING) {
-    tables.constanttext[c] = value;
+    compiler.tables.constanttext[c] = value;
     return;
   }
   int64 si = 0;
   uint64 ui = 0;
   long double f = 0;
-  if (value.size() >= 10 && (tables.constanttype[c] & ISFLOAT)) {
+  if (value.size() >= 10 && (compiler.tables.constanttype[c] & ISFLOAT)) {
     std::memcpy(&f, value.data(), 10);
     si = vxr(f);
     ui = (uint64)si;
@@ -72,12 +72,13 @@ void storevalue(int32 c, int32 type, const std::string &value) {
     for (int k = 0; k < 8 && k < (int)value.size(); k++) ui |= (uint64)(uint8)value[k] << (8 * k);
     si = (int64)ui;
     // An unsigned 64-bit value keeps its magnitude as a floating copy.
-    f = ((tables.constanttype[c] & ISUNSIGNED) && (tables.constanttype[c] & TYPESIZEMASK) == 64) ? (long double)ui
-                                                                                                 : (long double)si;
+    f = ((compiler.tables.constanttype[c] & ISUNSIGNED) && (compiler.tables.constanttype[c] & TYPESIZEMASK) == 64)
+            ? (long double)ui
+            : (long double)si;
   }
-  if (type & ISFLOAT) tables.constantreal[c] = f;
-  else if (type & ISUNSIGNED) tables.constantuint[c] = ui;
-  else tables.constantint[c] = si;
+  if (type & ISFLOAT) compiler.tables.constantreal[c] = f;
+  else if (type & ISUNSIGNED) compiler.tables.constantuint[c] = ui;
+  else compiler.tables.constantint[c] = si;
 }
 
 }  // namespace
@@ -97,9 +98,9 @@ void prepassconst(const PrepassStatement &s) {
       compileerror("Type mismatch");
     }
     int32 c = newconstant();
-    tables.constantscope[c] = pass.currentsubnumber;
+    compiler.tables.constantscope[c] = compiler.pass.currentsubnumber;
     // The value is read by the type it was computed in, then the suffix's type applies.
-    tables.constanttype[c] = type;
+    compiler.tables.constanttype[c] = type;
     std::string name = bas::ucase(d.name);
     if (!isvalidname(name)) compileerror("Invalid name");
     bool isstring = (type & ISSTRING) != 0;
@@ -107,11 +108,11 @@ void prepassconst(const PrepassStatement &s) {
     int32 r = HashLookup(name, HASHFLAG_CONSTANT | HASHFLAG_FUNCTION | HASHFLAG_SUB | HASHFLAG_RESERVED, f, ref);
     while (r) {
       if (f & HASHFLAG_CONSTANT) {
-        if (tables.constantscope[ref] == tables.constantscope[c]) compileerror("Name already in use");
+        if (compiler.tables.constantscope[ref] == compiler.tables.constantscope[c]) compileerror("Name already in use");
       } else if (f & HASHFLAG_RESERVED) {
         compileerror("Name already in use");
       } else {
-        const IdEntry &e = tables.idtable[ref];
+        const IdEntry &e = compiler.tables.idtable[ref];
         if (!(e.builtinflag && bas::rtrim(e.requiredsuffix) == "$" && !isstring)) compileerror("Name already in use");
       }
       if (r != 2) break;
@@ -120,10 +121,10 @@ void prepassconst(const PrepassStatement &s) {
     HashInsert(name, HASHFLAG_CONSTANT, c);
     storevalue(c, d.wanted && !isstring ? d.wanted : type, value);
     if (d.wanted && !isstring) type = d.wanted;
-    tables.constantset[c] = 1;
-    tables.constantcasedname[c] = d.name;
+    compiler.tables.constantset[c] = 1;
+    compiler.tables.constantcasedname[c] = d.name;
     typecodesymbol(type);
-    tables.constanttype[c] = type;
+    compiler.tables.constanttype[c] = type;
   }
 }
 
@@ -142,8 +143,8 @@ bool compileconst(Statement &st) {
     int32 f = 0, ref = 0;
     int32 r = HashLookup(bas::ucase(d.name), HASHFLAG_CONSTANT, f, ref);
     while (r) {
-      if (tables.constantscope[ref] == pass.currentsubnumber) {
-        tables.constantset[ref] = 1;
+      if (compiler.tables.constantscope[ref] == compiler.pass.currentsubnumber) {
+        compiler.tables.constantset[ref] = 1;
         break;
       }
       if (r != 2) break;

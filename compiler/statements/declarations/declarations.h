@@ -21,7 +21,7 @@ void joindottedelements(std::string &upper, std::string &cased);
 // outside brackets; compile errors for an empty parameter or an open bracket.
 std::vector<std::pair<int32, int32>> parameterranges(const std::string &list, int32 count);
 // The idtable index of the routine that a SUB or FUNCTION header names (kind 1
-// FUNCTION, 2 SUB), its record left in tables.currentrecord, with its name and
+// FUNCTION, 2 SUB), its record left in compiler.tables.currentrecord, with its name and
 // type symbol as written;
 // compile errors for no name, a SUB with a type symbol and a routine the pre-pass
 // did not register.
@@ -48,7 +48,7 @@ bool compileoptionbase(Statement &s);
 
 // ERASE of each array named.
 bool compileerase(Statement &s);
-// The erase code of the array in tables.currentrecord, to the statement file.
+// The erase code of the array in compiler.tables.currentrecord, to the statement file.
 void writeerasecode();
 
 // The position rule after the DEFtype test: executable statements may not
@@ -66,7 +66,7 @@ void prepassroutine(const PrepassStatement &s);      // SUB and FUNCTION headers
 
 // COMMON across CHAIN: the save code (chain.txt) and the restore code
 // (inpchain.txt) of the COMMON variables.
-// The hand-over code of the COMMON scalar in tables.currentrecord, appended to
+// The hand-over code of the COMMON scalar in compiler.tables.currentrecord, appended to
 // both fragments; the statement file is main.txt again afterwards.
 void commonscalarcode();
 // The per-array files of every COMMON array, at the end of the last main pass.

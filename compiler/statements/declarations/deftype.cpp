@@ -16,8 +16,8 @@ int32 letterentry(const std::string &e) {
 }
 
 void setentry(int32 k, const std::string &typname) {
-  pass.defaulttypename[k] = typname;
-  pass.defaultsuffix[k] = typenamesymbol(typname);
+  compiler.pass.defaulttypename[k] = typname;
+  compiler.pass.defaultsuffix[k] = typenamesymbol(typname);
 }
 
 bool isdeftypeword(const std::string &w) {
@@ -102,5 +102,6 @@ bool compiledeftype(Statement &st) {
 }
 
 void checkstatementposition(int32 mainmoduleclosed) {
-  if (mainmoduleclosed && pass.currentsubname.empty()) compileerror("Statement cannot be placed between SUB/FUNCTIONs");
+  if (mainmoduleclosed && compiler.pass.currentsubname.empty())
+    compileerror("Statement cannot be placed between SUB/FUNCTIONs");
 }

@@ -31,7 +31,7 @@ void appendentry(std::string &list, const std::string &entry) {
 
 // The three-element entry of STATIC name() that matches, or 0.
 bool listedstatic(std::string &name, const std::string &listed, int32 method) {
-  std::vector<std::string> list = elementsof(pass.staticarraylist);
+  std::vector<std::string> list = elementsof(compiler.pass.staticarraylist);
   for (size_t k = 0; k + 3 <= list.size(); k += 3) {
     const std::string &entry = list[k];
     if (bas::ucase(entry) != bas::ucase(name)) continue;
@@ -67,7 +67,7 @@ int32 commonarray(const std::string &search, const std::string &typetext, int32 
   }
   const int32 flags = ISFLOAT | ISUNSIGNED | ISSTRING | ISFIXEDLENGTH | ISBITALIGNED | ISUDTTYPE | TYPESIZEMASK;
   for (int32 i : IdMatches(search)) {
-    const IdEntry &e = tables.currentrecord;
+    const IdEntry &e = compiler.tables.currentrecord;
     if (e.arrayelementtype) {
       if (method == 1) return i;
       if ((e.arrayelementtype & flags) == (t & flags) && e.bytesize == size && bas::isblank(e.requiredsuffix)) return i;
@@ -79,7 +79,7 @@ int32 commonarray(const std::string &search, const std::string &typetext, int32 
 // Include lines that carry a COMMON array across CHAIN, and the array's own files,
 // empty until the end of the pass.
 void writecommonincludes(int32 index) {
-  const std::string &folder = mainmodule.tempfolder;
+  const std::string &folder = compiler.mainmodule.tempfolder;
   for (Fragment f : {Fragment::Chain, Fragment::InputChain}) {
     openfragment(f, folder + fragmentname(f), COMPILERFILE_APPEND);
     emit(f, "#include \"" + fragmentname(f, index) + "\"");
@@ -117,7 +117,7 @@ bool compiledim(Statement &st) {
     }
   }
   layout.assign(first);
-  bool insub = !bas::rtrim(pass.currentsubname).empty();
+  bool insub = !bas::rtrim(compiler.pass.currentsubname).empty();
   if (kind == 3 && !insub) compileerror("STATIC must be used within a SUB/FUNCTION");
   if (d.commonmode && insub) compileerror("COMMON cannot be used within a SUB/FUNCTION");
   int32 i = 2;
@@ -179,7 +179,7 @@ bool compiledim(Statement &st) {
       typetext = bas::rtrim(typetext);
       method = 0;
     } else {
-      typetext = pass.defaulttypename[defaultletterentry(name)];
+      typetext = compiler.pass.defaulttypename[defaultletterentry(name)];
     }
     if (!afterword.empty() && afterword != ",") compileerror("DIM: Expected comma!");
     if (afterword == ",") i++;
@@ -187,8 +187,8 @@ bool compiledim(Statement &st) {
     if (listedonly) {
       // STATIC name() keeps a dynamic array between calls; a later DIM or REDIM of the
       // routine gives its dimensions.
-      appendentry(pass.staticarraylist, name + sep + listed + sep + integertext(method));
-      pass.staticarraycount++;
+      appendentry(compiler.pass.staticarraylist, name + sep + listed + sep + integertext(method));
+      compiler.pass.staticarraycount++;
       std::string declared = name;
       LayoutBuilder part;
       declarevariable(declared, typetext, method, elements, part);
@@ -210,27 +210,27 @@ bool compiledim(Statement &st) {
               integertext(compiler.line.statement.shareddeclaration));
         // A name typed by its first letter is searched with that letter's suffix.
         std::string search = name;
-        if (method == 1) search += suffix.empty() ? pass.defaultsuffix[defaultletterentry(name)] : suffix;
+        if (method == 1) search += suffix.empty() ? compiler.pass.defaultsuffix[defaultletterentry(name)] : suffix;
         int32 index = commonarray(search, typetext, method);
         if (index) {
-          IdEntry &e = tables.idtable[index];
+          IdEntry &e = compiler.tables.idtable[index];
           if (compiler.line.statement.shareddeclaration) e.sharedflag = 1;
           part.assign(bas::rtrim(e.displayname)).spaced("(").joined(")");
           if (method == 0) {
             int32 t = typenamecode(typetext);
-            if (t & ISUDTTYPE) typelayout = bas::rtrim(tables.udtdisplayname[t & TYPESIZEMASK]);
+            if (t & ISUDTTYPE) typelayout = bas::rtrim(compiler.tables.udtdisplayname[t & TYPESIZEMASK]);
             else
               for (char ch : bas::ucase(typetext)) typelayout += ch == ' ' ? sep : std::string(1, ch);
           }
           declare = false;
         } else {
-          index = tables.idcount + 1;
+          index = compiler.tables.idcount + 1;
         }
         writecommonincludes(index);
       }
       if (declare) {
-        bool sharedbycommon =
-            brackets && !d.commonmode && pass.currentsubnumber == 0 && listedcommonshared(name, listed, method);
+        bool sharedbycommon = brackets && !d.commonmode && compiler.pass.currentsubnumber == 0 &&
+                              listedcommonshared(name, listed, method);
         if (sharedbycommon) compiler.line.statement.shareddeclaration |= 2;
         compiler.line.statement.layouttypename.clear();
         declarevariable(name, typetext, method, elements, part);

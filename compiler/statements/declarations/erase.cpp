@@ -15,7 +15,7 @@ std::string num(int64 n) { return integertext((int32)n); }
 }  // namespace
 
 void writeerasecode() {
-  const IdEntry &e = tables.currentrecord;
+  const IdEntry &e = compiler.tables.currentrecord;
   const std::string a = bas::rtrim(e.runtimename);
   int32 t = e.arrayelementtype;
   int32 d = e.arraydims < 0 ? -(int32)e.arraydims : e.arraydims;
@@ -24,7 +24,7 @@ void writeerasecode() {
   if (t & ISSTRING) bytes = num(e.bytesize);
   if (t & ISBITALIGNED) bytes = num(t & TYPESIZEMASK) + "/8+1";
   // Whole bytes: a type that ends in bit elements keeps them inside the block.
-  if (t & ISUDTTYPE) bytes = num(((int64)tables.udtbits[t & TYPESIZEMASK] + 7) / 8);
+  if (t & ISUDTTYPE) bytes = num(((int64)compiler.tables.udtbits[t & TYPESIZEMASK] + 7) / 8);
   std::string count = arrayelementcount(a, d);
   bool strings = (t & ISSTRING) && !(t & ISFIXEDLENGTH);
 
@@ -69,7 +69,7 @@ bool compileerase(Statement &st) {
     std::string plain = written;
     std::string suffix = splitsymbol(plain);
     if (!findarrayid(written)) compileerror("Undefined array passed to ERASE");
-    layout.spaced(bas::rtrim(tables.currentrecord.displayname) + suffix);
+    layout.spaced(bas::rtrim(compiler.tables.currentrecord.displayname) + suffix);
     writeerasecode();
     if (i == n) break;
     i++;
@@ -85,7 +85,7 @@ bool compileoptionbase(Statement &st) {
   std::string digit = st.word(3);
   if (st.count != 3 || st.word(2) != "BASE" || (digit != "0" && digit != "1"))
     compileerror("Expected OPTION BASE 0 or 1");
-  pass.lowerbounddefault = digit == "1";
+  compiler.pass.lowerbounddefault = digit == "1";
   st.layout.assign("OPTION").spaced("BASE").spaced(digit);
   return true;
 }

@@ -57,6 +57,6 @@ int32 findheaderroutine(const std::string &cased, int32 count, int32 kind, std::
   suffix = splitsymbol(name);
   if (kind == 2 && !suffix.empty()) compileerror("Type symbols after a SUB name are invalid");
   for (int32 i : IdMatches(written))
-    if (tables.currentrecord.routinekind == kind) return i;
+    if (compiler.tables.currentrecord.routinekind == kind) return i;
   compileerror("Unregistered SUB/FUNCTION encountered");
 }

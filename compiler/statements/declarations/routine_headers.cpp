@@ -42,9 +42,9 @@ std::string readalias(const std::string &element) {
 
 int32 requireddimensions(int32 routine, int32 position) {
   int32 found = 0;
-  for (int32 k = 0; k <= tables.dimensionfixlast; k++) {
-    if (tables.dimensionfixroutine[k] == routine && tables.dimensionfixposition[k] == position)
-      found = tables.dimensionfixcount[k];
+  for (int32 k = 0; k <= compiler.tables.dimensionfixlast; k++) {
+    if (compiler.tables.dimensionfixroutine[k] == routine && compiler.tables.dimensionfixposition[k] == position)
+      found = compiler.tables.dimensionfixcount[k];
   }
   return found;
 }
@@ -55,7 +55,7 @@ Parameter readparameter(const Statement &h, int32 first, int32 last, int32 posit
   int32 k = first;
   bool byval = false;
   if (h.word(k) == "BYVAL") {
-    if (!pass.libraryblockstate) compileerror("BYVAL can currently only be used with DECLARE LIBRARY");
+    if (!compiler.pass.libraryblockstate) compileerror("BYVAL can currently only be used with DECLARE LIBRARY");
     byval = true;
     k++;
   }
@@ -89,14 +89,14 @@ Parameter readparameter(const Statement &h, int32 first, int32 last, int32 posit
   if (!suffix.empty() && !astext.empty()) compileerror("Syntax error");
   std::string typetext = !astext.empty()   ? astext
                          : !suffix.empty() ? suffix
-                                           : pass.defaulttypename[defaultletterentry(name)];
+                                           : compiler.pass.defaulttypename[defaultletterentry(name)];
   int32 length = 0;
   int32 t = typenamecode(typetext, length);
   if (t == 0) compileerror("Illegal SUB/FUNCTION parameter");
   if (t & ISFIXEDLENGTH) p.bytesize = length;
   if (isarray) {
     t |= ISARRAYREF;
-    p.dimensions = requireddimensions(tables.idcount + 1, position);
+    p.dimensions = requireddimensions(compiler.tables.idcount + 1, position);
   } else if (byval) {
     t &= ~ISPOINTER;
   } else {
@@ -122,7 +122,7 @@ std::vector<Parameter> readparameters(const Statement &h) {
 
 void registerheader(const PrepassStatement &s) {
   int32 kind = s.first == "FUNCTION" ? 1 : 2;
-  pass.currentsubnumber++;
+  compiler.pass.currentsubnumber++;
   if (s.count == 1) compileerror("Expected name after SUB/FUNCTION");
   std::string upper = s.upper, cased = s.cased;
   joindottedelements(upper, cased);
@@ -135,22 +135,22 @@ void registerheader(const PrepassStatement &s) {
   if (n > 2 && h.word(n) == "STATIC") h.settext(h.casedwords(1, --n));
   std::string alias = name;
   if (n > 2 && h.word(3) == "ALIAS") {
-    if (!pass.libraryblockstate) compileerror("ALIAS can only be used with DECLARE LIBRARY");
+    if (!compiler.pass.libraryblockstate) compileerror("ALIAS can only be used with DECLARE LIBRARY");
     if (n < 4) compileerror("Expected ALIAS name-in-library");
     alias = readalias(h.casedword(4));
     std::string rest = h.casedwords(5, n);
     h.settext(h.casedwords(1, 2) + (rest.empty() ? "" : compiler.elementseparator + rest));
     n -= 2;
   }
-  if (pass.libraryblockstate && compiler.declarations.dynamicblock) alias = name;
+  if (compiler.pass.libraryblockstate && compiler.declarations.dynamicblock) alias = name;
   std::vector<Parameter> params = readparameters(h);
 
   resetid();
-  IdEntry &e = tables.currentrecord;
+  IdEntry &e = compiler.tables.currentrecord;
   e.lookupname = name;
   e.routinekind = (int16)kind;
   e.runtimename = (kind == 1 ? "FUNC_" : "SUB_") + bas::ucase(name);
-  if (pass.libraryblockstate) {
+  if (compiler.pass.libraryblockstate) {
     e.libraryroutine = 1;
     if (!compiler.declarations.dynamicblock) e.runtimename = alias;
   }
@@ -163,10 +163,10 @@ void registerheader(const PrepassStatement &s) {
   }
   if (kind == 1) {
     std::string resultsuffix = suffix;
-    if (resultsuffix.empty()) resultsuffix = pass.defaulttypename[defaultletterentry(name)];
+    if (resultsuffix.empty()) resultsuffix = compiler.pass.defaulttypename[defaultletterentry(name)];
     e.returntype = typenamecode(resultsuffix);
     if (e.returntype == 0) compileerror("Invalid FUNCTION return type");
-    if (pass.libraryblockstate) {
+    if (compiler.pass.libraryblockstate) {
       std::string ct = (e.returntype & ISSTRING) ? "char*" : ctypename(e.returntype, "");
       e.runtimename = bas::rtrim("(  " + ct + "  )" + e.runtimename);
     }
@@ -182,35 +182,35 @@ void registerheader(const PrepassStatement &s) {
 void prepassroutine(const PrepassStatement &s) { registerheader(s); }
 
 void prepasslibraryopen(const PrepassStatement &s) {
-  pass.libraryblockstate = 1;
+  compiler.pass.libraryblockstate = 1;
   compiler.declarations.dynamicblock = (s.second == "DYNAMIC" || s.second == "CUSTOMTYPE") ? 1 : 0;
 }
 
 void prepasslibraryline(const PrepassStatement &s) {
   if (s.first == "END") {
     if (s.count != 2 || s.second != "DECLARE") compileerror("Expected END DECLARE");
-    pass.libraryblockstate = 0;
+    compiler.pass.libraryblockstate = 0;
     return;
   }
-  pass.libraryblockstate = 2;
+  compiler.pass.libraryblockstate = 2;
   if (s.first != "SUB" && s.first != "FUNCTION") compileerror("Expected SUB/FUNCTION definition or END DECLARE (#2)");
   // Library routines take no routine number.
-  pass.currentsubnumber--;
+  compiler.pass.currentsubnumber--;
   registerheader(s);
 }
 
 bool compilelibraryline(Statement &st) {
   const std::string &upper = st.upper, &cased = st.cased;
   LayoutBuilder &layout = st.layout;
-  if (!pass.libraryblockstate) return false;
+  if (!compiler.pass.libraryblockstate) return false;
   std::string first = st.word(1);
   if (first == "END") {
     if (st.count != 2 || st.word(2) != "DECLARE") compileerror("Expected END DECLARE");
-    pass.libraryblockstate = 0;
+    compiler.pass.libraryblockstate = 0;
     layout.assign("END").spaced("DECLARE");
     return true;
   }
-  pass.libraryblockstate = 2;
+  compiler.pass.libraryblockstate = 2;
   if (first != "SUB" && first != "FUNCTION") compileerror("Expected SUB/FUNCTION definition or END DECLARE");
   compilelibraryroutine(upper, cased, layout);
   return true;

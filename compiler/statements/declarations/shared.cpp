@@ -10,22 +10,22 @@ namespace {
 
 void reopen(Fragment f, const std::string &name) {
   closefragment(f);
-  openfragment(f, mainmodule.tempfolder + name, COMPILERFILE_APPEND);
+  openfragment(f, compiler.mainmodule.tempfolder + name, COMPILERFILE_APPEND);
 }
 
 // The lookup and any declaration it needs happen at main level.
 struct AtMainLevel {
-  AtMainLevel() : subname(pass.currentsubname) {
-    pass.currentsubname.clear();
-    pass.declarefile = Fragment::Global;
+  AtMainLevel() : subname(compiler.pass.currentsubname) {
+    compiler.pass.currentsubname.clear();
+    compiler.pass.declarefile = Fragment::Global;
     reopen(Fragment::Data, fragmentname(Fragment::Data));
     reopen(Fragment::Free, fragmentname(Fragment::Free));
   }
   ~AtMainLevel() {
-    pass.currentsubname = subname;
-    pass.declarefile = Fragment::Data;
-    reopen(Fragment::Data, fragmentname(Fragment::Data, pass.currentsubnumber));
-    reopen(Fragment::Free, fragmentname(Fragment::Free, pass.currentsubnumber));
+    compiler.pass.currentsubname = subname;
+    compiler.pass.declarefile = Fragment::Data;
+    reopen(Fragment::Data, fragmentname(Fragment::Data, compiler.pass.currentsubnumber));
+    reopen(Fragment::Free, fragmentname(Fragment::Free, compiler.pass.currentsubnumber));
   }
   std::string subname;
 };
@@ -35,7 +35,7 @@ const int32 LOCATIONFLAGS = ISINCONVENTIONALMEMORY | ISPOINTER | ISVARREF;
 int32 findshared(const std::string &search, bool isarray, bool withas, int32 type, int32 size) {
   CompilerState &c = compiler;
   for (int32 i : IdMatches(search)) {
-    const IdEntry &e = tables.currentrecord;
+    const IdEntry &e = compiler.tables.currentrecord;
     int32 t = isarray ? e.arrayelementtype : e.vartype;
     if (t) {
       if (c.debugmode)
@@ -54,7 +54,7 @@ bool compileshared(Statement &st) {
   int32 n = st.count;
   if (st.word(1) != "SHARED") return false;
   if (n == 1) compileerror("Expected SHARED ...");
-  if (bas::rtrim(pass.currentsubname).empty()) compileerror("SHARED must be used within a SUB/FUNCTION");
+  if (bas::rtrim(compiler.pass.currentsubname).empty()) compileerror("SHARED must be used within a SUB/FUNCTION");
   layout.assign("SHARED");
   for (int32 i = 2;;) {
     if (i > n) compileerror("Expected SHARED variable-name");
@@ -82,12 +82,12 @@ bool compileshared(Statement &st) {
       type = typenamecode(typetext, length) & ~LOCATIONFLAGS;
       if (type & ISFIXEDLENGTH) size = length;
       method = 0;
-      if (type & ISUDTTYPE) aslayout.assign(bas::rtrim(tables.udtdisplayname[type & TYPESIZEMASK]));
+      if (type & ISUDTTYPE) aslayout.assign(bas::rtrim(compiler.tables.udtdisplayname[type & TYPESIZEMASK]));
       else assuffix = typenamesymbol(typetext);
       tail.spaced(aslayout);
       if (!suffix.empty()) compileerror("Expected symbol or AS type after variable name");
     } else if (suffix.empty()) {
-      suffix = pass.defaultsuffix[defaultletterentry(name)];
+      suffix = compiler.pass.defaultsuffix[defaultletterentry(name)];
     }
     int32 index;
     {
@@ -98,10 +98,10 @@ bool compileshared(Statement &st) {
         std::string declname = name, elements;
         LayoutBuilder layout;
         declarevariable(declname, suffix.empty() ? typetext : suffix, method, elements, layout);
-        index = tables.idcount;
+        index = compiler.tables.idcount;
       }
     }
-    IdEntry &e = tables.idtable[index];
+    IdEntry &e = compiler.tables.idtable[index];
     layout.spaced(bas::rtrim(e.displayname)).append(tail);
     e.sharedflag |= 2;
     size_t o = bas::rtrim(e.optionalsuffix).size(), r = bas::rtrim(e.requiredsuffix).size();

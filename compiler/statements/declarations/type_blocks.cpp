@@ -29,14 +29,14 @@ std::string typetext(const std::string &list, int32 from) {
 void prepasstypeopen(const PrepassStatement &s) {
   if (s.count != 2) compileerror("Expected TYPE typename");
   int32 x = newudt();
-  pass.typeblockstate = x;
+  compiler.pass.typeblockstate = x;
   std::string name = s.second;
   if (!isvalidname(name)) compileerror("Invalid name");
-  tables.udtname[x] = name;
-  tables.udtdisplayname[x] = elementsof(s.cased).at(1);
-  tables.udtfirstelement[x] = 0;
-  tables.udtbits[x] = 0;
-  tables.udtbytealigned[x] = 0;
+  compiler.tables.udtname[x] = name;
+  compiler.tables.udtdisplayname[x] = elementsof(s.cased).at(1);
+  compiler.tables.udtfirstelement[x] = 0;
+  compiler.tables.udtbits[x] = 0;
+  compiler.tables.udtbytealigned[x] = 0;
   eachentry(name, HASHFLAG_UDT | HASHFLAG_FUNCTION | HASHFLAG_SUB | HASHFLAG_RESERVED, [](int32 f, int32) {
     if (f & (HASHFLAG_SUB | HASHFLAG_FUNCTION)) return false;
     if ((f & HASHFLAG_RESERVED) && !(f & (HASHFLAG_TYPEWORD | HASHFLAG_OPERATOR | HASHFLAG_CLAUSE | HASHFLAG_NOUDT)))
@@ -47,30 +47,30 @@ void prepasstypeopen(const PrepassStatement &s) {
 }
 
 void prepasstypeline(const PrepassStatement &s) {
-  int32 x = pass.typeblockstate;
+  int32 x = compiler.pass.typeblockstate;
   if (s.first == "END") {
     if (s.count != 2 || s.second != "TYPE") compileerror("Expected END TYPE");
-    if (tables.udtfirstelement[x] == 0) compileerror("No elements defined in TYPE");
-    pass.typeblockstate = 0;
+    if (compiler.tables.udtfirstelement[x] == 0) compileerror("No elements defined in TYPE");
+    compiler.pass.typeblockstate = 0;
     // Whole bytes: a type that ends in bit elements still gets room for them.
-    int64 bytes = ((int64)tables.udtbits[x] + 7) / 8;
-    emit(Fragment::Global,
-         "char *g_tmp_udt_" + bas::rtrim(tables.udtname[x]) + "=(char*)malloc(" + integertext((int32)bytes) + ");");
+    int64 bytes = ((int64)compiler.tables.udtbits[x] + 7) / 8;
+    emit(Fragment::Global, "char *g_tmp_udt_" + bas::rtrim(compiler.tables.udtname[x]) + "=(char*)malloc(" +
+                               integertext((int32)bytes) + ");");
     return;
   }
   int32 e = newudtelement();
-  tables.udtelementnext[e] = 0;
+  compiler.tables.udtelementnext[e] = 0;
   if (s.count < 3 || s.second != "AS") compileerror("Expected variablename AS type or END TYPE");
   std::string name = s.first;
   int32 bytesize = 0;
   int32 t = typenamecode(typetext(s.upper, 3), bytesize);
   if (t == 0) compileerror("Undefined type");
   if (!isvalidname(name)) compileerror("Invalid name");
-  tables.udtelementname[e] = name;
-  tables.udtelementdisplayname[e] = elementsof(s.cased).at(0);
-  tables.udtelementtype[e] = t;
-  tables.udtelementbytesize[e] = bytesize;
-  tables.udtelementbytealigned[e] = 0;
+  compiler.tables.udtelementname[e] = name;
+  compiler.tables.udtelementdisplayname[e] = elementsof(s.cased).at(0);
+  compiler.tables.udtelementtype[e] = t;
+  compiler.tables.udtelementbytesize[e] = bytesize;
+  compiler.tables.udtelementbytealigned[e] = 0;
   eachentry(name, HASHFLAG_UDTELEMENT | HASHFLAG_RESERVED, [x](int32 f, int32 ref) {
     if ((f & HASHFLAG_UDTELEMENT) && ref == x) return true;
     return (f & HASHFLAG_RESERVED) &&
@@ -81,54 +81,54 @@ void prepasstypeline(const PrepassStatement &s) {
   bool aligned;
   if (t & ISUDTTYPE) {
     int32 m = t & TYPESIZEMASK;
-    tables.udtelementbits[e] = tables.udtbits[m];
-    aligned = tables.udtbytealigned[m] != 0;
+    compiler.tables.udtelementbits[e] = compiler.tables.udtbits[m];
+    aligned = compiler.tables.udtbytealigned[m] != 0;
   } else if (t & ISSTRING) {
     if (!(t & ISFIXEDLENGTH)) compileerror("Expected STRING *");
     // Bits are counted in 32 bits: a string element too long for that is refused.
     if (bytesize > 268435455) compileerror("Overflow");
-    tables.udtelementbits[e] = bytesize * 8;
+    compiler.tables.udtelementbits[e] = bytesize * 8;
     aligned = true;
   } else {
-    tables.udtelementbits[e] = t & TYPESIZEMASK;
+    compiler.tables.udtelementbits[e] = t & TYPESIZEMASK;
     aligned = !(t & ISBITALIGNED);
   }
   if (aligned) {
-    tables.udtelementbytealigned[e] = 1;
-    tables.udtbytealigned[x] = 1;
-    if (tables.udtbits[x] % 8) tables.udtbits[x] += 8 - tables.udtbits[x] % 8;
+    compiler.tables.udtelementbytealigned[e] = 1;
+    compiler.tables.udtbytealigned[x] = 1;
+    if (compiler.tables.udtbits[x] % 8) compiler.tables.udtbits[x] += 8 - compiler.tables.udtbits[x] % 8;
   }
-  if ((int64)tables.udtbits[x] + tables.udtelementbits[e] > 2147483647LL) compileerror("Overflow");
-  tables.udtbits[x] += tables.udtelementbits[e];
-  if (tables.udtfirstelement[x] == 0) tables.udtfirstelement[x] = e;
-  else tables.udtelementnext[e - 1] = e;
+  if ((int64)compiler.tables.udtbits[x] + compiler.tables.udtelementbits[e] > 2147483647LL) compileerror("Overflow");
+  compiler.tables.udtbits[x] += compiler.tables.udtelementbits[e];
+  if (compiler.tables.udtfirstelement[x] == 0) compiler.tables.udtfirstelement[x] = e;
+  else compiler.tables.udtelementnext[e - 1] = e;
 }
 
 bool compiletypeblock(Statement &st) {
   LayoutBuilder &layout = st.layout;
   int32 n = st.count;
   std::string first = st.word(1);
-  if (pass.typeblockstate) {
+  if (compiler.pass.typeblockstate) {
     if (first == "END") {
       if (n != 2 || st.word(2) != "TYPE") compileerror("Expected END TYPE");
-      pass.typeblockstate = 0;
+      compiler.pass.typeblockstate = 0;
       layout.assign("END").spaced("TYPE");
       return true;
     }
     if (n < 3 || st.word(2) != "AS") compileerror("Expected element-name AS type-name");
-    pass.typeblockstate = 2;
+    compiler.pass.typeblockstate = 2;
     std::string text = st.words(3, n);
     int32 t = typenamecode(text);
     if (t == 0) compileerror("Undefined type");
     layout.assign(st.casedword(1)).spaced("AS");
-    if (t & ISUDTTYPE) layout.spaced(bas::rtrim(tables.udtdisplayname[t & TYPESIZEMASK]));
+    if (t & ISUDTTYPE) layout.spaced(bas::rtrim(compiler.tables.udtdisplayname[t & TYPESIZEMASK]));
     else layout.spaced(text);
     return true;
   }
   if (first != "TYPE") return false;
   if (n != 2) compileerror("Expected TYPE type-name");
   layout.assign("TYPE").spaced(st.casedword(2));
-  pass.typeblockstate = 1;
-  compiler.declarations.typeblockline = pass.sourceline;
+  compiler.pass.typeblockstate = 1;
+  compiler.declarations.typeblockline = compiler.pass.sourceline;
   return true;
 }

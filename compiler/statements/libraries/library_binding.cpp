@@ -10,35 +10,35 @@
 
 namespace {
 
-bool windows() { return mainmodule.ostag == "WIN"; }
+bool windows() { return compiler.mainmodule.ostag == "WIN"; }
 
 // Lines for the main module's declarations, which run at the program's start.
 void maindeclarations(const std::vector<std::string> &lines) {
-  if (pass.currentsubnumber == 0) {
+  if (compiler.pass.currentsubnumber == 0) {
     for (const std::string &l : lines) emit(Fragment::Data, l);
     return;
   }
   int32 f = compilerfreefile();
-  compilerfileopen(f, mainmodule.tempfolder + "maindata.txt", COMPILERFILE_APPEND);
+  compilerfileopen(f, compiler.mainmodule.tempfolder + "maindata.txt", COMPILERFILE_APPEND);
   for (const std::string &l : lines) compilerfileprint(f, l);
   compilerfileclose(f);
 }
 
 void switchprototypes(const std::string &name, int32 mode) {
   closefragment(Fragment::Prototypes);
-  openfragment(Fragment::Prototypes, mainmodule.tempfolder + name, mode);
+  openfragment(Fragment::Prototypes, compiler.mainmodule.tempfolder + name, mode);
 }
 
 void addsymbollookup(const std::string &symbol, int32 kind) {
-  int32 k = ++tables.symbollookupcount;
-  if (k >= (int32)tables.symbollookupname.size()) {
-    tables.symbollookuplibrary.resize(k + 101);
-    tables.symbollookupname.resize(k + 101);
-    tables.symbollookupkind.resize(k + 101);
+  int32 k = ++compiler.tables.symbollookupcount;
+  if (k >= (int32)compiler.tables.symbollookupname.size()) {
+    compiler.tables.symbollookuplibrary.resize(k + 101);
+    compiler.tables.symbollookupname.resize(k + 101);
+    compiler.tables.symbollookupkind.resize(k + 101);
   }
-  tables.symbollookuplibrary[k] = compiler.libraries.libraryfile;
-  tables.symbollookupname[k] = symbol;
-  tables.symbollookupkind[k] = kind;
+  compiler.tables.symbollookuplibrary[k] = compiler.libraries.libraryfile;
+  compiler.tables.symbollookupname[k] = symbol;
+  compiler.tables.symbollookupkind[k] = kind;
 }
 
 // The parameter texts between the brackets.
@@ -83,12 +83,12 @@ std::string parametertype(const std::string &param, bool firstparam, LayoutBuild
   if (state == 3) {
     if (!psuffix.empty() || typetext.empty()) compileerror("Syntax error");
   } else {
-    typetext = !psuffix.empty() ? psuffix : pass.defaulttypename[defaultletterentry(pname)];
+    typetext = !psuffix.empty() ? psuffix : compiler.pass.defaulttypename[defaultletterentry(pname)];
   }
   int32 code = typenamecode(typetext);
   if (code == 0) compileerror("Undefined type");
   if (state == 3) {
-    layout.spaced("AS").spaced((code & ISUDTTYPE) ? bas::rtrim(tables.udtdisplayname[code & 511]) : typetext);
+    layout.spaced("AS").spaced((code & ISUDTTYPE) ? bas::rtrim(compiler.tables.udtdisplayname[code & 511]) : typetext);
   }
   if (code & ISUDTTYPE) return "void*";
   std::string t = ctypename(code, "");
@@ -139,7 +139,7 @@ void compilelibraryroutine(const std::string &upperin, const std::string &casedi
   int16 kind = keyword == "FUNCTION" ? 1 : 2;
   std::string name, suffix;
   findheaderroutine(cased, count, kind, name, suffix);
-  IdEntry routine = tables.currentrecord;
+  IdEntry routine = compiler.tables.currentrecord;
   layout.assign(keyword).spaced(name + suffix);
   std::string symbol = bas::rtrim(routine.displayname);
   if (count >= 3 && elementat(upper, 3) == "ALIAS") {
@@ -165,13 +165,13 @@ void compilelibraryroutine(const std::string &upperin, const std::string &casedi
   bool ignored = !l.namedlibrary && !compiler.declarations.dynamicblock;
   if (ignored) {
     switchprototypes("regsf_ignore.txt", COMPILERFILE_OUTPUT);
-    l.headerroutines.emplace(symbol, pass.sourceline);
+    l.headerroutines.emplace(symbol, compiler.pass.sourceline);
   }
   if (l.namedlibrary && plain) {
-    std::string k = integertext(tables.symbollookupcount + 1);
+    std::string k = integertext(compiler.tables.symbollookupcount + 1);
     emit(Fragment::Prototypes, "#include \"externtype" + k + ".txt\"");
     int32 f = compilerfreefile();
-    compilerfileopen(f, mainmodule.tempfolder + "externtype" + k + ".txt", COMPILERFILE_OUTPUT);
+    compilerfileopen(f, compiler.mainmodule.tempfolder + "externtype" + k + ".txt", COMPILERFILE_OUTPUT);
     compilerfileclose(f);
   }
 

@@ -35,7 +35,7 @@ bool sharedbyname = false;
 bool takelinkfile(const std::vector<LinkRow> &rows) {
   LibraryState &l = compiler.libraries;
   for (const LinkRow &r : rows) {
-    if (r.mac && !mainmodule.macosx) continue;
+    if (r.mac && !compiler.mainmodule.macosx) continue;
     if (r.shared && l.staticlibrary) continue;
     if (!fileexists(r.file)) continue;
     l.libraryfile = r.file;
@@ -80,7 +80,7 @@ void searchlnx() {
                              {0, "/usr/lib/lib" + N + ".so." + V, 0},
                              {0, "/usr/lib/lib" + N + ".so", 0}};
     for (const Row &r : rows) {
-      if (r.mac && !mainmodule.macosx) continue;
+      if (r.mac && !compiler.mainmodule.macosx) continue;
       if (!fileexists(r.file)) continue;
       bool dot = r.dot == 2 || (r.dot == 1 && (P.empty() || P[0] != '/'));
       l.libraryfile = (dot ? "./" : "") + r.file;
@@ -158,14 +158,14 @@ void searchwin() {
 }
 
 void search() {
-  if (mainmodule.ostag == "WIN") searchwin();
+  if (compiler.mainmodule.ostag == "WIN") searchwin();
   else searchlnx();
 }
 
 // One quoted name: taken apart, searched, recorded; returns its layout text.
 std::string libraryname(const std::string &element) {
   LibraryState &l = compiler.libraries;
-  MainModule &m = mainmodule;
+  MainModule &m = compiler.mainmodule;
   const std::string expected = "Expected LIBRARY \"...\"";
   l.libraryfile.clear();
   l.libraryheader.clear();
@@ -246,8 +246,8 @@ bool compiledeclarelibrary(Statement &s) {
     if (s.count >= 1) l.loadedlibrary = 0;
     return false;
   }
-  pass.libraryblockstate = 1;
-  l.libraryblockline = pass.sourceline;
+  compiler.pass.libraryblockstate = 1;
+  l.libraryblockline = compiler.pass.sourceline;
   l.loadedlibrary = l.customtypeblock = l.staticlibrary = 0;
   compiler.declarations.dynamicblock = 0;
   int32 first = 3;

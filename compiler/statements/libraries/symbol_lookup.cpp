@@ -57,7 +57,7 @@ std::vector<std::string> readlisting(const std::string &name) {
 
 void writelines(const std::string &name, int32 mode, const std::vector<std::string> &lines) {
   int32 f = compilerfreefile();
-  compilerfileopen(f, mainmodule.tempfolder + name, mode);
+  compilerfileopen(f, compiler.mainmodule.tempfolder + name, mode);
   for (const std::string &l : lines) compilerfileprint(f, l);
   compilerfileclose(f);
 }
@@ -87,7 +87,7 @@ void functionsearch(Entry &e, const std::vector<std::string> &lines) {
 
 // A C symbol: the first line ending with a blank and the name.
 void csymbolsearch(Entry &e, const std::vector<std::string> &lines) {
-  std::string f = (mainmodule.macosx ? " _" : " ") + e.symbol;
+  std::string f = (compiler.mainmodule.macosx ? " _" : " ") + e.symbol;
   for (const std::string &l : lines) {
     if (l.size() < f.size() || l.compare(l.size() - f.size(), f.size(), f) != 0) continue;
     e.matches = 1;
@@ -101,9 +101,10 @@ void csymbolsearch(Entry &e, const std::vector<std::string> &lines) {
 }  // namespace
 
 void librarysymbollookup() {
-  MainModule &m = mainmodule;
-  for (int32 i = 1; i <= tables.symbollookupcount; i++) {
-    Entry e{i, tables.symbollookuplibrary[i], tables.symbollookupname[i], tables.symbollookupkind[i]};
+  MainModule &m = compiler.mainmodule;
+  for (int32 i = 1; i <= compiler.tables.symbollookupcount; i++) {
+    Entry e{i, compiler.tables.symbollookuplibrary[i], compiler.tables.symbollookupname[i],
+            compiler.tables.symbollookupkind[i]};
     if (e.library.empty()) continue;
     if (m.macosx) {
       runnm({"--", e.library}, listing);

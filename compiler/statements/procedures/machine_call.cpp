@@ -98,7 +98,7 @@ void compileabsolute(Statement &s) {
       // that is compiled again); array data, and the variable behind a
       // parameter, may still lie outside dblock.
       text = evaluatetotyp("VARPTR" + sep + "(" + sep + e + sep + ")", TYPEUINTEGER - ISPOINTER);
-      if (!varstring && !tables.recompile) text = "call_absolute_hold(" + evaluatetotyp(e, MEMORY_BLOCK) + ")";
+      if (!varstring && !compiler.tables.recompile) text = "call_absolute_hold(" + evaluatetotyp(e, MEMORY_BLOCK) + ")";
     } else {
       text = absolutetemporary(e, typ);
     }

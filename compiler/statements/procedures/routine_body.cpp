@@ -14,7 +14,7 @@ std::string returntext;
 
 void reopen(Fragment f, int32 routine) {
   closefragment(f);
-  openfragment(f, mainmodule.tempfolder + fragmentname(f, routine), COMPILERFILE_OUTPUT);
+  openfragment(f, compiler.mainmodule.tempfolder + fragmentname(f, routine), COMPILERFILE_OUTPUT);
 }
 
 // Splits the words between the header's brackets at the commas of depth 0; each
@@ -67,52 +67,52 @@ bool compileroutineheader(Statement &st) {
   int32 count = st.count;
   LayoutBuilder &layout = st.layout;
   std::string keyword = st.word(1);
-  if (pass.libraryblockstate) return false;
+  if (compiler.pass.libraryblockstate) return false;
   if (keyword == "DECLARE" && count >= 3 && (st.word(2) == "SUB" || st.word(2) == "FUNCTION")) {
     declarelayout(st, layout);
     return true;
   }
   if (keyword != "SUB" && keyword != "FUNCTION") return false;
   int16 kind = keyword == "FUNCTION" ? 1 : 2;
-  if (!bas::rtrim(pass.currentsubname).empty()) compileerror("Expected END SUB/FUNCTION before " + keyword);
+  if (!bas::rtrim(compiler.pass.currentsubname).empty()) compileerror("Expected END SUB/FUNCTION before " + keyword);
   std::string name, suffix;
   int32 routine = findheaderroutine(st.cased, count, kind, name, suffix);
-  tables.calltargetid = tables.currentrecord;
+  compiler.tables.calltargetid = compiler.tables.currentrecord;
   layout.assign(keyword).spaced(name + suffix);
   if (count >= 3 && st.word(3) == "ALIAS") compileerror("ALIAS can only be used with DECLARE LIBRARY");
 
-  if (!pass.mainmoduleclosed) closemainmodule();
+  if (!compiler.pass.mainmoduleclosed) closemainmodule();
   openblockreport();
-  pass.currentsubname = bas::rtrim(tables.calltargetid.runtimename);
-  pass.currentsubline = pass.sourceline;
-  pass.currentsubnumber++;
+  compiler.pass.currentsubname = bas::rtrim(compiler.tables.calltargetid.runtimename);
+  compiler.pass.currentsubline = compiler.pass.sourceline;
+  compiler.pass.currentsubnumber++;
   returntext.clear();
-  std::string n = integertext(pass.currentsubnumber);
-  reopen(Fragment::Data, pass.currentsubnumber);
-  reopen(Fragment::Free, pass.currentsubnumber);
-  reopen(Fragment::Return, pass.currentsubnumber);
-  pass.declarefile = Fragment::Data;
+  std::string n = integertext(compiler.pass.currentsubnumber);
+  reopen(Fragment::Data, compiler.pass.currentsubnumber);
+  reopen(Fragment::Free, compiler.pass.currentsubnumber);
+  reopen(Fragment::Return, compiler.pass.currentsubnumber);
+  compiler.pass.declarefile = Fragment::Data;
   openreturndispatch(false);
 
-  std::string cname = runtimenamepart(bas::rtrim(tables.calltargetid.runtimename));
+  std::string cname = runtimenamepart(bas::rtrim(compiler.tables.calltargetid.runtimename));
   std::string head;
   if (kind == 2) {
     head = "void " + cname + "(";
   } else {
-    std::string t = ctypename(tables.calltargetid.returntype, "");
+    std::string t = ctypename(compiler.tables.calltargetid.returntype, "");
     if (t == "vxs") t = "vxs*";
     head = t + " " + cname + "(";
     std::string rname = name, rsuffix = suffix;
-    if (rsuffix.empty()) rsuffix = pass.defaultsuffix[defaultletterentry(name)];
+    if (rsuffix.empty()) rsuffix = compiler.pass.defaultsuffix[defaultletterentry(name)];
     compiler.line.statement.functionresultdeclaration = 1;
     std::string scalar;
     LayoutBuilder layout;
     declarevariable(rname, rsuffix, 0, scalar, layout);
     compiler.line.statement.functionresultdeclaration = 0;
-    reopen(Fragment::Free, pass.currentsubnumber);
-    int32 typ = tables.currentrecord.vartype + ISVARREF;
-    std::string ref = integertext(tables.currentrecordindex);
-    if (tables.calltargetid.returntype & ISSTRING) {
+    reopen(Fragment::Free, compiler.pass.currentsubnumber);
+    int32 typ = compiler.tables.currentrecord.vartype + ISVARREF;
+    std::string ref = integertext(compiler.tables.currentrecordindex);
+    if (compiler.tables.calltargetid.returntype & ISSTRING) {
       std::string v = referencevalue(ref, typ, 1);
       returntext = "vxs_maketmp(" + v + ");return " + v + ";";
     } else {
@@ -179,37 +179,37 @@ bool compileroutineheader(Statement &st) {
       int32 code = typenamecode(typetext);
       if (code == 0) compileerror("Undefined type");
       std::string shown = typetext;
-      if (code & ISUDTTYPE) shown = bas::rtrim(tables.udtdisplayname[code & 511]);
+      if (code & ISUDTTYPE) shown = bas::rtrim(compiler.tables.udtdisplayname[code & 511]);
       layout.spaced("AS").spaced(shown);
     } else if (!psuffix.empty()) {
       typetext = psuffix;
     } else {
-      typetext = pass.defaulttypename[defaultletterentry(pname)];
+      typetext = compiler.pass.defaulttypename[defaultletterentry(pname)];
       method = 1;
     }
     if (array) {
-      uint8 need = tables.calltargetid.nelereq[p];
-      tables.calltargetid.nele[p] = need ? need : 1;
-      tables.idtable[routine] = tables.calltargetid;
+      uint8 need = compiler.tables.calltargetid.nelereq[p];
+      compiler.tables.calltargetid.nele[p] = need ? need : 1;
+      compiler.tables.idtable[routine] = compiler.tables.calltargetid;
       compiler.line.statement.paramdeclaration = 1;
       std::string bounds = need ? integertext(need) : "?";
       LayoutBuilder layout;
       declarevariable(pname, typetext, method, bounds, layout);
       compiler.line.statement.paramdeclaration = 0;
-      int32 typ = tables.currentrecord.arrayelementtype + ISVARREF + ISARRAYREF;
-      head += "ptrszint*" + referencevalue(integertext(tables.currentrecordindex), typ, 1);
+      int32 typ = compiler.tables.currentrecord.arrayelementtype + ISVARREF + ISARRAYREF;
+      head += "ptrszint*" + referencevalue(integertext(compiler.tables.currentrecordindex), typ, 1);
     } else {
       compiler.line.statement.paramdeclaration = 1;
       std::string scalar;
       LayoutBuilder layout;
       declarevariable(pname, typetext, method, scalar, layout);
       compiler.line.statement.paramdeclaration = 0;
-      int32 vt = tables.currentrecord.vartype;
+      int32 vt = compiler.tables.currentrecord.vartype;
       std::string t = ctypename(vt & ~ISINCONVENTIONALMEMORY, "");
       if (vt & ISUDTTYPE) t = "void";
       if (t.empty()) compileerror("Cannot find C type to return array data");
       int32 typ = vt + ISVARREF;
-      std::string rn = referencevalue(integertext(tables.currentrecordindex), typ, 1);
+      std::string rn = referencevalue(integertext(compiler.tables.currentrecordindex), typ, 1);
       head += t + "*" + rn;
       if (t == "vxs") {
         std::string k = integer64text(nextserial());
@@ -252,13 +252,13 @@ bool compileroutineend(Statement &st) {
   if (count != 2 || st.word(1) != "END") return false;
   std::string word = st.word(2);
   if (word != "SUB" && word != "FUNCTION") return false;
-  if (bas::rtrim(pass.currentsubname).empty()) compileerror("END " + word + " without " + word);
+  if (bas::rtrim(compiler.pass.currentsubname).empty()) compileerror("END " + word + " without " + word);
   openblockreport();
   layout.assign("END").spaced(word);
-  pass.staticarraylist.clear();
-  pass.staticarraycount = 0;
+  compiler.pass.staticarraylist.clear();
+  compiler.pass.staticarraycount = 0;
   compiler.line.statement.staticdeclaration = 0;
-  std::string n = integertext(pass.currentsubnumber);
+  std::string n = integertext(compiler.pass.currentsubnumber);
   emit(Fragment::Main, "goto exit_subfunc;");
   emit(Fragment::Main, "#include \"ret" + n + ".txt\"");
   emit(Fragment::Main, "exit_subfunc:;");
@@ -271,13 +271,13 @@ bool compileroutineend(Statement &st) {
   // A return point the routine does not hold (a GOSUB of its caller's) stays pending.
   for (const char *line : {"}", "next_return_point++;", "}", "error(3);"}) emit(Fragment::Return, line);
   closereturnsites();
-  pass.currentsubname.clear();
-  for (int32 i = 1; i <= tables.idcount; i++)
-    if (tables.idtable[i].sharedflag == 2) tables.idtable[i].sharedflag = 0;
-  for (int32 i = 1; i <= pass.suffixswapcount; i++) {
-    IdEntry &e = tables.idtable[pass.suffixswaplist[i]];
+  compiler.pass.currentsubname.clear();
+  for (int32 i = 1; i <= compiler.tables.idcount; i++)
+    if (compiler.tables.idtable[i].sharedflag == 2) compiler.tables.idtable[i].sharedflag = 0;
+  for (int32 i = 1; i <= compiler.pass.suffixswapcount; i++) {
+    IdEntry &e = compiler.tables.idtable[compiler.pass.suffixswaplist[i]];
     std::swap(e.optionalsuffix, e.requiredsuffix);
   }
-  pass.suffixswapcount = 0;
+  compiler.pass.suffixswapcount = 0;
   return true;
 }

@@ -20,7 +20,9 @@ std::string wholearray(const std::string &a) {
   auto search = [&](const std::string &name) {
     for (int32 i : IdMatches(name)) {
       (void)i;
-      if (tables.currentrecord.arrayelementtype && !(tables.currentrecord.arrayelementtype & ISSTRING)) return true;
+      if (compiler.tables.currentrecord.arrayelementtype &&
+          !(compiler.tables.currentrecord.arrayelementtype & ISSTRING))
+        return true;
     }
     return false;
   };
@@ -30,7 +32,7 @@ std::string wholearray(const std::string &a) {
   char first = char(std::toupper(uint8(a[0])));
   int32 letter = first == '_' ? 27 : (first >= 'A' && first <= 'Z') ? first - 'A' + 1 : 0;
   if (letter == 0) return a;
-  std::string named = a + pass.defaultsuffix[letter];
+  std::string named = a + compiler.pass.defaultsuffix[letter];
   if (search(named)) return named + sep + "(" + sep + ")";
   return a;
 }
@@ -42,8 +44,8 @@ void proceduretrace(const std::string &line) { emit(Fragment::Trace, line); }
 bool subargument(SubCall &call, int32 i, bool leftout, SubLayout &layout, std::string &text) {
   CompilerState &c = compiler;
   ProcedureState &p = compiler.procedures;
-  IdEntry &routine = tables.calltargetid;
-  const std::string a = mainmodule.separgs[i];
+  IdEntry &routine = compiler.tables.calltargetid;
+  const std::string a = compiler.mainmodule.separgs[i];
   int32 t = routine.argtypes[i - 1];
   auto prepare = [&](const std::string &list) {
     std::string shown;

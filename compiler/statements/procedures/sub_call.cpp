@@ -49,7 +49,7 @@ int32 subcallrecord(const Statement &s) {
   const std::string &next = s.word(2);
   int32 index = 0;
   for (int32 i : IdMatches(name, next)) {
-    if (tables.currentrecord.routinekind == 2) {
+    if (compiler.tables.currentrecord.routinekind == 2) {
       index = i;
       break;
     }
@@ -59,14 +59,14 @@ int32 subcallrecord(const Statement &s) {
     return 0;
   }
   if (compiler.procedures.callform) {
-    if (statementonlyrecord(tables.currentrecord)) compileerror("Expected CALL sub-name [(...)]");
+    if (statementonlyrecord(compiler.tables.currentrecord)) compileerror("Expected CALL sub-name [(...)]");
     return index;
   }
   std::string written = name;
   std::string suffix = splitsymbol(written);
-  bool dollar = bas::rtrim(tables.currentrecord.requiredsuffix).compare(0, 1, "$") == 0;
+  bool dollar = bas::rtrim(compiler.tables.currentrecord.requiredsuffix).compare(0, 1, "$") == 0;
   if (dollar ? suffix != "$" : !suffix.empty()) return 0;
-  if (isassignment(tables.currentrecord, s)) return 0;
+  if (isassignment(compiler.tables.currentrecord, s)) return 0;
   return index;
 }
 
@@ -119,17 +119,17 @@ void SubLayout::argument(const std::string &part) {
 std::string compilesubcall(int32 routine, const Statement &s) {
   int32 count = s.count;
   CompilerState &c = compiler;
-  MainModule &m = mainmodule;
+  MainModule &m = compiler.mainmodule;
   ProcedureState &p = compiler.procedures;
   const std::string &blank = c.elementseparator, &join = c.joinseparator;
   getid(routine);
-  tables.calltargetid = tables.currentrecord;
+  compiler.tables.calltargetid = compiler.tables.currentrecord;
   SubCall call;
   call.routine = routine;
-  call.runtimename = bas::rtrim(tables.calltargetid.runtimename);
+  call.runtimename = bas::rtrim(compiler.tables.calltargetid.runtimename);
   call.firstword = bas::ucase(s.word(1));
   if (call.runtimename == "sub_stub") compileerror("Command not implemented");
-  int32 argcount = tables.calltargetid.argcount;
+  int32 argcount = compiler.tables.calltargetid.argcount;
   if (count > 1 && argcount == 0) compileerror("SUB does not require any arguments");
 
   compiler.argumentmatch.layouterrorflag = 0;
@@ -157,7 +157,8 @@ std::string compilesubcall(int32 routine, const Statement &s) {
 
   SubLayout layout;
   layout.timerorkey = call.runtimename == "sub_timer" || call.runtimename == "sub_key";
-  std::string name = bas::rtrim(tables.calltargetid.displayname) + bas::rtrim(tables.calltargetid.requiredsuffix);
+  std::string name =
+      bas::rtrim(compiler.tables.calltargetid.displayname) + bas::rtrim(compiler.tables.calltargetid.requiredsuffix);
   if (p.callform == 1) layout.layout = "CALL" + blank + name + join + "(" + join;
   else if (p.callform == 2) layout.layout = "CALL" + blank + name + blank;
   else layout.layout = name + (layout.timerorkey ? join : blank);

@@ -52,7 +52,7 @@ inline int32 statementrecord(const std::string &statement) {
   // The SUB records in the order of the search.
   std::vector<int32> subs;
   for (int32 i : IdMatches(e[0], e.size() > 1 ? e[1] : "")) {
-    if (tables.currentrecord.routinekind == 2) subs.push_back(i);
+    if (compiler.tables.currentrecord.routinekind == 2) subs.push_back(i);
   }
   if (subs.empty()) return 0;
   size_t pick = 0;
@@ -76,7 +76,7 @@ inline int32 statementrecord(const std::string &statement) {
 // The FUNCTION record that a name finds in an expression; 0 for none.
 inline int32 functionrecord(const std::string &name) {
   for (int32 i : IdMatches(name)) {
-    if (tables.currentrecord.routinekind == 1) return i;
+    if (compiler.tables.currentrecord.routinekind == 1) return i;
   }
   return 0;
 }

@@ -31,7 +31,7 @@ class GetPutRecords : public ::testing::Test {
   // Matches a statement against the record that its first word finds.
   int32 matchstatement(const std::string &statement, const char *runtimename) {
     EXPECT_NE(statementrecord(statement), 0) << statement;
-    EXPECT_EQ(tables.currentrecord.runtimename, runtimename) << statement;
+    EXPECT_EQ(compiler.tables.currentrecord.runtimename, runtimename) << statement;
     std::string arguments = statement.substr(statement.find(' ') + 1);
     int32 mask = 0;
     compiler.argumentmatch.layouterrorflag = 0;

@@ -25,17 +25,17 @@ int32 countchoices(const std::string &s) {
 
 TEST(RegisterBuiltins, FillsEntriesOneToLast) {
   startwithbuiltins();
-  ASSERT_EQ(tables.idcount, 282);
-  const IdEntry &first = tables.idtable[1];
+  ASSERT_EQ(compiler.tables.idcount, 282);
+  const IdEntry &first = compiler.tables.idtable[1];
   EXPECT_EQ(first.lookupname, "ASC");
   EXPECT_EQ(first.routinekind, 2);
   EXPECT_EQ(first.runtimename, "sub_stub");
-  const IdEntry &last = tables.idtable[282];
+  const IdEntry &last = compiler.tables.idtable[282];
   EXPECT_EQ(last.lookupname, "LPOS");
   EXPECT_EQ(last.routinekind, 1);
   EXPECT_EQ(last.runtimename, "func_lpos");
   for (int32 i = 1; i <= 282; i++) {
-    const IdEntry &e = tables.idtable[i];
+    const IdEntry &e = compiler.tables.idtable[i];
     EXPECT_EQ(e.builtinflag, 1) << i;
     EXPECT_EQ(e.ownernumber, 0) << i;
     EXPECT_TRUE(e.ownername.empty()) << i;
@@ -49,10 +49,10 @@ TEST(RegisterBuiltins, ProgramIdentifiersStartAfterTheTableInEveryPass) {
   for (int pass = 0; pass < 2; pass++) {
     startwithbuiltins();
     resetid();
-    tables.currentrecord.lookupname = "X";
-    tables.currentrecord.vartype = TYPESINGLE;
+    compiler.tables.currentrecord.lookupname = "X";
+    compiler.tables.currentrecord.vartype = TYPESINGLE;
     registerid();
-    EXPECT_EQ(tables.currentrecordindex, 283);
+    EXPECT_EQ(compiler.tables.currentrecordindex, 283);
   }
 }
 
@@ -62,7 +62,7 @@ TEST(RegisterBuiltins, CountsOfTheTable) {
         followrules = 0, substubs = 0, funcstubs = 0, blank = 0, blanksubs = 0, argumenttype = 0;
   std::map<std::string, int32> perkeyword;
   for (int32 i = 1; i <= 282; i++) {
-    const IdEntry &e = tables.idtable[i];
+    const IdEntry &e = compiler.tables.idtable[i];
     (e.routinekind == 1 ? functions : subs)++;
     if (!e.arglayout.empty()) {
       layouts++;
@@ -102,7 +102,7 @@ TEST(RegisterBuiltins, CountsOfTheTable) {
 TEST(RegisterBuiltins, LayoutsOfferExactlyTheArgumentPositions) {
   startwithbuiltins();
   for (int32 i = 1; i <= 282; i++) {
-    const IdEntry &e = tables.idtable[i];
+    const IdEntry &e = compiler.tables.idtable[i];
     for (int32 a = 0; a < e.argcount; a++) EXPECT_NE(e.argtypes[a], 0) << i;
     if (e.arglayout.empty()) continue;
     EXPECT_EQ(e.argcount, countquestionmarks(e.arglayout) + countchoices(e.arglayout)) << i;
@@ -116,14 +116,14 @@ TEST(RegisterBuiltins, LayoutsOfferExactlyTheArgumentPositions) {
 
 TEST(RegisterBuiltins, RecordsFieldByField) {
   startwithbuiltins();
-  const IdEntry &putimage = tables.idtable[90];
+  const IdEntry &putimage = compiler.tables.idtable[90];
   EXPECT_EQ(putimage.lookupname, "_PUTIMAGE");
   EXPECT_EQ(putimage.argcount, 10);
   const int32 d = 0x20000040, l = 32;
   const int32 want[10] = {d, d, d, d, l, l, d, d, d, d};
   for (int a = 0; a < 10; a++) EXPECT_EQ(putimage.argtypes[a], want[a]) << a;
 
-  const IdEntry &open = tables.idtable[212];
+  const IdEntry &open = compiler.tables.idtable[212];
   EXPECT_EQ(open.runtimename, "sub_open");
   EXPECT_EQ(open.arglayout, "?[{FOR RANDOM|FOR BINARY|FOR INPUT|FOR OUTPUT|FOR APPEND}]"
                             "[{ACCESS READ WRITE|ACCESS READ|ACCESS WRITE}]"
@@ -131,41 +131,41 @@ TEST(RegisterBuiltins, RecordsFieldByField) {
   EXPECT_EQ(open.argcount, 6);
   EXPECT_EQ(open.argtypes[0], 0x40000000);
 
-  const IdEntry &get = tables.idtable[205];
+  const IdEntry &get = compiler.tables.idtable[205];
   EXPECT_EQ(get.argtypes[2], -4);
-  const IdEntry &graphicsget = tables.idtable[208];
+  const IdEntry &graphicsget = compiler.tables.idtable[208];
   EXPECT_EQ(graphicsget.runtimename, "sub_graphics_get");
   EXPECT_EQ(graphicsget.followword, "(");
   EXPECT_EQ(graphicsget.argtypes[4], -3);
   EXPECT_EQ(graphicsget.argtypes[5], 0x10000020);
   EXPECT_EQ(graphicsget.argtypes[0], 0x20000100);
 
-  const IdEntry &clipboard = tables.idtable[60];
+  const IdEntry &clipboard = compiler.tables.idtable[60];
   EXPECT_EQ(clipboard.lookupname, "_CLIPBOARD");
   EXPECT_EQ(clipboard.requiredsuffix, "$");
   EXPECT_EQ(clipboard.arglayout, "=?");
 
-  const IdEntry &sgn = tables.idtable[182];
+  const IdEntry &sgn = compiler.tables.idtable[182];
   EXPECT_EQ(sgn.argtypes[0], -1);
   EXPECT_EQ(sgn.returntype, 32);
-  EXPECT_EQ(tables.idtable[188].returntype, -1);           // EXP
-  EXPECT_EQ(tables.idtable[218].argtypes[0], 0x20000020);  // MKS$
-  EXPECT_EQ(tables.idtable[193].returntype, 64);           // _ROUND
-  EXPECT_EQ(tables.idtable[65].optionalsuffix, "$");
-  EXPECT_EQ(tables.idtable[18].notfollowword, "SEG");
-  EXPECT_EQ(tables.idtable[260].notfollowword, "PRINT");
-  EXPECT_EQ(tables.idtable[243].runtimename, "sin");
-  EXPECT_EQ(tables.idtable[246].runtimename, "atan");
-  EXPECT_EQ(tables.idtable[254].argcount, 0);  // BEEP
-  EXPECT_EQ(tables.idtable[254].returntype, 0);
+  EXPECT_EQ(compiler.tables.idtable[188].returntype, -1);           // EXP
+  EXPECT_EQ(compiler.tables.idtable[218].argtypes[0], 0x20000020);  // MKS$
+  EXPECT_EQ(compiler.tables.idtable[193].returntype, 64);           // _ROUND
+  EXPECT_EQ(compiler.tables.idtable[65].optionalsuffix, "$");
+  EXPECT_EQ(compiler.tables.idtable[18].notfollowword, "SEG");
+  EXPECT_EQ(compiler.tables.idtable[260].notfollowword, "PRINT");
+  EXPECT_EQ(compiler.tables.idtable[243].runtimename, "sin");
+  EXPECT_EQ(compiler.tables.idtable[246].runtimename, "atan");
+  EXPECT_EQ(compiler.tables.idtable[254].argcount, 0);  // BEEP
+  EXPECT_EQ(compiler.tables.idtable[254].returntype, 0);
 }
 
 TEST(RegisterBuiltins, OffsetResultFollowsTheTargetWordSize) {
   startwithbuiltins(64);
-  EXPECT_EQ(tables.idtable[238].lookupname, "_OFFSET");
-  EXPECT_EQ(tables.idtable[238].returntype, 0x10100040);
+  EXPECT_EQ(compiler.tables.idtable[238].lookupname, "_OFFSET");
+  EXPECT_EQ(compiler.tables.idtable[238].returntype, 0x10100040);
   startwithbuiltins(32);
-  EXPECT_EQ(tables.idtable[238].returntype, 0x10100020);
+  EXPECT_EQ(compiler.tables.idtable[238].returntype, 0x10100020);
 }
 
 TEST(RegisterBuiltins, EntersEachRecordIntoTheNameHash) {

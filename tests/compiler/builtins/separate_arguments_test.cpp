@@ -224,7 +224,7 @@ TEST(SeparateArguments, BuiltinStatements) {
   for (const StatementCase &c : statementcases) {
     SCOPED_TRACE(c.statement);
     ASSERT_NE(statementrecord(c.statement), 0);
-    EXPECT_EQ(tables.currentrecord.runtimename, c.runtimename);
+    EXPECT_EQ(compiler.tables.currentrecord.runtimename, c.runtimename);
     std::string statement = c.statement;
     size_t blank = statement.find(' ');
     Outcome o = match(blank == std::string::npos ? "" : statement.substr(blank + 1));
@@ -237,7 +237,7 @@ TEST(SeparateArguments, BuiltinStatements) {
     ASSERT_EQ(o.error, 0);
     EXPECT_EQ(o.result, c.result);
     EXPECT_EQ(o.mask, c.mask);
-    int32 count = tables.currentrecord.argcount;
+    int32 count = compiler.tables.currentrecord.argcount;
     EXPECT_EQ(argumentslots(count), c.args);
     for (int32 k = 1; k <= count; k++)
       EXPECT_EQ(compiler.argumentmatch.matchedleftout[k], c.args[k - 1] == "NULL" ? 1 : 0) << k;
@@ -279,9 +279,9 @@ TEST(SeparateArguments, LayoutsAndDefaultLayout) {
   for (const LayoutCase &c : layoutcases) {
     SCOPED_TRACE(std::string(c.layout) + " / " + c.arguments);
     resetid();
-    tables.currentrecord.routinekind = 2;
-    tables.currentrecord.arglayout = c.layout;
-    tables.currentrecord.argcount = c.argcount;
+    compiler.tables.currentrecord.routinekind = 2;
+    compiler.tables.currentrecord.arglayout = c.layout;
+    compiler.tables.currentrecord.argcount = c.argcount;
     Outcome o = match(c.arguments);
     if (c.result == FAILS) {
       EXPECT_EQ(o.error, 1);
@@ -299,8 +299,8 @@ TEST(SeparateArguments, LayoutsAndDefaultLayout) {
 TEST(SeparateArguments, HundredParametersAndClearedSlots) {
   startwithbuiltins();
   resetid();
-  tables.currentrecord.routinekind = 2;
-  tables.currentrecord.argcount = 100;
+  compiler.tables.currentrecord.routinekind = 2;
+  compiler.tables.currentrecord.argcount = 100;
   std::string arguments;
   for (int i = 1; i <= 100; i++) arguments += (i > 1 ? " , " : "") + std::to_string(i);
   Outcome o = match(arguments);
@@ -323,11 +323,11 @@ TEST(SeparateArguments, MaskBitsBeyondThirtyOneAreAnInternalError) {
   startwithbuiltins();
   for (int parts : {31, 32}) {
     resetid();
-    tables.currentrecord.routinekind = 2;
-    tables.currentrecord.argcount = (int16)parts;
+    compiler.tables.currentrecord.routinekind = 2;
+    compiler.tables.currentrecord.argcount = (int16)parts;
     std::string layout;
     for (int i = 0; i < parts; i++) layout += "[?]";
-    tables.currentrecord.arglayout = layout;
+    compiler.tables.currentrecord.arglayout = layout;
     int32 mask = 0;
     std::string message = compileerrorof([&] { separatearguments("", "", mask); });
     if (parts == 31) EXPECT_EQ(message, "");
@@ -341,8 +341,8 @@ TEST(SeparateArguments, DebugReport) {
   compiler.debugmode = 1;
   ASSERT_TRUE(openfragment(Fragment::Trace, path, COMPILERFILE_OUTPUT));
   resetid();
-  tables.currentrecord.arglayout = "?{TO}?";
-  tables.currentrecord.argcount = 2;
+  compiler.tables.currentrecord.arglayout = "?{TO}?";
+  compiler.tables.currentrecord.argcount = 2;
   match("1 TO 2");
   closefragment(Fragment::Trace);
   compiler.debugmode = 0;

@@ -37,7 +37,7 @@ TEST(ArrayAlloc, StaticArrayAtMainLevel) {
             "}\n");
   EXPECT_EQ(generated("mainfree.txt"), "");
   EXPECT_EQ(generated("main.txt"), "\n");
-  const IdEntry &r = tables.idtable[1];
+  const IdEntry &r = compiler.tables.idtable[1];
   EXPECT_EQ(r.arraydims, 2);
   EXPECT_EQ(r.staticbounds, 1);
   EXPECT_EQ(r.arrayelementtype, TYPELONG);
@@ -74,8 +74,8 @@ TEST(ArrayAlloc, DynamicRedimStatementAndRelease) {
       "memset((void*)(__ARRAY_DOUBLE_D[0]),0,__ARRAY_DOUBLE_D[5]*8);\n}else{\n"
       "__ARRAY_DOUBLE_D[0]=(ptrszint)calloc(__ARRAY_DOUBLE_D[5]*8,1);\nif (!__ARRAY_DOUBLE_D[0]) error(257);\n}\n"
       "__ARRAY_DOUBLE_D[2]|=1;\n}\n}\n");
-  EXPECT_EQ(tables.idtable[1].arraydims, 1);
-  EXPECT_EQ(tables.idtable[1].staticbounds, 0);
+  EXPECT_EQ(compiler.tables.idtable[1].arraydims, 1);
+  EXPECT_EQ(compiler.tables.idtable[1].staticbounds, 0);
 }
 
 TEST(ArrayAlloc, StaticOrDynamic) {
@@ -101,12 +101,12 @@ TEST(ArrayAlloc, StaticOrDynamic) {
     startdecl("staticordynamic");
     if (c.routine) enterroutine(1, "SUB_FOO");
     compiler.line.statement.staticdeclaration = c.staticdeclaration;
-    pass.dynamicarrays = c.dynamicarrays;
+    compiler.pass.dynamicarrays = c.dynamicarrays;
     compiler.line.statement.redimmode = c.redimmode;
     dim("a", "INTEGER", 0, c.bounds);
     compilerfilecloseall();
     SCOPED_TRACE(c.what);
-    const IdEntry &r = tables.idtable[tables.idcount];
+    const IdEntry &r = compiler.tables.idtable[compiler.tables.idcount];
     EXPECT_EQ(r.staticbounds, c.isstatic ? 1 : 0);
     EXPECT_EQ(r.arraydims, 1);
     std::string statements = generated("main.txt");
@@ -125,17 +125,17 @@ TEST(ArrayAlloc, ElementSizes) {
                {"POINT", "*96/8+1"}, {"FLAGS", "*16/8+1"},   {"STRING", "*8"}};
   for (auto &c : cases) {
     startdecl("sizes");
-    tables.udtcount = 2;
-    tables.udtname = {"", "POINT", "FLAGS"};
-    tables.udtdisplayname = {"", "Point", "Flags"};
-    tables.udtbits = {0, 96, 12};
-    tables.udtbytealigned = {0, 1, 0};
+    compiler.tables.udtcount = 2;
+    compiler.tables.udtname = {"", "POINT", "FLAGS"};
+    compiler.tables.udtdisplayname = {"", "Point", "Flags"};
+    compiler.tables.udtbits = {0, 96, 12};
+    compiler.tables.udtbytealigned = {0, 1, 0};
     dim("a", c.type, 0, "9");
     compilerfilecloseall();
     SCOPED_TRACE(c.type);
     EXPECT_TRUE(contains(generated("maindata.txt"), "[0]=(ptrszint)mem_static_malloc(" +
-                                                        bas::rtrim(tables.idtable[1].runtimename) + "[5]" + c.size +
-                                                        ");"));
+                                                        bas::rtrim(compiler.tables.idtable[1].runtimename) + "[5]" +
+                                                        c.size + ");"));
   }
 }
 
@@ -156,7 +156,7 @@ TEST(ArrayAlloc, ElementTypesAndSuffixes) {
   for (auto &c : cases) {
     startdecl("elementtypes");
     dim("a", c.type, c.mode, "3");
-    const IdEntry &r = tables.idtable[1];
+    const IdEntry &r = compiler.tables.idtable[1];
     SCOPED_TRACE(c.type);
     EXPECT_EQ(r.arrayelementtype, c.element);
     EXPECT_EQ(c.mode ? r.requiredsuffix : r.optionalsuffix, c.suffix);
@@ -167,7 +167,7 @@ TEST(ArrayAlloc, ElementTypesAndSuffixes) {
 TEST(ArrayAlloc, StringArraysGetOneEmptyStringPerElement) {
   startdecl("stringarrays");
   dim("s", "STRING", 0, "4");
-  tables.idneedscmem[2] = 1;
+  compiler.tables.idneedscmem[2] = 1;
   dim("c", "STRING", 0, "4");
   compilerfilecloseall();
   std::string data = generated("maindata.txt");
@@ -176,12 +176,12 @@ TEST(ArrayAlloc, StringArraysGetOneEmptyStringPerElement) {
                              "__ARRAY_STRING_S[2]=1+2;\n"));
   EXPECT_TRUE(contains(data, "((uint64*)(__ARRAY_STRING_C[0]))[tmp_long]=(uint64)vxs_new_cmem(0,0);\n}\n"
                              "__ARRAY_STRING_C[2]=1+2;\n"));
-  EXPECT_EQ(tables.idtable[2].arrayelementtype, TYPESTRING + ISINCONVENTIONALMEMORY);
+  EXPECT_EQ(compiler.tables.idtable[2].arrayelementtype, TYPESTRING + ISINCONVENTIONALMEMORY);
 }
 
 TEST(ArrayAlloc, StaticArrayInConventionalMemory) {
   startdecl("cmemstatic");
-  tables.idneedscmem[1] = 1;
+  compiler.tables.idneedscmem[1] = 1;
   dim("a", "INTEGER", 0, "9");
   compilerfilecloseall();
   EXPECT_TRUE(contains(generated("maindata.txt"),
@@ -190,7 +190,7 @@ TEST(ArrayAlloc, StaticArrayInConventionalMemory) {
                        "if ((__ARRAY_INTEGER_A[5]*2)>65536) error(257);\n"
                        "memset((void*)(__ARRAY_INTEGER_A[0]),0,__ARRAY_INTEGER_A[5]*2);\n"
                        "__ARRAY_INTEGER_A[2]=1+2+4;\n"));
-  EXPECT_EQ(tables.idtable[1].arrayelementtype, TYPEINTEGER + ISINCONVENTIONALMEMORY);
+  EXPECT_EQ(compiler.tables.idtable[1].arrayelementtype, TYPEINTEGER + ISINCONVENTIONALMEMORY);
 }
 
 TEST(ArrayAlloc, OpenDimensionCounts) {
@@ -201,13 +201,13 @@ TEST(ArrayAlloc, OpenDimensionCounts) {
   LayoutBuilder layout;
   declarevariable(name, "LONG", 0, bounds, layout);
   EXPECT_EQ(shown(layout.text()), "a ()");
-  EXPECT_EQ(tables.idtable[1].arraydims, -1);
-  tables.iduseddimensions[2] = 3;  // learnt in an earlier pass
+  EXPECT_EQ(compiler.tables.idtable[1].arraydims, -1);
+  compiler.tables.iduseddimensions[2] = 3;  // learnt in an earlier pass
   bounds = "?";
   name = "b";
   declarevariable(name, "LONG", 0, bounds, layout);
   EXPECT_EQ(bounds, "?3");
-  EXPECT_EQ(tables.idtable[2].arraydims, 3);
+  EXPECT_EQ(compiler.tables.idtable[2].arraydims, 3);
   compilerfilecloseall();
   std::string data = generated("maindata.txt");
   EXPECT_TRUE(contains(data, "__ARRAY_LONG_A=(ptrszint*)mem_static_malloc(8*ptrsz);\n__ARRAY_LONG_A[2]=0;\n"
@@ -224,12 +224,12 @@ TEST(ArrayAlloc, OpenDimensionCounts) {
 
 TEST(ArrayAlloc, ExistingArrays) {
   startdecl("existing");
-  pass.dynamicarrays = 1;
+  compiler.pass.dynamicarrays = 1;
   dim("Arr", "LONG", 0, "10");
-  int32 before = tables.idcount;
+  int32 before = compiler.tables.idcount;
   compiler.line.statement.redimmode = 1;
   EXPECT_EQ(dim("ARR", "LONG", 0, "20"), "Arr (20)");
-  EXPECT_EQ(tables.idcount, before);
+  EXPECT_EQ(compiler.tables.idcount, before);
   EXPECT_EQ(compiler.decl.existingarray, 1);
   EXPECT_EQ(compileerrorof([] { dim("arr", "LONG", 0, "2 , 3"); }),
             "Cannot change the number of elements an array has!");
@@ -259,7 +259,7 @@ TEST(ArrayAlloc, RedefiningAStaticArray) {
 TEST(ArrayAlloc, SharedArrayRedimensionedInsideARoutine) {
   startdecl("shared");
   compiler.line.statement.shareddeclaration = 1;
-  pass.dynamicarrays = 1;
+  compiler.pass.dynamicarrays = 1;
   dim("g", "SINGLE", 0, "5");
   compiler.line.statement.shareddeclaration = 0;
   enterroutine(1, "SUB_FOO");
@@ -275,20 +275,20 @@ TEST(ArrayAlloc, OpenCountFixedByTheFirstRedim) {
   compiler.line.statement.redimmode = 1;
   dim("a", "LONG", 0, "?");
   dim("a", "LONG", 0, "3 , 4");
-  EXPECT_EQ(tables.iduseddimensions[1], 2);
-  EXPECT_EQ(tables.idtable[1].arraydims, -1);
+  EXPECT_EQ(compiler.tables.iduseddimensions[1], 2);
+  EXPECT_EQ(compiler.tables.idtable[1].arraydims, -1);
   EXPECT_EQ(compileerrorof([] { dim("a", "LONG", 0, "1 , 2 , 3"); }),
             "Cannot change the number of elements an array has!");
   startdecl("opencount1");
   compiler.line.statement.redimmode = 1;
   dim("b", "LONG", 0, "?");
   dim("b", "LONG", 0, "7");
-  EXPECT_EQ(tables.idtable[1].arraydims, 1);
+  EXPECT_EQ(compiler.tables.idtable[1].arraydims, 1);
 }
 
 TEST(ArrayAlloc, BoundsLayoutAndSplitting) {
   startdecl("layout");
-  pass.lowerbounddefault = 1;
+  compiler.pass.lowerbounddefault = 1;
   dim("n", "LONG", 0, "");
   EXPECT_EQ(dim("a", "LONG", 0, "TO 10"), "a (10)");
   dim("f", "LONG", 0, "?");
@@ -305,7 +305,7 @@ TEST(ArrayAlloc, BoundsLayoutAndSplitting) {
 TEST(ArrayAlloc, DebugTraceCountsTheDimensions) {
   startdecl("trace");
   compiler.debugmode = 1;
-  openfragment(Fragment::Trace, mainmodule.tempfolder + "debug.txt", COMPILERFILE_OUTPUT);
+  openfragment(Fragment::Trace, compiler.mainmodule.tempfolder + "debug.txt", COMPILERFILE_OUTPUT);
   dim("a", "LONG", 0, "2 , 3");
   compiler.debugmode = 0;
   std::string trace = closeandread("debug.txt");
@@ -320,13 +320,13 @@ TEST(ArrayAlloc, NestedDeclarationInABoundLeavesTheOuterStateAlone) {
   enterroutine(2, "SUB_FOO");
   compiler.line.statement.staticdeclaration = 1;  // STATIC A(B(1)) AS LONG
   dim("a", "LONG", 0, "b ( 1 )");
-  EXPECT_EQ(pass.declarefile, Fragment::Data);
+  EXPECT_EQ(compiler.pass.declarefile, Fragment::Data);
   EXPECT_EQ(compiler.decl.routedtomain, 0);
   compiler.line.statement.staticdeclaration = 0;
   compiler.line.statement.redimmode = 1;
-  int32 count = tables.idcount;
+  int32 count = compiler.tables.idcount;
   EXPECT_EQ(dim("a", "LONG", 0, "c ( 2 )"), "a (c(2))");  // REDIM of the existing A
-  EXPECT_EQ(tables.idcount, count + 1);                   // only C is new
+  EXPECT_EQ(compiler.tables.idcount, count + 1);          // only C is new
   EXPECT_EQ(compiler.decl.existingarray, 1 + 1);          // A, registered after B
   compilerfilecloseall();
   std::string global = generated("global.txt");

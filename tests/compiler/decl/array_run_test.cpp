@@ -194,11 +194,11 @@ void *VXMAIN(void *) {
 
 std::string buildharness(std::string &log) {
   startdecl("harness");
-  tables.udtcount = 1;
-  tables.udtname = {"", "REC"};
-  tables.udtdisplayname = {"", "Rec"};
-  tables.udtbits = {0, 80};
-  tables.udtbytealigned = {0, 1};
+  compiler.tables.udtcount = 1;
+  compiler.tables.udtname = {"", "REC"};
+  compiler.tables.udtdisplayname = {"", "Rec"};
+  compiler.tables.udtbits = {0, 80};
+  compiler.tables.udtbytealigned = {0, 1};
   dim("n", "_INTEGER64");
   statement("dim_a", 0, "a", "LONG", "1 TO n");
   statement("redim_a", 1, "a", "LONG", "1 TO n");
@@ -214,13 +214,13 @@ std::string buildharness(std::string &log) {
   statement("preserve_b", 2, "b", "_UNSIGNED _BIT * 3", "1 TO n");
   statement("dim_r", 0, "r", "REC", "1 TO n");
   statement("preserve_r", 2, "r", "REC", "1 TO n");
-  tables.idneedscmem[(size_t)tables.idcount + 1] = 1;
+  compiler.tables.idneedscmem[(size_t)compiler.tables.idcount + 1] = 1;
   statement("dim_c", 0, "c", "LONG", "1 TO n");
   statement("preserve_c", 2, "c", "LONG", "1 TO n");
   statement("dim_o", 0, "o", "LONG", "n , n");
   compilerfilecloseall();
 
-  std::string dir = mainmodule.tempfolder;
+  std::string dir = compiler.mainmodule.tempfolder;
   std::string source = "#include \"runtime/runtime.h\"\n#include <cstdio>\n#include <cstdlib>\n#include <cstring>\n"
                        "#include <string>\n"
                        "void event_trap_run(int32, int32, int64) {}\n"

@@ -33,24 +33,24 @@ inline void startdecl(const std::string &folder) {
   std::string dir = std::string(ZELV_BUILD_DIR) + "/decl_tests/" + folder + "/";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  mainmodule.tempfolder = dir;
+  compiler.mainmodule.tempfolder = dir;
   for (int32 f : {12, 13, 15, 18, 19}) compilerfileopen(f, dir + generatedname(f), COMPILERFILE_OUTPUT);
 }
 
 // Enters routine n ("SUB_FOO"): its own data and free files as 13 and 19.
 inline void enterroutine(int32 n, const std::string &name) {
-  pass.currentsubnumber = n;
-  pass.currentsubname = name;
-  pass.declarefile = Fragment::Data;
+  compiler.pass.currentsubnumber = n;
+  compiler.pass.currentsubname = name;
+  compiler.pass.declarefile = Fragment::Data;
   for (int32 f : {13, 19}) {
     compilerfileclose(f);
-    compilerfileopen(f, mainmodule.tempfolder + generatedname(f, n), COMPILERFILE_OUTPUT);
+    compilerfileopen(f, compiler.mainmodule.tempfolder + generatedname(f, n), COMPILERFILE_OUTPUT);
   }
 }
 
 // The text of a generated file so far (lines ended by "\n"); files stay open.
 inline std::string generated(const std::string &name) {
-  std::ifstream in(mainmodule.tempfolder + name, std::ios::binary);
+  std::ifstream in(compiler.mainmodule.tempfolder + name, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return replaceall(s.str(), "\r\n", "\n");

@@ -107,7 +107,7 @@ const ScalarCase scalarcases[] = {
 TEST(Dim2, ScalarsOfEveryTypeAtMainLevel) {
   for (const ScalarCase &c : scalarcases) {
     startdecl("scalars");
-    if (c.cmem) tables.idneedscmem[1] = 1;
+    if (c.cmem) compiler.tables.idneedscmem[1] = 1;
     std::string layout = dim("x", c.type, c.mode);
     compilerfilecloseall();
     SCOPED_TRACE(c.type);
@@ -116,8 +116,8 @@ TEST(Dim2, ScalarsOfEveryTypeAtMainLevel) {
     EXPECT_EQ(generated("mainfree.txt"), c.release);
     EXPECT_EQ(generated("main.txt"), "");
     EXPECT_EQ(layout, "x");
-    ASSERT_EQ(tables.idcount, 1);
-    const IdEntry &r = tables.idtable[1];
+    ASSERT_EQ(compiler.tables.idcount, 1);
+    const IdEntry &r = compiler.tables.idtable[1];
     EXPECT_EQ(r.vartype, c.vartype);
     EXPECT_EQ(r.arrayelementtype, 0);
     EXPECT_EQ(r.displayname, "x");
@@ -126,7 +126,7 @@ TEST(Dim2, ScalarsOfEveryTypeAtMainLevel) {
     EXPECT_EQ(r.requiredsuffix, c.mode == 1 ? c.suffix : "");
     EXPECT_EQ(r.runtimename, "");
     EXPECT_EQ(r.bytesize, (c.vartype & ISFIXEDLENGTH) ? std::atoi(c.suffix + 1) : 0);
-    EXPECT_EQ(tables.currentrecordindex, 1);
+    EXPECT_EQ(compiler.tables.currentrecordindex, 1);
   }
 }
 
@@ -144,7 +144,7 @@ TEST(Dim2, ScalarsInsideARoutineUseItsFilesAndScope) {
             "vxs *_SUB_FOO_STRING_S=NULL;\nif (!_SUB_FOO_STRING_S)_SUB_FOO_STRING_S=vxs_new(0,0);\n");
   EXPECT_EQ(generated("free3.txt"), "vxs_free(_SUB_FOO_STRING_S);\n");
   EXPECT_EQ(generated("global.txt"), "");
-  EXPECT_EQ(tables.idtable[1].ownername, "SUB_FOO");
+  EXPECT_EQ(compiler.tables.idtable[1].ownername, "SUB_FOO");
 }
 
 TEST(Dim2, OffsetFollowsTheTargetWordSize) {
@@ -154,17 +154,17 @@ TEST(Dim2, OffsetFollowsTheTargetWordSize) {
   compilerfilecloseall();
   EXPECT_EQ(generated("maindata.txt"), "if(__OFFSET_P==NULL){\n__OFFSET_P=(ptrszint*)mem_static_malloc(4);\n"
                                        "*__OFFSET_P=0;\n}\n");
-  EXPECT_EQ(tables.idtable[1].vartype, ISOFFSETTYPE + ISPOINTER + 32);
+  EXPECT_EQ(compiler.tables.idtable[1].vartype, ISOFFSETTYPE + ISPOINTER + 32);
 }
 
 // A TYPE of 96 bits, one of 12 bits of bit fields only.
 void definetypes() {
-  tables.udtcount = 2;
-  tables.udtname = {"", "POINT", "FLAGS"};
-  tables.udtdisplayname = {"", "Point", "Flags"};
-  tables.udtbits = {0, 96, 12};
-  tables.udtbytealigned = {0, 1, 0};
-  tables.udtfirstelement = {0, 0, 0};
+  compiler.tables.udtcount = 2;
+  compiler.tables.udtname = {"", "POINT", "FLAGS"};
+  compiler.tables.udtdisplayname = {"", "Point", "Flags"};
+  compiler.tables.udtbits = {0, 96, 12};
+  compiler.tables.udtbytealigned = {0, 1, 0};
+  compiler.tables.udtfirstelement = {0, 0, 0};
 }
 
 TEST(Dim2, UserTypeScalars) {
@@ -172,7 +172,7 @@ TEST(Dim2, UserTypeScalars) {
   definetypes();
   EXPECT_EQ(dim("p", "POINT"), "p");
   EXPECT_EQ(compiler.line.statement.layouttypename, "Point");
-  tables.idneedscmem[2] = 1;
+  compiler.tables.idneedscmem[2] = 1;
   dim("q", "POINT");
   dim("f", "FLAGS");
   compilerfilecloseall();
@@ -184,24 +184,24 @@ TEST(Dim2, UserTypeScalars) {
             "memset(__UDT_Q,0,12);\n}\n"
             "if(__UDT_F==NULL){\n__UDT_F=(void*)mem_static_malloc(2);\nmemset(__UDT_F,0,2);\n}\n");
   EXPECT_EQ(generated("mainfree.txt"), "");
-  EXPECT_EQ(tables.idtable[1].vartype, ISUDTTYPE + 1);
-  EXPECT_EQ(tables.idtable[2].vartype, ISUDTTYPE + 1 + ISINCONVENTIONALMEMORY);
-  EXPECT_EQ(tables.idtable[3].vartype, ISUDTTYPE + 2);
-  EXPECT_EQ(tables.idtable[1].optionalsuffix, "");
+  EXPECT_EQ(compiler.tables.idtable[1].vartype, ISUDTTYPE + 1);
+  EXPECT_EQ(compiler.tables.idtable[2].vartype, ISUDTTYPE + 1 + ISINCONVENTIONALMEMORY);
+  EXPECT_EQ(compiler.tables.idtable[3].vartype, ISUDTTYPE + 2);
+  EXPECT_EQ(compiler.tables.idtable[1].optionalsuffix, "");
 }
 
 TEST(Dim2, FixedLengthsFromConstants) {
   startdecl("constlength");
   auto constant = [](const std::string &name, int32 type, int64 i, long double real, int32 scope) {
-    tables.constantscope.push_back(scope);
-    tables.constantset.push_back(1);
-    tables.constanttype.push_back(type);
-    tables.constantint.push_back(i);
-    tables.constantuint.push_back((uint64)i);
-    tables.constantreal.push_back(real);
-    tables.constantcasedname.push_back(name);
-    tables.constanttext.push_back("");
-    HashInsert(name, HASHFLAG_CONSTANT, int32(tables.constantscope.size() - 1));
+    compiler.tables.constantscope.push_back(scope);
+    compiler.tables.constantset.push_back(1);
+    compiler.tables.constanttype.push_back(type);
+    compiler.tables.constantint.push_back(i);
+    compiler.tables.constantuint.push_back((uint64)i);
+    compiler.tables.constantreal.push_back(real);
+    compiler.tables.constantcasedname.push_back(name);
+    compiler.tables.constanttext.push_back("");
+    HashInsert(name, HASHFLAG_CONSTANT, int32(compiler.tables.constantscope.size() - 1));
   };
   constant("TEN", 64, 10, 0, 0);
   constant("HALF", ISFLOAT + 64, 0, 10.5L, 0);
@@ -240,8 +240,8 @@ TEST(Dim2, FixedLengthsFromConstants) {
     SCOPED_TRACE(c.type);
     if (c.result[0] == '$') {
       EXPECT_EQ(err, "");
-      EXPECT_EQ(tables.currentrecord.optionalsuffix, c.result);
-      EXPECT_EQ(tables.currentrecord.bytesize, std::atoll(c.result + 1));
+      EXPECT_EQ(compiler.tables.currentrecord.optionalsuffix, c.result);
+      EXPECT_EQ(compiler.tables.currentrecord.bytesize, std::atoll(c.result + 1));
     } else {
       EXPECT_EQ(err, c.result);
     }
@@ -274,7 +274,7 @@ TEST(Dim2, TypeTextErrors) {
     std::string err = compileerrorof([&] { declarevariable(name, c.type, 0, bounds, layout); });
     EXPECT_EQ(err, c.message) << c.type;
     EXPECT_EQ(name, "X") << "the name comes back in upper case also after an error";
-    EXPECT_EQ(tables.idcount, 0);
+    EXPECT_EQ(compiler.tables.idcount, 0);
   }
 }
 
@@ -283,7 +283,7 @@ TEST(Dim2, StaticDeclarationsGoToTheMainFilesAndBack) {
   enterroutine(2, "SUB_FOO");
   compiler.line.statement.staticdeclaration = 1;
   dim("Y", "DOUBLE");
-  EXPECT_EQ(pass.declarefile, Fragment::Data);
+  EXPECT_EQ(compiler.pass.declarefile, Fragment::Data);
   EXPECT_EQ(compiler.decl.routedtomain, 0);
   compiler.line.statement.staticdeclaration = 0;
   dim("Z", "INTEGER");
@@ -294,8 +294,8 @@ TEST(Dim2, StaticDeclarationsGoToTheMainFilesAndBack) {
       "if(_SUB_FOO_DOUBLE_Y==NULL){\n_SUB_FOO_DOUBLE_Y=(double*)mem_static_malloc(8);\n*_SUB_FOO_DOUBLE_Y=0;\n}\n");
   EXPECT_EQ(generated("data2.txt"), "int16 *_SUB_FOO_INTEGER_Z=NULL;\nif(_SUB_FOO_INTEGER_Z==NULL){\n"
                                     "_SUB_FOO_INTEGER_Z=(int16*)mem_static_malloc(2);\n*_SUB_FOO_INTEGER_Z=0;\n}\n");
-  EXPECT_EQ(tables.idtable[1].staticflag, 1);
-  EXPECT_EQ(tables.idtable[2].staticflag, 0);
+  EXPECT_EQ(compiler.tables.idtable[1].staticflag, 1);
+  EXPECT_EQ(compiler.tables.idtable[2].staticflag, 0);
 }
 
 TEST(Dim2, ParametersWriteNothingAndRecordTheirOwner) {
@@ -320,7 +320,7 @@ TEST(Dim2, ParametersWriteNothingAndRecordTheirOwner) {
   EXPECT_EQ(generated("main.txt"), "");
   EXPECT_EQ(generated("global.txt"), "");
   for (int32 i = 1; i <= 7; i++) {
-    const IdEntry &r = tables.idtable[i];
+    const IdEntry &r = compiler.tables.idtable[i];
     EXPECT_EQ(r.paramof, 40);
     EXPECT_EQ(r.parampos, i);
     if (cases[i - 1].dims) {
@@ -329,7 +329,7 @@ TEST(Dim2, ParametersWriteNothingAndRecordTheirOwner) {
       EXPECT_EQ(r.arrayparampos, cases[i - 1].dims == -1 ? i : 0);
     }
   }
-  EXPECT_EQ(tables.idtable[7].runtimename, "_SUB_FOO_ARRAY_STRING_G");
+  EXPECT_EQ(compiler.tables.idtable[7].runtimename, "_SUB_FOO_ARRAY_STRING_G");
 }
 
 }  // namespace

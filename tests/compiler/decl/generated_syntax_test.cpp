@@ -7,11 +7,11 @@ namespace {
 
 TEST(GeneratedDeclarations, CompileAgainstTheRuntimeHeaders) {
   startdecl("syntax");
-  tables.udtcount = 1;
-  tables.udtname = {"", "REC"};
-  tables.udtdisplayname = {"", "Rec"};
-  tables.udtbits = {0, 80};
-  tables.udtbytealigned = {0, 1};
+  compiler.tables.udtcount = 1;
+  compiler.tables.udtname = {"", "REC"};
+  compiler.tables.udtdisplayname = {"", "Rec"};
+  compiler.tables.udtbits = {0, 80};
+  compiler.tables.udtbytealigned = {0, 1};
   const char *types[] = {"_BYTE",
                          "_UNSIGNED INTEGER",
                          "LONG",
@@ -29,10 +29,10 @@ TEST(GeneratedDeclarations, CompileAgainstTheRuntimeHeaders) {
   int n = 0;
   for (const char *t : types) {
     std::string v = "m" + std::to_string(n++);
-    tables.idneedscmem[(size_t)tables.idcount + 1] = n % 3 == 0;
+    compiler.tables.idneedscmem[(size_t)compiler.tables.idcount + 1] = n % 3 == 0;
     dim(v, t);
     compiler.line.statement.redimmode = int16(n % 3);
-    tables.idneedscmem[(size_t)tables.idcount + 1] = n % 2 == 0;
+    compiler.tables.idneedscmem[(size_t)compiler.tables.idcount + 1] = n % 2 == 0;
     dim(v + "a", t, 0, "1 TO 4 , 2");
     compiler.line.statement.redimmode = 0;
     dim(v + "s", t, 0, "3");
@@ -42,7 +42,7 @@ TEST(GeneratedDeclarations, CompileAgainstTheRuntimeHeaders) {
   closefragment(Fragment::Free);
   enterroutine(1, "SUB_FOO");
   closefragment(Fragment::Main);
-  openfragment(Fragment::Main, mainmodule.tempfolder + "sub1.txt", COMPILERFILE_OUTPUT);
+  openfragment(Fragment::Main, compiler.mainmodule.tempfolder + "sub1.txt", COMPILERFILE_OUTPUT);
   n = 0;
   for (const char *t : types) {
     std::string v = "r" + std::to_string(n++);
@@ -67,7 +67,7 @@ TEST(GeneratedDeclarations, CompileAgainstTheRuntimeHeaders) {
   compileassignment(list, elementcount(list), layout);
   compilerfilecloseall();
 
-  std::string path = mainmodule.tempfolder + "syntax_check.cpp";
+  std::string path = compiler.mainmodule.tempfolder + "syntax_check.cpp";
   std::ofstream out(path, std::ios::binary);
   out << "#include \"runtime/runtime.h\"\n#include <cstring>\nstatic ptrszint tmp_long;\nstatic uint32 vxs_tmp_base;\n"
       << generated("global.txt") << "void main_data(){\n"

@@ -11,19 +11,19 @@ std::string sep() { return compiler.referenceseparator; }
 // Declares the targets of the store tests; the user type has a LONG at offset 0 and
 // a STRING * 6 at offset 4, 80 bits in all, and a nested copy of itself's kind.
 void declaretargets() {
-  tables.udtcount = 2;
-  tables.udtname = {"", "REC", "OTHER"};
-  tables.udtdisplayname = {"", "Rec", "Other"};
-  tables.udtbits = {0, 80, 96};
-  tables.udtbytealigned = {0, 1, 1};
-  tables.udtfirstelement = {0, 1, 0};
-  tables.udtelementname = {"", "N", "T"};
-  tables.udtelementdisplayname = {"", "n", "t"};
-  tables.udtelementtype = {0, TYPELONG, TYPESTRING + ISFIXEDLENGTH};
-  tables.udtelementbits = {0, 32, 48};
-  tables.udtelementbytealigned = {0, 1, 1};
-  tables.udtelementbytesize = {0, 0, 6};
-  tables.udtelementnext = {0, 2, 0};
+  compiler.tables.udtcount = 2;
+  compiler.tables.udtname = {"", "REC", "OTHER"};
+  compiler.tables.udtdisplayname = {"", "Rec", "Other"};
+  compiler.tables.udtbits = {0, 80, 96};
+  compiler.tables.udtbytealigned = {0, 1, 1};
+  compiler.tables.udtfirstelement = {0, 1, 0};
+  compiler.tables.udtelementname = {"", "N", "T"};
+  compiler.tables.udtelementdisplayname = {"", "n", "t"};
+  compiler.tables.udtelementtype = {0, TYPELONG, TYPESTRING + ISFIXEDLENGTH};
+  compiler.tables.udtelementbits = {0, 32, 48};
+  compiler.tables.udtelementbytealigned = {0, 1, 1};
+  compiler.tables.udtelementbytesize = {0, 0, 6};
+  compiler.tables.udtelementnext = {0, 2, 0};
   dim("x", "LONG");                  // 1
   dim("u", "_UNSIGNED _INTEGER64");  // 2
   dim("s", "STRING");                // 3
@@ -43,7 +43,7 @@ void declaretargets() {
   dim("ad", "DOUBLE", 0, "9");      // 16
   compiler.line.statement.redimmode = 0;
   dim("cm", "SINGLE");  // 17
-  tables.idtable[17].vartype |= ISINCONVENTIONALMEMORY;
+  compiler.tables.idtable[17].vartype |= ISINCONVENTIONALMEMORY;
 }
 
 // The lines that one store writes to file 12.
@@ -51,7 +51,7 @@ void declaretargets() {
 std::string storelines(const std::string &ref, int32 type, const std::string &source, int32 form,
                        LayoutBuilder &layout) {
   closefragment(Fragment::Main);
-  openfragment(Fragment::Main, mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
+  openfragment(Fragment::Main, compiler.mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
   compiler.expr.operationorderlevel = 0;
   compiler.compileerrorflag = 0;
   storereference(ref, type, form == 0 ? elements(source) : source, form, layout);
@@ -203,7 +203,7 @@ TEST(Assignment, FormsLayoutAndErrors) {
   LayoutBuilder layout;
   auto assign = [&layout](const std::string &statement) {
     closefragment(Fragment::Main);
-    openfragment(Fragment::Main, mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
+    openfragment(Fragment::Main, compiler.mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
     compiler.expr.operationorderlevel = 0;
     std::string list = elements(statement);
     compileassignment(list, elementcount(list), layout);
@@ -230,7 +230,7 @@ TEST(Assignment, FormsLayoutAndErrors) {
 TEST(CloseMainModule, ClosesTheFunctionAndTheReturnDispatcher) {
   startdecl("close");
   closemainmodule();
-  EXPECT_EQ(pass.mainmoduleclosed, 1);
+  EXPECT_EQ(compiler.pass.mainmoduleclosed, 1);
   compilerfilecloseall();
   EXPECT_EQ(generated("main.txt"), "sub_end();\nreturn NULL;\n#include \"ret0.txt\"\n}\n");
   EXPECT_EQ(generated("ret0.txt"),

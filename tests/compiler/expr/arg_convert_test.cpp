@@ -15,7 +15,7 @@ class ArgConvert : public Calls {
     twolong = userfunction("TWOLONG", {TYPELONG, TYPELONG});
     arr = userfunction("ARR", {TYPELONG + ISARRAYREF});
     fixedarr = userfunction("FIXEDARR", {TYPESTRING + ISFIXEDLENGTH + ISARRAYREF});
-    tables.idtable[fixedarr].argbytesizes[0] = 10;
+    compiler.tables.idtable[fixedarr].argbytesizes[0] = 10;
     udtarr = userfunction("UDTARR", {ISUDTTYPE + ISPOINTER + 2 + ISARRAYREF});
     rec = userfunction("RECREF", {ISUDTTYPE + ISPOINTER + 2});
     recval = userfunction("RECS", {TYPELONG - ISPOINTER, ISUDTTYPE + ISPOINTER + 2});
@@ -65,14 +65,14 @@ TEST_F(ArgConvert, ResultTypesFollowTheArgument) {
 
 TEST_F(ArgConvert, ArrayDimensionCountIsLearned) {
   EXPECT_EQ(compile("arr ( a ( ) )"), "FUNC_ARR(__ARRAY_A)");
-  EXPECT_EQ(tables.idtable[arr].nelereq[0], 1);
+  EXPECT_EQ(compiler.tables.idtable[arr].nelereq[0], 1);
   // An unsigned LONG array has the same element type; its two dimensions differ.
   EXPECT_EQ(errorof("arr ( ul2 ( ) )"),
             "Passing arrays with a differing number of elements to a SUB/FUNCTION is not supported (yet)");
 }
 
 TEST_F(ArgConvert, ArgumentErrors) {
-  tables.idtable[fixedarr].argbytesizes[0] = 5;
+  compiler.tables.idtable[fixedarr].argbytesizes[0] = 5;
   expecterrors({
       {"arr ( l )", "Expected arrayname()"},
       {"arr ( a ( 1 ) )", "Expected arrayname()"},
@@ -102,7 +102,7 @@ TEST_F(ArgConvert, ArgumentErrors) {
 
 TEST_F(ArgConvert, WholeUserTypeIsNoElement) {
   // User type 8 beside a _BYTE parameter: the type number is not taken for a size.
-  while (tables.udtcount < 8) {
+  while (compiler.tables.udtcount < 8) {
     addusertype("FILL", "Fill", 8);
     adduserelement("B", TYPEBYTE, 8, 0, 1, true);
   }
@@ -113,19 +113,19 @@ TEST_F(ArgConvert, WholeUserTypeIsNoElement) {
 }
 
 TEST_F(ArgConvert, ConventionalMemoryParameters) {
-  tables.idcmemargs[longref][0] = '\x01';
-  tables.idcmemargs[strref][0] = '\x01';
-  tables.recompile = 0;
+  compiler.tables.idcmemargs[longref][0] = '\x01';
+  compiler.tables.idcmemargs[strref][0] = '\x01';
+  compiler.tables.recompile = 0;
   compile("longref ( l )");
-  EXPECT_EQ(tables.idneedscmem[id("L")], 1);
-  EXPECT_EQ(tables.recompile, 1);
+  EXPECT_EQ(compiler.tables.idneedscmem[id("L")], 1);
+  EXPECT_EQ(compiler.tables.recompile, 1);
   // The next compile keeps the mark and does not ask again.
-  tables.recompile = 0;
+  compiler.tables.recompile = 0;
   compile("longref ( l )");
-  EXPECT_EQ(tables.recompile, 0);
+  EXPECT_EQ(compiler.tables.recompile, 0);
   compile("strref ( t )");
-  EXPECT_EQ(tables.idneedscmem[id("T")], 1);
-  EXPECT_EQ(tables.recompile, 1);
+  EXPECT_EQ(compiler.tables.idneedscmem[id("T")], 1);
+  EXPECT_EQ(compiler.tables.recompile, 1);
 
   // A value for such a parameter gets a temporary on the conventional stack; inside a
   // routine the stack is given back when the routine returns.
@@ -139,9 +139,9 @@ TEST_F(ArgConvert, ConventionalMemoryParameters) {
   }
   {
     CapturedFiles files;
-    pass.currentsubnumber = 1;
-    pass.currentsubname = "FUNC_W";
-    pass.declarefile = Fragment::Data;
+    compiler.pass.currentsubnumber = 1;
+    compiler.pass.currentsubname = "FUNC_W";
+    compiler.pass.declarefile = Fragment::Data;
     compile("longref ( 7 )");
     EXPECT_EQ(files.text(13),
               "int32 *PASS=NULL;\nif(PASS==NULL){\ncmem_sp=(cmem_sp-(4))&-4;\nPASS=(int32*)(dblock+cmem_sp);\n"

@@ -32,13 +32,13 @@ TEST_F(CallFrames, OptionalArgumentsAndThePassedFlag) {
 TEST_F(CallFrames, CountsAndStubs) {
   // Two optional blocks still let only one argument be left out.
   resetid();
-  tables.currentrecord.lookupname = "TWOOPT";
-  tables.currentrecord.routinekind = 1;
-  tables.currentrecord.runtimename = "func_twoopt";
-  tables.currentrecord.arglayout = "[?][,?]";
-  tables.currentrecord.argcount = 2;
-  tables.currentrecord.argtypes[0] = tables.currentrecord.argtypes[1] = TYPELONG - ISPOINTER;
-  tables.currentrecord.returntype = TYPELONG - ISPOINTER;
+  compiler.tables.currentrecord.lookupname = "TWOOPT";
+  compiler.tables.currentrecord.routinekind = 1;
+  compiler.tables.currentrecord.runtimename = "func_twoopt";
+  compiler.tables.currentrecord.arglayout = "[?][,?]";
+  compiler.tables.currentrecord.argcount = 2;
+  compiler.tables.currentrecord.argtypes[0] = compiler.tables.currentrecord.argtypes[1] = TYPELONG - ISPOINTER;
+  compiler.tables.currentrecord.returntype = TYPELONG - ISPOINTER;
   registerid();
   EXPECT_EQ(compile("twoopt ( 1 )"), "func_twoopt(NULL, 1 ,0)");
   userfunction("G2", {TYPELONG - ISPOINTER, TYPELONG - ISPOINTER, TYPELONG - ISPOINTER});
@@ -59,7 +59,7 @@ TEST_F(CallFrames, CountsAndStubs) {
 TEST_F(CallFrames, LibraryRoutines) {
   auto library = [](const char *name, const char *runtime, std::vector<int32> params, int32 result) {
     resetid();
-    IdEntry &e = tables.currentrecord;
+    IdEntry &e = compiler.tables.currentrecord;
     e.lookupname = name;
     e.routinekind = 1;
     e.libraryroutine = 1;

@@ -12,23 +12,23 @@
 // TYPE Rec: n AS LONG, k AS INTEGER, s AS STRING * 10, p AS Pt (176 bits)
 // TYPE Bits: f AS _BIT * 3, v AS INTEGER (v not byte aligned)
 inline void adduserelement(const char *name, int32 type, int32 bits, int32 bytesize, int32 aligned, bool last) {
-  tables.udtelementname.push_back(name);
-  tables.udtelementdisplayname.push_back(name);
-  tables.udtelementtype.push_back(type);
-  tables.udtelementbits.push_back(bits);
-  tables.udtelementbytesize.push_back(bytesize);
-  tables.udtelementbytealigned.push_back(aligned);
-  int32 next = last ? 0 : int32(tables.udtelementname.size());
-  tables.udtelementnext.push_back(next);
+  compiler.tables.udtelementname.push_back(name);
+  compiler.tables.udtelementdisplayname.push_back(name);
+  compiler.tables.udtelementtype.push_back(type);
+  compiler.tables.udtelementbits.push_back(bits);
+  compiler.tables.udtelementbytesize.push_back(bytesize);
+  compiler.tables.udtelementbytealigned.push_back(aligned);
+  int32 next = last ? 0 : int32(compiler.tables.udtelementname.size());
+  compiler.tables.udtelementnext.push_back(next);
 }
 
 inline void addusertype(const char *name, const char *display, int32 bits) {
-  tables.udtcount++;
-  tables.udtname.push_back(name);
-  tables.udtdisplayname.push_back(display);
-  tables.udtbits.push_back(bits);
-  tables.udtbytealigned.push_back(1);
-  tables.udtfirstelement.push_back(int32(tables.udtelementname.size()));
+  compiler.tables.udtcount++;
+  compiler.tables.udtname.push_back(name);
+  compiler.tables.udtdisplayname.push_back(display);
+  compiler.tables.udtbits.push_back(bits);
+  compiler.tables.udtbytealigned.push_back(1);
+  compiler.tables.udtfirstelement.push_back(int32(compiler.tables.udtelementname.size()));
 }
 
 inline void addusertypes() {
@@ -106,15 +106,15 @@ class Calls : public ::testing::Test {
                     {"UL2", TYPEULONG, 2, 0}};
       for (auto &a : arrays) declare(a.name, 0, a.type, a.dims, a.bytes);
     } catch (...) {
-      ADD_FAILURE() << compiler.compileerrormessage << " " << tables.currentrecord.lookupname;
+      ADD_FAILURE() << compiler.compileerrormessage << " " << compiler.tables.currentrecord.lookupname;
     }
   }
 
   // C++ declarations of the fixture's variables and arrays as generated code names them.
   std::string variabledeclarations() {
     std::string globals;
-    for (int32 i = builtinrecordcount + 1; i <= tables.idcount; i++) {
-      const IdEntry &e = tables.idtable[i];
+    for (int32 i = builtinrecordcount + 1; i <= compiler.tables.idcount; i++) {
+      const IdEntry &e = compiler.tables.idtable[i];
       if (e.routinekind) continue;
       if (e.arrayelementtype) {
         std::string name = bas::rtrim(e.runtimename);
@@ -133,7 +133,7 @@ class Calls : public ::testing::Test {
   // A FUNCTION of the program: parameters as type codes (ISPOINTER: by reference).
   int32 userfunction(const char *name, std::vector<int32> params, int32 result = TYPELONG - ISPOINTER) {
     resetid();
-    IdEntry &e = tables.currentrecord;
+    IdEntry &e = compiler.tables.currentrecord;
     e.lookupname = name;
     e.displayname = name;
     e.routinekind = 1;
@@ -142,7 +142,7 @@ class Calls : public ::testing::Test {
     for (size_t k = 0; k < params.size(); k++) e.argtypes[k] = params[k];
     e.returntype = result;
     registerid();
-    return tables.currentrecordindex;
+    return compiler.tables.currentrecordindex;
   }
 
   // The expression's C++ text, the temporaries' numbers as "PASS" unless raw.
@@ -186,7 +186,7 @@ class Calls : public ::testing::Test {
   int32 id(const std::string &name) {
     std::string n = name;
     findid(n);
-    return tables.currentrecordindex;
+    return compiler.tables.currentrecordindex;
   }
 };
 

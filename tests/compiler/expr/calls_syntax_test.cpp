@@ -15,17 +15,17 @@ TEST_F(CallSyntax, CompilesAgainstTheRuntimeHeaders) {
   userfunction("ARR", {TYPELONG + ISARRAYREF});
   userfunction("RECREF", {ISUDTTYPE + ISPOINTER + 2});
   userfunction("STRREF", {TYPESTRING});
-  tables.idcmemargs[longref][0] = '\x01';
+  compiler.tables.idcmemargs[longref][0] = '\x01';
   globals += "int32 FUNC_INTREF(int16*); int32 FUNC_LONGREF(int32*); int32 FUNC_LONGVAL(int32);\n"
              "int32 FUNC_ARR(ptrszint*); int32 FUNC_RECREF(void*); int32 FUNC_STRREF(vxs*);\n";
   resetid();
-  tables.currentrecord.lookupname = "GETENV";
-  tables.currentrecord.routinekind = 1;
-  tables.currentrecord.libraryroutine = 1;
-  tables.currentrecord.runtimename = "(  char*  )getenv";
-  tables.currentrecord.argcount = 1;
-  tables.currentrecord.argtypes[0] = ISSTRING;
-  tables.currentrecord.returntype = ISSTRING;
+  compiler.tables.currentrecord.lookupname = "GETENV";
+  compiler.tables.currentrecord.routinekind = 1;
+  compiler.tables.currentrecord.libraryroutine = 1;
+  compiler.tables.currentrecord.runtimename = "(  char*  )getenv";
+  compiler.tables.currentrecord.argcount = 1;
+  compiler.tables.currentrecord.argtypes[0] = ISSTRING;
+  compiler.tables.currentrecord.returntype = ISSTRING;
   registerid();
 
   const char *exprs[] = {"timer",

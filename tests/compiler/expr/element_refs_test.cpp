@@ -52,20 +52,20 @@ TEST_F(ElementRefs, ArrayPositionTexts) {
 TEST_F(ElementRefs, DimensionCountsAndMissingIndexes) {
   // Dimensions not yet known: the first use with two indexes fixes the count.
   EXPECT_EQ(errorof("od ( 1 , 2 )"), "");
-  EXPECT_EQ(tables.iduseddimensions[id("OD")], 2);
-  EXPECT_EQ(tables.idtable[id("OD")].arraydims, -1);
+  EXPECT_EQ(compiler.tables.iduseddimensions[id("OD")], 2);
+  EXPECT_EQ(compiler.tables.idtable[id("OD")].arraydims, -1);
   EXPECT_EQ(errorof("od ( 1 , 2 , 3 )"), "Cannot change the number of elements an array has!");
   EXPECT_EQ(errorof("od ( )"), "");  // the whole array skips every check
   // A first use with one index makes the array one-dimensional at once.
   EXPECT_EQ(errorof("od1 ( 1 )"), "");
-  EXPECT_EQ(tables.idtable[id("OD1")].arraydims, 1);
+  EXPECT_EQ(compiler.tables.idtable[id("OD1")].arraydims, 1);
   EXPECT_EQ(errorof("od1 ( 1 , 2 )"), "Cannot change the number of elements an array has!");
 
   // An array used before any declaration gets one dimension per index written.
   EXPECT_EQ(errorof("grid ( 1 , 2 )"), "");
-  for (int32 i = 1; i <= tables.idcount; i++)
-    if (tables.idtable[i].lookupname == "GRID") {
-      EXPECT_EQ(tables.idtable[i].arraydims, 2);
+  for (int32 i = 1; i <= compiler.tables.idcount; i++)
+    if (compiler.tables.idtable[i].lookupname == "GRID") {
+      EXPECT_EQ(compiler.tables.idtable[i].arraydims, 2);
     }
   expecterrors({
       {"grid ( 1 )", "Cannot change the number of elements an array has!"},

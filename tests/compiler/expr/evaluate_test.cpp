@@ -189,10 +189,10 @@ TEST_F(Evaluate, Errors) {
 
 TEST_F(Evaluate, FunctionWithEmptyBrackets) {
   resetid();
-  tables.currentrecord.lookupname = "FN";
-  tables.currentrecord.displayname = "Fn";
-  tables.currentrecord.routinekind = 1;
-  tables.currentrecord.returntype = TYPELONG - ISPOINTER;
+  compiler.tables.currentrecord.lookupname = "FN";
+  compiler.tables.currentrecord.displayname = "Fn";
+  compiler.tables.currentrecord.routinekind = 1;
+  compiler.tables.currentrecord.returntype = TYPELONG - ISPOINTER;
   registerid();
   EXPECT_EQ(errorof("fn ( )"), "Expected (...)");
 }

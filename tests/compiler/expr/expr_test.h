@@ -35,16 +35,16 @@ inline void startexpr() { startcompile(); }
 inline int32 declare(const std::string &name, int32 vartype, int32 elementtype = 0, int16 dims = 1, int32 bytesize = 0,
                      const std::string &suffix = "") {
   resetid();
-  tables.currentrecord.lookupname = bas::ucase(name);
-  tables.currentrecord.displayname = name;
-  tables.currentrecord.vartype = vartype;
-  tables.currentrecord.arrayelementtype = elementtype;
-  tables.currentrecord.bytesize = bytesize;
-  tables.currentrecord.optionalsuffix = suffix;
+  compiler.tables.currentrecord.lookupname = bas::ucase(name);
+  compiler.tables.currentrecord.displayname = name;
+  compiler.tables.currentrecord.vartype = vartype;
+  compiler.tables.currentrecord.arrayelementtype = elementtype;
+  compiler.tables.currentrecord.bytesize = bytesize;
+  compiler.tables.currentrecord.optionalsuffix = suffix;
   if (elementtype) {
-    tables.currentrecord.arraydims = dims;
-    tables.currentrecord.runtimename = "__ARRAY_" + bas::ucase(name);
+    compiler.tables.currentrecord.arraydims = dims;
+    compiler.tables.currentrecord.runtimename = "__ARRAY_" + bas::ucase(name);
   }
   registerid();
-  return tables.currentrecordindex;
+  return compiler.tables.currentrecordindex;
 }

@@ -239,15 +239,15 @@ class Constants : public FixOperationOrder {
  protected:
   int32 addconst(const std::string &name, int32 type, int64 i, long double r, const std::string &text = "",
                  int32 scope = 0) {
-    tables.constantscope.push_back(scope);
-    tables.constantset.push_back(1);
-    tables.constanttype.push_back(type);
-    tables.constantint.push_back(i);
-    tables.constantuint.push_back(uint64(i));
-    tables.constantreal.push_back(r);
-    tables.constantcasedname.push_back(name);
-    tables.constanttext.push_back(text);
-    int32 k = int32(tables.constanttype.size()) - 1;
+    compiler.tables.constantscope.push_back(scope);
+    compiler.tables.constantset.push_back(1);
+    compiler.tables.constanttype.push_back(type);
+    compiler.tables.constantint.push_back(i);
+    compiler.tables.constantuint.push_back(uint64(i));
+    compiler.tables.constantreal.push_back(r);
+    compiler.tables.constantcasedname.push_back(name);
+    compiler.tables.constanttext.push_back(text);
+    int32 k = int32(compiler.tables.constanttype.size()) - 1;
     HashInsert(bas::ucase(name), 1024, k);
     return k;
   }
@@ -311,19 +311,19 @@ class UserTypes : public FixOperationOrder {
     declare("p", ISUDTTYPE + ISPOINTER + 2);
   }
   void addtype(const std::string &name, std::vector<std::pair<std::string, int32>> els) {
-    tables.udtcount++;
-    tables.udtname.push_back(name);
-    tables.udtbits.push_back(0);
-    tables.udtbytealigned.push_back(1);
-    tables.udtfirstelement.push_back(int32(tables.udtelementname.size()));
+    compiler.tables.udtcount++;
+    compiler.tables.udtname.push_back(name);
+    compiler.tables.udtbits.push_back(0);
+    compiler.tables.udtbytealigned.push_back(1);
+    compiler.tables.udtfirstelement.push_back(int32(compiler.tables.udtelementname.size()));
     for (size_t i = 0; i < els.size(); i++) {
-      tables.udtelementname.push_back(bas::ucase(els[i].first));
-      tables.udtelementdisplayname.push_back(els[i].first);
-      tables.udtelementtype.push_back(els[i].second);
-      tables.udtelementbits.push_back(16);
-      tables.udtelementbytesize.push_back(0);
-      tables.udtelementbytealigned.push_back(1);
-      tables.udtelementnext.push_back(i + 1 < els.size() ? int32(tables.udtelementname.size()) : 0);
+      compiler.tables.udtelementname.push_back(bas::ucase(els[i].first));
+      compiler.tables.udtelementdisplayname.push_back(els[i].first);
+      compiler.tables.udtelementtype.push_back(els[i].second);
+      compiler.tables.udtelementbits.push_back(16);
+      compiler.tables.udtelementbytesize.push_back(0);
+      compiler.tables.udtelementbytealigned.push_back(1);
+      compiler.tables.udtelementnext.push_back(i + 1 < els.size() ? int32(compiler.tables.udtelementname.size()) : 0);
     }
   }
 };

@@ -185,32 +185,32 @@ TEST_F(InlineFuncs, ConventionalMemoryRequest) {
   const std::pair<const char *, int32> cases[] = {
       {"varptr ( l )", 64}, {"varseg ( a ( 1 ) )", 64}, {"sadd ( t )", 64}, {"varptr$ ( t )", ISSTRING}};
   for (auto &c : cases) {
-    tables.recompile = 0;
+    compiler.tables.recompile = 0;
     int32 typ = 0;
     EXPECT_EQ(compile(c.first, typ), "[CONVENTIONAL_MEMORY_REQUIRED]") << c.first;
     EXPECT_EQ(typ, c.second) << c.first;
-    EXPECT_EQ(tables.recompile, 1) << c.first;
+    EXPECT_EQ(compiler.tables.recompile, 1) << c.first;
   }
-  EXPECT_EQ(tables.idneedscmem[id("L")], 1);
-  EXPECT_EQ(tables.idneedscmem[id("A")], 1);
-  EXPECT_EQ(tables.idneedscmem[id("T")], 1);
+  EXPECT_EQ(compiler.tables.idneedscmem[id("L")], 1);
+  EXPECT_EQ(compiler.tables.idneedscmem[id("A")], 1);
+  EXPECT_EQ(compiler.tables.idneedscmem[id("T")], 1);
 
   // The next compile places the marked variable in conventional memory.
   startexpr();
   registerbuiltins();
   declare("L", TYPELONG + ISINCONVENTIONALMEMORY);
-  tables.recompile = 0;
+  compiler.tables.recompile = 0;
   EXPECT_EQ(compile("varptr ( l )"), "((unsigned short)(((uint8*)__LONG_L)-&cmem[1280]))");
-  EXPECT_EQ(tables.recompile, 0);
+  EXPECT_EQ(compiler.tables.recompile, 0);
 }
 
 TEST_F(InlineFuncs, ParametersOfTheRoutine) {
-  pass.currentsubnumber = 1;
-  pass.currentsubname = "FUNC_W";
+  compiler.pass.currentsubnumber = 1;
+  compiler.pass.currentsubname = "FUNC_W";
   int32 pl = declare("PL", TYPELONG + ISINCONVENTIONALMEMORY);
-  tables.idtable[pl].parampos = 1;
+  compiler.tables.idtable[pl].parampos = 1;
   int32 pr = declare("PR", ISUDTTYPE + ISPOINTER + 2 + ISINCONVENTIONALMEMORY);
-  tables.idtable[pr].parampos = 2;
+  compiler.tables.idtable[pr].parampos = 2;
   expectforms({
       {"varptr ( pl )", "varptr_dblock_check((uint8*)_FUNC_W_LONG_PL)", 64},
       {"varseg ( pl )", "varseg_dblock_check((uint8*)_FUNC_W_LONG_PL)", 64},

@@ -30,21 +30,21 @@ class References : public ::testing::Test {
   }
   void addtype() {
     // TYPE Rec: n AS INTEGER (offset 0), s AS STRING * 4 (offset 2); 48 bits
-    tables.udtcount = 1;
-    tables.udtname.push_back("REC");
-    tables.udtbits.push_back(48);
-    tables.udtbytealigned.push_back(1);
-    tables.udtfirstelement.push_back(1);
+    compiler.tables.udtcount = 1;
+    compiler.tables.udtname.push_back("REC");
+    compiler.tables.udtbits.push_back(48);
+    compiler.tables.udtbytealigned.push_back(1);
+    compiler.tables.udtfirstelement.push_back(1);
     const char *names[] = {"N", "S"};
     int32 types[] = {TYPEINTEGER, TYPESTRING + ISFIXEDLENGTH};
     for (int i = 0; i < 2; i++) {
-      tables.udtelementname.push_back(names[i]);
-      tables.udtelementdisplayname.push_back(names[i]);
-      tables.udtelementtype.push_back(types[i]);
-      tables.udtelementbits.push_back(i ? 32 : 16);
-      tables.udtelementbytesize.push_back(i ? 4 : 0);
-      tables.udtelementbytealigned.push_back(1);
-      tables.udtelementnext.push_back(i ? 0 : 2);
+      compiler.tables.udtelementname.push_back(names[i]);
+      compiler.tables.udtelementdisplayname.push_back(names[i]);
+      compiler.tables.udtelementtype.push_back(types[i]);
+      compiler.tables.udtelementbits.push_back(i ? 32 : 16);
+      compiler.tables.udtelementbytesize.push_back(i ? 4 : 0);
+      compiler.tables.udtelementbytealigned.push_back(1);
+      compiler.tables.udtelementnext.push_back(i ? 0 : 2);
     }
   }
   std::string ref(int32 id, const std::string &tail = "") {
@@ -108,8 +108,8 @@ TEST_F(References, ValueAndNameForms) {
 }
 
 TEST_F(References, ScopeOfRoutines) {
-  pass.currentsubname = "SUB_FOO";
-  pass.currentsubnumber = 1;
+  compiler.pass.currentsubname = "SUB_FOO";
+  compiler.pass.currentsubnumber = 1;
   int32 x = declare("X", TYPELONG);
   int32 typ = TYPELONG + ISVARREF;
   EXPECT_EQ(referencevalue(ref(x), typ, 0), "*_SUB_FOO_LONG_X");

@@ -7,7 +7,9 @@
 
 namespace {
 
-uint32 entry(int32 k, int n) { return (uint32)std::stoul(mainmodule.codepagedata[k].substr(n * 8, 8), nullptr, 16); }
+uint32 entry(int32 k, int n) {
+  return (uint32)std::stoul(compiler.mainmodule.codepagedata[k].substr(n * 8, 8), nullptr, 16);
+}
 
 }  // namespace
 
@@ -21,14 +23,14 @@ class CodePageTest : public MainTest {
 
 TEST_F(CodePageTest, EveryTableIsHexText) {
   for (int32 k = 1; k <= 27; k++) {
-    const std::string &d = mainmodule.codepagedata[k];
+    const std::string &d = compiler.mainmodule.codepagedata[k];
     ASSERT_EQ(d.size(), 2048u) << k;
     EXPECT_EQ(d.find_first_not_of("0123456789ABCDEF"), std::string::npos) << k;
   }
-  EXPECT_EQ(mainmodule.codepagename[1], "micsft_pc_cp437");
-  EXPECT_EQ(mainmodule.codepagename[17], "micsft_windows_cp1250");
-  EXPECT_EQ(mainmodule.codepagename[27], "MIK");
-  EXPECT_EQ(mainmodule.codepagedata[1].substr(128 * 8, 8), "000000C7");
+  EXPECT_EQ(compiler.mainmodule.codepagename[1], "micsft_pc_cp437");
+  EXPECT_EQ(compiler.mainmodule.codepagename[17], "micsft_windows_cp1250");
+  EXPECT_EQ(compiler.mainmodule.codepagename[27], "MIK");
+  EXPECT_EQ(compiler.mainmodule.codepagedata[1].substr(128 * 8, 8), "000000C7");
   EXPECT_EQ(entry(27, 255), 0xA0u);
   EXPECT_EQ(entry(27, 0xC0), 0x2514u);
   EXPECT_EQ(entry(27, 0x80), 0x410u);
@@ -36,7 +38,7 @@ TEST_F(CodePageTest, EveryTableIsHexText) {
   EXPECT_EQ(entry(12, 255), 0u);
   EXPECT_EQ(entry(12, 0x25), 0x66Au);
   EXPECT_EQ(entry(19, 0x80), 0x20ACu);  // cp1252: the euro sign
-  EXPECT_EQ(mainmodule.codepagedata[26], mainmodule.codepagedata[16]);
+  EXPECT_EQ(compiler.mainmodule.codepagedata[26], compiler.mainmodule.codepagedata[16]);
 }
 
 TEST_F(CodePageTest, UndefinedBytesAndLowerHalf) {

@@ -24,8 +24,8 @@ TEST_F(CommandLineTest, SwitchChoosesTheRoad) {
   for (const Case &c : cases) {
     SCOPED_TRACE("[" + c.args + "]");
     readcommandline(c.args);
-    EXPECT_EQ(mainmodule.road, c.road);
-    EXPECT_EQ(mainmodule.commandlinefile, c.file);
+    EXPECT_EQ(compiler.mainmodule.road, c.road);
+    EXPECT_EQ(compiler.mainmodule.commandlinefile, c.file);
   }
 }
 
@@ -67,14 +67,14 @@ TEST_F(CommandLineTest, OperatingSystemWords) {
     setosglobals(c.os);
     EXPECT_EQ(compiler.targetbits, c.bits);
     EXPECT_EQ(TYPEOFFSET & TYPESIZEMASK, c.bits);
-    EXPECT_EQ(mainmodule.ostag, c.tag);
-    EXPECT_EQ(mainmodule.macosx, c.mac);
-    EXPECT_EQ(mainmodule.datainline, c.mac);
-    EXPECT_EQ(mainmodule.bytetext.size(), c.mac ? 256u : 0u);
-    EXPECT_EQ(mainmodule.exeextension, c.ext);
+    EXPECT_EQ(compiler.mainmodule.ostag, c.tag);
+    EXPECT_EQ(compiler.mainmodule.macosx, c.mac);
+    EXPECT_EQ(compiler.mainmodule.datainline, c.mac);
+    EXPECT_EQ(compiler.mainmodule.bytetext.size(), c.mac ? 256u : 0u);
+    EXPECT_EQ(compiler.mainmodule.exeextension, c.ext);
     EXPECT_EQ(compiler.pathseparator, c.sep);
-    EXPECT_EQ(mainmodule.versiontext, "0.942");
+    EXPECT_EQ(compiler.mainmodule.versiontext, "0.942");
   }
-  EXPECT_EQ(mainmodule.bytetext[0], "0,");
-  EXPECT_EQ(mainmodule.bytetext[255], "255,");
+  EXPECT_EQ(compiler.mainmodule.bytetext[0], "0,");
+  EXPECT_EQ(compiler.mainmodule.bytetext[255], "255,");
 }

@@ -89,8 +89,8 @@ class CppBuildTest : public MainTest {
     MainTest::SetUp();
     rmdir("internal/c");
     ASSERT_TRUE(link_runtime(dir + "/internal/c"));
-    mainmodule.buildtempfolder = "../temp/";
-    mainmodule.outputname = "prog";
+    compiler.mainmodule.buildtempfolder = "../temp/";
+    compiler.mainmodule.outputname = "prog";
     for (const char *f :
          {"global.txt", "regsf.txt", "clear.txt", "ontimer.txt", "onkey.txt", "onstrig.txt", "chain.txt",
           "inpchain.txt", "ontimerj.txt", "onkeyj.txt", "onstrigj.txt", "maindata.txt", "runline.txt"})
@@ -130,7 +130,7 @@ TEST_F(CppBuildTest, BuildsAndRunsWithoutData) {
 }
 
 TEST_F(CppBuildTest, DataObjectIsLinked) {
-  pass.databytecount = 3;
+  compiler.pass.databytecount = 3;
   write_file("internal/temp/data.bin", std::string("XYZ") + '\0');
   write_file("internal/temp/global.txt",
              "ptrszint data_size=3;\nextern \"C\"{\nextern char *_binary____temp_data_bin_start;\n}\n"

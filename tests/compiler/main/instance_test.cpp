@@ -23,7 +23,7 @@ Claimer startclaimer() {
     close(fds[0]);
     compilerfilecloseall();  // a new process starts with no files of its own
     claimtempfolder();
-    MainModule &m = mainmodule;
+    MainModule &m = compiler.mainmodule;
     if (m.tempfolderindex >= 2) writeprivateshell(m.tempfolderindex);
     int32 n = m.tempfolderindex;
     if (write(fds[1], &n, sizeof n) != sizeof n) _exit(1);
@@ -73,25 +73,25 @@ TEST_F(InstanceTest, MissingTempFolderGivesTwo) {
   ASSERT_EQ(system("rm -rf internal/temp"), 0);
   write_file("internal/c/vxx.cpp", "x\n");
   claimtempfolder();
-  EXPECT_EQ(mainmodule.tempfolderindex, 2);
-  EXPECT_EQ(mainmodule.tempfolder, "./internal/temp2/");
-  EXPECT_EQ(mainmodule.buildtempfolder, "../temp2/");
+  EXPECT_EQ(compiler.mainmodule.tempfolderindex, 2);
+  EXPECT_EQ(compiler.mainmodule.tempfolder, "./internal/temp2/");
+  EXPECT_EQ(compiler.mainmodule.buildtempfolder, "../temp2/");
   EXPECT_TRUE(compilerfileisopen(INSTANCELOCKFILENO));
 }
 
 TEST_F(InstanceTest, FolderTextsPerTag) {
-  mainmodule.ostag = "WIN";
+  compiler.mainmodule.ostag = "WIN";
   claimtempfolder();  // the Windows text maps onto the same folder here
-  EXPECT_EQ(mainmodule.tempfolderindex, 1);
-  EXPECT_EQ(mainmodule.tempfolder, ".\\internal\\temp\\");
-  EXPECT_EQ(mainmodule.buildtempfolder, "..\\\\temp\\\\");
+  EXPECT_EQ(compiler.mainmodule.tempfolderindex, 1);
+  EXPECT_EQ(compiler.mainmodule.tempfolder, ".\\internal\\temp\\");
+  EXPECT_EQ(compiler.mainmodule.buildtempfolder, "..\\\\temp\\\\");
   setinstancetexts();
-  EXPECT_EQ(mainmodule.instancesuffix, "");
-  EXPECT_EQ(mainmodule.instancenumbertext, "");
-  mainmodule.tempfolderindex = 12;
+  EXPECT_EQ(compiler.mainmodule.instancesuffix, "");
+  EXPECT_EQ(compiler.mainmodule.instancenumbertext, "");
+  compiler.mainmodule.tempfolderindex = 12;
   setinstancetexts();
-  EXPECT_EQ(mainmodule.instancesuffix, "(12)");
-  EXPECT_EQ(mainmodule.instancenumbertext, "12");
+  EXPECT_EQ(compiler.mainmodule.instancesuffix, "(12)");
+  EXPECT_EQ(compiler.mainmodule.instancenumbertext, "12");
 }
 
 TEST_F(InstanceTest, ShellLineRewritesOnlyFirstOccurrences) {
@@ -149,14 +149,14 @@ TEST_F(InstanceTest, PrivateShellReplacesALinkInsteadOfWritingThroughIt) {
 TEST_F(InstanceTest, ALostClaimIsNotShared) {
   write_file("internal/c/vxx.cpp", "#include \"../temp/main.txt\"\n");
   claimtempfolder();
-  ASSERT_EQ(mainmodule.tempfolderindex, 1);
+  ASSERT_EQ(compiler.mainmodule.tempfolderindex, 1);
   compilerfilecloseall();
   Claimer other = startclaimer();
   ASSERT_EQ(other.number, 1);
   compilereset();
-  EXPECT_EQ(mainmodule.tempfolderindex, 2);
-  EXPECT_EQ(mainmodule.tempfolder, "./internal/temp2/");
-  EXPECT_EQ(mainmodule.instancesuffix, "(2)");
+  EXPECT_EQ(compiler.mainmodule.tempfolderindex, 2);
+  EXPECT_EQ(compiler.mainmodule.tempfolder, "./internal/temp2/");
+  EXPECT_EQ(compiler.mainmodule.instancesuffix, "(2)");
   EXPECT_TRUE(compilerfileisopen(INSTANCELOCKFILENO));
   EXPECT_NE(read_file("internal/c/vxx2.cpp").find("../temp2/main.txt"), std::string::npos);
   stop(other);

@@ -139,7 +139,7 @@ TEST_F(MainPassTest, LabelErrorsAtTheirLines) {
     write_file("libzelvdyn.so", "");  // the dynamic library, in the working folder
     EXPECT_EQ(compile(c.program), c.message);
     if (*c.message) {
-      EXPECT_EQ(pass.sourceline, c.line);
+      EXPECT_EQ(compiler.pass.sourceline, c.line);
     }
     fresh();
   }
@@ -178,17 +178,17 @@ TEST_F(MainPassTest, DataBytesAndTheirBlock) {
 }
 
 TEST_F(MainPassTest, DataBlockOfOtherInstancesAndTags) {
-  mainmodule.ostag = "WIN";
-  mainmodule.instancenumbertext = "3";
+  compiler.mainmodule.ostag = "WIN";
+  compiler.mainmodule.instancenumbertext = "3";
   ASSERT_EQ(compile("DATA 1\r\n"), "");
   std::vector<std::string> global = generated("global.txt");
   ASSERT_GE(global.size(), 4u);
   EXPECT_EQ(global[global.size() - 3], "extern char *binary_____temp3__data_bin_start;");
   EXPECT_EQ(global.back(), "uint8 *data=(uint8*)&binary_____temp3__data_bin_start;");
   fresh();
-  mainmodule.datainline = 1;
-  mainmodule.bytetext.resize(256);
-  for (int n = 0; n < 256; n++) mainmodule.bytetext[n] = std::to_string(n) + ",";
+  compiler.mainmodule.datainline = 1;
+  compiler.mainmodule.bytetext.resize(256);
+  for (int n = 0; n < 256; n++) compiler.mainmodule.bytetext[n] = std::to_string(n) + ",";
   ASSERT_EQ(compile("DATA A\r\n"), "");
   global = generated("global.txt");
   ASSERT_GE(global.size(), 2u);
@@ -255,8 +255,8 @@ TEST_F(MainPassTest, LayoutOfALine) {
 TEST_F(MainPassTest, IncludedLinesKeepTheIncludingLine) {
   write_file("inc.bi", "i = 1\r\ni = 2\r\ni = \r\n");
   EXPECT_EQ(compile("a = 1\r\n'$INCLUDE:'inc.bi'\r\nb = 2\r\n"), "Expected ... = expression");
-  EXPECT_EQ(pass.sourceline, 2);
-  EXPECT_EQ(pass.includecontext, " in line 3 of inc.bi included");
+  EXPECT_EQ(compiler.pass.sourceline, 2);
+  EXPECT_EQ(compiler.pass.includecontext, " in line 3 of inc.bi included");
   fresh();
   write_file("inc.bi", "i = 1\r\n");
   EXPECT_EQ(compile("a = 1\r\n'$INCLUDE:'inc.bi'\r\nb = 2\r\n"), "");
@@ -264,25 +264,25 @@ TEST_F(MainPassTest, IncludedLinesKeepTheIncludingLine) {
 }
 
 TEST_F(MainPassTest, FurtherPassesHaveALimit) {
-  tables.passes = 0;
+  compiler.tables.passes = 0;
   for (int i = 0; i < MAXPASSES; i++) countfurtherpass();
   EXPECT_THROW(countfurtherpass(), InternalCompilerError);
 }
 
 TEST_F(MainPassTest, OpenBlocksAndRoutinesAtTheEnd) {
   startpass();
-  pass.blocklevel = 2;
-  pass.blocktype[2] = 12;
-  pass.blockline[2] = 7;
+  compiler.pass.blocklevel = 2;
+  compiler.pass.blocktype[2] = 12;
+  compiler.pass.blockline[2] = 7;
   EXPECT_EQ(compileerrorof([] { endofpass(); }), "SELECT CASE without END SELECT");
-  EXPECT_EQ(pass.sourceline, 7);
-  pass.blocktype[2] = 4;
+  EXPECT_EQ(compiler.pass.sourceline, 7);
+  compiler.pass.blocktype[2] = 4;
   EXPECT_EQ(compileerrorof([] { endofpass(); }), "DO without LOOP");
-  pass.blocklevel = 0;
-  pass.currentsubname = "S";
-  pass.currentsubline = 9;
+  compiler.pass.blocklevel = 0;
+  compiler.pass.currentsubname = "S";
+  compiler.pass.currentsubline = 9;
   EXPECT_EQ(compileerrorof([] { endofpass(); }), "SUB/FUNCTION without END SUB/FUNCTION");
-  EXPECT_EQ(pass.sourceline, 9);
+  EXPECT_EQ(compiler.pass.sourceline, 9);
 }
 
 TEST_F(MainPassTest, LabelCheckOfRestoreAndMainModuleReferences) {
@@ -309,7 +309,7 @@ TEST_F(MainPassTest, LabelCheckOfRestoreAndMainModuleReferences) {
   add("10", 1, 1);
   compiler.labels.entries[a].firstuseline = 4;
   EXPECT_EQ(compileerrorof([] { labelcheck(); }), "Ambiguous DATA label");
-  EXPECT_EQ(pass.sourceline, 4);
+  EXPECT_EQ(compiler.pass.sourceline, 4);
   compiler.labels.entries[a].restoreflag = 0;
   compiler.labels.entries[a].refsubnumber = 1;  // a RUN 10 made inside routine 1
   EXPECT_EQ(compileerrorof([] { labelcheck(); }), "Common label within a SUB/FUNCTION");
@@ -319,12 +319,12 @@ TEST_F(MainPassTest, LabelCheckOfRestoreAndMainModuleReferences) {
   compiler.labels.count = 0;
   int32 b = add("MYSUB", 0, 0);
   compiler.labels.entries[b].firstuseline = 9;
-  pass.ambiguouslabels = "\rMYSUB\r";
-  tables.resolvedlabels = "\r";
+  compiler.pass.ambiguouslabels = "\rMYSUB\r";
+  compiler.tables.resolvedlabels = "\r";
   EXPECT_FALSE(labelcheck());
-  EXPECT_EQ(tables.resolvedlabels, "\rMYSUB\r");
+  EXPECT_EQ(compiler.tables.resolvedlabels, "\rMYSUB\r");
   EXPECT_EQ(compileerrorof([] { labelcheck(); }), "Label not defined");
-  EXPECT_EQ(pass.sourceline, 9);
+  EXPECT_EQ(compiler.pass.sourceline, 9);
 }
 
 TEST_F(MainPassTest, ExecutableNameInUseTakesTheNextNumber) {
@@ -370,12 +370,12 @@ TEST_F(MainPassTest, KeyboardAndFileInput) {
 
 TEST_F(MainPassTest, ResolvedLabelsSurviveAFurtherPassButNotANewCompile) {
   startpass();
-  tables.resolvedlabels = "\rNAME\r";
-  pass.ambiguouslabels = "\rNAME\r";
+  compiler.tables.resolvedlabels = "\rNAME\r";
+  compiler.pass.ambiguouslabels = "\rNAME\r";
   ASSERT_TRUE(compilestart());
   startmainpass();
-  EXPECT_EQ(tables.resolvedlabels, "\rNAME\r");
-  EXPECT_EQ(pass.ambiguouslabels, "\r");
+  EXPECT_EQ(compiler.tables.resolvedlabels, "\rNAME\r");
+  EXPECT_EQ(compiler.pass.ambiguouslabels, "\r");
   compilereset();
-  EXPECT_EQ(tables.resolvedlabels, "\r");
+  EXPECT_EQ(compiler.tables.resolvedlabels, "\r");
 }

@@ -28,17 +28,17 @@ class MainTest : public ::testing::Test {
     strings_init();
     new_error = 0;
     compiler = CompilerState();
-    tables = CompileTables();
-    pass = PassState();
+    compiler.tables = CompileTables();
+    compiler.pass = PassState();
     compiler.line.statement = StatementState();
-    mainmodule = MainModule();
+    compiler.mainmodule = MainModule();
     setosglobals("[LINUX][64BIT]");
     createsymbollookuptables();
     createcharactertables();
     createcompilertables();
     createbitmasks();
-    mainmodule.tempfolder = "./internal/temp/";
-    mainmodule.tempfolderindex = 1;
+    compiler.mainmodule.tempfolder = "./internal/temp/";
+    compiler.mainmodule.tempfolderindex = 1;
   }
   void TearDown() override {
     compilerfilecloseall();
@@ -56,7 +56,7 @@ class ConsoleCompileTest : public MainTest {
   void SetUp() override {
     MainTest::SetUp();
     compiler.linefed = 0;
-    mainmodule.road = ROAD_CONSOLE;
+    compiler.mainmodule.road = ROAD_CONSOLE;
     compiler.line.startpass();
     compiler.editorexchange = EditorExchange();
   }
@@ -72,7 +72,7 @@ class ConsoleCompileTest : public MainTest {
   // Compiles text as prog.bas; the compile error's message ("" for none).
   std::string compile(const std::string &text) {
     write_file("prog.bas", text);
-    mainmodule.consolesource = "prog.bas";
+    compiler.mainmodule.consolesource = "prog.bas";
     return compileerrorof([] {
       compilereset();
       compilestart();
@@ -112,7 +112,7 @@ class MainPassTest : public ConsoleCompileTest {
   // A compile of an empty program up to the main-pass start.
   void startpass() {
     write_file("prog.bas", "");
-    mainmodule.consolesource = "prog.bas";
+    compiler.mainmodule.consolesource = "prog.bas";
     compilereset();
     ASSERT_TRUE(compilestart());
     startmainpass();

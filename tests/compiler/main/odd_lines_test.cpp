@@ -27,7 +27,7 @@ TEST_F(ConsoleCompileTest, EmptySlotsAreCompileErrors) {
   };
   for (const auto &k : cases) {
     EXPECT_EQ(compile("x = 1\r\n" + std::string(k.program) + "\r\n"), k.message) << k.program;
-    EXPECT_EQ(pass.sourceline, 2) << k.program;
+    EXPECT_EQ(compiler.pass.sourceline, 2) << k.program;
   }
   // The full forms still compile.
   for (const char *fine :
@@ -45,7 +45,7 @@ TEST_F(ConsoleCompileTest, BracketsNestedTooDeepAreRefused) {
   const std::string limit = "Too many nested brackets (at most 256)";
   EXPECT_EQ(compile("x = " + repeat("(", 256) + "1" + repeat(")", 256) + "\r\n"), "");
   EXPECT_EQ(compile("y = 1\r\nx = " + repeat("(", 257) + "1" + repeat(")", 257) + "\r\n"), limit);
-  EXPECT_EQ(pass.sourceline, 2);
+  EXPECT_EQ(compiler.pass.sourceline, 2);
   EXPECT_EQ(compile("x = " + repeat("(", 4000) + "1" + repeat(")", 4000) + "\r\n"), limit);
   EXPECT_EQ(compile("PRINT " + repeat("ABS(", 1000) + "1" + repeat(")", 1000) + "\r\n"), limit);
 }
@@ -71,7 +71,7 @@ TEST_F(ConsoleCompileTest, StatementsPastTheLimitAreRefused) {
   };
   for (const auto &k : cases) {
     EXPECT_EQ(compile("10 x = 1\r\n" + k.statement + "\r\n"), limit) << k.what;
-    EXPECT_EQ(pass.sourceline, 2) << k.what;
+    EXPECT_EQ(compiler.pass.sourceline, 2) << k.what;
   }
   EXPECT_EQ(compile("PRINT 1" + repeat("+1", 2047) + "\r\n"), "") << "4096 elements";
   EXPECT_EQ(compile("PRINT 1" + repeat("+1", 2048) + "\r\n"), limit) << "4097 elements";
@@ -87,7 +87,7 @@ TEST_F(ConsoleCompileTest, NestingPastTheLimitsIsRefused) {
   EXPECT_EQ(compile("x = " + repeat("NOT ", 1000) + "1\r\n"), "");
   EXPECT_EQ(compile("y = 1\r\nx = " + repeat("NOT ", 1100) + "1\r\n"),
             "Expression nested too deeply (at most 1024 levels)");
-  EXPECT_EQ(pass.sourceline, 2);
+  EXPECT_EQ(compiler.pass.sourceline, 2);
   EXPECT_EQ(compile("DIM a(1" + repeat(",1", 254) + ")\r\n"), "");
   EXPECT_EQ(compile("DIM a(1" + repeat(",1", 255) + ")\r\n"), "Too many dimensions (at most 255)");
   EXPECT_EQ(compile("x = b(1" + repeat(",1", 255) + ")\r\n"), "Too many dimensions (at most 255)");
@@ -101,7 +101,7 @@ TEST_F(ConsoleCompileTest, NestedTypesPastTheTableAreRefused) {
     program += "TYPE t" + std::to_string(t) + "\r\nm AS t" + std::to_string(t - 1) + "\r\nEND TYPE\r\n";
   program += "DIM v AS t2999\r\nPRINT v" + repeat(".m", 2999) + "\r\n";
   EXPECT_EQ(compile(program), "Too many TYPE definitions (at most 511)");
-  EXPECT_EQ(pass.sourceline, 1534);
+  EXPECT_EQ(compiler.pass.sourceline, 1534);
   // As many as the table holds, each inside the next, reach their innermost element.
   program = "TYPE t0\r\nm AS INTEGER\r\nEND TYPE\r\n";
   for (int t = 1; t < 511; t++)

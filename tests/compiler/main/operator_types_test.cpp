@@ -204,7 +204,7 @@ TEST_F(OperatorTypes, EveryOperatorOnEveryPairOfTypesBuildsOrIsRefusedAtItsLine)
       continue;
     }
     EXPECT_EQ(compile(top + "PRINT " + e.text + "\r\n" + bottom), e.message) << e.text << "  [" << e.name << "]";
-    EXPECT_EQ(pass.sourceline, headlines + 1) << e.text;
+    EXPECT_EQ(compiler.pass.sourceline, headlines + 1) << e.text;
   }
   for (;;) {
     ASSERT_FALSE(accepted.empty());
@@ -212,8 +212,8 @@ TEST_F(OperatorTypes, EveryOperatorOnEveryPairOfTypesBuildsOrIsRefusedAtItsLine)
     for (const Expression &e : accepted) program += statement(e);
     std::string refused = compile(program + bottom);
     if (refused.empty()) break;
-    int index = pass.sourceline - headlines - 1;
-    ASSERT_TRUE(index >= 0 && index < int(accepted.size())) << refused << " at line " << pass.sourceline;
+    int index = compiler.pass.sourceline - headlines - 1;
+    ASSERT_TRUE(index >= 0 && index < int(accepted.size())) << refused << " at line " << compiler.pass.sourceline;
     ADD_FAILURE() << "refused with \"" << refused << "\": " << accepted[index].text << "  [" << accepted[index].name
                   << "]";
     accepted.erase(accepted.begin() + index);

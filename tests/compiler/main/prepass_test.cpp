@@ -23,7 +23,7 @@ class PrepassTest : public MainTest {
   void SetUp() override {
     MainTest::SetUp();
     compiler.linefed = 0;
-    mainmodule.road = ROAD_CONSOLE;
+    compiler.mainmodule.road = ROAD_CONSOLE;
     compilestart();
   }
   std::vector<PrepassStatement> statementsof(const std::string &line) {
@@ -69,23 +69,23 @@ TEST_F(PrepassTest, NestedIncludesByLevel) {
   write_file("src/main.bas", "x = 1\r\n'$INCLUDE:'lib/a.bi'\r\ny = 2\r\n");
   write_file("src/lib/a.bi", "a1 = 1\r\n'$INCLUDE:'b.bi'\r\na3 = 3\r\n");
   write_file("src/lib/b.bi", "b1 = 1\n");
-  mainmodule.consolesource = "src/main.bas";
+  compiler.mainmodule.consolesource = "src/main.bas";
   prepassprocessline("x = 1");
   prepassprocessline("'$INCLUDE:'lib/a.bi'");
-  EXPECT_EQ(pass.includelevel, 1);
-  EXPECT_EQ(pass.includefile[1], "src/lib/a.bi");
+  EXPECT_EQ(compiler.pass.includelevel, 1);
+  EXPECT_EQ(compiler.pass.includefile[1], "src/lib/a.bi");
   EXPECT_TRUE(compilerfileisopen(100));
   std::string line;
   std::vector<std::string> seen;
   while (nextincludeline(line)) {
-    seen.push_back(line + "@" + std::to_string(pass.includelevel) + pass.includecontext);
+    seen.push_back(line + "@" + std::to_string(compiler.pass.includelevel) + compiler.pass.includecontext);
     if (line == "b1 = 1") {
       EXPECT_TRUE(compilerfileisopen(101));
     }
     prepassprocessline(line);
-    EXPECT_EQ(pass.sourceline, 2) << "included lines count as the including line";
+    EXPECT_EQ(compiler.pass.sourceline, 2) << "included lines count as the including line";
   }
-  EXPECT_EQ(pass.includelevel, 0);
+  EXPECT_EQ(compiler.pass.includelevel, 0);
   EXPECT_FALSE(compilerfileisopen(100));
   EXPECT_FALSE(compilerfileisopen(101));
   std::vector<std::string> want = {
@@ -98,47 +98,47 @@ TEST_F(PrepassTest, NestedIncludesByLevel) {
 }
 
 TEST_F(PrepassTest, ContextThroughSeveralFiles) {
-  pass.includelevel = 3;
-  pass.includefile[1] = "a";
-  pass.includefile[2] = "b";
-  pass.includefile[3] = "c";
-  pass.includelinenumber[3] = 5;
+  compiler.pass.includelevel = 3;
+  compiler.pass.includefile[1] = "a";
+  compiler.pass.includefile[2] = "b";
+  compiler.pass.includefile[3] = "c";
+  compiler.pass.includelinenumber[3] = 5;
   EXPECT_EQ(includecontexttext(), " in line 5 of c included (through a then b)");
-  pass.includelevel = 4;
-  pass.includefile[4] = "d";
-  pass.includelinenumber[4] = 1;
+  compiler.pass.includelevel = 4;
+  compiler.pass.includefile[4] = "d";
+  compiler.pass.includelinenumber[4] = 1;
   EXPECT_EQ(includecontexttext(), " in line 1 of d included (through a, b then c)");
-  pass.includelevel = 0;
+  compiler.pass.includelevel = 0;
 }
 
 TEST_F(PrepassTest, IncludeFoundByBareNameSecond) {
   ASSERT_EQ(mkdir("src", 0777), 0);
   write_file("here.bi", "h = 1\n");
-  mainmodule.consolesource = "src/main.bas";
+  compiler.mainmodule.consolesource = "src/main.bas";
   prepassprocessline("'$INCLUDE:'here.bi'");
-  EXPECT_EQ(pass.includefile[1], "here.bi");
+  EXPECT_EQ(compiler.pass.includefile[1], "here.bi");
   EXPECT_EQ(new_error, 0);
 }
 
 TEST_F(PrepassTest, IncludeErrors) {
-  mainmodule.consolesource = "main.bas";
+  compiler.mainmodule.consolesource = "main.bas";
   EXPECT_EQ(compileerrorof([] { prepassprocessline("'$INCLUDE:'missing.bi'"); }), "File missing.bi not found");
-  EXPECT_EQ(pass.includelevel, 0);
+  EXPECT_EQ(compiler.pass.includelevel, 0);
   EXPECT_EQ(new_error, 0);
-  EXPECT_EQ(pass.openfailmarker, 0);
+  EXPECT_EQ(compiler.pass.openfailmarker, 0);
 
   // A file that includes itself: 100 levels are read, the 101st fails.
   write_file("self.bi", "'$INCLUDE:'self.bi'\n");
   std::string message = compileerrorof([] { prepassconsoleline("'$INCLUDE:'self.bi'"); });
   EXPECT_EQ(message, "Too many indwelling INCLUDE files");
-  EXPECT_EQ(pass.includelevel, 100);
+  EXPECT_EQ(compiler.pass.includelevel, 100);
   EXPECT_TRUE(compilerfileisopen(199));
 }
 
 // Only a regular file of a known size is read: a device, a FIFO or a /proc file
 // would grow the reader without end or read as empty.
 TEST_F(PrepassTest, IncludeReadsOnlyRegularFilesOfBoundedSize) {
-  mainmodule.consolesource = "main.bas";
+  compiler.mainmodule.consolesource = "main.bas";
   ASSERT_EQ(mkfifo("pipe.bi", 0666), 0);
   write_file("empty.bi", "");
   auto sized = [](const char *name, off_t size) {
@@ -161,14 +161,14 @@ TEST_F(PrepassTest, IncludeReadsOnlyRegularFilesOfBoundedSize) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    pass.sourceline = 6;
+    compiler.pass.sourceline = 6;
     std::string line = "'$INCLUDE:'" + c.name + "'";
     EXPECT_EQ(compileerrorof([&] { prepassprocessline(line); }), c.message);
-    EXPECT_EQ(pass.sourceline, 7);
-    EXPECT_EQ(pass.includelevel, c.message.empty() ? 1 : 0);
+    EXPECT_EQ(compiler.pass.sourceline, 7);
+    EXPECT_EQ(compiler.pass.includelevel, c.message.empty() ? 1 : 0);
     EXPECT_EQ(compilerfileisopen(100), c.message.empty());
     if (c.message.empty()) compilerfileclose(100);
-    pass.includelevel = 0;
+    compiler.pass.includelevel = 0;
     EXPECT_EQ(new_error, 0);
   }
 }
@@ -176,12 +176,12 @@ TEST_F(PrepassTest, IncludeReadsOnlyRegularFilesOfBoundedSize) {
 TEST_F(PrepassTest, ErrorInsideIncludedFile) {
   write_file("main.bas", "a = 1\r\nb = 2\r\n'$INCLUDE:'inc.bi'\r\nc = 3\r\n");
   write_file("inc.bi", "i1 = 1\r\ni2 = 2\r\ni3 = 3\r\ni4 = 4\r\ni5 = 5 `\r\n");
-  mainmodule.consolesource = "main.bas";
+  compiler.mainmodule.consolesource = "main.bas";
   std::string message = compileerrorof([] { consoleprepass(); });
   EXPECT_EQ(message, "Unexpected character on line");
-  EXPECT_EQ(pass.sourceline, 3);
-  EXPECT_EQ(pass.includelevel, 1);
-  EXPECT_EQ(pass.includecontext, " in line 5 of inc.bi included");
+  EXPECT_EQ(compiler.pass.sourceline, 3);
+  EXPECT_EQ(compiler.pass.includelevel, 1);
+  EXPECT_EQ(compiler.pass.includecontext, " in line 5 of inc.bi included");
   compiler.compileerrorflag = 1;
   std::vector<std::string> want = {"", "Unexpected character on line in line 5 of inc.bi included",
                                    "Caused by (or after):", "LINE 3:i5 = 5 `"};
@@ -190,9 +190,9 @@ TEST_F(PrepassTest, ErrorInsideIncludedFile) {
 }
 
 TEST_F(PrepassTest, ErrorReportShowsSeparatorsAsBlanks) {
-  pass.sourceline = 12;
-  pass.prepassline = "CONST\rA\r=\r\"x\",1";
-  pass.errorfragment = "CONST\rA";
+  compiler.pass.sourceline = 12;
+  compiler.pass.prepassline = "CONST\rA\r=\r\"x\",1";
+  compiler.pass.errorfragment = "CONST\rA";
   std::vector<std::string> want = {"", "Expected CONST name = value", "Caused by (or after):CONST A",
                                    "LINE 12:CONST A = \"x\",1"};
   EXPECT_EQ(compileerrorreport("Expected CONST name = value"), want);
@@ -201,15 +201,15 @@ TEST_F(PrepassTest, ErrorReportShowsSeparatorsAsBlanks) {
 TEST_F(PrepassTest, ConsolePrepassReadsEveryLine) {
   write_file("main.bas", "a = 1\r\n'$INCLUDE:'inc.bi'\r\nc = 3\r\nd = 4");
   write_file("inc.bi", "i1 = 1\r\ni2 = 2\r\n");
-  mainmodule.consolesource = "main.bas";
+  compiler.mainmodule.consolesource = "main.bas";
   compiler.debugmode = 1;
   openfragment(Fragment::Trace, "trace.txt", COMPILERFILE_OUTPUT);
   consoleprepass();
   closefragment(Fragment::Trace);
   compiler.debugmode = 0;
-  EXPECT_EQ(pass.sourceline, 4);
-  EXPECT_EQ(pass.includelevel, 0);
-  EXPECT_EQ(pass.prepassactive, 0);
+  EXPECT_EQ(compiler.pass.sourceline, 4);
+  EXPECT_EQ(compiler.pass.includelevel, 0);
+  EXPECT_EQ(compiler.pass.prepassactive, 0);
   std::string trace = read_file("trace.txt");
   for (auto &ch : trace)
     if (ch == '\r') ch = ' ';

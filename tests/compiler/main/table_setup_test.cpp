@@ -5,45 +5,46 @@
 class TablesTest : public MainTest {};
 
 TEST_F(TablesTest, BitMasks) {
-  EXPECT_EQ(mainmodule.bitmask[1], 1);
-  EXPECT_EQ(mainmodule.bitmask[2], 3);
-  EXPECT_EQ(mainmodule.bitmask[8], 255);
-  EXPECT_EQ(mainmodule.bitmask[56], (int64)((1ULL << 56) - 1));
-  for (int n = 1; n <= 56; n++) EXPECT_EQ(mainmodule.bitmaskinverse[n], ~mainmodule.bitmask[n]) << n;
-  EXPECT_EQ(mainmodule.cleanupcalltext, "vxs_cleanup(vxs_tmp_base,");
+  EXPECT_EQ(compiler.mainmodule.bitmask[1], 1);
+  EXPECT_EQ(compiler.mainmodule.bitmask[2], 3);
+  EXPECT_EQ(compiler.mainmodule.bitmask[8], 255);
+  EXPECT_EQ(compiler.mainmodule.bitmask[56], (int64)((1ULL << 56) - 1));
+  for (int n = 1; n <= 56; n++) EXPECT_EQ(compiler.mainmodule.bitmaskinverse[n], ~compiler.mainmodule.bitmask[n]) << n;
+  EXPECT_EQ(compiler.mainmodule.cleanupcalltext, "vxs_cleanup(vxs_tmp_base,");
 }
 
 TEST_F(TablesTest, CharacterTables) {
   int unprintable = 0, stripped = 0;
-  for (int c = 0; c < 256; c++) unprintable += mainmodule.unprintablechar[c], stripped += mainmodule.strippedchar[c];
+  for (int c = 0; c < 256; c++)
+    unprintable += compiler.mainmodule.unprintablechar[c], stripped += compiler.mainmodule.strippedchar[c];
   EXPECT_EQ(unprintable, 11);
-  EXPECT_EQ(mainmodule.unprintablechar[7], 1);
-  EXPECT_EQ(mainmodule.unprintablechar[31], 1);
-  EXPECT_EQ(mainmodule.unprintablechar[27], 0);
+  EXPECT_EQ(compiler.mainmodule.unprintablechar[7], 1);
+  EXPECT_EQ(compiler.mainmodule.unprintablechar[31], 1);
+  EXPECT_EQ(compiler.mainmodule.unprintablechar[27], 0);
   EXPECT_EQ(stripped, 3);
-  EXPECT_EQ(mainmodule.strippedchar[26], 1);
-  EXPECT_EQ(mainmodule.crlf, "\r\n");
-  EXPECT_EQ(mainmodule.tabchar, "\t");
+  EXPECT_EQ(compiler.mainmodule.strippedchar[26], 1);
+  EXPECT_EQ(compiler.mainmodule.crlf, "\r\n");
+  EXPECT_EQ(compiler.mainmodule.tabchar, "\t");
 }
 
 TEST_F(TablesTest, FirstSizes) {
-  EXPECT_EQ(tables.idcapacity, 1024);
-  EXPECT_EQ(tables.idneedscmem.size(), 1026u);  // 1 to capacity + 1
+  EXPECT_EQ(compiler.tables.idcapacity, 1024);
+  EXPECT_EQ(compiler.tables.idneedscmem.size(), 1026u);  // 1 to capacity + 1
   EXPECT_EQ(constantcapacity(), 100);
   EXPECT_EQ(compiler.labels.entries.size(), 101u);
-  EXPECT_EQ(pass.includefile.size(), 101u);
-  EXPECT_EQ(tables.symbollookupname.size(), 101u);
-  EXPECT_EQ(tables.dimensionfixlast, -1);
+  EXPECT_EQ(compiler.pass.includefile.size(), 101u);
+  EXPECT_EQ(compiler.tables.symbollookupname.size(), 101u);
+  EXPECT_EQ(compiler.tables.dimensionfixlast, -1);
 }
 
 TEST_F(TablesTest, GrowableTablesDoubleAndKeepTheirEntries) {
   for (int i = 1; i <= 101; i++) {
     int32 k = newconstant();
-    tables.constantcasedname[k] = "c" + std::to_string(k);
+    compiler.tables.constantcasedname[k] = "c" + std::to_string(k);
   }
   EXPECT_EQ(constantcapacity(), 200);
-  EXPECT_EQ(tables.constantcasedname[1], "c1");
-  EXPECT_EQ(tables.constantcasedname[101], "c101");
+  EXPECT_EQ(compiler.tables.constantcasedname[1], "c1");
+  EXPECT_EQ(compiler.tables.constantcasedname[101], "c101");
   for (int i = 1; i <= 101; i++) compiler.labels.entries[newlabel()].labeltext = std::to_string(i);
   EXPECT_EQ(compiler.labels.entries.size(), 201u);
   EXPECT_EQ(compiler.labels.entries[100].labeltext, "100");
@@ -57,18 +58,18 @@ TEST_F(TablesTest, GrowableTablesDoubleAndKeepTheirEntries) {
 
 TEST_F(TablesTest, IdentifierTableKeepsItsGrownCapacity) {
   compilestart();
-  int32 builtins = tables.idcount;
-  for (int32 i = 1; tables.idcount <= 1024; i++) {
+  int32 builtins = compiler.tables.idcount;
+  for (int32 i = 1; compiler.tables.idcount <= 1024; i++) {
     resetid();
-    tables.currentrecord.lookupname = "V" + std::to_string(i);
-    tables.currentrecord.vartype = TYPELONG;
+    compiler.tables.currentrecord.lookupname = "V" + std::to_string(i);
+    compiler.tables.currentrecord.vartype = TYPELONG;
     registerid();
   }
-  EXPECT_EQ(tables.idcapacity, 2048);
-  EXPECT_EQ(tables.idneedscmem.size(), 2050u);
+  EXPECT_EQ(compiler.tables.idcapacity, 2048);
+  EXPECT_EQ(compiler.tables.idneedscmem.size(), 2050u);
   compilestart();
-  EXPECT_EQ(tables.idcapacity, 2048);
-  EXPECT_EQ(tables.idcount, builtins);
+  EXPECT_EQ(compiler.tables.idcapacity, 2048);
+  EXPECT_EQ(compiler.tables.idcount, builtins);
 }
 
 TEST_F(TablesTest, FixedTablesEndInACompileErrorNamingThem) {
@@ -85,13 +86,13 @@ TEST_F(TablesTest, FixedTablesEndInACompileErrorNamingThem) {
       {"suffix swaps",
        [] {
          addsuffixswap(7);
-         return pass.suffixswapcount;
+         return compiler.pass.suffixswapcount;
        },
        MAXSUFFIXSWAPS, "Too many SHARED variables in one SUB or FUNCTION (at most 10000)"},
       {"dimension fixes",
        [] {
          adddimensionfix(1, 2, 3);
-         return tables.dimensionfixlast + 1;
+         return compiler.tables.dimensionfixlast + 1;
        },
        MAXDIMENSIONFIXES, "Too many array parameters whose dimension count is learned (at most 1001)"},
   };
@@ -118,6 +119,6 @@ TEST_F(TablesTest, CompileStartClearsTheNameHashInPlace) {
   EXPECT_EQ(HashLookup("somename", HASHFLAG_IDENTIFIER, flags, ref), 0);
   EXPECT_NE(HashLookup("TIMER", HASHFLAG_RESERVED, flags, ref), 0);
   EXPECT_EQ(flags, 8);
-  EXPECT_EQ(pass.defaulttypename[1], "SINGLE");
-  EXPECT_EQ(pass.defaultsuffix[27], "!");
+  EXPECT_EQ(compiler.pass.defaulttypename[1], "SINGLE");
+  EXPECT_EQ(compiler.pass.defaultsuffix[27], "!");
 }

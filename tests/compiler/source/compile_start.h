@@ -7,8 +7,8 @@
 
 inline void startcompile(int32 targetbits = 64) {
   compiler = CompilerState();
-  tables = CompileTables();
-  pass = PassState();
+  compiler.tables = CompileTables();
+  compiler.pass = PassState();
   settargetbits(targetbits);
   setseparators(0);
   initidtable();

@@ -81,9 +81,9 @@ TEST(CTypeName, SuffixesAndNames) {
 TEST(CodeHelpers, ScopePrefixAndCallNames) {
   startcompile();
   EXPECT_EQ(scopeprefix(), "__");
-  pass.currentsubname = "SUB_DRAW";
+  compiler.pass.currentsubname = "SUB_DRAW";
   EXPECT_EQ(scopeprefix(), "_SUB_DRAW_");
-  tables.currentrecord.sharedflag = 1;
+  compiler.tables.currentrecord.sharedflag = 1;
   EXPECT_EQ(scopeprefix(), "__");
   EXPECT_EQ(runtimenamepart("(  int32  )myfunc"), "myfunc");
   EXPECT_EQ(runtimenamepart("myfunc"), "myfunc");
@@ -99,12 +99,12 @@ TEST(CodeHelpers, ByteElementsAndEnd) {
   compiler.serial = 41;
   emitend();
   EXPECT_EQ(newbyteelement(), "byte_element_42");
-  pass.chaincodeflag = 1;
+  compiler.pass.chaincodeflag = 1;
   EXPECT_EQ(newbyteelement(), "byte_element_43");
-  pass.chaincodeflag = 0;
-  pass.currentsubnumber = 3;
+  compiler.pass.chaincodeflag = 0;
+  compiler.pass.currentsubnumber = 3;
   EXPECT_EQ(newbyteelement(), "byte_element_44");
-  pass.currentsubnumber = 0;
+  compiler.pass.currentsubnumber = 0;
   for (int32 f : {12, 13, 18}) compilerfileclose(f);
   EXPECT_EQ(read_file(dir + "main.txt"), "sub_end();\r\n");
   EXPECT_EQ(
@@ -126,50 +126,50 @@ TEST(CodeHelpers, ByteElementsAndEnd) {
 TEST(FindVariable, SearchOrderAndDeclaration) {
   startcompile();
   EXPECT_EQ(findvariable("x"), 1);
-  int32 x = tables.currentrecordindex;
-  EXPECT_EQ(tables.idtable[x].vartype, TYPESINGLE);
-  EXPECT_EQ(tables.idtable[x].requiredsuffix, "!");
+  int32 x = compiler.tables.currentrecordindex;
+  EXPECT_EQ(compiler.tables.idtable[x].vartype, TYPESINGLE);
+  EXPECT_EQ(compiler.tables.idtable[x].requiredsuffix, "!");
   EXPECT_EQ(findvariable("X"), 1);
-  EXPECT_EQ(tables.currentrecordindex, x);
+  EXPECT_EQ(compiler.tables.currentrecordindex, x);
   EXPECT_EQ(findvariable("x!"), 1);
-  EXPECT_EQ(tables.currentrecordindex, x);
+  EXPECT_EQ(compiler.tables.currentrecordindex, x);
   // n% beside a SINGLE n: a new INTEGER variable.
   EXPECT_EQ(findvariable("n"), 1);
-  int32 n = tables.currentrecordindex;
+  int32 n = compiler.tables.currentrecordindex;
   EXPECT_EQ(findvariable("n%"), 1);
-  EXPECT_NE(tables.currentrecordindex, n);
-  EXPECT_EQ(tables.currentrecord.vartype, TYPEINTEGER);
+  EXPECT_NE(compiler.tables.currentrecordindex, n);
+  EXPECT_EQ(compiler.tables.currentrecord.vartype, TYPEINTEGER);
   // The default suffix of the first letter ("_" counts as the 27th).
-  pass.defaultsuffix['S' - 64] = "$";
-  pass.defaultsuffix[27] = "&";
+  compiler.pass.defaultsuffix['S' - 64] = "$";
+  compiler.pass.defaultsuffix[27] = "&";
   EXPECT_EQ(findvariable("s"), 1);
-  EXPECT_EQ(tables.currentrecord.vartype, TYPESTRING);
+  EXPECT_EQ(compiler.tables.currentrecord.vartype, TYPESTRING);
   EXPECT_EQ(findvariable("__k"), 1);
-  EXPECT_EQ(tables.currentrecord.vartype, TYPELONG);
-  int32 count = tables.idcount;
+  EXPECT_EQ(compiler.tables.currentrecord.vartype, TYPELONG);
+  int32 count = compiler.tables.idcount;
   EXPECT_EQ(findvariable(".x"), 0);
   EXPECT_EQ(findvariable(""), 0);
-  EXPECT_EQ(tables.idcount, count);
+  EXPECT_EQ(compiler.tables.idcount, count);
 }
 
 TEST(FindVariable, FindsDeclaredWithoutSuffix) {
   startcompile();
   resetid();
-  tables.currentrecord.lookupname = "COUNT";
-  tables.currentrecord.vartype = TYPELONG;
-  tables.currentrecord.optionalsuffix = "&";
+  compiler.tables.currentrecord.lookupname = "COUNT";
+  compiler.tables.currentrecord.vartype = TYPELONG;
+  compiler.tables.currentrecord.optionalsuffix = "&";
   registerid();
-  int32 c = tables.currentrecordindex;
+  int32 c = compiler.tables.currentrecordindex;
   // An array of the same name is passed over.
   resetid();
-  tables.currentrecord.lookupname = "COUNT";
-  tables.currentrecord.arrayelementtype = TYPELONG;
-  tables.currentrecord.optionalsuffix = "&";
+  compiler.tables.currentrecord.lookupname = "COUNT";
+  compiler.tables.currentrecord.arrayelementtype = TYPELONG;
+  compiler.tables.currentrecord.optionalsuffix = "&";
   registerid();
   EXPECT_EQ(findvariable("count"), 1);
-  EXPECT_EQ(tables.currentrecordindex, c);
+  EXPECT_EQ(compiler.tables.currentrecordindex, c);
   EXPECT_EQ(findvariable("count&"), 1);
-  EXPECT_EQ(tables.currentrecordindex, c);
+  EXPECT_EQ(compiler.tables.currentrecordindex, c);
   EXPECT_EQ(compileerrorof([] { findvariable("count%%%"); }), "Invalid symbol");
 }
 

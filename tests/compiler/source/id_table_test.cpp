@@ -9,7 +9,7 @@ namespace {
 int32 declare(const std::string &name, int32 type, const std::string &required, const std::string &optional = "",
               bool array = false, int32 bytesize = 0) {
   resetid();
-  IdEntry &e = tables.currentrecord;
+  IdEntry &e = compiler.tables.currentrecord;
   e.lookupname = name;
   if (array) e.arrayelementtype = type;
   else e.vartype = type;
@@ -17,14 +17,14 @@ int32 declare(const std::string &name, int32 type, const std::string &required, 
   e.optionalsuffix = optional;
   e.bytesize = bytesize;
   registerid();
-  return tables.currentrecordindex;
+  return compiler.tables.currentrecordindex;
 }
 
 int32 builtin(const std::string &name, int16 kind, const std::string &required = "", const std::string &follow = "",
               const std::string &notfollow = "") {
   compiler.builtinregistration = 1;
   resetid();
-  IdEntry &e = tables.currentrecord;
+  IdEntry &e = compiler.tables.currentrecord;
   e.lookupname = name;
   e.routinekind = kind;
   e.requiredsuffix = required;
@@ -32,34 +32,34 @@ int32 builtin(const std::string &name, int16 kind, const std::string &required =
   e.notfollowword = notfollow;
   registerid();
   compiler.builtinregistration = 0;
-  return tables.currentrecordindex;
+  return compiler.tables.currentrecordindex;
 }
 
 int32 routine(const std::string &name, int16 kind, const std::string &optional = "") {
   resetid();
-  tables.currentrecord.lookupname = name;
-  tables.currentrecord.routinekind = kind;
-  tables.currentrecord.optionalsuffix = optional;
+  compiler.tables.currentrecord.lookupname = name;
+  compiler.tables.currentrecord.routinekind = kind;
+  compiler.tables.currentrecord.optionalsuffix = optional;
   registerid();
-  return tables.currentrecordindex;
+  return compiler.tables.currentrecordindex;
 }
 
 void entersub(int32 number, const std::string &name) {
-  pass.currentsubnumber = number;
-  pass.currentsubname = name;
+  compiler.pass.currentsubnumber = number;
+  compiler.pass.currentsubname = name;
 }
 
 TEST(IdTable, RegistrationFillsRecordAndHash) {
   startcompile();
   resetid();
-  tables.currentrecord.lookupname = "myVar";
-  tables.currentrecord.vartype = TYPELONG;
+  compiler.tables.currentrecord.lookupname = "myVar";
+  compiler.tables.currentrecord.vartype = TYPELONG;
   compiler.line.statement.shareddeclaration = 1;
   registerid();
   compiler.line.statement.shareddeclaration = 0;
-  const IdEntry &e = tables.idtable[1];
-  EXPECT_EQ(tables.currentrecordindex, 1);
-  EXPECT_EQ(tables.idcount, 1);
+  const IdEntry &e = compiler.tables.idtable[1];
+  EXPECT_EQ(compiler.tables.currentrecordindex, 1);
+  EXPECT_EQ(compiler.tables.idcount, 1);
   EXPECT_EQ(e.lookupname, "MYVAR");
   EXPECT_EQ(e.displayname, "myVar");
   EXPECT_EQ(e.sharedflag, 1);
@@ -78,7 +78,7 @@ TEST(IdTable, RegistrationFillsRecordAndHash) {
   compiler.line.statement.staticdeclaration = 1;
   declare("ARR", TYPEINTEGER, "", "%", true);
   compiler.line.statement.staticdeclaration = 0;
-  EXPECT_EQ(tables.idtable[4].staticflag, 1);
+  EXPECT_EQ(compiler.tables.idtable[4].staticflag, 1);
   EXPECT_EQ(HashLookup("ARR", 4096, f, r), 1);
   EXPECT_EQ(f, 4097);
 }
@@ -89,24 +89,24 @@ TEST(IdTable, BuiltinRecords) {
   int32 a = builtin("PRINT", 2, "", "USING");
   int32 b = builtin("PRINT", 2, "", "", "USING");
   int32 c = builtin("_hidden_", 1);
-  EXPECT_EQ(tables.idtable[a].builtinflag, 1);
-  EXPECT_EQ(tables.idtable[b].builtinflag, 1);
-  EXPECT_EQ(tables.idtable[c].builtinflag, 1);
-  EXPECT_EQ(tables.currentrecord.builtinflag, 0);  // only the table copy is marked
-  EXPECT_EQ(tables.idcount, 3);
+  EXPECT_EQ(compiler.tables.idtable[a].builtinflag, 1);
+  EXPECT_EQ(compiler.tables.idtable[b].builtinflag, 1);
+  EXPECT_EQ(compiler.tables.idtable[c].builtinflag, 1);
+  EXPECT_EQ(compiler.tables.currentrecord.builtinflag, 0);  // only the table copy is marked
+  EXPECT_EQ(compiler.tables.idcount, 3);
 }
 
 TEST(IdTable, GrowthKeepsRecords) {
   startcompile();
   for (int32 i = 1; i <= 1025; i++) declare("V" + std::to_string(i), TYPELONG, "&");
-  EXPECT_EQ(tables.idcapacity, 2048);
-  EXPECT_EQ(tables.idtable.size(), 2049u);
-  EXPECT_EQ(tables.idneedscmem.size(), 2050u);
-  EXPECT_EQ(tables.idcmemargs.size(), 2050u);
-  EXPECT_EQ(tables.iduseddimensions.size(), 2050u);
-  EXPECT_EQ(tables.idtable[1].lookupname, "V1");
-  EXPECT_EQ(tables.idtable[1024].lookupname, "V1024");
-  EXPECT_EQ(tables.idtable[1025].lookupname, "V1025");
+  EXPECT_EQ(compiler.tables.idcapacity, 2048);
+  EXPECT_EQ(compiler.tables.idtable.size(), 2049u);
+  EXPECT_EQ(compiler.tables.idneedscmem.size(), 2050u);
+  EXPECT_EQ(compiler.tables.idcmemargs.size(), 2050u);
+  EXPECT_EQ(compiler.tables.iduseddimensions.size(), 2050u);
+  EXPECT_EQ(compiler.tables.idtable[1].lookupname, "V1");
+  EXPECT_EQ(compiler.tables.idtable[1024].lookupname, "V1024");
+  EXPECT_EQ(compiler.tables.idtable[1025].lookupname, "V1025");
 }
 
 TEST(IdTable, GetId) {
@@ -114,10 +114,10 @@ TEST(IdTable, GetId) {
   declare("A", TYPELONG, "&");
   declare("B", TYPEINTEGER, "%");
   getid(1);
-  EXPECT_EQ(tables.currentrecord.lookupname, "A");
-  EXPECT_EQ(tables.currentrecordindex, 1);
+  EXPECT_EQ(compiler.tables.currentrecord.lookupname, "A");
+  EXPECT_EQ(compiler.tables.currentrecordindex, 1);
   EXPECT_EQ(compileerrorof([] { getid(-1); }), "-1 passed to getid!");
-  EXPECT_EQ(tables.currentrecordindex, 1);
+  EXPECT_EQ(compiler.tables.currentrecordindex, 1);
 }
 
 // Clash rules: each row declares "first" and then "second" in the given scopes.
@@ -192,8 +192,8 @@ TEST(IdTable, ClashWithBuiltinsAndReservedWords) {
 
 TEST(IdTable, ClashWithConstants) {
   startcompile();
-  tables.constantscope.push_back(0);
-  tables.constantset.push_back(1);
+  compiler.tables.constantscope.push_back(0);
+  compiler.tables.constantset.push_back(1);
   HashInsert("LIMIT", 1024, 1);
   entersub(2, "SUB_DRAW");
   EXPECT_EQ(compileerrorof([] { declare("LIMIT", TYPESINGLE, "!"); }), "Name already in use");
@@ -216,16 +216,16 @@ TEST(IdTable, RoutineClashes) {
   EXPECT_EQ(compileerrorof([] { routine("MID", 1); }), "");
   EXPECT_EQ(compileerrorof([] { routine("MID", 1, "$"); }), "Name already in use");
   EXPECT_EQ(compileerrorof([] { routine("2BAD", 2); }), "Invalid name");
-  EXPECT_EQ(tables.idtable[tables.idcount].lookupname, "");  // not stored
+  EXPECT_EQ(compiler.tables.idtable[compiler.tables.idcount].lookupname, "");  // not stored
 }
 
 TEST(IdTable, FailedCheckLeavesRecordUnhashed) {
   startcompile();
   declare("A", TYPEINTEGER, "%");
-  int32 before = tables.idcount;
+  int32 before = compiler.tables.idcount;
   EXPECT_EQ(compileerrorof([] { declare("A", TYPEINTEGER, "%"); }), "Name already in use");
-  EXPECT_EQ(tables.idcount, before + 1);
-  EXPECT_EQ(tables.idtable[before + 1].lookupname, "A");
+  EXPECT_EQ(compiler.tables.idcount, before + 1);
+  EXPECT_EQ(compiler.tables.idtable[before + 1].lookupname, "A");
   int32 f = 0, r = 0;
   EXPECT_EQ(HashLookup("A", 1, f, r), 1);
   EXPECT_EQ(r, 1);
@@ -241,19 +241,19 @@ TEST(FindId, ScopesAndMatches) {
   entersub(sub, "SUB_DRAWIT");
   int32 local = declare("S", TYPESINGLE, "!");
   EXPECT_EQ(findid("m!"), 0);
-  EXPECT_EQ(tables.currentrecordindex, -1);
+  EXPECT_EQ(compiler.tables.currentrecordindex, -1);
   EXPECT_EQ(findid("drawit"), 1);
-  EXPECT_EQ(tables.currentrecordindex, sub);
+  EXPECT_EQ(compiler.tables.currentrecordindex, sub);
   EXPECT_EQ(findid("s!"), 2);
-  EXPECT_EQ(tables.currentrecordindex, local);
+  EXPECT_EQ(compiler.tables.currentrecordindex, local);
   // Every match, newest first; the last one stays in currentrecord.
   std::vector<int32> matches;
   for (int32 i : IdMatches("s!")) {
-    EXPECT_EQ(tables.currentrecordindex, i);
+    EXPECT_EQ(compiler.tables.currentrecordindex, i);
     matches.push_back(i);
   }
   EXPECT_EQ(matches, (std::vector<int32>{local, shared}));
-  EXPECT_EQ(tables.currentrecordindex, shared);
+  EXPECT_EQ(compiler.tables.currentrecordindex, shared);
   EXPECT_FALSE(IdMatches("m!").begin() != IdMatches("m!").end());
   // A pending error makes findid return at once.
   compiler.compileerrorflag = 1;
@@ -261,7 +261,7 @@ TEST(FindId, ScopesAndMatches) {
   compiler.compileerrorflag = 0;
   entersub(0, "");
   EXPECT_EQ(findid("M!"), 1);
-  EXPECT_EQ(tables.currentrecordindex, mainonly);
+  EXPECT_EQ(compiler.tables.currentrecordindex, mainonly);
 }
 
 TEST(FindId, SuffixRules) {
@@ -287,7 +287,7 @@ TEST(FindId, SuffixRules) {
   };
   for (auto &r : rows) {
     int32 result = findid(r.name);
-    EXPECT_EQ(tables.currentrecordindex, r.index) << r.name;
+    EXPECT_EQ(compiler.tables.currentrecordindex, r.index) << r.name;
     EXPECT_EQ(result != 0, r.index != -1) << r.name;
   }
 }
@@ -296,15 +296,15 @@ TEST(FindId, FollowingWord) {
   startcompile();
   int32 using_ = builtin("PRINT", 2, "", "USING");
   int32 plain = builtin("PRINT", 2, "", "", "USING");
-  tables.findidnextword = "USING";
+  compiler.tables.findidnextword = "USING";
   findid("PRINT");
-  EXPECT_EQ(tables.currentrecordindex, using_);
-  EXPECT_EQ(tables.findidnextword, "");
+  EXPECT_EQ(compiler.tables.currentrecordindex, using_);
+  EXPECT_EQ(compiler.tables.findidnextword, "");
   findid("PRINT");
-  EXPECT_EQ(tables.currentrecordindex, plain);
-  tables.findidnextword = "X";
+  EXPECT_EQ(compiler.tables.currentrecordindex, plain);
+  compiler.tables.findidnextword = "X";
   findid("print");
-  EXPECT_EQ(tables.currentrecordindex, plain);
+  EXPECT_EQ(compiler.tables.currentrecordindex, plain);
   // The matches of a name with its next word: the USING record first, then the plain one.
   std::vector<int32> matches;
   for (int32 i : IdMatches("PRINT", "USING")) matches.push_back(i);
@@ -318,8 +318,8 @@ TEST(FindId, FollowingWord) {
 
 TEST(FindId, MakeIdReference) {
   startcompile();
-  tables.currentrecordindex = 57;
-  tables.currentrecord.vartype = TYPELONG;
+  compiler.tables.currentrecordindex = 57;
+  compiler.tables.currentrecord.vartype = TYPELONG;
   std::string ref;
   int32 type = 0;
   makeidreference(ref, type);

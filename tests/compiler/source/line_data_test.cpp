@@ -28,14 +28,14 @@ DataResult dataline(const std::string &text, int32 prepass = 0) {
   writefile(path, "");
   closefragment(Fragment::DataBytes);
   EXPECT_TRUE(openfragment(Fragment::DataBytes, path, COMPILERFILE_BINARY));
-  pass.prepassactive = prepass;
-  pass.databytecount = 0;
+  compiler.pass.prepassactive = prepass;
+  compiler.pass.databytecount = 0;
   DataResult r;
   std::string line = text;
   r.error = compileerrorof([&] { r.list = lineformat(line); });
   closefragment(Fragment::DataBytes);
   r.bytes = read_file(path);
-  r.count = pass.databytecount;
+  r.count = compiler.pass.databytecount;
   return r;
 }
 
@@ -103,20 +103,20 @@ TEST(LineFormatContinuation, Editor) {
   startcompile();
   compiler.linefed = 1;
   compilesetcontinuation(fedcontinuation);
-  pass.sourceline = 10;
+  compiler.pass.sourceline = 10;
   editorlines = {"b, _", "c"};
   compiler.linelayout.assign("old");
   std::string line = "PRINT a, _";
   EXPECT_EQ(lineformat(line), "PRINT\ra\r,\rb\r,\rc");
   EXPECT_EQ(compiler.linecontinued, 1);
   EXPECT_EQ(compiler.linelayout.text(), "");
-  EXPECT_EQ(pass.sourceline, 12);
+  EXPECT_EQ(compiler.pass.sourceline, 12);
   EXPECT_EQ(line, "C  ");
   // No further line: the list ends without the underscore.
   editorlines.clear();
   line = "x = 1 + _";
   EXPECT_EQ(lineformat(line), "x\r=\r1\r+");
-  EXPECT_EQ(pass.sourceline, 12);
+  EXPECT_EQ(compiler.pass.sourceline, 12);
   line = "x = 1";
   lineformat(line);
   EXPECT_EQ(compiler.linecontinued, 0);
@@ -128,33 +128,33 @@ TEST(LineFormatContinuation, ConsoleSource) {
   startcompile();
   compiler.sourcebuffer = "second _\r\nthird\r\n";
   compiler.sourcepos = 1;
-  pass.sourceline = 1;
+  compiler.pass.sourceline = 1;
   std::string line = "first_";
   EXPECT_EQ(lineformat(line), "first\rsecond\rthird");
-  EXPECT_EQ(pass.sourceline, 3);
+  EXPECT_EQ(compiler.pass.sourceline, 3);
   EXPECT_EQ(nextsourceline(), "\r");
   line = "last _";
   EXPECT_EQ(lineformat(line), "last");
-  EXPECT_EQ(pass.sourceline, 3);
+  EXPECT_EQ(compiler.pass.sourceline, 3);
 }
 
 TEST(LineFormatContinuation, IncludeFile) {
   startcompile();
   std::string path = tempfile("inc.bi");
   writefile(path, "  2, _\r\n3\r\nnext\r\n");
-  pass.includelevel = 1;
-  pass.includelinenumber[1] = 4;
-  pass.sourceline = 9;
+  compiler.pass.includelevel = 1;
+  compiler.pass.includelinenumber[1] = 4;
+  compiler.pass.sourceline = 9;
   ASSERT_TRUE(compilerfileopen(100, path, COMPILERFILE_INPUT));
   std::string line = "DIM a(1, _";
   EXPECT_EQ(lineformat(line), "DIM\ra\r(\r1\r,\r2\r,\r3");
-  EXPECT_EQ(pass.includelinenumber[1], 6);
-  EXPECT_EQ(pass.sourceline, 9);
+  EXPECT_EQ(compiler.pass.includelinenumber[1], 6);
+  EXPECT_EQ(compiler.pass.sourceline, 9);
   EXPECT_EQ(compilerfilelineinput(100), "next");
   line = "x _";
   EXPECT_EQ(lineformat(line), "x");  // at the end of the file
   compilerfileclose(100);
-  pass.includelevel = 0;
+  compiler.pass.includelevel = 0;
 }
 
 TEST(LineFormat, DebugTrace) {

@@ -272,15 +272,15 @@ TEST(LineFormat, Metacommands) {
       {"'$INCLUDE", 0, 0, "", "Expected $INCLUDE:'filename'"},
   };
   for (auto &r : rows) {
-    pass.staticrequested = pass.dynamicrequested = 0;
-    pass.includerequested.clear();
+    compiler.pass.staticrequested = compiler.pass.dynamicrequested = 0;
+    compiler.pass.includerequested.clear();
     std::string line = r.line, got = "x";
     EXPECT_EQ(compileerrorof([&] { got = lineformat(line); }), r.error) << r.line;
     if (!r.error.empty()) continue;
     EXPECT_EQ(got, "") << r.line;
-    EXPECT_EQ(pass.staticrequested, r.staticreq) << r.line;
-    EXPECT_EQ(pass.dynamicrequested, r.dynamicreq) << r.line;
-    EXPECT_EQ(pass.includerequested, r.include) << r.line;
+    EXPECT_EQ(compiler.pass.staticrequested, r.staticreq) << r.line;
+    EXPECT_EQ(compiler.pass.dynamicrequested, r.dynamicreq) << r.line;
+    EXPECT_EQ(compiler.pass.includerequested, r.include) << r.line;
   }
 }
 

@@ -104,7 +104,7 @@ TEST(Tokens, ContinuedLine) {
     next.erase(next.begin());
     return line;
   };
-  pass.sourceline = 1;
+  compiler.pass.sourceline = 1;
   std::string line = "x = a+_";
   SourceLine source;
   EXPECT_EQ(compileerrorof([&] { source = formatline(line); }), "");

@@ -175,13 +175,13 @@ TEST(TypeNameCode, Errors) {
 
 // Enters a constant as the CONST statement does: the table entry and the hash item.
 int32 addconstant(const std::string &name, int32 scope, int32 type, int64 value, long double real = 0) {
-  tables.constantscope.push_back(scope);
-  tables.constantset.push_back(1);
-  tables.constanttype.push_back(type);
-  tables.constantint.push_back(value);
-  tables.constantuint.push_back((uint64)value);
-  tables.constantreal.push_back(real);
-  int32 i = (int32)tables.constantscope.size() - 1;
+  compiler.tables.constantscope.push_back(scope);
+  compiler.tables.constantset.push_back(1);
+  compiler.tables.constanttype.push_back(type);
+  compiler.tables.constantint.push_back(value);
+  compiler.tables.constantuint.push_back((uint64)value);
+  compiler.tables.constantreal.push_back(real);
+  int32 i = (int32)compiler.tables.constantscope.size() - 1;
   HashInsert(name, HASHFLAG_CONSTANT, i);
   return i;
 }
@@ -194,7 +194,7 @@ TEST(TypeNameCode, StringLengthConstants) {
   addconstant("F", 0, TYPEDOUBLE - ISPOINTER, 0, 12.5L);
   addconstant("BIG", 0, TYPEINTEGER64 - ISPOINTER, 3000000000LL);
   addconstant("OTHER", 7, TYPELONG - ISPOINTER, 5);
-  pass.currentsubnumber = 3;
+  compiler.pass.currentsubnumber = 3;
   int32 length = 0;
   EXPECT_EQ(typenamecode("STRING * N", length), TYPESTRING + ISFIXEDLENGTH);
   EXPECT_EQ(length, 20);
@@ -213,8 +213,8 @@ TEST(TypeNameCode, StringLengthConstants) {
 TEST(TypeNameCode, UserTypes) {
   startcompile();
   for (const char *n : {"ALPHA", "BETA", "POINT"}) {
-    tables.udtname.push_back(n);
-    tables.udtcount++;
+    compiler.tables.udtname.push_back(n);
+    compiler.tables.udtcount++;
   }
   EXPECT_EQ(typenamecode("POINT"), ISUDTTYPE + ISPOINTER + 3);
   EXPECT_EQ(typenamecode("_UNSIGNED POINT"), 0);

@@ -21,7 +21,7 @@ TEST_F(ErrorHandlerTest, HandlersAreNumberedFromOneInEveryMainPass) {
     SCOPED_TRACE(c.program);
     for (int n = 1; n <= 2; n++) {
       ASSERT_EQ(compile(c.program), "");
-      EXPECT_EQ(tables.passes > 0, c.furtherpass);
+      EXPECT_EQ(compiler.tables.passes > 0, c.furtherpass);
       EXPECT_EQ(generatedtext("mainerr.txt"), dispatch) << "compile " << n;
       EXPECT_NE(generatedtext("main.txt").find("error_goto_line=2;"), std::string::npos) << "compile " << n;
     }

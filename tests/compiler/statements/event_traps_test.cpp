@@ -64,7 +64,7 @@ TEST_F(EventTrapTest, GosubHandlersAreNumberedPerKind) {
 TEST_F(EventTrapTest, AFurtherPassGivesTheSameNumbers) {
   // VARPTR moves the variable into conventional memory, which takes a further pass.
   ASSERT_EQ(compile("ON TIMER(1) GOSUB t\np = VARPTR(v)\nON TIMER(2) GOSUB t\nON KEY(1) GOSUB t\nt: RETURN\n"), "");
-  EXPECT_GT(tables.passes, 0);
+  EXPECT_GT(compiler.tables.passes, 0);
   EXPECT_EQ(generatedtext("ontimerj.txt"), "if(timer_event_id==1)goto LABEL_T;|if(timer_event_id==2)goto LABEL_T;|");
   EXPECT_EQ(generatedtext("onkeyj.txt"), "if(key_event_id==1)goto LABEL_T;|");
 }
@@ -125,7 +125,7 @@ TEST_F(EventTrapTest, SoftKeyStatements) {
 TEST_F(EventTrapTest, Layouts) {
   // The main pass of a program that holds the SUB, then one line.
   write_file("prog.bas", "SUB Mine (v AS LONG)\nEND SUB\n");
-  mainmodule.consolesource = "prog.bas";
+  compiler.mainmodule.consolesource = "prog.bas";
   ASSERT_EQ(compileerrorof([] {
               compilereset();
               compilestart();

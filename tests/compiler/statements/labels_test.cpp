@@ -7,19 +7,19 @@ namespace {
 // Registers a SUB of the program with an argument layout.
 void declaresub(const std::string &name, int16 argcount, const std::string &layout = "") {
   resetid();
-  tables.currentrecord.lookupname = bas::ucase(name);
-  tables.currentrecord.displayname = name;
-  tables.currentrecord.routinekind = 2;
-  tables.currentrecord.argcount = argcount;
-  tables.currentrecord.arglayout = layout;
+  compiler.tables.currentrecord.lookupname = bas::ucase(name);
+  compiler.tables.currentrecord.displayname = name;
+  compiler.tables.currentrecord.routinekind = 2;
+  compiler.tables.currentrecord.argcount = argcount;
+  compiler.tables.currentrecord.arglayout = layout;
   registerid();
 }
 
 void declarefunction(const std::string &name) {
   resetid();
-  tables.currentrecord.lookupname = bas::ucase(name);
-  tables.currentrecord.routinekind = 1;
-  tables.currentrecord.returntype = TYPELONG - ISPOINTER;
+  compiler.tables.currentrecord.lookupname = bas::ucase(name);
+  compiler.tables.currentrecord.routinekind = 1;
+  compiler.tables.currentrecord.returntype = TYPELONG - ISPOINTER;
   registerid();
 }
 
@@ -91,11 +91,11 @@ TEST(LabelNames, SubsThatMayBeCalledWithoutArguments) {
     std::string label = c.first;
     EXPECT_EQ(checklabelname(label, layout, true), c.second);
   }
-  EXPECT_EQ(pass.ambiguouslabels, "\rX\rOPT\r");
+  EXPECT_EQ(compiler.pass.ambiguouslabels, "\rX\rOPT\r");
   // Without the colon, and once resolved, the name is a label.
   std::string label = "x";
   EXPECT_EQ(checklabelname(label, layout), 1);
-  tables.resolvedlabels += std::string("X") + "\r";
+  compiler.tables.resolvedlabels += std::string("X") + "\r";
   label = "x";
   EXPECT_EQ(checklabelname(label, layout, true), 1);
   EXPECT_EQ(label, "X");
@@ -107,7 +107,7 @@ TEST(LabelNames, SubsThatMayBeCalledWithoutArguments) {
 TEST(LabelNames, OwnNameAloneInsideTheSub) {
   startstatements();
   declaresub("password", 0);
-  tables.idtable[tables.idcount].runtimename = "SUB_PASSWORD";
+  compiler.tables.idtable[compiler.tables.idcount].runtimename = "SUB_PASSWORD";
   struct {
     const char *routine;
     bool alone;
@@ -120,22 +120,22 @@ TEST(LabelNames, OwnNameAloneInsideTheSub) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.routine) + (c.alone ? " alone" : ""));
-    pass.currentsubname = c.routine;
+    compiler.pass.currentsubname = c.routine;
     std::string label = "password", layout;
     EXPECT_EQ(checklabelname(label, layout, true, c.alone), c.result);
   }
-  pass.currentsubname.clear();
+  compiler.pass.currentsubname.clear();
 }
 
 const std::vector<std::string> gosub100 = {"return_point_push(1);", "goto LABEL_100;", "RETURN_1:;"};
 
 TEST(Gosub, FirstGosubOfAProgram) {
   startstatements();
-  pass.sourceline = 7;
+  compiler.pass.sourceline = 7;
   Statement s = compilewith(compilegosub, statement("GOSUB 100"));
   EXPECT_EQ(shown(compiler.linelayout.text()), "GOSUB 100");
   EXPECT_EQ(s.layoutset, 1);
-  EXPECT_EQ(pass.returnpointcounter, 2);
+  EXPECT_EQ(compiler.pass.returnpointcounter, 2);
   ASSERT_EQ(compiler.labels.count, 1);
   const LabelEntry &e = compiler.labels.entries[1];
   EXPECT_EQ(e.labelstate, 0);
@@ -196,7 +196,7 @@ TEST(Gosub, InvalidLabelWritesNothing) {
     SCOPED_TRACE(label);
     EXPECT_EQ(compileerrorof([&] { compilewith(compilegosub, listof({"GOSUB", label})); }), "Invalid label");
   }
-  EXPECT_EQ(pass.returnpointcounter, 1);
+  EXPECT_EQ(compiler.pass.returnpointcounter, 1);
   EXPECT_EQ(compiler.labels.count, 0);
   EXPECT_TRUE(fragmentlines("main.txt").empty());
 }
@@ -216,7 +216,7 @@ TEST(Gosub, EachReturnGoesThroughTheOneDispatcherAndBack) {
   compilesource("RETURN");
   compilesource("RETURN");
   closereturnsites();
-  EXPECT_TRUE(pass.returnsites.empty());
+  EXPECT_TRUE(compiler.pass.returnsites.empty());
   EXPECT_EQ(fragmentlines("main.txt"),
             (std::vector<std::string>{"return_site=1;goto RETURN_DISPATCH;", "RETURN_SITE_1:;",
                                       "return_site=2;goto RETURN_DISPATCH;", "RETURN_SITE_2:;"}));
@@ -314,7 +314,7 @@ TEST_F(OnTest, Errors) {
 TEST_F(OnTest, BracketedSelectorAndRepeatedLabels) {
   compilesource("ON (i% + 1) * 2 GOSUB 10, 10");
   EXPECT_EQ(compiler.labels.count, 1);
-  EXPECT_EQ(pass.returnpointcounter, 3);
+  EXPECT_EQ(compiler.pass.returnpointcounter, 3);
   compilesource("ON i% GOTO 10");
   std::vector<std::string> data = fragmentlines("maindata.txt");
   EXPECT_EQ(data, (std::vector<std::string>{"static int32 ongo_5=0;", "static int32 ongo_6=0;"}));

@@ -12,9 +12,9 @@ namespace {
 std::vector<std::string> compiled(const std::string &source) {
   compilesource(source);
   std::vector<std::string> lines = fragmentlines("main.txt");
-  openfragment(Fragment::Main, mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
-  openfragment(Fragment::Data, mainmodule.tempfolder + "maindata.txt", COMPILERFILE_APPEND);
-  openfragment(Fragment::Return, mainmodule.tempfolder + "ret0.txt", COMPILERFILE_APPEND);
+  openfragment(Fragment::Main, compiler.mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
+  openfragment(Fragment::Data, compiler.mainmodule.tempfolder + "maindata.txt", COMPILERFILE_APPEND);
+  openfragment(Fragment::Return, compiler.mainmodule.tempfolder + "ret0.txt", COMPILERFILE_APPEND);
   return lines;
 }
 

@@ -26,7 +26,7 @@ inline void startstatements() {
   std::string dir = test_temp_path("gen") + "/";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  mainmodule.tempfolder = dir;
+  compiler.mainmodule.tempfolder = dir;
   openfragment(Fragment::Main, dir + "main.txt", COMPILERFILE_OUTPUT);
   openfragment(Fragment::Data, dir + "maindata.txt", COMPILERFILE_OUTPUT);
   openfragment(Fragment::Return, dir + "ret0.txt", COMPILERFILE_OUTPUT);
@@ -34,13 +34,13 @@ inline void startstatements() {
 
 // Enters routine n: its data and return files become 13 and 15.
 inline void enterroutine(int32 n, const std::string &cname) {
-  pass.currentsubnumber = n;
-  pass.currentsubname = cname;
+  compiler.pass.currentsubnumber = n;
+  compiler.pass.currentsubname = cname;
   std::string num = std::to_string(n);
   closefragment(Fragment::Data);
   closefragment(Fragment::Return);
-  openfragment(Fragment::Data, mainmodule.tempfolder + "data" + num + ".txt", COMPILERFILE_OUTPUT);
-  openfragment(Fragment::Return, mainmodule.tempfolder + "ret" + num + ".txt", COMPILERFILE_OUTPUT);
+  openfragment(Fragment::Data, compiler.mainmodule.tempfolder + "data" + num + ".txt", COMPILERFILE_OUTPUT);
+  openfragment(Fragment::Return, compiler.mainmodule.tempfolder + "ret" + num + ".txt", COMPILERFILE_OUTPUT);
 }
 
 // The variables that the tests' statements use, one of each type.
@@ -59,7 +59,7 @@ inline void declarevariables() {
 // The lines a generated file received (files are closed first, so all is written).
 inline std::vector<std::string> fragmentlines(const std::string &name) {
   compilerfilecloseall();
-  std::ifstream in(mainmodule.tempfolder + name, std::ios::binary);
+  std::ifstream in(compiler.mainmodule.tempfolder + name, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   std::string text = s.str();

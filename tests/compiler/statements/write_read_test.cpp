@@ -83,7 +83,7 @@ TEST_F(WriteReadTest, ReadStopsAtTheFirstFailingTarget) {
   EXPECT_EQ(shown(compiler.linelayout.text()), "READ a$, b$");
   EXPECT_EQ(compiler.line.statement.stringtempflag, 1);
   // A numeric READ after a string READ of the same line still cleans up.
-  openfragment(Fragment::Main, mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
+  openfragment(Fragment::Main, compiler.mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
   compilesource("READ i%");
   std::vector<std::string> lines = fragmentlines("main.txt");  // the store frees them at once
   ASSERT_EQ(lines.size(), 4u);

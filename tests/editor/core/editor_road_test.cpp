@@ -31,7 +31,7 @@ class EditorRoadThroughTheEditor : public EditorRoadFixture {
     ed = Editor();
     ed.host = &host;
     ed.services = services;
-    ed.link.ostag = mainmodule.ostag;
+    ed.link.ostag = compiler.mainmodule.ostag;
     editorsetup(ed);
     for (size_t i = 0; i < lines.size(); i++) {
       std::string t = lines[i];

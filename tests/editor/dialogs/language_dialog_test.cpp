@@ -19,8 +19,8 @@ class LanguageTest : public DialogTest {
     DialogTest::SetUp();
     fillcodepagetables();
     for (int i = 1; i <= 27; i++) {
-      ed.link.codepagename[i] = mainmodule.codepagename[i];
-      ed.link.codepagetable[i] = mainmodule.codepagedata[i];
+      ed.link.codepagename[i] = compiler.mainmodule.codepagename[i];
+      ed.link.codepagetable[i] = compiler.mainmodule.codepagedata[i];
     }
     ed.settings.codepage = 0;
     for (int i = 0; i < 1100; i++) options += (char)(i * 7);

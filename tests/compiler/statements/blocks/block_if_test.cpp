@@ -13,7 +13,7 @@ TEST_F(BlocksTest, IfElseIfElseEndIf) {
   // The branch taken is shown by the program blocks/loops. A condition that calls
   // nothing cannot raise an error and is tested alone.
   EXPECT_EQ(text(12).find("S_1:;\nif ((*__LONG_I)){\n"), 0u) << text(12);
-  EXPECT_EQ(pass.blocklevel, 0);
+  EXPECT_EQ(compiler.pass.blocklevel, 0);
 }
 
 // Each ELSEIF's if stands at the level of the IF's own, after a jump past END IF
@@ -68,7 +68,7 @@ TEST_F(BlocksTest, SingleLineIfPieces) {
   EXPECT_EQ(e.indentdown, 0);
   Statement end = statement("END IF", 1);
   EXPECT_EQ(end.layout.text(), "");
-  EXPECT_EQ(pass.blocklevel, 0);
+  EXPECT_EQ(compiler.pass.blocklevel, 0);
 }
 
 TEST_F(BlocksTest, IfErrors) {

@@ -25,7 +25,7 @@ TEST_F(BlocksTest, OpenBlockReportAtTheOpeningLine) {
     for (const char *s : c.src) line(s);
     EXPECT_EQ(compileerrorof([] { openblockreport(); }), c.message) << c.src[0];
     if (c.line) {
-      EXPECT_EQ(pass.sourceline, c.line) << c.src[0];
+      EXPECT_EQ(compiler.pass.sourceline, c.line) << c.src[0];
     }
   }
 }
@@ -65,7 +65,7 @@ TEST_F(BlocksTest, LoopAndNextMismatches) {
 
 TEST_F(BlocksTest, AThousandBlocksAndNoMore) {
   for (int32 n = 0; n < MAXBLOCKS; n++) statement("DO");
-  EXPECT_EQ(pass.blocklevel, MAXBLOCKS);
+  EXPECT_EQ(compiler.pass.blocklevel, MAXBLOCKS);
   // One more is the user's program, not the compiler, at fault.
   for (const char *opener : {"DO", "IF i THEN", "FOR i = 1 TO 2", "WHILE i", "SELECT CASE i"})
     EXPECT_EQ(errorof(opener), "Too many nested blocks (at most 1000)") << opener;

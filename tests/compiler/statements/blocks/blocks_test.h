@@ -21,12 +21,12 @@ class BlocksTest : public ::testing::Test {
     compilerfilecloseall();
     number = 0;
     startexpr();
-    mainmodule = MainModule();
+    compiler.mainmodule = MainModule();
     createcharactertables();
     createcompilertables();
     createbitmasks();
     compiler.errorhandlercount = 0;
-    pass.sourceline = 1;
+    compiler.pass.sourceline = 1;
     const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir = std::string(ZELV_BUILD_DIR) + "/blocks_tests/" + info->test_suite_name() + "_" + info->name() + "/";
     std::filesystem::remove_all(dir);
@@ -65,7 +65,7 @@ class BlocksTest : public ::testing::Test {
   }
   // Statements on successive lines; each returns its layout as shown.
   std::string line(const std::string &text) {
-    pass.sourceline++;
+    compiler.pass.sourceline++;
     try {
       return shown(statement(text).layout.text());
     } catch (const CompileError &) {
@@ -78,7 +78,7 @@ class BlocksTest : public ::testing::Test {
   }
   std::string errorof(const std::string &text) {
     return compileerrorof([&] {
-      pass.sourceline++;
+      compiler.pass.sourceline++;
       statement(text);
     });
   }

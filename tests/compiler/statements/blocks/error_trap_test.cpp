@@ -20,8 +20,8 @@ TEST_F(BlocksTest, OnErrorGotoNumbersEachHandler) {
   EXPECT_EQ(label("HANDLER").labelscope, 0);
   EXPECT_EQ(label("HANDLER").labeltext, "handler");
   // Inside a SUB the handler is still a label of the main module.
-  pass.currentsubnumber = 3;
-  pass.currentsubname = "S";
+  compiler.pass.currentsubnumber = 3;
+  compiler.pass.currentsubname = "S";
   line("ON ERROR GOTO other");
   EXPECT_EQ(label("OTHER").labelscope, 0);
   EXPECT_EQ(label("OTHER").refsubnumber, 3);
@@ -44,8 +44,8 @@ TEST_F(BlocksTest, ResumeLabelReentersTheMainModule) {
   compiler.serial = 40;
   EXPECT_EQ(line("RESUME again"), "RESUME again");
   // Inside a routine RESUME label jumps to the routine's own label.
-  pass.currentsubnumber = 2;
-  pass.currentsubname = "S";
+  compiler.pass.currentsubnumber = 2;
+  compiler.pass.currentsubname = "S";
   line("RESUME 100");
   EXPECT_NE(text(12).find("error_erl=0; goto LABEL_100;}"), std::string::npos) << text(12);
   EXPECT_EQ(label("100").labelscope, 2);
@@ -60,10 +60,10 @@ TEST_F(BlocksTest, RestoreFindsLabelsOfAnyScope) {
 }
 
 TEST_F(BlocksTest, LabelReferenceScopes) {
-  pass.sourceline = 7;
+  compiler.pass.sourceline = 7;
   line("RESTORE later");  // scope not known yet
-  pass.currentsubnumber = 4;
-  pass.currentsubname = "S";
+  compiler.pass.currentsubnumber = 4;
+  compiler.pass.currentsubname = "S";
   line("RESUME later");  // the routine takes the unsettled entry
   EXPECT_EQ(label("LATER").labelscope, 4);
   EXPECT_EQ(label("LATER").firstuseline, 8);

@@ -10,7 +10,7 @@ namespace {
 TEST_F(BlocksTest, ForWritesTheLoopAroundItsBody) {
   EXPECT_EQ(line("for i = 10 to 1 step -1"), "FOR i = 10 TO 1 STEP -1");
   EXPECT_EQ(line("next i"), "NEXT i");
-  EXPECT_EQ(pass.blocklevel, 0);
+  EXPECT_EQ(compiler.pass.blocklevel, 0);
   // A bound that raises an error leaves the first pass to the error check.
   EXPECT_NE(text(12).find("if (new_error) goto fornext_error2;\ngoto fornext_entrylabel2;\n"), std::string::npos);
 }
@@ -28,8 +28,8 @@ TEST_F(BlocksTest, ForTemporariesAreWiderThanTheVariable) {
   }
   // Inside a SUB or FUNCTION the temporaries are the routine's own, started at zero
   // like the static ones of the main module (a GOTO into the body reads them).
-  pass.currentsubname = "S";
-  pass.currentsubnumber = 1;
+  compiler.pass.currentsubname = "S";
+  compiler.pass.currentsubnumber = 1;
   declare("n", TYPELONG);
   line("FOR n = 1 TO 3");
   std::string routine = text(13).substr(text(13).rfind(";\nint64 fornext_value") + 2);
@@ -41,7 +41,7 @@ TEST_F(BlocksTest, ForTemporariesAreWiderThanTheVariable) {
 TEST_F(BlocksTest, NextClosesLoopsInOrder) {
   lines({"FOR i = 1 TO 2", "FOR j = 1 TO 2"});
   EXPECT_EQ(line("NEXT j, i"), "NEXT j, i");
-  EXPECT_EQ(pass.blocklevel, 0);
+  EXPECT_EQ(compiler.pass.blocklevel, 0);
   lines({"FOR i = 1 TO 2", "FOR j = 1 TO 2"});
   EXPECT_EQ(errorof("NEXT i, j"), "Incorrect variable after NEXT");
   SetUp();
@@ -80,13 +80,13 @@ TEST_F(BlocksTest, LoopForms) {
     compiler.serial = 0;
     for (const char *s : c.src) line(s);
     EXPECT_EQ(text(12).substr(0, strlen(c.text)), c.text) << c.src[0];
-    EXPECT_EQ(pass.blocklevel, 0);
+    EXPECT_EQ(compiler.pass.blocklevel, 0);
     TearDown();
   }
   for (const char *last : {"LOOP WHILE i", "LOOP UNTIL i", "LOOP"}) {
     SetUp();
     lines({"DO", last});
-    EXPECT_EQ(pass.blocklevel, 0) << last;
+    EXPECT_EQ(compiler.pass.blocklevel, 0) << last;
     TearDown();
   }
 }
@@ -99,10 +99,10 @@ TEST_F(BlocksTest, ExitLeavesTheNearestLoopOfItsKind) {
   std::string t = text(12);
   EXPECT_NE(t.find("goto fornext_exit_102;"), std::string::npos);
   EXPECT_NE(t.find("goto dl_exit_101;"), std::string::npos);
-  EXPECT_EQ(pass.blocklevel, 4);
+  EXPECT_EQ(compiler.pass.blocklevel, 4);
   EXPECT_EQ(errorof("EXIT WHILE"), "EXIT WHILE without WHILE");
   EXPECT_EQ(errorof("EXIT SUB"), "EXIT SUB must be used within a SUB/FUNCTION");
-  pass.currentsubname = "FUNC_F";
+  compiler.pass.currentsubname = "FUNC_F";
   line("EXIT SUB");
   EXPECT_NE(text(12).find("goto exit_subfunc;"), std::string::npos);
 }

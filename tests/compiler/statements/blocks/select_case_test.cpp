@@ -13,7 +13,7 @@ TEST_F(BlocksTest, SelectCaseOnAnExpression) {
   EXPECT_EQ(line("case is > 9"), "CASE IS > 9");
   EXPECT_EQ(line("case else"), "CASE ELSE");
   EXPECT_EQ(line("end select"), "END SELECT");
-  EXPECT_EQ(pass.blocklevel, 0);
+  EXPECT_EQ(compiler.pass.blocklevel, 0);
 }
 
 // What each CASE item matches, for selectors of every type, is shown by the
@@ -56,8 +56,8 @@ TEST_F(BlocksTest, CaseBranchesAndIndentation) {
   Statement other = statement("CASE ELSE");
   EXPECT_TRUE(other.indentdown);
   EXPECT_FALSE(other.eventcheck || other.labelwritten);
-  EXPECT_EQ(pass.blocktype[pass.blocklevel], BLOCK_CASEELSE);
-  EXPECT_EQ(pass.blockline[pass.blocklevel], 2);
+  EXPECT_EQ(compiler.pass.blocktype[compiler.pass.blocklevel], BLOCK_CASEELSE);
+  EXPECT_EQ(compiler.pass.blockline[compiler.pass.blocklevel], 2);
 }
 
 TEST_F(BlocksTest, SelectCaseErrors) {

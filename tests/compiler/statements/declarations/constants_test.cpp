@@ -7,8 +7,8 @@ using ConstTest = DeclarationTest;
 
 namespace {
 int32 constantnamed(const std::string &name, int32 scope = 0) {
-  for (int32 i = 1; i <= tables.constantlast; i++)
-    if (bas::ucase(tables.constantcasedname[i]) == name && tables.constantscope[i] == scope) return i;
+  for (int32 i = 1; i <= compiler.tables.constantlast; i++)
+    if (bas::ucase(compiler.tables.constantcasedname[i]) == name && compiler.tables.constantscope[i] == scope) return i;
   return 0;
 }
 }  // namespace
@@ -19,28 +19,28 @@ TEST_F(ConstTest, ValuesAndTypes) {
             "");
   int32 b = constantnamed("B");
   ASSERT_NE(b, 0);
-  EXPECT_EQ(tables.constantint[b], 2);
+  EXPECT_EQ(compiler.tables.constantint[b], 2);
   int32 x = constantnamed("X");
-  EXPECT_EQ(tables.constanttype[x] & ~ISPOINTER, 16);
-  EXPECT_EQ(tables.constantint[x], 3);
+  EXPECT_EQ(compiler.tables.constanttype[x] & ~ISPOINTER, 16);
+  EXPECT_EQ(compiler.tables.constantint[x], 3);
   int32 z = constantnamed("Z");
-  EXPECT_TRUE(tables.constanttype[z] & ISFLOAT);
-  EXPECT_EQ(tables.constantreal[z], 3.0L);
+  EXPECT_TRUE(compiler.tables.constanttype[z] & ISFLOAT);
+  EXPECT_EQ(compiler.tables.constantreal[z], 3.0L);
   int32 big = constantnamed("BIG");
-  EXPECT_TRUE(tables.constanttype[big] & ISUNSIGNED);
-  EXPECT_EQ(tables.constantuint[big], 18446744073709551615ULL);
+  EXPECT_TRUE(compiler.tables.constanttype[big] & ISUNSIGNED);
+  EXPECT_EQ(compiler.tables.constantuint[big], 18446744073709551615ULL);
   int32 s = constantnamed("S");
-  EXPECT_TRUE(tables.constanttype[s] & ISSTRING);
-  EXPECT_EQ(tables.constantcasedname[s], "s");
-  EXPECT_EQ(tables.constantreal[constantnamed("D")], 1.5L);
-  EXPECT_EQ(tables.constantset[b], 1);
+  EXPECT_TRUE(compiler.tables.constanttype[s] & ISSTRING);
+  EXPECT_EQ(compiler.tables.constantcasedname[s], "s");
+  EXPECT_EQ(compiler.tables.constantreal[constantnamed("D")], 1.5L);
+  EXPECT_EQ(compiler.tables.constantset[b], 1);
 }
 
 TEST_F(ConstTest, ScopesFollowRoutineHeaders) {
   ASSERT_EQ(prepass({"CONST n = 1", "SUB one", "CONST n = 2", "END SUB", "SUB two", "CONST n = 3", "END SUB"}), "");
-  EXPECT_EQ(tables.constantint[constantnamed("N", 0)], 1);
-  EXPECT_EQ(tables.constantint[constantnamed("N", 1)], 2);
-  EXPECT_EQ(tables.constantint[constantnamed("N", 2)], 3);
+  EXPECT_EQ(compiler.tables.constantint[constantnamed("N", 0)], 1);
+  EXPECT_EQ(compiler.tables.constantint[constantnamed("N", 1)], 2);
+  EXPECT_EQ(compiler.tables.constantint[constantnamed("N", 2)], 3);
 }
 
 TEST_F(ConstTest, Messages) {
@@ -74,15 +74,15 @@ TEST_F(ConstTest, Messages) {
 
 TEST_F(ConstTest, MainPassMarksAndLayout) {
   ASSERT_EQ(prepass({"CONST a = 1, b = 2", "SUB s", "CONST a = 3", "END SUB"}), "");
-  for (int32 i = 1; i <= tables.constantlast; i++) tables.constantset[i] = 0;
-  pass.currentsubnumber = 0;
+  for (int32 i = 1; i <= compiler.tables.constantlast; i++) compiler.tables.constantset[i] = 0;
+  compiler.pass.currentsubnumber = 0;
   auto st = statement("const a = 1, b=(2 + 1)");
   std::string layout;
   ASSERT_TRUE(compileas(compileconst, st.first, st.second, layout));
   EXPECT_EQ(blanks(layout), "CONST a = 1|, b = (|2 + 1|)");
-  EXPECT_EQ(tables.constantset[constantnamed("A", 0)], 1);
-  EXPECT_EQ(tables.constantset[constantnamed("B", 0)], 1);
-  EXPECT_EQ(tables.constantset[constantnamed("A", 1)], 0);
+  EXPECT_EQ(compiler.tables.constantset[constantnamed("A", 0)], 1);
+  EXPECT_EQ(compiler.tables.constantset[constantnamed("B", 0)], 1);
+  EXPECT_EQ(compiler.tables.constantset[constantnamed("A", 1)], 0);
   auto bad = statement("CONST c, d");
   EXPECT_EQ(compileerrorof([&] { compileas(compileconst, bad.first, bad.second, layout); }), "Expected =");
   auto other = statement("PRINT 1");

@@ -19,9 +19,9 @@ class DeclarationTest : public MainTest {
   void SetUp() override {
     MainTest::SetUp();
     compiler.linefed = 0;
-    mainmodule.road = ROAD_CONSOLE;
+    compiler.mainmodule.road = ROAD_CONSOLE;
     write_file("p.bas", "");
-    mainmodule.consolesource = "p.bas";
+    compiler.mainmodule.consolesource = "p.bas";
     ASSERT_TRUE(compilestart());
   }
   // The program's lines through the pre-pass; its compile error or "".
@@ -35,14 +35,15 @@ class DeclarationTest : public MainTest {
     return read_file("internal/temp/global.txt");
   }
   static int32 udtnumber(const std::string &name) {
-    for (int32 i = 1; i <= tables.udtcount; i++)
-      if (tables.udtname[i] == name) return i;
+    for (int32 i = 1; i <= compiler.tables.udtcount; i++)
+      if (compiler.tables.udtname[i] == name) return i;
     return 0;
   }
   // The identifier of a routine by name.
   static const IdEntry *routine(const std::string &name) {
-    for (int32 i = tables.idcount; i >= 1; i--)
-      if (tables.idtable[i].routinekind && tables.idtable[i].lookupname == name) return &tables.idtable[i];
+    for (int32 i = compiler.tables.idcount; i >= 1; i--)
+      if (compiler.tables.idtable[i].routinekind && compiler.tables.idtable[i].lookupname == name)
+        return &compiler.tables.idtable[i];
     return nullptr;
   }
   // A cased statement as the main pass hands it over, and its upper-case copy.

@@ -25,8 +25,8 @@ TEST_F(DefTypeTest, LettersAndRanges) {
     for (int32 k = 1; k <= 27; k++) {
       char letter = k == 27 ? '_' : char(64 + k);
       bool set = std::string(c.set).find(letter) != std::string::npos;
-      EXPECT_EQ(pass.defaulttypename[k], set ? c.typname : "SINGLE") << c.line << " " << letter;
-      EXPECT_EQ(pass.defaultsuffix[k], set ? c.suffix : "!") << c.line << " " << letter;
+      EXPECT_EQ(compiler.pass.defaulttypename[k], set ? c.typname : "SINGLE") << c.line << " " << letter;
+      EXPECT_EQ(compiler.pass.defaultsuffix[k], set ? c.suffix : "!") << c.line << " " << letter;
     }
   }
 }
@@ -60,11 +60,11 @@ TEST_F(DefTypeTest, MainPassLayoutAndPosition) {
   s = statement("_define z as _unsigned long");
   ASSERT_TRUE(compileas(compiledeftype, s.first, s.second, layout));
   EXPECT_EQ(blanks(layout), "_DEFINE Z AS _UNSIGNED LONG");
-  EXPECT_EQ(pass.defaultsuffix[26], "~&");
+  EXPECT_EQ(compiler.pass.defaultsuffix[26], "~&");
   s = statement("PRINT x");
   EXPECT_FALSE(compileas(compiledeftype, s.first, s.second, layout));
   EXPECT_EQ(compileerrorof([] { checkstatementposition(1); }), "Statement cannot be placed between SUB/FUNCTIONs");
   EXPECT_EQ(compileerrorof([] { checkstatementposition(0); }), "");
-  pass.currentsubname = "S";
+  compiler.pass.currentsubname = "S";
   EXPECT_EQ(compileerrorof([] { checkstatementposition(1); }), "");
 }

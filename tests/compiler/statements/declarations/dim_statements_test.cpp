@@ -11,7 +11,7 @@ class DimTest : public DeclarationTest {
   void SetUp() override {
     DeclarationTest::SetUp();
     compiler.line.startpass();
-    tables.passes = 0;
+    compiler.tables.passes = 0;
     compiler.editorexchange = EditorExchange();
     compilereset();
     ASSERT_TRUE(compilestart());
@@ -33,17 +33,17 @@ class DimTest : public DeclarationTest {
   }
   // Compiles as if inside SUB s (routine number 1).
   void insub() {
-    pass.currentsubname = "S";
-    pass.currentsubnumber = 1;
-    pass.declarefile = Fragment::Data;
+    compiler.pass.currentsubname = "S";
+    compiler.pass.currentsubnumber = 1;
+    compiler.pass.declarefile = Fragment::Data;
     closefragment(Fragment::Data);
     closefragment(Fragment::Free);
     openfragment(Fragment::Data, "internal/temp/data1.txt", COMPILERFILE_OUTPUT);
     openfragment(Fragment::Free, "internal/temp/free1.txt", COMPILERFILE_OUTPUT);
   }
   static const IdEntry *id(const std::string &name, bool array) {
-    for (int32 i = tables.idcount; i >= 1; i--) {
-      const IdEntry &e = tables.idtable[i];
+    for (int32 i = compiler.tables.idcount; i >= 1; i--) {
+      const IdEntry &e = compiler.tables.idtable[i];
       if (e.lookupname == name && (array ? e.arrayelementtype != 0 : e.vartype != 0)) return &e;
     }
     return nullptr;
@@ -79,7 +79,7 @@ TEST_F(DimTest, SharedRedimAndOptionBase) {
   EXPECT_EQ(compiler.line.statement.shareddeclaration, 0);
   ASSERT_EQ(run("OPTION BASE 1"), "");
   EXPECT_EQ(layout, "OPTION BASE 1");
-  EXPECT_EQ(pass.lowerbounddefault, 1);
+  EXPECT_EQ(compiler.pass.lowerbounddefault, 1);
   ASSERT_EQ(run("REDIM items(5) AS LONG"), "");
   ASSERT_EQ(run("REDIM _PRESERVE items(20) AS LONG"), "");
   EXPECT_EQ(layout, "REDIM _PRESERVE items(20) AS LONG");
@@ -96,8 +96,8 @@ TEST_F(DimTest, StaticListInsideARoutine) {
   ASSERT_NE(id("A", true), nullptr);
   EXPECT_EQ(id("A", true)->arraydims, -1);
   EXPECT_EQ(id("A", true)->staticflag, 1);
-  EXPECT_EQ(blanks(pass.staticarraylist), "a SINGLE 1");
-  EXPECT_EQ(pass.staticarraycount, 1);
+  EXPECT_EQ(blanks(compiler.pass.staticarraylist), "a SINGLE 1");
+  EXPECT_EQ(compiler.pass.staticarraycount, 1);
   EXPECT_EQ(run("STATIC a(100)"), "Array already listed as STATIC");
   ASSERT_EQ(run("DIM A(100)"), "");
   ASSERT_NE(id("A", true), nullptr);
@@ -112,7 +112,7 @@ TEST_F(DimTest, StaticListInsideARoutine) {
 }
 
 TEST_F(DimTest, CommonArrays) {
-  int32 next = tables.idcount + 1;
+  int32 next = compiler.tables.idcount + 1;
   ASSERT_EQ(run("COMMON SHARED arr()"), "");
   EXPECT_EQ(blanks(compiler.declarations.commonarraylist), "arr SINGLE 1 1");
   EXPECT_EQ(compiler.declarations.commonarraylistn, 1);
@@ -125,9 +125,9 @@ TEST_F(DimTest, CommonArrays) {
   struct stat st;
   EXPECT_EQ(stat(("internal/temp/chain" + n + ".txt").c_str(), &st), 0);
   // Named again (its default suffix finds it): the same index, no new array.
-  int32 count = tables.idcount;
+  int32 count = compiler.tables.idcount;
   ASSERT_EQ(run("COMMON arr()"), "");
-  EXPECT_EQ(tables.idcount, count);
+  EXPECT_EQ(compiler.tables.idcount, count);
   EXPECT_EQ(layout, "COMMON arr()");
   EXPECT_EQ(read_file("internal/temp/chain.txt").find("#include \"chain" + std::to_string(count + 1)),
             std::string::npos);
@@ -137,8 +137,8 @@ TEST_F(DimTest, CommonArrays) {
   ASSERT_EQ(run("COMMON SHARED w() AS LONG, q() AS LONG"), "");
   ASSERT_EQ(run("COMMON z() AS LONG"), "");
   ASSERT_EQ(run("DIM w(3) AS LONG, z(3) AS LONG"), "");
-  for (int32 i = 1; i <= tables.idcount; i++) {
-    const IdEntry &e = tables.idtable[i];
+  for (int32 i = 1; i <= compiler.tables.idcount; i++) {
+    const IdEntry &e = compiler.tables.idtable[i];
     if (e.lookupname == "W" && e.arraydims == 1) {
       EXPECT_NE(e.sharedflag, 0);
     }
@@ -189,21 +189,21 @@ TEST_F(DimTest, SharedFindsOrDeclaresAtMainLevel) {
   // y did not exist: declared at main level, nothing in the routine's files.
   ASSERT_NE(id("Y", false), nullptr);
   EXPECT_EQ(id("Y", false)->ownername, "");
-  EXPECT_EQ(pass.currentsubname, "S");
-  EXPECT_EQ(pass.declarefile, Fragment::Data);
+  EXPECT_EQ(compiler.pass.currentsubname, "S");
+  EXPECT_EQ(compiler.pass.declarefile, Fragment::Data);
   closefragment(Fragment::Data);
   EXPECT_EQ(read_file("internal/temp/data1.txt"), "");
   EXPECT_NE(read_file("internal/temp/maindata.txt").find("Y"), std::string::npos);
   // A fixed length that differs is another variable.
-  int32 count = tables.idcount;
+  int32 count = compiler.tables.idcount;
   insub();
   ASSERT_EQ(run("SHARED s AS STRING * 5"), "");
-  EXPECT_EQ(tables.idcount, count + 1);
+  EXPECT_EQ(compiler.tables.idcount, count + 1);
   // count was declared with AS (an optional suffix only); named with its suffix,
   // the suffix becomes required inside the routine.
-  EXPECT_EQ(pass.suffixswapcount, 0);
+  EXPECT_EQ(compiler.pass.suffixswapcount, 0);
   ASSERT_EQ(run("SHARED count&"), "");
-  EXPECT_EQ(pass.suffixswapcount, 1);
+  EXPECT_EQ(compiler.pass.suffixswapcount, 1);
   EXPECT_EQ(id("COUNT", false)->requiredsuffix, "&");
   EXPECT_EQ(id("COUNT", false)->optionalsuffix, "");
 }

@@ -15,7 +15,7 @@ class EraseTest : public DeclarationTest {
   static void array(const std::string &name, const std::string &suffix, int32 type, int16 dims,
                     const std::string &cname, int32 bytesize = 0) {
     resetid();
-    IdEntry &e = tables.currentrecord;
+    IdEntry &e = compiler.tables.currentrecord;
     e.lookupname = name;
     e.requiredsuffix = suffix;
     e.arrayelementtype = type;
@@ -117,9 +117,9 @@ TEST_F(EraseTest, OptionBase) {
   };
   EXPECT_EQ(run("option base 1"), "");
   EXPECT_EQ(layout, "OPTION BASE 1");
-  EXPECT_EQ(pass.lowerbounddefault, 1);
+  EXPECT_EQ(compiler.pass.lowerbounddefault, 1);
   EXPECT_EQ(run("OPTION BASE 0"), "");
-  EXPECT_EQ(pass.lowerbounddefault, 0);
+  EXPECT_EQ(compiler.pass.lowerbounddefault, 0);
   EXPECT_EQ(run("OPTION BASE 2"), "Expected OPTION BASE 0 or 1");
   EXPECT_EQ(run("OPTION EXPLICIT"), "Expected OPTION BASE 0 or 1");
   EXPECT_EQ(run("OPTION BASE"), "Expected OPTION BASE 0 or 1");

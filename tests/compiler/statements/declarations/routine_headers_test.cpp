@@ -22,13 +22,13 @@ TEST_F(HeaderTest, FunctionWithSuffixAndDefaults) {
   EXPECT_EQ(routine("TITLE")->argtypes[0], TYPEINTEGER);
   EXPECT_EQ(routine("TAG")->optionalsuffix, "$");
   EXPECT_EQ(routine("TAG")->returntype, TYPESTRING);
-  EXPECT_EQ(pass.currentsubnumber, 3);
+  EXPECT_EQ(compiler.pass.currentsubnumber, 3);
 }
 
 TEST_F(HeaderTest, ArrayAndFixedStringParameters) {
-  adddimensionfix(tables.idcount + 1, 1, 2);
-  adddimensionfix(tables.idcount + 1, 1, 3);
-  adddimensionfix(tables.idcount + 1, 2, 5);
+  adddimensionfix(compiler.tables.idcount + 1, 1, 2);
+  adddimensionfix(compiler.tables.idcount + 1, 1, 3);
+  adddimensionfix(compiler.tables.idcount + 1, 2, 5);
   ASSERT_EQ(prepass({"SUB p(a() AS LONG, s AS STRING * 8) STATIC", "END SUB"}), "");
   const IdEntry *p = routine("P");
   ASSERT_NE(p, nullptr);
@@ -54,8 +54,8 @@ TEST_F(HeaderTest, LibraryRoutines) {
   EXPECT_EQ(routine("SN")->runtimename, "(  double  )sn");
   EXPECT_EQ(routine("Q")->runtimename, "std::abort");
   EXPECT_EQ(routine("CS2")->runtimename, "(  double  )FUNC_CS2");
-  EXPECT_EQ(pass.currentsubnumber, 2);
-  EXPECT_EQ(pass.libraryblockstate, 0);
+  EXPECT_EQ(compiler.pass.currentsubnumber, 2);
+  EXPECT_EQ(compiler.pass.libraryblockstate, 0);
 }
 
 TEST_F(HeaderTest, Messages) {
@@ -96,12 +96,12 @@ TEST_F(HeaderTest, MainPassLibraryBlock) {
   std::string layout;
   auto s = statement("end declare");
   EXPECT_FALSE(compileas(compilelibraryline, s.first, s.second, layout));
-  pass.libraryblockstate = 1;
+  compiler.pass.libraryblockstate = 1;
   // The block's SUB and FUNCTION lines are bound here; q was never registered.
   auto sub = statement("SUB q");
   EXPECT_EQ(compileerrorof([&] { compileas(compilelibraryline, sub.first, sub.second, layout); }),
             "Unregistered SUB/FUNCTION encountered");
-  EXPECT_EQ(pass.libraryblockstate, 2);
+  EXPECT_EQ(compiler.pass.libraryblockstate, 2);
   auto bad = statement("PRINT");
   EXPECT_EQ(compileerrorof([&] { compileas(compilelibraryline, bad.first, bad.second, layout); }),
             "Expected SUB/FUNCTION definition or END DECLARE");
@@ -110,5 +110,5 @@ TEST_F(HeaderTest, MainPassLibraryBlock) {
             "Expected END DECLARE");
   ASSERT_TRUE(compileas(compilelibraryline, s.first, s.second, layout));
   EXPECT_EQ(blanks(layout), "END DECLARE");
-  EXPECT_EQ(pass.libraryblockstate, 0);
+  EXPECT_EQ(compiler.pass.libraryblockstate, 0);
 }

@@ -9,25 +9,25 @@ TEST_F(TypeBlockTest, BitAndByteElementsLaidOut) {
   ASSERT_EQ(prepass({"TYPE t", "a AS _BYTE", "b AS _BIT * 3", "c AS INTEGER", "END TYPE"}), "");
   int32 x = udtnumber("T");
   ASSERT_EQ(x, 1);
-  EXPECT_EQ(tables.udtbits[x], 32);  // c starts at 16, rounded up from 11
-  EXPECT_EQ(tables.udtbytealigned[x], 1);
-  int32 e = tables.udtfirstelement[x];
-  EXPECT_EQ(tables.udtelementname[e], "A");
-  EXPECT_EQ(tables.udtelementbits[e], 8);
-  e = tables.udtelementnext[e];
-  EXPECT_EQ(tables.udtelementname[e], "B");
-  EXPECT_EQ(tables.udtelementbits[e], 3);
-  EXPECT_EQ(tables.udtelementbytealigned[e], 0);
-  e = tables.udtelementnext[e];
-  EXPECT_EQ(tables.udtelementtype[e], TYPEINTEGER);
-  EXPECT_EQ(tables.udtelementnext[e], 0);
+  EXPECT_EQ(compiler.tables.udtbits[x], 32);  // c starts at 16, rounded up from 11
+  EXPECT_EQ(compiler.tables.udtbytealigned[x], 1);
+  int32 e = compiler.tables.udtfirstelement[x];
+  EXPECT_EQ(compiler.tables.udtelementname[e], "A");
+  EXPECT_EQ(compiler.tables.udtelementbits[e], 8);
+  e = compiler.tables.udtelementnext[e];
+  EXPECT_EQ(compiler.tables.udtelementname[e], "B");
+  EXPECT_EQ(compiler.tables.udtelementbits[e], 3);
+  EXPECT_EQ(compiler.tables.udtelementbytealigned[e], 0);
+  e = compiler.tables.udtelementnext[e];
+  EXPECT_EQ(compiler.tables.udtelementtype[e], TYPEINTEGER);
+  EXPECT_EQ(compiler.tables.udtelementnext[e], 0);
   EXPECT_EQ(globaltext(), "char *g_tmp_udt_T=(char*)malloc(4);\r\n");
 }
 
 TEST_F(TypeBlockTest, BitOnlyTypeGetsWholeBytes) {
   ASSERT_EQ(prepass({"TYPE flags", "f AS _BIT * 3", "END TYPE", "TYPE wide", "g AS _BIT * 9", "END TYPE"}), "");
-  EXPECT_EQ(tables.udtbits[1], 3);
-  EXPECT_EQ(tables.udtbytealigned[1], 0);
+  EXPECT_EQ(compiler.tables.udtbits[1], 3);
+  EXPECT_EQ(compiler.tables.udtbytealigned[1], 0);
   EXPECT_EQ(globaltext(), "char *g_tmp_udt_FLAGS=(char*)malloc(1);\r\nchar *g_tmp_udt_WIDE=(char*)malloc(2);\r\n");
 }
 
@@ -35,13 +35,13 @@ TEST_F(TypeBlockTest, UserTypeElementsAndStrings) {
   ASSERT_EQ(prepass({"CONST n = 10", "TYPE inner", "s AS STRING * n", "END TYPE", "TYPE outer", "k AS _BIT",
                      "i AS inner", "END TYPE"}),
             "");
-  EXPECT_EQ(tables.udtbits[1], 80);
-  EXPECT_EQ(tables.udtelementbytesize[tables.udtfirstelement[1]], 10);
+  EXPECT_EQ(compiler.tables.udtbits[1], 80);
+  EXPECT_EQ(compiler.tables.udtelementbytesize[compiler.tables.udtfirstelement[1]], 10);
   // The byte-aligned inner type starts at bit 8 and makes outer byte aligned.
-  EXPECT_EQ(tables.udtbits[2], 88);
-  EXPECT_EQ(tables.udtbytealigned[2], 1);
-  int32 i = tables.udtelementnext[tables.udtfirstelement[2]];
-  EXPECT_EQ(tables.udtelementtype[i], 1 + ISUDTTYPE + ISPOINTER);
+  EXPECT_EQ(compiler.tables.udtbits[2], 88);
+  EXPECT_EQ(compiler.tables.udtbytealigned[2], 1);
+  int32 i = compiler.tables.udtelementnext[compiler.tables.udtfirstelement[2]];
+  EXPECT_EQ(compiler.tables.udtelementtype[i], 1 + ISUDTTYPE + ISPOINTER);
   // Two types may share an element name; the type is found by typenamecode.
   EXPECT_EQ(typenamecode("OUTER"), 2 + ISUDTTYPE + ISPOINTER);
 }
@@ -85,22 +85,22 @@ TEST_F(TypeBlockTest, MainPassLayoutAndMessages) {
     layout.clear();
     return compileerrorof([&] { EXPECT_TRUE(compileas(compiletypeblock, s.first, s.second, layout)) << line; });
   };
-  pass.sourceline = 7;
+  compiler.pass.sourceline = 7;
   EXPECT_EQ(run("type Shape"), "");
   EXPECT_EQ(blanks(layout), "TYPE Shape");
-  EXPECT_EQ(pass.typeblockstate, 1);
+  EXPECT_EQ(compiler.pass.typeblockstate, 1);
   EXPECT_EQ(compiler.declarations.typeblockline, 7);
   EXPECT_EQ(run("corner as point"), "");
   EXPECT_EQ(blanks(layout), "corner AS Point");
   EXPECT_EQ(run("w as _unsigned long"), "");
   EXPECT_EQ(blanks(layout), "w AS _UNSIGNED LONG");
-  EXPECT_EQ(pass.typeblockstate, 2);
+  EXPECT_EQ(compiler.pass.typeblockstate, 2);
   EXPECT_EQ(run("w long"), "Expected element-name AS type-name");
   EXPECT_EQ(run("w as nosuch"), "Undefined type");
   EXPECT_EQ(run("end if"), "Expected END TYPE");
   EXPECT_EQ(run("end type"), "");
   EXPECT_EQ(blanks(layout), "END TYPE");
-  EXPECT_EQ(pass.typeblockstate, 0);
+  EXPECT_EQ(compiler.pass.typeblockstate, 0);
   EXPECT_EQ(run("type a b"), "Expected TYPE type-name");
   auto s = statement("PRINT 1");
   EXPECT_FALSE(compileas(compiletypeblock, s.first, s.second, layout));

@@ -88,7 +88,7 @@ TEST_F(LibrarySearch, BindingOfEachKind) {
     ASSERT_EQ(data.substr(0, returnsite.size()), returnsite);
     data = data.substr(returnsite.size());
     EXPECT_EQ(data.substr(0, std::string(c.maindata).size()), c.maindata);
-    EXPECT_EQ(tables.symbollookupcount, c.lookups);
+    EXPECT_EQ(compiler.tables.symbollookupcount, c.lookups);
     fresh();
   }
 }
@@ -118,7 +118,7 @@ TEST_F(LibrarySearch, SymbolLookupCompletesTheGeneratedFiles) {
                     "DECLARE LIBRARY \"c1\"\r\nSUB cfun2\r\nEND DECLARE\r\n"
                     "DECLARE LIBRARY \"cpp1\"\r\nSUB cppfun2 (BYVAL x&)\r\nEND DECLARE\r\n"),
             "");
-  ASSERT_EQ(tables.symbollookupcount, 4);
+  ASSERT_EQ(compiler.tables.symbollookupcount, 4);
   compilerfilecloseall();
   write_file("internal/temp/global.txt", "");
   EXPECT_EQ(compileerrorof([] { librarysymbollookup(); }), "");
@@ -126,7 +126,7 @@ TEST_F(LibrarySearch, SymbolLookupCompletesTheGeneratedFiles) {
   EXPECT_EQ(generatedtext("externtype3.txt"), "extern \"C\" |");
   EXPECT_EQ(generatedtext("externtype4.txt"), "");
   // cppfun_bar( is not cppfun(, and a name that only ends like the symbol is not it.
-  tables.symbollookupname[4] = "fun";
+  compiler.tables.symbollookupname[4] = "fun";
   EXPECT_EQ(compileerrorof([] { librarysymbollookup(); }), "Could not find sub/function 'fun' in 'libcpp1.a'");
 }
 

@@ -41,7 +41,7 @@ class ProceduresOnTheEditorRoad : public MainTest {
     MainTest::SetUp();
     compiler.line.startpass();
     compiler.editorexchange = EditorExchange();
-    mainmodule.road = ROAD_EDITOR;
+    compiler.mainmodule.road = ROAD_EDITOR;
     editormessage.editormain = feedingeditor;
     requests.clear();
     nextline = 0;
@@ -66,18 +66,18 @@ TEST_F(ProceduresOnTheEditorRoad, ArrayDimensionCountLearnedLate) {
                                    "SUB outer", "DIM m(1 TO 2, 1 TO 3) AS LONG", "fill m()",    "END SUB"};
   int once = check({"PRINT 1"});
   EXPECT_EQ(once, 1) << "a pass without surprises";
-  EXPECT_EQ(tables.passes, 0);
+  EXPECT_EQ(compiler.tables.passes, 0);
   // A further pass is announced with CHR$(7) and its pre-pass ends with another.
   EXPECT_EQ(check(late), once + 2);
-  EXPECT_EQ(tables.passes, 1);
+  EXPECT_EQ(compiler.tables.passes, 1);
   ASSERT_NE(findid("FILL"), 0);
-  EXPECT_EQ(tables.currentrecord.nele[0], 2);
-  EXPECT_EQ(tables.currentrecord.nelereq[0], 2);
+  EXPECT_EQ(compiler.tables.currentrecord.nele[0], 2);
+  EXPECT_EQ(compiler.tables.currentrecord.nelereq[0], 2);
   // Called from the main module first, the count is known when the header comes.
   std::vector<std::string> early = {"DIM m(1 TO 2, 1 TO 3) AS LONG", "fill m()", "SUB fill (g() AS LONG)",
                                     "g(1, 1) = 5", "END SUB"};
   EXPECT_EQ(check(early), once);
-  EXPECT_EQ(tables.passes, 0);
+  EXPECT_EQ(compiler.tables.passes, 0);
 }
 
 // A parameter whose address is taken must live in conventional memory; the next
@@ -85,7 +85,7 @@ TEST_F(ProceduresOnTheEditorRoad, ArrayDimensionCountLearnedLate) {
 TEST_F(ProceduresOnTheEditorRoad, ParameterInConventionalMemory) {
   std::vector<std::string> lines = {"x% = 1", "show x%", "SUB show (v AS INTEGER)", "a = VARPTR(v)", "END SUB"};
   check(lines);
-  EXPECT_EQ(tables.passes, 2);
+  EXPECT_EQ(compiler.tables.passes, 2);
   std::string main = read_file("internal/temp/maindata.txt");
   EXPECT_NE(main.find("(dblock+cmem_sp)"), std::string::npos) << main;
 }

@@ -14,16 +14,16 @@ class SubCalls : public Calls {
  public:
   void SetUp() override {
     Calls::SetUp();
-    mainmodule.separgs.assign(MAXARGUMENTS + 1, "");
-    mainmodule.separgslayout.assign(MAXARGUMENTS + 1, "");
-    mainmodule.cleanupcalltext = "vxs_cleanup(vxs_tmp_base,";
+    compiler.mainmodule.separgs.assign(MAXARGUMENTS + 1, "");
+    compiler.mainmodule.separgslayout.assign(MAXARGUMENTS + 1, "");
+    compiler.mainmodule.cleanupcalltext = "vxs_cleanup(vxs_tmp_base,";
     compiler.procedures = ProcedureState();
   }
 
   // A SUB of the program: parameters as type codes (ISPOINTER: by reference).
   int32 usersub(const char *name, std::vector<int32> params) {
     resetid();
-    IdEntry &e = tables.currentrecord;
+    IdEntry &e = compiler.tables.currentrecord;
     e.lookupname = name;
     e.displayname = bas::lcase(name);
     e.routinekind = 2;
@@ -31,7 +31,7 @@ class SubCalls : public Calls {
     e.argcount = int16(params.size());
     for (size_t k = 0; k < params.size(); k++) e.argtypes[k] = params[k];
     registerid();
-    return tables.currentrecordindex;
+    return compiler.tables.currentrecordindex;
   }
 
   // Compiles one statement written in the test notation. Returns the layout as

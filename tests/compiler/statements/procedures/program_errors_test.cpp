@@ -58,7 +58,7 @@ TEST_F(ConsoleCompileTest, ProceduresThatDoNotCompile) {
   };
   for (const ProgramError &k : cases) {
     EXPECT_EQ(compile(lines(k.program)), k.message) << k.program;
-    EXPECT_EQ(pass.sourceline, k.line) << k.program;
+    EXPECT_EQ(compiler.pass.sourceline, k.line) << k.program;
   }
 }
 

@@ -14,11 +14,11 @@ class RoutineBodies : public SubCalls {
     SubCalls::SetUp();
     folder = std::string(ZELV_BUILD_DIR) + "/" + statementprefix() + "/";
     mkdir(folder.c_str(), 0755);
-    mainmodule.tempfolder = folder;
-    for (int32 i = 1; i <= 27; i++) pass.defaulttypename[i] = "SINGLE";
-    pass.mainmoduleclosed = 1;
-    pass.currentsubnumber = 0;
-    pass.currentsubname.clear();
+    compiler.mainmodule.tempfolder = folder;
+    for (int32 i = 1; i <= 27; i++) compiler.pass.defaulttypename[i] = "SINGLE";
+    compiler.pass.mainmoduleclosed = 1;
+    compiler.pass.currentsubnumber = 0;
+    compiler.pass.currentsubname.clear();
     for (int32 f : {12, 13, 15, 17, 19})
       compilerfileopen(f, folder + "main" + std::to_string(f) + ".txt", COMPILERFILE_OUTPUT);
   }
@@ -35,7 +35,7 @@ class RoutineBodies : public SubCalls {
     return shown(layout);
   }
   std::string headererror(const std::string &text) {
-    pass.currentsubname.clear();
+    compiler.pass.currentsubname.clear();
     return compileerrorof([&] { header(text); });
   }
   std::string end(const std::string &text) {
@@ -48,10 +48,10 @@ class RoutineBodies : public SubCalls {
 TEST_F(RoutineBodies, SubWithNumberAndStringParameters) {
   usersub("A", {TYPELONG, TYPESTRING});
   EXPECT_EQ(compileerrorof([&] { EXPECT_EQ(header("sub a ( x as long , y$ )"), "SUB a (x AS LONG, y$)"); }), "");
-  EXPECT_EQ(pass.currentsubnumber, 1);
-  EXPECT_EQ(pass.currentsubname, "SUB_A");
+  EXPECT_EQ(compiler.pass.currentsubnumber, 1);
+  EXPECT_EQ(compiler.pass.currentsubname, "SUB_A");
   EXPECT_EQ(end("end sub"), "END SUB");
-  EXPECT_EQ(pass.currentsubname, "");
+  EXPECT_EQ(compiler.pass.currentsubname, "");
   std::string proto = read("main17.txt");
   EXPECT_EQ(proto.substr(0, 16), "void SUB_A(int32") << proto;
   EXPECT_NE(proto.find(",vxs*"), std::string::npos) << proto;
@@ -74,7 +74,7 @@ TEST_F(RoutineBodies, SubWithNumberAndStringParameters) {
 }
 
 TEST_F(RoutineBodies, StringFunctionReturnsItsResult) {
-  tables.idtable[userfunction("F", {}, TYPESTRING)].requiredsuffix = "$";
+  compiler.tables.idtable[userfunction("F", {}, TYPESTRING)].requiredsuffix = "$";
   EXPECT_EQ(compileerrorof([&] { EXPECT_EQ(header("function f$"), "FUNCTION f$"); }), "");
   end("end function");
   std::string code = read("main12.txt");
@@ -97,9 +97,9 @@ TEST_F(RoutineBodies, HeaderErrors) {
       {"sub s ( x% as long )", "Syntax error"},
   };
   for (auto &k : cases) EXPECT_EQ(headererror(k.first), k.second) << k.first;
-  pass.currentsubname = "SUB_S";
+  compiler.pass.currentsubname = "SUB_S";
   EXPECT_EQ(compileerrorof([&] { header("sub s"); }), "Expected END SUB/FUNCTION before SUB");
-  pass.currentsubname.clear();
+  compiler.pass.currentsubname.clear();
   EXPECT_EQ(compileerrorof([&] { end("end function"); }), "END FUNCTION without FUNCTION");
 }
 
@@ -111,7 +111,7 @@ TEST_F(RoutineBodies, DeclareLinesAreLaidOutOnly) {
   EXPECT_EQ(header("declare sub s ( x as long , y$ , a ( ) as integer )"),
             "DECLARE SUB s (x AS LONG, y$, a() AS INTEGER)");
   EXPECT_EQ(header("declare function f% ( )"), "DECLARE FUNCTION f% ()");
-  EXPECT_EQ(pass.currentsubnumber, 0);
+  EXPECT_EQ(compiler.pass.currentsubnumber, 0);
   EXPECT_EQ(read("main12.txt"), "");
 }
 

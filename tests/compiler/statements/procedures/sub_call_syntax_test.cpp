@@ -13,7 +13,7 @@ TEST_F(SubCalls, GeneratedCallsCompileAgainstTheRuntimeHeaders) {
   usersub("TAKEARR", {TYPEINTEGER + ISARRAYREF});
   usersub("REC1", {ISUDTTYPE + ISPOINTER + 2});
   int32 cmem = usersub("CMEM1", {TYPELONG});
-  tables.idcmemargs[cmem] = std::string(1, '\x01');
+  compiler.tables.idcmemargs[cmem] = std::string(1, '\x01');
   globals += "void SUB_S2(int32*,int32*); void SUB_NOARGS(); void SUB_STR1(vxs*);\n"
              "void SUB_TAKEARR(ptrszint*); void SUB_REC1(void*); void SUB_CMEM1(int32*);\n";
   const char *statements[] = {"s2 l , ( l )",

@@ -146,7 +146,7 @@ TEST_F(SubCallForms, ArrayParameterLearnsItsDimensionCount) {
   std::string call;
   EXPECT_EQ(compileerrorof([&] { statement("takearr2 m ( )", call); }), "");
   EXPECT_EQ(call, "SUB_TAKEARR2(__ARRAY_M);\n");
-  EXPECT_EQ(tables.idtable[sub].nelereq[0], 2);
+  EXPECT_EQ(compiler.tables.idtable[sub].nelereq[0], 2);
   EXPECT_EQ(statementerror("takearr2 ca ( )"),
             "Passing arrays with a differing number of elements to a SUB/FUNCTION is not supported (yet)");
 }
@@ -155,16 +155,16 @@ TEST_F(SubCallForms, ArrayParameterLearnsItsDimensionCount) {
 // once and asks for one further pass.
 TEST_F(SubCallForms, ConventionalMemoryParameterMarksTheVariable) {
   int32 sub = id("NUM1");
-  tables.idcmemargs[sub] = std::string(1, '\x01');
+  compiler.tables.idcmemargs[sub] = std::string(1, '\x01');
   int32 l = id("L");
-  tables.recompile = 0;
+  compiler.tables.recompile = 0;
   std::string call;
   statement("num1 l", call);
-  EXPECT_EQ(tables.idneedscmem[l], 1);
-  EXPECT_EQ(tables.recompile, 1);
-  tables.recompile = 0;
+  EXPECT_EQ(compiler.tables.idneedscmem[l], 1);
+  EXPECT_EQ(compiler.tables.recompile, 1);
+  compiler.tables.recompile = 0;
   statement("num1 l", call);
-  EXPECT_EQ(tables.recompile, 0);
+  EXPECT_EQ(compiler.tables.recompile, 0);
   statement("num1 ( 5 )", call);
   EXPECT_EQ(call, "SUB_NUM1(&(*PASS=( 5 )));\n");
   EXPECT_NE(declarations.find("int32 *PASS=NULL;"), std::string::npos) << declarations;
