@@ -1,45 +1,55 @@
-// Laid-out texts: the appends and the shown form.
+// Laid-out texts: the appends, and the text with the compiler's separators.
 #include "compiler/state/layout_builder.h"
 #include "compiler/state/compiler_state.h"
 
+LayoutBuilder &LayoutBuilder::blank() {
+  marks_.push_back({uint32_t(shown_.size()), true});
+  shown_ += ' ';
+  return *this;
+}
+
+LayoutBuilder &LayoutBuilder::join() {
+  marks_.push_back({uint32_t(shown_.size()), false});
+  return *this;
+}
+
 LayoutBuilder &LayoutBuilder::append(const std::string &text) {
-  text_ += text;
-  return *this;
-}
-
-const std::string &LayoutBuilder::separator(bool blank) {
-  return blank ? compiler.elementseparator : compiler.joinseparator;
-}
-
-LayoutBuilder &LayoutBuilder::spaced(const std::string &text) {
-  text_ += compiler.elementseparator;
-  text_ += text;
-  return *this;
-}
-
-LayoutBuilder &LayoutBuilder::joined(const std::string &text) {
-  text_ += compiler.joinseparator;
-  text_ += text;
-  return *this;
-}
-
-LayoutBuilder &LayoutBuilder::element(const std::string &text) { return text_.empty() ? append(text) : spaced(text); }
-
-LayoutBuilder &LayoutBuilder::joinedelement(const std::string &text) {
-  return text_.empty() ? append(text) : joined(text);
-}
-
-std::string LayoutBuilder::shown() const {
   const CompilerState &c = compiler;
-  const char element = c.elementseparator.empty() ? '\0' : c.elementseparator[0];
-  const char join = c.joinseparator.empty() ? '\0' : c.joinseparator[0];
-  std::string out;
-  out.reserve(text_.size());
-  int quotes = 0;
-  for (char ch : text_) {
-    if (ch == '"' && ++quotes == 2) quotes = 0;
-    if (quotes == 0 && !c.elementseparator.empty() && ch == element) out += ' ';
-    else if (!(quotes == 0 && !c.joinseparator.empty() && ch == join)) out += ch;
+  const char element = c.elementseparator[0], joiner = c.joinseparator[0];
+  for (char ch : text) {
+    if (ch == '"') quoted_ = !quoted_;
+    if (!quoted_ && ch == element) blank();
+    else if (!quoted_ && ch == joiner) join();
+    else shown_ += ch;
   }
+  return *this;
+}
+
+LayoutBuilder &LayoutBuilder::append(const LayoutBuilder &b) {
+  uint32_t offset = uint32_t(shown_.size());
+  marks_.reserve(marks_.size() + b.marks_.size());
+  for (const Mark &m : b.marks_) marks_.push_back({m.at + offset, m.blank});
+  shown_ += b.shown_;
+  quoted_ = quoted_ != b.quoted_;
+  return *this;
+}
+
+void LayoutBuilder::clear() {
+  shown_.clear();
+  marks_.clear();
+  quoted_ = false;
+}
+
+std::string LayoutBuilder::text() const {
+  const CompilerState &c = compiler;
+  std::string out;
+  out.reserve(shown_.size() + marks_.size());
+  size_t from = 0;
+  for (const Mark &m : marks_) {
+    out.append(shown_, from, m.at - from);
+    out += m.blank ? c.elementseparator : c.joinseparator;
+    from = m.blank ? m.at + 1 : m.at;
+  }
+  out.append(shown_, from, std::string::npos);
   return out;
 }

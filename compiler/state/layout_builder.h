@@ -1,47 +1,58 @@
 // A laid-out text in making: the elements of a statement or a line with a blank
-// between two of them (the element separator) or none (the join separator). The
-// separators are those of the compiler's mode (setseparators), so that the debug
-// trace shows them; shown() resolves them into the text the editor shows.
+// between two of them or none (a join). The builder keeps the text as the editor
+// shows it and, beside it, where each blank and join stands, so that the text
+// with its separators (text(), which the debug trace shows) and the shown text
+// (shown()) both come from it. A text handed in with separators in it (a layout
+// made as text) is read into that form: separators inside a string literal stay
+// as they are.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class LayoutBuilder {
  public:
   LayoutBuilder() = default;
-  explicit LayoutBuilder(std::string text) : text_(std::move(text)) {}
+  explicit LayoutBuilder(const std::string &text) { append(text); }
 
   // Appends text as it is (it may hold separators of its own).
   LayoutBuilder &append(const std::string &text);
   // Appends a blank, then text.
-  LayoutBuilder &spaced(const std::string &text);
+  LayoutBuilder &spaced(const std::string &text) { return blank().append(text); }
   // Appends text joined to what is before it, with no blank.
-  LayoutBuilder &joined(const std::string &text);
-  // Appends a blank alone, or the separator of a join alone, for the piece that follows.
-  LayoutBuilder &blank() { return append(separator(true)); }
-  LayoutBuilder &join() { return append(separator(false)); }
+  LayoutBuilder &joined(const std::string &text) { return join().append(text); }
+  // Appends a blank alone, or a join alone, for the piece that follows.
+  LayoutBuilder &blank();
+  LayoutBuilder &join();
   // Appends text after a blank, or alone when nothing is laid yet.
-  LayoutBuilder &element(const std::string &text);
+  LayoutBuilder &element(const std::string &text) { return empty() ? append(text) : spaced(text); }
   // Appends text joined to what is before it, or alone when nothing is laid yet.
-  LayoutBuilder &joinedelement(const std::string &text);
+  LayoutBuilder &joinedelement(const std::string &text) { return empty() ? append(text) : joined(text); }
 
-  LayoutBuilder &append(const LayoutBuilder &b) { return append(b.text_); }
-  LayoutBuilder &spaced(const LayoutBuilder &b) { return spaced(b.text_); }
-  LayoutBuilder &joined(const LayoutBuilder &b) { return joined(b.text_); }
-  LayoutBuilder &element(const LayoutBuilder &b) { return element(b.text_); }
+  LayoutBuilder &append(const LayoutBuilder &b);
+  LayoutBuilder &spaced(const LayoutBuilder &b) { return blank().append(b); }
+  LayoutBuilder &joined(const LayoutBuilder &b) { return join().append(b); }
+  LayoutBuilder &element(const LayoutBuilder &b) { return empty() ? append(b) : spaced(b); }
 
-  const std::string &text() const { return text_; }
-  bool empty() const { return text_.empty(); }
-  void clear() { text_.clear(); }
-  LayoutBuilder &assign(std::string text) {
-    text_ = std::move(text);
-    return *this;
+  // The text with the compiler's separators: a blank as the element separator,
+  // a join as the join separator.
+  std::string text() const;
+  bool empty() const { return shown_.empty() && marks_.empty(); }
+  void clear();
+  LayoutBuilder &assign(const std::string &text) {
+    clear();
+    return append(text);
   }
 
-  // The text with its separators resolved outside string literals: an element
-  // separator shows as a blank, a join separator as nothing.
-  std::string shown() const;
+  // The text as the editor shows it: a blank as " ", a join as nothing.
+  const std::string &shown() const { return shown_; }
 
  private:
-  static const std::string &separator(bool blank);
-  std::string text_;
+  struct Mark {
+    uint32_t at;  // a blank: the index of its " " in shown_; a join: the index it stands before
+    bool blank;
+  };
+  std::string shown_;
+  std::vector<Mark> marks_;
+  bool quoted_ = false;  // shown_ ends inside a string literal
 };

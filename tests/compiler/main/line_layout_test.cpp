@@ -65,6 +65,15 @@ TEST(LineLayout, BuilderAppends) {
        "y" + DE + "=" + DE + "f" + DJ + "(" + DJ + "1" + DJ + ")", "y = f(1)"},
       {"a string literal", [](LayoutBuilder &b) { b.element("PRINT").element("\"a  b\"").joined(";"); },
        "PRINT" + E + "\"a  b\"" + J + ";", "PRINT" + DE + "\"a  b\"" + DJ + ";", "PRINT \"a  b\";"},
+
+      {"a join alone, then an element", [](LayoutBuilder &b) { b.join().element("x"); }, J + E + "x", DJ + DE + "x",
+       " x"},
+      {"the empty builder cleared of a join",
+       [](LayoutBuilder &b) {
+         b.join().clear();
+         b.element("x");
+       },
+       "x", "x", "x"},
   };
   for (const Case &c : cases) {
     for (int32 debug = 0; debug <= 1; debug++) {
@@ -73,6 +82,49 @@ TEST(LineLayout, BuilderAppends) {
       c.build(b);
       EXPECT_EQ(b.text(), debug ? c.debugtext : c.text) << c.name << " debug " << debug;
       EXPECT_EQ(b.shown(), c.shown) << c.name << " debug " << debug;
+    }
+  }
+  setseparators(0);
+}
+
+// Layout texts handed in piece by piece, with "|" for the element separator and
+// "~" for the join separator of the mode: outside string literals they become
+// blanks and joins, inside one (also one opened by an earlier piece) they stay;
+// text() gives the pieces back as they came.
+TEST(LineLayout, BuilderReadsSeparatedTexts) {
+  struct Piece {
+    bool builder;  // appended as a builder of its own, else as text
+    const char *text;
+  };
+  struct Case {
+    const char *name;
+    std::vector<Piece> pieces;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"outside strings", {{false, "x|=|f~(~1~)"}}, "x = f(1)"},
+      {"inside a string", {{false, "PRINT|\"a|b~c\"~;"}}, "PRINT \"a|b~c\";"},
+      {"a string across two texts", {{false, "PRINT|\"a"}, {false, "|b\"~;|c"}}, "PRINT \"a|b\"; c"},
+      {"a string across two builders", {{true, "PRINT|\"a"}, {true, "b\""}, {false, "|c"}}, "PRINT \"ab\" c"},
+      {"a text in a builder's string", {{true, "PRINT|\"a"}, {false, "|b\"|c"}}, "PRINT \"a|b\" c"},
+  };
+  for (int32 debug = 0; debug <= 1; debug++) {
+    setseparators(debug);
+    auto form = [](std::string s) {
+      for (size_t p; (p = s.find_first_of("|~")) != std::string::npos;)
+        s.replace(p, 1, s[p] == '|' ? compiler.elementseparator : compiler.joinseparator);
+      return s;
+    };
+    for (const Case &c : cases) {
+      LayoutBuilder b;
+      std::string all;
+      for (const Piece &p : c.pieces) {
+        if (p.builder) b.append(LayoutBuilder(form(p.text)));
+        else b.append(form(p.text));
+        all += form(p.text);
+      }
+      EXPECT_EQ(b.shown(), form(c.shown)) << c.name << " debug " << debug;
+      EXPECT_EQ(b.text(), all) << c.name << " debug " << debug;
     }
   }
   setseparators(0);
