@@ -39,11 +39,11 @@ constexpr int32 DOUBLETYPE = ISFLOAT + 64;
 
 void out(const std::string &text) { emit(Fragment::Main, text); }
 
-// An expression of the statement: bracketed (its layout appended to layout) and
-// converted to the type code wanted.
-std::string argument(const std::string &list, int32 type, LayoutBuilder &layout) {
-  std::string shown;
-  std::string e = fixoperationorder(list, shown);
+// The expression in words first to last: bracketed (its layout appended to layout)
+// and converted to the type code wanted.
+std::string argument(const Statement &s, int32 first, int32 last, int32 type, LayoutBuilder &layout) {
+  LayoutBuilder shown;
+  Elements e = fixoperationorder(s.tokens, first, last, shown);
   layout.append(shown);
   return evaluatetotyp(e, type);
 }
@@ -58,20 +58,19 @@ bool findsub(const std::string &name) {
 }
 
 void compiletrap(Statement &s, const TrapKind &k) {
-  CompilerState &c = compiler;
-  const std::string &blank = c.elementseparator;
   int32 n = s.count;
   if (n < 3 || s.word(3) != "(") compileerror("Expected (");
   LayoutBuilder layout;
   layout.append("ON").spaced(k.word).joined("(").join();
   if (n == 3) compileerror("Expected ...");
 
-  // The bracket's contents, up to the ")" that closes it.
-  std::string current, first;
+  // The bracket's contents, up to the ")" that closes it: words from to close - 1,
+  // after the words firstfrom to firstto and a comma when there are two.
+  int32 from = 4, firstfrom = 0, firstto = 0;
   bool comma = false;
   int32 close = 0;
   for (int32 i = 4, depth = 0; i <= n; i++) {
-    std::string e = s.casedword(i);
+    const std::string &e = s.word(i);
     if (e == "(") depth++;
     if (e == ")") depth--;
     if (depth == -1) {
@@ -80,33 +79,32 @@ void compiletrap(Statement &s, const TrapKind &k) {
     }
     if (k.twoarguments && e == "," && depth == 0) {
       if (comma) compileerror("Expected )");
-      if (current.empty()) compileerror("Expected ... ,");
-      first = current;
-      current.clear();
+      if (i == from) compileerror("Expected ... ,");
+      firstfrom = from, firstto = i - 1;
+      from = i + 1;
       comma = true;
-      continue;
     }
-    current = current.empty() ? e : current + blank + e;
   }
   if (!close) compileerror("Expected )");
-  if (current.empty()) compileerror("Expected ... )");
+  if (close == from) compileerror("Expected ... )");
+  int32 last = close - 1;
 
   std::string text = k.setup;
   if (k.form == TRAP_TIMER) {
     if (comma) {
-      text += argument(first, 32, layout) + ",";
+      text += argument(s, firstfrom, firstto, 32, layout) + ",";
       layout.joined(",").blank();
     } else {
       text += "0,";
     }
-    text += argument(current, DOUBLETYPE, layout) + ",";
+    text += argument(s, from, last, DOUBLETYPE, layout) + ",";
   } else if (k.form == TRAP_KEY) {
-    text += argument(current, DOUBLETYPE, layout) + ",";
+    text += argument(s, from, last, DOUBLETYPE, layout) + ",";
   } else {
-    text += argument(comma ? first : current, 32, layout) + ",";
+    text += (comma ? argument(s, firstfrom, firstto, 32, layout) : argument(s, from, last, 32, layout)) + ",";
     if (comma) {
       layout.joined(",").blank();
-      text += argument(current, 32, layout) + ",1,";
+      text += argument(s, from, last, 32, layout) + ",1,";
     } else {
       text += "0,0,";
     }
@@ -151,7 +149,7 @@ void compiletrap(Statement &s, const TrapKind &k) {
       compileerror("Only SUB arguments of integer-type allowed");
     call += "(" + ctypename(t, "") + "*)&i64);";
     layout.blank();
-    out(text + argument(s.casedwords(i, n), 64, layout) + ");");
+    out(text + argument(s, i, n, 64, layout) + ");");
   }
   emit(k.casefile, "case " + number + ":");
   emit(k.casefile, call);
@@ -188,9 +186,9 @@ bool compilesoftkey(Statement &s) {
   if (!comma) return false;
   LayoutBuilder layout;
   layout.append("KEY").blank();
-  std::string key = argument(s.casedwords(2, comma - 1), 32, layout);
+  std::string key = argument(s, 2, comma - 1, 32, layout);
   layout.joined(",").blank();
-  std::string text = argument(s.casedwords(comma + 1, n), ISSTRING, layout);
+  std::string text = argument(s, comma + 1, n, ISSTRING, layout);
   out("key_assign(" + key + "," + text + ");");
   appendlayout(s, layout.text());
   return true;

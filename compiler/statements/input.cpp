@@ -20,11 +20,12 @@ int32 nextcomma(const Statement &s, int32 i, int32 n) {
   return 0;
 }
 
-// The variable reference of an element list; "message" when it is none. Its layout
-// is appended to layout.
-std::string variableref(const std::string &list, int32 &typ, const char *message, LayoutBuilder &layout) {
-  std::string shown;
-  std::string fixed = fixoperationorder(list, shown);
+// The variable reference of words first to last; "message" when it is none. Its
+// layout is appended to layout.
+std::string variableref(const Statement &s, int32 first, int32 last, int32 &typ, const char *message,
+                        LayoutBuilder &layout) {
+  LayoutBuilder shown;
+  Elements fixed = fixoperationorder(s.tokens, first, last, shown);
   layout.append(shown);
   std::string ref = evaluate(fixed, typ);
   if (!(typ & ISVARREF)) compileerror(message);
@@ -41,8 +42,8 @@ void fileinput(Statement &s, bool lineflag) {
   int32 comma = nextcomma(s, 3, n);
   if (comma == 3) compileerror("Expected # ... , ...");
   int32 last = comma ? comma - 1 : n;
-  std::string numberlayout;
-  std::string number = fixoperationorder(s.casedwords(3, last), numberlayout);
+  LayoutBuilder numberlayout;
+  Elements number = fixoperationorder(s.tokens, 3, last, numberlayout);
   layout.joined(numberlayout);
   out("tmp_fileno=" + evaluatetotyp(number, 64) + ";");
   out("if (new_error) goto skip" + u + ";");
@@ -58,7 +59,7 @@ void fileinput(Statement &s, bool lineflag) {
     if (end < i) compileerror("Expected , ...");
     int32 t = 0;
     layout.joined(",").blank();
-    std::string ref = variableref(s.casedwords(i, end), t, "Expected variable-name", layout);
+    std::string ref = variableref(s, i, end, t, "Expected variable-name", layout);
     if (t & ISSTRING) {
       int32 vt = t;
       std::string v = referencevalue(ref, vt, 0);
@@ -106,8 +107,8 @@ void keyboardinput(Statement &s, bool lineflag) {
   }
   const std::string &e = s.casedword(i);
   if (!e.empty() && e[0] == '"') {
-    std::string promptlayout;
-    fixoperationorder(e, promptlayout);
+    LayoutBuilder promptlayout;
+    fixoperationorder(s.tokens, i, i, promptlayout);
     layout.spaced(promptlayout);
     out("vxs_print(vxs_new_txt_len(" + e + "),0);");
     std::string after = s.word(++i);
@@ -131,7 +132,7 @@ void keyboardinput(Statement &s, bool lineflag) {
       if (end < i) compileerror("Expected variable");
       int32 t = 0;
       layout.blank();
-      std::string ref = variableref(s.casedwords(i, end), t, "Expected variable", layout);
+      std::string ref = variableref(s, i, end, t, "Expected variable", layout);
       if (end < n) layout.joined(",");
       if (t & ISSTRING) {
         int32 vt = t;

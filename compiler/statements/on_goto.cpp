@@ -39,8 +39,8 @@ bool compileongoto(Statement &st) {
   std::string keyword = st.word(i);
   bool gosub = keyword == "GOSUB";
 
-  std::string shown;
-  std::string selector = fixoperationorder(st.casedwords(2, i - 1), shown);
+  LayoutBuilder shown;
+  Elements selector = fixoperationorder(st.tokens, 2, i - 1, shown);
   layout.spaced(shown);
   int32 typ = 0;
   std::string text = evaluate(selector, typ);

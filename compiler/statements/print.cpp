@@ -11,14 +11,13 @@ namespace {
 // One item's value as C++ string text. A number is compiled again as STR$(item)
 // + " " (PRINT, LPRINT) or as STR$(item) with the extra blank left to the runtime
 // (PRINT #, which sets extraspace). The first compile extends the layout.
-std::string printitemvalue(PrintStatement &p, const std::string &item, const std::string &sep, bool last,
+std::string printitemvalue(PrintStatement &p, const Elements &item, const std::string &sep, bool last,
                            int32 &extraspace) {
-  const std::string &es = compiler.elementseparator;
-  std::string list = item;
+  Elements list = item;
   bool retry = false;
   for (;;) {
-    std::string shown;
-    std::string e = fixoperationorder(list, shown);
+    LayoutBuilder shown;
+    Elements e = fixoperationorder(list, shown);
     if (!retry) {
       p.layout.spaced(shown);
       if (!last && sep != "USING") p.layout.joined(sep);
@@ -26,11 +25,14 @@ std::string printitemvalue(PrintStatement &p, const std::string &item, const std
     int32 typ = 0;
     std::string text = evaluate(e, typ);
     if (!(typ & ISSTRING)) {
-      list = "STR$" + es + "(" + es + item + es + ")";
+      list = Elements{"STR$", "("};
+      list.insert(list.end(), item.begin(), item.end());
+      list.push_back(")");
       if (p.tofile) {
         extraspace = 1;
       } else {
-        list += es + "+" + es + "\" \"";
+        list.push_back("+");
+        list.push_back("\" \"");
       }
       retry = true;
       continue;
@@ -71,7 +73,7 @@ void layoutloneseparator(PrintStatement &p, const std::string &sep, bool atstart
 // Walks the items from element first. Returns the element after a USING that
 // ends the plain part, or 0 when the statement ended.
 int32 walkprintitems(PrintStatement &p, int32 first) {
-  std::string item;
+  Elements item;
   int32 depth = 0;
   bool atstart = true;
   for (int32 i = first; i <= p.n; i++) {
@@ -83,7 +85,7 @@ int32 walkprintitems(PrintStatement &p, int32 first) {
     if (depth == 0 && (e == ";" || e == "," || bas::ucase(e) == "USING")) {
       sep = bas::ucase(e);
     } else {
-      addelement(item, e);
+      item.push_back(e);
       if (i < p.n) continue;
       last = true;
     }

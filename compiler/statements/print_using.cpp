@@ -28,7 +28,8 @@ void compileprintusing(PrintStatement &p, int32 first) {
   p.layout.spaced("USING");
 
   // The format string runs to the first ";" at bracket depth 0.
-  std::string collected, formattext;
+  Elements collected;
+  std::string formattext;
   int32 semicolon = 0, depth = 0;
   for (int32 i = first; i <= p.n; i++) {
     const std::string &e = p.s.casedword(i);
@@ -39,12 +40,12 @@ void compileprintusing(PrintStatement &p, int32 first) {
       semicolon = i;
       break;
     }
-    addelement(collected, e);
+    collected.push_back(e);
   }
   if (!semicolon || semicolon == p.n) compileerror(message);
   {
-    std::string shown;
-    std::string e = fixoperationorder(collected, shown);
+    LayoutBuilder shown;
+    Elements e = fixoperationorder(collected, shown);
     p.layout.spaced(shown).joined(";");
     int32 typ = 0;
     formattext = evaluate(e, typ);
@@ -59,7 +60,8 @@ void compileprintusing(PrintStatement &p, int32 first) {
   emit(Fragment::Main, skippu);
 
   const std::string call = "vxs_" + p.letter + "print";
-  std::string item, lastsep;
+  Elements item;
+  std::string lastsep;
   depth = 0;
   for (int32 i = semicolon + 1; i <= p.n; i++) {
     const std::string &e = p.s.casedword(i);
@@ -70,14 +72,14 @@ void compileprintusing(PrintStatement &p, int32 first) {
     if (depth == 0 && (e == ";" || e == ",")) {
       sep = e;
     } else {
-      addelement(item, e);
+      item.push_back(e);
       if (i < p.n) continue;
       last = true;
     }
     lastsep = sep;
     if (item.empty()) compileerror("Expected expression");  // two separators in a row
-    std::string shown;
-    std::string list = fixoperationorder(item, shown);
+    LayoutBuilder shown;
+    Elements list = fixoperationorder(item, shown);
     p.layout.spaced(shown);
     if (!last) p.layout.joined(sep);
     int32 typ = 0;

@@ -46,7 +46,6 @@ bool compilerun(Statement &s) {
     appendlayout(s, "RUN");
     return true;
   }
-  std::string argument = s.casedwords(2, s.count);
   if (s.count == 2 && !stringelement(s.casedword(2))) {
     std::string label = s.casedword(2);
     appendlayout(s, LayoutBuilder("RUN").spaced(labelreference(label, LABELSCOPE_MAIN, "Invalid label!")).text());
@@ -62,8 +61,8 @@ bool compilerun(Statement &s) {
     emit(Fragment::Main, "VXMAIN(NULL);");
     return true;
   }
-  std::string shown;
-  std::string e = fixoperationorder(argument, shown);
+  LayoutBuilder shown;
+  Elements e = fixoperationorder(s.tokens, 2, s.count, shown);
   std::string text = evaluatetotyp(e, ISSTRING);
   emit(Fragment::Main, "sub_run(" + text + ");");
   appendlayout(s, LayoutBuilder("RUN").spaced(shown).text());
@@ -73,8 +72,8 @@ bool compilerun(Statement &s) {
 bool compilestop(Statement &s) {
   if (s.count > 1) {
     // The value is compiled only for its errors.
-    std::string shown;
-    std::string e = fixoperationorder(s.casedwords(2, s.count), shown);
+    LayoutBuilder shown;
+    Elements e = fixoperationorder(s.tokens, 2, s.count, shown);
     evaluatetotyp(e, 64);
     appendlayout(s, LayoutBuilder("STOP").spaced(shown).text());
   } else {

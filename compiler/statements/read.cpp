@@ -27,18 +27,18 @@ bool compileread(Statement &s) {
   if (n == 1) compileerror("Expected variable");
   // A failing read stops the statement, so later targets keep their values.
   std::string serial = serialtext();
-  std::string target;
-  int32 depth = 0;
+  int32 depth = 0, first = 2;
   for (int32 i = 2; i <= n; i++) {
     const std::string &e = s.casedword(i);
     if (e == "(") depth++;
     if (e == ")") depth--;
     bool ends = (e == "," && depth == 0) || i == n;
-    if (!ends || i == n) addelement(target, e);
     if (!ends) continue;
-    if (target.empty()) compileerror("Expected , ...");
-    std::string shown;
-    std::string normal = fixoperationorder(target, shown);
+    // The target runs to the comma, or to the last word (a final comma with it).
+    int32 last = i == n ? i : i - 1;
+    if (last < first) compileerror("Expected , ...");
+    LayoutBuilder shown;
+    Elements normal = fixoperationorder(s.tokens, first, last, shown);
     layout.spaced(shown);
     if (i != n) layout.joined(",");
     int32 typ = 0;
@@ -54,7 +54,7 @@ bool compileread(Statement &s) {
       storereference(ref, typ, readvaluetext(typ), 1, storelayout);
     }
     emit(Fragment::Main, "if (new_error) goto skip" + serial + ";");
-    target.clear();
+    first = i + 1;
   }
   emit(Fragment::Main, "skip" + serial + ":;");
   if (compiler.line.statement.stringtempflag) emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");

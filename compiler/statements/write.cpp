@@ -15,13 +15,13 @@ struct WriteStatement {
   int32 tofile = 0;
 };
 
-void compilewriteitem(WriteStatement &w, const std::string &raw, bool last) {
-  const std::string &es = compiler.elementseparator;
+void compilewriteitem(WriteStatement &w, const Elements &raw, bool last) {
   const std::string quote = "\"\\042\",1", comma = "\",\",1";
-  std::string list = raw, text;
+  Elements list = raw;
+  std::string text;
   for (int32 pass = 0; pass < 2; pass++) {
-    std::string shown;
-    std::string e = fixoperationorder(list, shown);
+    LayoutBuilder shown;
+    Elements e = fixoperationorder(list, shown);
     if (pass == 0) {
       w.layout.spaced(shown);
       if (!last) w.layout.joined(",");
@@ -29,12 +29,13 @@ void compilewriteitem(WriteStatement &w, const std::string &raw, bool last) {
     int32 typ = 0;
     text = evaluate(e, typ);
     if (pass == 0) {
-      if (typ & ISSTRING) {
-        list = quote + es + "+" + es + raw + es + "+" + es + quote;
-      } else {
-        list = "LTRIM$" + es + "(" + es + "STR$" + es + "(" + es + raw + es + ")" + es + ")";
-      }
-      if (!last) list += es + "+" + es + comma;
+      // A string between quotes, a number as LTRIM$(STR$(x)).
+      bool isstring = typ & ISSTRING;
+      Elements after = isstring ? Elements{"+", quote} : Elements{")", ")"};
+      list = isstring ? Elements{quote, "+"} : Elements{"LTRIM$", "(", "STR$", "("};
+      list.insert(list.end(), raw.begin(), raw.end());
+      list.insert(list.end(), after.begin(), after.end());
+      if (!last) list.insert(list.end(), {"+", comma});
     } else if (typ & ISVARREF) {
       text = referencevalue(text, typ, 0);
     }
@@ -50,7 +51,7 @@ void compilewriteitem(WriteStatement &w, const std::string &raw, bool last) {
 
 // The items from element first to the last; a trailing comma leaves no last item.
 void compilewriteitems(WriteStatement &w, int32 first) {
-  std::string item;
+  Elements item;
   int32 depth = 0;
   for (int32 i = first; i <= w.n; i++) {
     const std::string &e = w.s.casedword(i);
@@ -61,7 +62,7 @@ void compilewriteitems(WriteStatement &w, int32 first) {
       item.clear();
       continue;
     }
-    addelement(item, e);
+    item.push_back(e);
   }
   if (!item.empty()) compilewriteitem(w, item, true);
 }
