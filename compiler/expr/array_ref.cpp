@@ -7,7 +7,7 @@
 // The first index varies fastest and so has no multiplier.
 #include "compiler/expr/expr_internal.h"
 
-std::string arrayelementref(const std::string &indexes, int32 &typ) {
+std::string arrayelementref(const Span &el, int32 &typ) {
   CompilerState &c = compiler;
   compiler.line.statement.arrayreferenceflag = 1;
   // Compiling the indexes runs evaluate again, which replaces currentrecord.
@@ -17,15 +17,11 @@ std::string arrayelementref(const std::string &indexes, int32 &typ) {
   std::string name = bas::rtrim(array.runtimename);
   std::string head = integertext(idx) + c.referenceseparator;
 
-  Elements el = elementsof(indexes);
   if (el.empty()) return head + "0";
 
-  int32 dims = 1, depth = 0;
-  for (const std::string &e : el) {
-    if (e == "(") depth++;
-    if (e == ")") depth--;
-    if (e == "," && depth == 0) dims++;
-  }
+  int32 dims = 1;
+  for (size_t i = 0; i < el.size(); i = el.after(i) + 1)
+    if (el[i] == ",") dims++;
   if (array.arraydims == -1) {
     int16 &used = compiler.tables.iduseddimensions[idx];
     if (used != 0 && used != dims) compileerror("Cannot change the number of elements an array has!");
@@ -35,19 +31,16 @@ std::string arrayelementref(const std::string &indexes, int32 &typ) {
     compileerror("Cannot change the number of elements an array has!");
   }
 
-  if (el.back() == ",") compileerror("Array index missing");
+  if (el[el.size() - 1] == ",") compileerror("Array index missing");
   std::string position;
   size_t start = 0;
   int32 k = 1;
-  depth = 0;
-  for (size_t i = 0; i < el.size(); i++) {
-    if (el[i] == "(") depth++;
-    if (el[i] == ")") depth--;
-    bool last = i + 1 == el.size();
-    if (!last && !(el[i] == "," && depth == 0)) continue;
-    size_t end = last ? i + 1 : i;  // [start, end)
+  for (size_t i = 0; i < el.size(); i = el.after(i) + 1) {
+    bool last = el.after(i) + 1 == el.size();
+    if (!last && el[i] != ",") continue;
+    size_t end = last ? el.size() : i;  // [start, end)
     std::string index;
-    if (end > start) index = evaluatetotyp(elementlist(Elements(el.begin() + start, el.begin() + end)), 64);
+    if (end > start) index = evaluatetotyp(el.part(start, end), 64);
     if (index.empty()) compileerror("Array index missing");
     int32 g = ad::groupof(k, dims);
     position += "array_check((" + index + ")-" + arraygroupword(name, g, ad::LBOUND) + "," +

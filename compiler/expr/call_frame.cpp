@@ -68,32 +68,29 @@ ArgStep compileargument(CallFrame &f, CallArgument &a) {
 }
 
 // Walks the arguments; false when a special case built the whole call.
-bool compilearguments(CallFrame &f, const std::string &args) {
+bool compilearguments(CallFrame &f, const Span &el) {
   if (f.func.argcount == 0) return true;
-  Elements el = elementsof(args);
   if (el.empty()) {
     f.call += "NULL";
     return true;
   }
-  if (el.back() == ",") compileerror("Expected expression before , or )");
-  int32 param = 1, depth = 0;
+  if (el[el.size() - 1] == ",") compileerror("Expected expression before , or )");
+  int32 param = 1;
   size_t start = 0, n = el.size();
-  for (size_t i = 0; i < n; i++) {
+  for (size_t i = 0; i < n; i = el.after(i) + 1) {
     if (i == start && param == f.omitted) {
       f.call += "NULL,";
       param++;
     }
-    if (el[i] == "(") depth++;
-    if (el[i] == ")") depth--;
-    bool last = i + 1 == n;
-    if (!last && !(el[i] == "," && depth == 0)) continue;
+    bool last = el.after(i) + 1 == n;
+    if (!last && el[i] != ",") continue;
     CallArgument a;
     a.param = param;
     a.paramtype = param <= 100 ? f.func.argtypes[param - 1] : 0;
     a.nelereq = param <= 100 ? f.func.nelereq[param - 1] : 0;
     size_t end = last ? n : i;
-    a.elements = end > start ? elementlist(Elements(el.begin() + start, el.begin() + end)) : "";
-    a.bracketed = a.elements.compare(0, 1 + compiler.elementseparator.size(), "(" + compiler.elementseparator) == 0;
+    a.elements = el.part(start, end);
+    a.bracketed = a.elements.size() >= 2 && a.elements[0] == "(";
     ArgStep step = compileargument(f, a);
     if (step == ArgStep::Complete) return false;
     if (f.func.libraryroutine) libraryargument(a);
@@ -122,10 +119,10 @@ void libraryargument(CallArgument &a) {
   if (t == "0") a.text = "NULL";
 }
 
-std::string evaluatefunc(const std::string &args, int32 argcount, int32 &typ) {
+std::string evaluatefunc(const Span &args, int32 argcount, int32 &typ) {
   CompilerState &c = compiler;
   if (c.debugmode)
-    debugtrace("evaluatingfunction:" + bas::rtrim(compiler.tables.currentrecord.lookupname) + ":" + args);
+    debugtrace("evaluatingfunction:" + bas::rtrim(compiler.tables.currentrecord.lookupname) + ":" + args.traced());
   CallFrame f(typ);
   f.func = compiler.tables.currentrecord;
   f.funcindex = compiler.tables.currentrecordindex;

@@ -28,8 +28,8 @@ struct CallFrame {
 };
 
 struct CallArgument {
-  std::string elements;  // as written (element list)
-  std::string text;      // C++ text, or a reference text while type has ISVARREF
+  Span elements;     // as written
+  std::string text;  // C++ text, or a reference text while type has ISVARREF
   int32 type = 0;
   bool bracketed = false;  // written in brackets: never passed by reference
   int32 param = 0;         // parameter number, from 1

@@ -33,22 +33,9 @@ void traceresult(const std::string &text, int32 typ) {
   debugtrace(s + "(size in bits=" + std::to_string(typ & 511) + ")");
 }
 
-// A bracket level of an expression: its elements [from, to) of the whole list, and
-// the position of the ")" that closes each "(" of the list (-1 for none), found once,
-// so that a level reaches its groups and their ends without copying or scanning them.
-struct Level {
-  Elements &all;
-  const std::vector<int32> &match;
-  size_t from, to;
-  size_t size() const { return to - from; }
-  std::string &operator[](size_t i) const { return all[from + i]; }
-  Level part(size_t a, size_t b) const { return Level{all, match, from + a, from + b}; }
-};
-
 // Position of the ")" that closes the bracket opened before position from (0-based).
-size_t closingbracket(const Level &el, size_t from) {
-  if (from > 0 && el.match[el.from + from - 1] >= 0 && size_t(el.match[el.from + from - 1]) < el.to)
-    return el.match[el.from + from - 1] - el.from;
+size_t closingbracket(const Span &el, size_t from) {
+  if (from > 0 && el.after(from - 1) != from - 1) return el.after(from - 1);
   int depth = 0;
   for (size_t j = from; j < el.size(); j++) {
     if (el[j] == "(") depth++;
@@ -57,25 +44,24 @@ size_t closingbracket(const Level &el, size_t from) {
   compileerror("Missing )");
 }
 
-std::string range(const Level &el, size_t from, size_t to) {  // [from, to)
-  return from >= to ? std::string()
-                    : elementlist(Elements(el.all.begin() + el.from + from, el.all.begin() + el.from + to));
+// The number of elements at depth 0 of [from, to) that are comma.
+int32 commas(const Span &el, size_t from, size_t to) {
+  int32 n = 0;
+  for (size_t j = from; j < to; j = el.after(j) + 1)
+    if (el[j] == ",") n++;
+  return n;
 }
 
 void addcompiled(Blocks &b, const std::string &text, int32 typ) { b.push_back(Block{text, 1, typ}); }
 
 // The "." chain after a user-type name: up to an operator or ")" at depth 0.
-size_t udtchain(Blocks &b, const Level &el, size_t k, const std::string &offset) {
+size_t udtchain(Blocks &b, const Span &el, size_t k, const std::string &offset) {
   size_t j = k;
-  int depth = 0;
-  for (; j < el.size(); j++) {
-    if (el[j] == "(") depth++;
-    if (depth == 0 && (el[j] == ")" || operatorpriority(el[j]))) break;
-    if (el[j] == ")") depth--;
-  }
+  for (; j < el.size(); j = el.after(j) + 1)
+    if (el[j] == ")" || operatorpriority(el[j])) break;
   int32 typ = 0;
   std::string off = offset;
-  std::string ref = udtelementref(off, range(el, k, j), typ);
+  std::string ref = udtelementref(off, el.part(k, j), typ);
   addcompiled(b, ref, typ);
   compiler.expr.constantexpression = 0;
   return j - 1;
@@ -88,19 +74,14 @@ std::string defaultsymbol(const std::string &name) {
 }
 
 // An array used before any declaration: declared with the bound 10 in every dimension.
-void declareundefinedarray(const Level &el, size_t i, std::string &name) {
+void declareundefinedarray(const Span &el, size_t i, std::string &name) {
   std::string l = name;
   std::string suffix = splitsymbol(l);
   if (suffix.empty()) suffix = defaultsymbol(l);
-  size_t close = closingbracket(el, i + 2);
-  int dims = 1, depth = 0;
-  for (size_t j = i + 2; j < close; j++) {
-    if (el[j] == "(") depth++;
-    if (el[j] == ")") depth--;
-    if (el[j] == "," && depth == 0) dims++;
-  }
-  std::string bounds = "10";
-  for (int d = 1; d < dims; d++) bounds += compiler.elementseparator + "," + compiler.elementseparator + "10";
+  int32 dims = 1 + commas(el, i + 2, closingbracket(el, i + 2));
+  Elements boundlist{"10"};
+  for (int32 d = 1; d < dims; d++) boundlist.insert(boundlist.end(), {",", "10"});
+  std::string bounds = elementlist(boundlist);
   if (compiler.debugmode)
     debugtrace("evaluate:creating undefined array using declarevariable(" + l + "," + suffix + ",1," + bounds + ")");
   int32 saved = compiler.line.statement.staticdeclaration;
@@ -122,7 +103,7 @@ void declareundefinedarray(const Level &el, size_t i, std::string &name) {
 }
 
 // Name resolution of the element at i; true when it became a compiled block.
-bool resolvename(Blocks &b, const Level &el, size_t &i) {
+bool resolvename(Blocks &b, const Span &el, size_t &i) {
   const std::string &l = el[i];
   std::string next = i + 1 < el.size() ? el[i + 1] : std::string();
   if (compiler.debugmode) debugtrace(l);
@@ -141,7 +122,7 @@ bool resolvename(Blocks &b, const Level &el, size_t &i) {
       int32 idx = compiler.tables.currentrecordindex;
       size_t j = closingbracket(el, i + 2);
       int32 typ = 0;
-      std::string ref = arrayelementref(range(el, i + 2, j), typ);
+      std::string ref = arrayelementref(el.part(i + 2, j), typ);
       compiler.expr.constantexpression = 0;
       i = j;
       if (typ & ISUDTTYPE) {
@@ -164,16 +145,10 @@ bool resolvename(Blocks &b, const Level &el, size_t &i) {
       if (next == "(") {
         size_t j = closingbracket(el, i + 2);
         if (j == i + 2) compileerror("Expected (...)");
-        int32 args = 1, depth = 0;
-        for (size_t k = i + 2; k < j; k++) {
-          if (el[k] == "(") depth++;
-          if (el[k] == ")") depth--;
-          if (el[k] == "," && depth == 0) args++;
-        }
-        text = evaluatefunc(range(el, i + 2, j), args, typ);
+        text = evaluatefunc(el.part(i + 2, j), 1 + commas(el, i + 2, j), typ);
         i = j;
       } else {
-        text = evaluatefunc("", 0, typ);
+        text = evaluatefunc(el.part(i, i), 0, typ);
       }
       addcompiled(b, text, typ);
       if (typ & ISSTRING) compiler.line.statement.stringtempflag = 1;
@@ -235,9 +210,9 @@ void compileoperand(Block &blk, size_t nblocks, bool &single) {
 
 namespace {
 
-std::string evaluatelevel(const Level &el, int32 &typ) {
+std::string evaluatelevel(const Span &el, int32 &typ) {
   typ = -1;
-  if (compiler.debugmode) debugtrace("evaluating:[" + range(el, 0, el.size()) + "]");
+  if (compiler.debugmode) debugtrace("evaluating:[" + el.traced() + "]");
   Blocks b(1);  // entry 0 stays empty
   int depth = 0;
   size_t groupstart = 0;
@@ -269,9 +244,8 @@ std::string evaluatelevel(const Level &el, int32 &typ) {
       if (depth == 0) groupstart = i + 1;
       depth++;
       // The group's elements are its own level's: on to its ")".
-      int32 close = el.match[el.from + i];
-      if (depth == 1 && close >= 0 && size_t(close) < el.to) {
-        i = close - el.from - 1;
+      if (depth == 1 && el.after(i) != i) {
+        i = el.after(i) - 1;
         continue;
       }
     }
@@ -326,11 +300,8 @@ std::string evaluatelevel(const Level &el, int32 &typ) {
 
 }  // namespace
 
-std::string evaluate(const std::string &list, int32 &typ) { return evaluate(elementsof(list), typ); }
-
-std::string evaluate(const Elements &list, int32 &typ) {
-  Elements el = list;  // a name is tried with its default suffix in place
-  std::vector<int32> match(el.size(), -1), open;
+SpannedElements::SpannedElements(Elements elements) : el(std::move(elements)), match(el.size(), -1) {
+  std::vector<int32> open;
   for (size_t j = 0; j < el.size(); j++) {
     if (el[j] == "(") open.push_back(int32(j));
     if (el[j] == ")" && !open.empty()) {
@@ -338,5 +309,13 @@ std::string evaluate(const Elements &list, int32 &typ) {
       open.pop_back();
     }
   }
-  return evaluatelevel(Level{el, match, 0, el.size()}, typ);
 }
+
+std::string evaluate(const Span &el, int32 &typ) { return evaluatelevel(el, typ); }
+
+std::string evaluate(const Elements &list, int32 &typ) {
+  SpannedElements el(list);
+  return evaluatelevel(el.whole(), typ);
+}
+
+std::string evaluate(const std::string &list, int32 &typ) { return evaluate(elementsof(list), typ); }

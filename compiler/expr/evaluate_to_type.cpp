@@ -124,6 +124,11 @@ std::string memoryofitem(const std::string &ref, int32 typ, int32 request) {
 std::string evaluatetotyp(const std::string &list, int32 request) { return evaluatetotyp(elementsof(list), request); }
 
 std::string evaluatetotyp(const Elements &list, int32 request) {
+  SpannedElements el(list);
+  return evaluatetotyp(el.whole(), request);
+}
+
+std::string evaluatetotyp(const Span &list, int32 request) {
   // An empty slot (DIM z(, 3), LOOP UNTIL with nothing after it) has no value.
   if (list.empty()) compileerror("Expected expression");
   int32 typ = 0;

@@ -120,15 +120,9 @@ std::string variablesizecode(int32 index);
 std::string evaluateconst(const Elements &list, int32 &typ);
 std::string evaluateconst(const std::string &list, int32 &typ);
 
-// Reference to an element of the array in currentrecord (indexes: the list between
-// its brackets, empty for the whole array); typ receives the reference type.
-std::string arrayelementref(const std::string &indexes, int32 &typ);
 // Reference into the user-type variable or array element in currentrecord: offset is
-// the array element's byte offset text ("" for a variable), chain the ".name" list.
-std::string udtelementref(std::string &offset, const std::string &chain, int32 &typ);
-// C++ text of a call of the FUNCTION in currentrecord with the arguments written
-// between its brackets (argcount 0 when it was named without brackets).
-std::string evaluatefunc(const std::string &args, int32 argcount, int32 &typ);
+// the array element's byte offset text ("" for a variable), chain the ". name" elements.
+std::string udtelementref(std::string &offset, const Elements &chain, int32 &typ);
 
 // C++ text of argument param (from 1) of a statement-style call of the SUB record
 // routine (idtable index routineindex): e is the argument's list after

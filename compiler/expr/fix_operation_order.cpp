@@ -328,8 +328,8 @@ GroupOutput orderlevel(Elements el) {
 
 Elements fixoperationorder(const Elements &list, LayoutBuilder &layout) {
   GroupOutput o = orderlevel(list);
-  layout.assign(std::move(o.layout));
-  return elementsof(o.out);
+  layout = o.layout.built();
+  return std::move(o.out);
 }
 
 Elements fixoperationorder(const std::vector<Token> &words, int32 first, int32 last, LayoutBuilder &layout) {
@@ -340,13 +340,12 @@ Elements fixoperationorder(const std::vector<Token> &words, int32 first, int32 l
 }
 
 std::string fixoperationorder(const std::string &list, std::string &layout) {
-  GroupOutput o = orderlevel(elementsof(list));
-  layout = std::move(o.layout);
-  return o.out;
+  LayoutBuilder b;
+  std::string out = elementlist(fixoperationorder(elementsof(list), b));
+  layout = b.text();
+  return out;
 }
 
 std::string fixoperationorder(const std::string &list, LayoutBuilder &layout) {
-  GroupOutput o = orderlevel(elementsof(list));
-  layout.assign(std::move(o.layout));
-  return o.out;
+  return elementlist(fixoperationorder(elementsof(list), layout));
 }

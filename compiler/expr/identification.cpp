@@ -299,16 +299,22 @@ Elements identifyitems(Elements &el) {
   return id.run();
 }
 
+LayoutBuilder LayoutDraft::built() const {
+  LayoutBuilder b;
+  for (const Item &i : items) {
+    if (!i.separator) b.append(i.text);
+    else if (i.blank) b.blank();
+    else b.join();
+  }
+  return b;
+}
+
 void buildlevel(const Elements &el, const Elements &lay, GroupOutput &o,
                 const std::function<void(size_t, size_t)> &part) {
-  const std::string &es = compiler.elementseparator, &js = compiler.joinseparator;
-  size_t n = el.size(), count = 0, laystart = o.layout.size();
-  auto element = [&](const std::string &x) {
-    if (count++) o.out += es;
-    o.out += x;
-  };
+  size_t n = el.size(), laystart = o.layout.mark();
+  auto element = [&](const std::string &x) { o.out.push_back(x); };
   auto setlastjoin = [&]() {
-    if (o.layout.size() > laystart) o.layout.back() = js[0];
+    if (o.layout.mark() > laystart) o.layout.jointail();
   };
   int depth = 0;
   size_t groupstart = 0;  // 1-based
@@ -334,21 +340,14 @@ void buildlevel(const Elements &el, const Elements &lay, GroupOutput &o,
     if (endpart) {
       if (groupstart != i) {
         // A part that gives no text leaves neither text nor layout.
-        size_t outmark = o.out.size(), laymark = o.layout.size();
-        if (count) o.out += es;
-        size_t outstart = o.out.size();
+        size_t outmark = o.out.size(), laymark = o.layout.mark();
         part(groupstart - 1, i - 1);
-        if (o.out.size() == outstart) {
-          o.out.resize(outmark);
-          o.layout.resize(laymark);
-        } else {
-          count++;
-          o.layout += c == '}' ? es : js;
-        }
+        if (o.out.size() == outmark) o.layout.backto(laymark);
+        else o.layout.separator(c == '}');
       }
       if (c == ',') {
         element(",");
-        o.layout += "," + es;
+        o.layout.add(",", true);
       } else {
         element(")");
       }
@@ -358,15 +357,15 @@ void buildlevel(const Elements &el, const Elements &lay, GroupOutput &o,
     if (entry.empty()) continue;
     if (c == '.' && i != 1 && i != n) {
       setlastjoin();
-      o.layout += "." + js;
+      o.layout.add(".", false);
     } else if (opening) {
       if (i != 1 && operatorpriority(el[i - 2]) == 0) setlastjoin();
-      o.layout += entry + js;
+      o.layout.add(entry, false);
     } else {
-      o.layout += entry + es;
+      o.layout.add(entry, true);
     }
   }
-  if (o.layout.size() > laystart) o.layout.pop_back();
+  if (o.layout.mark() > laystart) o.layout.droptail();
 }
 
 GroupOutput identifyandbuild(Elements &el) {
@@ -379,12 +378,12 @@ GroupOutput identifyandbuild(Elements &el) {
   GroupOutput o;
   buildlevel(el, lay, o, [&](size_t from, size_t to) {
     GroupOutput p = orderlevel(Elements(el.begin() + from, el.begin() + to));
-    o.out += p.out;
-    o.layout += p.layout;
+    o.out.insert(o.out.end(), p.out.begin(), p.out.end());
+    o.layout.append(p.layout);
   });
   if (compiler.debugmode) {
-    debugtrace("fixoperationorder:return:" + o.out);
-    debugtrace("fixoperationorder:layout:" + o.layout);
+    debugtrace("fixoperationorder:return:" + elementlist(o.out));
+    debugtrace("fixoperationorder:layout:" + o.layout.built().text());
   }
   return o;
 }

@@ -125,11 +125,11 @@ bool isbounds(const CallFrame &f) { return f.is("UBOUND") || f.is("LBOUND"); }
 }  // namespace
 
 ArgStep inlinebefore(CallFrame &f, CallArgument &a) {
-  CompilerState &c = compiler;
   if (a.param == 1 && ((f.is("_MK") && f.dollar) || f.is("_CV"))) return mkcvtypename(f, a);
   if (a.param == 1 && isbounds(f)) {
     // The name alone, read as a reference to the whole array.
-    std::string list = a.elements + c.elementseparator + "(" + c.elementseparator + ")";
+    Elements list = a.elements.copy(0, a.elements.size());
+    list.insert(list.end(), {"(", ")"});
     int32 t = 0;
     std::string text = evaluate(list, t);
     if (!(t & ISVARREF) || !(t & ISARRAYREF)) compileerror("Expected array-name");
@@ -140,8 +140,7 @@ ArgStep inlinebefore(CallFrame &f, CallArgument &a) {
     return ArgStep::Finished;
   }
   if (a.param == 2 && f.is("INPUT") && f.dollar) {
-    std::string hash = "#" + c.elementseparator;
-    if (a.elements.compare(0, hash.size(), hash) == 0) a.elements.erase(0, hash.size());
+    if (a.elements.size() >= 2 && a.elements[0] == "#") a.elements.from++;
     return ArgStep::Next;
   }
   if (a.param == 2 && f.is("ASC")) {

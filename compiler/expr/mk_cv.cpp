@@ -75,7 +75,7 @@ bool iscvfunction(const CallFrame &f) { return isfixedform(f, "CV") || f.is("_CV
 ArgStep mkcvtypename(CallFrame &f, CallArgument &a) {
   // The type name in upper case, its number literals ("_BIT * 3%") without their
   // type suffix.
-  Elements el = elementsof(a.elements);
+  Elements el = a.elements.copy(0, a.elements.size());
   for (std::string &e : el) {
     size_t p = e.find_first_not_of("0123456789");
     if (p != 0 && p != std::string::npos) e.erase(p);

@@ -14,12 +14,14 @@ std::string convertsubargument(IdEntry &routine, int32 routineindex, int32 param
   f.funcindex = routineindex;
   f.name = bas::rtrim(routine.lookupname);
   f.subcall = true;
+  SpannedElements el(e);
   CallArgument a;
+  a.elements = el.whole();
   a.param = param;
   a.paramtype = paramtype;
   a.nelereq = param <= 100 ? routine.nelereq[param - 1] : 0;
   a.bracketed = bracketed;
-  a.text = evaluate(e, a.type);
+  a.text = evaluate(a.elements, a.type);
   convertargument(f, a);
   if (routine.libraryroutine) libraryargument(a);
   routine = f.func;

@@ -6,7 +6,12 @@
 // an element must be byte aligned; nested types continue from their element's start.
 #include "compiler/expr/expr_internal.h"
 
-std::string udtelementref(std::string &offset, const std::string &chain, int32 &typ) {
+std::string udtelementref(std::string &offset, const Elements &chain, int32 &typ) {
+  SpannedElements spanned(chain);
+  return udtelementref(offset, spanned.whole(), typ);
+}
+
+std::string udtelementref(std::string &offset, const Span &el, int32 &typ) {
   CompilerState &c = compiler;
   const std::string &sep = c.referenceseparator;
   std::string arrayoffset = offset;
@@ -18,7 +23,6 @@ std::string udtelementref(std::string &offset, const std::string &chain, int32 &
   int32 e = 0;
   int64 bits = 0;
 
-  Elements el = elementsof(chain);
   for (size_t i = 0; i < el.size(); i += 2) {
     if (el[i] != ".") compileerror("Expected .");
     std::string name = i + 1 < el.size() ? el[i + 1] : std::string();
