@@ -49,10 +49,9 @@ Definition readdefinition(const Statement &c, int32 &i) {
 }
 
 // The statement with its dotted names joined.
-Statement joineddots(std::string upper, std::string cased) {
-  joindottedelements(upper, cased);
-  Statement c;
-  c.settext(cased);
+Statement joineddots(const Statement &s) {
+  Statement c(s);
+  joindottedwords(c);
   return c;
 }
 
@@ -84,7 +83,9 @@ void storevalue(int32 c, int32 type, const std::string &value) {
 }  // namespace
 
 void prepassconst(const PrepassStatement &s) {
-  Statement line = joineddots(s.upper, s.cased);
+  Statement written;
+  written.settext(s.cased);
+  Statement line = joineddots(written);
   if (line.count < 3) compileerror("Expected CONST name = value/expression");
   int32 i = 2;
   while (i) {
@@ -131,7 +132,7 @@ void prepassconst(const PrepassStatement &s) {
 bool compileconst(Statement &st) {
   LayoutBuilder &layout = st.layout;
   if (st.word(1) != "CONST") return false;
-  Statement line = joineddots(st.upper, st.cased);
+  Statement line = joineddots(st);
   layout.assign("CONST");
   if (line.count < 3) compileerror("Expected CONST name = value/expression");
   int32 i = 2;

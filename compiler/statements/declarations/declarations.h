@@ -3,36 +3,35 @@
 // the same statements with DIM, COMMON, SHARED and ERASE, and the COMMON hand-over
 // code across CHAIN.
 //
-// The main-pass functions take a statement's two element lists (upper case and
-// as written), return false when the statement is not theirs and otherwise
-// return its layout text in `layout`; the caller joins it to the line's layout.
+// The main-pass functions take the statement, return false when it is not
+// theirs and otherwise leave its layout in the statement's layout builder; the
+// caller joins it to the line's layout.
 #pragma once
 #include <string>
 #include <utility>
 #include <vector>
 #include "compiler/statements/statement.h"
 
-// Joins every "." that stands between two elements into one name with the
-// encoded dot, in both lists.
-void joindottedelements(std::string &upper, std::string &cased);
+// Joins every "." that stands between two words into one name with the encoded dot.
+void joindottedwords(Statement &s);
 
-// The parameters of a SUB or FUNCTION header whose list stands in elements 3
-// ("(") to count (")"): the first and last element of each, split at commas
-// outside brackets; compile errors for an empty parameter or an open bracket.
-std::vector<std::pair<int32, int32>> parameterranges(const std::string &list, int32 count);
+// The parameters of a SUB or FUNCTION header whose list stands in words open
+// ("(") to close (")"): the first and last word of each, split at commas outside
+// brackets; compile errors for an empty parameter or an open bracket.
+std::vector<std::pair<int32, int32>> parameterranges(const Statement &s, int32 open, int32 close);
 // The idtable index of the routine that a SUB or FUNCTION header names (kind 1
 // FUNCTION, 2 SUB), its record left in compiler.tables.currentrecord, with its name and
 // type symbol as written;
 // compile errors for no name, a SUB with a type symbol and a routine the pre-pass
 // did not register.
-int32 findheaderroutine(const std::string &cased, int32 count, int32 kind, std::string &name, std::string &suffix);
+int32 findheaderroutine(const Statement &s, int32 kind, std::string &name, std::string &suffix);
 
 // The default-type entry of a name: 27 for "_", else 1 to 26 for its first letter.
 int32 defaultletterentry(const std::string &name);
 
 // DEFINT, DEFLNG, DEFSNG, DEFDBL, DEFSTR and _DEFINE, shared by both passes: sets
-// the default types; returns the layout text (the main pass's).
-std::string deftypestatement(std::string upper, std::string cased);
+// the default types; returns the layout (empty in the pre-pass).
+LayoutBuilder deftypestatement(const Statement &d);
 
 // Main pass: rows of the statement table, each leaving its layout in the record.
 bool compilelibraryline(Statement &s);

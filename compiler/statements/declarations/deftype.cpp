@@ -26,68 +26,66 @@ bool isdeftypeword(const std::string &w) {
 
 }  // namespace
 
-std::string deftypestatement(std::string upper, std::string cased) {
-  const std::string &sep = compiler.elementseparator, &join = compiler.joinseparator;
-  std::string first = upper.substr(0, upper.find(sep));
+LayoutBuilder deftypestatement(const Statement &d) {
+  const std::string &first = d.word(1);
   static const char *const words[][2] = {
       {"DEFINT", "INTEGER"}, {"DEFLNG", "LONG"}, {"DEFSNG", "SINGLE"}, {"DEFDBL", "DOUBLE"}, {"DEFSTR", "STRING"}};
+  // DEFINT and the like name their type; _DEFINE ends with AS and the type's words.
+  std::string typname;
+  int32 n = d.count, as = 0;
   for (const auto &w : words) {
     if (first != w[0]) continue;
-    cased += sep + "AS" + sep + w[1];
+    typname = w[1];
+    as = n + 1;
   }
-  Statement d;
-  d.settext(cased);
-  std::string layout = first;
-  int32 n = d.count, as = 0;
-  for (int32 i = n; i >= 2; i--) {
-    if (d.word(i) == "AS") {
-      as = i;
-      break;
-    }
+  for (int32 i = n; i >= 2 && as == 0; i--) {
+    if (d.word(i) == "AS") as = i;
   }
   if (as == 0 || as == n || as == 2) compileerror("_DEFINE: Expected ... AS ...");
-  std::string typname, typelayout;
+  LayoutBuilder layout(first), typelayout;
   for (int32 i = as + 1; i <= n; i++) {
     const std::string &e = d.word(i);
     typname += (typname.empty() ? "" : " ") + e;
-    typelayout += e + sep;
+    typelayout.element(e);
   }
   int32 last = as - 1;
   for (int32 i = 2;;) {
     int32 a = letterentry(d.casedword(i));
     setentry(a, typname);
-    layout += sep + bas::ucase(d.casedword(i));
+    layout.spaced(bas::ucase(d.casedword(i)));
     if (i == last) break;
     i++;
-    std::string e = d.word(i);
+    const std::string &e = d.word(i);
     if (e == "-") {
-      layout += join + "-";
+      layout.joined("-");
       if (i == last) compileerror("_DEFINE: Syntax incomplete");
       i++;
       int32 b = letterentry(d.casedword(i));
       int32 lo = a < b ? a : b, hi = a < b ? b : a;
       for (int32 k = lo; k <= hi; k++) setentry(k, typname);
-      layout += join + bas::ucase(d.casedword(i));
+      layout.joined(bas::ucase(d.casedword(i)));
       if (i == last) break;
       i++;
       if (d.word(i) != ",") compileerror("_DEFINE: Expected ,");
     } else if (e != ",") {
       compileerror("_DEFINE: Expected - or ,");
     }
-    layout += join + ",";
+    layout.joined(",");
     i++;
     if (i > last) compileerror("_DEFINE: Expected an alphabet letter or the underscore character (_)");
   }
-  if (compiler.declarations.deftypefromprepass) return "";
-  if (first == "_DEFINE") layout += sep + "AS" + sep + typelayout.substr(0, typelayout.size() - sep.size());
+  if (compiler.declarations.deftypefromprepass) return LayoutBuilder();
+  if (first == "_DEFINE") layout.spaced("AS").spaced(typelayout);
   return layout;
 }
 
 void prepassdeftype(const PrepassStatement &s) {
   if (s.count < 2) return;
   compiler.declarations.deftypefromprepass = 1;
+  Statement d;
+  d.settext(s.cased);
   try {
-    deftypestatement(s.upper, s.cased);
+    deftypestatement(d);
   } catch (...) {
     compiler.declarations.deftypefromprepass = 0;
     throw;
@@ -97,7 +95,7 @@ void prepassdeftype(const PrepassStatement &s) {
 
 bool compiledeftype(Statement &st) {
   if (st.count < 2 || !isdeftypeword(st.word(1))) return false;
-  st.layout.assign(deftypestatement(st.upper, st.cased));
+  st.layout = deftypestatement(st);
   return true;
 }
 

@@ -5,23 +5,22 @@
 #include "compiler/statements/declarations/declarations.h"
 #include "compiler/source/source.h"
 
-void joindottedelements(std::string &upper, std::string &cased) {
-  if (upper.find('.') == std::string::npos) return;
-  std::vector<std::string> u = elementsof(upper), c = elementsof(cased);
-  if (u.size() != c.size()) return;
+void joindottedwords(Statement &s) {
+  bool dotted = false;
+  for (int32 i = 2; i < s.count && !dotted; i++) dotted = s.word(i) == ".";
+  if (!dotted) return;
+  std::vector<std::string> words;
+  for (const Token &t : s.tokens) words.push_back(t.text);
   const std::string &dot = compiler.dotcode;
-  for (size_t i = 1; i + 1 < u.size();) {
-    if (u[i] != ".") {
+  for (size_t i = 1; i + 1 < words.size();) {
+    if (words[i] != ".") {
       i++;
       continue;
     }
-    u[i - 1] += dot + u[i + 1];
-    c[i - 1] += dot + c[i + 1];
-    u.erase(u.begin() + i, u.begin() + i + 2);
-    c.erase(c.begin() + i, c.begin() + i + 2);
+    words[i - 1] += dot + words[i + 1];
+    words.erase(words.begin() + i, words.begin() + i + 2);
   }
-  upper = elementlist(u);
-  cased = elementlist(c);
+  s.settext(elementlist(words));
 }
 
 int32 defaultletterentry(const std::string &name) {
@@ -30,29 +29,28 @@ int32 defaultletterentry(const std::string &name) {
   return 27;
 }
 
-std::vector<std::pair<int32, int32>> parameterranges(const std::string &list, int32 count) {
+std::vector<std::pair<int32, int32>> parameterranges(const Statement &s, int32 open, int32 close) {
   std::vector<std::pair<int32, int32>> out;
-  if (count <= 4) return out;
-  std::vector<std::string> elements = elementsof(list);
-  int32 depth = 0, start = 4;
-  for (int32 i = 4; i <= count - 1; i++) {
-    const std::string &e = elements[i - 1];
+  if (close <= open + 1) return out;
+  int32 depth = 0, start = open + 1;
+  for (int32 i = open + 1; i <= close - 1; i++) {
+    const std::string &e = s.word(i);
     if (e == "(") depth++;
     else if (e == ")") depth--;
-    if (depth != 0 || (e != "," && i != count - 1)) continue;
+    if (depth != 0 || (e != "," && i != close - 1)) continue;
     int32 end = e == "," ? i - 1 : i;
-    if (e == "," && i == count - 1) compileerror("Expected , ... )");
+    if (e == "," && i == close - 1) compileerror("Expected , ... )");
     if (end < start) compileerror("Expected ... ,");
     out.emplace_back(start, end);
     start = i + 1;
   }
-  if (start <= count - 1) compileerror("Expected )");
+  if (start <= close - 1) compileerror("Expected )");
   return out;
 }
 
-int32 findheaderroutine(const std::string &cased, int32 count, int32 kind, std::string &name, std::string &suffix) {
-  if (count == 1) compileerror("Expected name after SUB/FUNCTION");
-  std::string written = elementsof(cased).at(1);
+int32 findheaderroutine(const Statement &s, int32 kind, std::string &name, std::string &suffix) {
+  if (s.count == 1) compileerror("Expected name after SUB/FUNCTION");
+  const std::string &written = s.casedword(2);
   name = written;
   suffix = splitsymbol(name);
   if (kind == 2 && !suffix.empty()) compileerror("Type symbols after a SUB name are invalid");

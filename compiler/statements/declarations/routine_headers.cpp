@@ -106,13 +106,14 @@ Parameter readparameter(const Statement &h, int32 first, int32 last, int32 posit
   return p;
 }
 
-std::vector<Parameter> readparameters(const Statement &h) {
+// The parameters of the header's list from word open ("(") to word close (")");
+// none when the header ends before open.
+std::vector<Parameter> readparameters(const Statement &h, int32 open, int32 close) {
   std::vector<Parameter> list;
-  int32 n = h.count;
-  if (n <= 2) return list;
-  if (h.word(3) != "(") compileerror("Expected (");
-  if (h.word(n) != ")") compileerror("Expected )");
-  for (const auto &[start, end] : parameterranges(h.upper, n)) {
+  if (close < open) return list;
+  if (h.word(open) != "(") compileerror("Expected (");
+  if (h.word(close) != ")") compileerror("Expected )");
+  for (const auto &[start, end] : parameterranges(h, open, close)) {
     // The record holds MAXARGUMENTS parameters.
     if ((int32)list.size() == MAXARGUMENTS) compileerror("SUB/FUNCTION has more than 100 parameters");
     list.push_back(readparameter(h, start, end, (int32)list.size() + 1));
@@ -124,26 +125,24 @@ void registerheader(const PrepassStatement &s) {
   int32 kind = s.first == "FUNCTION" ? 1 : 2;
   compiler.pass.currentsubnumber++;
   if (s.count == 1) compileerror("Expected name after SUB/FUNCTION");
-  std::string upper = s.upper, cased = s.cased;
-  joindottedelements(upper, cased);
   Statement h;
-  h.settext(cased);
+  h.settext(s.cased);
+  joindottedwords(h);
   std::string name = h.casedword(2);
   std::string suffix = splitsymbol(name);
   if (kind == 2 && !suffix.empty()) compileerror("Type symbols after a SUB name are invalid");
-  int32 n = h.count;
-  if (n > 2 && h.word(n) == "STATIC") h.settext(h.casedwords(1, --n));
+  // The parameter list stands in words open to n: after the name, or after the alias.
+  int32 n = h.count, open = 3;
+  if (n > 2 && h.word(n) == "STATIC") n--;
   std::string alias = name;
   if (n > 2 && h.word(3) == "ALIAS") {
     if (!compiler.pass.libraryblockstate) compileerror("ALIAS can only be used with DECLARE LIBRARY");
     if (n < 4) compileerror("Expected ALIAS name-in-library");
     alias = readalias(h.casedword(4));
-    std::string rest = h.casedwords(5, n);
-    h.settext(h.casedwords(1, 2) + (rest.empty() ? "" : compiler.elementseparator + rest));
-    n -= 2;
+    open = 5;
   }
   if (compiler.pass.libraryblockstate && compiler.declarations.dynamicblock) alias = name;
-  std::vector<Parameter> params = readparameters(h);
+  std::vector<Parameter> params = readparameters(h, open, n);
 
   resetid();
   IdEntry &e = compiler.tables.currentrecord;
@@ -200,10 +199,9 @@ void prepasslibraryline(const PrepassStatement &s) {
 }
 
 bool compilelibraryline(Statement &st) {
-  const std::string &upper = st.upper, &cased = st.cased;
   LayoutBuilder &layout = st.layout;
   if (!compiler.pass.libraryblockstate) return false;
-  std::string first = st.word(1);
+  const std::string &first = st.word(1);
   if (first == "END") {
     if (st.count != 2 || st.word(2) != "DECLARE") compileerror("Expected END DECLARE");
     compiler.pass.libraryblockstate = 0;
@@ -212,6 +210,6 @@ bool compilelibraryline(Statement &st) {
   }
   compiler.pass.libraryblockstate = 2;
   if (first != "SUB" && first != "FUNCTION") compileerror("Expected SUB/FUNCTION definition or END DECLARE");
-  compilelibraryroutine(upper, cased, layout);
+  compilelibraryroutine(st, layout);
   return true;
 }

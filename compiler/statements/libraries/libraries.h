@@ -14,7 +14,7 @@ class LayoutBuilder;
 bool compiledeclarelibrary(Statement &s);
 
 // A SUB or FUNCTION line inside a library block: its prototype and binding.
-void compilelibraryroutine(const std::string &upper, const std::string &cased, LayoutBuilder &layout);
+void compilelibraryroutine(const Statement &s, LayoutBuilder &layout);
 
 // After the last pass: lists each recorded library's symbols with nm and completes
 // global.txt and the externtype files; failures are compile errors.

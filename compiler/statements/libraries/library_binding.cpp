@@ -3,6 +3,7 @@
 // prototype (plain and STATIC), a function type with a pointer set to the symbol's
 // address (CUSTOMTYPE) or a pointer type filled by the loader (DYNAMIC), with the
 // symbol-lookup entries the lookup completes after the pass.
+#include <utility>
 #include <vector>
 #include "compiler/statements/declarations/declarations.h"
 #include "compiler/statements/libraries/libraries.h"
@@ -41,27 +42,20 @@ void addsymbollookup(const std::string &symbol, int32 kind) {
   compiler.tables.symbollookupkind[k] = kind;
 }
 
-// The parameter texts between the brackets.
-std::vector<std::string> parameterlists(const std::string &cased, int32 count) {
-  std::vector<std::string> out;
-  for (const auto &[start, end] : parameterranges(cased, count)) out.push_back(elementrange(cased, start, end));
-  return out;
-}
-
-// One parameter's C type for the prototype; adds its layout.
-std::string parametertype(const std::string &param, bool firstparam, LayoutBuilder &layout) {
+// One parameter's C type for the prototype, from words first to last of the
+// header; adds its layout.
+std::string parametertype(const Statement &h, int32 first, int32 last, bool firstparam, LayoutBuilder &layout) {
   // The first word follows the "(" with no blank.
   auto next = [&](const std::string &word) { firstparam ? layout.joined(word) : layout.spaced(word); };
-  int32 words = elementcount(param);
-  int32 w = 1;
+  int32 w = first;
   bool byval = false;
-  if (bas::ucase(elementat(param, 1)) == "BYVAL") {
+  if (h.word(w) == "BYVAL") {
     byval = true;
     next("BYVAL");
     firstparam = false;
-    w = 2;
+    w++;
   }
-  std::string pname = elementat(param, w);
+  std::string pname = w <= last ? h.casedword(w) : "";
   std::string shown = pname;
   std::string psuffix = splitsymbol(pname);
   if (!isvalidname(pname)) compileerror("Invalid name");
@@ -69,8 +63,8 @@ std::string parametertype(const std::string &param, bool firstparam, LayoutBuild
   std::string typetext;
   bool array = false;
   int32 state = 0;  // 0 start, 1 inside brackets, 2 after brackets, 3 type words
-  for (w++; w <= words; w++) {
-    std::string word = elementat(param, w), u = bas::ucase(word);
+  for (w++; w <= last; w++) {
+    const std::string &u = h.word(w);
     if (state == 3) typetext += (typetext.empty() ? "" : " ") + u;
     else if (u == "(" && state == 0) state = 1, array = true;
     else if (u == ")" && state == 1) state = 2;
@@ -129,22 +123,24 @@ void writelibraryheader() {
   else emit(Fragment::Prototypes, "#include \"../../" + h + "\"");
 }
 
-void compilelibraryroutine(const std::string &upperin, const std::string &casedin, LayoutBuilder &layout) {
+void compilelibraryroutine(const Statement &s, LayoutBuilder &layout) {
   CompilerState &c = compiler;
   LibraryState &l = compiler.libraries;
-  std::string upper = upperin, cased = casedin;
-  joindottedelements(upper, cased);
-  int32 count = elementcount(upper);
-  std::string keyword = elementat(upper, 1);
+  Statement h(s);
+  joindottedwords(h);
+  int32 count = h.count;
+  const std::string &keyword = h.word(1);
   int16 kind = keyword == "FUNCTION" ? 1 : 2;
   std::string name, suffix;
-  findheaderroutine(cased, count, kind, name, suffix);
+  findheaderroutine(h, kind, name, suffix);
   IdEntry routine = compiler.tables.currentrecord;
   layout.assign(keyword).spaced(name + suffix);
   std::string symbol = bas::rtrim(routine.displayname);
-  if (count >= 3 && elementat(upper, 3) == "ALIAS") {
+  // The parameter list stands in words open to count: after the name, or after the alias.
+  int32 open = 3;
+  if (count >= 3 && h.word(3) == "ALIAS") {
     if (count < 4) compileerror("Expected ALIAS name-in-library");
-    std::string a = elementat(cased, 4);
+    std::string a = h.casedword(4);
     if (!a.empty() && a[0] == '"') {
       size_t q = a.find('"', 1);
       if (q == std::string::npos) compileerror("Expected \"");
@@ -155,11 +151,10 @@ void compilelibraryroutine(const std::string &upperin, const std::string &casedi
     }
     for (size_t p; (p = a.find(c.dotcode)) != std::string::npos;) a.replace(p, c.dotcode.size(), ".");
     symbol = a;
-    removeelements(upper, 3, 4, 0);
-    removeelements(cased, 3, 4, 0);
-    count -= 2;
+    open = 5;
   }
-  if (elementat(upper, count) == "STATIC") compileerror("STATIC cannot be used in a library declaration");
+  // The last word of the header without its alias.
+  if (h.word(count >= open ? count : 2) == "STATIC") compileerror("STATIC cannot be used in a library declaration");
 
   bool plain = !l.customtypeblock && !l.loadedlibrary && !compiler.declarations.dynamicblock;
   bool ignored = !l.namedlibrary && !compiler.declarations.dynamicblock;
@@ -187,18 +182,18 @@ void compilelibraryroutine(const std::string &upperin, const std::string &casedi
   else if (l.customtypeblock) head = "typedef " + t + " CUSTOMCALL_" + cname + "(";
   else head = t + " " + cname + "(";
 
-  if (count > 2) {
-    if (elementat(upper, 3) != "(") compileerror("Expected (");
-    if (elementat(upper, count) != ")") compileerror("Expected )");
+  if (count >= open) {
+    if (h.word(open) != "(") compileerror("Expected (");
+    if (h.word(count) != ")") compileerror("Expected )");
     layout.spaced("(");
   }
-  std::vector<std::string> params = parameterlists(cased, count);
+  std::vector<std::pair<int32, int32>> params = parameterranges(h, open, count);
   for (size_t p = 0; p < params.size(); p++) {
     if (p > 0) head += ",";
-    head += parametertype(params[p], p == 0, layout);
+    head += parametertype(h, params[p].first, params[p].second, p == 0, layout);
     if (p + 1 < params.size()) layout.joined(",");
   }
-  if (count > 2) layout.joined(")");
+  if (count >= open) layout.joined(")");
   emit(Fragment::Prototypes, head + ");");
 
   if (l.customtypeblock) {

@@ -276,10 +276,10 @@ bool compiledeclarelibrary(Statement &s) {
   if (s.count >= first) {
     l.namedlibrary = 1;
     for (int32 i = first;; i += 2) {
-      layout.spaced(libraryname(elementat(s.cased, i)));
+      layout.spaced(libraryname(s.casedword(i)));
       if (i == s.count) break;
       if (l.loadedlibrary) compileerror("Cannot specify multiple DYNAMIC LIBRARY names in a single DECLARE statement");
-      if (elementat(s.upper, i + 1) != ",") compileerror("Expected ,");
+      if (s.word(i + 1) != ",") compileerror("Expected ,");
       layout.joined(",");
       if (i + 1 == s.count) compileerror("Expected , ...");
     }

@@ -76,7 +76,7 @@ bool compileroutineheader(Statement &st) {
   int16 kind = keyword == "FUNCTION" ? 1 : 2;
   if (!bas::rtrim(compiler.pass.currentsubname).empty()) compileerror("Expected END SUB/FUNCTION before " + keyword);
   std::string name, suffix;
-  int32 routine = findheaderroutine(st.cased, count, kind, name, suffix);
+  int32 routine = findheaderroutine(st, kind, name, suffix);
   compiler.tables.calltargetid = compiler.tables.currentrecord;
   layout.assign(keyword).spaced(name + suffix);
   if (count >= 3 && st.word(3) == "ALIAS") compileerror("ALIAS can only be used with DECLARE LIBRARY");
