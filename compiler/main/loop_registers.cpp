@@ -416,8 +416,12 @@ bool fitsin(const std::string &type, long long value) {
 // compiler then counts in the variable's own width, where the test on the 64-bit
 // sum of a LONG and its step kept a second counter. Any other value of the variable
 // (one that a handler or the body stored) takes the increment and the limit test
-// as written. Returns the text to put in front, or "".
-std::string quickstep(const Pass &p, const Region &r, size_t t) {
+// as written. Returns the text to put in front, or "", and fills quick.
+struct QuickStep {
+  std::string number, variable;  // the FOR statement's N, the variable's local copy
+  long long step = 0, last = 0;  // the literal step, the last value that takes it
+};
+std::string quickstep(const Pass &p, const Region &r, size_t t, QuickStep &quick) {
   std::string v = p.word(t);
   if (!passingvalue(v) || !p.punct(t + 1, '=') || t + 17 >= r.last) return "";
   std::string n = v.substr(13);
@@ -442,6 +446,7 @@ std::string quickstep(const Pass &p, const Region &r, size_t t) {
       !fitsin(p.statics.at(limit->first), f) || __builtin_sub_overflow(f, s, &last) || last == LLONG_MIN)
     return "";
   std::string variable = localname(name), value = localname(v);
+  quick = {n, variable, s, last};
   return "if ((int64)(" + variable + ")" + (s < 0 ? ">=" : "<=") + std::to_string(last) + "LL){" + value + "=" +
          localname("fornext_step" + n) + "+(" + variable + ");" + variable + "=" + value + ";goto fornext_error" + n +
          ";}\n";
@@ -476,6 +481,58 @@ size_t quietstatement(const Pass &p, size_t t, size_t last) {
   return check;
 }
 
+// A FOR loop of step 1 or -1 whose body (what follows its event check, up to
+// the end of its while) only computes: no call, no evnt, no label, no jump, no
+// string, and no store to the variable. From a value that takes the quick step,
+// the passes before the limit run in a loop of their own, counted down in 32
+// bits, with the event check at its head: the C++ compiler then keeps the
+// variable in one register and tests the count alone, where the quick step kept
+// both the variable and its next value. The body is written twice (the counted
+// passes, and the pass that reaches the limit), so it is kept short. The passes,
+// their checks and the values the body sees are those of the loop as written; a
+// check that finds an event goes to the loop's own check, which handles it,
+// reads the variables back and counts again.
+constexpr size_t MAXCOUNTEDBODY = 2000;
+
+void countpasses(const QuickStep &q, std::string &out) {
+  if (q.step != 1 && q.step != -1) return;
+  std::string label = "\nfornext_error" + q.number + ":";
+  size_t at = out.find(label);
+  if (at == std::string::npos) return;
+  at += label.size() + (out.compare(at + label.size(), 1, "\r") == 0);
+  if (out.compare(at, 13, "\nif(vxevent){") != 0) return;
+  size_t first = out.find('\n', at + 1);
+  if (first == std::string::npos) return;
+  first++;
+  size_t last = first;
+  for (int depth = 0; last < out.size(); last++) {
+    char c = out[last];
+    if (c == '"' || c == '\'' || c == '#') return;
+    if (c == '{') depth++;
+    if (c == '}' && depth-- == 0) break;
+  }
+  if (last >= out.size() || last - first > MAXCOUNTEDBODY) return;
+  Pass body;
+  body.text = out.substr(first, last - first);
+  body.tokens = tokenize(body.text);
+  static const std::set<std::string> refused = {"evnt",  "goto", "break",  "continue", "return",  "do",
+                                                "while", "for",  "switch", "case",     "default", "new_error"};
+  for (size_t t = 0; t < body.tokens.size(); t++) {
+    if (body.tokens[t].kind != Token::NAME) continue;
+    std::string w = body.word(t);
+    if (refused.count(w) || body.punct(t + 1, '(') || (body.punct(t + 1, ':') && !body.punct(t + 2, ':'))) return;
+    if (w == q.variable && (written(body, t) || (t > 0 && body.punct(t - 1, '&')))) return;
+  }
+  bool up = q.step > 0;
+  std::string v = q.variable, count = "vr_quick" + q.number, limit = "(uint32)(" + std::to_string(q.last) + "LL)";
+  std::string counted = "if ((int64)(" + v + ")" + (up ? "<=" : ">=") + std::to_string(q.last) + "LL){uint32 " + count +
+                        "=" + (up ? limit + "-(uint32)" + v : "(uint32)" + v + "-" + limit) +
+                        ";\nfor(;;){\nif(vxevent)goto fornext_error" + q.number + ";\n" + body.text +
+                        (body.text.empty() || body.text.back() != '\n' ? "\n" : "") + v + "=" + v + (up ? "+1" : "-1") +
+                        ";\nif(" + count + "--==0)break;\n}\ngoto fornext_error" + q.number + ";}\n";
+  out.insert(first, counted);
+}
+
 // The loop's text with local copies.
 std::string rewrite(const Pass &p, const Region &r) {
   // The write-back and the reload as macros, so that each evnt call adds one word.
@@ -486,6 +543,7 @@ std::string rewrite(const Pass &p, const Region &r) {
   out += "\n";
   size_t from = p.tokens[r.first].begin;
   size_t quietcheck = 0;  // the event check of the quiet statement in hand
+  std::vector<QuickStep> quicksteps;
   for (size_t t = r.first; t < r.last; t++) {
     const Token &k = p.tokens[t];
     if (quietcheck && t == quietcheck) {
@@ -511,7 +569,9 @@ std::string rewrite(const Pass &p, const Region &r) {
     if (k.kind != Token::NAME) continue;
     std::string w = p.word(t);
     if (p.statics.count(w)) {
-      std::string quick = quickstep(p, r, t);
+      QuickStep q;
+      std::string quick = quickstep(p, r, t, q);
+      if (!quick.empty()) quicksteps.push_back(q);
       out += p.text.substr(from, k.begin - from) + quick + localname(w);
       from = k.end;
     } else if (w == "evnt" && eventcall(p, t, r.last)) {
@@ -524,6 +584,7 @@ std::string rewrite(const Pass &p, const Region &r) {
   size_t end = p.tokens[r.last - 1].end;
   out += p.text.substr(from, end - from);
   out += "VR_SPILL" + number + "}";
+  for (const QuickStep &q : quicksteps) countpasses(q, out);
   return out;
 }
 

@@ -180,6 +180,54 @@ TEST_F(LoopRegisters, StatementsThatCannotFailLeaveTheirCheckToTheLoop) {
             std::string::npos);
 }
 
+// A loop of step 1 or -1 whose body only computes runs the passes before its limit
+// in a loop of their own, counted in 32 bits, with the event check at its head and
+// the body written again for the pass that reaches the limit. A body that stores
+// the variable, keeps an event check, jumps or is long stays with the quick step.
+TEST_F(LoopRegisters, ArithmeticPassesBeforeTheLimitAreCounted) {
+  const std::string sum = "*__LONG_S=(*__LONG_S+*__LONG_I)&((int64)( 255 ));";
+  std::string some, many;  // about 1,000 and 2,200 bytes
+  for (int n = 0; n < 45; n++) (n < 20 ? some : many) += sum + "\n";
+  many = some + many;
+  struct Case {
+    const char *what;
+    std::string body;
+    const char *from, *to;
+    bool counted;
+  } cases[] = {
+      {"a step of 1", sum, "", "", true},
+      {"a step of -1", sum, "fornext_step2= 1 ;", "fornext_step2= -1 ;", true},
+      {"lines ended by CR LF", sum, "fornext_error2:\n", "fornext_error2:\r\n", true},
+      {"a step of 3", sum, "fornext_step2= 1 ;", "fornext_step2= 3 ;", false},
+      {"a step of 0", sum, "fornext_step2= 1 ;", "fornext_step2= 0 ;", false},
+      {"a variable limit", sum, "fornext_finalvalue2= 10 ;", "fornext_finalvalue2=*__LONG_S;", false},
+      {"a store to the variable", "*__LONG_I=*__LONG_I+*__LONG_S;", "", "", false},
+      {"a compound store to the variable", "*__LONG_I+=2;", "", "", false},
+      {"a statement that keeps its check", "*__LONG_S=func_idiv(*__LONG_S,((int64)( 3 )));", "", "", false},
+      {"a long body", many, "", "", false},
+      {"a body short enough", some, "", "", true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string out = rewrittenloop(c.body, c.from, c.to);
+    EXPECT_EQ(out.find("vr_quick2") != std::string::npos, c.counted);
+  }
+  std::string out = rewrittenloop(sum, "", "");
+  std::string body = "{vr___LONG_S=(vr___LONG_S+vr___LONG_I)&((int64)( 255 ));\n}\n";
+  EXPECT_NE(out.find("fornext_error2:\nif(vxevent){{VR_SPILL3 evnt(2);VR_RELOAD3}if(r)goto S_1;}\n"
+                     "if ((int64)(vr___LONG_I)<=9LL){uint32 vr_quick2=(uint32)(9LL)-(uint32)vr___LONG_I;\n"
+                     "for(;;){\nif(vxevent)goto fornext_error2;\n" +
+                     body + "vr___LONG_I=vr___LONG_I+1;\nif(vr_quick2--==0)break;\n}\ngoto fornext_error2;}\n" + body +
+                     "}\nfornext_exit_1:;"),
+            std::string::npos)
+      << out;
+  out = rewrittenloop(sum, "fornext_step2= 1 ;", "fornext_step2= -1 ;");
+  EXPECT_NE(out.find("if ((int64)(vr___LONG_I)>=11LL){uint32 vr_quick2=(uint32)vr___LONG_I-(uint32)(11LL);\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("vr___LONG_I=vr___LONG_I-1;\nif(vr_quick2--==0)break;"), std::string::npos);
+}
+
 // String operations change only the descriptors they are given, so a loop of them
 // keeps its numbers in registers.
 TEST_F(LoopRegisters, StringOperationsKeepTheNumbersInRegisters) {
