@@ -44,12 +44,12 @@ std::vector<std::string> splitat(const std::string &s, char c) {
 }
 
 // Tokens with their levels; CLOSELEV and ENTRYLEV come from the open parts.
-std::vector<LayoutToken> maketokens(const std::string &layout) {
+std::vector<LayoutToken> maketokens(const std::string &arglayout) {
   std::vector<LayoutToken> tokens(1);  // token numbers from 1
   int32 level = 0, lowest = 0;
   std::vector<char> hastoken(1, 0);  // per level: a token stands in its open part
-  for (size_t i = 0; i < layout.size(); i++) {
-    char ch = layout[i];
+  for (size_t i = 0; i < arglayout.size(); i++) {
+    char ch = arglayout[i];
     if (ch == '[') {
       level++;
       if ((int32)hastoken.size() <= level) hastoken.resize(level + 1, 0);
@@ -64,9 +64,9 @@ std::vector<LayoutToken> maketokens(const std::string &layout) {
     }
     LayoutToken k;
     if (ch == '{') {
-      size_t close = layout.find('}', i + 1);
-      if (close == std::string::npos) close = layout.size();
-      k.opt = splitat(layout.substr(i + 1, close - i - 1), '|');
+      size_t close = arglayout.find('}', i + 1);
+      if (close == std::string::npos) close = arglayout.size();
+      k.opt = splitat(arglayout.substr(i + 1, close - i - 1), '|');
       k.t = (int32)k.opt.size();
       i = close;
     } else if (ch == '?') {
@@ -332,12 +332,12 @@ int32 separatearguments(const std::string &uppercased, const std::string &cased,
   clearslots(m, (size_t)std::max<int32>(argcount, 0) + 2);
   if (argcount <= 0) return 0;
 
-  std::string layout = bas::rtrim(record.arglayout);
-  if (layout.empty()) {
-    layout = "?";
-    for (int32 i = 2; i <= argcount; i++) layout += ",?";
+  std::string arglayout = bas::rtrim(record.arglayout);
+  if (arglayout.empty()) {
+    arglayout = "?";
+    for (int32 i = 2; i <= argcount; i++) arglayout += ",?";
   }
-  std::vector<LayoutToken> tok = maketokens(layout);
+  std::vector<LayoutToken> tok = maketokens(arglayout);
   int32 last = (int32)tok.size() - 1;
   bool trace = compiler.debugmode && fragmentisopen(Fragment::Trace);
   if (trace) tracetokens(tok, 1);
