@@ -65,19 +65,13 @@ void consoleprepass() {
 }
 
 std::vector<std::string> compileerrorreport(const std::string &given) {
-  CompilerState &c = compiler;
   std::string message = takecompileerror(given);
   // Separators shown as blanks; each line of context at most four rows of the
   // 80-column screen, a longer one only in its first part, so that the message
   // above them stays on the screen.
   const size_t most = 4 * 80 - 3;
   auto shown = [&](const std::string &head, const std::string &t) {
-    const std::string &sep = c.elementseparator;
-    std::string r = head;
-    size_t p = 0;
-    for (size_t q; !sep.empty() && (q = t.find(sep, p)) != std::string::npos && r.size() <= most; p = q + sep.size())
-      r += t.substr(p, q - p) + " ";
-    if (r.size() <= most) r += t.substr(p, most + 1 - r.size());
+    std::string r = head + separatorsasblanks(t.substr(0, most + 1));
     return r.size() > most ? r.substr(0, most) + "..." : r;
   };
   return {"", message, shown("Caused by (or after):", compiler.pass.errorfragment),

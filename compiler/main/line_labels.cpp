@@ -24,9 +24,15 @@ std::string cform(const LabelEntry &e) {
   std::string text = bas::rtrim(e.labeltext), layout;
   int first = bas::asc(text);
   if (!((first >= '0' && first <= '9') || first == '.')) {
-    const std::string &sep = compiler.elementseparator;
-    for (size_t p = 0; (p = text.find('.', p)) != std::string::npos; p += 1 + 2 * sep.size())
-      text.replace(p, 1, sep + "." + sep);
+    std::vector<std::string> parts;
+    for (size_t p = 0;;) {
+      size_t q = text.find('.', p);
+      parts.push_back(text.substr(p, q == std::string::npos ? std::string::npos : q - p));
+      if (q == std::string::npos) break;
+      parts.push_back(".");
+      p = q + 1;
+    }
+    text = elementlist(parts);
   }
   checklabelname(text, layout);
   return text;
@@ -71,45 +77,35 @@ void writelabel(const std::string &c, bool linenumber) {
 
 bool definelabels() {
   CompilerState &c = compiler;
-  LineContext &mp = compiler.line;
-  int first = bas::asc(mp.lineelements);
+  std::vector<Token> &line = compiler.line.source.tokens;
+  int first = line.empty() ? 0 : bas::asc(line[0].text);
   if ((first >= '0' && first <= '9') || first == '.') {
-    std::string label = elementat(mp.lineelements, 1);
+    std::string label = line[0].text;
     std::string shown;
     if (checklabelname(label, shown)) {
       definelabel(label, shown);
       c.linelayout.assign(shown);
       writelabel(label, true);
-      if (mp.linecount == 1) return false;
-      removeelements(mp.lineelements, 1, 1, 0);
-      mp.lineelementsuc = ucaseunquoted(mp.lineelements);
-      mp.linecount--;
-      linechanged(mp);
+      if (line.size() == 1) return false;
+      line.erase(line.begin());
     }
   }
-  if (mp.linecount >= 2) {
-    int32 colon = 0;
-    ElementIndex words;
-    words.reset(mp.lineelementsuc);
-    for (int32 i = 1; i <= mp.linecount && !colon; i++) {
-      if (words.at(i) == ":") colon = i;
-    }
-    if (colon > 1) {
-      std::string label = elementrange(mp.lineelements, 1, colon - 1);
-      std::string shown;
-      // Nothing but the empty comment that a line ending in ":" gets follows it.
-      bool alone = colon == mp.linecount || (colon + 1 == mp.linecount && words.at(colon + 1) == "'");
-      if (checklabelname(label, shown, true, alone)) {
-        if (!isvalidname(label)) compileerror("Invalid name");
-        definelabel(label, shown);
-        c.linelayout.element(shown + ":");
-        writelabel(label, false);
-        if (colon == mp.linecount) return false;
-        removeelements(mp.lineelements, 1, colon, 0);
-        mp.lineelementsuc = ucaseunquoted(mp.lineelements);
-        mp.linecount = elementcount(mp.lineelements);
-        linechanged(mp);
-      }
+  size_t colon = 0;  // 1-based
+  for (size_t i = 1; line.size() >= 2 && i <= line.size() && !colon; i++) {
+    if (line[i - 1].upper == ":") colon = i;
+  }
+  if (colon > 1) {
+    std::string label = elementlist(std::vector<Token>(line.begin(), line.begin() + (std::ptrdiff_t)colon - 1));
+    std::string shown;
+    // Nothing but the empty comment that a line ending in ":" gets follows it.
+    bool alone = colon == line.size() || (colon + 1 == line.size() && line[colon].upper == "'");
+    if (checklabelname(label, shown, true, alone)) {
+      if (!isvalidname(label)) compileerror("Invalid name");
+      definelabel(label, shown);
+      c.linelayout.element(shown + ":");
+      writelabel(label, false);
+      if (colon == line.size()) return false;
+      line.erase(line.begin(), line.begin() + (std::ptrdiff_t)colon);
     }
   }
   return true;

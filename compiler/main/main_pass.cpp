@@ -1,5 +1,5 @@
 // The main pass: the generated files of the temporary folder, the loop over the
-// source lines (metacommands, the element list, CASE ELSE, labels), the statement
+// source lines (metacommands, the tokens, CASE ELSE, labels), the statement
 // start with its dotted names and dispatch, the event-check framing of every
 // statement, and the end of each line ($INCLUDE lines, the reformatted layout).
 #include "compiler/main/passes.h"
@@ -22,25 +22,11 @@ void openoutput(Fragment f) { openfragment(f, folderfile(f), COMPILERFILE_OUTPUT
 
 }  // namespace
 
-// Every whole CASE, ELSE pair becomes CASE C-EL, so the single-line IF split
-// never takes that ELSE for its own.
-void markcaseelse() {
-  LineContext &mp = compiler.line;
-  const std::string &sep = compiler.elementseparator;
-  const std::string pair = "CASE" + sep + "ELSE";
-  size_t from = 0;
-  for (;;) {
-    mp.lineelementsuc = ucaseunquoted(mp.lineelements);
-    size_t p = mp.lineelementsuc.find(pair, from);
-    if (p == std::string::npos) break;
-    size_t end = p + pair.size();
-    bool whole = (p == 0 || mp.lineelementsuc.compare(p - sep.size(), sep.size(), sep) == 0) &&
-                 (end == mp.lineelementsuc.size() || mp.lineelementsuc.compare(end, sep.size(), sep) == 0);
-    if (whole) {
-      mp.lineelements.replace(p + 4 + sep.size(), 4, "C-EL");
-      linechanged(mp);
-    }
-    from = p + 1;
+// The ELSE of every CASE, ELSE pair is marked, so that the single-line IF split
+// never takes it for its own.
+void markcaseelse(std::vector<Token> &line) {
+  for (size_t i = 1; i < line.size(); i++) {
+    if (line[i].upper == "ELSE" && line[i - 1].upper == "CASE") line[i].kind = TokenKind::CaseElse;
   }
 }
 
@@ -66,39 +52,35 @@ bool isudtname(const std::string &name) {
 // neighbours into one name, the dot written as dotcode.
 void joindottednames(Statement &st) {
   CompilerState &c = compiler;
-  const std::string &sep = c.elementseparator;
   int32 n = st.count;
   bool dotted = false;
-  ElementIndex words;
-  words.reset(st.cased);
-  for (int32 i = 2; i < n && !dotted; i++) {
-    if (words.at(i) == ".") dotted = true;
-  }
+  for (int32 i = 2; i < n && !dotted; i++) dotted = st.casedword(i) == ".";
   if (!dotted) return;
-  std::vector<std::string> e;
-  for (int32 i = 1; i <= n; i++) e.push_back(words.at(i));
-  std::vector<std::string> built;
-  std::vector<bool> joined;  // the element was joined by a dot
+  const std::vector<Token> &e = st.tokens;
+  std::vector<Token> built;
+  std::vector<bool> joined;  // the token was joined by a dot
   int32 s = 0;
   for (size_t i = 0; i < e.size(); i++) {
-    const std::string &x = e[i];
+    const Token &x = e[i];
     if (s == 1) {
       built.push_back(x);
       joined.push_back(false);
       s = 2;
       continue;
     }
-    if (x == "." && i + 1 < e.size() && !built.empty()) {
-      const std::string &p = built.back();
+    if (x.text == "." && i + 1 < e.size() && !built.empty()) {
+      const std::string &p = built.back().text;
       if (s == 2 || p == ")" || isudtname(p)) {
         built.push_back(x);
         joined.push_back(false);
         s = 1;
         continue;
       }
-      bool pjoined = joined.back();
-      if (!beginsname(p) && !pjoined) compileerror("Invalid '.'");
-      built.back() += c.dotcode + e[i + 1];
+      if (!beginsname(p) && !joined.back()) compileerror("Invalid '.'");
+      Token &name = built.back();
+      name.text += c.dotcode + e[i + 1].text;
+      name.upper += c.dotcode + e[i + 1].upper;
+      name.kind = TokenKind::Name;
       joined.back() = true;
       i++;
       s = 0;
@@ -108,9 +90,7 @@ void joindottednames(Statement &st) {
     joined.push_back(false);
     s = 0;
   }
-  std::string list;
-  for (const std::string &x : built) list += (list.empty() ? "" : sep) + x;
-  st.settext(list);
+  st.settokens(built);
 }
 
 // The include file of the line opens; its lines are read one at a time.
@@ -166,21 +146,18 @@ bool endofwholeline(LineContext &mp, std::string &includedline) {
 
 }  // namespace
 
-void checklineshape(const std::string &elements) {
-  const std::string &sep = compiler.elementseparator;
+void checklineshape(const std::vector<Token> &line) {
   int32 depth = 0, statement = 0;
-  for (size_t p = 0; p <= elements.size();) {
-    size_t q = elements.find(sep, p);
-    if (q == std::string::npos) q = elements.size();
-    bool single = q == p + 1;
-    if (single && elements[p] == ':') statement = 0;
+  for (const Token &t : line) {
+    const std::string &e = t.text;
+    bool single = e.size() == 1;
+    if (single && e[0] == ':') statement = 0;
     else if (++statement > MAXSTATEMENTELEMENTS)
       compileerror("Statement too long (at most " + std::to_string(MAXSTATEMENTELEMENTS) +
                    " names, numbers, strings and symbols)");
-    if (single && elements[p] == '(' && ++depth > MAXBRACKETDEPTH)
+    if (single && e[0] == '(' && ++depth > MAXBRACKETDEPTH)
       compileerror("Too many nested brackets (at most " + std::to_string(MAXBRACKETDEPTH) + ")");
-    if (single && elements[p] == ')') depth--;
-    p = q + sep.size();
+    if (single && e[0] == ')') depth--;
   }
 }
 
@@ -228,17 +205,16 @@ void compileline(LineContext &mp, const std::string &line) {
   }
   mp.linedataoffset = compiler.pass.databytecount;
   std::string text = mp.trimmedline;
-  mp.lineelements = lineformat(text, mp.source);
-  linechanged(mp);
-  if (mp.lineelements.empty()) return;
-  checklineshape(mp.lineelements);
-  markcaseelse();
-  mp.linecount = elementcount(mp.lineelements);
+  lineformat(text, mp.source);
+  std::vector<Token> &tokens = mp.source.tokens;
+  if (tokens.empty()) return;
+  checklineshape(tokens);
+  markcaseelse(tokens);
   if (!definelabels()) return;
+  std::vector<Token> statement;
   for (;;) {
-    std::string cased;
     // A statement that shows no layout leaves the line as written.
-    if (collectstatement(cased) && !compilestatement(cased)) c.linelayoutvalid = 0;
+    if (collectstatement(statement) && !compilestatement(statement)) c.linelayoutvalid = 0;
     if (mp.continueat == 0) break;
   }
 }
@@ -304,11 +280,11 @@ bool consolemainpassrun() {
   return endofpass();
 }
 
-bool compilestatement(const std::string &cased) {
+bool compilestatement(const std::vector<Token> &tokens) {
   LineContext &mp = compiler.line;
   mp.statementlabelset = 0;
   Statement s;
-  s.settext(cased);
+  s.settokens(tokens);
   compiler.pass.errorfragment = s.upper;
   trace(s.upper);
   if (s.count == 0) return false;

@@ -35,10 +35,10 @@ void countfurtherpass();
 
 // Refuses a line whose brackets nest too deep or one of whose statements is too
 // long (compiler/state/limits.h), before anything walks its statements.
-void checklineshape(const std::string &elements);
+void checklineshape(const std::vector<Token> &line);
 
 // The line loop's pieces, for the statement compilers and the tests.
-// Labels at the start of lineelements; false when nothing is left of the line.
+// Labels at the start of the line's tokens; false when nothing is left of the line.
 bool definelabels();
 // The label check at the end of the pass; false when a further pass must settle a
 // name that was read as a SUB call.
@@ -48,13 +48,14 @@ void writelabel(const std::string &cform, bool linenumber);
 // Defines the label cform in the routine being compiled; display holds its display
 // form as written and becomes its display form as first written.
 int32 definelabel(const std::string &cform, std::string &display);
-// Next statement of the line in hand (from continueat or 1): its elements as
-// written in cased; false at the end of the line.
-bool collectstatement(std::string &cased);
-void markcaseelse();  // CASE ELSE of lineelements becomes CASE C-EL
+// Next statement of the line in hand (from continueat or 1): its tokens in
+// statement; false at the end of the line.
+bool collectstatement(std::vector<Token> &statement);
+// The ELSE of each CASE, ELSE pair of the line becomes a TokenKind::CaseElse.
+void markcaseelse(std::vector<Token> &line);
 // Statement start, dispatch and ending; true when the statement's layout went into
 // linelayout (a statement that shows none leaves the line as written).
-bool compilestatement(const std::string &cased);
+bool compilestatement(const std::vector<Token> &tokens);
 void statementending();  // the event check that ends a statement
 
 // The families of the statement table (statement_dispatch.cpp), in the order they

@@ -93,9 +93,11 @@ void prepassprocessline(const std::string &line) {
   compiler.pass.prepasscased.clear();
   if (!line.empty()) {
     std::string text = line;
-    compiler.pass.prepasscased = lineformat(text);
+    SourceLine source;
+    lineformat(text, source);
+    compiler.pass.prepasscased = elementlist(source.tokens);
     compiler.pass.prepassline = ucaseunquoted(compiler.pass.prepasscased);
-    checklineshape(compiler.pass.prepasscased);
+    checklineshape(source.tokens);
     compiler.pass.staticrequested = 0;
     compiler.pass.dynamicrequested = 0;
     for (const PrepassStatement &s : prepassstatements(compiler.pass.prepasscased)) scanprepassstatement(s);

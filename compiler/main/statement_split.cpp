@@ -10,92 +10,63 @@ namespace {
 
 void joinlayout(const std::string &text) { compiler.linelayout.joinedelement(text); }
 
-void add(std::string &s, const std::string &e) { s += (s.empty() ? "" : compiler.elementseparator) + e; }
-
-// The line's elements, indexed once per change of the line (a new version, or a
-// list that is plainly another).
-ElementIndex casedindex, upperindex;
-uint64 indexedversion = ~uint64(0);
-const char *indexeddata = nullptr;
-size_t indexedsize = 0;
-
-void indexline(LineContext &mp) {
-  if (indexedversion == mp.lineversion && indexeddata == mp.lineelements.data() &&
-      indexedsize == mp.lineelements.size())
-    return;
-  mp.linecount = elementcount(mp.lineelements);
-  mp.lineelementsuc = ucaseunquoted(mp.lineelements);
-  casedindex.reset(mp.lineelements);
-  upperindex.reset(mp.lineelementsuc);
-  indexedversion = mp.lineversion;
-  indexeddata = mp.lineelements.data();
-  indexedsize = mp.lineelements.size();
+// THEN and GOTO end the statement in upper case, whatever their case as written.
+void addupper(std::vector<Token> &statement, const Token &t) {
+  statement.push_back(t);
+  statement.back().text = t.upper;
 }
 
-// The first k elements of the line go, all at once.
-void dropfirst(LineContext &mp, int32 k) {
-  removeelements(mp.lineelements, 1, k, 0);
-  mp.lineelementsuc = ucaseunquoted(mp.lineelements);
-  mp.linecount -= k;
-  linechanged(mp);
-}
-
-// ELSE or ELSEIF as the line's first element; true with the statement in cased.
-bool elseatstart(LineContext &mp, std::string &cased) {
-  const std::string &uc = mp.lineelementsuc;
-  if (uc.empty() || uc[0] != 'E') return false;
-  std::string e = elementat(uc, 1);
-  int32 n = mp.linecount;
+// ELSE or ELSEIF as the line's first token; true with the statement in hand.
+bool elseatstart(LineContext &mp, std::vector<Token> &statement) {
+  const std::vector<Token> &line = mp.source.tokens;
+  if (line.empty()) return false;
+  const std::string &e = line[0].upper;
+  int32 n = (int32)line.size();
   if (e == "ELSE") {
-    cased = elementat(mp.lineelements, 1);
+    statement.assign(1, line[0]);
     if (n > 1) mp.continueat = 2;
     return true;
   }
   if (e != "ELSEIF") return false;
   if (n <= 2) compileerror("Expected ... THEN");
-  if (elementat(uc, n) == "THEN") {
-    cased = mp.lineelements;
+  if (line[n - 1].upper == "THEN") {
+    statement = line;
     return true;
   }
   for (int32 i = 2; i < n; i++) {
-    if (elementat(uc, i) == "THEN") {
-      cased = elementrange(mp.lineelements, 1, i);
-      mp.continueat = i + 1;
-      return true;
-    }
+    if (line[i - 1].upper != "THEN") continue;
+    statement.assign(line.begin(), line.begin() + i);
+    mp.continueat = i + 1;
+    return true;
   }
   compileerror("Expected THEN");
 }
 
 }  // namespace
 
-bool collectstatement(std::string &cased) {
-  CompilerState &c = compiler;
+bool collectstatement(std::vector<Token> &statement) {
   LineContext &mp = compiler.line;
+  std::vector<Token> &line = mp.source.tokens;
+  statement.clear();
   int32 start = 1;
   if (mp.continueat > 0) {
     start = mp.continueat;
     mp.continueat = 0;
-    indexline(mp);
   } else {
     // Leading colons of the line.
-    indexline(mp);
-    int32 colons = 0;
-    while (colons < mp.linecount && upperindex.at(colons + 1) == ":") {
+    size_t colons = 0;
+    while (colons < line.size() && line[colons].upper == ":") {
       joinlayout(":");
       colons++;
     }
-    if (colons == mp.linecount && colons > 0) return false;
-    if (colons > 0) {
-      dropfirst(mp, colons);
-      indexline(mp);
-    }
-    if (elseatstart(mp, cased)) return true;
+    if (colons == line.size() && colons > 0) return false;
+    line.erase(line.begin(), line.begin() + (std::ptrdiff_t)colons);
+    if (elseatstart(mp, statement)) return true;
   }
-  int32 n = mp.linecount;
-  std::string s;
+  int32 n = (int32)line.size();
   for (int32 i = start; i <= n; i++) {
-    std::string e = upperindex.at(i);
+    const Token &t = line[i - 1];
+    const std::string &e = t.upper;
     if (e == ":") {
       if (i == start) {
         joinlayout(":");
@@ -103,10 +74,9 @@ bool collectstatement(std::string &cased) {
         return false;
       }
       if (i != n) mp.continueat = i;
-      cased = s;
       return true;
     }
-    if (e == "IF" && s.empty()) mp.ifconditionopen = 1;
+    if (e == "IF" && statement.empty()) mp.ifconditionopen = 1;
     if (e == "THEN" || (e == "GOTO" && mp.ifconditionopen == 1)) {
       if (mp.ifconditionopen == 0) compileerror("THEN without IF");
       mp.ifconditionopen = 0;
@@ -115,74 +85,70 @@ bool collectstatement(std::string &cased) {
         if (i == n) compileerror("Expected IF expression GOTO label");
         i--;
       }
-      add(s, e);
+      addupper(statement, t);
       if (i != n) {
         mp.continueat = i + 1;
         mp.openlineifs++;
       }
-      cased = s;
       return true;
     }
-    if (e == "ELSE") {
+    if (e == "ELSE" && t.kind != TokenKind::CaseElse) {
       if (i == start) {
         if (mp.openlineelses > 0) {
-          s = "END" + c.elementseparator + "IF";
+          statement = {maketoken(TokenKind::Name, "END"), maketoken(TokenKind::Name, "IF")};
           mp.implicitendif++;
           mp.openlineifs--;
           mp.openlineelses--;
           mp.continueat = i;
         } else {
-          s = casedindex.at(i);
+          statement.assign(1, t);
           mp.continueat = i + 1;
           mp.openlineelses++;
         }
       } else {
         mp.continueat = i;
       }
-      cased = s;
       return true;
     }
-    add(s, casedindex.at(i));
+    statement.push_back(t);
   }
   if (mp.openlineifs > 0) {
     mp.openlineifs--;
     mp.implicitendif++;
-    for (const char *e : {":", "END", "IF"}) add(mp.lineelements, e);
-    mp.lineelementsuc = ucaseunquoted(mp.lineelements);
-    mp.linecount += 3;
-    linechanged(mp);
-    mp.continueat = mp.linecount - 1;
+    line.push_back(maketoken(TokenKind::Symbol, ":"));
+    line.push_back(maketoken(TokenKind::Name, "END"));
+    line.push_back(maketoken(TokenKind::Name, "IF"));
+    mp.continueat = (int32)line.size() - 1;
   }
-  cased = s;
   return true;
 }
 
 void compiledata(Statement &s) {
-  CompilerState &c = compiler;
-  std::string layout = "DATA";
+  LayoutBuilder layout;
+  layout.assign("DATA");
   if (s.count == 2) {
-    std::string hex = elementat(s.cased, 2);
+    const std::string &hex = s.casedword(2);
     auto digit = [](char ch) { return ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : ch - '0'; };
     std::string bytes;
     for (size_t k = 0; k < (hex.size() - 1) / 2; k++)
       bytes += (char)(digit(hex[1 + 2 * k]) + 16 * digit(hex[2 + 2 * k]));
-    layout += c.elementseparator + bytes;
+    layout.spaced(bytes);
   }
-  appendlayout(s, layout);
+  appendlayout(s, layout.text());
 }
 
 void compilelet(Statement &s) {
-  CompilerState &c = compiler;
-  const std::string &sep = c.elementseparator;
   if (s.count > 0 && s.word(1) == "LET") {
     if (s.count == 1) compileerror("Syntax error");
     s.dropwords(1);
     appendlayout(s, "LET");
-  } else if (s.count <= 2 || s.upper.find(sep + "=" + sep) == std::string::npos) {
-    size_t tail = sep.size() + 1;
-    if (s.upper.size() >= tail && s.upper.compare(s.upper.size() - tail, tail, sep + "=") == 0)
-      compileerror("Expected ... = expression");
-    compileerror("Syntax error");
+  } else {
+    bool equals = false;
+    for (int32 i = 2; i < s.count && !equals; i++) equals = s.word(i) == "=";
+    if (s.count <= 2 || !equals) {
+      if (s.count >= 2 && s.word(s.count) == "=") compileerror("Expected ... = expression");
+      compileerror("Syntax error");
+    }
   }
   LayoutBuilder layout;
   compileassignment(s.cased, s.count, layout);

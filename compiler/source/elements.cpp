@@ -2,6 +2,7 @@
 // source line long and carry no index.
 #include "compiler/source/elements.h"
 #include <vector>
+#include "compiler/source/basic_str.h"
 #include "compiler/source/check_interrupt.h"
 #include "compiler/source/compile_error.h"
 #include "compiler/state/state.h"
@@ -45,27 +46,6 @@ std::string elementat(const std::string &list, int32 i) {
     if (q == std::string::npos) return "";
     p = q + 1;
   }
-}
-
-void ElementIndex::reset(const std::string &list) {
-  indexed = list;
-  starts.assign(1, 0);
-  char s = sep();
-  for (size_t p = 0; p < list.size(); p++)
-    if (list[p] == s) starts.push_back(p + 1);
-  starts.push_back(list.size() + 1);
-  ready = true;
-}
-
-std::string ElementIndex::at(int32 i) const {
-  if (!ready || indexed.empty() || i < 1 || (size_t)i + 1 > starts.size()) return "";
-  return indexed.substr(starts[i - 1], starts[i] - starts[i - 1] - 1);
-}
-
-std::string ElementIndex::at(const std::string &list, int32 i) {
-  checkinterrupt();
-  if (!ready || list.size() != indexed.size() || list != indexed) reset(list);
-  return at(i);
 }
 
 std::string elementatquoted(const std::string &list, int32 i) {
@@ -142,6 +122,8 @@ std::string elementlist(const std::vector<std::string> &elements) {
   return list;
 }
 
+std::string elementlist(const std::vector<Token> &tokens) { return joinelements(tokens, compiler.elementseparator); }
+
 int32 argumentcount(const std::string &list) {
   int32 c = 1, d = 0;
   for (const std::string &e : split(list)) {
@@ -152,4 +134,38 @@ int32 argumentcount(const std::string &list) {
     } else if (e == "," && d == 0) c++;
   }
   return c;
+}
+
+std::string ucaseunquoted(const std::string &list) {
+  if (list.empty()) return "";
+  const std::string &sep = compiler.elementseparator;
+  const std::string literalstart = sep + "\"";
+  std::string r;
+  size_t p = 0;  // 0-based position of the rest still to be copied
+  if (list[0] == '"') {
+    size_t s = list.find(sep);
+    if (s == std::string::npos) return list;
+    r = list.substr(0, s);
+    p = s;
+  }
+  while (p < list.size()) {
+    size_t q = list.find(literalstart, p);
+    if (q == std::string::npos) break;
+    r += bas::ucase(list.substr(p, q + sep.size() - p));
+    size_t literal = q + sep.size();
+    size_t end = list.find(sep, literal);
+    if (end == std::string::npos) end = list.size();
+    r += list.substr(literal, end - literal);
+    p = end;
+  }
+  if (p < list.size()) r += bas::ucase(list.substr(p));
+  return r;
+}
+
+std::string separatorsasblanks(const std::string &list) {
+  std::string r = list;
+  char s = sep();
+  for (char &c : r)
+    if (c == s) c = ' ';
+  return r;
 }

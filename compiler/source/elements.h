@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "compiler/source/tokens.h"
 #include "runtime/base/types.h"
 
 int32 elementcount(const std::string &list);
@@ -15,20 +16,9 @@ int32 argumentcount(const std::string &list);
 // The elements of a list, in one walk, and back.
 std::vector<std::string> elementsof(const std::string &list);
 std::string elementlist(const std::vector<std::string> &elements);
-
-// elementat over one list many times, in constant time per element: the element
-// starts are found again only when the list given differs from the last one. A
-// caller that knows when its list changes indexes it with reset and reads it with
-// at(i), which compares nothing, so a line of many statements is walked in linear
-// time.
-class ElementIndex {
- public:
-  std::string at(const std::string &list, int32 i);
-  void reset(const std::string &list);
-  std::string at(int32 i) const;  // element i of the list last reset; "" past the end
-
- private:
-  std::string indexed;
-  std::vector<size_t> starts;  // element i begins at starts[i - 1]; the end + 1 at the back
-  bool ready = false;
-};
+// The tokens' texts as one element list.
+std::string elementlist(const std::vector<Token> &tokens);
+// The element list upper-cased except for its string-literal elements.
+std::string ucaseunquoted(const std::string &list);
+// Blanks in place of element separators, so element lists read like plain text.
+std::string separatorsasblanks(const std::string &list);

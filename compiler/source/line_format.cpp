@@ -7,6 +7,7 @@
 #include "compiler/source/basic_str.h"
 #include "compiler/source/check_interrupt.h"
 #include "compiler/source/compile_error.h"
+#include "compiler/source/elements.h"
 #include "compiler/state/state.h"
 #include "compiler/source/line_scan.h"
 #include "compiler/source/name_hash.h"
@@ -190,8 +191,7 @@ bool scanidentifier(LineScan &s) {
 SourceLine finishline(LineScan &s) {
   std::vector<Token> &tokens = s.out.tokens;
   if (!tokens.empty() && tokens.back().text.back() == ':') s.pushmark(TokenKind::Comment, "'");
-  if (compiler.debugmode)
-    emit(Fragment::Trace, "lineformat():return:" + joinelements(tokens, compiler.elementseparator));
+  if (compiler.debugmode) emit(Fragment::Trace, "lineformat():return:" + elementlist(tokens));
   return compiler.compileerrorflag ? SourceLine() : std::move(s.out);
 }
 
@@ -199,13 +199,13 @@ SourceLine finishline(LineScan &s) {
 
 std::string lineformat(std::string &line) {
   SourceLine source;
-  return lineformat(line, source);
+  lineformat(line, source);
+  return elementlist(source.tokens);
 }
 
-std::string lineformat(std::string &line, SourceLine &source) {
+void lineformat(std::string &line, SourceLine &source) {
   source = formatline(line);
   if (!source.comment.empty()) compiler.commentlayout = source.comment;
-  return joinelements(source.tokens, compiler.elementseparator);
 }
 
 SourceLine formatline(std::string &line) {

@@ -8,8 +8,8 @@
 // two guard blanks). Also sets commentlayout, the metacommand requests, the DATA
 // bytes and linecontinued; compile errors throw CompileError.
 std::string lineformat(std::string &line);
-// The same, keeping the line's tokens in source.
-std::string lineformat(std::string &line, SourceLine &source);
+// The same, the line's tokens, comment and continuation going into source.
+void lineformat(std::string &line, SourceLine &source);
 // The tokens of the line, its comment and its continuation, with the same side
 // effects as lineformat but for commentlayout. A token's column counts in the
 // text given (or in the continuation line it stands on).

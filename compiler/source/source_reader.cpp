@@ -1,5 +1,5 @@
-// The source reader, reportatline, and the helpers filepathpart, fromlaunchfolder
-// and ucaseunquoted.
+// The source reader, reportatline, and the helpers filepathpart and
+// fromlaunchfolder.
 #include "compiler/source/source_reader.h"
 #include <sys/stat.h>
 #include "runtime/platform/platform.h"
@@ -102,30 +102,4 @@ std::string fromlaunchfolder(const std::string &name) {
   std::string path = folder + (folder.back() == '/' ? "" : "/") + name;
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? path : name;
-}
-
-std::string ucaseunquoted(const std::string &list) {
-  if (list.empty()) return "";
-  const std::string &sep = compiler.elementseparator;
-  const std::string literalstart = sep + "\"";
-  std::string r;
-  size_t p = 0;  // 0-based position of the rest still to be copied
-  if (list[0] == '"') {
-    size_t s = list.find(sep);
-    if (s == std::string::npos) return list;
-    r = list.substr(0, s);
-    p = s;
-  }
-  while (p < list.size()) {
-    size_t q = list.find(literalstart, p);
-    if (q == std::string::npos) break;
-    r += bas::ucase(list.substr(p, q + sep.size() - p));
-    size_t literal = q + sep.size();
-    size_t end = list.find(sep, literal);
-    if (end == std::string::npos) end = list.size();
-    r += list.substr(literal, end - literal);
-    p = end;
-  }
-  if (p < list.size()) r += bas::ucase(list.substr(p));
-  return r;
 }

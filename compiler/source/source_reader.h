@@ -30,5 +30,3 @@ std::string programfolder();
 // in the folder zelv was started from when it is there; otherwise the name as given
 // (relative to the installation folder, the current folder).
 std::string fromlaunchfolder(const std::string &name);
-// The element list upper-cased except for its string-literal elements.
-std::string ucaseunquoted(const std::string &list);

@@ -1,15 +1,16 @@
 // Tokens: one source line as the line formatter reads it, a typed token each for
 // a name, a number, a string literal, a symbol, the text of a DATA statement and
 // the mark of a comment, with the line's comment and its continuation beside
-// them. A token's text is the element the joined element list carries;
-// joinelements and tokensof turn one form into the other while the compiler
-// moves to the tokens.
+// them; the main pass marks the ELSE of CASE ELSE as a kind of its own. A token's
+// text is the element the joined element list carries; joinelements and tokensof
+// turn one form into the other while the compiler moves to the tokens.
 #pragma once
 #include <string>
 #include <vector>
 #include "runtime/base/types.h"
 
-enum class TokenKind : uint8 { Name, Number, String, Symbol, DataText, Comment };
+// CaseElse: the word ELSE right after the word CASE, which ends no single-line IF.
+enum class TokenKind : uint8 { Name, Number, String, Symbol, DataText, Comment, CaseElse };
 
 struct Token {
   TokenKind kind = TokenKind::Symbol;

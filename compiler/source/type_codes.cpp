@@ -3,6 +3,7 @@
 #include <cmath>
 #include "compiler/source/basic_str.h"
 #include "compiler/source/compile_error.h"
+#include "compiler/source/elements.h"
 #include "compiler/source/lexical.h"
 #include "compiler/source/name_hash.h"
 #include "compiler/state/state.h"
@@ -35,15 +36,6 @@ int32 integersuffixcode(const std::string &s) {
     if (isunsignedtext(d) && d.size() <= 2 && digitsvalue(d) <= 56) return ISBITALIGNED + (int32)digitsvalue(d);
   }
   return 0;
-}
-
-// Blanks in place of element separators, so element lists read like plain text.
-std::string separatorsasblanks(const std::string &t) {
-  std::string r = t;
-  char sep = compiler.elementseparator.empty() ? '\r' : compiler.elementseparator[0];
-  for (char &c : r)
-    if (c == sep) c = ' ';
-  return r;
 }
 
 // The value of a constant named x visible here, or false when none is taken.

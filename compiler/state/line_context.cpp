@@ -6,8 +6,3 @@ void LineContext::startpass() {
   *this = LineContext();
   statement = kept;
 }
-
-void linechanged(LineContext &line) {
-  static uint64 versions = 0;
-  line.lineversion = ++versions;
-}

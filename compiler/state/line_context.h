@@ -1,4 +1,4 @@
-// The line in hand, `LineContext`: its text and element list, its tokens, its
+// The line in hand, `LineContext`: its text, its tokens, its
 // single-line IF, its statement numbers and the declaration context of the
 // statement being compiled. The main pass starts it for each line and hands it
 // to every statement through the Statement record.
@@ -29,13 +29,11 @@ struct StatementState {
 // Fresh at each startmainpass (startpass), except the statement's declaration
 // context, which compilestart starts.
 struct LineContext {
-  // The line in hand: as read, its tokens and its element list.
+  // The line in hand: as read, and its tokens (the statement split drops its
+  // labels and leading colons and adds the END IF of a single-line IF).
   std::string trimmedline;
   std::string originalline;
   SourceLine source;
-  std::string lineelements, lineelementsuc;
-  int32 linecount = 0;
-  uint64 lineversion = 0;  // new at every change of lineelements (linechanged)
   int32 lineindentlevel = 0;
   int32 linedataoffset = 0;
   int32 continueat = 0;
@@ -61,7 +59,3 @@ struct LineContext {
   // A fresh main pass; the statement's declaration context is kept.
   void startpass();
 };
-
-// Marks lineelements as changed: its version is one no list had before, also in
-// an earlier pass or compile.
-void linechanged(LineContext &line);

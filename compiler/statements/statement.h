@@ -11,7 +11,7 @@ struct Statement {
   // The line the statement is part of.
   LineContext &line = compiler.line;
 
-  // Given by the main pass through settext.
+  // Given by the main pass through settokens.
   std::string upper;          // the statement's elements in upper case (string literals kept)
   std::string cased;          // the same elements as written
   int32 count = 0;            // number of elements
@@ -28,9 +28,11 @@ struct Statement {
   int32 ifthen = 0;        // IF ... THEN: a bare line number may follow as a GOTO
   int32 indentdown = 0;    // the line's start indentation is lowered by one
 
-  // Sets cased, upper, count and tokens from the elements as written.
+  // Sets tokens, count, cased and upper from the words as written (their kinds
+  // kept), or from an element list (kinds read from the texts).
+  void settokens(const std::vector<Token> &words);
   void settext(const std::string &list);
-  // The first k words go.
+  // The first k words go; the others keep their kinds.
   void dropwords(int32 k);
 
   // Word i (1-based) in upper case, as written, and as a token; "" (a blank

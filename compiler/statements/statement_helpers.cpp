@@ -4,23 +4,6 @@
 
 std::string serialtext() { return std::to_string(nextserial()); }
 
-void Statement::settext(const std::string &list) {
-  cased = list;
-  upper = ucaseunquoted(list);
-  const std::string &sep = compiler.elementseparator;
-  tokens = tokensof(list, sep);
-  count = (int32)tokens.size();
-  // Upper case as upper carries it: string literals stay as written.
-  size_t p = 0;
-  for (Token &t : tokens) {
-    size_t q = upper.find(sep, p);
-    t.upper = upper.substr(p, q == std::string::npos ? std::string::npos : q - p);
-    p = q == std::string::npos ? upper.size() : q + sep.size();
-  }
-}
-
-void Statement::dropwords(int32 k) { settext(casedwords(k + 1, count)); }
-
 namespace {
 
 std::string joinwords(const std::vector<Token> &tokens, int32 first, int32 last, bool cased) {
@@ -35,6 +18,24 @@ std::string joinwords(const std::vector<Token> &tokens, int32 first, int32 last,
 }
 
 }  // namespace
+
+void Statement::settokens(const std::vector<Token> &words) {
+  tokens = words;
+  // Upper case as upper carries it: string literals stay as written.
+  for (Token &t : tokens) t.upper = !t.text.empty() && t.text[0] == '"' ? t.text : bas::ucase(t.text);
+  count = (int32)tokens.size();
+  cased = joinwords(tokens, 1, count, true);
+  upper = joinwords(tokens, 1, count, false);
+}
+
+void Statement::settext(const std::string &list) { settokens(tokensof(list, compiler.elementseparator)); }
+
+void Statement::dropwords(int32 k) {
+  tokens.erase(tokens.begin(), tokens.begin() + std::min(std::max(k, 0), count));
+  count = (int32)tokens.size();
+  cased = joinwords(tokens, 1, count, true);
+  upper = joinwords(tokens, 1, count, false);
+}
 
 std::string Statement::words(int32 first, int32 last) const { return joinwords(tokens, first, last, false); }
 std::string Statement::casedwords(int32 first, int32 last) const { return joinwords(tokens, first, last, true); }

@@ -30,7 +30,7 @@ void compilewhile(Statement &s);
 void compilewend(Statement &s);
 void compileexit(Statement &s);  // EXIT DO, FOR, WHILE, SUB or FUNCTION
 void compileselectcase(Statement &s);
-void compilecase(Statement &s);  // CASE ELSE arrives as CASE C-EL
+void compilecase(Statement &s);  // the ELSE of CASE ELSE comes as a TokenKind::CaseElse
 void compileendselect(Statement &s);
 void compileonerror(Statement &s);  // ON ERROR GOTO label (four elements)
 void compileresume(Statement &s);

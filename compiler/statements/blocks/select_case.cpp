@@ -189,7 +189,7 @@ void compilecase(Statement &s) {
     int32 t = 0;
     selector = referencevalue(integertext(compiler.pass.blockcounter[select]), t, 0);
   }
-  if (s.count == 2 && s.word(2) == "C-EL") {
+  if (s.count == 2 && s.token(2).kind == TokenKind::CaseElse) {
     pushcase(BLOCK_CASEELSE);
     addlayout(s, "ELSE");
     return;

@@ -74,6 +74,9 @@ TEST(ConsoleErrors, MessageFragmentAndLineThenExitCodeOne) {
       {"IF 1 = _\r\n 1 _\r\n THEN\r\nDO: LOOP\r\n",
        {"IF without END IF", "Caused by (or after):IF 1 = 1 THEN", "LINE 3:IF 1 = 1 THEN"}},
       {"' note _\r\nGOTO _\r\n 20\r\n", {"Label not defined", "Caused by (or after):GOTO 20", "LINE 3:GOTO 20"}},
+      // CASE ELSE is shown as written.
+      {"SELECT CASE 1\r\nEND SELECT\r\ncase  else\r\n",
+       {"CASE without SELECT CASE", "Caused by (or after):CASE ELSE", "LINE 3:case  else"}},
       // A routine left open is shown at its own line.
       {"PRINT 1\r\nSUB s\r\nPRINT 2\r\n",
        {"SUB/FUNCTION without END SUB/FUNCTION", "Caused by (or after):SUB s", "LINE 2:SUB s"}},

@@ -209,12 +209,38 @@ TEST_F(MainPassTest, StatementSplit) {
       {"a = 1: : b = 2", "a = 1|b = 2"},
       {"ELSE x = 1", "ELSE|x = 1"},
       {"ELSEIF a THEN b", "ELSEIF a THEN|b"},
-      {"CASE ELSE", "CASE C-EL"},
+      // The ELSE of CASE ELSE (marked "*") ends no single-line IF.
+      {"CASE ELSE", "CASE ELSE*"},
+      {"case   else ' note", "case else*"},
+      {"SELECT CASE a: CASE ELSE: b = 1", "SELECT CASE a|CASE ELSE*|b = 1"},
+      {"IF a THEN CASE ELSE", "IF a THEN|CASE ELSE*|END IF"},
+      {"IF a THEN b ELSE CASE ELSE", "IF a THEN|b|ELSE|CASE ELSE*|END IF"},
       {"MYCASE ELSE", "MYCASE|ELSE|"},
+      {"x$ = \"CASE\" ELSE", "x$ = \"CASE\",4|ELSE|"},
+      {"CASE.ELSE", "CASE .|ELSE|"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(split(c.line), c.statements);
+  }
+}
+
+// CASE ELSE across a continuation, among other statements and before a comment
+// opens the CASE ELSE block; ELSE alone after a CASE is the ELSE of an IF.
+TEST_F(MainPassTest, CaseElseWrittenApart) {
+  struct Case {
+    const char *program, *message;
+  } cases[] = {
+      {"SELECT CASE 1\r\nCASE _\r\n  ELSE\r\nEND SELECT\r\n", ""},
+      {"SELECT CASE 1\r\nCASE 2: x = 1: CASE ELSE: x = 2\r\nEND SELECT\r\n", ""},
+      {"SELECT CASE 1: CASE ELSE ' any\r\nEND SELECT\r\n", ""},
+      {"SELECT CASE 1\r\nCASE ELSE\r\nCASE 2\r\nEND SELECT\r\n", "Expected END SELECT"},
+      {"SELECT CASE 1\r\nCASE 2: ELSE\r\nEND SELECT\r\n", "ELSE without IF"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(blanks(c.program));
+    EXPECT_EQ(compile(c.program), c.message);
+    fresh();
   }
 }
 

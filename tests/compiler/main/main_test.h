@@ -170,19 +170,25 @@ class MainPassTest : public ConsoleCompileTest {
       EXPECT_EQ(bas::rtrim(blanks(compiler.linelayout.text())), s.layout);
     }
   }
+  // A statement's words joined by blanks, the ELSE of CASE ELSE as "ELSE*".
+  static std::string shown(const std::vector<Token> &statement) {
+    std::string out;
+    for (const Token &t : statement)
+      out += (out.empty() ? "" : " ") + t.text + (t.kind == TokenKind::CaseElse ? "*" : "");
+    return out;
+  }
   // The statements that the split makes of one line, joined by "|".
   std::string split(const std::string &line) {
     LineContext &mp = compiler.line;
     std::string text = line;
-    mp.lineelements = lineformat(text);
-    linechanged(mp);
-    markcaseelse();
-    mp.linecount = elementcount(mp.lineelements);
+    lineformat(text, mp.source);
+    markcaseelse(mp.source.tokens);
     mp.continueat = 0;
+    mp.ifconditionopen = mp.openlineifs = mp.openlineelses = mp.implicitendif = 0;
     std::string out;
+    std::vector<Token> statement;
     do {
-      std::string cased;
-      if (collectstatement(cased)) out += (out.empty() ? "" : "|") + blanks(cased);
+      if (collectstatement(statement)) out += (out.empty() ? "" : "|") + shown(statement);
     } while (mp.continueat);
     return out;
   }

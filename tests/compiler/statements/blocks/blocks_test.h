@@ -53,8 +53,8 @@ class BlocksTest : public ::testing::Test {
     compiler.compileerrorflag = 0;
     std::string source = text;
     std::string list = lineformat(source);
-    if (notation(ucaseunquoted(list)) == "CASE ELSE") list = elements("CASE C-EL");
     s.settext(list);
+    if (s.count == 2 && s.word(1) == "CASE" && s.word(2) == "ELSE") s.tokens[1].kind = TokenKind::CaseElse;
     s.statementnumber = ++number;
     s.lineif = lineif;
     compiler.line.statement.stringtempflag = 0;
