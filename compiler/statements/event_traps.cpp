@@ -129,7 +129,7 @@ void compiletrap(Statement &s, const TrapKind &k) {
          {"case " + number + ":", prefix + "event_occurred++;", prefix + "event_id=" + number + ";",
           std::string("VXMAIN(NULL);"), std::string("event_return--;"), std::string("break;")})
       emit(k.casefile, line);
-    appendlayout(s, layout.text());
+    appendlayout(s, layout);
     return;
   }
 
@@ -154,7 +154,7 @@ void compiletrap(Statement &s, const TrapKind &k) {
   emit(k.casefile, "case " + number + ":");
   emit(k.casefile, call);
   emit(k.casefile, "break;");
-  appendlayout(s, layout.text());
+  appendlayout(s, layout);
 }
 
 }  // namespace
@@ -170,7 +170,7 @@ bool compilesoftkey(Statement &s) {
     if (s.word(2) != b.word) continue;
     if (n > 2) compileerror(std::string("Expected KEY ") + b.word + " only");
     out(b.call);
-    appendlayout(s, LayoutBuilder("KEY").spaced(b.word).text());
+    appendlayout(s, LayoutBuilder("KEY").spaced(b.word));
     return true;
   }
   int32 comma = 0;
@@ -190,7 +190,7 @@ bool compilesoftkey(Statement &s) {
   layout.joined(",").blank();
   std::string text = argument(s, comma + 1, n, ISSTRING, layout);
   out("key_assign(" + key + "," + text + ");");
-  appendlayout(s, layout.text());
+  appendlayout(s, layout);
   return true;
 }
 

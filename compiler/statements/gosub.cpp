@@ -24,7 +24,7 @@ bool compilegosub(Statement &s) {
   std::string shown;
   if (!checklabelname(label, shown)) compileerror("Invalid label");
   referencelabel(label, shown);
-  appendlayout(s, LayoutBuilder("GOSUB").spaced(shown).text());
+  appendlayout(s, LayoutBuilder("GOSUB").spaced(shown));
   emitgosubcall(label);
   return true;
 }
@@ -50,6 +50,6 @@ bool compilereturn(Statement &s) {
   emit(Fragment::Main, "next_return_point--;");
   emit(Fragment::Main, "goto LABEL_" + form + ";");
   emit(Fragment::Main, "}");
-  appendlayout(s, LayoutBuilder("RETURN").spaced(shown).text());
+  appendlayout(s, LayoutBuilder("RETURN").spaced(shown));
   return true;
 }

@@ -91,7 +91,7 @@ void fileinput(Statement &s, bool lineflag) {
   out("skip" + u + ":");
   out("revert_input_check();");
   if (compiler.line.statement.stringtempflag) out("vxs_cleanup(vxs_tmp_base,0);");
-  appendlayout(s, layout.text());
+  appendlayout(s, layout);
 }
 
 void keyboardinput(Statement &s, bool lineflag) {
@@ -159,7 +159,7 @@ void keyboardinput(Statement &s, bool lineflag) {
   out("vxs_input(" + integertext(k) + "," + integertext(newline) + ");");
   out("if (stop_program) end();");
   out("vxs_cleanup(vxs_tmp_base,0);");
-  appendlayout(s, layout.text());
+  appendlayout(s, layout);
 }
 
 bool input(Statement &s, bool lineflag) {

@@ -82,6 +82,6 @@ bool compileongoto(Statement &st) {
   }
   emit(Fragment::Main, "if (" + var + "<0) error(5);");
   if (gosub) emit(Fragment::Main, var + "_skip:;");
-  appendlayout(st, layout.text());
+  appendlayout(st, layout);
   return true;
 }

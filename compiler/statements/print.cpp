@@ -169,6 +169,6 @@ bool compileprint(Statement &s) {
   PrintStatement p(s);
   if (s.word(1) != "LPRINT" && s.count >= 2 && s.word(2) == "#") compilefileprint(p);
   else compileprintitems(p);
-  appendlayout(s, p.layout.text());
+  appendlayout(s, p.layout);
   return true;
 }

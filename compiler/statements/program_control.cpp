@@ -48,7 +48,7 @@ bool compilerun(Statement &s) {
   }
   if (s.count == 2 && !stringelement(s.casedword(2))) {
     std::string label = s.casedword(2);
-    appendlayout(s, LayoutBuilder("RUN").spaced(labelreference(label, LABELSCOPE_MAIN, "Invalid label!")).text());
+    appendlayout(s, LayoutBuilder("RUN").spaced(labelreference(label, LABELSCOPE_MAIN, "Invalid label!")));
     emit(Fragment::Main, "sub_run_init();");
     emit(Fragment::Main, "sub_clear(NULL,NULL);");
     if (!inroutine) {
@@ -65,7 +65,7 @@ bool compilerun(Statement &s) {
   Elements e = fixoperationorder(s.tokens, 2, s.count, shown);
   std::string text = evaluatetotyp(e, ISSTRING);
   emit(Fragment::Main, "sub_run(" + text + ");");
-  appendlayout(s, LayoutBuilder("RUN").spaced(shown).text());
+  appendlayout(s, LayoutBuilder("RUN").spaced(shown));
   return true;
 }
 
@@ -75,7 +75,7 @@ bool compilestop(Statement &s) {
     LayoutBuilder shown;
     Elements e = fixoperationorder(s.tokens, 2, s.count, shown);
     evaluatetotyp(e, 64);
-    appendlayout(s, LayoutBuilder("STOP").spaced(shown).text());
+    appendlayout(s, LayoutBuilder("STOP").spaced(shown));
   } else {
     appendlayout(s, "STOP");
   }
@@ -87,7 +87,7 @@ bool compilestop(Statement &s) {
 bool compilegoto(Statement &s) {
   std::string shown;
   emit(Fragment::Main, jumpto(s.casedword(2), shown));
-  appendlayout(s, LayoutBuilder("GOTO").spaced(shown).text());
+  appendlayout(s, LayoutBuilder("GOTO").spaced(shown));
   return true;
 }
 

@@ -58,6 +58,6 @@ bool compileread(Statement &s) {
   }
   emit(Fragment::Main, "skip" + serial + ":;");
   if (compiler.line.statement.stringtempflag) emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
-  appendlayout(s, layout.text());
+  appendlayout(s, layout);
   return true;
 }

@@ -20,7 +20,7 @@ void cleanup() {
 }
 
 // The string variable or array element of an element list; message when it is none.
-std::string stringvariable(const std::string &fixed, const char *message) {
+std::string stringvariable(const Elements &fixed, const char *message) {
   int32 t = 0;
   evaluate(fixed, t);
   if (!(t & ISVARREF) || !(t & ISSTRING)) compileerror(message);
@@ -33,14 +33,14 @@ void compileasc(Statement &s) {
   int32 n = s.count;
   if (s.word(2) != "(") compileerror("Expected ( after ASC");
   int32 part = 1, l = 0;
-  std::string text[4], variable, position;
+  Elements text[4], variable, position;
   for (int32 i = 3; i <= n; i++) {
     std::string e = s.word(i);
     l = level(e, l);
     if (l == -1 && (part == 1 || part == 2)) {
       if (s.word(i + 1) != "=") compileerror("Expected =");
       variable = text[1];
-      position = part == 1 ? "1" : text[2];
+      position = part == 1 ? Elements{"1"} : text[2];
       part = 3;
       i++;
       continue;
@@ -49,20 +49,20 @@ void compileasc(Statement &s) {
       part = 2;
       continue;
     }
-    addelement(text[part], s.casedword(i));
+    text[part].push_back(s.casedword(i));
   }
   if (part != 3 || text[3].empty() || variable.empty() || position.empty())
     compileerror("Expected ASC ( ... , ... ) = ...");
-  std::string shown;
-  std::string fixed = fixoperationorder(variable, shown);
+  LayoutBuilder shown;
+  Elements fixed = fixoperationorder(variable, shown);
   LayoutBuilder layout("ASC");
   layout.joined("(").joined(shown);
   std::string v = stringvariable(fixed, "Expected ASC ( string-variable , ...");
   out("tvxs=" + v + "; if (!new_error){");
   std::string store = "if (tvxs->len){tvxs->chr[0]=tmp_long;}else{error(5);}";
   std::string close = "}}";
-  if (position != "1") {
-    std::string p = fixoperationorder(position, shown);
+  if (position != Elements{"1"}) {
+    Elements p = fixoperationorder(position, shown);
     layout.joined(",").spaced(shown).joined(")").spaced("=");
     out("tmp_fileno=" + evaluatetotyp(p, 32) + "; if (!new_error){");
     store = "if ((tmp_fileno>0)&&(tmp_fileno<=tvxs->len)){tvxs->chr[tmp_fileno-1]=tmp_long;}else{error(5);}";
@@ -71,20 +71,20 @@ void compileasc(Statement &s) {
     if (!text[2].empty()) layout.joined(",").spaced("1");
     layout.joined(")").spaced("=");
   }
-  std::string value = fixoperationorder(text[3], shown);
+  Elements value = fixoperationorder(text[3], shown);
   layout.spaced(shown);
   out("tmp_long=" + evaluatetotyp(value, 32) + "; if (!new_error){");
   out(store);
   out(close);
   cleanup();
-  appendlayout(s, layout.text());
+  appendlayout(s, layout);
 }
 
 void compilemid(Statement &s) {
   int32 n = s.count;
   if (s.word(2) != "(") compileerror("Expected ( after MID$");
   int32 part = 1, l = 0;
-  std::string text[5];
+  Elements text[5];
   bool lengthgiven = false;
   for (int32 i = 3; i <= n; i++) {
     std::string e = s.word(i);
@@ -103,23 +103,22 @@ void compilemid(Statement &s) {
       part++;
       continue;
     }
-    addelement(text[part], s.casedword(i));
+    text[part].push_back(s.casedword(i));
   }
   if (part != 4 || text[4].empty()) compileerror("Expected MID$(...)=...");
   if (text[1].empty() || text[2].empty()) compileerror("Syntax error");
-  std::string shown;
-  std::string fixed = fixoperationorder(text[1], shown);
+  LayoutBuilder shown;
+  Elements fixed = fixoperationorder(text[1], shown);
   LayoutBuilder layout("MID$");
   layout.joined("(").joined(shown);
   std::string v = stringvariable(fixed, "MID$ expects a string variable/array-element as its first argument");
-  std::string start = fixoperationorder(text[2], shown);
+  Elements startelements = fixoperationorder(text[2], shown);
   layout.joined(",").spaced(shown);
-  start = evaluatetotyp(start, 32);
-  std::string sourcelayout;
-  std::string source = fixoperationorder(text[4], sourcelayout);
-  source = evaluatetotyp(source, ISSTRING);
+  std::string start = evaluatetotyp(startelements, 32);
+  LayoutBuilder sourcelayout;
+  std::string source = evaluatetotyp(fixoperationorder(text[4], sourcelayout), ISSTRING);
   if (lengthgiven) {
-    std::string length = fixoperationorder(text[3], shown);
+    Elements length = fixoperationorder(text[3], shown);
     layout.joined(",").spaced(shown);
     out("sub_mid(" + v + "," + start + "," + evaluatetotyp(length, 32) + "," + source + ",1);");
   } else {
@@ -127,14 +126,14 @@ void compilemid(Statement &s) {
   }
   layout.joined(")").spaced("=").spaced(sourcelayout);
   cleanup();
-  appendlayout(s, layout.text());
+  appendlayout(s, layout);
 }
 
 void compilelsetrset(Statement &s) {
   int32 n = s.count;
   if (n == 1) compileerror("Expected " + s.word(1) + " ...");
   int32 part = 1, l = 0;
-  std::string text[3];
+  Elements text[3];
   for (int32 i = 2; i <= n; i++) {
     std::string e = s.word(i);
     l = level(e, l);
@@ -142,21 +141,21 @@ void compilelsetrset(Statement &s) {
       part = 2;
       continue;
     }
-    addelement(text[part], s.casedword(i));
+    text[part].push_back(s.casedword(i));
   }
   if (part != 2 || text[1].empty() || text[2].empty()) compileerror("Expected LSET/RSET stringvariable=string");
-  std::string shown;
-  std::string fixed = fixoperationorder(text[1], shown);
+  LayoutBuilder shown;
+  Elements fixed = fixoperationorder(text[1], shown);
   LayoutBuilder layout(s.word(1));
   layout.spaced(shown).spaced("=");
   std::string destination =
       stringvariable(fixed, "LSET/RSET expects a string variable/array-element as its first argument");
-  std::string source = fixoperationorder(text[2], shown);
+  Elements sourceelements = fixoperationorder(text[2], shown);
   layout.spaced(shown);
-  source = evaluatetotyp(source, ISSTRING);
+  std::string source = evaluatetotyp(sourceelements, ISSTRING);
   out((s.word(1) == "LSET" ? "sub_lset(" : "sub_rset(") + destination + "," + source + ");");
   cleanup();
-  appendlayout(s, layout.text());
+  appendlayout(s, layout);
 }
 
 namespace {
@@ -204,7 +203,7 @@ void compileswap(Statement &s) {
   const char *syntax = "Expected SWAP ... , ...";
   if (n < 4) compileerror(syntax);
   int32 part = 1, l = 0;
-  std::string text[3];
+  Elements text[3];
   for (int32 i = 2; i <= n; i++) {
     std::string e = s.word(i);
     l = level(e, l);
@@ -213,16 +212,16 @@ void compileswap(Statement &s) {
       part = 2;
       continue;
     }
-    addelement(text[part], s.casedword(i));
+    text[part].push_back(s.casedword(i));
   }
   if (text[1].empty() || text[2].empty()) compileerror(syntax);
   int32 t1 = 0, t2 = 0;
-  std::string layout1, layout2;
-  std::string e1 = fixoperationorder(text[1], layout1);
-  std::string e2 = fixoperationorder(text[2], layout2);
+  LayoutBuilder layout1, layout2;
+  Elements e1 = fixoperationorder(text[1], layout1);
+  Elements e2 = fixoperationorder(text[2], layout2);
   std::string r1 = evaluate(e1, t1), r2 = evaluate(e2, t2);
   if (!(t1 & ISVARREF) || !(t2 & ISVARREF)) compileerror("Expected variable");
-  appendlayout(s, LayoutBuilder("SWAP").spaced(layout1).joined(",").spaced(layout2).text());
+  appendlayout(s, LayoutBuilder("SWAP").spaced(layout1).joined(",").spaced(layout2));
 
   if (t1 & ISSTRING) {
     if (!(t2 & ISSTRING)) compileerror("Type mismatch");
@@ -273,8 +272,6 @@ void compileswap(Statement &s) {
 }
 
 void compilepaletteusing(Statement &s) {
-  CompilerState &c = compiler;
-  const std::string &sep = c.elementseparator;
   int32 n = s.count;
   const char *expected = "Expected PALETTE USING array-name";
   if (n < 3) compileerror(expected);
@@ -284,18 +281,18 @@ void compilepaletteusing(Statement &s) {
   int32 bits = t & 511;
   if ((t & (ISUNSIGNED | ISFLOAT | ISSTRING | ISBITALIGNED | ISUDTTYPE | ISOFFSETTYPE)) || (bits != 16 && bits != 32))
     compileerror("Array must be of type INTEGER or LONG");
-  std::string expression;
+  // The bare name stands for the whole array.
+  LayoutBuilder shown;
+  Elements fixed;
   if (n == 3) {
-    expression = name + sep + "(" + sep + ")";
+    fixed = fixoperationorder(Elements{name, "(", ")"}, shown);
   } else {
     if (s.word(4) != "(" || s.word(n) != ")") compileerror("Expected PALETTE USING array-name(...)");
-    expression = s.casedwords(3, n);
+    fixed = fixoperationorder(s.tokens, 3, n, shown);
   }
-  std::string shown;
-  std::string fixed = fixoperationorder(expression, shown);
   LayoutBuilder layout("PALETTE");
   layout.spaced("USING").spaced(shown);
   out("sub_paletteusing(" + evaluatetotyp(fixed, MEMORY_TOEND) + "," + integertext(bits) + ");");
   cleanup();
-  appendlayout(s, layout.text());
+  appendlayout(s, layout);
 }

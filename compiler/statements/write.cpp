@@ -79,7 +79,7 @@ void compilescreenwrite(Statement &s) {
   }
   emit(Fragment::Main, "skip" + w.serial + ":");
   emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
-  appendlayout(s, w.layout.text());
+  appendlayout(s, w.layout);
 }
 
 void compilefilewrite(Statement &s) {
@@ -103,7 +103,7 @@ void compilefilewrite(Statement &s) {
   emit(Fragment::Main, "skip" + w.serial + ":");
   emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
   emit(Fragment::Main, "tab_spc_cr_size=1;");
-  appendlayout(s, w.layout.text());
+  appendlayout(s, w.layout);
 }
 
 }  // namespace

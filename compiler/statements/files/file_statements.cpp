@@ -32,8 +32,8 @@ void compilefield(Statement &s) {
     from = 3;
     layout.spaced("#");
   }
-  std::string part;
-  std::string number = fixoperationorder(s.casedwords(from, comma - 1), part);
+  LayoutBuilder part;
+  Elements number = fixoperationorder(s.tokens, from, comma - 1, part);
   if (from == 3) layout.joined(part);
   else layout.spaced(part);
   layout.joined(",");
@@ -52,9 +52,8 @@ void compilefield(Statement &s) {
       l = level(e, l);
     }
     if (!as || as == i) compileerror(fieldmessage);
-    std::string width = fixoperationorder(s.casedwords(i, as - 1), part);
+    std::string width = evaluatetotyp(fixoperationorder(s.tokens, i, as - 1, part), 32);
     layout.spaced(part).spaced("AS");
-    width = evaluatetotyp(width, 32);
     i = as + 1;
     if (i > n) compileerror(fieldmessage);
     // The variable: up to a "," at bracket level 0 or the last element.
@@ -74,7 +73,7 @@ void compilefield(Statement &s) {
     }
     if (end < i) compileerror(fieldmessage);
     int32 t = 0;
-    std::string variable = fixoperationorder(s.casedwords(i, end), part);
+    Elements variable = fixoperationorder(s.tokens, i, end, part);
     layout.spaced(part);
     std::string ref = evaluate(variable, t);
     if (!(t & ISSTRING)) compileerror(fieldmessage);
@@ -86,7 +85,7 @@ void compilefield(Statement &s) {
     layout.joined(",");
     i = next + 1;
   }
-  appendlayout(s, layout.text());
+  appendlayout(s, layout);
 }
 
 // OPEN: a "," at bracket level 0 before FOR or AS makes the comma form, which is
@@ -114,28 +113,25 @@ bool compileopen(Statement &s) {
 }
 
 void compileclose(Statement &s) {
-  CompilerState &c = compiler;
-  const std::string &sep = c.elementseparator;
   int32 n = s.count;
   if (s.word(1) == "RESET" && n > 1) compileerror("Syntax error");
   LayoutBuilder layout(s.word(1));
   if (n == 1) {
     out("sub_close(NULL,0);");
-    appendlayout(s, layout.text());
+    appendlayout(s, layout);
     return;
   }
   int32 state = 0, l = 0;
   bool hash = false;  // the number follows "#", joined to it
-  std::string number;
-  auto closeone = [&](bool last) {
-    std::string part;
-    std::string e = fixoperationorder(number, part);
+  int32 from = 0;     // the number's first word
+  auto closeone = [&](int32 to, bool last) {
+    LayoutBuilder part;
+    Elements e = fixoperationorder(s.tokens, from, to, part);
     if (hash) layout.joined(part);
     else layout.spaced(part);
     hash = false;
     if (!last) layout.joined(",");
     out("sub_close(" + evaluatetotyp(e, 64) + ",1);");
-    number.clear();
     state = 0;
   };
   for (int32 i = 2; i <= n; i++) {
@@ -147,16 +143,15 @@ void compileclose(Statement &s) {
       layout.spaced("#");
     } else if (e == "," && l == 0) {
       if (state != 2) compileerror("Expected expression before ,");
-      closeone(false);
+      closeone(i - 1, false);
     } else {
       l = level(e, l);
-      std::string cased = s.casedword(i);
-      number = number.empty() ? cased : number + sep + cased;
+      if (state != 2) from = i;
       state = 2;
     }
   }
-  if (state == 2) closeone(true);
-  appendlayout(s, layout.text());
+  if (state == 2) closeone(n, true);
+  appendlayout(s, layout);
 }
 
 }  // namespace

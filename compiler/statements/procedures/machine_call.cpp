@@ -11,9 +11,8 @@ namespace {
 
 // The arguments between the brackets (elements 4 to count - 1), as written,
 // split at the commas of bracket depth 0.
-std::vector<std::string> callarguments(const Statement &s) {
-  const std::string &sep = compiler.elementseparator;
-  std::vector<std::string> args(1);
+std::vector<Elements> callarguments(const Statement &s) {
+  std::vector<Elements> args(1);
   for (int32 i = 4, l = 0; i < s.count; i++) {
     std::string e = s.word(i);
     if (e == "," && l == 0) {
@@ -21,8 +20,7 @@ std::vector<std::string> callarguments(const Statement &s) {
       continue;
     }
     l = e == "(" ? l + 1 : e == ")" ? l - 1 : l;
-    std::string cased = s.casedword(i);
-    args.back() = args.back().empty() ? cased : args.back() + sep + cased;
+    args.back().push_back(s.casedword(i));
   }
   return args;
 }
@@ -32,10 +30,10 @@ void compileinterrupt(Statement &s, const std::string &name) {
   std::string text = name == "INTERRUPT" ? "call_interrupt(" : "call_interruptx(";
   LayoutBuilder layout;
   std::string written = s.casedword(2);
-  std::vector<std::string> args = callarguments(s);
+  std::vector<Elements> args = callarguments(s);
   for (size_t i = 0; i < args.size() && i < 3; i++) {
-    std::string shown;
-    std::string e = fixoperationorder(args[i], shown);
+    LayoutBuilder shown;
+    Elements e = fixoperationorder(args[i], shown);
     if (i == 0) {
       if (withcall) layout.assign("CALL").spaced(written).joined("(").joined(shown);
       else layout.assign(written).spaced(shown);
@@ -48,12 +46,12 @@ void compileinterrupt(Statement &s, const std::string &name) {
   if (args.size() != 3) compileerror("Expected CALL INTERRUPT (interrupt-no, inregs, outregs)");
   emit(Fragment::Main, text + ");");
   if (withcall) layout.joined(")");
-  appendlayout(s, layout.text());
+  appendlayout(s, layout);
 }
 
 // A value passed to CALL ABSOLUTE: a temporary in conventional memory, taken on
 // first use and reused afterwards; returns the text of its offset.
-std::string absolutetemporary(const std::string &e, int32 typ) {
+std::string absolutetemporary(const Elements &e, int32 typ) {
   std::string ctype = "int64", value;
   int32 size = 8;
   if ((typ & ISFLOAT) && (typ & TYPESIZEMASK) == 32) {
@@ -72,21 +70,19 @@ std::string absolutetemporary(const std::string &e, int32 typ) {
 }
 
 void compileabsolute(Statement &s) {
-  CompilerState &c = compiler;
-  const std::string &sep = c.elementseparator;
   LayoutBuilder layout("CALL");
   layout.spaced("ABSOLUTE").joined("(");
   // The first argument follows the bracket, each other one a comma and a blank.
-  auto lay = [&](int32 i, const std::string &shown) {
+  auto lay = [&](int32 i, const LayoutBuilder &shown) {
     if (i == 0) layout.joined(shown);
     else layout.spaced(shown);
   };
-  std::vector<std::string> args = callarguments(s);
+  std::vector<Elements> args = callarguments(s);
   int32 k = int32(args.size()) - 1;
   for (int32 i = 0; i < k; i++) {
     if (args[i].empty()) compileerror("Expected expression before , or )");
-    std::string shown;
-    std::string e = fixoperationorder(args[i], shown);
+    LayoutBuilder shown;
+    Elements e = fixoperationorder(args[i], shown);
     lay(i, shown);
     layout.joined(",");
     int32 typ = 0;
@@ -97,19 +93,22 @@ void compileabsolute(Statement &s) {
       // VARPTR places the variable in conventional memory (a pass that asks for
       // that is compiled again); array data, and the variable behind a
       // parameter, may still lie outside dblock.
-      text = evaluatetotyp("VARPTR" + sep + "(" + sep + e + sep + ")", TYPEUINTEGER - ISPOINTER);
+      Elements varptr{"VARPTR", "("};
+      varptr.insert(varptr.end(), e.begin(), e.end());
+      varptr.push_back(")");
+      text = evaluatetotyp(varptr, TYPEUINTEGER - ISPOINTER);
       if (!varstring && !compiler.tables.recompile) text = "call_absolute_hold(" + evaluatetotyp(e, MEMORY_BLOCK) + ")";
     } else {
       text = absolutetemporary(e, typ);
     }
     emit(Fragment::Main, "call_absolute_offsets[" + std::to_string(i) + "]=" + text + ";");
   }
-  std::string shown;
-  std::string e = fixoperationorder(args[k], shown);
+  LayoutBuilder shown;
+  Elements e = fixoperationorder(args[k], shown);
   lay(k, shown);
   layout.joined(")");
   emit(Fragment::Main, "call_absolute(" + std::to_string(k) + "," + evaluatetotyp(e, TYPEUINTEGER - ISPOINTER) + ");");
-  appendlayout(s, layout.text());
+  appendlayout(s, layout);
 }
 
 }  // namespace
