@@ -149,8 +149,8 @@ class Calls : public ::testing::Test {
   std::string compile(const std::string &expr, int32 &typ, bool raw = false) {
     compiler.expr.operationorderlevel = 0;
     compiler.compileerrorflag = 0;  // as the main module's error exit leaves it
-    std::string layout;
-    std::string r = evaluate(fixoperationorder(elements(expr), layout), typ);
+    LayoutBuilder layout;
+    std::string r = evaluate(fixoperationorder(elementvector(expr), layout), typ);
     return raw ? r : std::regex_replace(r, std::regex("pass[0-9]+"), "PASS");
   }
   std::string compile(const std::string &expr) {

@@ -136,7 +136,7 @@ TEST_F(ElementRefs, UserTypeErrors) {
       std::string off;
       int32 typ;
       getid(id("R"));
-      udtelementref(off, elementsof(elements(e.first)), typ);
+      udtelementref(off, elementvector(e.first), typ);
     });
     EXPECT_EQ(err, e.second) << e.first;
   }

@@ -11,8 +11,8 @@ class EvaluateConst : public ::testing::Test {
   // The expression through fixoperationorder and evaluateconst.
   std::string value(const std::string &expr, int32 &typ) {
     compiler.expr.operationorderlevel = 0;
-    std::string layout;
-    return evaluateconst(fixoperationorder(elements(expr), layout), typ);
+    LayoutBuilder layout;
+    return evaluateconst(fixoperationorder(elementvector(expr), layout), typ);
   }
   std::string errorof(const std::string &expr) {
     int32 typ;
@@ -152,7 +152,7 @@ TEST_F(EvaluateConst, Errors) {
   };
   for (auto &t : raw) {
     int32 typ = 99;
-    EXPECT_EQ(compileerrorof([&] { evaluateconst(elements(t[0]), typ); }), t[1]) << t[0];
+    EXPECT_EQ(compileerrorof([&] { evaluateconst(elementvector(t[0]), typ); }), t[1]) << t[0];
     EXPECT_EQ(typ, 99);
   }
 }

@@ -22,8 +22,8 @@ class Evaluate : public ::testing::Test {
   // The expression through fixoperationorder and evaluate.
   std::string compile(const char *expr, int32 &typ) {
     compiler.expr.operationorderlevel = 0;
-    std::string layout;
-    std::string list = fixoperationorder(elements(expr), layout);
+    LayoutBuilder layout;
+    Elements list = fixoperationorder(elementvector(expr), layout);
     return evaluate(list, typ);
   }
   std::string errorof(const char *expr) {
@@ -52,7 +52,7 @@ TEST_F(Evaluate, Literals) {
   };
   for (const auto &c : cases) {
     int32 typ = 0;
-    EXPECT_EQ(evaluate(elements(c.in), typ), c.text) << c.in;
+    EXPECT_EQ(evaluate(elementvector(c.in), typ), c.text) << c.in;
     EXPECT_EQ(typ, c.type) << c.in;
   }
 }
@@ -183,7 +183,7 @@ TEST_F(Evaluate, Errors) {
   };
   for (auto &t : raw) {
     int32 typ;
-    EXPECT_EQ(compileerrorof([&] { evaluate(elements(t[0]), typ); }), t[1]) << t[0];
+    EXPECT_EQ(compileerrorof([&] { evaluate(elementvector(t[0]), typ); }), t[1]) << t[0];
   }
 }
 
@@ -200,15 +200,15 @@ TEST_F(Evaluate, FunctionWithEmptyBrackets) {
 TEST_F(Evaluate, ConstantExpressionFlag) {
   int32 typ;
   compiler.expr.constantexpression = 1;
-  evaluate(elements("5%"), typ);
+  evaluate(elementvector("5%"), typ);
   EXPECT_EQ(compiler.expr.constantexpression, 1);
   // Operators on values the compiler knows keep the expression constant.
-  evaluate(elements("( 5% + 6% ) * 2%"), typ);
+  evaluate(elementvector("( 5% + 6% ) * 2%"), typ);
   EXPECT_EQ(compiler.expr.constantexpression, 1);
-  evaluate(elements("( 5% + L )"), typ);
+  evaluate(elementvector("( 5% + L )"), typ);
   EXPECT_EQ(compiler.expr.constantexpression, 0);
   compiler.expr.constantexpression = 1;
-  evaluate(elements("L"), typ);
+  evaluate(elementvector("L"), typ);
   EXPECT_EQ(compiler.expr.constantexpression, 0);
 }
 
@@ -235,8 +235,8 @@ TEST(EvaluateLevels, ManyBlocks) {
   for (int i = 0; i < 2000; i++) expr += " + 1";
   compiler.expr.operationorderlevel = 0;
   int32 typ;
-  std::string layout;
-  std::string text = evaluate(fixoperationorder(elements(expr), layout), typ);
+  LayoutBuilder layout;
+  std::string text = evaluate(fixoperationorder(elementvector(expr), layout), typ);
   EXPECT_EQ(typ, 64);
   size_t terms = 0;
   for (size_t p = text.find("( 1 )"); p != std::string::npos; p = text.find("( 1 )", p + 1)) terms++;

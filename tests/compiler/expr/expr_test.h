@@ -16,18 +16,22 @@ inline std::string elements(const std::string &notation) {
   std::string s = replaceall(notation, "\xc2\xac", "\xf1");
   return replaceall(s, " ", compiler.elementseparator);
 }
+// The same as the elements one by one.
+inline Elements elementvector(const std::string &notation) { return elementsof(elements(notation)); }
 
 // An element list written back in the test notation.
 inline std::string notation(const std::string &list) {
   std::string s = replaceall(list, compiler.elementseparator, " ");
   return replaceall(s, "\xf1", "\xc2\xac");
 }
+inline std::string notation(const Elements &el) { return notation(elementlist(el)); }
 
-// A layout text as the reformatted line shows it.
+// A layout as the reformatted line shows it.
 inline std::string shown(const std::string &layout) {
   std::string s = replaceall(layout, compiler.elementseparator, " ");
   return replaceall(s, compiler.joinseparator, "");
 }
+inline std::string shown(const LayoutBuilder &layout) { return shown(layout.text()); }
 
 inline void startexpr() { startcompile(); }
 

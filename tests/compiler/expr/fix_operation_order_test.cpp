@@ -14,8 +14,8 @@ void expectcases(const std::vector<Case> &cases) {
     compiler.debugmode = levels;
     for (const auto &c : cases) {
       compiler.expr.operationorderlevel = 0;
-      std::string layout;
-      std::string r = fixoperationorder(elements(c.in), layout);
+      LayoutBuilder layout;
+      Elements r = fixoperationorder(elementvector(c.in), layout);
       EXPECT_EQ(notation(r), c.result) << c.in << (levels ? " (level by level)" : "");
       EXPECT_EQ(shown(layout), c.layout) << c.in << (levels ? " (level by level)" : "");
       EXPECT_EQ(compiler.expr.operationorderlevel, 0) << c.in;
@@ -26,11 +26,12 @@ void expectcases(const std::vector<Case> &cases) {
 
 // The error of the one pass, which the levels must give as well.
 std::string errorof(const char *in) {
-  std::string layout, errors[2];
+  LayoutBuilder layout;
+  std::string errors[2];
   for (int levels : {1, 0}) {
     compiler.debugmode = levels;
     compiler.expr.operationorderlevel = 0;
-    errors[levels] = compileerrorof([&] { fixoperationorder(elements(in), layout); });
+    errors[levels] = compileerrorof([&] { fixoperationorder(elementvector(in), layout); });
   }
   EXPECT_EQ(errors[1], errors[0]) << in << " level by level";
   return errors[0];
@@ -123,8 +124,8 @@ TEST_F(FixOperationOrder, IntegerLiteralSymbols) {
                             {"7&", "7&"}};
   for (auto &t : table) {
     compiler.expr.operationorderlevel = 0;
-    std::string layout;
-    EXPECT_EQ(notation(fixoperationorder(elements(t[0]), layout)), t[1]) << t[0];
+    LayoutBuilder layout;
+    EXPECT_EQ(notation(fixoperationorder(elementvector(t[0]), layout)), t[1]) << t[0];
     EXPECT_EQ(shown(layout), t[0]);
   }
   EXPECT_EQ(errorof("18446744073709551616"), "Overflow");
@@ -217,8 +218,8 @@ TEST_F(FixOperationOrder, WordsOfAStatement) {
     compiler.expr.operationorderlevel = 0;
     LayoutBuilder layout("stale");
     Elements r = fixoperationorder(words, t.first, t.last, layout);
-    EXPECT_EQ(notation(elementlist(r)), t.result) << t.first << " to " << t.last;
-    EXPECT_EQ(shown(layout.text()), t.layout) << t.first << " to " << t.last;
+    EXPECT_EQ(notation(r), t.result) << t.first << " to " << t.last;
+    EXPECT_EQ(shown(layout), t.layout) << t.first << " to " << t.last;
   }
 }
 
@@ -286,13 +287,13 @@ TEST_F(Constants, KeepFullPrecision) {
   addconst("Fthird", ISFLOAT + 256, 0, 1.0L / 3.0L);
   addconst("Sthird", ISFLOAT + 32, 0, (long double)(1.0f / 3.0f));
   compiler.expr.operationorderlevel = 0;
-  std::string layout;
-  std::string d = fixoperationorder(elements("third"), layout);
-  EXPECT_EQ(std::strtod(replaceall(d, "D", "E").c_str(), nullptr), 1.0 / 3.0);
-  std::string f = fixoperationorder(elements("fthird"), layout);
-  EXPECT_EQ(std::strtold(replaceall(f, "F", "E").c_str(), nullptr), 1.0L / 3.0L);
-  std::string s = fixoperationorder(elements("sthird"), layout);
-  EXPECT_EQ(std::strtof(s.c_str(), nullptr), 1.0f / 3.0f);
+  LayoutBuilder layout;
+  Elements d = fixoperationorder(elementvector("third"), layout);
+  EXPECT_EQ(std::strtod(replaceall(notation(d), "D", "E").c_str(), nullptr), 1.0 / 3.0);
+  Elements f = fixoperationorder(elementvector("fthird"), layout);
+  EXPECT_EQ(std::strtold(replaceall(notation(f), "F", "E").c_str(), nullptr), 1.0L / 3.0L);
+  Elements s = fixoperationorder(elementvector("sthird"), layout);
+  EXPECT_EQ(std::strtof(notation(s).c_str(), nullptr), 1.0f / 3.0f);
 }
 
 TEST_F(Constants, VariablesTakePrecedence) {

@@ -88,8 +88,8 @@ TEST(GeneratedCode, CompilesAgainstTheRuntimeHeaders) {
   std::string body;
   for (auto &e : exprs) {
     compiler.expr.operationorderlevel = 0;
-    std::string layout;
-    std::string list = fixoperationorder(elements(e.first), layout);
+    LayoutBuilder layout;
+    Elements list = fixoperationorder(elementvector(e.first), layout);
     std::string text = evaluatetotyp(list, e.second);
     std::string slot = "byte_element_";
     for (size_t p = text.find(slot); p != std::string::npos; p = text.find(slot, p + 1)) {

@@ -56,8 +56,8 @@ class References : public ::testing::Test {
   }
   std::string totyp(const std::string &expr, int32 request) {
     compiler.expr.operationorderlevel = 0;
-    std::string layout;
-    std::string r = evaluatetotyp(fixoperationorder(elements(expr), layout), request);
+    LayoutBuilder layout;
+    std::string r = evaluatetotyp(fixoperationorder(elementvector(expr), layout), request);
     return std::regex_replace(r, std::regex("byte_element_[0-9]+"), "SLOT");
   }
   int32 l, t, fs, f, bit, ubit, ub, o, s, d, arr, darr, sarr, farr, barr, open, p;

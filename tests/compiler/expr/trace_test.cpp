@@ -11,11 +11,11 @@ TEST(DebugTrace, LinesOfTheExpressionCompiler) {
   std::string path = std::string(ZELV_BUILD_DIR) + "/expr_debug_trace.txt";
   ASSERT_TRUE(openfragment(Fragment::Trace, path, COMPILERFILE_OUTPUT));
   int32 typ;
-  std::string layout;
-  evaluateconst(fixoperationorder(elements("1 + 2 * 3"), layout), typ);
+  LayoutBuilder layout;
+  evaluateconst(fixoperationorder(elementvector("1 + 2 * 3"), layout), typ);
   declare("A", TYPEINTEGER);
   compiler.expr.operationorderlevel = 0;
-  evaluate(fixoperationorder(elements("a"), layout), typ);
+  evaluate(fixoperationorder(elementvector("a"), layout), typ);
   closefragment(Fragment::Trace);
   compiler.debugmode = 0;
 
