@@ -7,11 +7,13 @@
 
 void preparecall(Statement &s) {
   ProcedureState &p = compiler.procedures;
-  const std::string &sep = compiler.elementseparator;
   p.callwithoutkeyword = 0;
   std::string first = s.word(1);
   if (s.count > 1 && (first == "INTERRUPT" || first == "INTERRUPTX")) {
-    s.settext("CALL" + sep + s.casedword(1) + sep + "(" + sep + s.casedwords(2, s.count) + sep + ")");
+    std::vector<Token> words{maketoken(TokenKind::Name, "CALL"), s.token(1), maketoken(TokenKind::Symbol, "(")};
+    words.insert(words.end(), s.tokens.begin() + 1, s.tokens.end());
+    words.push_back(maketoken(TokenKind::Symbol, ")"));
+    s.settokens(words);
     first = "CALL";
     p.callwithoutkeyword = 1;
   }
@@ -21,12 +23,14 @@ void preparecall(Statement &s) {
   if (s.count == 1) compileerror("Expected CALL sub-name [(...)]");
   std::string name = s.word(2);
   if (s.count == 2) {
-    s.settext(s.casedword(2));
+    s.settokens({s.token(2)});
     p.callform = 2;
     return;
   }
   if (s.count <= 4 || s.word(3) != "(" || s.word(s.count) != ")") compileerror("Expected CALL sub-name (...)");
   if (name == "ABSOLUTE" || name == "INTERRUPT" || name == "INTERRUPTX") return;
-  std::string arguments = s.casedwords(4, s.count - 1);
-  s.settext(arguments.empty() ? s.casedword(2) : s.casedword(2) + sep + arguments);
+  // The name and the words between the brackets.
+  std::vector<Token> words{s.token(2)};
+  words.insert(words.end(), s.tokens.begin() + 3, s.tokens.end() - 1);
+  s.settokens(words);
 }
