@@ -85,8 +85,8 @@ inline std::string statement(const std::string &source) {
 inline std::string valueoflist(const std::string &list) {
   compiler.expr.operationorderlevel = 0;
   int32 typ = 0;
-  std::string layout;
-  std::string text = evaluate(fixoperationorder(list, layout), typ);
+  LayoutBuilder layout;
+  std::string text = evaluate(fixoperationorder(elementsof(list), layout), typ);
   if (typ & ISVARREF) text = referencevalue(text, typ, 0);
   return text;
 }

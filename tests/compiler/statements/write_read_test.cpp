@@ -59,8 +59,8 @@ TEST_F(WriteReadTest, ReadOfEachType) {
     SCOPED_TRACE(c.target);
     SetUp();
     int32 typ = 0;
-    std::string layout;
-    ASSERT_EQ(compileerrorof([&] { evaluate(fixoperationorder(statement(c.target), layout), typ); }), "");
+    LayoutBuilder layout;
+    ASSERT_EQ(compileerrorof([&] { evaluate(fixoperationorder(elementsof(statement(c.target)), layout), typ); }), "");
     ASSERT_EQ(typ, c.typ + ISVARREF);
     ASSERT_EQ(compileerrorof([&] { compilesource(std::string("READ ") + c.target); }), "");
     std::vector<std::string> lines = fragmentlines("main.txt");
