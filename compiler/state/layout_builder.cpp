@@ -34,6 +34,27 @@ LayoutBuilder &LayoutBuilder::append(const LayoutBuilder &b) {
   return *this;
 }
 
+LayoutBuilder::End LayoutBuilder::ends() const {
+  if (marks_.empty()) return End::Text;
+  const Mark &m = marks_.back();
+  if (m.blank) return m.at + 1 == shown_.size() ? End::Blank : End::Text;
+  return m.at == shown_.size() ? End::Join : End::Text;
+}
+
+LayoutBuilder &LayoutBuilder::droptrailing() {
+  End e = ends();
+  if (e == End::Text) return *this;
+  if (e == End::Blank) shown_.pop_back();
+  marks_.pop_back();
+  return *this;
+}
+
+std::string LayoutBuilder::lastword() const {
+  if (marks_.empty()) return shown_;
+  const Mark &m = marks_.back();
+  return shown_.substr(m.blank ? m.at + 1 : m.at);
+}
+
 void LayoutBuilder::clear() {
   shown_.clear();
   marks_.clear();

@@ -47,6 +47,15 @@ class LayoutBuilder {
   // The text as the editor shows it: a blank as " ", a join as nothing.
   const std::string &shown() const { return shown_; }
 
+  // What the builder ends in, and taking a blank or join off its end.
+  enum class End { Text, Blank, Join };
+  End ends() const;
+  LayoutBuilder &droptrailing();
+  // The last character when the builder ends in text, else 0.
+  char lastchar() const { return ends() == End::Text && !shown_.empty() ? shown_.back() : 0; }
+  // The text after the last blank or join (all of it when there is none).
+  std::string lastword() const;
+
  private:
   struct Mark {
     uint32_t at;  // a blank: the index of its " " in shown_; a join: the index it stands before

@@ -12,14 +12,14 @@ struct SubCall {
 };
 
 struct SubLayout {
-  std::string layout;
+  LayoutBuilder layout;
   bool timerorkey = false;     // TIMER and KEY keep their "(" on the name
   bool showargument = true;    // no zero byte came before the argument
   bool afterargument = false;  // the last item was a shown argument
   // Adds a matched layout text (length-prefixed tokens).
   void tokens(const std::string &text, bool lastargument);
   // Adds an argument's own layout.
-  void argument(const std::string &part);
+  void argument(const LayoutBuilder &part);
 };
 
 // Argument i of the call: its C++ text. False when the argument loop ends here

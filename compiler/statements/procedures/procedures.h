@@ -24,7 +24,7 @@ bool compilemachinecall(Statement &s);
 int32 subcallrecord(const Statement &s);
 
 // The general call of the SUB with idtable index routine; returns the layout.
-std::string compilesubcall(int32 routine, const Statement &s);
+LayoutBuilder compilesubcall(int32 routine, const Statement &s);
 
 // The main pass's statement in hand as a call; false when it is none.
 bool compileprocedurecall(Statement &s);

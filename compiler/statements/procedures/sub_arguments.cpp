@@ -48,7 +48,7 @@ bool subargument(SubCall &call, int32 i, bool leftout, SubLayout &layout, std::s
   const std::string a = compiler.mainmodule.separgs[i];
   int32 t = routine.argtypes[i - 1];
   auto prepare = [&](const std::string &list) {
-    std::string shown;
+    LayoutBuilder shown;
     std::string e = fixoperationorder(list, shown);
     if (layout.showargument) layout.argument(shown);
     return e;

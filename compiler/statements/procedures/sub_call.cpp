@@ -70,10 +70,8 @@ int32 subcallrecord(const Statement &s) {
   return index;
 }
 
-// The layout as separator-joined tokens: a blank is the element separator, a join
-// the join separator.
 void SubLayout::tokens(const std::string &text, bool lastargument) {
-  const std::string &blank = compiler.elementseparator, &join = compiler.joinseparator;
+  using End = LayoutBuilder::End;
   size_t p = 0;
   while (p < text.size()) {
     uint8 n = uint8(text[p]);
@@ -84,44 +82,41 @@ void SubLayout::tokens(const std::string &text, bool lastargument) {
     }
     std::string token = text.substr(p + 1, n);
     p += 1 + n;
-    std::string current;
-    std::string body = layout;
-    if (!body.empty() && body.compare(body.size() - blank.size(), blank.size(), blank) == 0) current = blank;
-    else if (!body.empty() && body.compare(body.size() - join.size(), join.size(), join) == 0) current = join;
-    body.erase(body.size() - current.size());
-    bool endsinword = !body.empty() && wordchar(body.back());
-    std::string ornone = current.empty() ? join : current;
-    std::string before, after;
-    if (wordchar(token[0]) && (endsinword || afterargument)) before = blank, after = join;
-    else if (token == "=") before = blank, after = blank;
-    else if (token == "#") before = blank, after = join;
-    else if (token == ",") before = ornone, after = blank;
-    else if (text.substr(p) == std::string(1, '\0')) before = ornone, after = token == "STEP" ? join : blank;
-    else before = ornone, after = join;
-    if (timerorkey && lastargument && token != ")" && before == join) before = blank;
-    layout = body + before + token + after;
+    End current = layout.ends();
+    layout.droptrailing();
+    bool endsinword = wordchar(layout.lastchar());
+    End ornone = current == End::Text ? End::Join : current;
+    End before, after;
+    if (wordchar(token[0]) && (endsinword || afterargument)) before = End::Blank, after = End::Join;
+    else if (token == "=") before = End::Blank, after = End::Blank;
+    else if (token == "#") before = End::Blank, after = End::Join;
+    else if (token == ",") before = ornone, after = End::Blank;
+    else if (text.substr(p) == std::string(1, '\0')) before = ornone, after = token == "STEP" ? End::Join : End::Blank;
+    else before = ornone, after = End::Join;
+    if (timerorkey && lastargument && token != ")" && before == End::Join) before = End::Blank;
+    (before == End::Blank ? layout.blank() : layout.join()).append(token);
+    if (after == End::Blank) layout.blank();
+    else layout.join();
     afterargument = false;
   }
 }
 
-void SubLayout::argument(const std::string &part) {
-  const std::string &blank = compiler.elementseparator, &join = compiler.joinseparator;
-  if (!layout.empty() && layout.compare(layout.size() - join.size(), join.size(), join) == 0) {
-    std::string body = layout.substr(0, layout.size() - join.size());
-    size_t start = body.find_last_of(blank + join);
-    start = start == std::string::npos ? 0 : start + 1;
-    if (start < body.size() && wordchar(body[start])) layout = body + blank;
+void SubLayout::argument(const LayoutBuilder &part) {
+  // A join after a word becomes a blank before the argument.
+  if (layout.ends() == LayoutBuilder::End::Join) {
+    std::string word = layout.droptrailing().lastword();
+    if (!word.empty() && wordchar(word[0])) layout.blank();
+    else layout.join();
   }
-  layout += part;
+  layout.append(part);
   afterargument = true;
 }
 
-std::string compilesubcall(int32 routine, const Statement &s) {
+LayoutBuilder compilesubcall(int32 routine, const Statement &s) {
   int32 count = s.count;
   CompilerState &c = compiler;
   MainModule &m = compiler.mainmodule;
   ProcedureState &p = compiler.procedures;
-  const std::string &blank = c.elementseparator, &join = c.joinseparator;
   getid(routine);
   compiler.tables.calltargetid = compiler.tables.currentrecord;
   SubCall call;
@@ -159,9 +154,10 @@ std::string compilesubcall(int32 routine, const Statement &s) {
   layout.timerorkey = call.runtimename == "sub_timer" || call.runtimename == "sub_key";
   std::string name =
       bas::rtrim(compiler.tables.calltargetid.displayname) + bas::rtrim(compiler.tables.calltargetid.requiredsuffix);
-  if (p.callform == 1) layout.layout = "CALL" + blank + name + join + "(" + join;
-  else if (p.callform == 2) layout.layout = "CALL" + blank + name + blank;
-  else layout.layout = name + (layout.timerorkey ? join : blank);
+  if (p.callform == 1) layout.layout.assign("CALL").spaced(name).joined("(").join();
+  else if (p.callform == 2) layout.layout.assign("CALL").spaced(name).blank();
+  else if (layout.timerorkey) layout.layout.assign(name).join();
+  else layout.layout.assign(name).blank();
 
   call.text = call.runtimename + "(";
   p.fieldmode = 0;
@@ -190,11 +186,9 @@ std::string compilesubcall(int32 routine, const Statement &s) {
   emit(Fragment::Main, call.text);
   if (compiler.line.statement.stringtempflag) emit(Fragment::Main, m.cleanupcalltext + "0);");
 
-  std::string &l = layout.layout;
-  if (!l.empty() && (l.compare(l.size() - blank.size(), blank.size(), blank) == 0 ||
-                     l.compare(l.size() - join.size(), join.size(), join) == 0))
-    l.erase(l.size() - 1);
-  if (p.callform == 1) l += join + ")";
-  if (c.debugmode) proceduretrace("SUB layout:[" + l + "]");
+  LayoutBuilder &l = layout.layout;
+  l.droptrailing();
+  if (p.callform == 1) l.joined(")");
+  if (c.debugmode) proceduretrace("SUB layout:[" + l.text() + "]");
   return l;
 }

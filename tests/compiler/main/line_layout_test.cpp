@@ -87,6 +87,38 @@ TEST(LineLayout, BuilderAppends) {
   setseparators(0);
 }
 
+// The end of a layout: what it ends in, its last character and word, and the
+// layout once a trailing blank or join is taken off.
+TEST(LineLayout, BuilderEnds) {
+  using End = LayoutBuilder::End;
+  using Build = void (*)(LayoutBuilder &);
+  struct Case {
+    const char *name;
+    Build build;
+    End end;
+    char last;
+    std::string word, dropped;
+  };
+  const Case cases[] = {
+      {"empty", [](LayoutBuilder &) {}, End::Text, 0, "", ""},
+      {"a word", [](LayoutBuilder &b) { b.append("CALL"); }, End::Text, 'L', "CALL", "CALL"},
+      {"a blank", [](LayoutBuilder &b) { b.append("CALL").spaced("x").blank(); }, End::Blank, 0, "", "CALL x"},
+      {"a join", [](LayoutBuilder &b) { b.append("KEY").spaced("f").joined("(").join(); }, End::Join, 0, "", "KEY f("},
+      {"text after a blank", [](LayoutBuilder &b) { b.append("a").spaced("bc"); }, End::Text, 'c', "bc", "a bc"},
+      {"text after a join", [](LayoutBuilder &b) { b.append("a").spaced("b").joined("cd"); }, End::Text, 'd', "cd",
+       "a bcd"},
+      {"a blank then a join", [](LayoutBuilder &b) { b.append("a").blank().join(); }, End::Join, 0, "", "a "},
+  };
+  for (const Case &c : cases) {
+    LayoutBuilder b;
+    c.build(b);
+    EXPECT_EQ(b.ends(), c.end) << c.name;
+    EXPECT_EQ(b.lastchar(), c.last) << c.name;
+    EXPECT_EQ(b.lastword(), c.word) << c.name;
+    EXPECT_EQ(b.droptrailing().shown(), c.dropped) << c.name;
+  }
+}
+
 // Layout texts handed in piece by piece, with "|" for the element separator and
 // "~" for the join separator of the mode: outside string literals they become
 // blanks and joins, inside one (also one opened by an earlier piece) they stay;

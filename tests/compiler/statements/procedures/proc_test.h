@@ -51,7 +51,7 @@ class SubCalls : public Calls {
       layout = shown(compiler.linelayout.text());
     } else {
       int32 r = subcallrecord(s);
-      if (r) layout = shown(compilesubcall(r, s));
+      if (r) layout = shown(compilesubcall(r, s).text());
     }
     call = files.text(12, raw);
     temporaries = files.text(13, raw);
