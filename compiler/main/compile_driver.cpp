@@ -128,7 +128,7 @@ bool compilebuild(const std::string &name) {
   return built;
 }
 
-std::string compilelinelayout() { return compiler.linelayout.shown(); }
+std::string compilelinelayout() { return compiler.line.layout.shown(); }
 
 std::string compileanswer() {
   std::string answer = std::move(compiler.editorexchange.pendingrequest);

@@ -37,8 +37,8 @@ std::string takecompileerror(const std::string &given) {
     message = c.compileerrormessage;
     c.compileerrorflag = 0;
   }
-  c.linelayout.clear();
-  c.linelayoutvalid = 0;
+  c.line.layout.clear();
+  c.line.layoutvalid = 0;
   if (compiler.pass.includelevel > 0) message += compiler.pass.includecontext;
   return message;
 }

@@ -84,7 +84,7 @@ bool definelabels() {
     std::string shown;
     if (checklabelname(label, shown)) {
       definelabel(label, shown);
-      c.linelayout.assign(shown);
+      c.line.layout.assign(shown);
       writelabel(label, true);
       if (line.size() == 1) return false;
       line.erase(line.begin());
@@ -102,7 +102,7 @@ bool definelabels() {
     if (checklabelname(label, shown, true, alone)) {
       if (!isvalidname(label)) compileerror("Invalid name");
       definelabel(label, shown);
-      c.linelayout.element(shown + ":");
+      c.line.layout.element(shown + ":");
       writelabel(label, false);
       if (colon == line.size()) return false;
       line.erase(line.begin(), line.begin() + (std::ptrdiff_t)colon);

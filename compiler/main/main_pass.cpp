@@ -97,9 +97,9 @@ void joindottednames(Statement &st) {
 void startinclude(LineContext &mp) {
   CompilerState &c = compiler;
   if (compiler.pass.includelevel == 0) {
-    mp.savedcomment = c.commentlayout;
-    mp.savedlayoutvalid = c.linelayoutvalid;
-    mp.savedlayout = c.linelayout.text();
+    mp.savedcomment = c.line.commentlayout;
+    mp.savedlayoutvalid = c.line.layoutvalid;
+    mp.savedlayout = c.line.layout;
   }
   compiler.pass.openfailmarker = -2;
   openinclude(compiler.pass.includerequested);
@@ -112,20 +112,20 @@ void finishlayout(LineContext &mp) {
   if (c.debugmode) {
     trace("[layout check]");
     trace("[" + mp.originalline + "]");
-    trace("[" + c.linelayout.text() + "]");
-    trace(integertext(c.linelayoutvalid));
+    trace("[" + c.line.layout.text() + "]");
+    trace(integertext(c.line.layoutvalid));
     trace("[end layout check]");
   }
-  if (!c.commentlayout.empty()) appendlayout(c.commentlayout);
-  std::string text = c.linelayoutvalid ? c.linelayout.text() : mp.originalline;
-  if (c.linelayoutvalid) {
+  if (!c.line.commentlayout.empty()) appendlayout(c.line.commentlayout);
+  std::string text = c.line.layoutvalid ? c.line.layout.text() : mp.originalline;
+  if (c.line.layoutvalid) {
     for (size_t p; (p = text.find(c.dotcode)) != std::string::npos;) text.replace(p, c.dotcode.size(), ".");
   }
   int32 indent = std::min(mp.lineindentlevel, compiler.pass.blocklevel);
   if (compiler.pass.typeblockstate == 2) indent++;
   if (compiler.pass.libraryblockstate == 2) indent++;
-  c.linelayout.assign(std::string(indent > 0 ? indent : 0, ' ') + text);
-  if (c.linecontinued) c.linelayout.clear();
+  c.line.layout.assign(std::string(indent > 0 ? indent : 0, ' ') + text);
+  if (c.line.continued) c.line.layout.clear();
   compiler.editorexchange.pendingrequest = editorrequestof(REQUEST_LINEDONE);
 }
 
@@ -136,9 +136,9 @@ bool endofwholeline(LineContext &mp, std::string &includedline) {
   if (!compiler.pass.includerequested.empty()) startinclude(mp);
   if (compiler.pass.includelevel > 0) {
     if (nextincludeline(includedline)) return true;
-    c.linelayoutvalid = mp.savedlayoutvalid;
-    c.linelayout.assign(mp.savedlayout);
-    c.commentlayout = mp.savedcomment;
+    c.line.layoutvalid = mp.savedlayoutvalid;
+    c.line.layout = mp.savedlayout;
+    c.line.commentlayout = mp.savedcomment;
   }
   finishlayout(mp);
   return false;
@@ -180,9 +180,9 @@ void compileline(LineContext &mp, const std::string &line) {
     compiler.pass.dynamicarrays = 0;
   }
   compiler.pass.sourceline++;
-  c.linelayout.clear();
-  c.linelayoutvalid = 1;
-  c.linecontinued = 0;
+  c.line.layout.clear();
+  c.line.layoutvalid = 1;
+  c.line.continued = 0;
   if (!c.linefed && !line.empty() && ++mp.dotcounter > 99) {
     mp.dotcounter = 0;
     consoleprintinline(".");
@@ -190,7 +190,7 @@ void compileline(LineContext &mp, const std::string &line) {
   mp.trimmedline = bas::ltrim(bas::rtrim(line));
   mp.source = SourceLine();
   compiler.pass.prepassline = mp.originalline = mp.trimmedline;
-  c.commentlayout.clear();
+  c.line.commentlayout.clear();
   mp.lineindentlevel = compiler.pass.blocklevel;
   compiler.pass.errorfragment = "[INFORMATION UNAVAILABLE]";
   if (mp.trimmedline.empty()) return;
@@ -199,7 +199,7 @@ void compileline(LineContext &mp, const std::string &line) {
     std::string u = bas::ucase(mp.trimmedline);
     if (u == "$CHECKING:OFF" || u == "$CHECKING:ON") {
       mp.checkingoff = u == "$CHECKING:OFF" ? 1 : 0;
-      c.linelayout.assign(u);
+      c.line.layout.assign(u);
       return;
     }
   }
@@ -214,7 +214,7 @@ void compileline(LineContext &mp, const std::string &line) {
   std::vector<Token> statement;
   for (;;) {
     // A statement that shows no layout leaves the line as written.
-    if (collectstatement(statement) && !compilestatement(statement)) c.linelayoutvalid = 0;
+    if (collectstatement(statement) && !compilestatement(statement)) c.line.layoutvalid = 0;
     if (mp.continueat == 0) break;
   }
 }

@@ -54,7 +54,7 @@ bool collectstatement(std::vector<Token> &statement);
 // The ELSE of each CASE, ELSE pair of the line becomes a TokenKind::CaseElse.
 void markcaseelse(std::vector<Token> &line);
 // Statement start, dispatch and ending; true when the statement's layout went into
-// linelayout (a statement that shows none leaves the line as written).
+// the line's layout (a statement that shows none leaves the line as written).
 bool compilestatement(const std::vector<Token> &tokens);
 void statementending();  // the event check that ends a statement
 

@@ -86,8 +86,8 @@ void scanprepassstatement(const PrepassStatement &s) {
 void prepassprocessline(const std::string &line) {
   CompilerState &c = compiler;
   compiler.pass.prepassactive = 1;
-  c.linelayout.clear();
-  c.linelayoutvalid = 0;
+  c.line.layout.clear();
+  c.line.layoutvalid = 0;
   compiler.pass.sourceline++;
   compiler.pass.prepassline = line;
   compiler.pass.prepasscased.clear();

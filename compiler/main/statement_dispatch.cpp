@@ -130,7 +130,7 @@ bool admits(const StatementForm &f, const Statement &s, const std::string &first
 }
 
 void applyblockresults(LineContext &mp, Statement &s) {
-  if (!s.layout.empty()) compiler.linelayout.element(s.layout);
+  if (!s.layout.empty()) compiler.line.layout.element(s.layout);
   s.layoutset = 1;
   if (s.indentdown) mp.lineindentlevel--;
   mp.statementlabelset = s.labelwritten;

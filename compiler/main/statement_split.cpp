@@ -8,7 +8,7 @@
 
 namespace {
 
-void joinlayout(const std::string &text) { compiler.linelayout.joinedelement(text); }
+void joinlayout(const std::string &text) { compiler.line.layout.joinedelement(text); }
 
 // THEN and GOTO end the statement in upper case, whatever their case as written.
 void addupper(std::vector<Token> &statement, const Token &t) {

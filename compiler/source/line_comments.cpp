@@ -138,8 +138,8 @@ void scandata(LineScan &s) {
 bool fetchcontinuation(LineScan &s, std::string &line) {
   std::vector<Token> &tokens = s.out.tokens;
   if (tokens.empty() || tokens.back().text.back() != '_') return false;
-  compiler.linecontinued = 1;
-  compiler.linelayout.clear();
+  compiler.line.continued = 1;
+  compiler.line.layout.clear();
   Token &last = tokens.back();
   last.text.pop_back();
   last.upper.pop_back();

@@ -205,11 +205,11 @@ std::string lineformat(std::string &line) {
 
 void lineformat(std::string &line, SourceLine &source) {
   source = formatline(line);
-  if (!source.comment.empty()) compiler.commentlayout = source.comment;
+  if (!source.comment.empty()) compiler.line.commentlayout = source.comment;
 }
 
 SourceLine formatline(std::string &line) {
-  compiler.linecontinued = 0;
+  compiler.line.continued = 0;
   LineScan s;
   for (;;) {
     line += "  ";

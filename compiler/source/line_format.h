@@ -5,8 +5,8 @@
 
 // Returns the element list of the line ("" when it holds no element). The argument
 // is left holding the scan text of the last physical line read (upper case, with
-// two guard blanks). Also sets commentlayout, the metacommand requests, the DATA
-// bytes and linecontinued; compile errors throw CompileError.
+// two guard blanks). Also sets the line's commentlayout, the metacommand requests,
+// the DATA bytes and whether the line continues; compile errors throw CompileError.
 std::string lineformat(std::string &line);
 // The same, the line's tokens, comment and continuation going into source.
 void lineformat(std::string &line, SourceLine &source);

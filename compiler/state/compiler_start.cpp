@@ -14,8 +14,8 @@ void CompilerState::startpass() {
   HashInsertReservedWords();
   compiler.tables.startpass();
   compiler.pass.start();
-  linelayout.clear();
-  linelayoutvalid = 0;
+  line.layout.clear();
+  line.layoutvalid = 0;
   line.statement = StatementState();
   decl = DeclState();
   expr = ExprState();

@@ -21,4 +21,4 @@ void setseparators(int32 debug) {
   compiler.referenceseparator = debug ? "\xb3" : "\x1a";
 }
 
-void appendlayout(const std::string &text) { compiler.linelayout.element(text); }
+void appendlayout(const std::string &text) { compiler.line.layout.element(text); }

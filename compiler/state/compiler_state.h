@@ -8,7 +8,6 @@
 #include <vector>
 #include "compiler/state/compile_tables.h"
 #include "compiler/state/editor_exchange.h"
-#include "compiler/state/layout_builder.h"
 #include "compiler/state/line_context.h"
 #include "compiler/state/main_module.h"
 #include "compiler/state/pass_state.h"
@@ -46,14 +45,6 @@ struct CompilerState {
 
   // Set while registerbuiltins registers the built-ins.
   int16 builtinregistration = 0;
-
-  // Layout texts of the line.
-  LayoutBuilder linelayout;
-  int32 linelayoutvalid = 0;
-
-  // Tokeniser results of the line (lineformat).
-  int32 linecontinued = 0;
-  std::string commentlayout;
 
   // Source reader: the console road's source, loaded by each pre-pass.
   std::string sourcebuffer;
@@ -106,5 +97,5 @@ extern CompilerState compiler;
 // CHR$(250), CHR$(249), CHR$(179).
 void setseparators(int32 debug);
 
-// Joins a layout text to linelayout (one element separator between).
+// Joins a layout text to the line's layout (a blank between).
 void appendlayout(const std::string &text);

@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 #include "compiler/source/tokens.h"
+#include "compiler/state/layout_builder.h"
 #include "runtime/base/types.h"
 
 // The declaration context of the statement in hand: set and cleared around the
@@ -40,8 +41,17 @@ struct LineContext {
   int32 statementstart = 0;
   int32 checkingoff = 0;
   int32 dotcounter = 0;  // console road: one "." per 100 lines
+  // The line's layout as the statements lay it out; shown in the editor
+  // when valid (a statement that shows none leaves the line as written).
+  LayoutBuilder layout;
+  int32 layoutvalid = 0;
+  // Tokeniser results of the line (lineformat): its comment, and whether it
+  // goes on in the next line ("_").
+  std::string commentlayout;
+  int32 continued = 0;
   // Layout and comment of a line whose $INCLUDE is being read.
-  std::string savedlayout, savedcomment;
+  LayoutBuilder savedlayout;
+  std::string savedcomment;
   int32 savedlayoutvalid = 0;
 
   // Single-line IF state (one line).

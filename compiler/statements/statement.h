@@ -21,8 +21,8 @@ struct Statement {
   int32 lineif = 0;           // a piece of a single-line IF: the ELSE and the added END IF
   int32 afterthen = 0;        // the statement follows IF ... THEN on its line
   // Results.
-  LayoutBuilder layout;    // the statement's layout for linelayout (empty with nothing to show)
-  int32 layoutset = 0;     // the statement's layout went into linelayout (appendlayout)
+  LayoutBuilder layout;    // the statement's layout for the line's (empty with nothing to show)
+  int32 layoutset = 0;     // the statement's layout went into the line's (appendlayout)
   int32 labelwritten = 0;  // "S_" + statementnumber + ":;" was written
   int32 eventcheck = 0;    // the statement ends with an event check
   int32 ifthen = 0;        // IF ... THEN: a bare line number may follow as a GOTO
@@ -57,7 +57,7 @@ struct PrepassStatement {
   std::string first, second, third;  // upper case; "" where the statement is shorter
 };
 
-// Joins the statement's layout (s.layout, or the one given) to linelayout (as
+// Joins the statement's layout (s.layout, or the one given) to the line's (as
 // appendlayout(text) does) and sets s.layoutset.
 void appendlayout(Statement &s);
 void appendlayout(Statement &s, const std::string &text);

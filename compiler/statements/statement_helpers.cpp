@@ -53,7 +53,7 @@ void appendlayout(Statement &s, const std::string &text) {
 }
 
 void appendlayout(Statement &s, const LayoutBuilder &layout) {
-  compiler.linelayout.element(layout);
+  compiler.line.layout.element(layout);
   s.layoutset = 1;
 }
 

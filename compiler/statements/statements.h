@@ -10,7 +10,7 @@
 //
 // Each compiler gets one statement record, writes its C++ lines to the Main
 // fragment, its declarations to Data and GOSUB return cases to Return, and appends
-// the statement's layout text to compiler.linelayout. Compile errors leave through
+// the statement's layout text to compiler.line.layout. Compile errors leave through
 // compileerror's exception.
 #pragma once
 #include <string>

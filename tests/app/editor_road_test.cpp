@@ -72,7 +72,7 @@ TEST_F(EditorRoadTest, ThreeLinesChecked) {
   EXPECT_EQ(compiler.editorexchange.editorbuilt, 0);
   EXPECT_NE(read_file("internal/temp/main.txt").find("evnt(3);}while(r);"), std::string::npos);
   // The main pass handed back each line's layout, which the editor takes as text.
-  EXPECT_EQ(compiler.linelayout.text(), "b\r=\r2");
+  EXPECT_EQ(compiler.line.layout.text(), "b\r=\r2");
   EXPECT_EQ(compilelinelayout(), "b = 2");
 }
 
@@ -188,7 +188,7 @@ TEST_F(EditorRoadTest, ContinuedLineIsAnsweredWithAnEmptyLayout) {
   std::vector<std::string> got = run({{2, "a = 1 + _"}, {0, "2"}, {5, ""}, {4, "a = 1 + _"}, {0, "2"}, {5, ""}});
   std::vector<std::string> want = {"(none)", "#100", "#3", "#7", "#100", "#3", "#6"};
   EXPECT_EQ(got, want);
-  EXPECT_EQ(compiler.linelayout.text(), "");
+  EXPECT_EQ(compiler.line.layout.text(), "");
 }
 
 TEST_F(EditorRoadTest, SameErroneousLineCheckedTwiceGivesTheSameError) {

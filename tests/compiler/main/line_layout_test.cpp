@@ -25,11 +25,11 @@ TEST(LineLayout, SeparatorsResolvedOutsideStrings) {
   };
   for (const Case &c : cases) {
     setseparators(c.debug);
-    compiler.linelayout.assign(c.layout);
+    compiler.line.layout.assign(c.layout);
     EXPECT_EQ(compilelinelayout(), c.shown) << c.name;
   }
   setseparators(0);
-  compiler.linelayout.clear();
+  compiler.line.layout.clear();
 }
 
 // Each append in both modes: a blank or none before the text, or none at the

@@ -269,11 +269,11 @@ TEST_F(MainPassTest, LayoutOfALine) {
     compileerrorof([&] { compilesourceline(c.line); });
     if (compiler.compileerrorflag) {
       compiler.compileerrorflag = 0;
-      EXPECT_EQ(compiler.linelayoutvalid, 1);
+      EXPECT_EQ(compiler.line.layoutvalid, 1);
       EXPECT_EQ(compiler.line.originalline, c.layout);
       continue;
     }
-    EXPECT_EQ(bas::rtrim(blanks(compiler.linelayout.text())), c.layout);
+    EXPECT_EQ(bas::rtrim(blanks(compiler.line.layout.text())), c.layout);
     EXPECT_EQ(compiler.editorexchange.pendingrequest, std::string(1, '\3'));
   }
 }

@@ -164,10 +164,10 @@ class MainPassTest : public ConsoleCompileTest {
     startpass();
     for (const Shows &s : cases) {
       SCOPED_TRACE(s.line);
-      compiler.linelayout.clear();
+      compiler.line.layout.clear();
       compileerrorof([&] { compilesourceline(s.line); });
       EXPECT_EQ(compiler.compileerrorflag, 0);
-      EXPECT_EQ(bas::rtrim(blanks(compiler.linelayout.text())), s.layout);
+      EXPECT_EQ(bas::rtrim(blanks(compiler.line.layout.text())), s.layout);
     }
   }
   // A statement's words joined by blanks, the ELSE of CASE ELSE as "ELSE*".

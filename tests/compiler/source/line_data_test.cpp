@@ -105,11 +105,11 @@ TEST(LineFormatContinuation, Editor) {
   compilesetcontinuation(fedcontinuation);
   compiler.pass.sourceline = 10;
   editorlines = {"b, _", "c"};
-  compiler.linelayout.assign("old");
+  compiler.line.layout.assign("old");
   std::string line = "PRINT a, _";
   EXPECT_EQ(lineformat(line), "PRINT\ra\r,\rb\r,\rc");
-  EXPECT_EQ(compiler.linecontinued, 1);
-  EXPECT_EQ(compiler.linelayout.text(), "");
+  EXPECT_EQ(compiler.line.continued, 1);
+  EXPECT_EQ(compiler.line.layout.text(), "");
   EXPECT_EQ(compiler.pass.sourceline, 12);
   EXPECT_EQ(line, "C  ");
   // No further line: the list ends without the underscore.
@@ -119,7 +119,7 @@ TEST(LineFormatContinuation, Editor) {
   EXPECT_EQ(compiler.pass.sourceline, 12);
   line = "x = 1";
   lineformat(line);
-  EXPECT_EQ(compiler.linecontinued, 0);
+  EXPECT_EQ(compiler.line.continued, 0);
   compiler.linefed = 0;
   compilesetcontinuation(nullptr);
 }

@@ -29,13 +29,13 @@ struct Row {
 };
 
 void check(const Row &r) {
-  compiler.commentlayout.clear();
+  compiler.line.commentlayout.clear();
   std::string line = r.line, got = "<error>";
   std::string error = compileerrorof([&] { got = lineformat(line); });
   EXPECT_EQ(error, r.error) << "line: " << r.line;
   if (r.error.empty()) {
     EXPECT_EQ(show(got), show(r.elements)) << "line: " << r.line;
-    EXPECT_EQ(compiler.commentlayout, r.commentlayout) << "line: " << r.line;
+    EXPECT_EQ(compiler.line.commentlayout, r.commentlayout) << "line: " << r.line;
   }
 }
 

@@ -69,7 +69,7 @@ TEST(Tokens, JoinedListIsTheFormattersList) {
                          "p.q.r(1).s = 2",          "DATA 1,2: start:",    "IF x THEN REM y"};
   for (const char *text : lines) {
     std::string a = text, b = text;
-    compiler.commentlayout.clear();
+    compiler.line.commentlayout.clear();
     std::string joined = joinelements(formatline(a).tokens, compiler.elementseparator);
     EXPECT_EQ(joined, lineformat(b)) << text;
     EXPECT_EQ(a, b) << text;
@@ -110,7 +110,7 @@ TEST(Tokens, ContinuedLine) {
   EXPECT_EQ(compileerrorof([&] { source = formatline(line); }), "");
   EXPECT_EQ(shown(source.tokens), "N x @1 | Y = @3 | N a @5+ | Y + @6 | N b @1 | Y + @3 | N c @5 | Y + @3 | N d @5");
   EXPECT_EQ(source.continuations, 2);
-  EXPECT_EQ(compiler.linecontinued, 1);
+  EXPECT_EQ(compiler.line.continued, 1);
   compiler.continuationline = nullptr;
   compiler.linefed = 0;
 }

@@ -152,7 +152,7 @@ TEST_F(EventTrapTest, Layouts) {
       EXPECT_EQ(compiler.line.originalline, c.layout);
       continue;
     }
-    EXPECT_EQ(blanks(compiler.linelayout.text()), c.layout);
+    EXPECT_EQ(blanks(compiler.line.layout.text()), c.layout);
   }
 }
 

@@ -133,7 +133,7 @@ TEST(Gosub, FirstGosubOfAProgram) {
   startstatements();
   compiler.pass.sourceline = 7;
   Statement s = compilewith(compilegosub, statement("GOSUB 100"));
-  EXPECT_EQ(shown(compiler.linelayout.text()), "GOSUB 100");
+  EXPECT_EQ(shown(compiler.line.layout.text()), "GOSUB 100");
   EXPECT_EQ(s.layoutset, 1);
   EXPECT_EQ(compiler.pass.returnpointcounter, 2);
   ASSERT_EQ(compiler.labels.count, 1);
@@ -161,7 +161,7 @@ TEST(Gosub, LabelRecordsAreSharedPerRoutine) {
   compilewith(compilegosub, statement("GOSUB RETRY"));
   EXPECT_EQ(compiler.labels.count, 1);
   // The line shows the label as first written.
-  EXPECT_EQ(shown(compiler.linelayout.text()), "GOSUB Retry GOSUB Retry");
+  EXPECT_EQ(shown(compiler.line.layout.text()), "GOSUB Retry GOSUB Retry");
   std::vector<std::string> ret = fragmentlines("ret0.txt");
   EXPECT_EQ(ret,
             (std::vector<std::string>{"case 1:", "goto RETURN_1;", "break;", "case 2:", "goto RETURN_2;", "break;"}));
@@ -173,7 +173,7 @@ TEST(Gosub, LabelRecordsAreSharedPerRoutine) {
   compiler.labels.entries[i].labeltext = "Data1";
   compilewith(compilegosub, statement("GOSUB data1"));
   EXPECT_EQ(compiler.labels.entries[i].labelscope, 0);
-  EXPECT_EQ(shown(compiler.linelayout.text()), "GOSUB Data1");
+  EXPECT_EQ(shown(compiler.line.layout.text()), "GOSUB Data1");
   enterroutine(2, "SUB_X");
   compilewith(compilegosub, statement("GOSUB data1"));
   EXPECT_EQ(compiler.labels.count, 2);
@@ -187,7 +187,7 @@ TEST(Gosub, DottedAndDecimalLabels) {
   std::vector<std::string> lines = fragmentlines("main.txt");
   EXPECT_EQ(lines.at(1), "goto LABEL_10p5;");
   EXPECT_EQ(lines.at(4), "goto LABEL_MY__ASCII_CHR_046__LABEL;");
-  EXPECT_EQ(shown(compiler.linelayout.text()), "GOSUB 10.5 GOSUB my.label");
+  EXPECT_EQ(shown(compiler.line.layout.text()), "GOSUB 10.5 GOSUB my.label");
 }
 
 TEST(Gosub, InvalidLabelWritesNothing) {
@@ -258,7 +258,7 @@ TEST_F(OnTest, GosubForm) {
   EXPECT_EQ(fragmentlines("maindata.txt"), std::vector<std::string>{"static int32 ongo_5=0;"});
   EXPECT_EQ(fragmentlines("ret0.txt"),
             (std::vector<std::string>{"case 1:", "goto RETURN_1;", "break;", "case 2:", "goto RETURN_2;", "break;"}));
-  EXPECT_EQ(shown(compiler.linelayout.text()), "ON x! GOSUB a, b");
+  EXPECT_EQ(shown(compiler.line.layout.text()), "ON x! GOSUB a, b");
 }
 
 TEST_F(OnTest, GotoFormAndEmptyPositions) {
@@ -289,7 +289,7 @@ TEST_F(OnTest, GotoFormAndEmptyPositions) {
     SetUp();
     EXPECT_EQ(compileerrorof([&] { compilesource(c.source); }), "");
     EXPECT_EQ(fragmentlines("main.txt"), c.lines);
-    EXPECT_EQ(shown(compiler.linelayout.text()), c.layout);
+    EXPECT_EQ(shown(compiler.line.layout.text()), c.layout);
   }
 }
 

@@ -59,7 +59,7 @@ TEST_F(PrintTest, ScreenAndPrinterForms) {
     SCOPED_TRACE(c.first);
     SetUp();
     EXPECT_EQ(compileerrorof([&] { compilesource(c.first); }), "");
-    EXPECT_EQ(shown(compiler.linelayout.text()), c.second);
+    EXPECT_EQ(shown(compiler.line.layout.text()), c.second);
   }
   const std::vector<PrintCase> cases = {
       {"LPRINT", join({{"tab_LPRINT=1;", "vxs_lprint(nothingstring,1);"}, skipend, {"tab_LPRINT=0;"}}), "LPRINT"},
@@ -72,7 +72,7 @@ TEST_F(PrintTest, ScreenAndPrinterForms) {
     SetUp();
     EXPECT_EQ(compileerrorof([&] { compilesource(c.source); }), "");
     EXPECT_EQ(fragmentlines("main.txt"), expand(c.lines));
-    EXPECT_EQ(shown(compiler.linelayout.text()), c.layout);
+    EXPECT_EQ(shown(compiler.line.layout.text()), c.layout);
   }
 }
 

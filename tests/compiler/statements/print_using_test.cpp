@@ -50,7 +50,7 @@ TEST_F(UsingTest, ItemsFormatIntoOneTextPrintedOnce) {
     SetUp();
     compilesource(c.first);
     EXPECT_EQ(fragmentlines("maindata.txt"), std::vector<std::string>{"static vxs *print_using_format1;"});
-    EXPECT_EQ(shown(compiler.linelayout.text()), c.second);
+    EXPECT_EQ(shown(compiler.line.layout.text()), c.second);
   }
   std::string f = valuetext("f$"), a = valuetext("a$");
   struct Case {
@@ -74,7 +74,7 @@ TEST_F(UsingTest, ItemsFormatIntoOneTextPrintedOnce) {
     compilesource(c.source);
     EXPECT_EQ(fragmentlines("main.txt"), withserial(c.lines, 1));
     EXPECT_EQ(fragmentlines("maindata.txt"), std::vector<std::string>{"static vxs *print_using_format1;"});
-    EXPECT_EQ(shown(compiler.linelayout.text()), c.layout);
+    EXPECT_EQ(shown(compiler.line.layout.text()), c.layout);
   }
 }
 

@@ -124,7 +124,7 @@ inline Statement compilewith(StatementCompiler compile, const std::string &list)
 // line's layout starts empty. The record with its results.
 inline Statement compilesource(const std::string &source) {
   compiler.expr.operationorderlevel = 0;
-  compiler.linelayout.clear();
+  compiler.line.layout.clear();
   Statement s = recordof(statement(source));
   std::string first = s.word(1);
   if (first == "PRINT" || first == "LPRINT") compileprint(s);

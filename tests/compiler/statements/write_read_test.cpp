@@ -27,7 +27,7 @@ TEST_F(WriteReadTest, WriteLayouts) {
     SetUp();
     int32 layoutset = 0;
     EXPECT_EQ(compileerrorof([&] { layoutset = compilesource(c.first).layoutset; }), "");
-    EXPECT_EQ(shown(compiler.linelayout.text()), c.second);
+    EXPECT_EQ(shown(compiler.line.layout.text()), c.second);
     EXPECT_EQ(layoutset, 1);
   }
 }
@@ -80,7 +80,7 @@ TEST_F(WriteReadTest, ReadStopsAtTheFirstFailingTarget) {
       (std::vector<std::string>{"sub_read_string(data,&data_offset,data_size," + a + ");", "if (new_error) goto skip1;",
                                 "sub_read_string(data,&data_offset,data_size," + b + ");", "if (new_error) goto skip1;",
                                 "skip1:;", "vxs_cleanup(vxs_tmp_base,0);"}));
-  EXPECT_EQ(shown(compiler.linelayout.text()), "READ a$, b$");
+  EXPECT_EQ(shown(compiler.line.layout.text()), "READ a$, b$");
   EXPECT_EQ(compiler.line.statement.stringtempflag, 1);
   // A numeric READ after a string READ of the same line still cleans up.
   openfragment(Fragment::Main, compiler.mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);

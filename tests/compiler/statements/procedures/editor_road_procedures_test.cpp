@@ -24,7 +24,7 @@ int32 feedingeditor() {
     inmainpass = !inmainpass;
     mainpasslayouts.clear();
   }
-  if (code == 3 && inmainpass) mainpasslayouts.push_back(bas::rtrim(blanks(compiler.linelayout.text())));
+  if (code == 3 && inmainpass) mainpasslayouts.push_back(bas::rtrim(blanks(compiler.line.layout.text())));
   if (code == 6 || code == 8) {
     editormessage.reply = r.size() > 1 ? r.substr(1) : "";
     return 99;

@@ -46,9 +46,9 @@ class SubCalls : public Calls {
     Statement s;
     s.settext(elements(text));
     preparecall(s);
-    compiler.linelayout.clear();
+    compiler.line.layout.clear();
     if (compilemachinecall(s)) {
-      layout = shown(compiler.linelayout.text());
+      layout = shown(compiler.line.layout.text());
     } else {
       int32 r = subcallrecord(s);
       if (r) layout = shown(compilesubcall(r, s).text());
