@@ -48,26 +48,6 @@ std::string elementat(const std::string &list, int32 i) {
   }
 }
 
-std::string elementatquoted(const std::string &list, int32 i) {
-  checkinterrupt();
-  if (list.empty() || i < 1) return "";
-  char s = sep();
-  size_t p = 0;
-  for (int32 n = 1;; n++) {
-    size_t q = list.find(s, p);
-    size_t quote = list.find('"', p);
-    // A quote opens a stretch only before a following separator.
-    if (quote != std::string::npos && q != std::string::npos && quote < q) {
-      size_t close = list.find('"', quote + 1);
-      if (close == std::string::npos) compileerror("Expected \"");
-      q = list.find(s, close);
-    }
-    if (n == i) return list.substr(p, q == std::string::npos ? std::string::npos : q - p);
-    if (q == std::string::npos) return "";
-    p = q + 1;
-  }
-}
-
 std::string elementrange(const std::string &list, int32 i1, int32 i2) {
   if (i2 < i1 || list.empty()) return "";
   char s = sep();
@@ -80,35 +60,6 @@ std::string elementrange(const std::string &list, int32 i1, int32 i2) {
     if (q == std::string::npos) return start == std::string::npos ? "" : list.substr(start);
     p = q + 1;
   }
-}
-
-void insertelement(std::string &list, int32 i, const std::string &element) {
-  const std::string &s = compiler.elementseparator;
-  if (i == 0) {
-    list = list.empty() ? element : element + s + list;
-    return;
-  }
-  std::vector<std::string> parts = split(list);
-  if (i < 1 || (size_t)i > parts.size()) return;
-  std::string r;
-  for (size_t k = 1; k <= parts.size(); k++) {
-    if (k > 1) r += s;
-    r += parts[k - 1];
-    if ((int32)k == i) r += s + element;
-  }
-  list = r;
-}
-
-void removeelements(std::string &list, int32 first, int32 last, int32 blank) {
-  const std::string &s = compiler.elementseparator;
-  std::string r;
-  std::vector<std::string> parts = split(list);
-  for (int32 k = 1; k <= (int32)parts.size(); k++) {
-    if (k < first || k > last) r += s + parts[k - 1];
-    else if (blank) r += s;
-  }
-  if (!r.empty() && r.compare(0, s.size(), s) == 0) r.erase(0, s.size());
-  list = r;
 }
 
 std::vector<std::string> elementsof(const std::string &list) { return split(list); }
@@ -124,16 +75,21 @@ std::string elementlist(const std::vector<std::string> &elements) {
 
 std::string elementlist(const std::vector<Token> &tokens) { return joinelements(tokens, compiler.elementseparator); }
 
-int32 argumentcount(const std::string &list) {
-  int32 c = 1, d = 0;
-  for (const std::string &e : split(list)) {
-    if (e == "(") d++;
-    else if (e == ")") {
-      d--;
-      if (d < 0) compileerror("Unexpected ) encountered");
-    } else if (e == "," && d == 0) c++;
+std::string elementlist(const std::vector<Token> &tokens, int32 first, int32 last, bool upper) {
+  std::string list;
+  if (first < 1) return list;
+  for (int32 i = first; i <= std::min(last, (int32)tokens.size()); i++) {
+    if (i > first) list += compiler.elementseparator;
+    list += upper ? tokens[i - 1].upper : tokens[i - 1].text;
   }
-  return c;
+  return list;
+}
+
+std::vector<Token> elementtokens(const std::string &list) { return tokensof(list, compiler.elementseparator); }
+
+void addelement(std::string &list, const std::string &element) {
+  if (!list.empty()) list += compiler.elementseparator;
+  list += element;
 }
 
 std::string ucaseunquoted(const std::string &list) {

@@ -96,8 +96,9 @@ int32 namelabel(std::string &label, int32 n, std::string &display) {
   if (n % 2 == 0) return 0;
   if (label[0] >= '0' && label[0] <= '9') return 0;
   std::string form, shown;
+  std::vector<std::string> parts = elementsof(label);
   for (int32 i = 1; i <= n; i++) {
-    std::string part = elementat(label, i);
+    std::string part = (size_t)i <= parts.size() ? parts[i - 1] : "";
     if (i % 2 == 0) {
       if (part != ".") return 0;
       continue;

@@ -4,41 +4,26 @@
 
 std::string serialtext() { return std::to_string(nextserial()); }
 
-namespace {
-
-std::string joinwords(const std::vector<Token> &tokens, int32 first, int32 last, bool cased) {
-  std::string list;
-  const std::string &sep = compiler.elementseparator;
-  if (first < 1) return list;
-  for (int32 i = first; i <= std::min(last, (int32)tokens.size()); i++) {
-    if (i > first) list += sep;
-    list += cased ? tokens[i - 1].text : tokens[i - 1].upper;
-  }
-  return list;
-}
-
-}  // namespace
-
 void Statement::settokens(const std::vector<Token> &words) {
   tokens = words;
   // Upper case as upper carries it: string literals stay as written.
   for (Token &t : tokens) t.upper = !t.text.empty() && t.text[0] == '"' ? t.text : bas::ucase(t.text);
   count = (int32)tokens.size();
-  cased = joinwords(tokens, 1, count, true);
-  upper = joinwords(tokens, 1, count, false);
+  cased = elementlist(tokens, 1, count, false);
+  upper = elementlist(tokens, 1, count, true);
 }
 
-void Statement::settext(const std::string &list) { settokens(tokensof(list, compiler.elementseparator)); }
+void Statement::settext(const std::string &list) { settokens(elementtokens(list)); }
 
 void Statement::dropwords(int32 k) {
   tokens.erase(tokens.begin(), tokens.begin() + std::min(std::max(k, 0), count));
   count = (int32)tokens.size();
-  cased = joinwords(tokens, 1, count, true);
-  upper = joinwords(tokens, 1, count, false);
+  cased = elementlist(tokens, 1, count, false);
+  upper = elementlist(tokens, 1, count, true);
 }
 
-std::string Statement::words(int32 first, int32 last) const { return joinwords(tokens, first, last, false); }
-std::string Statement::casedwords(int32 first, int32 last) const { return joinwords(tokens, first, last, true); }
+std::string Statement::words(int32 first, int32 last) const { return elementlist(tokens, first, last, true); }
+std::string Statement::casedwords(int32 first, int32 last) const { return elementlist(tokens, first, last, false); }
 
 const Token &Statement::none() {
   static const Token blank;
@@ -76,9 +61,4 @@ std::string compilefilenumber(const std::string &filenumber, const std::string &
   emit(Fragment::Main, "tab_fileno=tmp_fileno=vxr_file_number(" + value + ");");
   emit(Fragment::Main, "if (new_error) goto skip" + serial + ";");
   return layout;
-}
-
-void addelement(std::string &list, const std::string &element) {
-  if (!list.empty()) list += compiler.elementseparator;
-  list += element;
 }

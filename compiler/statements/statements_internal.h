@@ -13,8 +13,6 @@ int32 filenumberend(const Statement &s, std::string &filenumber);
 // Compiles the file number into tab_fileno and tmp_fileno, range-checked before it
 // is narrowed to 32 bits (error 52 outside), with the error test; returns its layout.
 std::string compilefilenumber(const std::string &filenumber, const std::string &serial);
-// An element list with one more element.
-void addelement(std::string &list, const std::string &element);
 
 // One printing statement while it is compiled (PRINT, LPRINT, PRINT #).
 struct PrintStatement {

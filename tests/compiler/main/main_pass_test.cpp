@@ -244,6 +244,20 @@ TEST_F(MainPassTest, CaseElseWrittenApart) {
   }
 }
 
+// A "." between two words that reach into no user type joins them into one name,
+// its type suffix kept; REM and DATA inside such a name are words, and a label
+// may hold a period.
+TEST_F(MainPassTest, DottedNamesAreOneWord) {
+  expectlayouts({
+      {"my.rem = 1", "my.rem = 1"},
+      {"a.b$ = \"x\"", "a.b$ = \"x\""},
+      {"pic.DATA% = 2", "pic.DATA% = 2"},
+      {"x.y.z& = 3: PRINT x.y.z&", "x.y.z& = 3: PRINT x.y.z&"},
+      {"a.5# = 2: c$ = a.b$ + \"\"", "a.5# = 2: c$ = a.b$ + \"\""},
+      {"later.rem: n.x = 1", "later.rem: n.x = 1"},
+  });
+}
+
 TEST_F(MainPassTest, LayoutOfALine) {
   startpass();
   struct Case {

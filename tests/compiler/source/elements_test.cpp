@@ -25,59 +25,28 @@ TEST(ElementList, Access) {
   EXPECT_EQ(elementrange(ABC, 2, 2), "B");
 }
 
-TEST(ElementList, Quoted) {
+// The adapters between tokens and element lists.
+TEST(ElementList, TokensAndLists) {
   startcompile();
-  std::string list = "PRINT\r\"a\rb\"\rX";
-  EXPECT_EQ(elementatquoted(list, 2), "\"a\rb\"");
-  EXPECT_EQ(elementatquoted(list, 3), "X");
-  EXPECT_EQ(elementat(list, 3), "b\"");
-  EXPECT_EQ(compileerrorof([] { elementatquoted("PRINT\r\"a\rb", 2); }), "Expected \"");
-  EXPECT_EQ(elementatquoted("PRINT\r\"ab", 2), "\"ab");  // no separator follows
-}
-
-TEST(ElementList, InsertAndRemove) {
-  startcompile();
+  const std::string list = "PRINT\r\"MiXed\",5\rx";
+  std::vector<Token> tokens = elementtokens(list);
+  ASSERT_EQ(tokens.size(), 3u);
+  EXPECT_EQ(elementlist(tokens), list);
   struct {
-    std::string list;
-    int32 i;
+    int32 first, last;
+    bool upper;
     std::string result;
-  } inserts[] = {
-      {"", 0, "E"},
-      {ABC, 0, "E\rA\rB\rC"},
-      {ABC, 3, "A\rB\rC\rE"},
-      {ABC, 1, "A\rE\rB\rC"},
-      {ABC, 4, ABC},
-      {ABC, -1, ABC},
-      {"", 1, ""},
+  } ranges[] = {
+      {1, 3, false, list}, {2, 9, false, "\"MiXed\",5\rx"}, {0, 2, false, ""}, {3, 2, false, ""},
+      {3, 3, true, "X"},   {1, 1, true, "PRINT"},
   };
-  for (auto &r : inserts) {
-    std::string list = r.list;
-    insertelement(list, r.i, "E");
-    EXPECT_EQ(list, r.result) << r.list << " " << r.i;
-  }
-  struct {
-    int32 first, last, blank;
-    std::string result;
-  } removes[] = {
-      {1, 1, 0, "B\rC"}, {1, 1, 1, "\rB\rC"}, {1, 3, 0, ""},  {2, 2, 1, "A\r\rC"},
-      {3, 9, 0, "A\rB"}, {0, 1, 0, "B\rC"},   {5, 6, 1, ABC},
-  };
-  for (auto &r : removes) {
-    std::string list = ABC;
-    removeelements(list, r.first, r.last, r.blank);
-    EXPECT_EQ(list, r.result) << r.first << "-" << r.last;
-  }
-  std::string blanked = ABC;
-  removeelements(blanked, 1, 1, 1);
-  EXPECT_EQ(elementcount(blanked), 3);
-  EXPECT_EQ(elementat(blanked, 2), "B");
-}
-
-TEST(ElementList, ArgumentCount) {
-  startcompile();
-  EXPECT_EQ(argumentcount("A\r,\rB\r(\rC\r,\rD\r)"), 2);
-  EXPECT_EQ(argumentcount(""), 1);
-  EXPECT_EQ(compileerrorof([] { argumentcount("A\r)"); }), "Unexpected ) encountered");
+  for (auto &r : ranges) EXPECT_EQ(elementlist(tokens, r.first, r.last, r.upper), r.result) << r.first << "-" << r.last;
+  std::string built;
+  for (const char *e : {"A", "", "C"}) addelement(built, e);
+  EXPECT_EQ(built, "A\r\rC");
+  EXPECT_EQ(ucaseunquoted("a\r\"b\",1\rc"), "A\r\"b\",1\rC");
+  EXPECT_EQ(ucaseunquoted("\"b\",1\rc"), "\"b\",1\rC");
+  EXPECT_EQ(separatorsasblanks("A\rB\r\"c\",1"), "A B \"c\",1");
 }
 
 TEST(ElementList, DebugSeparators) {
