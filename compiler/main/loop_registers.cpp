@@ -16,7 +16,8 @@
 // a label inside it. Other loops are left as they are. The results are the same in
 // every case: whatever runs inside evnt (ON ERROR and event handlers, which enter
 // the main module again) sees the variables written back, and what it changes is
-// read again.
+// read again. A loop that calls routines keeps its variables in memory and takes
+// only its own statics into locals (ownstatics).
 #include "compiler/main/cpp_build.h"
 #include <cctype>
 #include <cerrno>
@@ -588,6 +589,60 @@ std::string rewrite(const Pass &p, const Region &r) {
   return out;
 }
 
+// A FOR loop that calls a routine keeps its variables in memory, since the
+// routine (and whatever runs inside its event checks) may read or change them.
+// Its own literal limit and step and its next value are another matter: only its
+// FOR statement stores them, so they become locals too, and the C++ compiler
+// sees constants where it read three statics and stored one at every pass. The
+// loop must hold no other FOR loop, jump to no label of the program and be
+// entered only at its start. Returns the loop's text, or "".
+std::string ownstatics(const Pass &p, Region &r) {
+  std::string n = p.word(r.first).substr(13);
+  std::set<std::string> labels;
+  std::map<std::string, int> inside;
+  int depth = 0;
+  for (size_t t = r.first; t < r.last; t++) {
+    const Token &k = p.tokens[t];
+    if (p.punct(t, '{')) depth++;
+    if (p.punct(t, '}')) depth--;
+    if (p.punct(t, '&') && t + 1 < r.last && p.statics.count(p.word(t + 1))) return "";
+    if (k.kind != Token::NAME) continue;
+    std::string w = p.word(t);
+    if (p.statics.count(w)) {
+      size_t digits = w.find_first_of("0123456789");
+      if (digits == std::string::npos || w.substr(digits) != n) return "";  // another loop's
+      continue;
+    }
+    if (w == "goto") {
+      if (t + 1 >= r.last || p.tokens[t + 1].kind != Token::NAME) return "";
+      std::string target = p.word(++t);
+      inside[target]++;
+      if (target.compare(0, 6, "LABEL_") == 0 || target.compare(0, 7, "RETURN_") == 0) return "";
+      continue;
+    }
+    if (p.punct(t + 1, ':') && !p.punct(t + 2, ':') && (t == r.first || p.text[k.begin - 1] == '\n')) labels.insert(w);
+  }
+  if (depth != 0) return "";
+  for (const std::string &l : labels) {
+    auto all = p.gotocount.find(l);
+    if (all != p.gotocount.end() && all->second > (inside.count(l) ? inside.at(l) : 0)) return "";
+  }
+  findfixed(p, r);
+  std::set<std::string> local = r.fixed;
+  local.insert("fornext_value" + n);
+  std::string out = "{";
+  for (const std::string &name : local)
+    if (p.statics.count(name)) out += typeof_(p, name) + " " + localname(name) + "=" + name + ";";
+  out += "\n";
+  size_t from = p.tokens[r.first].begin;
+  for (size_t t = r.first; t < r.last; t++) {
+    if (p.tokens[t].kind != Token::NAME || !local.count(p.word(t)) || !p.statics.count(p.word(t))) continue;
+    out += p.text.substr(from, p.tokens[t].begin - from) + localname(p.word(t));
+    from = p.tokens[t].end;
+  }
+  return out + p.text.substr(from, p.tokens[r.last - 1].end - from) + "}";
+}
+
 // The end of a FOR loop whose first statement is at token t: the token after its
 // exit label, or 0.
 size_t loopend(const Pass &p, size_t t) {
@@ -645,9 +700,17 @@ void cacheloopvariables(const std::string &tempfolder) {
     if (!end) continue;
     Region r;
     r.first = t, r.last = end;
-    if (!suitable(p, r)) continue;
-    findfixed(p, r);
-    out += p.text.substr(copied, k.begin - copied) + rewrite(p, r);
+    std::string loop;
+    if (suitable(p, r)) {
+      findfixed(p, r);
+      loop = rewrite(p, r);
+    } else {
+      Region own;
+      own.first = t, own.last = end;
+      loop = ownstatics(p, own);
+      if (loop.empty()) continue;
+    }
+    out += p.text.substr(copied, k.begin - copied) + loop;
     copied = p.tokens[end - 1].end;
     t = end - 1;
     changed = true;

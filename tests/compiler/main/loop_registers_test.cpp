@@ -240,38 +240,91 @@ TEST_F(LoopRegisters, StringOperationsKeepTheNumbersInRegisters) {
   }
 }
 
+// The program's variables stay in memory; the loop's own literal limit and step
+// and its next value become locals where the loop is entered only at its start
+// and jumps to no label of the program, and otherwise the loop stays as written.
 TEST_F(LoopRegisters, OtherWaysInOrOutLeaveTheLoop) {
   struct Case {
     const char *what, *body, *elsewhere;
+    bool ownstatics;
   } cases[] = {
-      {"a goto out of the loop", "if (*__LONG_I==3) goto LABEL_OUT;", ""},
-      {"a goto into the loop from elsewhere", "LABEL_IN:;\n*__LONG_S=1;", "goto LABEL_IN;"},
-      {"a call that may reach the variables", "SUB_W(__LONG_S);", ""},
-      {"an unknown call", "*__LONG_S=func_peek(*__LONG_I);", ""},
-      {"an address taken", "tmp_long=(ptrszint)&(*__LONG_S);", ""},
-      {"a pointer of unknown origin", "*__LONG_S=*(int32*)(tmp_long);", ""},
-      {"a return", "if (*__LONG_I==3) return NULL;", ""},
-      {"a string", "*__LONG_S=1; func_x(\"a\");", ""},
-      {"an event check of another form", "*__LONG_S=1; evnt(-1);", ""},
-      {"a parameter beside a global", "*_SUB_W_LONG_P=*_SUB_W_LONG_P+*__LONG_I;", ""},
+      {"a goto out of the loop", "if (*__LONG_I==3) goto LABEL_OUT;", "", false},
+      {"a goto into the loop from elsewhere", "LABEL_IN:;\n*__LONG_S=1;", "goto LABEL_IN;", false},
+      {"a call that may reach the variables", "SUB_W(__LONG_S);", "", true},
+      {"an unknown call", "*__LONG_S=func_peek(*__LONG_I);", "", true},
+      {"an address taken", "tmp_long=(ptrszint)&(*__LONG_S);", "", true},
+      {"a pointer of unknown origin", "*__LONG_S=*(int32*)(tmp_long);", "", true},
+      {"a return", "if (*__LONG_I==3) return NULL;", "", true},
+      {"a string", "*__LONG_S=1; func_x(\"a\");", "", true},
+      {"an event check of another form", "*__LONG_S=1; evnt(-1);", "", true},
+      {"a parameter beside a global", "*_SUB_W_LONG_P=*_SUB_W_LONG_P+*__LONG_I;", "", true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_FALSE(rewritten(forloop(c.body), c.elsewhere));
+    std::string text = forloop(c.body);
+    EXPECT_EQ(rewritten(text, c.elsewhere), c.ownstatics);
+    if (!c.ownstatics) continue;
+    std::string out = read_file(dir + "main.txt");
+    EXPECT_EQ(out.find("vr___"), std::string::npos) << out;
+    EXPECT_EQ(out.find("vr__SUB"), std::string::npos) << out;
+    EXPECT_NE(out.find(std::string("do{\n") + c.body + "\nif(!vxevent)break;evnt(3);}while(r);"), std::string::npos);
+    EXPECT_NE(out.find("if (vr_fornext_value2>vr_fornext_finalvalue2) break;"), std::string::npos) << out;
+  }
+}
+
+// A loop that calls a routine takes only its own statics into locals: its literal
+// limit and step and its next value, read from nowhere else; a limit of an
+// expression stays in memory, and a loop that holds another FOR loop or takes the
+// address of its statics stays as written.
+TEST_F(LoopRegisters, ALoopThatCallsKeepsItsOwnStaticsInLocals) {
+  writefile(dir + "maindata.txt", read_file(dir + "maindata.txt") + "static int64 fornext_value9;\n");
+  const std::string call = "SUB_W(__LONG_S);";
+  struct Case {
+    const char *what, *from, *to;
+    std::vector<const char *> locals, statics;  // names that are locals, names that stay
+  } cases[] = {
+      {"literal limit and step", "", "", {"fornext_value2", "fornext_finalvalue2", "fornext_step2"}, {}},
+      {"a limit of an expression",
+       "fornext_finalvalue2= 10 ;",
+       "fornext_finalvalue2=*__LONG_S;",
+       {"fornext_value2", "fornext_step2"},
+       {"fornext_finalvalue2"}},
+      {"another loop's static", "do{\n", "fornext_value9=1;\ndo{\n", {}, {"fornext_value2", "fornext_step2"}},
+      {"the address of a static",
+       "do{\n",
+       "tmp_long=(ptrszint)&fornext_step2;\ndo{\n",
+       {},
+       {"fornext_value2", "fornext_step2"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = forloop(call);
+    if (*c.from) text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+    EXPECT_EQ(rewritten(text), !c.locals.empty());
+    std::string out = read_file(dir + "main.txt");
+    for (const char *name : c.locals) {
+      EXPECT_NE(out.find(std::string("vr_") + name + "=" + name + ";"), std::string::npos) << name << out;
+      EXPECT_EQ(out.find(std::string("\n") + name), std::string::npos) << name << out;
+    }
+    for (const char *name : c.statics) EXPECT_EQ(out.find(std::string("vr_") + name), std::string::npos) << name;
+    EXPECT_NE(out.find("*__LONG_I=vr_fornext_value2;") != std::string::npos, c.locals.empty());
   }
 }
 
 // Each event check writes back and reloads every copy, so a loop of very many
-// variables (deeply nested loops use all of theirs) stays as written.
-TEST_F(LoopRegisters, ALoopOfVeryManyVariablesStaysAsWritten) {
+// variables (deeply nested loops use all of theirs) keeps them in memory (only
+// its own statics become locals).
+TEST_F(LoopRegisters, ALoopOfVeryManyVariablesKeepsThemInMemory) {
   std::string declarations = read_file(dir + "global.txt"), body;
   for (int v = 1; v <= 70; v++) {
     declarations += "int32 *__LONG_V" + std::to_string(v) + "=NULL;\n";
     body += "*__LONG_V" + std::to_string(v) + "=*__LONG_I;\n";
   }
   writefile(dir + "global.txt", declarations);
-  EXPECT_FALSE(rewritten(forloop(body)));
+  ASSERT_TRUE(rewritten(forloop(body)));
+  EXPECT_EQ(read_file(dir + "main.txt").find("vr___LONG"), std::string::npos);
   EXPECT_TRUE(rewritten(forloop(body.substr(0, body.find("*__LONG_V40=")))));
+  EXPECT_NE(read_file(dir + "main.txt").find("int32 vr___LONG_V39=*__LONG_V39;"), std::string::npos);
 }
 
 TEST_F(LoopRegisters, ParametersStayInMemoryBesideARoutinesOwnVariables) {
