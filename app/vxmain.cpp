@@ -5,7 +5,7 @@
 #include "compiler/main/main.h"
 
 void *VXMAIN(void *arg) {
-  consolebeforeend = [](ConsoleEnding ending) {
+  compiler.hooks.consolebeforeend = [](ConsoleEnding ending) {
     consoleupdate(ending == ConsoleEnding::AfterBuild ? UPDATE_AFTERBUILD : UPDATE_AFTERERROR);
   };
   startmainprogram();

@@ -40,8 +40,8 @@ void editorfurtherpass() {
 // the answer, and so does input that waits for the caller (the step is left).
 template <class F> void checkstep(F step) {
   struct Armed {
-    Armed() { checkinterruptarmed = checkinterruptpoll != nullptr; }
-    ~Armed() { checkinterruptarmed = false; }
+    Armed() { compiler.interruption.armed = compiler.interruption.inputwaiting != nullptr; }
+    ~Armed() { compiler.interruption.armed = false; }
   } armed;
   try {
     step();
@@ -140,7 +140,7 @@ void compilesetanswer(const std::string &answer) { compiler.editorexchange.pendi
 
 void compilesetcontinuation(std::string (*nextline)()) { compiler.continuationline = nextline; }
 
-void compilesetinterrupt(bool (*inputwaiting)()) { checkinterruptpoll = inputwaiting; }
+void compilesetinterrupt(bool (*inputwaiting)()) { compiler.interruption.inputwaiting = inputwaiting; }
 
 void consolepasses() {
   for (;;) {

@@ -207,7 +207,7 @@ void consolebuild() {
     consoleprint("Build log: " + logpathshown());
     process_exit_code = 1;
   }
-  if (consolebeforeend) consolebeforeend(ConsoleEnding::AfterBuild);
+  if (compiler.hooks.consolebeforeend) compiler.hooks.consolebeforeend(ConsoleEnding::AfterBuild);
   if (compiler.build.buildfailed) consolefailure();
   close_program = 1;
   end();

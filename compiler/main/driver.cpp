@@ -22,8 +22,6 @@ void reopenfiles(int32 tracemode) {
 
 }  // namespace
 
-void (*consolebeforeend)(ConsoleEnding ending) = nullptr;
-
 void compilereset() {
   compiler.startcompile();
   reopenfiles(COMPILERFILE_OUTPUT);
@@ -81,7 +79,7 @@ std::vector<std::string> compileerrorreport(const std::string &given) {
 void consolecompileerror(const std::string &given) {
   for (const std::string &line : compileerrorreport(given)) consoleprint(line);
   process_exit_code = 1;
-  if (consolebeforeend) consolebeforeend(ConsoleEnding::AfterCompileError);
+  if (compiler.hooks.consolebeforeend) compiler.hooks.consolebeforeend(ConsoleEnding::AfterCompileError);
   consolefailure();
 }
 

@@ -7,11 +7,6 @@
 
 // Roads of the compile driver after the start-up.
 void consoleroad();
-// How the console road ends: after the build, or after a compile error.
-enum class ConsoleEnding : int32 { AfterBuild, AfterCompileError };
-// Called just before the console road ends (the build's message or the error's
-// report is out, the exit code set); nothing by default.
-extern void (*consolebeforeend)(ConsoleEnding ending);
 // The main pass, the end of pass and the build of the console road.
 void consolemainpass();
 

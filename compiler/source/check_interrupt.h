@@ -3,15 +3,13 @@
 // asks whether input waits for the editor and then leaves the step by throwing
 // CheckInterrupted; the check starts again from its first line.
 #pragma once
-#include "runtime/base/types.h"
+#include "compiler/state/compiler_state.h"
 
 struct CheckInterrupted {};
 
-extern bool (*checkinterruptpoll)();  // true while input waits; null: never
-extern bool checkinterruptarmed;      // a step of a check runs
-extern uint32 checkinterruptcount;
 [[noreturn]] void checkinterrupted();
 
 inline void checkinterrupt() {
-  if (checkinterruptarmed && (++checkinterruptcount & 255) == 0 && checkinterruptpoll()) checkinterrupted();
+  CheckInterruption &c = compiler.interruption;
+  if (c.armed && (++c.count & 255) == 0 && c.inputwaiting()) checkinterrupted();
 }

@@ -6,8 +6,7 @@
 #include <algorithm>
 #include "compiler/source/basic_str.h"
 #include "compiler/source/files.h"
-
-NameHash namehash;
+#include "compiler/state/compiler_state.h"
 
 namespace {
 
@@ -42,11 +41,11 @@ bool searchname(const std::string &name, std::string &n) {
 }
 
 bool matches(int32 i, int32 flags, const std::string &n) {
-  return (namehash.HashList[i].Flags & flags) && namehash.HashNames[i] == n;
+  return (compiler.namehash.HashList[i].Flags & flags) && compiler.namehash.HashNames[i] == n;
 }
 
 void ensurebuckets() {
-  if (namehash.HashTable.empty()) namehash.HashTable.resize(HASHBUCKETS);
+  if (compiler.namehash.HashTable.empty()) compiler.namehash.HashTable.resize(HASHBUCKETS);
 }
 
 }  // namespace
@@ -73,7 +72,7 @@ int32 HashCode(const std::string &name) {
 }
 
 void HashReset() {
-  NameHash &h = namehash;
+  NameHash &h = compiler.namehash;
   ensurebuckets();
   for (int32 x : h.usedbuckets) h.HashTable[x] = 0;
   h.usedbuckets.clear();
@@ -95,7 +94,7 @@ void HashReset() {
 }
 
 void HashInsert(const std::string &name, int32 flags, int32 reference) {
-  NameHash &h = namehash;
+  NameHash &h = compiler.namehash;
   if (h.HashListSize == 0) HashReset();
   int32 i;
   if (h.HashFreeSlotsCount > 0) {
@@ -136,7 +135,7 @@ namespace {
 // The first match on the name's chain, oldest first or (reverse) newest first; 2
 // when entries follow in that direction, which HashLookupNext then walks.
 int32 lookup(const std::string &name, int32 searchflags, int32 reverse, int32 &resultflags, int32 &resultreference) {
-  NameHash &h = namehash;
+  NameHash &h = compiler.namehash;
   if (h.HashListSize == 0) return 0;
   int32 head = h.HashTable[HashCode(name)];
   if (!head) return 0;
@@ -171,7 +170,7 @@ int32 HashLookupNewest(const std::string &name, int32 searchflags, int32 &result
 }
 
 int32 HashLookupNext(int32 &resultflags, int32 &resultreference) {
-  NameHash &h = namehash;
+  NameHash &h = compiler.namehash;
   for (int32 i = h.HashSearchNext; i;) {
     HashItem &item = h.HashList[i];
     int32 next = h.HashSearchReverse ? item.PrevLink : item.NextLink;
@@ -191,7 +190,7 @@ int32 HashLookupNext(int32 &resultflags, int32 &resultreference) {
 }
 
 void HashDelete() {
-  NameHash &h = namehash;
+  NameHash &h = compiler.namehash;
   int32 i = h.HashLastFound;
   if (i <= 0 || i >= h.HashListNext) return;
   h.HashFreeSlotsCount++;
@@ -227,7 +226,7 @@ std::string dumptext(int64 v) { return (v < 0 ? "" : " ") + std::to_string(v); }
 }  // namespace
 
 void HashWriteDump() {
-  NameHash &h = namehash;
+  NameHash &h = compiler.namehash;
   int32 f = compilerfreefile();
   if (!compilerfileopen(f, "hashdump.txt", COMPILERFILE_OUTPUT)) return;
   auto corrupt = [&]() {

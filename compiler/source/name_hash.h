@@ -73,7 +73,6 @@ struct NameHash {
   int32 HashLastFound = 0;
 };
 
-extern NameHash namehash;
 extern const int16 *const HashCharCode;  // 256 entries
 extern const int16 *const HashPairCode;  // 65,536 entries: a + b * 256
 

@@ -6,7 +6,9 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "compiler/source/name_hash.h"
 #include "compiler/state/compile_tables.h"
+#include "compiler/state/compiler_hooks.h"
 #include "compiler/state/editor_exchange.h"
 #include "compiler/state/line_context.h"
 #include "compiler/state/main_module.h"
@@ -58,10 +60,17 @@ struct CompilerState {
 
   // The start-up globals and tables, kept for the process.
   MainModule mainmodule;
+  // The name hash of the pass in hand (HashReset at every startpass); its
+  // buckets are allocated once.
+  NameHash namehash;
   // The tables of the compile in hand; startcompile and startpass start them.
   CompileTables tables;
   // The pass in hand; startpass and startmainpass start it.
   PassState pass;
+
+  // Set by the road that runs the compiler, kept for the process.
+  CompilerHooks hooks;
+  CheckInterruption interruption;
 
   // The line in hand and its statement.
   LineContext line;

@@ -104,7 +104,7 @@ struct DeclarationState {
   int32 commonarraylistn = 0;
 };
 
-// How the statement in hand named its routine.
+// How the statement in hand named its routine, and the return of the routine in hand.
 struct ProcedureState {
   // How the statement named its SUB: 0 without CALL, 1 CALL name(arguments),
   // 2 CALL name alone.
@@ -113,6 +113,8 @@ struct ProcedureState {
   int32 callwithoutkeyword = 0;
   // GET # or PUT # of a FIELD record: 1 for GET, 2 for PUT, else 0.
   int32 fieldmode = 0;
+  // The FUNCTION in hand's return statement, written at its end ("" for a SUB).
+  std::string returntext;
 };
 
 // State of the build.

@@ -13,8 +13,6 @@
 #include <sstream>
 #include "tests/support/file_text.h"
 
-extern char **environ;
-
 static double now_seconds() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);

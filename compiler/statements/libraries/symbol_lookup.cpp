@@ -11,8 +11,6 @@
 #include "compiler/statements/libraries/libraries.h"
 #include "compiler/source/source.h"
 
-extern char **environ;
-
 namespace {
 
 const std::string listing = "./internal/temp/nm_output.txt";

@@ -10,8 +10,6 @@
 
 namespace {
 
-std::string returntext;
-
 void reopen(Fragment f, int32 routine) {
   closefragment(f);
   openfragment(f, compiler.mainmodule.tempfolder + fragmentname(f, routine), COMPILERFILE_OUTPUT);
@@ -86,7 +84,7 @@ bool compileroutineheader(Statement &st) {
   compiler.pass.currentsubname = bas::rtrim(compiler.tables.calltargetid.runtimename);
   compiler.pass.currentsubline = compiler.pass.sourceline;
   compiler.pass.currentsubnumber++;
-  returntext.clear();
+  compiler.procedures.returntext.clear();
   std::string n = integertext(compiler.pass.currentsubnumber);
   reopen(Fragment::Data, compiler.pass.currentsubnumber);
   reopen(Fragment::Free, compiler.pass.currentsubnumber);
@@ -114,9 +112,9 @@ bool compileroutineheader(Statement &st) {
     std::string ref = integertext(compiler.tables.currentrecordindex);
     if (compiler.tables.calltargetid.returntype & ISSTRING) {
       std::string v = referencevalue(ref, typ, 1);
-      returntext = "vxs_maketmp(" + v + ");return " + v + ";";
+      compiler.procedures.returntext = "vxs_maketmp(" + v + ");return " + v + ";";
     } else {
-      returntext = "return " + referencevalue(ref, typ, 0) + ";";
+      compiler.procedures.returntext = "return " + referencevalue(ref, typ, 0) + ";";
     }
   }
 
@@ -266,7 +264,7 @@ bool compileroutineend(Statement &st) {
   emit(Fragment::Main, "if ((tmp_mem_static_pointer>=mem_static)&&(tmp_mem_static_pointer<=mem_static_limit)) "
                        "mem_static_pointer=tmp_mem_static_pointer; else mem_static_pointer=mem_static;");
   emit(Fragment::Main, "cmem_sp=tmp_cmem_sp;");
-  if (!returntext.empty()) emit(Fragment::Main, returntext);
+  if (!compiler.procedures.returntext.empty()) emit(Fragment::Main, compiler.procedures.returntext);
   emit(Fragment::Main, "}");
   // A return point the routine does not hold (a GOSUB of its caller's) stays pending.
   for (const char *line : {"}", "next_return_point++;", "}", "error(3);"}) emit(Fragment::Return, line);

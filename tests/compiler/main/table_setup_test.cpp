@@ -111,11 +111,11 @@ TEST_F(TablesTest, FixedTablesEndInACompileErrorNamingThem) {
 TEST_F(TablesTest, CompileStartClearsTheNameHashInPlace) {
   compilestart();
   HashInsert("SOMENAME", HASHFLAG_IDENTIFIER, 5);
-  const int32 *buckets = namehash.HashTable.data();
+  const int32 *buckets = compiler.namehash.HashTable.data();
   int32 flags = 0, ref = 0;
   ASSERT_NE(HashLookup("somename", HASHFLAG_IDENTIFIER, flags, ref), 0);
   compilestart();
-  EXPECT_EQ(namehash.HashTable.data(), buckets) << "the buckets are cleared, not reallocated";
+  EXPECT_EQ(compiler.namehash.HashTable.data(), buckets) << "the buckets are cleared, not reallocated";
   EXPECT_EQ(HashLookup("somename", HASHFLAG_IDENTIFIER, flags, ref), 0);
   EXPECT_NE(HashLookup("TIMER", HASHFLAG_RESERVED, flags, ref), 0);
   EXPECT_EQ(flags, 8);

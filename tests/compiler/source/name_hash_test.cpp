@@ -86,7 +86,7 @@ TEST(NameHash, MasksAndCase) {
   EXPECT_EQ(f, 24584);
   EXPECT_EQ(HashLookup("KEY", 8, f, r), 1);
   EXPECT_EQ(f, 8);
-  EXPECT_EQ(namehash.HashListNext, 95);
+  EXPECT_EQ(compiler.namehash.HashListNext, 95);
 }
 
 TEST(NameHash, LongNames) {
@@ -96,7 +96,7 @@ TEST(NameHash, LongNames) {
   int32 f = 0, r = 0;
   EXPECT_EQ(HashLookup(longname, 1, f, r), 0);
   EXPECT_EQ(HashLookupNewest(longname, 1, f, r), 0);
-  EXPECT_EQ(namehash.HashNames[1].size(), 256u);
+  EXPECT_EQ(compiler.namehash.HashNames[1].size(), 256u);
 }
 
 TEST(NameHash, ResetEmptiesEverything) {
@@ -107,24 +107,24 @@ TEST(NameHash, ResetEmptiesEverything) {
   int32 f = 0, r = 0;
   EXPECT_EQ(HashLookup("ALPHA", -1, f, r), 0);
   EXPECT_EQ(HashLookup("BETA", -1, f, r), 0);
-  EXPECT_EQ(namehash.HashListNext, 1);
+  EXPECT_EQ(compiler.namehash.HashListNext, 1);
   HashInsert("GAMMA", 4, 9);
   EXPECT_EQ(HashLookup("GAMMA", 4, f, r), 1);
-  EXPECT_EQ(namehash.HashLastFound, 1);
-  for (int32 x : {HashCode("ALPHA"), HashCode("BETA")}) EXPECT_EQ(namehash.HashTable[x], 0);
+  EXPECT_EQ(compiler.namehash.HashLastFound, 1);
+  for (int32 x : {HashCode("ALPHA"), HashCode("BETA")}) EXPECT_EQ(compiler.namehash.HashTable[x], 0);
 }
 
 TEST(NameHash, GrowthKeepsNumbersAndLinks) {
   HashReset();
   for (int32 i = 1; i <= 65537; i++) HashInsert("N" + std::to_string(i), 2048, i);
-  EXPECT_EQ(namehash.HashListSize, 131072);
+  EXPECT_EQ(compiler.namehash.HashListSize, 131072);
   int32 f = 0, r = 0;
   for (int32 i : {1, 2, 1000, 65536, 65537}) {
     EXPECT_EQ(HashLookup("n" + std::to_string(i), 2048, f, r) != 0, true) << i;
     EXPECT_EQ(r, i);
   }
   HashReset();
-  EXPECT_EQ(namehash.HashListSize, 65536);
+  EXPECT_EQ(compiler.namehash.HashListSize, 65536);
 }
 
 TEST(NameHash, DeleteUnlinksAndReusesSlot) {
@@ -143,9 +143,9 @@ TEST(NameHash, DeleteUnlinksAndReusesSlot) {
   EXPECT_EQ(HashLookupNewest("ABQQBA", 1, f, r), 1);
   EXPECT_EQ(r, 1);
   HashDelete();  // head, alone now
-  EXPECT_EQ(namehash.HashTable[HashCode("ABQQBA")], 0);
+  EXPECT_EQ(compiler.namehash.HashTable[HashCode("ABQQBA")], 0);
   HashInsert("OMEGA", 1, 7);  // takes a freed number
-  EXPECT_EQ(namehash.HashListNext, 4);
+  EXPECT_EQ(compiler.namehash.HashListNext, 4);
   EXPECT_EQ(HashLookup("OMEGA", 1, f, r), 1);
   EXPECT_EQ(r, 7);
 }
@@ -155,8 +155,8 @@ TEST(NameHash, ReservedWordGroups) {
   int counts[5] = {};
   const int32 groups[5] = {12, 24, 40, 24584, 16392};
   int plain = 0;
-  for (int32 i = 1; i < namehash.HashListNext; i++) {
-    int32 fl = namehash.HashList[i].Flags;
+  for (int32 i = 1; i < compiler.namehash.HashListNext; i++) {
+    int32 fl = compiler.namehash.HashList[i].Flags;
     if (fl == 8) plain++;
     for (int g = 0; g < 5; g++)
       if (fl == groups[g]) counts[g]++;
@@ -191,7 +191,7 @@ TEST(NameHash, WriteDump) {
                          " )\r\n";
   EXPECT_EQ(ss.str(), expected);
   // A broken link is reported.
-  namehash.HashList[2].PrevLink = 0;
+  compiler.namehash.HashList[2].PrevLink = 0;
   HashWriteDump();
   std::ifstream in2("hashdump.txt", std::ios::binary);
   std::stringstream ss2;
