@@ -22,6 +22,7 @@ std::string printednumber(int32 v) { return (v < 0 ? "" : " ") + integertext(v) 
 }  // namespace
 
 void consolefailure() {
+  flushkeptfiles();  // the generated files as far as they got
   process_exit_code = 1;
   consoleend();
 }

@@ -97,6 +97,7 @@ void endofcompile() { closefilesbutlock(); }
 bool buildexecutable() {
   endofcompile();
   librarysymbollookup();
+  flushkeptfiles();  // the passes below and the toolchain read the folder
   removebuildparts(compiler.mainmodule.tempfolder);
   cacheloopvariables(compiler.mainmodule.tempfolder);
   trimroutineframes(compiler.mainmodule.tempfolder);

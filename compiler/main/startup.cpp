@@ -43,6 +43,7 @@ void closefilesbutlock() {
   for (int32 f = 1; f <= 255; f++) {
     if (f != 26) compilerfileclose(f);
   }
+  flushkeptfiles();
   if (compilerfileisopen(INSTANCELOCKFILENO) || openinstancelock()) return;
   claimtempfolder();
   if (compiler.mainmodule.tempfolderindex >= 2) writeprivateshell(compiler.mainmodule.tempfolderindex);
@@ -61,6 +62,7 @@ static void settempfolder(int32 n) {
     m.tempfolder = ".\\internal\\temp" + suffix + "\\";
     m.buildtempfolder = "..\\\\temp" + suffix + "\\\\";
   }
+  keepfilesinmemory(m.tempfolder);
 }
 
 void claimtempfolder() {

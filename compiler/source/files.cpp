@@ -5,6 +5,7 @@
 #include "runtime/base/errors.h"
 #include "runtime/io/io.h"
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,10 +22,117 @@ template <class F> bool runtimecall(F call) {
 
 const uint8 *bytesof(const std::string &s) { return (const uint8 *)s.data(); }
 
+// The generated text files of one folder, kept in memory: the compiler opens,
+// empties and appends to them again and again in a pass (each routine's files
+// several times), and the folder receives each one once, when it changed.
+struct KeptFile {
+  std::string bytes;     // what the file holds, while current
+  bool current = false;  // bytes is the file's text (else the folder holds it)
+};
+std::string keptfolder;
+std::map<std::string, KeptFile> keptfiles;  // by the name as opened
+std::map<int32, std::string> keptnumbers;   // open file numbers and their names
+
+std::string diskpath(const std::string &name) {
+  return case_blind_name(os_path((const uint8 *)name.data(), (int64)name.size()));
+}
+
+bool keptname(const std::string &name) {
+  if (keptfolder.empty() || name.size() <= keptfolder.size() + 4) return false;
+  if (name.compare(0, keptfolder.size(), keptfolder) != 0) return false;
+  if (name.find_first_of("/\\", keptfolder.size()) != std::string::npos) return false;
+  // The debug trace goes out as it is written, so that it survives a crash.
+  return name.compare(name.size() - 4, 4, ".txt") == 0 && name.compare(keptfolder.size(), 9, "debug.txt") != 0;
+}
+
+// The whole file as the folder holds it; false when it cannot be read.
+bool readdisk(const std::string &path, std::string &bytes) {
+  bytes.clear();
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  char buffer[65536];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, (size_t)n);
+  close(fd);
+  return n == 0;
+}
+
+bool writedisk(const std::string &path, const std::string &bytes) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += (size_t)n;
+  }
+  return close(fd) == 0 && done == bytes.size();
+}
+
+bool heldopen(const std::string &name) {
+  for (const auto &n : keptnumbers)
+    if (n.second == name) return true;
+  return false;
+}
+
+// Writes a kept file to the folder unless the folder holds its text already
+// (reading is cheap; emptying a file that was just written waits on the disk).
+// One that no file number holds then leaves memory.
+bool flushkept(const std::string &name, KeptFile &f) {
+  if (!f.current) return true;
+  std::string path = diskpath(name), disk;
+  bool ok = (readdisk(path, disk) && disk == f.bytes) || writedisk(path, f.bytes);
+  if (!heldopen(name)) {
+    f.current = false;
+    std::string().swap(f.bytes);
+  }
+  return ok;
+}
+
+bool keptopen(int32 fileno, const std::string &name, int32 mode) {
+  if (keptnumbers.count(fileno) || file_number_used(fileno) == 1) return false;
+  KeptFile &f = keptfiles[name];
+  // APPEND continues what the folder holds.
+  if (mode == COMPILERFILE_OUTPUT) f.bytes.clear();
+  else if (!f.current) readdisk(diskpath(name), f.bytes);
+  f.current = true;
+  keptnumbers[fileno] = name;
+  return true;
+}
+
+KeptFile *keptfile(int32 fileno) {
+  auto n = keptnumbers.find(fileno);
+  return n == keptnumbers.end() ? nullptr : &keptfiles[n->second];
+}
+
+// Before a file is reached on disk, a kept copy of it goes out.
+void releasekept(const std::string &name) {
+  auto k = keptfiles.find(name);
+  if (k != keptfiles.end()) flushkept(name, k->second);
+}
+
 }  // namespace
+
+void keepfilesinmemory(const std::string &folder) {
+  if (folder == keptfolder) return;
+  flushkeptfiles();
+  for (auto k = keptfiles.begin(); k != keptfiles.end();) k = k->second.current ? std::next(k) : keptfiles.erase(k);
+  keptfolder = folder;
+}
+
+bool flushkeptfiles() {
+  bool ok = true;
+  for (auto &k : keptfiles) ok = flushkept(k.first, k.second) && ok;
+  return ok;
+}
 
 bool readsourcebytes(const std::string &name, std::string &bytes) {
   bytes.clear();
+  auto k = keptfiles.find(name);
+  if (k != keptfiles.end() && k->second.current) {
+    bytes = k->second.bytes;
+    return true;
+  }
   int32 f = func_freefile();
   // INPUT opens existing files only, for reading; the bytes are read raw.
   if (!runtimecall([&] { file_open_bytes(bytesof(name), (int64)name.size(), OPEN_INPUT, 0, 0, f, 0, 0); }))
@@ -42,6 +150,7 @@ bool readsourcebytes(const std::string &name, std::string &bytes) {
 }
 
 int32 includablefile(const std::string &name, int64 limit) {
+  releasekept(name);
   // Found as the file layer finds it; non-blocking, so a FIFO cannot hold the open.
   std::string path = case_blind_name(os_path((const uint8 *)name.data(), (int64)name.size()));
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -58,9 +167,17 @@ int32 includablefile(const std::string &name, int64 limit) {
   return verdict;
 }
 
-int32 compilerfreefile() { return func_freefile(); }
+int32 compilerfreefile() {
+  int32 n = func_freefile();
+  while (keptnumbers.count(n) || file_number_used(n) == 1) n++;
+  return n;
+}
 
 bool compilerfileopen(int32 fileno, const std::string &name, int32 mode) {
+  if ((mode == COMPILERFILE_OUTPUT || mode == COMPILERFILE_APPEND) && keptname(name))
+    return keptopen(fileno, name, mode);
+  if (keptnumbers.count(fileno)) return false;
+  releasekept(name);
   int32 basicmode = mode == COMPILERFILE_INPUT    ? OPEN_INPUT
                     : mode == COMPILERFILE_OUTPUT ? OPEN_OUTPUT
                     : mode == COMPILERFILE_APPEND ? OPEN_APPEND
@@ -69,6 +186,8 @@ bool compilerfileopen(int32 fileno, const std::string &name, int32 mode) {
 }
 
 bool compilerfileopenlocked(int32 fileno, const std::string &name) {
+  if (keptnumbers.count(fileno)) return false;
+  releasekept(name);
   return runtimecall([&] { file_open_bytes(bytesof(name), (int64)name.size(), OPEN_OUTPUT, 0, 2, fileno, 0, 0); });
 }
 
@@ -77,16 +196,21 @@ bool compilermakefolder(const std::string &name) {
 }
 
 void compilerfileclose(int32 fileno) {
+  if (keptnumbers.erase(fileno)) return;
   runtimecall([&] { sub_close(fileno, 1); });
 }
 
 void compilerfilecloseall() {
+  keptnumbers.clear();
+  flushkeptfiles();
   runtimecall([&] { sub_close(0, 0); });
 }
 
-bool compilerfileisopen(int32 fileno) { return file_number_used(fileno) == 1; }
+bool compilerfileisopen(int32 fileno) { return keptnumbers.count(fileno) || file_number_used(fileno) == 1; }
 
+// A kept file is open for writing only: nothing to read.
 bool compilerfileeof(int32 fileno) {
+  if (keptnumbers.count(fileno)) return true;
   int32 eof = -1;
   if (!runtimecall([&] { eof = func_eof(fileno); })) return true;
   return eof != 0;
@@ -94,31 +218,49 @@ bool compilerfileeof(int32 fileno) {
 
 std::string compilerfilelineinput(int32 fileno) {
   std::string line;
+  if (keptnumbers.count(fileno)) return line;
   if (!runtimecall([&] { file_line_input_bytes(fileno, &line); })) line.clear();
   return line;
 }
 
 void compilerfileprint(int32 fileno, const std::string &text) {
+  if (KeptFile *f = keptfile(fileno)) {
+    f->bytes += text;
+    f->bytes += "\r\n";
+    return;
+  }
   runtimecall([&] { file_print_bytes(fileno, bytesof(text), (int64)text.size(), 0, 0, 1); });
 }
 
 void compilerfileput(int32 fileno, const std::string &bytes) {
   if (bytes.empty() || bytes.size() > 0x7FFFFFFF) return;
+  if (KeptFile *f = keptfile(fileno)) {
+    f->bytes += bytes;
+    return;
+  }
   runtimecall([&] { file_number_write(fileno, -1, bytes.data(), (int32)bytes.size()); });
 }
 
 int64 compilerfilelength(int32 fileno) {
+  if (KeptFile *f = keptfile(fileno)) return (int64)f->bytes.size();
   int64 size = -1;
   if (!runtimecall([&] { size = func_lof(fileno); })) return -1;
   return size;
 }
 
 bool compilerfileget(int32 fileno, int64 position, void *buffer, int32 count) {
-  if (position < 1 || position > 0x7FFFFFFF) return false;
+  if (position < 1 || position > 0x7FFFFFFF || keptnumbers.count(fileno)) return false;
   return runtimecall([&] { file_number_read(fileno, (int32)(position - 1), buffer, count); });
 }
 
 bool compilerfileputat(int32 fileno, int64 position, const void *buffer, int32 count) {
   if (position < 1 || position > 0x7FFFFFFF) return false;
+  if (KeptFile *f = keptfile(fileno)) {
+    if (count < 0) return false;
+    size_t at = (size_t)(position - 1);
+    if (f->bytes.size() < at + (size_t)count) f->bytes.resize(at + (size_t)count, '\0');
+    f->bytes.replace(at, (size_t)count, (const char *)buffer, (size_t)count);
+    return true;
+  }
   return runtimecall([&] { file_number_write(fileno, (int32)(position - 1), buffer, count); });
 }

@@ -22,6 +22,14 @@ bool readsourcebytes(const std::string &name, std::string &bytes);
 enum IncludableFile : int32 { INCLUDABLE = 0, INCLUDE_NOT_REGULAR = 1, INCLUDE_TOO_LARGE = 2 };
 int32 includablefile(const std::string &name, int64 limit);
 
+// The generated text files (NAME.txt) directly in `folder` are kept in memory
+// while they are opened for OUTPUT or APPEND, written and reopened: the folder
+// receives them at flushkeptfiles(), each file whose text changed once (an
+// unchanged one keeps its time). A file reached any other way (INPUT, BINARY,
+// a lock) is written out first. "" keeps none; a new folder flushes the old one's.
+void keepfilesinmemory(const std::string &folder);
+bool flushkeptfiles();  // false when a file could not be written
+
 int32 compilerfreefile();  // the lowest file number not in use
 bool compilerfileopen(int32 fileno, const std::string &name, int32 mode);
 // OPEN name FOR OUTPUT LOCK READ WRITE: no other process can open the file while it
@@ -30,7 +38,7 @@ bool compilerfileopenlocked(int32 fileno, const std::string &name);
 // MKDIR; false when the folder exists or cannot be made.
 bool compilermakefolder(const std::string &name);
 void compilerfileclose(int32 fileno);
-void compilerfilecloseall();
+void compilerfilecloseall();  // and flushkeptfiles()
 bool compilerfileisopen(int32 fileno);
 bool compilerfileeof(int32 fileno);
 std::string compilerfilelineinput(int32 fileno);                // LINE INPUT #
