@@ -15,14 +15,14 @@ namespace {
 // makes on the way leaves the outer declaration's state as it was.
 struct Bound {
   std::string text;  // C++ text of a 64-bit integer
-  std::string layout;
+  LayoutBuilder layout;
   bool constant;
 };
-Bound compilebound(const std::string &list) {
+Bound compilebound(const Elements &list) {
   DeclContext saved = savedeclcontext();
   compiler.expr.constantexpression = 1;
   Bound b;
-  std::string bracketed = fixoperationorder(list, b.layout);
+  Elements bracketed = fixoperationorder(list, b.layout);
   b.text = evaluatetotyp(bracketed, 64);
   b.constant = compiler.expr.constantexpression != 0;
   restoredeclcontext(saved);
@@ -101,7 +101,6 @@ std::string sizeoverflowtest(const ArrayCode &a, int32 limit32) {
 }
 
 int32 arrayalloccode(const std::string &cname, const std::string &elements, int32 elementsize, LayoutBuilder &layout) {
-  CompilerState &c = compiler;
   int16 savedshared = compiler.line.statement.shareddeclaration;
   compiler.line.statement.shareddeclaration = 0;
   int32 suppresscode = 0;
@@ -117,7 +116,6 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
   }
   int32 undefinedbounds = 0, allconstant = 0, existingstatic = 0;
   LayoutBuilder bounds;
-  const std::string &sep = c.elementseparator;
   int16 existing = compiler.decl.existingarray;
 
   if (left(elements, 1) == "?") {
@@ -130,10 +128,10 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
       a.dimensions = int32(std::nearbyint(std::strtod(elements.c_str() + 1, nullptr)));
     }
   } else {
-    int32 n = elementcount(elements), depth = 0;
+    const Elements words = elementsof(elements);
+    int32 n = (int32)words.size(), depth = 0;
     a.dimensions = 1;
-    for (int32 i = 1; i <= n; i++) {
-      std::string e = elementat(elements, i);
+    for (const std::string &e : words) {
       if (e == "(") depth++;
       if (e == ")") depth--;
       if (e == "," && depth == 0) a.dimensions++;
@@ -160,19 +158,17 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
     bounds.append("(");
     allconstant = 1;
     int32 g = a.dimensions;
-    std::string lowertext, uppertext;
+    Elements lowertext, uppertext;
     bool sawto = false;
     depth = 0;
     for (int32 i = 1; i <= n; i++) {
-      std::string e = elementat(elements, i);
+      const std::string &e = words[(size_t)i - 1];
       if (e == "(") depth++;
       bool last = i == n;
       if ((e == "," && depth == 0) || last) {
-        if (last) uppertext += sep + e;
-        uppertext = mid(uppertext, 2);
-        if (!lowertext.empty()) lowertext = mid(lowertext, 2);
+        if (last) uppertext.push_back(e);
         bool withto = !lowertext.empty();  // "TO 10" alone takes the default lower bound
-        if (!withto) lowertext = integertext(compiler.pass.lowerbounddefault);
+        if (!withto) lowertext = {integertext(compiler.pass.lowerbounddefault)};
         Bound lower = compilebound(lowertext);
         if (!lower.constant) allconstant = 0;
         std::string lbound = arraygroupword(cname, g, ad::LBOUND), count = arraygroupword(cname, g, ad::COUNT);
@@ -203,7 +199,7 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
           lowertext = uppertext;
           uppertext.clear();
         } else {
-          uppertext += sep + e;
+          uppertext.push_back(e);
         }
       }
     }

@@ -2,10 +2,11 @@
 // the two sides; the target becomes a reference and storereference writes the store.
 #include "compiler/decl/decl_internal.h"
 
-void compileassignment(const std::string &list, int32 count, LayoutBuilder &layout) {
+void compileassignment(const std::vector<Token> &words, LayoutBuilder &layout) {
+  int32 count = (int32)words.size();
   int32 level = 0, i = 0;
   for (int32 k = 1; k <= count; k++) {
-    std::string e = elementat(list, k);
+    const std::string &e = words[(size_t)k - 1].text;
     char first = e.empty() ? '\0' : e[0];
     if (first == '(') level++;
     if (first == ')') level--;
@@ -18,13 +19,13 @@ void compileassignment(const std::string &list, int32 count, LayoutBuilder &layo
   if (i == 1) compileerror("Expected ... =");
   if (i == count) compileerror("Expected = ...");
 
-  std::string targetlayout;
-  std::string target = fixoperationorder(elementrange(list, 1, i - 1), targetlayout);
+  LayoutBuilder targetlayout;
+  Elements target = fixoperationorder(words, 1, i - 1, targetlayout);
   std::string ref;
   int32 typ = 0;
   bool found = false;
-  if (i == 2) {
-    for (int32 i : IdMatches(target)) {
+  if (i == 2 && target.size() == 1) {
+    for (int32 i : IdMatches(target[0])) {
       (void)i;
       if (compiler.tables.currentrecord.vartype != 0 && !(compiler.tables.currentrecord.vartype & ISUDTTYPE)) {
         makeidreference(ref, typ);
@@ -36,8 +37,10 @@ void compileassignment(const std::string &list, int32 count, LayoutBuilder &layo
   if (!found) ref = evaluate(target, typ);
   if (!(typ & ISVARREF)) compileerror("Expected variable =");
   // "a() = 1": a whole array is no place to store one value.
-  if (i == 4 && elementat(list, 2) == "(" && elementat(list, 3) == ")") compileerror("Array index missing");
+  if (i == 4 && words[1].text == "(" && words[2].text == ")") compileerror("Array index missing");
+  Elements source;
+  for (int32 k = i + 1; k <= count; k++) source.push_back(words[(size_t)k - 1].text);
   LayoutBuilder sourcelayout;
-  storereference(ref, typ, elementrange(list, i + 1, count), 0, sourcelayout);
-  layout = LayoutBuilder(targetlayout).spaced("=").spaced(sourcelayout);
+  storereference(ref, typ, source, sourcelayout);
+  layout = targetlayout.spaced("=").spaced(sourcelayout);
 }

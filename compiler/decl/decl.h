@@ -10,7 +10,9 @@
 #pragma once
 #include <string>
 #include "runtime/base/base.h"
+#include "compiler/expr/expr.h"
 #include "compiler/source/source.h"
+#include "compiler/source/tokens.h"
 
 // Declares one variable or array: declname (upper-cased in place), the type name or
 // suffix, suffixmode 0 after AS and 1 for a suffix or an implicit type, the bounds
@@ -47,15 +49,14 @@ std::string unallocatedbounds(const std::string &cname, int32 dimensions);
 // a static array, -1 while the count is open); layout receives the bounds' layout.
 int32 arrayalloccode(const std::string &cname, const std::string &elements, int32 elementsize, LayoutBuilder &layout);
 
-// Writes the store of a value into the reference ref of type reftype: sourceform 0
-// takes an element list and converts it, 1 takes finished C++ text of the type.
-// layout receives the source's layout (empty for form 1).
-void storereference(const std::string &ref, int32 reftype, const std::string &source, int32 sourceform,
-                    LayoutBuilder &layout);
+// Writes the store of a value into the reference ref of type reftype: an
+// expression's elements, converted to the type (layout receives the expression's
+// layout), or finished C++ text of the type (layout is emptied).
+void storereference(const std::string &ref, int32 reftype, const Elements &expression, LayoutBuilder &layout);
+void storereference(const std::string &ref, int32 reftype, const std::string &text, LayoutBuilder &layout);
 
-// target = expression: the statement's element list and its element count; layout
-// receives the statement's layout.
-void compileassignment(const std::string &list, int32 count, LayoutBuilder &layout);
+// target = expression: the statement's words; layout receives the statement's layout.
+void compileassignment(const std::vector<Token> &words, LayoutBuilder &layout);
 
 // The closing lines of the main module's function and of its return dispatcher.
 void closemainmodule();

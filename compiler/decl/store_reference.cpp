@@ -1,7 +1,7 @@
 // storereference: the store of one value into a scalar variable, an array element,
 // an element of a user-type variable or a whole user-type value, written to the
-// statement file. The source is an element list (converted to the target's type)
-// or finished C++ value text.
+// statement file. The source is an expression's elements (converted to the
+// target's type) or finished C++ value text.
 #include <cstdlib>
 #include "compiler/decl/decl_internal.h"
 
@@ -20,10 +20,11 @@ std::string afterseparator(const std::string &s) {
 int32 leadingnumber(const std::string &s) { return int32(std::atol(s.c_str())); }
 
 struct Source {
-  const std::string &text;
+  const Elements &expression;  // bracketed by fixoperationorder (form 0)
+  const std::string &text;     // finished C++ text (form 1)
   int32 form;
-  // The value for the type t: converted from the element list, or the text as given.
-  std::string value(int32 t) const { return form == 0 ? evaluatetotyp(text, t) : text; }
+  // The value for the type t: converted from the expression, or the text as given.
+  std::string value(int32 t) const { return form == 0 ? evaluatetotyp(expression, t) : text; }
 };
 
 void cleanupstep() {
@@ -67,7 +68,7 @@ void udtstore(const std::string &rest, int32 reftype, const Source &src) {
   if (e == 0) {
     if (src.form != 0) compileerror("Unexpected internal code reference to UDT");
     int32 t2 = 0;
-    std::string r2 = evaluate(src.text, t2);
+    std::string r2 = evaluate(src.expression, t2);
     if (!(t2 & ISUDTTYPE)) compileerror("Expected = similar user defined type");
     size_t s = r2.find(c.referenceseparator[0]);
     getid(leadingnumber(r2));
@@ -185,17 +186,22 @@ void scalarstore(const Source &src) {
   cleanupstep();
 }
 
-}  // namespace
-
-void storereference(const std::string &ref, int32 reftype, const std::string &source, int32 sourceform,
-                    LayoutBuilder &layout) {
-  std::string shown;
-  std::string text = sourceform != 1 ? fixoperationorder(source, shown) : source;
-  layout.assign(shown);
-  Source src{text, sourceform};
+void store(const std::string &ref, int32 reftype, const Source &src) {
   std::string rest = afterseparator(ref);
   getid(leadingnumber(ref));
   if (reftype & ISUDTTYPE) udtstore(rest, reftype, src);
   else if (compiler.tables.currentrecord.arrayelementtype != 0) arraystore(rest, reftype, src);
   else if (compiler.tables.currentrecord.vartype != 0) scalarstore(src);
+}
+
+}  // namespace
+
+void storereference(const std::string &ref, int32 reftype, const Elements &expression, LayoutBuilder &layout) {
+  Elements bracketed = fixoperationorder(expression, layout);
+  store(ref, reftype, Source{bracketed, std::string(), 0});
+}
+
+void storereference(const std::string &ref, int32 reftype, const std::string &text, LayoutBuilder &layout) {
+  layout.clear();
+  store(ref, reftype, Source{Elements(), text, 1});
 }

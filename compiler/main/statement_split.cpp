@@ -151,6 +151,6 @@ void compilelet(Statement &s) {
     }
   }
   LayoutBuilder layout;
-  compileassignment(s.cased, s.count, layout);
+  compileassignment(s.tokens, layout);
   appendlayout(s, layout.text());
 }

@@ -11,6 +11,12 @@
 #include "compiler/decl/decl.h"
 #include "compiler/expr/expr.h"
 #include "compiler/expr/expr_test.h"
+#include "compiler/source/tokens.h"
+
+// The words of a statement written in the test notation ("x = a + 1").
+inline std::vector<Token> statementwords(const std::string &notation) {
+  return tokensof(elements(notation), compiler.elementseparator);
+}
 
 // The generated files of the main level and of routine n, by their file numbers.
 inline std::string generatedname(int32 fileno, int32 routine = 0) {

@@ -56,15 +56,9 @@ TEST(GeneratedDeclarations, CompileAgainstTheRuntimeHeaders) {
   }
   compiler.line.statement.autoarrayflag = 1;
   dim("implicit", "#", 1, "10 , 10");
-  std::string list = elements("r2 = r3 * 2 + n");
   LayoutBuilder layout;
-  compileassignment(list, elementcount(list), layout);
-  list = elements("r8 = \"abc\",3 + r9");
-  compileassignment(list, elementcount(list), layout);
-  list = elements("r10 = r2");
-  compileassignment(list, elementcount(list), layout);
-  list = elements("r11 = r2");
-  compileassignment(list, elementcount(list), layout);
+  for (const char *statement : {"r2 = r3 * 2 + n", "r8 = \"abc\",3 + r9", "r10 = r2", "r11 = r2"})
+    compileassignment(statementwords(statement), layout);
   compilerfilecloseall();
 
   std::string path = compiler.mainmodule.tempfolder + "syntax_check.cpp";

@@ -54,7 +54,8 @@ std::string storelines(const std::string &ref, int32 type, const std::string &so
   openfragment(Fragment::Main, compiler.mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
   compiler.expr.operationorderlevel = 0;
   compiler.compileerrorflag = 0;
-  storereference(ref, type, form == 0 ? elements(source) : source, form, layout);
+  if (form == 0) storereference(ref, type, elementsof(elements(source)), layout);
+  else storereference(ref, type, source, layout);
   return closeandread("main.txt");
 }
 std::string storelines(const std::string &ref, int32 type, const std::string &source, int32 form) {
@@ -205,8 +206,7 @@ TEST(Assignment, FormsLayoutAndErrors) {
     closefragment(Fragment::Main);
     openfragment(Fragment::Main, compiler.mainmodule.tempfolder + "main.txt", COMPILERFILE_OUTPUT);
     compiler.expr.operationorderlevel = 0;
-    std::string list = elements(statement);
-    compileassignment(list, elementcount(list), layout);
+    compileassignment(statementwords(statement), layout);
     return closeandread("main.txt");
   };
   assign("x = 1");
