@@ -12,11 +12,6 @@ void trace(const std::string &text) {
   if (compiler.debugmode) emit(Fragment::Trace, text);
 }
 
-bool inlist(const std::string &list, const std::string &name) {
-  const std::string &sep = compiler.elementseparator;
-  return list.find(sep + name + sep) != std::string::npos;
-}
-
 // The label's C++ form from its display text (as checklabelname makes it). A
 // name's display text joins its parts with ".", which checklabelname takes only as
 // separate elements, so the parts are split again.
@@ -112,7 +107,6 @@ bool definelabels() {
 }
 
 bool labelcheck() {
-  CompilerState &c = compiler;
   trace("Beginning label check...");
   for (int32 j = 1; j <= compiler.labels.count; j++) {
     LabelEntry &e = compiler.labels.entries[j];
@@ -129,8 +123,8 @@ bool labelcheck() {
     }
     if (e.labelstate == 0) {
       std::string u = bas::ucase(bas::rtrim(e.labeltext));
-      if (inlist(compiler.pass.ambiguouslabels, u) && !inlist(compiler.tables.resolvedlabels, u)) {
-        compiler.tables.resolvedlabels += u + c.elementseparator;
+      if (compiler.pass.ambiguouslabels.count(u) && !compiler.tables.resolvedlabels.count(u)) {
+        compiler.tables.resolvedlabels.insert(u);
         trace("Recompiling to resolve label:" + u);
         return false;
       }

@@ -9,7 +9,7 @@ void CompileTables::startcompile() {
   std::fill(iduseddimensions.begin(), iduseddimensions.end(), 0);
   dimensionfixlast = -1;
   lastmismatchcount = -1;
-  resolvedlabels = compiler.elementseparator;
+  resolvedlabels.clear();
   passes = 0;
 }
 

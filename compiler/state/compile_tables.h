@@ -1,6 +1,7 @@
 // The tables of a compile, `compiler.tables`: identifiers, CONST, TYPE, symbol lookup, and
 // what a compile learns for its further passes.
 #pragma once
+#include <set>
 #include <string>
 #include <vector>
 #include "compiler/source/id_table.h"
@@ -61,9 +62,8 @@ struct CompileTables {
   std::vector<int16> dimensionfixposition, dimensionfixcount;
   int32 dimensionfixlast = -1;
   int32 lastmismatchcount = -1;
-  // Upper-case names to read as labels in a further pass, each followed by
-  // elementseparator and led by one.
-  std::string resolvedlabels = "\r";
+  // Upper-case names to read as labels in a further pass.
+  std::set<std::string> resolvedlabels;
   // Passes of the compile in hand (the further-pass limit).
   int32 passes = 0;
   // A further pass is needed; set during the main pass, cleared when endofpass reads it.

@@ -1,6 +1,5 @@
 // The pass's record and the start of a pass.
 #include "compiler/state/pass_state.h"
-#include "compiler/state/compiler_state.h"
 
 PassState::PassState() {
   for (int i = 1; i <= 27; i++) defaultsuffix[i] = "!";
@@ -9,5 +8,4 @@ PassState::PassState() {
 void PassState::start() {
   *this = PassState();
   for (int i = 1; i <= 27; i++) defaulttypename[i] = "SINGLE";
-  ambiguouslabels = compiler.elementseparator;
 }

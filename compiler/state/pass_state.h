@@ -1,6 +1,7 @@
 // The state of one pass, `compiler.pass` (the pre-pass or the main pass).
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 #include "compiler/source/fragments.h"
@@ -64,9 +65,8 @@ struct PassState {
   // dispatcher and, when the dispatcher raises error 3, back to its own place.
   int32 returnsitecounter = 1;     // next RETURN place number, over the whole program
   std::vector<int32> returnsites;  // the places of the routine in hand
-  // Upper-case names compiled as SUB calls although written like labels, each
-  // followed by elementseparator and led by one.
-  std::string ambiguouslabels = "\r";
+  // Upper-case names compiled as SUB calls although written like labels.
+  std::set<std::string> ambiguouslabels;
 
   // A fresh record with every letter SINGLE.
   void start();

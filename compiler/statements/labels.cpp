@@ -18,11 +18,6 @@ int32 newlabel() {
 
 namespace {
 
-bool listholds(const std::string &list, const std::string &name) {
-  const std::string &es = compiler.elementseparator;
-  return list.find(es + name + es) != std::string::npos;
-}
-
 // A SUB of the program that a statement may call without arguments.
 bool callablewithoutarguments(const IdEntry &id) {
   if (bas::isblank(id.arglayout)) return id.argcount == 0;
@@ -49,8 +44,8 @@ bool clashfree(const std::string &u, int32 maybecall, bool aloneonline) {
     if (id.builtinflag) return false;
     bool ownlabel = aloneonline && bas::rtrim(id.runtimename) == compiler.pass.currentsubname;
     if ((flags & HASHFLAG_SUB) && callablewithoutarguments(id) && maybecall && !ownlabel &&
-        !listholds(compiler.tables.resolvedlabels, u)) {
-      compiler.pass.ambiguouslabels += u + compiler.elementseparator;
+        !compiler.tables.resolvedlabels.count(u)) {
+      compiler.pass.ambiguouslabels.insert(u);
       return false;
     }
     if (r != 2) break;

@@ -359,10 +359,10 @@ TEST_F(MainPassTest, LabelCheckOfRestoreAndMainModuleReferences) {
   compiler.labels.count = 0;
   int32 b = add("MYSUB", 0, 0);
   compiler.labels.entries[b].firstuseline = 9;
-  compiler.pass.ambiguouslabels = "\rMYSUB\r";
-  compiler.tables.resolvedlabels = "\r";
+  compiler.pass.ambiguouslabels = {"MYSUB"};
+  compiler.tables.resolvedlabels.clear();
   EXPECT_FALSE(labelcheck());
-  EXPECT_EQ(compiler.tables.resolvedlabels, "\rMYSUB\r");
+  EXPECT_EQ(compiler.tables.resolvedlabels, std::set<std::string>{"MYSUB"});
   EXPECT_EQ(compileerrorof([] { labelcheck(); }), "Label not defined");
   EXPECT_EQ(compiler.pass.sourceline, 9);
 }
@@ -410,12 +410,12 @@ TEST_F(MainPassTest, KeyboardAndFileInput) {
 
 TEST_F(MainPassTest, ResolvedLabelsSurviveAFurtherPassButNotANewCompile) {
   startpass();
-  compiler.tables.resolvedlabels = "\rNAME\r";
-  compiler.pass.ambiguouslabels = "\rNAME\r";
+  compiler.tables.resolvedlabels = {"NAME"};
+  compiler.pass.ambiguouslabels = {"NAME"};
   ASSERT_TRUE(compilestart());
   startmainpass();
-  EXPECT_EQ(compiler.tables.resolvedlabels, "\rNAME\r");
-  EXPECT_EQ(compiler.pass.ambiguouslabels, "\r");
+  EXPECT_EQ(compiler.tables.resolvedlabels, std::set<std::string>{"NAME"});
+  EXPECT_TRUE(compiler.pass.ambiguouslabels.empty());
   compilereset();
-  EXPECT_EQ(compiler.tables.resolvedlabels, "\r");
+  EXPECT_TRUE(compiler.tables.resolvedlabels.empty());
 }

@@ -91,11 +91,11 @@ TEST(LabelNames, SubsThatMayBeCalledWithoutArguments) {
     std::string label = c.first;
     EXPECT_EQ(checklabelname(label, layout, true), c.second);
   }
-  EXPECT_EQ(compiler.pass.ambiguouslabels, "\rX\rOPT\r");
+  EXPECT_EQ(compiler.pass.ambiguouslabels, (std::set<std::string>{"X", "OPT"}));
   // Without the colon, and once resolved, the name is a label.
   std::string label = "x";
   EXPECT_EQ(checklabelname(label, layout), 1);
-  compiler.tables.resolvedlabels += std::string("X") + "\r";
+  compiler.tables.resolvedlabels.insert("X");
   label = "x";
   EXPECT_EQ(checklabelname(label, layout, true), 1);
   EXPECT_EQ(label, "X");
