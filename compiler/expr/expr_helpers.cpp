@@ -16,6 +16,30 @@ const ImplicitDeclarations &implicitdeclaration() {
   return d;
 }
 
+namespace {
+
+std::string printnumber(int32 v) {  // as PRINT # writes a number
+  std::string s = std::to_string(v);
+  return (v >= 0 ? " " : "") + s + " ";
+}
+
+}  // namespace
+
+void tracebracketing(int32 lowest, int32 highest, const Elements &el) {
+  debugtrace("fixoperationorder:lco bracketing[" + printnumber(lowest) + "," + printnumber(highest) +
+             "]:" + elementlist(el));
+}
+
+void traceidentification(const Elements &el, const Elements &lay) {
+  debugtrace(printzone("fixoperationorder:identification:" + elementlist(el), int64(el.size())));
+  debugtrace(printzone("fixoperationorder:identification(layout):" + elementlist(lay), int64(el.size())));
+}
+
+void tracereturn(const Elements &out, const LayoutBuilder &layout) {
+  debugtrace("fixoperationorder:return:" + elementlist(out));
+  debugtrace("fixoperationorder:layout:" + layout.text());
+}
+
 std::string printzone(const std::string &line, int64 n) {
   std::string s = line;
   size_t pad = 14 - s.size() % 14;

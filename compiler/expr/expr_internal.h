@@ -55,6 +55,11 @@ std::string evaluatefunc(const Span &args, int32 argcount, int32 &typ);
 void debugtrace(const std::string &line);
 // A trace line followed by a count in the next 14-column print zone, as PRINT # writes it.
 std::string printzone(const std::string &line, int64 n);
+// fixoperationorder's trace of a level: its grouping by the priorities lowest to
+// highest, its elements and layout entries after the identification, and what it gives.
+void tracebracketing(int32 lowest, int32 highest, const Elements &el);
+void traceidentification(const Elements &el, const Elements &lay);
+void tracereturn(const Elements &out, const LayoutBuilder &layout);
 
 // A layout in making: texts and the blank or join after each, which a level may take
 // back to a mark (a part that gave no text) or turn from a blank into a join (a name
@@ -73,7 +78,8 @@ class LayoutDraft {
   void jointail() { items.back().blank = false; }
   void droptail() { items.pop_back(); }
   void append(const LayoutDraft &d) { items.insert(items.end(), d.items.begin(), d.items.end()); }
-  LayoutBuilder built() const;
+  // The layout from mark on.
+  LayoutBuilder built(size_t mark = 0) const;
 
  private:
   struct Item {
@@ -102,7 +108,8 @@ GroupOutput identifyandbuild(Elements &el);
 GroupOutput orderlevel(Elements el);
 // The grouping of a whole expression in one pass (operation_levels.cpp), for a list
 // that groupsinonepass takes: no brackets but balanced parentheses, no "^" before a
-// negation; groupinonepass does what fixoperationorder's levels do, without the trace.
+// negation; groupinonepass does what fixoperationorder's levels do, and writes the
+// same trace.
 bool groupsinonepass(const Elements &el);
 GroupOutput groupinonepass(Elements &el);
 // True for the typed text of an &-literal that the tokeniser made negative.

@@ -1,9 +1,9 @@
 // fixoperationorder, first half: bracket balance, sign merging, unary minus and the
 // grouping passes that make operator priority explicit with invisible brackets.
 // The identification and build passes are in identification.cpp. These passes group
-// one level at a time, each from its own copy of the level, and run for the debug
-// trace (which shows every level) and for the lists that the one pass of
-// operation_levels.cpp leaves to them; it gives the same for every other list.
+// one level at a time, each from its own copy of the level, and run for the lists
+// that the one pass of operation_levels.cpp leaves to them (a "^" before a
+// negation); it gives the same, trace included, for every other list.
 //
 // The list is worked on as a vector of elements; positions in comments are 1-based.
 #include <algorithm>
@@ -183,11 +183,6 @@ bool groupnegatedpowers(Elements &el) {
 bool isopen(const std::string &e) { return e == "(" || e == "{"; }
 bool isclose(const std::string &e) { return e == ")" || e == "}"; }
 
-std::string printnumber(int32 v) {  // as PRINT # writes a number
-  std::string s = std::to_string(v);
-  return (v >= 0 ? " " : "") + s + " ";
-}
-
 // Lowest-priority grouping with the NOT range; returns after the level is grouped.
 void groupbypriority(Elements &el, bool endgrouping) {
   for (;;) {
@@ -264,9 +259,7 @@ void groupbypriority(Elements &el, bool endgrouping) {
       nl.push_back("}");
       el.swap(nl);
     }
-    if (compiler.debugmode)
-      debugtrace("fixoperationorder:lco bracketing[" + printnumber(lowest) + "," + printnumber(highest) +
-                 "]:" + elementlist(el));
+    if (compiler.debugmode) tracebracketing(lowest, highest, el);
     if (endgrouping) {
       depth = 0;
       for (size_t i = 0; i < el.size();) {

@@ -299,9 +299,10 @@ Elements identifyitems(Elements &el) {
   return id.run();
 }
 
-LayoutBuilder LayoutDraft::built() const {
+LayoutBuilder LayoutDraft::built(size_t mark) const {
   LayoutBuilder b;
-  for (const Item &i : items) {
+  for (size_t k = mark; k < items.size(); k++) {
+    const Item &i = items[k];
     if (!i.separator) b.append(i.text);
     else if (i.blank) b.blank();
     else b.join();
@@ -370,20 +371,13 @@ void buildlevel(const Elements &el, const Elements &lay, GroupOutput &o,
 
 GroupOutput identifyandbuild(Elements &el) {
   Elements lay = identifyitems(el);
-  size_t n = el.size();
-  if (compiler.debugmode) {
-    debugtrace(printzone("fixoperationorder:identification:" + elementlist(el), n));
-    debugtrace(printzone("fixoperationorder:identification(layout):" + elementlist(lay), n));
-  }
+  if (compiler.debugmode) traceidentification(el, lay);
   GroupOutput o;
   buildlevel(el, lay, o, [&](size_t from, size_t to) {
     GroupOutput p = orderlevel(Elements(el.begin() + from, el.begin() + to));
     o.out.insert(o.out.end(), p.out.begin(), p.out.end());
     o.layout.append(p.layout);
   });
-  if (compiler.debugmode) {
-    debugtrace("fixoperationorder:return:" + elementlist(o.out));
-    debugtrace("fixoperationorder:layout:" + o.layout.built().text());
-  }
+  if (compiler.debugmode) tracereturn(o.out, o.layout.built());
   return o;
 }

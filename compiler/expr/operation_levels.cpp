@@ -7,7 +7,10 @@
 // ((( ... ))) or ABS(ABS( ... )) takes time n log n in its length, where grouping each
 // level from its own copy took the square of n. The grouping follows the levels of
 // fix_operation_order.cpp; the identification and the build are identification.cpp's.
+// With the debug trace on, each level writes the lines that those levels write, its
+// elements rendered in full (so the trace alone grows with the square of the nesting).
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include "compiler/expr/expr_internal.h"
 
@@ -62,6 +65,14 @@ class Levels {
     return makepiece(Piece::Brace, int32(braces.size() - 1));
   }
   void leading(const Seq &s, size_t k, Elements &out) const;
+  // All the level's elements, as the trace shows them.
+  Elements rendered(const Seq &s) const {
+    Elements out;
+    leading(s, SIZE_MAX, out);
+    return out;
+  }
+  void traceidentified(const Elements &cel, const Elements &lay, const std::vector<Seq> &parts,
+                       const std::vector<int32> &partof) const;
   Seq afterfirst(const Seq &s) const;
   void checknotaftervalue(const Seq &s) const;
   void group(Seq &s);
@@ -194,6 +205,7 @@ void Levels::group(Seq &s) {
     } else if (!notfirst) {
       split(s, lowest);
     }
+    if (compiler.debugmode) tracebracketing(lowest, highest, rendered(s));
     return;
   }
 }
@@ -318,7 +330,25 @@ void Levels::compress(const Seq &s, Elements &cel, std::vector<Seq> &parts, std:
   }
 }
 
+// The identification as the trace shows it: each part's elements in place of its mark.
+void Levels::traceidentified(const Elements &cel, const Elements &lay, const std::vector<Seq> &parts,
+                             const std::vector<int32> &partof) const {
+  Elements all, alllay;
+  for (size_t i = 0; i < cel.size(); i++) {
+    if (partof[i] < 0) {
+      all.push_back(cel[i]);
+      alllay.push_back(i < lay.size() ? lay[i] : std::string());
+      continue;
+    }
+    Elements p = rendered(parts[partof[i]]);
+    all.insert(all.end(), p.begin(), p.end());
+    alllay.insert(alllay.end(), p.size(), std::string());
+  }
+  traceidentification(all, alllay);
+}
+
 void Levels::level(Seq s, GroupOutput &o) {
+  size_t outmark = o.out.size(), laymark = o.layout.mark();
   group(s);
   nestleadingdoubles(s);
   Elements cel;
@@ -326,20 +356,22 @@ void Levels::level(Seq s, GroupOutput &o) {
   std::vector<int32> partof;
   compress(s, cel, parts, partof);
   Elements lay = identifyitems(cel);
+  if (compiler.debugmode) traceidentified(cel, lay, parts, partof);
   buildlevel(cel, lay, o, [&](size_t from, size_t to) {
     (void)to;  // a part is one mark
+    if (compiler.debugmode) debugtrace("fixoperationorder:in:" + elementlist(rendered(parts[partof[from]])));
     compiler.expr.operationorderlevel++;
     if (compiler.expr.operationorderlevel > MAXEXPRESSIONLEVELS)
       compileerror("Expression nested too deeply (at most " + std::to_string(MAXEXPRESSIONLEVELS) + " levels)");
     level(std::move(parts[partof[from]]), o);
     compiler.expr.operationorderlevel--;
   });
+  if (compiler.debugmode) tracereturn(Elements(o.out.begin() + outmark, o.out.end()), o.layout.built(laymark));
 }
 
 }  // namespace
 
 bool groupsinonepass(const Elements &el) {
-  if (compiler.debugmode) return false;
   int32 depth = 0;
   for (size_t i = 0; i < el.size(); i++) {
     const std::string &e = el[i];

@@ -7,8 +7,7 @@ struct Case {
   const char *in, *result, *layout;
 };
 
-// Each case is grouped in one pass and, with the debug trace on, level by level
-// (the trace shows every level): both must give the same.
+// Each case is grouped with the debug trace on and off: the trace changes nothing.
 void expectcases(const std::vector<Case> &cases) {
   for (bool levels : {true, false}) {
     compiler.debugmode = levels;
@@ -16,8 +15,8 @@ void expectcases(const std::vector<Case> &cases) {
       compiler.expr.operationorderlevel = 0;
       LayoutBuilder layout;
       Elements r = fixoperationorder(elementvector(c.in), layout);
-      EXPECT_EQ(notation(r), c.result) << c.in << (levels ? " (level by level)" : "");
-      EXPECT_EQ(shown(layout), c.layout) << c.in << (levels ? " (level by level)" : "");
+      EXPECT_EQ(notation(r), c.result) << c.in << (levels ? " (with the trace)" : "");
+      EXPECT_EQ(shown(layout), c.layout) << c.in << (levels ? " (with the trace)" : "");
       EXPECT_EQ(compiler.expr.operationorderlevel, 0) << c.in;
     }
   }
@@ -33,7 +32,7 @@ std::string errorof(const char *in) {
     compiler.expr.operationorderlevel = 0;
     errors[levels] = compileerrorof([&] { fixoperationorder(elementvector(in), layout); });
   }
-  EXPECT_EQ(errors[1], errors[0]) << in << " level by level";
+  EXPECT_EQ(errors[1], errors[0]) << in << " with the trace";
   return errors[0];
 }
 
