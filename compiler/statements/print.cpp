@@ -146,11 +146,10 @@ void compilefileprint(PrintStatement &p) {
   p.serial = serialtext();
   emit(Fragment::Main, "tab_spc_cr_size=2;");
   if (n == 2) compileerror("Expected # ... , ...");
-  std::string filenumber;
-  int32 comma = filenumberend(p.s, filenumber);
+  int32 comma = filenumberend(p.s);
   if (comma == 3) compileerror("Expected # ... , ...");
   if (!comma) compileerror("Expected # ... ,");
-  p.layout.assign("PRINT").spaced("#").joined(compilefilenumber(filenumber, p.serial)).joined(",");
+  p.layout.assign("PRINT").spaced("#").joined(compilefilenumber(p.s, comma - 1, p.serial)).joined(",");
   if (comma == n) {
     emit(Fragment::Main, "sub_file_print(tmp_fileno,nothingstring,0,0,1);");
   } else {

@@ -42,22 +42,20 @@ void appendlayout(Statement &s, const LayoutBuilder &layout) {
   s.layoutset = 1;
 }
 
-int32 filenumberend(const Statement &s, std::string &filenumber) {
+int32 filenumberend(const Statement &s) {
   int32 depth = 0;
   for (int32 i = 3; i <= s.count; i++) {
-    const std::string &e = s.casedword(i);
+    const std::string &e = s.word(i);
     if (e == "(") depth++;
     if (e == ")") depth--;
     if (e == "," && depth == 0) return i;
-    addelement(filenumber, e);
   }
   return 0;
 }
 
-std::string compilefilenumber(const std::string &filenumber, const std::string &serial) {
-  std::string layout;
-  std::string e = fixoperationorder(filenumber, layout);
-  std::string value = evaluatetotyp(e, 64);
+LayoutBuilder compilefilenumber(const Statement &s, int32 last, const std::string &serial) {
+  LayoutBuilder layout;
+  std::string value = evaluatetotyp(fixoperationorder(s.tokens, 3, last, layout), 64);
   emit(Fragment::Main, "tab_fileno=tmp_fileno=vxr_file_number(" + value + ");");
   emit(Fragment::Main, "if (new_error) goto skip" + serial + ";");
   return layout;

@@ -7,12 +7,13 @@
 
 // The statement's serial number as decimal text.
 std::string serialtext();
-// The file number of PRINT # and WRITE #: elements 3 up to the first comma at
+// The file number of PRINT # and WRITE # runs from word 3 up to the first comma at
 // bracket depth 0. Returns the comma's position, 0 when there is none.
-int32 filenumberend(const Statement &s, std::string &filenumber);
-// Compiles the file number into tab_fileno and tmp_fileno, range-checked before it
-// is narrowed to 32 bits (error 52 outside), with the error test; returns its layout.
-std::string compilefilenumber(const std::string &filenumber, const std::string &serial);
+int32 filenumberend(const Statement &s);
+// Compiles the file number in words 3 to last into tab_fileno and tmp_fileno,
+// range-checked before it is narrowed to 32 bits (error 52 outside), with the error
+// test; returns its layout.
+LayoutBuilder compilefilenumber(const Statement &s, int32 last, const std::string &serial);
 
 // One printing statement while it is compiled (PRINT, LPRINT, PRINT #).
 struct PrintStatement {

@@ -90,11 +90,10 @@ void compilefilewrite(Statement &s) {
   w.serial = serialtext();
   emit(Fragment::Main, "tab_spc_cr_size=2;");
   if (n == 2) compileerror("Expected # ...");
-  std::string filenumber;
-  int32 comma = filenumberend(s, filenumber);
+  int32 comma = filenumberend(s);
   if (!comma) compileerror("Expected # ... ,");
-  if (filenumber.empty()) compileerror("Expected # ... , ...");
-  w.layout.joined(compilefilenumber(filenumber, w.serial)).joined(",");
+  if (comma == 3) compileerror("Expected # ... , ...");
+  w.layout.joined(compilefilenumber(s, comma - 1, w.serial)).joined(",");
   if (comma == n) {
     emit(Fragment::Main, "sub_file_print(tmp_fileno,nothingstring,0,0,1);");
   } else {
