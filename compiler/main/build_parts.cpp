@@ -24,21 +24,35 @@ bool endswith(const std::string &s, const char *p) {
   return s.size() >= n && s.compare(s.size() - n, n, p) == 0;
 }
 
-// The files of a split build: parts.h, parts.txt, partN.txt, partN.cpp and the
-// runner's objects and logs (shell.o, partN.o, their .log).
-bool partsfile(const std::string &name) {
-  for (const char *n :
-       {"parts.h", "parts.txt", "shell.o", "shell.o.log", "linebases.cpp", "linebases.o", "linebases.o.log"})
-    if (name == n) return true;
-  if (!startswith(name, "part")) return false;
-  size_t i = 4;
-  while (i < name.size() && name[i] >= '0' && name[i] <= '9') i++;
-  if (i == 4) return false;
+// The number N of partN.txt, partN.cpp and the runner's partN.o and partN.o.log;
+// 0 for any other name.
+size_t partnumber(const std::string &name) {
+  if (!startswith(name, "part")) return 0;
+  size_t i = 4, n = 0;
+  while (i < name.size() && name[i] >= '0' && name[i] <= '9' && n < 100000000) n = n * 10 + (size_t)(name[i++] - '0');
   std::string rest = name.substr(i);
-  return rest == ".txt" || rest == ".cpp" || rest == ".o" || rest == ".o.log";
+  return i > 4 && (rest == ".txt" || rest == ".cpp" || rest == ".o" || rest == ".o.log") ? n : 0;
+}
+
+// The files of a split build in tempfolder that pass: parts past the first `parts`, or all.
+void removeparts(const std::string &tempfolder, bool (*goes)(const std::string &name, size_t parts), size_t parts) {
+  std::vector<std::string> names;
+  if (DIR *d = opendir(tempfolder.c_str())) {
+    while (dirent *e = readdir(d))
+      if (buildpartsfile(e->d_name) && goes(e->d_name, parts)) names.push_back(e->d_name);
+    closedir(d);
+  }
+  for (const std::string &n : names) unlink((tempfolder + n).c_str());
 }
 
 }  // namespace
+
+bool buildpartsfile(const std::string &name) {
+  for (const char *n :
+       {"parts.h", "parts.txt", "shell.o", "shell.o.log", "linebases.cpp", "linebases.o", "linebases.o.log"})
+    if (name == n) return true;
+  return partnumber(name) > 0;
+}
 
 std::vector<std::string> generatedlines(const std::string &path, bool *found) {
   std::ifstream in(path, std::ios::binary);
@@ -57,6 +71,18 @@ bool writetext(const std::string &path, const std::string &text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
   return bool(out.flush());
+}
+
+// A part's file is written only when its text changed: the others keep theirs
+// (emptying a file that was written a moment ago waits on the disk).
+bool writechanged(const std::string &path, const std::string &text) {
+  std::ifstream in(path, std::ios::binary);
+  if (in) {
+    std::stringstream old;
+    old << in.rdbuf();
+    if (old.str() == text) return true;
+  }
+  return writetext(path, text);
 }
 
 }  // namespace
@@ -176,25 +202,25 @@ std::vector<size_t> partbounds(const std::vector<size_t> &sizes, const std::vect
 }
 
 void removebuildparts(const std::string &tempfolder) {
-  std::vector<std::string> names;
-  if (DIR *d = opendir(tempfolder.c_str())) {
-    while (dirent *e = readdir(d))
-      if (partsfile(e->d_name)) names.push_back(e->d_name);
-    closedir(d);
-  }
-  for (const std::string &n : names) unlink((tempfolder + n).c_str());
+  removeparts(
+      tempfolder, [](const std::string &, size_t) { return true; }, 0);
 }
 
+void dropbuildpartslist(const std::string &tempfolder) { unlink((tempfolder + "parts.txt").c_str()); }
+
 int32 writebuildparts(const std::string &tempfolder) {
-  removebuildparts(tempfolder);
+  dropbuildpartslist(tempfolder);
   std::vector<std::string> main = generatedlines(tempfolder + "main.txt");
-  if (!largemainmodule(main)) return 0;
   std::vector<std::string> prototypes = generatedlines(tempfolder + "regsf.txt");
   std::string header;
-  if (!prototypesallowparts(prototypes) || !externdeclarations(generatedlines(tempfolder + "global.txt"), header))
+  std::vector<size_t> starts;
+  if (largemainmodule(main) && prototypesallowparts(prototypes) &&
+      externdeclarations(generatedlines(tempfolder + "global.txt"), header))
+    starts = routinestarts(main, prototypes);
+  if (starts.empty()) {
+    removebuildparts(tempfolder);  // one unit: an earlier split's files go
     return 0;
-  std::vector<size_t> starts = routinestarts(main, prototypes);
-  if (starts.empty()) return 0;
+  }
   std::vector<size_t> sizes;
   std::vector<std::string> heads;
   for (size_t k = 0; k < starts.size(); k++) {
@@ -206,10 +232,10 @@ int32 writebuildparts(const std::string &tempfolder) {
   std::vector<size_t> bounds = partbounds(sizes, heads);
   std::string list, shell;
   for (size_t i = 0; i < starts[0]; i++) shell += main[i] + "\n";
-  bool ok = writetext(tempfolder + "parts.h",
-                      "// The extern form of the program's file-level definitions, and its routines.\n"
-                      "#include \"runtime/program_shell.h\"\n" +
-                          header + "#include \"regsf.txt\"\n");
+  bool ok = writechanged(tempfolder + "parts.h",
+                         "// The extern form of the program's file-level definitions, and its routines.\n"
+                         "#include \"runtime/program_shell.h\"\n" +
+                             header + "#include \"regsf.txt\"\n");
   std::string bases;  // linebases.cpp: each part's first line
   for (size_t p = 0; ok && p + 1 < bounds.size(); p++) {
     std::string n = "part" + std::to_string(p + 1), text;
@@ -223,19 +249,26 @@ int32 writebuildparts(const std::string &tempfolder) {
       bases += "extern const int32_t " + first + "=" + std::to_string(base) + ";\n";
     }
     for (const std::string &l : lines) text += l + "\n";
-    ok = writetext(tempfolder + n + ".txt", text) &&
-         writetext(tempfolder + n + ".cpp", cpp + "#include \"" + n + ".txt\"\n");
+    ok = writechanged(tempfolder + n + ".txt", text) &&
+         writechanged(tempfolder + n + ".cpp", cpp + "#include \"" + n + ".txt\"\n");
     list += n + ".cpp\n";
   }
   if (ok && !bases.empty()) {
-    ok = writetext(tempfolder + "linebases.cpp", "#include <cstdint>\n" + bases);
+    ok = writechanged(tempfolder + "linebases.cpp", "#include <cstdint>\n" + bases);
     list += "linebases.cpp\n";
   }
+  // The files of parts that an earlier, longer split left.
+  size_t parts = bounds.size() - 1;
+  removeparts(
+      tempfolder, [](const std::string &name, size_t n) { return partnumber(name) > n; }, parts);
+  if (bases.empty())
+    removeparts(
+        tempfolder, [](const std::string &name, size_t) { return name.compare(0, 10, "linebases.") == 0; }, 0);
   // The list last: the runner builds parts only when it is complete.
   ok = ok && writetext(tempfolder + "main.txt", shell) && writetext(tempfolder + "parts.txt", list);
   if (!ok) {
     removebuildparts(tempfolder);
     return -1;
   }
-  return (int32)bounds.size() - 1;
+  return (int32)parts;
 }

@@ -44,9 +44,10 @@ std::string stamp(const struct stat &st) {
          std::to_string((long long)st.st_mtim.tv_nsec);
 }
 
+// The compiler's files, not those that the split into parts makes of them.
 bool generatedfile(const std::string &name) {
   if (name == "data.bin") return true;
-  if (name == "debug.txt" || name.size() < 4) return false;
+  if (name == "debug.txt" || name.size() < 4 || buildpartsfile(name)) return false;
   return name.compare(name.size() - 4, 4, ".txt") == 0;
 }
 
@@ -235,7 +236,8 @@ bool cachedobject(const std::string &cachefolder, const std::string &key, const 
   sum.add(body.data(), body.size());
   bool good =
       !body.empty() && head == objectmagic + key + " " + std::to_string(body.size()) + " " + hex64(sum.h) + "\n";
-  if (good) {
+  // The object of the last build, where it is the same, stays as it is.
+  if (good && readall(object) != body) {
     std::ofstream out(object, std::ios::binary | std::ios::trunc);
     out << body;
     good = bool(out.flush());

@@ -98,7 +98,7 @@ bool buildexecutable() {
   endofcompile();
   librarysymbollookup();
   flushkeptfiles();  // the passes below and the toolchain read the folder
-  removebuildparts(compiler.mainmodule.tempfolder);
+  dropbuildpartslist(compiler.mainmodule.tempfolder);
   cacheloopvariables(compiler.mainmodule.tempfolder);
   trimroutineframes(compiler.mainmodule.tempfolder);
   dropconditionchecks(compiler.mainmodule.tempfolder);
@@ -145,7 +145,7 @@ void runcppbuild() {
     makeexecutable(m.tempfolder + "recompile.sh");
   }
   // An unchanged program whose executable is still the one built last is not built again.
-  removebuildparts(m.tempfolder);
+  dropbuildpartslist(m.tempfolder);
   std::string keyfile = m.tempfolder + "build.key";
   std::string key = buildfingerprint(datacommand + "\n" + line, m.tempfolder, toolchainfolder);
   if (buildiscurrent(key, keyfile, exename)) {

@@ -70,14 +70,19 @@ std::vector<std::pair<std::string, std::string>> usecachedobjects(const std::str
 // (the bound at which internal/c/program_build.sh lowers the level of a unit; a
 // test holds them equal) the routines are split into parts of consecutive
 // routines, cut by partbounds from the program alone. writebuildparts returns the
-// number of parts (0: one unit; -1: the files could not be written);
-// removebuildparts deletes the files of an earlier split.
+// number of parts (0: one unit; -1: the files could not be written). It writes
+// only the parts' files whose text changed and removes those of parts no longer
+// there; removebuildparts deletes every file of an earlier split (buildpartsfile
+// names them) and dropbuildpartslist only its list, so that the runner builds one
+// unit until writebuildparts lists the parts again.
 const size_t LARGE_MAIN_BYTES = 16000;
 const size_t PART_MIN_BYTES = 8000;
 const size_t PART_SPAN_BYTES = 24000;
 const size_t PART_MAX_BYTES = 60000;
 int32 writebuildparts(const std::string &tempfolder);
 void removebuildparts(const std::string &tempfolder);
+void dropbuildpartslist(const std::string &tempfolder);
+bool buildpartsfile(const std::string &name);
 // The generated files as lines: read (none when the file cannot be read; found
 // says which) and written (false when that fails); whether a main.txt of these
 // lines is past LARGE_MAIN_BYTES; the characters of C++ names.

@@ -677,7 +677,10 @@ void cacheloopvariables(const std::string &tempfolder) {
   if (DIR *d = opendir(tempfolder.c_str())) {
     while (struct dirent *e = readdir(d)) {
       std::string name = e->d_name;
-      if (name.size() < 5 || name.compare(name.size() - 4, 4, ".txt") != 0 || name == "main.txt") continue;
+      // (the files of an earlier split into parts are not the compiler's)
+      if (name.size() < 5 || name.compare(name.size() - 4, 4, ".txt") != 0 || name == "main.txt" ||
+          buildpartsfile(name))
+        continue;
       std::string text;
       if (!readwhole(tempfolder + name, text)) continue;
       declarations(text, p);

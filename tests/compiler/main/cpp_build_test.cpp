@@ -1,9 +1,11 @@
 // The C++ build: the build-line texts of every tag, the rebuild scripts, and real
 // builds of hand-written fragments against a copy of the installation's internal/c.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <algorithm>
+#include <map>
 #include <set>
 #include <cstdio>
 #include "main_test.h"
@@ -210,22 +212,26 @@ TEST_F(CppBuildTest, LargeProgramBuildsInPartsAndAFailedPartFailsTheBuild) {
 // unit's object comes from the cache; after an edit of one routine only its part
 // is compiled; an entry that is damaged, cut short or holds another key's object
 // is compiled again, never linked.
-TEST_F(CppBuildTest, PartsAreBuiltOnceAndAnUnsoundEntryIsBuiltAgain) {
+// The generated files of a program whose main module calls `count` routines of
+// about 26,000 bytes, each printing its name (the third `third`).
+void routinesprogram(const std::string &third, int count = 6) {
   const std::string filler = "// " + std::string(200, 'x') + "\n";
-  auto program = [&](const std::string &third) {
-    std::string prototypes, main = "S_0:;\n", routines;
-    for (int r = 1; r <= 6; r++) {
-      std::string name = "SUB_" + std::to_string(r);
-      prototypes += "void " + name + "();\n";
-      main += name + "();\n";
-      routines += "void " + name + "(){\nZELV_STATEMENT_LOCALS;\n";
-      for (int i = 0; i < 130; i++) routines += filler;
-      routines += "vxs_print(vxs_new_txt(\"" + (r == 3 ? third : name) + "\"),1);\n}\n";
-    }
-    write_file("internal/temp/global.txt", "ptrszint data_size=0;\n");
-    write_file("internal/temp/regsf.txt", prototypes);
-    write_file("internal/temp/main.txt", main + "close_program=1;\nend();\nreturn NULL;\n}\n" + routines);
-  };
+  std::string prototypes, main = "S_0:;\n", routines;
+  for (int r = 1; r <= count; r++) {
+    std::string name = "SUB_" + std::to_string(r);
+    prototypes += "void " + name + "();\n";
+    main += name + "();\n";
+    routines += "void " + name + "(){\nZELV_STATEMENT_LOCALS;\n";
+    for (int i = 0; i < 130; i++) routines += filler;
+    routines += "vxs_print(vxs_new_txt(\"" + (r == 3 ? third : name) + "\"),1);\n}\n";
+  }
+  write_file("internal/temp/global.txt", "ptrszint data_size=0;\n");
+  write_file("internal/temp/regsf.txt", prototypes);
+  write_file("internal/temp/main.txt", main + "close_program=1;\nend();\nreturn NULL;\n}\n" + routines);
+}
+
+TEST_F(CppBuildTest, PartsAreBuiltOnceAndAnUnsoundEntryIsBuiltAgain) {
+  auto program = [](const std::string &third) { routinesprogram(third); };
   auto entries = [] {
     std::vector<std::string> names;
     if (DIR *d = opendir(OBJECT_CACHE_FOLDER)) {
@@ -290,6 +296,71 @@ TEST_F(CppBuildTest, PartsAreBuiltOnceAndAnUnsoundEntryIsBuiltAgain) {
               "SUB_1\nSUB_2\n" + std::string(k.third) + "\nSUB_4\nSUB_5\nSUB_6\n");
     // Each unit compiled is kept; an unsound entry was removed first.
     EXPECT_EQ(entries().size(), units + k.stale);
+  }
+}
+
+// A build in parts after an edit rewrites the files of the parts that changed
+// alone (the others keep theirs, and their time); a split into fewer parts, or
+// none, leaves no file of a part that is gone, and the program runs as it is.
+TEST_F(CppBuildTest, AnEditRewritesOnlyThePartsThatChanged) {
+  auto partfiles = [] {
+    std::map<std::string, long long> files;  // name: time of the last change
+    if (DIR *d = opendir("internal/temp")) {
+      while (dirent *e = readdir(d)) {
+        std::string n = e->d_name;
+        struct stat st;
+        bool numbered = n.compare(0, 4, "part") == 0 && n.size() > 4 && n[4] >= '0' && n[4] <= '9';
+        if ((numbered || n.compare(0, 10, "linebases.") == 0) && stat(("internal/temp/" + n).c_str(), &st) == 0)
+          files[n] = (long long)st.st_mtim.tv_sec;
+      }
+      closedir(d);
+    }
+    return files;
+  };
+  struct {
+    const char *what, *third;
+    int routines;
+    bool rewritesall;  // every part's files are new
+  } cases[] = {
+      {"first build", "SUB_3", 6, true},
+      {"one routine edited", "SUB_3 edited", 6, false},
+      {"fewer routines", "SUB_3", 3, false},
+      {"one unit", "SUB_3", 0, false},
+  };
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.what);
+    // Every file of the last build made old, so that a rewritten one shows.
+    for (const auto &f : partfiles()) {
+      struct timespec old[2] = {{1000000, 0}, {1000000, 0}};
+      utimensat(AT_FDCWD, ("internal/temp/" + f.first).c_str(), old, 0);
+    }
+    if (k.routines) routinesprogram(k.third, k.routines);
+    else mainstatements("vxs_print(vxs_new_txt(\"alone\"),1);");
+    std::remove("prog");
+    runcppbuild();
+    ASSERT_EQ(compiler.build.buildfailed, 0) << read_file("internal/temp/build.log");
+    std::string expected = k.routines ? "SUB_1\nSUB_2\n" + std::string(k.third) + "\n" : "alone\n";
+    EXPECT_EQ(runprogram().substr(0, expected.size()), expected);
+    // The parts on disk are those of the list, each with its source and object.
+    std::string list = read_file("internal/temp/parts.txt");
+    std::set<std::string> listed;
+    for (size_t at = 0, end; (end = list.find('\n', at)) != std::string::npos; at = end + 1) {
+      std::string n = list.substr(at, end - at);
+      if (n.compare(0, 4, "part") == 0) listed.insert(n.substr(0, n.rfind('.')));
+    }
+    EXPECT_EQ(listed.empty(), k.routines == 0) << list;
+    int rewritten = 0, kept = 0;
+    for (const auto &f : partfiles()) {
+      std::string stem = f.first.substr(0, f.first.find('.'));
+      EXPECT_TRUE(listed.count(stem)) << f.first << " of a part that is gone";
+      if (f.first.find(".txt") == std::string::npos) continue;
+      (f.second == 1000000 ? kept : rewritten)++;
+    }
+    if (k.rewritesall) {
+      EXPECT_EQ(kept, 0);
+    } else if (k.routines == 6) {
+      EXPECT_TRUE(kept > 0 && rewritten > 0) << kept << " kept, " << rewritten << " rewritten";
+    }
   }
 }
 
