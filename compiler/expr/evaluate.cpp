@@ -87,11 +87,9 @@ void declareundefinedarray(const Span &el, size_t i, std::string &name) {
   int32 saved = compiler.line.statement.staticdeclaration;
   if (compiler.pass.currentsubnumber != 0) {
     compiler.line.statement.autoarrayflag = 1;
-    Elements triples = elementsof(compiler.pass.staticarraylist);
-    for (size_t t = 0; t + 2 < triples.size(); t += 3) {
-      if (bas::ucase(triples[t]) == bas::ucase(l) && symboltypename(suffix) == triples[t + 1] &&
-          triples[t + 2] == "1") {
-        l = triples[t];
+    for (const StaticArrayEntry &a : compiler.pass.staticarrays) {
+      if (bas::ucase(a.name) == bas::ucase(l) && symboltypename(suffix) == a.listed && a.method == 1) {
+        l = a.name;
         compiler.line.statement.staticdeclaration = 3;
       }
     }

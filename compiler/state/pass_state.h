@@ -7,6 +7,14 @@
 #include "compiler/source/fragments.h"
 #include "compiler/state/limits.h"
 
+// An array that STATIC name() listed in the routine: its name as written, its
+// type name as listed (symboltypename) and how its type was given (0 AS, 1 a
+// suffix or the first letter).
+struct StaticArrayEntry {
+  std::string name, listed;
+  int32 method = 0;
+};
+
 // Starts fresh (start) at compilestart, before the pre-pass, and again at
 // startmainpass, before the main pass.
 struct PassState {
@@ -19,12 +27,11 @@ struct PassState {
   std::string defaultsuffix[28];    // 1..26 for A..Z, 27 for "_"
   std::string defaulttypename[28];  // the same letters' type names
   Fragment declarefile = Fragment::Global;
-  int32 chaincodeflag = 0;      // 1 while COMMON code is written
-  int16 dynamicarrays = 0;      // 1 after $DYNAMIC
-  int32 lowerbounddefault = 0;  // OPTION BASE
-  int16 mainmoduleclosed = 0;   // set by closemainmodule
-  std::string staticarraylist;  // the routine's STATIC arrays
-  int32 staticarraycount = 0;
+  int32 chaincodeflag = 0;                                                        // 1 while COMMON code is written
+  int16 dynamicarrays = 0;                                                        // 1 after $DYNAMIC
+  int32 lowerbounddefault = 0;                                                    // OPTION BASE
+  int16 mainmoduleclosed = 0;                                                     // set by closemainmodule
+  std::vector<StaticArrayEntry> staticarrays;                                     // the routine's STATIC name() arrays
   std::vector<int32> suffixswaplist = std::vector<int32>(MAXSUFFIXSWAPS + 1, 0);  // SHARED in the routine
   int32 suffixswapcount = 0;
 

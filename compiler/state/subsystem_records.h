@@ -91,6 +91,14 @@ struct LibraryState {
   std::map<std::string, int32> headerroutines;
 };
 
+// An array that a COMMON statement declared: its name as written, its type name
+// as listed (symboltypename), how its type was given (0 AS, 1 a suffix or the
+// first letter) and the statement's SHARED mode.
+struct CommonArrayEntry {
+  std::string name, listed;
+  int32 method = 0, shared = 0;
+};
+
 // The declaration statements' state between statements.
 struct DeclarationState {
   int32 typeblockline = 0;  // main pass: source line of the last TYPE line
@@ -99,9 +107,8 @@ struct DeclarationState {
   // Declaration modes of the DIM family (declarevariable reads the others in `compiler.line.statement`).
   int32 declarationkind = 0;  // 1 DIM or COMMON, 2 REDIM, 3 STATIC
   int32 commonmode = 0;
-  // Arrays declared by COMMON: name, listed type name, method, shared mode.
-  std::string commonarraylist;
-  int32 commonarraylistn = 0;
+  // Arrays declared by COMMON, in their order.
+  std::vector<CommonArrayEntry> commonarrays;
 };
 
 // How the statement in hand named its routine, and the return of the routine in hand.

@@ -37,9 +37,9 @@ int32 typebits(int32 t, int32 bytesize) {
   return t & 511;
 }
 
-std::string bytereference(const std::string &text) {
-  std::string layout;
-  return evaluatetotyp(fixoperationorder(text, layout), MEMORY_BLOCK);
+std::string bytereference(const Elements &expression) {
+  LayoutBuilder layout;
+  return evaluatetotyp(fixoperationorder(expression, layout), MEMORY_BLOCK);
 }
 
 // The suffix that names a variable of type t in an element list: none for a user
@@ -51,9 +51,6 @@ std::string variablesuffix(int32 t, int32 bytesize) {
 }
 
 const char *const returnfail = ")) return;";
-
-// Bound variable pairs declared in this end-of-pass step.
-int32 commonboundcount = 0;
 
 }  // namespace
 
@@ -72,7 +69,7 @@ void commonscalarcode() {
   if (vlstring) out("int64val=__STRING_" + name + "->len*8;");
   if (bits) out("int64val=" + integertext(bits) + ";");
   out(put("&int64val", 8));
-  out("sub_put(FF,NULL," + bytereference(text) + ",0);");
+  out("sub_put(FF,NULL," + bytereference({text}) + ",0);");
 
   writeto(fragmentname(Fragment::InputChain), COMPILERFILE_APPEND);
   out("if (int32val==1){");
@@ -84,7 +81,7 @@ void commonscalarcode() {
   } else {
     out("if (!chain_check_size(FF,int64val," + integertext(bits) + returnfail);
   }
-  out("if (!chain_get_element(FF," + bytereference(text) + returnfail);
+  out("if (!chain_get_element(FF," + bytereference({text}) + returnfail);
   out("if (!chain_get_tag(FF,&int32val)) return;");
   out("}");
   writeto(fragmentname(Fragment::Main), COMPILERFILE_APPEND);
@@ -99,22 +96,15 @@ struct CommonArray {
 };
 
 std::string bound(const char *which, const CommonArray &a, int32 d) {
-  const std::string &s = compiler.elementseparator;
-  std::string layout;
-  return evaluatetotyp(
-      fixoperationorder(std::string(which) + s + "(" + s + a.vartext + s + "," + s + integertext(d) + s + ")", layout),
-      64);
+  LayoutBuilder layout;
+  return evaluatetotyp(fixoperationorder(Elements{which, "(", a.vartext, ",", integertext(d), ")"}, layout), 64);
 }
 
-std::string wholearray(const CommonArray &a) {
-  const std::string &s = compiler.elementseparator;
-  return bytereference(a.vartext + s + "(" + s + ")");
-}
+std::string wholearray(const CommonArray &a) { return bytereference({a.vartext, "(", ")"}); }
 
-void knownrestore(CommonArray &a) {
-  CompilerState &c = compiler;
+// boundpairs: the bound variable pairs that this end-of-pass step declared so far.
+void knownrestore(CommonArray &a, int32 &boundpairs) {
   const std::string k = integertext(a.kind);
-  const std::string &s = c.elementseparator;
   out("if (int32val==2){");
   out("if (!chain_get_kind(FF,&int32val," + k + returnfail);
   out("if (int32val==" + k + "){");
@@ -126,12 +116,12 @@ void knownrestore(CommonArray &a) {
   out("if (!chain_check_dims(FF,int32val," + integertext(a.dims) + returnfail);
   out("bytes=1;");
   std::string elementbytes = a.kind == 4 ? "8" : integertext(a.bits % 8 ? 0 : a.bits / 8);
-  std::string bounds;
+  Elements bounds;
   for (int32 d = 1; d <= a.dims; d++) {
-    if (commonboundcount < d) {
-      commonboundcount++;
+    if (boundpairs < d) {
+      boundpairs++;
       for (const char *side : {"LBOUND", "UBOUND"}) {
-        std::string var = "___RESERVED_COMMON_" + std::string(side) + integertext(commonboundcount);
+        std::string var = "___RESERVED_COMMON_" + std::string(side) + integertext(boundpairs);
         std::string type = "_INTEGER64", none;
         LayoutBuilder layout;
         trace("Calling declarevariable(" + var + "," + type + ",0,)...");
@@ -145,15 +135,16 @@ void knownrestore(CommonArray &a) {
     out("if (!chain_check_bounds(FF,int64val,int64val2,&bytes," + elementbytes + returnfail);
     out("*__INTEGER64____RESERVED_COMMON_LBOUND" + n + "=int64val;");
     out("*__INTEGER64____RESERVED_COMMON_UBOUND" + n + "=int64val2;");
-    if (d > 1) bounds += s + "," + s;
-    bounds += "___RESERVED_COMMON_LBOUND" + n + s + "TO" + s + "___RESERVED_COMMON_UBOUND" + n;
+    if (d > 1) bounds.push_back(",");
+    bounds.insert(bounds.end(), {"___RESERVED_COMMON_LBOUND" + n, "TO", "___RESERVED_COMMON_UBOUND" + n});
   }
-  std::string framed = a.name + "," + a.typetext + ",0," + bounds;
+  std::string boundlist = elementlist(bounds);
+  std::string framed = a.name + "," + a.typetext + ",0," + boundlist;
   trace("Calling declarevariable(" + framed + ")...");
   compiler.line.statement.redimmode = 1;
   std::string name = a.name;
   LayoutBuilder layout;
-  declarevariable(name, a.typetext, 0, bounds, layout);
+  declarevariable(name, a.typetext, 0, boundlist, layout);
   compiler.line.statement.redimmode = 0;
   trace("Finished calling declarevariable(" + framed + ")!");
   out("if (new_error) return;");
@@ -289,12 +280,11 @@ void commonarraycode() {
   DeclarationState &d = compiler.declarations;
   trace("Beginning generation of code for saving/sharing common array data...");
   compiler.pass.chaincodeflag = 1;
-  commonboundcount = 0;
-  int32 n = elementcount(d.commonarraylist);
-  for (int32 k = 1; k + 3 <= n; k += 4) {
+  int32 boundpairs = 0;
+  for (const CommonArrayEntry &listed : d.commonarrays) {
     CommonArray a;
-    a.name = elementat(d.commonarraylist, k);
-    a.typetext = elementat(d.commonarraylist, k + 1);
+    a.name = listed.name;
+    a.typetext = listed.listed;
     int32 t = 0;
     if (!findcommonarray(a.name, a.typetext, &t, &a.lookup)) compileerror("COMMON array unlocatable");
     trace("Found common array '" + a.lookup + "'!");
@@ -314,7 +304,7 @@ void commonarraycode() {
       for (const std::string &line : save) out(line);
     } else {
       writeto(fragmentname(Fragment::InputChain, a.index), COMPILERFILE_OUTPUT);
-      knownrestore(a);
+      knownrestore(a, boundpairs);
       writeto(fragmentname(Fragment::Chain, a.index), COMPILERFILE_OUTPUT);
       knownsave(a);
     }

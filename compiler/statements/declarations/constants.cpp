@@ -13,7 +13,7 @@ namespace {
 struct Definition {
   std::string name, suffix, written;
   int32 wanted = 0;
-  std::string expression;  // the cased elements of the value
+  int32 first = 0, last = 0;  // the value's words
 };
 
 // Reads the definition at element i (the name) and moves i to the element after
@@ -38,7 +38,8 @@ Definition readdefinition(const Statement &c, int32 &i) {
     else if (e == ")") depth--;
     else if (e == "," && depth == 0) break;
   }
-  d.expression = c.casedwords(start, i - 1);
+  d.first = start;
+  d.last = i - 1;
   if (i > n) {
     i = 0;
   } else {
@@ -91,8 +92,8 @@ void prepassconst(const PrepassStatement &s) {
   while (i) {
     Definition d = readdefinition(line, i);
     int32 type = 0;
-    std::string valuelayout;
-    std::string value = evaluateconst(fixoperationorder(d.expression, valuelayout), type);
+    LayoutBuilder valuelayout;
+    std::string value = evaluateconst(fixoperationorder(line.tokens, d.first, d.last, valuelayout), type);
     if (type & ISSTRING) {
       if (d.wanted && !(d.wanted & ISSTRING)) compileerror("Type mismatch");
     } else if (d.wanted & ISSTRING) {
@@ -139,7 +140,7 @@ bool compileconst(Statement &st) {
   while (i) {
     Definition d = readdefinition(line, i);
     LayoutBuilder valuelayout;
-    fixoperationorder(d.expression, valuelayout);
+    fixoperationorder(line.tokens, d.first, d.last, valuelayout);
     layout.spaced(d.written).spaced("=").spaced(valuelayout);
     int32 f = 0, ref = 0;
     int32 r = HashLookup(bas::ucase(d.name), HASHFLAG_CONSTANT, f, ref);

@@ -2,6 +2,7 @@
 // into variables, works out each one's name, type and bounds, and has declarevariable
 // declare it under the declaration modes it sets. It also keeps the routine's
 // list of arrays that STATIC name() named and the list of COMMON arrays.
+#include <algorithm>
 #include "compiler/decl/decl.h"
 #include "compiler/statements/declarations/declarations.h"
 
@@ -25,34 +26,28 @@ void trace(const std::string &text) {
   if (compiler.debugmode) emit(Fragment::Trace, text);
 }
 
-void appendentry(std::string &list, const std::string &entry) {
-  list += (list.empty() ? "" : compiler.elementseparator) + entry;
-}
-
-// The three-element entry of STATIC name() that matches, or 0.
+// The entry of STATIC name() that matches; name takes its spelling.
 bool listedstatic(std::string &name, const std::string &listed, int32 method) {
-  std::vector<std::string> list = elementsof(compiler.pass.staticarraylist);
-  for (size_t k = 0; k + 3 <= list.size(); k += 3) {
-    const std::string &entry = list[k];
-    if (bas::ucase(entry) != bas::ucase(name)) continue;
-    if (list[k + 1] != listed) continue;
-    if (list[k + 2] != integertext(method)) continue;
-    name = entry;
+  for (const StaticArrayEntry &a : compiler.pass.staticarrays) {
+    if (bas::ucase(a.name) != bas::ucase(name) || a.listed != listed || a.method != method) continue;
+    name = a.name;
     return true;
   }
   return false;
 }
 
+// The trace's form of a COMMON array entry.
+std::string entrytext(const CommonArrayEntry &a) {
+  return elementlist({a.name, a.listed, integertext(a.method), integertext(a.shared)});
+}
+
 // A main-level array that COMMON SHARED listed becomes shared when declared.
 bool listedcommonshared(const std::string &name, const std::string &listed, int32 method) {
-  const std::string &sep = compiler.elementseparator;
-  std::vector<std::string> list = elementsof(compiler.declarations.commonarraylist);
   trace("common checking:" + name);
   bool found = false;
-  for (size_t k = 0; k + 4 <= list.size(); k += 4) {
-    const std::string &entry = list[k], &shared = list[k + 3];
-    trace("common checking against:" + entry + sep + list[k + 1] + sep + list[k + 2] + sep + shared);
-    if (entry == name && list[k + 1] == listed && list[k + 2] == integertext(method) && shared != "0") found = true;
+  for (const CommonArrayEntry &a : compiler.declarations.commonarrays) {
+    trace("common checking against:" + entrytext(a));
+    if (a.name == name && a.listed == listed && a.method == method && a.shared != 0) found = true;
   }
   return found;
 }
@@ -187,8 +182,7 @@ bool compiledim(Statement &st) {
     if (listedonly) {
       // STATIC name() keeps a dynamic array between calls; a later DIM or REDIM of the
       // routine gives its dimensions.
-      appendentry(compiler.pass.staticarraylist, name + sep + listed + sep + integertext(method));
-      compiler.pass.staticarraycount++;
+      compiler.pass.staticarrays.push_back({name, listed, method});
       std::string declared = name;
       LayoutBuilder part;
       declarevariable(declared, typetext, method, elements, part);
@@ -200,14 +194,10 @@ bool compiledim(Statement &st) {
         compiler.line.statement.staticdeclaration = 3;
       }
       bool declare = true;
-      std::string typelayout;
-      LayoutBuilder part;
+      LayoutBuilder typelayout, part;
       if (d.commonmode && brackets) {
-        appendentry(d.commonarraylist, name + sep + listed + sep + integertext(method) + sep +
-                                           integertext(compiler.line.statement.shareddeclaration));
-        d.commonarraylistn++;
-        trace("common listed:" + name + sep + listed + sep + integertext(method) + sep +
-              integertext(compiler.line.statement.shareddeclaration));
+        d.commonarrays.push_back({name, listed, method, compiler.line.statement.shareddeclaration});
+        trace("common listed:" + entrytext(d.commonarrays.back()));
         // A name typed by its first letter is searched with that letter's suffix.
         std::string search = name;
         if (method == 1) search += suffix.empty() ? compiler.pass.defaultsuffix[defaultletterentry(name)] : suffix;
@@ -218,9 +208,16 @@ bool compiledim(Statement &st) {
           part.assign(bas::rtrim(e.displayname)).spaced("(").joined(")");
           if (method == 0) {
             int32 t = typenamecode(typetext);
-            if (t & ISUDTTYPE) typelayout = bas::rtrim(compiler.tables.udtdisplayname[t & TYPESIZEMASK]);
-            else
-              for (char ch : bas::ucase(typetext)) typelayout += ch == ' ' ? sep : std::string(1, ch);
+            if (t & ISUDTTYPE) {
+              typelayout.assign(bas::rtrim(compiler.tables.udtdisplayname[t & TYPESIZEMASK]));
+            } else {
+              // The type's words, as the AS clause wrote them, one blank apart.
+              std::string u = bas::ucase(typetext);
+              for (size_t p = 0, q; p <= u.size(); p = q + 1) {
+                q = std::min(u.find(' ', p), u.size());
+                typelayout.element(u.substr(p, q - p));
+              }
+            }
           }
           declare = false;
         } else {
@@ -234,7 +231,7 @@ bool compiledim(Statement &st) {
         if (sharedbycommon) compiler.line.statement.shareddeclaration |= 2;
         compiler.line.statement.layouttypename.clear();
         declarevariable(name, typetext, method, elements, part);
-        typelayout = compiler.line.statement.layouttypename;
+        typelayout.assign(compiler.line.statement.layouttypename);
         if (sharedbycommon && compiler.line.statement.shareddeclaration > 1)
           compiler.line.statement.shareddeclaration -= 2;
         if (d.commonmode && !brackets) commonscalarcode();

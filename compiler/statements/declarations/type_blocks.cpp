@@ -18,10 +18,11 @@ template <typename F> void eachentry(const std::string &name, int32 flags, F cla
   }
 }
 
-std::string typetext(const std::string &list, int32 from) {
-  std::vector<std::string> e = elementsof(list);
-  e.erase(e.begin(), e.begin() + std::min<size_t>(from - 1, e.size()));
-  return elementlist(e);
+// Words from to the end, one blank apart, as typenamecode reads a type name.
+std::string typetext(const std::vector<std::string> &words, size_t from) {
+  std::string t;
+  for (size_t k = from; k <= words.size(); k++) t += (t.empty() ? "" : " ") + words[k - 1];
+  return t;
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ void prepasstypeline(const PrepassStatement &s) {
   if (s.count < 3 || s.second != "AS") compileerror("Expected variablename AS type or END TYPE");
   std::string name = s.first;
   int32 bytesize = 0;
-  int32 t = typenamecode(typetext(s.upper, 3), bytesize);
+  int32 t = typenamecode(typetext(elementsof(s.upper), 3), bytesize);
   if (t == 0) compileerror("Undefined type");
   if (!isvalidname(name)) compileerror("Invalid name");
   compiler.tables.udtelementname[e] = name;
@@ -117,12 +118,15 @@ bool compiletypeblock(Statement &st) {
     }
     if (n < 3 || st.word(2) != "AS") compileerror("Expected element-name AS type-name");
     compiler.pass.typeblockstate = 2;
-    std::string text = st.words(3, n);
-    int32 t = typenamecode(text);
+    std::vector<std::string> words;
+    LayoutBuilder typelayout;
+    for (int32 k = 1; k <= n; k++) words.push_back(st.word(k));
+    for (int32 k = 3; k <= n; k++) typelayout.element(st.word(k));
+    int32 t = typenamecode(typetext(words, 3));
     if (t == 0) compileerror("Undefined type");
     layout.assign(st.casedword(1)).spaced("AS");
     if (t & ISUDTTYPE) layout.spaced(bas::rtrim(compiler.tables.udtdisplayname[t & TYPESIZEMASK]));
-    else layout.spaced(text);
+    else layout.spaced(typelayout);
     return true;
   }
   if (first != "TYPE") return false;

@@ -253,8 +253,7 @@ bool compileroutineend(Statement &st) {
   if (bas::rtrim(compiler.pass.currentsubname).empty()) compileerror("END " + word + " without " + word);
   openblockreport();
   layout.assign("END").spaced(word);
-  compiler.pass.staticarraylist.clear();
-  compiler.pass.staticarraycount = 0;
+  compiler.pass.staticarrays.clear();
   compiler.line.statement.staticdeclaration = 0;
   std::string n = integertext(compiler.pass.currentsubnumber);
   emit(Fragment::Main, "goto exit_subfunc;");

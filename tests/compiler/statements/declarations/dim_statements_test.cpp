@@ -96,8 +96,9 @@ TEST_F(DimTest, StaticListInsideARoutine) {
   ASSERT_NE(id("A", true), nullptr);
   EXPECT_EQ(id("A", true)->arraydims, -1);
   EXPECT_EQ(id("A", true)->staticflag, 1);
-  EXPECT_EQ(blanks(compiler.pass.staticarraylist), "a SINGLE 1");
-  EXPECT_EQ(compiler.pass.staticarraycount, 1);
+  ASSERT_EQ(compiler.pass.staticarrays.size(), 1u);
+  const StaticArrayEntry &listed = compiler.pass.staticarrays[0];
+  EXPECT_EQ(listed.name + " " + listed.listed + " " + std::to_string(listed.method), "a SINGLE 1");
   EXPECT_EQ(run("STATIC a(100)"), "Array already listed as STATIC");
   ASSERT_EQ(run("DIM A(100)"), "");
   ASSERT_NE(id("A", true), nullptr);
@@ -114,8 +115,11 @@ TEST_F(DimTest, StaticListInsideARoutine) {
 TEST_F(DimTest, CommonArrays) {
   int32 next = compiler.tables.idcount + 1;
   ASSERT_EQ(run("COMMON SHARED arr()"), "");
-  EXPECT_EQ(blanks(compiler.declarations.commonarraylist), "arr SINGLE 1 1");
-  EXPECT_EQ(compiler.declarations.commonarraylistn, 1);
+  ASSERT_EQ(compiler.declarations.commonarrays.size(), 1u);
+  const CommonArrayEntry &listed = compiler.declarations.commonarrays[0];
+  EXPECT_EQ(listed.name + " " + listed.listed + " " + std::to_string(listed.method) + " " +
+                std::to_string(listed.shared),
+            "arr SINGLE 1 1");
   ASSERT_NE(id("ARR", true), nullptr);
   EXPECT_EQ(id("ARR", true)->arraydims, -1);
   std::string n = std::to_string(next);
