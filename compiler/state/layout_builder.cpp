@@ -1,5 +1,6 @@
 // Laid-out texts: the appends, and the text with the compiler's separators.
 #include "compiler/state/layout_builder.h"
+#include <algorithm>
 #include "compiler/state/compiler_state.h"
 
 LayoutBuilder &LayoutBuilder::blank() {
@@ -53,6 +54,25 @@ std::string LayoutBuilder::lastword() const {
   if (marks_.empty()) return shown_;
   const Mark &m = marks_.back();
   return shown_.substr(m.blank ? m.at + 1 : m.at);
+}
+
+bool LayoutBuilder::splitatfirstblank(LayoutBuilder &before, LayoutBuilder &after) const {
+  auto blank = std::find_if(marks_.begin(), marks_.end(), [](const Mark &m) { return m.blank; });
+  if (blank == marks_.end()) {
+    before = *this;
+    after.clear();
+    return false;
+  }
+  uint32_t at = blank->at;
+  auto quoted = [](const std::string &s) { return std::count(s.begin(), s.end(), '"') % 2 != 0; };
+  before.shown_ = shown_.substr(0, at);
+  before.marks_.assign(marks_.begin(), blank);
+  before.quoted_ = quoted(before.shown_);
+  after.shown_ = shown_.substr(at + 1);
+  after.marks_.clear();
+  for (auto m = blank + 1; m != marks_.end(); ++m) after.marks_.push_back({m->at - at - 1, m->blank});
+  after.quoted_ = quoted(after.shown_);
+  return true;
 }
 
 void LayoutBuilder::clear() {

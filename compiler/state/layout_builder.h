@@ -55,6 +55,9 @@ class LayoutBuilder {
   char lastchar() const { return ends() == End::Text && !shown_.empty() ? shown_.back() : 0; }
   // The text after the last blank or join (all of it when there is none).
   std::string lastword() const;
+  // The layout before its first blank and after it; false when it has none
+  // (before takes it all). A blank inside a string literal is none.
+  bool splitatfirstblank(LayoutBuilder &before, LayoutBuilder &after) const;
 
  private:
   struct Mark {

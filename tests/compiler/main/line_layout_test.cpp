@@ -119,6 +119,45 @@ TEST(LineLayout, BuilderEnds) {
   }
 }
 
+// A layout split at its first blank: each side keeps its own blanks and joins,
+// and a blank inside a string literal does not split.
+TEST(LineLayout, BuilderSplitsAtFirstBlank) {
+  using Build = void (*)(LayoutBuilder &);
+  struct Case {
+    const char *name;
+    Build build;
+    bool split;
+    std::string before, after;  // text(), "|" a blank, "~" a join
+    std::string tail;           // shown() of after once "|z" is read into it
+  };
+  const Case cases[] = {
+      {"no blank", [](LayoutBuilder &b) { b.append("a").joined("$"); }, false, "a~$", "", " z"},
+      {"a name and its bounds",
+       [](LayoutBuilder &b) { b.append("x").spaced("(").joined("1").spaced("TO").spaced("10").joined(")"); }, true, "x",
+       "(~1|TO|10~)", "(1 TO 10) z"},
+      {"joins before the blank", [](LayoutBuilder &b) { b.append("a").joined("b").spaced("c"); }, true, "a~b", "c",
+       "c z"},
+      {"a blank at the end", [](LayoutBuilder &b) { b.append("a").blank(); }, true, "a", "", " z"},
+      {"a blank in a string", [](LayoutBuilder &b) { b.append("\"p q\"").spaced("r"); }, true, "\"p q\"", "r", "r z"},
+      {"a string left open after it", [](LayoutBuilder &b) { b.append("a").spaced("\"q"); }, true, "a", "\"q", "\"q|z"},
+  };
+  auto form = [](std::string s) {
+    for (size_t p; (p = s.find_first_of("|~")) != std::string::npos;)
+      s.replace(p, 1, s[p] == '|' ? compiler.elementseparator : compiler.joinseparator);
+    return s;
+  };
+  for (const Case &c : cases) {
+    LayoutBuilder b, before, after;
+    c.build(b);
+    after.append("old");
+    EXPECT_EQ(b.splitatfirstblank(before, after), c.split) << c.name;
+    EXPECT_EQ(before.text(), form(c.before)) << c.name;
+    EXPECT_EQ(after.text(), form(c.after)) << c.name;
+    after.append(form("|z"));
+    EXPECT_EQ(after.shown(), form(c.tail)) << c.name;
+  }
+}
+
 // Layout texts handed in piece by piece, with "|" for the element separator and
 // "~" for the join separator of the mode: outside string literals they become
 // blanks and joins, inside one (also one opened by an earlier piece) they stay;
