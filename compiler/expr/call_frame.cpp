@@ -31,9 +31,9 @@ void argumentvalue(CallArgument &a) {
 namespace {
 
 // The number of the parameter whose "?" first closes an optional block, 0 for none.
-int32 omittableposition(const std::string &layout) {
+int32 omittableposition(const std::string &arglayout) {
   int32 count = 0;
-  std::string l = layout + " ";
+  std::string l = arglayout + " ";
   for (size_t i = 0; i + 1 < l.size(); i++) {
     if (l[i] != '?') continue;
     count++;
