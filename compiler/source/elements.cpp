@@ -35,19 +35,6 @@ int32 elementcount(const std::string &list) {
   return n;
 }
 
-std::string elementat(const std::string &list, int32 i) {
-  checkinterrupt();
-  if (list.empty() || i < 1) return "";
-  char s = sep();
-  size_t p = 0;
-  for (int32 n = 1;; n++) {
-    size_t q = list.find(s, p);
-    if (n == i) return list.substr(p, q == std::string::npos ? std::string::npos : q - p);
-    if (q == std::string::npos) return "";
-    p = q + 1;
-  }
-}
-
 std::string elementrange(const std::string &list, int32 i1, int32 i2) {
   if (i2 < i1 || list.empty()) return "";
   char s = sep();

@@ -6,7 +6,6 @@
 #include "runtime/base/types.h"
 
 int32 elementcount(const std::string &list);
-std::string elementat(const std::string &list, int32 i);
 std::string elementrange(const std::string &list, int32 i1, int32 i2);
 // The elements of a list, in one walk, and back.
 std::vector<std::string> elementsof(const std::string &list);

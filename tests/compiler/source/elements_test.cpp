@@ -13,12 +13,10 @@ TEST(ElementList, Access) {
   EXPECT_EQ(elementcount(""), 0);
   EXPECT_EQ(elementcount("\r\r"), 3);
   EXPECT_EQ(elementcount(ABC), 3);
-  EXPECT_EQ(elementat(ABC, 0), "");
-  EXPECT_EQ(elementat(ABC, 4), "");
-  EXPECT_EQ(elementat(ABC, 1), "A");
-  EXPECT_EQ(elementat(ABC, 3), "C");
-  EXPECT_EQ(elementat("", 1), "");
-  EXPECT_EQ(elementat("A\r\rC", 2), "");
+  EXPECT_EQ(elementsof(ABC), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(elementsof(""), std::vector<std::string>{});
+  EXPECT_EQ(elementsof("A\r\rC"), (std::vector<std::string>{"A", "", "C"}));
+  EXPECT_EQ(elementlist(elementsof("A\r\rC")), "A\r\rC");
   EXPECT_EQ(elementrange(ABC, 3, 2), "");
   EXPECT_EQ(elementrange(ABC, 1, 3), ABC);
   EXPECT_EQ(elementrange(ABC, 2, 3), "B\rC");
