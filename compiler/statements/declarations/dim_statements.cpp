@@ -88,9 +88,7 @@ void writecommonincludes(int32 index) {
 
 bool compiledim(Statement &st) {
   LayoutBuilder &layout = st.layout;
-  CompilerState &c = compiler;
   DeclarationState &d = compiler.declarations;
-  const std::string &sep = c.elementseparator;
   int32 n = st.count;
   std::string first = st.word(1);
   if (n < 2) return false;
@@ -238,10 +236,10 @@ bool compiledim(Statement &st) {
       }
       // The bracket follows the name without a blank; inside it the blanks of
       // the bounds' layout stay ("1 TO 10, 5").
-      const std::string &parttext = part.text();
-      size_t rest = parttext.find(sep);
-      layout.spaced(parttext.substr(0, rest) + suffix);
-      if (rest != std::string::npos) layout.joined(parttext.substr(rest + sep.size()));
+      LayoutBuilder shown, bounds;
+      bool bracketed = part.splitatfirstblank(shown, bounds);
+      layout.spaced(shown).append(suffix);
+      if (bracketed) layout.joined(bounds);
       if (method == 0) {
         if (typelayout.empty()) layout.append(aslayout);
         else layout.spaced("AS").spaced(typelayout);

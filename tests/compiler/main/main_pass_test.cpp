@@ -271,6 +271,9 @@ TEST_F(MainPassTest, LayoutOfALine) {
       {"?#1,5", "PRINT #1, 5"},
       {"close#1", "CLOSE #1"},
       {"write#2,a", "WRITE #2, a"},
+      // A declared name's suffix stands between the name and its bounds.
+      {"dim a$(1 to 10,5),b(2) as long,c%", "DIM a$(1 TO 10, 5), b(2) AS LONG, c%"},
+      {"redim x&(n*2)", "REDIM x&(n * 2)"},
       // Single-line IFs inside single-line IFs close without a written END IF.
       {"if a then b=1 else if c then b=2", "IF a THEN b = 1 ELSE IF c THEN b = 2"},
       {"if a then if c then b=1 else b=2", "IF a THEN IF c THEN b = 1 ELSE b = 2"},
