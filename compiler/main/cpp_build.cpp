@@ -81,6 +81,12 @@ void removepartialoutput() {
   if (partialoutput[0]) unlink(partialoutput);
 }
 
+// The build's log, started empty.
+void startbuildlog() {
+  compiler.build.buildlog = compiler.mainmodule.tempfolder + "build.log";
+  std::remove(compiler.build.buildlog.c_str());
+}
+
 // The log's full path, as the failure message shows it.
 std::string logpathshown() {
   char *full = realpath(compiler.build.buildlog.c_str(), nullptr);
@@ -97,7 +103,14 @@ void endofcompile() { closefilesbutlock(); }
 bool buildexecutable() {
   endofcompile();
   librarysymbollookup();
-  flushkeptfiles();  // the passes below and the toolchain read the folder
+  // The passes below and the toolchain read the folder: never what it held before.
+  std::string unwritten;
+  if (!flushkeptfiles(&unwritten)) {
+    compiler.build.buildfailed = 1;
+    startbuildlog();
+    appendlog("Cannot write the generated file " + unwritten + "\n");
+    return false;
+  }
   dropbuildpartslist(compiler.mainmodule.tempfolder);
   cacheloopvariables(compiler.mainmodule.tempfolder);
   trimroutineframes(compiler.mainmodule.tempfolder);
@@ -117,8 +130,7 @@ void runcppbuild() {
   // The build's own name beside the target; renamed over it on success.
   std::string partname = exename + ".build" + integertext(facts.instance);
   b.buildfailed = 1;
-  b.buildlog = m.tempfolder + "build.log";
-  std::remove(b.buildlog.c_str());
+  startbuildlog();
   std::remove(partname.c_str());
   std::string datacommand;
   if (facts.datainline == 0 && facts.datasize != 0) {

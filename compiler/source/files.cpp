@@ -77,12 +77,13 @@ bool heldopen(const std::string &name) {
 
 // Writes a kept file to the folder unless the folder holds its text already
 // (reading is cheap; emptying a file that was just written waits on the disk).
-// One that no file number holds then leaves memory.
+// One that no file number holds then leaves memory; one that could not be
+// written stays, so that its text is not lost to what the folder held.
 bool flushkept(const std::string &name, KeptFile &f) {
   if (!f.current) return true;
   std::string path = diskpath(name), disk;
   bool ok = (readdisk(path, disk) && disk == f.bytes) || writedisk(path, f.bytes);
-  if (!heldopen(name)) {
+  if (ok && !heldopen(name)) {
     f.current = false;
     std::string().swap(f.bytes);
   }
@@ -120,9 +121,13 @@ void keepfilesinmemory(const std::string &folder) {
   keptfolder = folder;
 }
 
-bool flushkeptfiles() {
+bool flushkeptfiles(std::string *unwritten) {
   bool ok = true;
-  for (auto &k : keptfiles) ok = flushkept(k.first, k.second) && ok;
+  for (auto &k : keptfiles) {
+    if (flushkept(k.first, k.second)) continue;
+    if (ok && unwritten) *unwritten = k.first;
+    ok = false;
+  }
   return ok;
 }
 

@@ -27,8 +27,10 @@ int32 includablefile(const std::string &name, int64 limit);
 // receives them at flushkeptfiles(), each file whose text changed once (an
 // unchanged one keeps its time). A file reached any other way (INPUT, BINARY,
 // a lock) is written out first. "" keeps none; a new folder flushes the old one's.
+// flushkeptfiles is false when a file could not be written (unwritten: the first
+// one's name as opened); such a file stays in memory, and the next flush tries again.
 void keepfilesinmemory(const std::string &folder);
-bool flushkeptfiles();  // false when a file could not be written
+bool flushkeptfiles(std::string *unwritten = nullptr);
 
 int32 compilerfreefile();  // the lowest file number not in use
 bool compilerfileopen(int32 fileno, const std::string &name, int32 mode);

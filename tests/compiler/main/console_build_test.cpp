@@ -61,6 +61,30 @@ TEST_F(ConsoleBuild, BrokenTemplateFailsWithExitCodeOne) {
   EXPECT_EQ(read_file(install + "/prog"), "old");  // the previous executable stays
 }
 
+// A generated file that the temporary folder cannot take (a folder stands in
+// its place) ends the build before the toolchain runs, with the file named in
+// the log; the previous executable stays.
+TEST_F(ConsoleBuild, AGeneratedFileThatCannotBeWrittenEndsTheBuild) {
+  program("prog", "PRINT twice(2)\nSYSTEM\nFUNCTION twice (x)\ntwice = x * 2\nEND FUNCTION\n");
+  std::string temp = install + "/internal/temp/";
+  for (const char *name : {"main.txt", "global.txt", "data1.txt"}) {
+    unlink((temp + name).c_str());
+    ASSERT_EQ(mkdir((temp + name).c_str(), 0755), 0) << name;
+    std::ofstream(install + "/prog") << "old";
+    EXPECT_EQ(exitcode(system(compilecommand("prog").c_str())), 1) << name;
+    std::string screen = read_file(install + "/prog.screen");
+    EXPECT_NE(screen.find("C++ COMPILATION FAILED!"), std::string::npos) << name << screen;
+    std::string log = read_file(temp + "build.log");
+    EXPECT_NE(log.find("Cannot write the generated file ./internal/temp/" + std::string(name)), std::string::npos)
+        << name << log;
+    EXPECT_EQ(log.find("$ "), std::string::npos) << name << log;  // no toolchain command
+    EXPECT_EQ(read_file(install + "/prog"), "old") << name;
+    rmdir((temp + name).c_str());
+  }
+  EXPECT_EQ(exitcode(system(compilecommand("prog").c_str())), 0);
+  EXPECT_EQ(exitcode(system((runcommand("prog") + " >/dev/null 2>&1").c_str())), 0);
+}
+
 TEST_F(ConsoleBuild, TwoInstancesBuildAtOnce) {
   // A third instance waits at the prompt and holds the first folder meanwhile.
   std::ofstream(install + "/script.txt") << "wait 20000\n";

@@ -67,6 +67,26 @@ TEST_F(KeptFiles, AFileChangedOnDiskAfterTheFlushIsReadAgain) {
   EXPECT_EQ(read_file(folder + "main.txt"), "rewritten\r\nnext\r\n");
 }
 
+// A file the folder cannot take (a folder stands in its place) fails the flush
+// and keeps its text, which the next flush writes once the place is free.
+TEST_F(KeptFiles, AFileThatCannotBeWrittenStaysInMemory) {
+  writeto("global.txt", COMPILERFILE_OUTPUT, "g");
+  std::filesystem::create_directories(folder + "main.txt");
+  writeto("main.txt", COMPILERFILE_OUTPUT, "a");
+  std::string unwritten;
+  EXPECT_FALSE(flushkeptfiles(&unwritten));
+  EXPECT_EQ(unwritten, folder + "main.txt");
+  EXPECT_EQ(read_file(folder + "global.txt"), "g\r\n");
+  std::string bytes;
+  EXPECT_TRUE(readsourcebytes(folder + "main.txt", bytes));
+  EXPECT_EQ(bytes, "a\r\n");
+  writeto("main.txt", COMPILERFILE_APPEND, "b");
+  EXPECT_FALSE(flushkeptfiles());
+  std::filesystem::remove(folder + "main.txt");
+  EXPECT_TRUE(flushkeptfiles());
+  EXPECT_EQ(read_file(folder + "main.txt"), "a\r\nb\r\n");
+}
+
 TEST_F(KeptFiles, AnUnchangedFileIsNotWrittenAgain) {
   writeto("ret4.txt", COMPILERFILE_OUTPUT, "same");
   flushkeptfiles();
