@@ -3,7 +3,7 @@
 // declarations that the expressions use for such names.
 #include "compiler/decl/decl_internal.h"
 
-void installimplicitdeclarations() { implicitdeclarations = {findvariable, declarevariable}; }
+void installimplicitdeclarations() { compiler.hooks.implicitdeclarations = {findvariable, declarevariable}; }
 
 int32 findvariable(const std::string &name) {
   std::string missing;

@@ -160,7 +160,8 @@ int32 applyoperators(Blocks &b) {
         case OPCLASS_STRING: current = ISSTRING; break;
         case OPCLASS_TRUTH: current = 32; break;
       }
-      if (offsetmode && resc != OPCLASS_TRUTH) current = (TYPEOFFSET - ISPOINTER) + (offsetmode == 2 ? ISUNSIGNED : 0);
+      if (offsetmode && resc != OPCLASS_TRUTH)
+        current = (compiler.typeoffset - ISPOINTER) + (offsetmode == 2 ? ISUNSIGNED : 0);
       if (form == OPERATOR_CALL && ctext == "pow2") {
         if (offsetmode) compileerror("Operator '^' cannot be used with an _OFFSET");
         int32 s = std::max(powersize(t1), powersize(t2));
@@ -173,7 +174,8 @@ int32 applyoperators(Blocks &b) {
       if (form != OPERATOR_CALL) {
         int32 wide = resc == OPCLASS_TRUTH ? operandtype : current;
         if (isinteger(wide)) {
-          if (offsetmode && resc == OPCLASS_TRUTH) wide = (TYPEOFFSET - ISPOINTER) + (offsetmode == 2 ? ISUNSIGNED : 0);
+          if (offsetmode && resc == OPCLASS_TRUTH)
+            wide = (compiler.typeoffset - ISPOINTER) + (offsetmode == 2 ? ISUNSIGNED : 0);
           std::string ct = integerctype(wide);
           integerdivision = ctext == "/ ";
           // The runtime's division helpers are overloaded for int64 and uint64: their

@@ -27,6 +27,7 @@
 #include <vector>
 #include "compiler/source/source.h"
 #include "compiler/source/tokens.h"
+#include "compiler/state/compiler_hooks.h"
 #include "compiler/state/layout_builder.h"
 
 // An expression's elements, in order.
@@ -100,18 +101,6 @@ void cmemtemporary(const std::string &name, const std::string &ctype, int32 byte
 std::string cmemtake(const std::string &bytes, int32 align);
 // The natural alignment of a scalar of bytes: the largest power of two dividing it, at most 16.
 int32 cmemalignment(int32 bytes);
-// What an expression does with a name that the program never declared: the
-// declarations (compiler/decl), which compile their bounds and values through the
-// expressions, install these with installimplicitdeclarations at start-up.
-struct ImplicitDeclarations {
-  // The scalar variable of a bare name, declared with its default type when
-  // missing; 0 when the name is none.
-  int32 (*findvariable)(const std::string &name) = nullptr;
-  // Declares a variable or array (declarevariable).
-  int32 (*declare)(std::string &name, const std::string &typetext, int32 suffixmode, std::string &bounds,
-                   LayoutBuilder &layout) = nullptr;
-};
-extern ImplicitDeclarations implicitdeclarations;
 // The installed declarations; an internal error before they are installed.
 const ImplicitDeclarations &implicitdeclaration();
 // C++ text of the byte size of a whole variable or array (-1: currentrecord).

@@ -8,10 +8,8 @@
 #include <iterator>
 #include "compiler/expr/expr_internal.h"
 
-ImplicitDeclarations implicitdeclarations;
-
 const ImplicitDeclarations &implicitdeclaration() {
-  const ImplicitDeclarations &d = implicitdeclarations;
+  const ImplicitDeclarations &d = compiler.hooks.implicitdeclarations;
   if (!d.findvariable || !d.declare) internalerror(9, PLACE_IMPLICITDECLARATIONS);
   return d;
 }

@@ -69,7 +69,7 @@ std::string numericconversion(CallFrame &f, CallArgument &a) {
   }
   if (f.is("_ROUND")) {
     r = INTEGER64VALUE;
-    if (t & ISOFFSETTYPE) r = (uns ? TYPEUOFFSET : TYPEOFFSET) - ISPOINTER;
+    if (t & ISOFFSETTYPE) r = (uns ? compiler.typeuoffset : compiler.typeoffset) - ISPOINTER;
     if (!fl) return "(" + x + ")";
     return wrap(b > 64 ? "func_round_float" : "func_round_double", x);
   }
@@ -116,7 +116,7 @@ std::string offsetcall(CallFrame &f, CallArgument &a) {
   if (!(a.type & ISVARREF)) compileerror("_OFFSET expects the name of a variable/array");
   if ((a.type & ISARRAYREF) && (a.type & ISBITALIGNED)) compileerror("_OFFSET cannot reference _BIT type arrays");
   std::string address = evaluatetotyp(a.elements, MEMORY_ADDRESS);
-  f.resulttype = TYPEUOFFSET - ISPOINTER;
+  f.resulttype = compiler.typeuoffset - ISPOINTER;
   return "((uptrszint)(" + address + "))";
 }
 

@@ -10,13 +10,10 @@
 
 using namespace bas;
 
-int32 TYPEOFFSET = ISOFFSETTYPE + ISPOINTER + 64;
-int32 TYPEUOFFSET = ISOFFSETTYPE + ISPOINTER + 64 + ISUNSIGNED;
-
 void settargetbits(int32 bits) {
   compiler.targetbits = bits;
-  TYPEOFFSET = ISOFFSETTYPE + ISPOINTER + bits;
-  TYPEUOFFSET = TYPEOFFSET + ISUNSIGNED;
+  compiler.typeoffset = ISOFFSETTYPE + ISPOINTER + bits;
+  compiler.typeuoffset = compiler.typeoffset + ISUNSIGNED;
 }
 
 namespace {
@@ -27,7 +24,7 @@ const std::string BITCHAR = "`";
 int32 integersuffixcode(const std::string &s) {
   if (s == "%") return 16;
   if (s == "%%") return 8;
-  if (s == "%&") return TYPEOFFSET - ISPOINTER;
+  if (s == "%&") return compiler.typeoffset - ISPOINTER;
   if (s == "&") return 32;
   if (s == "&&") return 64;
   if (s == BITCHAR) return ISBITALIGNED + 1;
@@ -136,7 +133,7 @@ int32 typenamecode(const std::string &t0, int32 &length) {
     if (s == "%") return TYPEINTEGER + u;
     if (s == "&") return TYPELONG + u;
     if (s == "&&") return TYPEINTEGER64 + u;
-    if (s == "%&") return TYPEOFFSET + u;
+    if (s == "%&") return compiler.typeoffset + u;
   }
   // Type names.
   t = separatorsasblanks(t);
@@ -178,7 +175,7 @@ int32 typenamecode(const std::string &t0, int32 &length) {
   if (t == "INTEGER") return TYPEINTEGER + u;
   if (t == "LONG") return TYPELONG + u;
   if (t == "_INTEGER64") return TYPEINTEGER64 + u;
-  if (t == "_OFFSET") return TYPEOFFSET + u;
+  if (t == "_OFFSET") return compiler.typeoffset + u;
   if (!unsig) {
     for (int32 i = 1; i <= compiler.tables.udtcount && (size_t)i < compiler.tables.udtname.size(); i++)
       if (rtrim(compiler.tables.udtname[i]) == t) return ISUDTTYPE + ISPOINTER + i;

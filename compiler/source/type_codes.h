@@ -33,11 +33,8 @@ constexpr int32 TYPEUINTEGER64 = ISPOINTER + ISUNSIGNED + 64;
 constexpr int32 TYPESINGLE = ISFLOAT + ISPOINTER + 32;
 constexpr int32 TYPEDOUBLE = ISFLOAT + ISPOINTER + 64;
 constexpr int32 TYPEFLOAT = ISFLOAT + ISPOINTER + 256;
-// The offset types follow the target word size; settargetbits sets them.
-extern int32 TYPEOFFSET;
-extern int32 TYPEUOFFSET;
-
-// Sets `targetbits` (64, or 32) and the two offset type words from it.
+// Sets `compiler.targetbits` (64, or 32) and the two offset type words that
+// follow it (compiler.typeoffset, compiler.typeuoffset).
 void settargetbits(int32 bits);
 
 // Routines of the type notations; errors go through compileerror. Only

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "compiler/source/name_hash.h"
+#include "compiler/source/type_codes.h"
 #include "compiler/state/compile_tables.h"
 #include "compiler/state/compiler_hooks.h"
 #include "compiler/state/editor_exchange.h"
@@ -21,8 +22,11 @@
 struct CompilerState {
   CompilerState();
 
-  // Target and debug settings, fixed at start-up.
+  // Target and debug settings, fixed at start-up; the offset type words follow
+  // the target word size (settargetbits).
   int32 targetbits = 64;
+  int32 typeoffset = ISOFFSETTYPE + ISPOINTER + 64;
+  int32 typeuoffset = typeoffset + ISUNSIGNED;
   int32 debugmode = 0;
 
   // Separators of element lists, layout texts and reference texts (setseparators).

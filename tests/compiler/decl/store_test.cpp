@@ -86,7 +86,7 @@ TEST(StoreReference, EveryKindOfTarget) {
       {"11" + s + "tmp_index", TYPESTRING + ISARRAYREF + ISVARREF, "s", 0, 1},
       {"12" + s + "tmp_index", TYPESTRING + ISFIXEDLENGTH + ISARRAYREF + ISVARREF, "s", 0, 1},
       {"13" + s + "tmp_index", ISPOINTER + ISBITALIGNED + 3 + ISARRAYREF + ISVARREF, "x", 0, 0},
-      {"14" + s + "tmp_index", TYPEOFFSET + ISARRAYREF + ISVARREF, "x", 0, 0},
+      {"14" + s + "tmp_index", compiler.typeoffset + ISARRAYREF + ISVARREF, "x", 0, 0},
       {"7" + s + "1" + s + "1" + s + "0", TYPELONG + ISUDTTYPE + ISVARREF, "x", 0, 0},
       {"7" + s + "1" + s + "2" + s + "4", TYPESTRING + ISFIXEDLENGTH + ISPOINTER + ISUDTTYPE + ISVARREF, "s", 0, 1},
       {"15" + s + "1" + s + "1" + s + "(tmp_index)*10", TYPELONG + ISUDTTYPE + ISARRAYREF + ISVARREF, "x", 0, 0},

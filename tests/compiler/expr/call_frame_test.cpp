@@ -71,7 +71,7 @@ TEST_F(CallFrames, LibraryRoutines) {
   };
   library("GETENV", "(  char*  )getenv", {ISSTRING}, ISSTRING);
   library("ABSL", "(  int32  )labs", {TYPELONG - ISPOINTER}, TYPELONG - ISPOINTER);
-  library("PTR", "ptrfunc", {TYPEOFFSET - ISPOINTER}, TYPELONG - ISPOINTER);
+  library("PTR", "ptrfunc", {compiler.typeoffset - ISPOINTER}, TYPELONG - ISPOINTER);
   expectforms({
       {"getenv ( t )", "vxs_new_txt((  char*  )getenv((char*)(__STRING_T)->chr))", ISSTRING},
       {"absl ( absl ( l ) )", "(  int32  )labs(labs(*__LONG_L))", 32},

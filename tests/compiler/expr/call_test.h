@@ -72,7 +72,7 @@ class Calls : public ::testing::Test {
                    {"T", TYPESTRING, 0},
                    {"FS", TYPESTRING + ISFIXEDLENGTH, 10},
                    {"BT", TYPEBIT + 4, 0},
-                   {"O", TYPEOFFSET, 0},
+                   {"O", compiler.typeoffset, 0},
                    {"BY", TYPEBYTE, 0},
                    {"R", ISUDTTYPE + ISPOINTER + 2, 0},
                    {"PT1", ISUDTTYPE + ISPOINTER + 1, 0},

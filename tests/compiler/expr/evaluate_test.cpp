@@ -16,8 +16,8 @@ class Evaluate : public ::testing::Test {
     declare("T", TYPESTRING);
     declare("U", TYPEUINTEGER64);
     declare("Q", TYPEINTEGER64);
-    declare("O", TYPEOFFSET);
-    declare("UO", TYPEUOFFSET);
+    declare("O", compiler.typeoffset);
+    declare("UO", compiler.typeuoffset);
   }
   // The expression through fixoperationorder and evaluate.
   std::string compile(const char *expr, int32 &typ) {
@@ -108,9 +108,9 @@ TEST_F(Evaluate, Operators) {
       {"a EQV b", 64},
       {"a XOR b", 64},
       {"s AND a", 64},
-      {"o + l", TYPEOFFSET - ISPOINTER},
-      {"uo + l", TYPEUOFFSET - ISPOINTER},
-      {"o / a", TYPEOFFSET - ISPOINTER},
+      {"o + l", compiler.typeoffset - ISPOINTER},
+      {"uo + l", compiler.typeuoffset - ISPOINTER},
+      {"o / a", compiler.typeoffset - ISPOINTER},
       {"o = a", 32},
       {"a + b * l", 64},
       {"( s + 1 ) * 2", ISFLOAT + 32},

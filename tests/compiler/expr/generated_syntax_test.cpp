@@ -15,10 +15,18 @@ TEST(GeneratedCode, CompilesAgainstTheRuntimeHeaders) {
     const char *name;
     int32 type;
     const char *ctype;
-  } vars[] = {{"A", TYPEINTEGER, "int16"},   {"B", TYPEINTEGER, "int16"},      {"L", TYPELONG, "int32"},
-              {"S", TYPESINGLE, "float"},    {"D", TYPEDOUBLE, "double"},      {"F", TYPEFLOAT, "long double"},
-              {"T", TYPESTRING, "vxs"},      {"U", TYPEUINTEGER64, "uint64"},  {"Q", TYPEINTEGER64, "int64"},
-              {"O", TYPEOFFSET, "ptrszint"}, {"UO", TYPEUOFFSET, "uptrszint"}, {"BY", TYPEUBYTE, "uint8"}};
+  } vars[] = {{"A", TYPEINTEGER, "int16"},
+              {"B", TYPEINTEGER, "int16"},
+              {"L", TYPELONG, "int32"},
+              {"S", TYPESINGLE, "float"},
+              {"D", TYPEDOUBLE, "double"},
+              {"F", TYPEFLOAT, "long double"},
+              {"T", TYPESTRING, "vxs"},
+              {"U", TYPEUINTEGER64, "uint64"},
+              {"Q", TYPEINTEGER64, "int64"},
+              {"O", compiler.typeoffset, "ptrszint"},
+              {"UO", compiler.typeuoffset, "uptrszint"},
+              {"BY", TYPEUBYTE, "uint8"}};
   std::string decls;
   for (auto &v : vars) {
     int32 id = declare(v.name, v.type), typ = v.type + ISVARREF;
@@ -44,9 +52,9 @@ TEST(GeneratedCode, CompilesAgainstTheRuntimeHeaders) {
                                                   {"- s", ISFLOAT + 32},
                                                   {"a ^ b", ISFLOAT + 32},
                                                   {"a IMP b EQV a", 64},
-                                                  {"o + l", TYPEOFFSET - ISPOINTER},
-                                                  {"o / a", TYPEOFFSET - ISPOINTER},
-                                                  {"uo - 1", TYPEUOFFSET - ISPOINTER},
+                                                  {"o + l", compiler.typeoffset - ISPOINTER},
+                                                  {"o / a", compiler.typeoffset - ISPOINTER},
+                                                  {"uo - 1", compiler.typeuoffset - ISPOINTER},
                                                   {"u > q", 32},
                                                   {"q - 1", 64},
                                                   {"u \\ u", ISUNSIGNED + 64},

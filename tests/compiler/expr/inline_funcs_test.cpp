@@ -67,7 +67,7 @@ TEST_F(InlineFuncs, NumericConversions) {
       {"fix ( ui )", ISUNSIGNED + 16},
       {"_round ( d )", 64},
       {"_round ( f )", 64},
-      {"_round ( o )", TYPEOFFSET - ISPOINTER},
+      {"_round ( o )", compiler.typeoffset - ISPOINTER},
   });
   expecterrors({
       {"clng ( t )", "Expected numeric value"},
@@ -96,7 +96,7 @@ TEST_F(InlineFuncs, SizesBoundsAndAdjustedArguments) {
       {"mksmbf$ ( s )", ISSTRING},
   });
   expectforms({
-      {"_offset ( l )", "((uptrszint)(__LONG_L))", TYPEUOFFSET - ISPOINTER},
+      {"_offset ( l )", "((uptrszint)(__LONG_L))", compiler.typeuoffset - ISPOINTER},
       {"environ$ ( 2 )", "func_environ( 2 )", ISSTRING},
   });
   expecterrors({

@@ -16,7 +16,7 @@ class References : public ::testing::Test {
     bit = declare("BT", TYPEBIT + 2);
     ubit = declare("UB", TYPEUBIT + 4);
     ub = declare("UBY", TYPEUBYTE);
-    o = declare("O", TYPEOFFSET);
+    o = declare("O", compiler.typeoffset);
     s = declare("S", TYPESINGLE);
     d = declare("D", TYPEDOUBLE);
     arr = declare("ARR", 0, TYPELONG, 1);
@@ -80,7 +80,7 @@ TEST_F(References, ValueAndNameForms) {
       {ref(bit), TYPEBIT + 2 + ISVARREF, "*__BIT3_BT", ISBITALIGNED + 3, "__BIT3_BT"},
       {ref(ubit), TYPEUBIT + 4 + ISVARREF, "*__UBIT5_UB", ISBITALIGNED + ISUNSIGNED + 5, "__UBIT5_UB"},
       {ref(ub), TYPEUBYTE + ISVARREF, "*__UBYTE_UBY", ISUNSIGNED + 8, "__UBYTE_UBY"},
-      {ref(o), TYPEOFFSET + ISVARREF, "*__OFFSET_O", TYPEOFFSET - ISPOINTER, "__OFFSET_O"},
+      {ref(o), compiler.typeoffset + ISVARREF, "*__OFFSET_O", compiler.typeoffset - ISPOINTER, "__OFFSET_O"},
       {ref(arr, "0"), TYPELONG + ISARRAYREF + ISVARREF, "((int32*)(__ARRAY_ARR[0]))[0]", 32 + ISARRAYREF,
        "__ARRAY_ARR"},
       {ref(darr, "i"), TYPEDOUBLE + ISARRAYREF + ISVARREF, "((double*)(__ARRAY_DA[0]))[i]", ISFLOAT + 64 + ISARRAYREF,
@@ -203,7 +203,7 @@ TEST_F(References, ValueRequests) {
       {"l", ISFLOAT + 32, "*__LONG_L"},
       {"t", ISSTRING, "__STRING_T"},
       {"t", ISSTRING + ISFIXEDLENGTH, "__STRING_T"},
-      {"o", TYPEOFFSET - ISPOINTER, "*__OFFSET_O"},
+      {"o", compiler.typeoffset - ISPOINTER, "*__OFFSET_O"},
       {"arr ( 1 )", 64, "((int32*)(__ARRAY_ARR[0]))[array_check(( 1 )-__ARRAY_ARR[4],__ARRAY_ARR[5])]"},
   };
   for (auto &c : table) EXPECT_EQ(totyp(c.expr, c.request), c.text) << c.expr << " " << c.request;

@@ -66,7 +66,7 @@ TEST_F(CommandLineTest, OperatingSystemWords) {
     SCOPED_TRACE(c.os);
     setosglobals(c.os);
     EXPECT_EQ(compiler.targetbits, c.bits);
-    EXPECT_EQ(TYPEOFFSET & TYPESIZEMASK, c.bits);
+    EXPECT_EQ(compiler.typeoffset & TYPESIZEMASK, c.bits);
     EXPECT_EQ(compiler.mainmodule.ostag, c.tag);
     EXPECT_EQ(compiler.mainmodule.macosx, c.mac);
     EXPECT_EQ(compiler.mainmodule.datainline, c.mac);

@@ -22,18 +22,30 @@ TEST(TypeWords, ValuesOnBothTargets) {
   EXPECT_EQ(TYPESINGLE, 0x28000020);
   EXPECT_EQ(TYPEDOUBLE, 0x28000040);
   EXPECT_EQ(TYPEFLOAT, 0x28000100);
-  EXPECT_EQ(TYPEOFFSET, 0x08100040);
-  EXPECT_EQ(TYPEUOFFSET, 0x18100040);
+  EXPECT_EQ(compiler.typeoffset, 0x08100040);
+  EXPECT_EQ(compiler.typeuoffset, 0x18100040);
   EXPECT_EQ(typenamecode("%&"), 0x08100040);
   EXPECT_EQ(typenamecode("_UNSIGNED _OFFSET"), 0x18100040);
-  EXPECT_EQ(typecodesymbol(TYPEOFFSET), "&&");
+  EXPECT_EQ(typecodesymbol(compiler.typeoffset), "&&");
   startcompile(32);
-  EXPECT_EQ(TYPEOFFSET, 0x08100020);
-  EXPECT_EQ(TYPEUOFFSET, 0x18100020);
+  EXPECT_EQ(compiler.typeoffset, 0x08100020);
+  EXPECT_EQ(compiler.typeuoffset, 0x18100020);
   EXPECT_EQ(typenamecode("%&"), 0x08100020);
   EXPECT_EQ(typenamecode("_UNSIGNED _OFFSET"), 0x18100020);
   EXPECT_EQ(symboltypecode("~%&"), 0x10100020);
-  EXPECT_EQ(typecodesymbol(TYPEOFFSET), "&");
+  EXPECT_EQ(typecodesymbol(compiler.typeoffset), "&");
+  startcompile(64);
+}
+
+// A fresh compiler is a 64-bit one, its offset words with it, whatever the last
+// compiler's word size was.
+TEST(TypeWords, AFreshCompilerHasTheOffsetWordsOfItsWordSize) {
+  startcompile(32);
+  compiler = CompilerState();
+  EXPECT_EQ(compiler.targetbits, 64);
+  EXPECT_EQ(compiler.typeoffset, 0x08100040);
+  EXPECT_EQ(compiler.typeuoffset, 0x18100040);
+  EXPECT_EQ(typenamecode("_OFFSET"), 0x08100040);
   startcompile(64);
 }
 
@@ -46,7 +58,7 @@ TEST(SymbolTypeCode, Table) {
       {"", 0},
       {"%", 16},
       {"%%", 8},
-      {"%&", TYPEOFFSET - ISPOINTER},
+      {"%&", compiler.typeoffset - ISPOINTER},
       {"&", 32},
       {"&&", 64},
       {"!", ISFLOAT + 32},
