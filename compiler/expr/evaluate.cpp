@@ -315,5 +315,3 @@ std::string evaluate(const Elements &list, int32 &typ) {
   SpannedElements el(list);
   return evaluatelevel(el.whole(), typ);
 }
-
-std::string evaluate(const std::string &list, int32 &typ) { return evaluate(elementsof(list), typ); }

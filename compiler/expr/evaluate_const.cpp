@@ -297,8 +297,6 @@ void tracelevel(const Table &t, size_t from, size_t to) {
 
 }  // namespace
 
-std::string evaluateconst(const std::string &list, int32 &typ) { return evaluateconst(elementsof(list), typ); }
-
 std::string evaluateconst(const Elements &list, int32 &typ) {
   if (compiler.debugmode) debugtrace("evaluateconst:in:" + elementlist(list));
   Table t;

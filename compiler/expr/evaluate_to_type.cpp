@@ -121,8 +121,6 @@ std::string memoryofitem(const std::string &ref, int32 typ, int32 request) {
 
 }  // namespace
 
-std::string evaluatetotyp(const std::string &list, int32 request) { return evaluatetotyp(elementsof(list), request); }
-
 std::string evaluatetotyp(const Elements &list, int32 request) {
   SpannedElements el(list);
   return evaluatetotyp(el.whole(), request);

@@ -14,8 +14,7 @@
 // Layout text (a statement as the editor shows it) is a result, never shared state:
 // fixoperationorder and the declarations that an expression makes fill a
 // LayoutBuilder. A statement compiler joins its statement's layout to the line's
-// with appendlayout(s, text). The forms that take and give a joined element list
-// remain for the callers not yet moved to Elements.
+// with appendlayout(s, text).
 //
 // Shared flags (in the compiler's state record): compiler.line.statement.stringtempflag is set when
 // the statement's code makes string temporaries (the name also stands for
@@ -62,9 +61,6 @@ Elements fixoperationorder(const Elements &list, LayoutBuilder &layout);
 // The same for words first to last (from 1, as a statement counts them) of words,
 // as written: fixoperationorder(s.tokens, 2, s.count, layout).
 Elements fixoperationorder(const std::vector<Token> &words, int32 first, int32 last, LayoutBuilder &layout);
-// The same over a joined element list.
-std::string fixoperationorder(const std::string &list, std::string &layout);
-std::string fixoperationorder(const std::string &list, LayoutBuilder &layout);
 
 // The text after head in value when the bracket that head opens closes at its end
 // (quoted literals skipped), or "" for any other text: the x of "f(x)".
@@ -78,7 +74,6 @@ bool makesnotemporary(const std::string &text);
 
 // C++ text of an expression; typ receives its type code.
 std::string evaluate(const Elements &list, int32 &typ);
-std::string evaluate(const std::string &list, int32 &typ);
 // Value form (method 0) or name form (method 1) of a reference.
 std::string referencevalue(const std::string &ref, int32 &typ, int32 method);
 // The memory requests of evaluatetotyp, beside the type codes: a variable's
@@ -92,7 +87,6 @@ enum : int32 {
 };
 // The expression shaped for a type code or for a memory request.
 std::string evaluatetotyp(const Elements &list, int32 request);
-std::string evaluatetotyp(const std::string &list, int32 request);
 // A temporary of the C type in conventional memory, declared once as a NULL
 // pointer and taken from cmem_sp on first use (given back when a routine returns).
 void cmemtemporary(const std::string &name, const std::string &ctype, int32 bytes);
@@ -107,7 +101,6 @@ const ImplicitDeclarations &implicitdeclaration();
 std::string variablesizecode(int32 index);
 // Value text and type code of a CONST expression.
 std::string evaluateconst(const Elements &list, int32 &typ);
-std::string evaluateconst(const std::string &list, int32 &typ);
 
 // Reference into the user-type variable or array element in currentrecord: offset is
 // the array element's byte offset text ("" for a variable), chain the ". name" elements.
@@ -120,6 +113,4 @@ std::string udtelementref(std::string &offset, const Elements &chain, int32 &typ
 // dimension count learnt here is kept in routine and written to idtable; typ
 // receives the type of the text. A DECLARE LIBRARY routine gets its C forms.
 std::string convertsubargument(IdEntry &routine, int32 routineindex, int32 param, int32 paramtype, const Elements &e,
-                               bool bracketed, int32 &typ);
-std::string convertsubargument(IdEntry &routine, int32 routineindex, int32 param, int32 paramtype, const std::string &e,
                                bool bracketed, int32 &typ);

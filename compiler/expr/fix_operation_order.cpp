@@ -331,14 +331,3 @@ Elements fixoperationorder(const std::vector<Token> &words, int32 first, int32 l
     for (int32 i = first; i <= std::min(last, int32(words.size())); i++) el.push_back(words[i - 1].text);
   return fixoperationorder(el, layout);
 }
-
-std::string fixoperationorder(const std::string &list, std::string &layout) {
-  LayoutBuilder b;
-  std::string out = elementlist(fixoperationorder(elementsof(list), b));
-  layout = b.text();
-  return out;
-}
-
-std::string fixoperationorder(const std::string &list, LayoutBuilder &layout) {
-  return elementlist(fixoperationorder(elementsof(list), layout));
-}

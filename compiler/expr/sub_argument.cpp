@@ -2,11 +2,6 @@
 // by reference where the parameter takes a pointer, else as a value of its type.
 #include "compiler/expr/call_internal.h"
 
-std::string convertsubargument(IdEntry &routine, int32 routineindex, int32 param, int32 paramtype, const std::string &e,
-                               bool bracketed, int32 &typ) {
-  return convertsubargument(routine, routineindex, param, paramtype, elementsof(e), bracketed, typ);
-}
-
 std::string convertsubargument(IdEntry &routine, int32 routineindex, int32 param, int32 paramtype, const Elements &e,
                                bool bracketed, int32 &typ) {
   CallFrame f(typ);

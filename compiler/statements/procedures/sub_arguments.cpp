@@ -49,7 +49,7 @@ bool subargument(SubCall &call, int32 i, bool leftout, SubLayout &layout, std::s
   int32 t = routine.argtypes[i - 1];
   auto prepare = [&](const std::string &list) {
     LayoutBuilder shown;
-    std::string e = fixoperationorder(list, shown);
+    Elements e = fixoperationorder(elementsof(list), shown);
     if (layout.showargument) layout.argument(shown);
     return e;
   };
@@ -62,7 +62,7 @@ bool subargument(SubCall &call, int32 i, bool leftout, SubLayout &layout, std::s
   if (t == VARIABLEARGUMENT) {
     if (p.fieldmode) return false;
     if (leftout) compileerror("Expected variable name/array element");
-    std::string e = prepare(a);
+    Elements e = prepare(a);
     if (call.firstword == "GET" || call.firstword == "PUT") {
       int32 u = 0;
       std::string ref = evaluate(e, u);
@@ -85,7 +85,7 @@ bool subargument(SubCall &call, int32 i, bool leftout, SubLayout &layout, std::s
     text = painttile ? "(uint32)0" : "NULL";
     return true;
   }
-  std::string e = prepare(a);
+  Elements e = prepare(a);
   if (call.runtimename == "sub_paint" && i == 5) {
     // PAINT's background must be a string; a number still builds and is refused
     // when the statement runs, like every background of the colour form.
