@@ -38,7 +38,7 @@ void numericblock(DimCall &d, const NumericType &t) {
     ctype = "u" + ctype;
     code += ISUNSIGNED;
   }
-  cname += std::string(t.tag) + d.declname;
+  cname += std::string(t.tag) + d.identifier;
   std::string suffix = std::string(d.unsignedflag ? "~" : "") + t.suffix;
 
   if (!d.elements.empty()) {
@@ -157,6 +157,7 @@ int32 declarevariable(std::string &declname, const std::string &typetext, int32 
   d.layouttext.assign(declname);
   declname = ucase(declname);
   d.declname = declname;
+  d.identifier = cppname(declname);
   d.suffixmode = suffixmode;
   d.emitcode = compiler.line.statement.paramdeclaration == 1 ? 0 : 1;
   d.staticrouting = compiler.line.statement.staticdeclaration != 0 && compiler.line.statement.shareddeclaration == 0;

@@ -9,7 +9,8 @@ struct DimCall {
   LayoutBuilder &layout;    // the caller's layout, set by the common end
   std::string writtenname;  // the name as written
   LayoutBuilder layouttext;
-  std::string declname;  // upper case
+  std::string declname;    // upper case
+  std::string identifier;  // declname as C++ names hold it (cppname)
   std::string scopetext;
   std::string cname;  // an array's full C++ name, once the array path built it
   int32 suffixmode = 0;

@@ -68,7 +68,7 @@ bool udtblock(DimCall &d, const std::string &typetext) {
   while (i <= compiler.tables.udtcount && typetext != rtrim(compiler.tables.udtname[i])) i++;
   if (i > compiler.tables.udtcount) return false;
   compiler.line.statement.layouttypename = rtrim(compiler.tables.udtdisplayname[i]);
-  std::string cname = "UDT_" + d.declname;
+  std::string cname = "UDT_" + d.identifier;
   int32 code = ISUDTTYPE + i;
   if (!d.elements.empty()) {
     // Elements are addressed in whole bytes, so an array always takes whole bytes
@@ -105,7 +105,7 @@ void fixedstringblock(DimCall &d, const std::string &typetext) {
     sizebytes = (int64)v;
   }
   std::string n = integertext(int32(sizebytes));
-  std::string cname = "STRING" + n + "_" + d.declname;
+  std::string cname = "STRING" + n + "_" + d.identifier;
   int32 code = ISSTRING + ISPOINTER + ISFIXEDLENGTH;
   if (!d.elements.empty()) {
     if (arraypath(d, cname, d.declname + "$", int32(sizebytes))) return;
@@ -126,7 +126,7 @@ void fixedstringblock(DimCall &d, const std::string &typetext) {
 }
 
 void stringblock(DimCall &d) {
-  std::string cname = "STRING_" + d.declname;
+  std::string cname = "STRING_" + d.identifier;
   int32 code = ISSTRING + ISPOINTER;
   if (!d.elements.empty()) {
     if (arraypath(d, cname, d.declname + "$", -2147483647)) return;
@@ -165,7 +165,7 @@ void bitblock(DimCall &d, const std::string &typetext) {
     cname = "U";
     ctype = "u" + ctype;
   }
-  cname += "BIT" + n + "_" + d.declname;
+  cname += "BIT" + n + "_" + d.identifier;
   std::string suffix = std::string(d.unsignedflag ? "~" : "") + "`" + n;
   int32 code = ISPOINTER + ISBITALIGNED + sizebits + (d.unsignedflag ? ISUNSIGNED : 0);
   if (!d.elements.empty()) {

@@ -52,7 +52,7 @@ std::string scalartag(int32 t) {
 }
 
 std::string udtname(const IdEntry &r) {
-  std::string n = "UDT_" + rtrim(r.lookupname);
+  std::string n = "UDT_" + cppname(rtrim(r.lookupname));
   return r.vartype == 0 ? arraydata("ARRAY_" + n) : n;
 }
 
@@ -140,7 +140,7 @@ std::string appendedpart(const std::string &value, const std::string &name) {
 
 void scalarstore(const Source &src) {
   const IdEntry &r = compiler.tables.currentrecord;
-  std::string n = rtrim(r.lookupname);
+  std::string n = cppname(rtrim(r.lookupname));
   std::string scope = scopeprefix();
   int32 t = r.vartype & ~ISINCONVENTIONALMEMORY;
   if (t & ISSTRING) {

@@ -80,7 +80,7 @@ bool passnumericreference(CallFrame &f, CallArgument &a, int32 pt) {
   std::string ref = a.text;
   if (a.type & ISUDTTYPE) {
     getid(referenceid(ref));
-    std::string name = bas::rtrim(compiler.tables.currentrecord.lookupname);
+    std::string name = cppname(bas::rtrim(compiler.tables.currentrecord.lookupname));
     std::string storage = scopeprefix() + (element ? arraydata("ARRAY_UDT_" + name) : "UDT_" + name);
     a.text = "(void*)( ((char*)(" + storage + ")) + (" + referencepart(ref, 3) + ") )";
     if (udtplain) a.text = pointercast(pt) + a.text;

@@ -27,7 +27,7 @@ UdtRef splitudt(const std::string &ref) {
 }
 
 std::string udtbase() {
-  std::string base = "UDT_" + bas::rtrim(compiler.tables.currentrecord.lookupname);
+  std::string base = "UDT_" + cppname(bas::rtrim(compiler.tables.currentrecord.lookupname));
   if (compiler.tables.currentrecord.arrayelementtype != 0) base = arraydata("ARRAY_" + base);
   return base;
 }

@@ -55,7 +55,7 @@ std::string referencevalue(const std::string &ref, int32 &typ, int32 method) {
   std::string tail = s == std::string::npos ? std::string() : ref.substr(s + 1);
   getid(int32(std::atol(index.c_str())));
   IdEntry &r = compiler.tables.currentrecord;
-  std::string name = bas::rtrim(r.lookupname);
+  std::string name = cppname(bas::rtrim(r.lookupname));
   std::string scope = scopeprefix();
 
   if (typ & ISUDTTYPE) {

@@ -12,7 +12,7 @@ std::string variablesizecode(int32 index) {
       elementbytes = r.bytesize;
     } else {
       if (r.arrayelementtype != 0) compileerror("Cannot determine size of variable-length string array");
-      return scopeprefix() + "STRING_" + bas::rtrim(r.lookupname) + "->len";
+      return scopeprefix() + "STRING_" + cppname(bas::rtrim(r.lookupname)) + "->len";
     }
   }
   if (r.arrayelementtype != 0) {

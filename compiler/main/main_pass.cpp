@@ -49,9 +49,8 @@ bool isudtname(const std::string &name) {
 }
 
 // Dotted names: a "." that does not reach into a user type joins its two
-// neighbours into one name, the dot written as dotcode.
+// neighbours into one name token that holds the dot.
 void joindottednames(Statement &st) {
-  CompilerState &c = compiler;
   int32 n = st.count;
   bool dotted = false;
   for (int32 i = 2; i < n && !dotted; i++) dotted = st.casedword(i) == ".";
@@ -78,8 +77,8 @@ void joindottednames(Statement &st) {
       }
       if (!beginsname(p) && !joined.back()) compileerror("Invalid '.'");
       Token &name = built.back();
-      name.text += c.dotcode + e[i + 1].text;
-      name.upper += c.dotcode + e[i + 1].upper;
+      name.text += "." + e[i + 1].text;
+      name.upper += "." + e[i + 1].upper;
       name.kind = TokenKind::Name;
       joined.back() = true;
       i++;
@@ -118,9 +117,6 @@ void finishlayout(LineContext &mp) {
   }
   if (!c.line.commentlayout.empty()) appendlayout(c.line.commentlayout);
   std::string text = c.line.layoutvalid ? c.line.layout.text() : mp.originalline;
-  if (c.line.layoutvalid) {
-    for (size_t p; (p = text.find(c.dotcode)) != std::string::npos;) text.replace(p, c.dotcode.size(), ".");
-  }
   int32 indent = std::min(mp.lineindentlevel, compiler.pass.blocklevel);
   if (compiler.pass.typeblockstate == 2) indent++;
   if (compiler.pass.libraryblockstate == 2) indent++;

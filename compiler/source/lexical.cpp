@@ -31,12 +31,30 @@ int32 isvalididentifier(const std::string &text) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ? 1 : 0;
 }
 
-int32 isvalidname(const std::string &name) {
+namespace {
+
+// What a dot is in a C++ identifier (46 being its character code).
+const std::string dotform = "__ASCII_CHR_046__";
+
+}  // namespace
+
+std::string cppname(const std::string &name) {
+  size_t p = name.find('.');
+  if (p == std::string::npos) return name;
+  std::string out = name.substr(0, p);
+  for (; p < name.size(); p++) {
+    if (name[p] == '.') out += dotform;
+    else out += name[p];
+  }
+  return out;
+}
+
+int32 isvalidname(const std::string &written) {
+  std::string name = cppname(written);
   int64 l = (int64)name.size();
   if (l == 0) return 0;
   if (l > 40) {
-    const std::string &dot = compiler.dotcode;
-    for (size_t p = name.find(dot); p != std::string::npos; p = name.find(dot, p + dot.size())) l -= 16;
+    for (size_t p = name.find(dotform); p != std::string::npos; p = name.find(dotform, p + dotform.size())) l -= 16;
     if (l > 40) return 0;
   }
   if (name.size() > 1 && name[0] == '_' && name[1] != '_') return 0;

@@ -1,11 +1,13 @@
 // The name hash. Every name the compiler must recognise lives here: reserved words,
-// identifiers, labels, TYPE names and elements, constants. One bucket per possible
-// 24-bit code, so a lookup is one code, one index and a walk along one chain.
+// identifiers, labels, TYPE names and elements, constants, each keyed by its C++
+// form (cppname). One bucket per possible 24-bit code, so a lookup is one code,
+// one index and a walk along one chain.
 // The bucket array is allocated once; a reset clears only the buckets used since.
 #include "compiler/source/name_hash.h"
 #include <algorithm>
 #include "compiler/source/basic_str.h"
 #include "compiler/source/files.h"
+#include "compiler/source/lexical.h"
 #include "compiler/state/compiler_state.h"
 
 namespace {
@@ -93,8 +95,9 @@ void HashReset() {
   h.HashLastFound = 0;
 }
 
-void HashInsert(const std::string &name, int32 flags, int32 reference) {
+void HashInsert(const std::string &written, int32 flags, int32 reference) {
   NameHash &h = compiler.namehash;
+  std::string name = cppname(written);
   if (h.HashListSize == 0) HashReset();
   int32 i;
   if (h.HashFreeSlotsCount > 0) {
@@ -134,9 +137,10 @@ namespace {
 
 // The first match on the name's chain, oldest first or (reverse) newest first; 2
 // when entries follow in that direction, which HashLookupNext then walks.
-int32 lookup(const std::string &name, int32 searchflags, int32 reverse, int32 &resultflags, int32 &resultreference) {
+int32 lookup(const std::string &written, int32 searchflags, int32 reverse, int32 &resultflags, int32 &resultreference) {
   NameHash &h = compiler.namehash;
   if (h.HashListSize == 0) return 0;
+  std::string name = cppname(written);
   int32 head = h.HashTable[HashCode(name)];
   if (!head) return 0;
   std::string n;

@@ -1,4 +1,5 @@
-// The name hash: a case-insensitive multimap from names to (Flags, Reference) items,
+// The name hash: a case-insensitive multimap from names, compared in their C++ form
+// (a dot and its C++ code are the same character), to (Flags, Reference) items,
 // with 16,777,216 bucket heads indexed by a 24-bit code of the name.
 #pragma once
 #include <cstdlib>

@@ -39,7 +39,6 @@ struct CompilerState {
   int32 letterchartable[256];
   int32 digitchartable[256];
   int32 symbolchartable[256];
-  std::string dotcode = "__ASCII_CHR_046__";
   std::string pathseparator = "/";
 
   // Compile errors.

@@ -87,30 +87,28 @@ int32 linenumberlabel(std::string &label, std::string &display) {
   return 1;
 }
 
+// A name label: names joined by "." elements, each name a word of identifier
+// characters or a dotted name. Its C++ form is the upper-case name's.
 int32 namelabel(std::string &label, int32 n, std::string &display) {
   if (n % 2 == 0) return 0;
   if (label[0] >= '0' && label[0] <= '9') return 0;
-  std::string form, shown;
+  std::string shown;
   std::vector<std::string> parts = elementsof(label);
   for (int32 i = 1; i <= n; i++) {
     std::string part = (size_t)i <= parts.size() ? parts[i - 1] : "";
     if (i % 2 == 0) {
       if (part != ".") return 0;
+      shown += ".";
       continue;
     }
-    if (part.empty()) return 0;
+    if (part.empty() || part[0] == '.' || part.back() == '.' || part.find("..") != std::string::npos) return 0;
     for (unsigned char ch : part) {
-      if (!compiler.identchartable[ch]) return 0;
+      if (ch != '.' && !compiler.identchartable[ch]) return 0;
     }
-    if (i > 1) {
-      form += compiler.dotcode;
-      shown += ".";
-    }
-    form += bas::ucase(part);
     shown += part;
   }
   display = shown;
-  label = form;
+  label = cppname(bas::ucase(shown));
   return 1;
 }
 

@@ -191,7 +191,7 @@ bool wholeudt(const std::string &ref, int32 t) { return (t & ISUDTTYPE) && split
 std::string udtaddress(const UdtReference &u) {
   getid(u.id);
   const IdEntry &r = compiler.tables.currentrecord;
-  std::string base = "UDT_" + bas::rtrim(r.lookupname);
+  std::string base = "UDT_" + cppname(bas::rtrim(r.lookupname));
   if (r.vartype == 0) base = arraydata("ARRAY_" + base);
   return "(((char*)" + scopeprefix() + base + ")+(" + u.offset + "))";
 }

@@ -66,7 +66,7 @@ void commonscalarcode() {
   writeto(fragmentname(Fragment::Chain), COMPILERFILE_APPEND);
   out("int32val=1;");
   out(put("&int32val", 4));
-  if (vlstring) out("int64val=__STRING_" + name + "->len*8;");
+  if (vlstring) out("int64val=__STRING_" + cppname(name) + "->len*8;");
   if (bits) out("int64val=" + integertext(bits) + ";");
   out(put("&int64val", 8));
   out("sub_put(FF,NULL," + bytereference({text}) + ",0);");
@@ -77,7 +77,7 @@ void commonscalarcode() {
   if (vlstring) {
     out("if (!chain_check_size(FF,int64val,-1)) return;");
     out("tvxs=vxs_new(int64val>>3,1);");
-    out("vxs_set(__STRING_" + name + ",tvxs);");
+    out("vxs_set(__STRING_" + cppname(name) + ",tvxs);");
   } else {
     out("if (!chain_check_size(FF,int64val," + integertext(bits) + returnfail);
   }

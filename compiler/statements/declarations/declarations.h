@@ -12,7 +12,7 @@
 #include <vector>
 #include "compiler/statements/statement.h"
 
-// Joins every "." that stands between two words into one name with the encoded dot.
+// Joins every "." that stands between two words, and the two words, into one word.
 void joindottedwords(Statement &s);
 
 // The parameters of a SUB or FUNCTION header whose list stands in words open

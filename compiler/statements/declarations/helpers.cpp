@@ -9,18 +9,15 @@ void joindottedwords(Statement &s) {
   bool dotted = false;
   for (int32 i = 2; i < s.count && !dotted; i++) dotted = s.word(i) == ".";
   if (!dotted) return;
-  std::vector<std::string> words;
-  for (const Token &t : s.tokens) words.push_back(t.text);
-  const std::string &dot = compiler.dotcode;
-  for (size_t i = 1; i + 1 < words.size();) {
-    if (words[i] != ".") {
-      i++;
+  std::vector<Token> words;
+  for (size_t i = 0; i < s.tokens.size(); i++) {
+    if (s.tokens[i].text == "." && !words.empty() && i + 1 < s.tokens.size()) {
+      words.back().text += "." + s.tokens[++i].text;
       continue;
     }
-    words[i - 1] += dot + words[i + 1];
-    words.erase(words.begin() + i, words.begin() + i + 2);
+    words.push_back(s.tokens[i]);
   }
-  s.settext(elementlist(words));
+  s.settokens(words);
 }
 
 int32 defaultletterentry(const std::string &name) {

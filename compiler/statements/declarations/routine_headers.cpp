@@ -19,12 +19,7 @@ bool isalphanumeric(char ch) {
   return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_';
 }
 
-std::string replaceall(std::string s, const std::string &from, const std::string &to) {
-  for (size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size()) s.replace(p, from.size(), to);
-  return s;
-}
-
-// The alias of "ALIAS name": the literal's text or the name, dots restored.
+// The alias of "ALIAS name": the literal's text or the name, its dots kept.
 std::string readalias(const std::string &element) {
   std::string a = element;
   if (!a.empty() && a[0] == '"') {
@@ -32,7 +27,6 @@ std::string readalias(const std::string &element) {
     if (q == std::string::npos) compileerror("Expected \"");
     a = a.substr(1, q - 1);
   }
-  a = replaceall(a, compiler.dotcode, ".");
   if (a.empty()) compileerror("Expected ALIAS name-in-library");
   for (char ch : a) {
     if (!isalphanumeric(ch) && ch != '.' && ch != ':') compileerror("Expected ALIAS name-in-library");
@@ -134,21 +128,21 @@ void registerheader(const PrepassStatement &s) {
   // The parameter list stands in words open to n: after the name, or after the alias.
   int32 n = h.count, open = 3;
   if (n > 2 && h.word(n) == "STATIC") n--;
-  std::string alias = name;
+  std::string alias = cppname(name);
   if (n > 2 && h.word(3) == "ALIAS") {
     if (!compiler.pass.libraryblockstate) compileerror("ALIAS can only be used with DECLARE LIBRARY");
     if (n < 4) compileerror("Expected ALIAS name-in-library");
     alias = readalias(h.casedword(4));
     open = 5;
   }
-  if (compiler.pass.libraryblockstate && compiler.declarations.dynamicblock) alias = name;
+  if (compiler.pass.libraryblockstate && compiler.declarations.dynamicblock) alias = cppname(name);
   std::vector<Parameter> params = readparameters(h, open, n);
 
   resetid();
   IdEntry &e = compiler.tables.currentrecord;
   e.lookupname = name;
   e.routinekind = (int16)kind;
-  e.runtimename = (kind == 1 ? "FUNC_" : "SUB_") + bas::ucase(name);
+  e.runtimename = (kind == 1 ? "FUNC_" : "SUB_") + cppname(bas::ucase(name));
   if (compiler.pass.libraryblockstate) {
     e.libraryroutine = 1;
     if (!compiler.declarations.dynamicblock) e.runtimename = alias;

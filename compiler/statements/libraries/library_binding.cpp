@@ -124,7 +124,6 @@ void writelibraryheader() {
 }
 
 void compilelibraryroutine(const Statement &s, LayoutBuilder &layout) {
-  CompilerState &c = compiler;
   LibraryState &l = compiler.libraries;
   Statement h(s);
   joindottedwords(h);
@@ -135,7 +134,7 @@ void compilelibraryroutine(const Statement &s, LayoutBuilder &layout) {
   findheaderroutine(h, kind, name, suffix);
   IdEntry routine = compiler.tables.currentrecord;
   layout.assign(keyword).spaced(name + suffix);
-  std::string symbol = bas::rtrim(routine.displayname);
+  std::string symbol = cppname(bas::rtrim(routine.displayname));
   // The parameter list stands in words open to count: after the name, or after the alias.
   int32 open = 3;
   if (count >= 3 && h.word(3) == "ALIAS") {
@@ -149,7 +148,6 @@ void compilelibraryroutine(const Statement &s, LayoutBuilder &layout) {
     } else {
       layout.spaced("ALIAS").spaced(a);
     }
-    for (size_t p; (p = a.find(c.dotcode)) != std::string::npos;) a.replace(p, c.dotcode.size(), ".");
     symbol = a;
     open = 5;
   }

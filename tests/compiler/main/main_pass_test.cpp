@@ -255,7 +255,35 @@ TEST_F(MainPassTest, DottedNamesAreOneWord) {
       {"x.y.z& = 3: PRINT x.y.z&", "x.y.z& = 3: PRINT x.y.z&"},
       {"a.5# = 2: c$ = a.b$ + \"\"", "a.5# = 2: c$ = a.b$ + \"\""},
       {"later.rem: n.x = 1", "later.rem: n.x = 1"},
+      // A string literal or a comment that holds a dot's C++ form keeps it.
+      {"PRINT \"__ASCII_CHR_046__\"; q.r", "PRINT \"__ASCII_CHR_046__\"; q.r"},
+      {"x = 1 ' __ASCII_CHR_046__ and .", "x = 1 ' __ASCII_CHR_046__ and ."},
   });
+}
+
+// A dotted name and the same name with its dot's C++ form written out are one
+// name: one variable, one SUB, one label.
+TEST_F(MainPassTest, DottedNameAndItsCppFormAreOneName) {
+  struct Case {
+    const char *program, *message, *file, *name;
+    int32 declarations;
+  } cases[] = {
+      {"a__ASCII_CHR_046__b = 5\r\na.b = a.b + 1\r\nPRINT A.B\r\n", "", "global.txt", "__SINGLE_A__ASCII_CHR_046__B",
+       1},
+      {"DIM s.t AS INTEGER\r\nDIM S__ASCII_CHR_046__T AS INTEGER\r\n", "Name already in use", "", "", 0},
+      {"my__ASCII_CHR_046__sub 1\r\nSUB my.sub (v)\r\nEND SUB\r\n", "", "", "", 0},
+      {"GOTO the__ASCII_CHR_046__end\r\nthe.end:\r\n", "", "main.txt", "LABEL_THE__ASCII_CHR_046__END:", 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.program);
+    EXPECT_EQ(compile(c.program), c.message);
+    if (*c.file) {
+      int32 n = 0;
+      for (const std::string &line : generated(c.file)) n += line.find(c.name) != std::string::npos;
+      EXPECT_EQ(n, c.declarations);
+    }
+    fresh();
+  }
 }
 
 TEST_F(MainPassTest, LayoutOfALine) {

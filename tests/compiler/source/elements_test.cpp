@@ -101,8 +101,31 @@ TEST(Lexical, ValidNames) {
       {"a$", 0},
       {"a_b", 1},
       {"a" + dot, 0},
+      // A dot counts one, as its C++ form does, and obeys the same rules.
+      {std::string(20, 'a') + "." + std::string(19, 'b'), 1},
+      {std::string(20, 'a') + "." + std::string(20, 'b'), 0},
+      {"a.b.c", 1},
+      {"a.", 0},
+      {"a.1", 1},
+      {"a$.b", 0},
   };
   for (auto &r : rows) EXPECT_EQ(isvalidname(r.name), r.valid) << r.name;
+}
+
+// The C++ form of a name: each dot as __ASCII_CHR_046__, nothing else changed.
+TEST(Lexical, CppNames) {
+  struct {
+    std::string name, cpp;
+  } rows[] = {
+      {"", ""},
+      {"plain_Name1", "plain_Name1"},
+      {"a.b", "a__ASCII_CHR_046__b"},
+      {"My.Sub.X$", "My__ASCII_CHR_046__Sub__ASCII_CHR_046__X$"},
+      {"a..b", "a__ASCII_CHR_046____ASCII_CHR_046__b"},
+      {".", "__ASCII_CHR_046__"},
+      {"a__ASCII_CHR_046__b", "a__ASCII_CHR_046__b"},
+  };
+  for (auto &r : rows) EXPECT_EQ(cppname(r.name), r.cpp) << r.name;
 }
 
 TEST(NumberText, TextsSerialsOrdinals) {

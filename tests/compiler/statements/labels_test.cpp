@@ -55,7 +55,16 @@ TEST(LabelNames, ValidityTable) {
       {"my" + es + "." + es + "label", 1, "MY__ASCII_CHR_046__LABEL", "my.label"},
       {"my" + es + "." + es + "." + es + "label", 0, "", ""},
       {"my" + es + ".", 0, "", ""},
-      {"my.label", 0, "", ""},
+      // A dotted name as the main pass hands it (one element), or with its dot's
+      // C++ form written out, is the same label; its dots must part names.
+      {"my.label", 1, "MY__ASCII_CHR_046__LABEL", "my.label"},
+      {"My.Label.2", 1, "MY__ASCII_CHR_046__LABEL__ASCII_CHR_046__2", "My.Label.2"},
+      {"my__ASCII_CHR_046__label", 1, "MY__ASCII_CHR_046__LABEL", "my__ASCII_CHR_046__label"},
+      {"my" + es + "." + es + "a.b", 1, "MY__ASCII_CHR_046__A__ASCII_CHR_046__B", "my.a.b"},
+      {"my..label", 0, "", ""},
+      {"my.label.", 0, "", ""},
+      {"my.1abel", 1, "MY__ASCII_CHR_046__1ABEL", "my.1abel"},
+      {"my.la-bel", 0, "", ""},
       {"a-b", 0, "", ""},
       {"PRINT", 0, "", ""},
       {"goto", 0, "", ""},
