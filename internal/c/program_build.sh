@@ -79,40 +79,66 @@ compile() {
   "$@" $extra -c "$unit" -o "$object"
 }
 
-# One job per unit, at most one per core at a time, each with a log of its own,
-# shown in order when all are done. A line of the list that names an object (the
-# shell's is shell.o) is one the compiler found already built.
+# One job per unit, at most one per core at a time, the largest first, and the
+# next as soon as any job ends (a job's end is a line on a pipe of its own, since
+# the shell's wait takes one job by name); each with a log of its own, shown in
+# order when all are done. A line of the list that names an object (the shell's is
+# shell.o) is one the compiler found already built.
 cores=$(getconf _NPROCESSORS_ONLN 2>/dev/null) || cores=4
 objects="$temp/shell.o"
-running= count=0 failed=0
-waitfirst() {
-  set -- $running
-  wait "$1" || failed=1
-  shift
-  running=" $*"
-  count=$((count - 1))
-}
-start() {
-  [ "$count" -lt "$cores" ] || waitfirst
-  compile "$@" >"$2.log" 2>&1 &
-  running="$running $!"
-  count=$((count + 1))
-}
-grep -qx 'shell.o' "$temp/parts.txt" || start "$shell" "$temp/shell.o" "$size" "$@"
+units=
+grep -qx 'shell.o' "$temp/parts.txt" || units="$size $shell $temp/shell.o
+"
 while IFS= read -r part; do
   case "$part" in
     shell.o | '') ;;
     *.o) objects="$objects $temp/$part" ;;
     *)
       object="$temp/${part%.cpp}.o"
-      start "$temp/$part" "$object" "$(bytes "$temp/${part%.cpp}.txt")" "$@"
+      units="$units$(bytes "$temp/${part%.cpp}.txt") $temp/$part $object
+"
       objects="$objects $object"
       ;;
   esac
 done < "$temp/parts.txt"
-for job in $running; do
-  wait "$job" || failed=1
+ends=$(mktemp -u "${TMPDIR:-/tmp}/zelv_build_XXXXXX") && mkfifo -m 600 "$ends" && exec 3<>"$ends" || ends=
+[ -z "$ends" ] || rm -f "$ends"
+running= count=0 failed=0
+waitany() {
+  if [ -n "$ends" ]; then
+    read -r status <&3
+    [ "$status" = 0 ] || failed=1
+  else
+    set -- $running
+    wait "$1" || failed=1
+    shift
+    running=" $*"
+  fi
+  count=$((count - 1))
+}
+start() {
+  [ "$count" -lt "$cores" ] || waitany
+  if [ -n "$ends" ]; then
+    {
+      compile "$@" >"$2.log" 2>&1
+      echo $? >&3
+    } &
+  else
+    compile "$@" >"$2.log" 2>&1 &
+    running="$running $!"
+  fi
+  count=$((count + 1))
+}
+while read -r bytes unit object; do
+  [ -z "$unit" ] || start "$unit" "$object" "$bytes" "$@"
+done <<EOF
+$(printf '%s' "$units" | sort -k1,1nr)
+EOF
+while [ "$count" -gt 0 ]; do
+  waitany
 done
+wait
+[ -z "$ends" ] || exec 3>&-
 # Only compiled units have a log: no process per unit taken from the cache.
 logs=
 for object in $objects; do

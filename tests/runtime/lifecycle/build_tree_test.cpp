@@ -161,6 +161,45 @@ TEST(InstallTree, ProgramBuildCompilesThePartsAndLinksThem) {
   }
 }
 
+// With more units than cores the runner starts the largest first and the next as
+// soon as any unit is done. Here every other unit waits (at most 10 s) until the
+// largest, listed last, has started, and the largest waits for the smallest,
+// which can start only when a slot frees while the largest runs.
+TEST(InstallTree, ProgramBuildStartsTheLargestFirstAndTheNextWhenAnyEnds) {
+  long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  ASSERT_GT(cores, 0);
+  std::string dir = make_scratch_folder("program_order");
+  ASSERT_FALSE(dir.empty());
+  mkdir((dir + "/c").c_str(), 0755);
+  mkdir((dir + "/temp3").c_str(), 0755);
+  std::ofstream(dir + "/c/vxx3.cpp") << "#include \"../temp3/main.txt\"\n";
+  size_t parts = (size_t)cores + 1;  // with the shell, two units more than cores
+  std::ofstream(dir + "/temp3/main.txt") << std::string(parts * 50 + 25, 'x');
+  std::string list;
+  for (size_t k = 1; k <= parts; k++) {
+    list += "part" + std::to_string(k) + ".cpp\n";
+    std::ofstream(dir + "/temp3/part" + std::to_string(k) + ".txt") << std::string(k * 100, 'x');
+  }
+  std::ofstream(dir + "/temp3/parts.txt") << list;
+  // Waits for a file of dir, or notes "late".
+  auto waitfor = [&](const std::string &file) {
+    return "  i=0; while [ ! -f '" + dir + "/" + file + "' ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n" +
+           "  [ -f '" + dir + "/" + file + "' ] || echo \"$unit\" >>'" + dir + "/late'\n";
+  };
+  std::ofstream(dir + "/c/cc") << "#!/bin/sh\nfor a do case $a in *.cpp) unit=$a;; esac; done\n"
+                               << "case $unit in\n'')  ;;\n*/part" << parts << ".cpp)\n  : >'" << dir << "/largest'\n"
+                               << waitfor("smallest") << "  ;;\n*)\n"
+                               << "  case $unit in */part1.cpp) : >'" << dir << "/smallest';; esac\n"
+                               << waitfor("largest") << "  ;;\nesac\n"
+                               << "for a do [ \"$prev\" = -o ] && : > \"$a\"; prev=$a; done\n";
+  std::string cmd = "cd '" + dir + "/c' && sh '" + ZELV_DIST_DIR +
+                    "/internal/c/program_build.sh' sh ./cc vxx3.cpp -o out >'" + dir + "/log' 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << read_file(dir + "/log");
+  EXPECT_FALSE(exists(dir + "/late")) << "waited in vain: " << read_file(dir + "/late");
+  EXPECT_TRUE(exists(dir + "/c/out"));
+  EXPECT_TRUE(remove_folder(dir));
+}
+
 // A built program names SDL among the libraries it needs, but none of those the
 // runtime loads at their first use (sound, connections, TrueType, image files,
 // XTest), whatever statements it uses.
