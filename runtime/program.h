@@ -3,6 +3,14 @@
 // (internal/c/runtime/program.h.gch) with the flags of the build line, so it must
 // stay the first include of the generated-program shell.
 #pragma once
+// <cmath> without the mathematical special functions of C++17 (std::beta,
+// std::riemann_zeta ...): no generated code calls them, and their templates cost
+// every unit about 0.04 s of instantiation at its end, which the precompiled
+// header cannot hold.
+#if __has_include(<bits/c++config.h>)
+#include <bits/c++config.h>
+#undef _GLIBCXX_USE_STD_SPEC_FUNCS
+#endif
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
