@@ -74,11 +74,14 @@ std::vector<std::pair<std::string, std::string>> usecachedobjects(const std::str
 // only the parts' files whose text changed and removes those of parts no longer
 // there; removebuildparts deletes every file of an earlier split (buildpartsfile
 // names them) and dropbuildpartslist only its list, so that the runner builds one
-// unit until writebuildparts lists the parts again.
+// unit until writebuildparts lists the parts again. A part's fixed cost (the
+// header and the end of the unit, about 0.1 s) is that of about 9,000 bytes of
+// routines at -Og, so a part holds at least PART_MIN_BYTES; PART_MAX_BYTES bounds
+// the longest unit of a program of a few parts.
 const size_t LARGE_MAIN_BYTES = 16000;
-const size_t PART_MIN_BYTES = 8000;
+const size_t PART_MIN_BYTES = 10000;
 const size_t PART_SPAN_BYTES = 24000;
-const size_t PART_MAX_BYTES = 60000;
+const size_t PART_MAX_BYTES = 50000;
 int32 writebuildparts(const std::string &tempfolder);
 void removebuildparts(const std::string &tempfolder);
 void dropbuildpartslist(const std::string &tempfolder);
