@@ -89,18 +89,28 @@ objects="$temp/shell.o"
 units=
 grep -qx 'shell.o' "$temp/parts.txt" || units="$size $shell $temp/shell.o
 "
+texts=
 while IFS= read -r part; do
   case "$part" in
     shell.o | '') ;;
     *.o) objects="$objects $temp/$part" ;;
     *)
-      object="$temp/${part%.cpp}.o"
-      units="$units$(bytes "$temp/${part%.cpp}.txt") $temp/$part $object
+      text="$temp/${part%.cpp}.txt"
+      if [ -f "$text" ]; then
+        texts="$texts $text"
+      else
+        units="${units}0 $temp/$part ${text%.txt}.o
 "
-      objects="$objects $object"
+      fi
+      objects="$objects ${text%.txt}.o"
       ;;
   esac
 done < "$temp/parts.txt"
+# The parts' sizes from one wc (a process for each took longer than the list).
+[ -z "$texts" ] || units="$units$(wc -c $texts | while read -r n text; do
+  [ "$text" = total ] || echo "$n ${text%.txt}.cpp ${text%.txt}.o"
+done)
+"
 ends=$(mktemp -u "${TMPDIR:-/tmp}/zelv_build_XXXXXX") && mkfifo -m 600 "$ends" && exec 3<>"$ends" || ends=
 [ -z "$ends" ] || rm -f "$ends"
 running= count=0 failed=0
