@@ -1,5 +1,6 @@
 // Operator table: binding priorities and the C++ forms of BASIC's operators.
 #include "compiler/expr/expr_internal.h"
+#include <cstring>
 
 const std::string negationtoken(1, char(241));
 
@@ -28,10 +29,13 @@ int32 operatorpriority(const std::string &token) {
                {"/", 11},
                {"\xf1", 12},
                {"^", 13}};
-  if (token.empty() || token.size() > 3) return 0;
-  std::string u = bas::ucase(token);
+  // Called for every element of every expression: compared in place, upper-cased.
+  size_t n = token.size();
+  if (n == 0 || n > 3) return 0;
+  char u[3];
+  for (size_t i = 0; i < n; i++) u[i] = token[i] >= 'a' && token[i] <= 'z' ? (char)(token[i] - 32) : token[i];
   for (const auto &e : table)
-    if (u == e.t) return e.p;
+    if (e.t[0] == u[0] && std::strlen(e.t) == n && std::memcmp(e.t, u, n) == 0) return e.p;
   return 0;
 }
 

@@ -31,7 +31,7 @@ template <typename F> void eachposition(const std::string &l, F f) {
       continue;
     }
     if (c == '/' && i + 1 < l.size() && l[i + 1] == '/') return;
-    if (i > 0 && namechar(l[i - 1])) continue;
+    if ((c != 'e' && c != 'S') || (i > 0 && namechar(l[i - 1]))) continue;
     size_t from = i;
     char kind = 0;
     if (startsat(l, i, "evnt") && !(i + 4 < l.size() && namechar(l[i + 4]))) {

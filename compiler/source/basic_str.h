@@ -36,6 +36,14 @@ inline int64 len(const std::string &s) { return (int64)s.size(); }
 // A fixed-width field is blank when it is empty or starts with a blank.
 inline bool isblank(const std::string &s) { return s.empty() || s[0] == ' '; }
 // Values of fixed-width fields compare after their trailing blanks are removed.
-inline bool fieldequal(const std::string &a, const std::string &b) { return rtrim(a) == rtrim(b); }
+inline size_t trimmedsize(const std::string &s) {
+  size_t n = s.size();
+  while (n > 0 && s[n - 1] == ' ') n--;
+  return n;
+}
+inline bool fieldequal(const std::string &a, const std::string &b) {
+  size_t n = trimmedsize(a);
+  return n == trimmedsize(b) && a.compare(0, n, b, 0, n) == 0;
+}
 
 }  // namespace bas

@@ -74,8 +74,8 @@ template <class F> void walkmatches(const std::string &name, int32 mask, F exami
 // character (in the order ~ ` % & ! # $) that occurs in it.
 int64 suffixposition(const std::string &n) {
   for (const char *c = "~`%&!#$"; *c; c++) {
-    int64 p = instr(n, std::string(1, *c));
-    if (p) return p;
+    size_t p = n.find(*c);
+    if (p != std::string::npos) return (int64)p + 1;
   }
   return 0;
 }
@@ -183,10 +183,11 @@ int32 searchid(const std::string &name, const std::string &nextword, bool repeat
     }
     const IdEntry &e = compiler.tables.idtable[i];
     bool accept = true;
-    if (e.routinekind == 0 && e.sharedflag == 0 && rtrim(e.ownername) != sub) accept = false;
+    // (most names of a large program are other routines' locals: tested without copies)
+    if (e.routinekind == 0 && e.sharedflag == 0 && !fieldequal(e.ownername, sub)) accept = false;
     if (accept && e.routinekind == 2) {
-      if (!isblank(e.followword) && w != rtrim(e.followword)) accept = false;
-      if (!isblank(e.notfollowword) && w == rtrim(e.notfollowword)) accept = false;
+      if (!isblank(e.followword) && !fieldequal(w, e.followword)) accept = false;
+      if (!isblank(e.notfollowword) && fieldequal(w, e.notfollowword)) accept = false;
     }
     if (accept) {
       std::string req = rtrim(e.requiredsuffix), opt = rtrim(e.optionalsuffix);

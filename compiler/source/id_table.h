@@ -4,9 +4,19 @@
 #include <string>
 #include "runtime/base/types.h"
 
+// The record's arrays, plain data in one block, so that a copy of a record (each
+// lookup fills currentrecord) moves them at once rather than element by element.
+struct IdEntryArrays {
+  int32 argtypes[100] = {};
+  int32 argbytesizes[100] = {};
+  uint8 nele[100] = {};
+  uint8 nelereq[100] = {};
+};
+
 // Text fields hold their text without padding; a field is blank when it is empty
 // (or starts with a blank) and values compare after trailing blanks are removed.
-struct IdEntry {
+// The arrays (argtypes, argbytesizes, nele, nelereq) are those of IdEntryArrays.
+struct IdEntry : IdEntryArrays {
   std::string lookupname;      // name without suffix, upper case; the name in the hash
   std::string displayname;     // the name as first written
   int32 arrayelementtype = 0;  // element type code of an array; 0 = not an array
@@ -21,8 +31,6 @@ struct IdEntry {
   std::string runtimename;
   int16 libraryroutine = 0;
   int16 argcount = 0;
-  int32 argtypes[100] = {};
-  int32 argbytesizes[100] = {};
   std::string arglayout;
   std::string followword;
   std::string notfollowword;
@@ -30,8 +38,6 @@ struct IdEntry {
   std::string ownername;
   int32 ownernumber = 0;
   int16 sharedflag = 0;
-  uint8 nele[100] = {};
-  uint8 nelereq[100] = {};
   int32 arrayparamof = 0;
   int16 arrayparampos = 0;
   int16 staticflag = 0;
