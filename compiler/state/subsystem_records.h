@@ -82,6 +82,9 @@ struct LibraryState {
   // The last library name processed.
   std::string libraryspec, libraryversion, librarypath, librarypathc, libraryname;
   std::string libraryfile, libraryfilec, libraryheader;
+  // libraryfile is a shared object beside the program or in a folder of its
+  // own: linked by name, so the program looks for it through its rpath.
+  bool sharedbyname = false;
   std::string dllhandlename;  // handle of the last DYNAMIC library
   // What the build line adds for the libraries found: the -Wl,-rpath options and
   // the link files, each a quoted shell word.

@@ -27,10 +27,6 @@ struct LinkRow {
   std::string file, rpath;  // rpath: the folder for -Wl,-rpath, "" for none
 };
 
-// The link file found is a shared object beside the program or in a folder of its
-// own: linked by name, so the program looks for it through its rpath.
-bool sharedbyname = false;
-
 // Takes the first existing candidate; false when none.
 bool takelinkfile(const std::vector<LinkRow> &rows) {
   LibraryState &l = compiler.libraries;
@@ -39,7 +35,7 @@ bool takelinkfile(const std::vector<LinkRow> &rows) {
     if (r.shared && l.staticlibrary) continue;
     if (!fileexists(r.file)) continue;
     l.libraryfile = r.file;
-    sharedbyname = r.shared && r.file[0] != '/';
+    l.sharedbyname = r.shared && r.file[0] != '/';
     if (!r.rpath.empty()) l.linkoptions += " -Wl,-rpath " + quotepath(r.rpath) + " ";
     return true;
   }
@@ -170,7 +166,7 @@ std::string libraryname(const std::string &element) {
   l.libraryfile.clear();
   l.libraryheader.clear();
   l.libraryfilec.clear();
-  sharedbyname = false;
+  l.sharedbyname = false;
   if (element.empty() || element[0] != '"') compileerror(expected);
   size_t q = element.find('"', 1);
   if (q == std::string::npos) compileerror(expected);
@@ -221,7 +217,7 @@ std::string libraryname(const std::string &element) {
       std::string path = m.ostag == "WIN"          ? "..\\..\\" + l.libraryfile
                          : l.libraryfile[0] == '/' ? l.libraryfile
                                                    : "../../" + l.libraryfile;
-      if (sharedbyname) {
+      if (l.sharedbyname) {
         // A path would go into the program as the name to load (objects without a soname).
         size_t cut = path.find_last_of('/') + 1;
         l.linklibraries += " -L" + quotepath(path.substr(0, cut)) + " " + quotepath("-l:" + path.substr(cut)) + " ";
