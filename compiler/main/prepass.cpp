@@ -17,23 +17,22 @@ bool islinenumberstart(const std::string &element) {
   return (c >= 48 && c <= 59) || c == '.';
 }
 
-PrepassStatement makestatement(const std::vector<std::string> &upper, const std::vector<std::string> &cased) {
+PrepassStatement makestatement(const std::vector<Token> &words) {
   PrepassStatement s;
-  s.upper = elementlist(upper);
-  s.cased = elementlist(cased);
-  s.count = (int32)upper.size();
-  s.first = upper.size() > 0 ? upper[0] : "";
-  s.second = upper.size() > 1 ? upper[1] : "";
-  s.third = upper.size() > 2 ? upper[2] : "";
+  s.tokens = words;
+  s.count = (int32)words.size();
+  s.first = words.size() > 0 ? words[0].upper : "";
+  s.second = words.size() > 1 ? words[1].upper : "";
+  s.third = words.size() > 2 ? words[2].upper : "";
   return s;
 }
 
 }  // namespace
 
-std::vector<PrepassStatement> prepassstatements(const std::string &cased) {
+std::vector<PrepassStatement> prepassstatements(const std::vector<Token> &tokens) {
   std::vector<PrepassStatement> out;
   Statement line;
-  line.settext(cased);
+  line.settokens(tokens);
   int32 n = line.count;
   if (n == 0) return out;
   int32 start = 1;
@@ -52,23 +51,21 @@ std::vector<PrepassStatement> prepassstatements(const std::string &cased) {
       break;
     }
   }
-  std::vector<std::string> su, sc;
+  std::vector<Token> words;
   for (int32 i = start; i <= n + 1; i++) {
     const std::string &e = line.word(i);
     if (e == ":" || e == "ELSE" || e == "THEN" || e.empty()) {
-      if (!su.empty()) out.push_back(makestatement(su, sc));
-      su.clear();
-      sc.clear();
+      if (!words.empty()) out.push_back(makestatement(words));
+      words.clear();
       continue;
     }
-    su.push_back(e);
-    sc.push_back(line.casedword(i));
+    words.push_back(line.token(i));
   }
   return out;
 }
 
 void scanprepassstatement(const PrepassStatement &s) {
-  trace("PP[" + s.upper + "]");
+  if (compiler.debugmode) trace("PP[" + elementlist(s.tokens, 1, s.count, true) + "]");
   const std::string &a = s.first;
   if (compiler.pass.libraryblockstate) prepasslibraryline(s);
   else if (compiler.pass.typeblockstate) prepasstypeline(s);
@@ -90,17 +87,15 @@ void prepassprocessline(const std::string &line) {
   c.line.layoutvalid = 0;
   compiler.pass.sourceline++;
   compiler.pass.prepassline = line;
-  compiler.pass.prepasscased.clear();
   if (!line.empty()) {
     std::string text = line;
     SourceLine source;
     lineformat(text, source);
-    compiler.pass.prepasscased = elementlist(source.tokens);
-    compiler.pass.prepassline = ucaseunquoted(compiler.pass.prepasscased);
+    compiler.pass.prepassline = ucaseunquoted(elementlist(source.tokens));
     checklineshape(source.tokens);
     compiler.pass.staticrequested = 0;
     compiler.pass.dynamicrequested = 0;
-    for (const PrepassStatement &s : prepassstatements(compiler.pass.prepasscased)) scanprepassstatement(s);
+    for (const PrepassStatement &s : prepassstatements(source.tokens)) scanprepassstatement(s);
   }
   if (!compiler.pass.includerequested.empty()) openinclude(compiler.pass.includerequested);
 }

@@ -5,9 +5,9 @@
 #include <vector>
 #include "compiler/statements/statement.h"
 
-// Cuts a formatted line (its elements as written) into its statements: a line
-// number or a name label is taken off, then ":", ELSE and THEN end statements.
-std::vector<PrepassStatement> prepassstatements(const std::string &cased);
+// Cuts a formatted line (its tokens) into its statements: a line number or a
+// name label is taken off, then ":", ELSE and THEN end statements.
+std::vector<PrepassStatement> prepassstatements(const std::vector<Token> &tokens);
 // Hands one statement to the declaration scan that applies.
 void scanprepassstatement(const PrepassStatement &s);
 // One pre-pass line: formats it, scans its statements and opens the file of a

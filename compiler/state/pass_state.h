@@ -54,8 +54,7 @@ struct PassState {
   // The first line of each program line continued with "_", by its last line.
   std::map<int32, int32> continuedfrom;
   // The line in hand as the error report shows it.
-  std::string prepassline;   // an element list once formatted
-  std::string prepasscased;  // its element list as written
+  std::string prepassline;  // an element list once formatted
   std::string errorfragment;
   int16 openfailmarker = 0;
 

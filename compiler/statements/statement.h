@@ -51,8 +51,7 @@ struct Statement {
 
 // One statement of a pre-pass line, as the declaration scans of the pre-pass receive it.
 struct PrepassStatement {
-  std::string upper;  // elements in upper case (outside string literals)
-  std::string cased;  // the same elements as written
+  std::vector<Token> tokens;  // its words, as Statement::settokens keeps them
   int32 count = 0;
   std::string first, second, third;  // upper case; "" where the statement is shorter
 };

@@ -85,7 +85,7 @@ void storevalue(int32 c, int32 type, const std::string &value) {
 
 void prepassconst(const PrepassStatement &s) {
   Statement written;
-  written.settext(s.cased);
+  written.settokens(s.tokens);
   Statement line = joineddots(written);
   if (line.count < 3) compileerror("Expected CONST name = value/expression");
   int32 i = 2;

@@ -83,7 +83,7 @@ void prepassdeftype(const PrepassStatement &s) {
   if (s.count < 2) return;
   compiler.declarations.deftypefromprepass = 1;
   Statement d;
-  d.settext(s.cased);
+  d.settokens(s.tokens);
   try {
     deftypestatement(d);
   } catch (...) {

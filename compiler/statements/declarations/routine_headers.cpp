@@ -120,7 +120,7 @@ void registerheader(const PrepassStatement &s) {
   compiler.pass.currentsubnumber++;
   if (s.count == 1) compileerror("Expected name after SUB/FUNCTION");
   Statement h;
-  h.settext(s.cased);
+  h.settokens(s.tokens);
   joindottedwords(h);
   std::string name = h.casedword(2);
   std::string suffix = splitsymbol(name);

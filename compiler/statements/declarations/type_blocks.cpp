@@ -18,10 +18,11 @@ template <typename F> void eachentry(const std::string &name, int32 flags, F cla
   }
 }
 
-// Words from to the end, one blank apart, as typenamecode reads a type name.
-std::string typetext(const std::vector<std::string> &words, size_t from) {
+// Words from to the end in upper case, one blank apart, as typenamecode reads a
+// type name.
+std::string typetext(const std::vector<Token> &words, size_t from) {
   std::string t;
-  for (size_t k = from; k <= words.size(); k++) t += (t.empty() ? "" : " ") + words[k - 1];
+  for (size_t k = from; k <= words.size(); k++) t += (t.empty() ? "" : " ") + words[k - 1].upper;
   return t;
 }
 
@@ -34,7 +35,7 @@ void prepasstypeopen(const PrepassStatement &s) {
   std::string name = s.second;
   if (!isvalidname(name)) compileerror("Invalid name");
   compiler.tables.udtname[x] = name;
-  compiler.tables.udtdisplayname[x] = elementsof(s.cased).at(1);
+  compiler.tables.udtdisplayname[x] = s.tokens[1].text;
   compiler.tables.udtfirstelement[x] = 0;
   compiler.tables.udtbits[x] = 0;
   compiler.tables.udtbytealigned[x] = 0;
@@ -64,11 +65,11 @@ void prepasstypeline(const PrepassStatement &s) {
   if (s.count < 3 || s.second != "AS") compileerror("Expected variablename AS type or END TYPE");
   std::string name = s.first;
   int32 bytesize = 0;
-  int32 t = typenamecode(typetext(elementsof(s.upper), 3), bytesize);
+  int32 t = typenamecode(typetext(s.tokens, 3), bytesize);
   if (t == 0) compileerror("Undefined type");
   if (!isvalidname(name)) compileerror("Invalid name");
   compiler.tables.udtelementname[e] = name;
-  compiler.tables.udtelementdisplayname[e] = elementsof(s.cased).at(0);
+  compiler.tables.udtelementdisplayname[e] = s.tokens[0].text;
   compiler.tables.udtelementtype[e] = t;
   compiler.tables.udtelementbytesize[e] = bytesize;
   compiler.tables.udtelementbytealigned[e] = 0;
@@ -118,11 +119,9 @@ bool compiletypeblock(Statement &st) {
     }
     if (n < 3 || st.word(2) != "AS") compileerror("Expected element-name AS type-name");
     compiler.pass.typeblockstate = 2;
-    std::vector<std::string> words;
     LayoutBuilder typelayout;
-    for (int32 k = 1; k <= n; k++) words.push_back(st.word(k));
     for (int32 k = 3; k <= n; k++) typelayout.element(st.word(k));
-    int32 t = typenamecode(typetext(words, 3));
+    int32 t = typenamecode(typetext(st.tokens, 3));
     if (t == 0) compileerror("Undefined type");
     layout.assign(st.casedword(1)).spaced("AS");
     if (t & ISUDTTYPE) layout.spaced(bas::rtrim(compiler.tables.udtdisplayname[t & TYPESIZEMASK]));

@@ -8,9 +8,8 @@ namespace {
 std::string joined(const std::vector<PrepassStatement> &list, bool cased) {
   std::string out;
   for (const PrepassStatement &s : list) {
-    std::string t = cased ? s.cased : s.upper;
-    for (char &ch : t)
-      if (ch == '\r') ch = ' ';
+    std::string t;
+    for (const Token &w : s.tokens) t += (t.empty() ? "" : " ") + (cased ? w.text : w.upper);
     out += "[" + t + "]";
   }
   return out;
@@ -28,8 +27,9 @@ class PrepassTest : public MainTest {
   }
   std::vector<PrepassStatement> statementsof(const std::string &line) {
     std::string text = line;
-    std::string cased = lineformat(text);
-    return prepassstatements(cased);
+    SourceLine source;
+    lineformat(text, source);
+    return prepassstatements(source.tokens);
   }
 };
 
