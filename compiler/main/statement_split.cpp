@@ -134,7 +134,7 @@ void compiledata(Statement &s) {
       bytes += (char)(digit(hex[1 + 2 * k]) + 16 * digit(hex[2 + 2 * k]));
     layout.spaced(bytes);
   }
-  appendlayout(s, layout.text());
+  appendlayout(s, layout);
 }
 
 void compilelet(Statement &s) {
@@ -152,5 +152,5 @@ void compilelet(Statement &s) {
   }
   LayoutBuilder layout;
   compileassignment(s.tokens, layout);
-  appendlayout(s, layout.text());
+  appendlayout(s, layout);
 }
