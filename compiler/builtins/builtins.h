@@ -17,9 +17,9 @@
 void registerbuiltins();
 
 // Matches the arguments of a statement-style call of the SUB record in
-// compiler.tables.currentrecord. uppercased and cased are the call's element lists
-// without the routine's name (same element count); passed receives the mask of
-// the optional parts written. Returns 1 when the layout hands out at least one
-// mask bit (the call then passes the mask as its last argument), 0 otherwise and
-// after a failure.
-int32 separatearguments(const std::string &uppercased, const std::string &cased, int32 &passed);
+// compiler.tables.currentrecord: words first to last (from 1) of words, the call's
+// words after the routine's name (separatearguments(s.tokens, 2, s.count, mask));
+// passed receives the mask of the optional parts written. Returns 1 when the
+// layout hands out at least one mask bit (the call then passes the mask as its
+// last argument), 0 otherwise and after a failure.
+int32 separatearguments(const std::vector<Token> &words, int32 first, int32 last, int32 &passed);

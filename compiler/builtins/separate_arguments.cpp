@@ -20,8 +20,9 @@ struct LayoutToken {
   int32 passrule = 0;                           // mask bit of the token's part; negative: a choice stands for the part
   // Matching results.
   bool matched = false;
-  std::string argtext;     // element list of an argument, or CHR$(0) + alternative number
-  std::string layouttext;  // the piece written for a literal or keyword
+  std::vector<std::string> argwords;  // an argument's words as written, or the chosen alternative's number
+  bool choice = false;                // argwords is the number of a written alternative
+  std::string layouttext;             // the piece written for a literal or keyword
 };
 
 struct RetryEntry {
@@ -176,10 +177,16 @@ void tracetokens(const std::vector<LayoutToken> &tok, int32 report) {
   }
 }
 
+// The text REPORT #2 shows for a matched token: its words between element
+// separators, or CHR$(0) and the number of the written alternative.
+std::string matchedtext(const LayoutToken &k) {
+  return k.choice ? std::string(1, '\0') + k.argwords[0] : elementlist(k.argwords);
+}
+
 // The matcher proper; false when no reading fits.
 class Matcher {
  public:
-  Matcher(std::vector<LayoutToken> &t, const std::vector<std::string> &u, const std::string &c)
+  Matcher(std::vector<LayoutToken> &t, const std::vector<std::string> &u, const std::vector<std::string> &c)
       : tok(t), upper(u), cased(c), n((int32)u.size()), last((int32)t.size() - 1) {}
 
   bool run() {
@@ -205,20 +212,21 @@ class Matcher {
  private:
   std::vector<LayoutToken> &tok;
   const std::vector<std::string> &upper;
-  const std::string &cased;
+  const std::vector<std::string> &cased;
   int32 n, last;
   int32 p = 1, level = 0, pending = 0;
   std::vector<RetryEntry> retry;
 
   void unmatch(int32 i) {
     tok[i].matched = false;
-    tok[i].argtext.clear();
+    tok[i].argwords.clear();
+    tok[i].choice = false;
     tok[i].layouttext.clear();
   }
 
   void setargument(int32 j, int32 from, int32 to) {
     tok[j].matched = true;
-    tok[j].argtext = elementrange(cased, from, to);
+    tok[j].argwords.assign(cased.begin() + (from - 1), cased.begin() + to);
   }
 
   // Leftmost place of any alternative (the first listed wins a tie); 0 when none.
@@ -291,7 +299,8 @@ class Matcher {
     const std::string &text = k.opt[a - 1];
     k.matched = true;
     k.layouttext = std::string(1, (char)text.size()) + text;
-    k.argtext = std::string(1, '\0') + integertext(a);
+    k.argwords.assign(1, integertext(a));
+    k.choice = true;
     return true;
   }
 
@@ -316,7 +325,7 @@ class Matcher {
 
 void clearslots(ArgumentMatch &m, size_t slots) {
   slots = std::max<size_t>(slots, 101);
-  m.matchedargs.assign(slots, std::string());
+  m.matchedargs.assign(slots, std::vector<std::string>());
   m.matchedlayout.assign(slots, std::string());
   m.matchedleftout.assign(slots, 0);
   m.matchedpassbit.assign(slots, 0);
@@ -324,7 +333,7 @@ void clearslots(ArgumentMatch &m, size_t slots) {
 
 }  // namespace
 
-int32 separatearguments(const std::string &uppercased, const std::string &cased, int32 &passed) {
+int32 separatearguments(const std::vector<Token> &words, int32 first, int32 last, int32 &passed) {
   ArgumentMatch &m = compiler.argumentmatch;
   const IdEntry &record = compiler.tables.currentrecord;
   passed = 0;
@@ -338,17 +347,21 @@ int32 separatearguments(const std::string &uppercased, const std::string &cased,
     for (int32 i = 2; i <= argcount; i++) arglayout += ",?";
   }
   std::vector<LayoutToken> tok = maketokens(arglayout);
-  int32 last = (int32)tok.size() - 1;
+  int32 tokens = (int32)tok.size() - 1;
   bool trace = compiler.debugmode && fragmentisopen(Fragment::Trace);
   if (trace) tracetokens(tok, 1);
-  for (int32 j = 1; j <= last; j++)
+  for (int32 j = 1; j <= tokens; j++)
     if (tok[j].lev == 0 && tok[j].t == 1) tok[j].dontpass = 1;
   if (trace) tracetokens(tok, 2);
   uint32 nextbit = applypassrule(tok);
   if (trace) tracetokens(tok, 3);
 
-  std::vector<std::string> upper = elementsof(uppercased);
-  Matcher matcher(tok, upper, elementcount(cased) == (int32)upper.size() ? cased : uppercased);
+  std::vector<std::string> upper, cased;
+  for (int32 i = std::max(first, 1); i <= std::min(last, (int32)words.size()); i++) {
+    upper.push_back(words[i - 1].upper);
+    cased.push_back(words[i - 1].text);
+  }
+  Matcher matcher(tok, upper, cased);
   if (!matcher.run()) {
     m.layouterrorflag = 1;
     m.layouterrormessage = "Syntax error";
@@ -356,18 +369,18 @@ int32 separatearguments(const std::string &uppercased, const std::string &cased,
   }
   if (trace) {
     emit(Fragment::Trace, "--------SEPERATE ARGUMENTS REPORT #2--------");
-    for (int32 j = 1; j <= last; j++) traceline(j, tok[j].matched ? tok[j].argtext : "null");
+    for (int32 j = 1; j <= tokens; j++) traceline(j, tok[j].matched ? matchedtext(tok[j]) : "null");
   }
 
   // Argument positions: literals and single words hand their pieces on.
   size_t positions = 0;
-  for (int32 j = 1; j <= last; j++)
+  for (int32 j = 1; j <= tokens; j++)
     if (!tok[j].dontpass) positions++;
   if (positions + 2 > m.matchedargs.size()) clearslots(m, positions + 2);
   uint32 mask = 0;
   int32 k = 1;
   std::string carried;
-  for (int32 j = 1; j <= last; j++) {
+  for (int32 j = 1; j <= tokens; j++) {
     LayoutToken &t = tok[j];
     if (t.passrule > 0 && t.matched) mask |= (uint32)t.passrule;
     std::string layouttext = carried + t.layouttext;
@@ -376,16 +389,13 @@ int32 separatearguments(const std::string &uppercased, const std::string &cased,
       carried = layouttext;
       continue;
     }
-    std::string arg = t.argtext;
-    if (!arg.empty() && arg[0] == '\0') {
-      arg.erase(0, 1);
-      layouttext += '\0';
-    }
-    if (!t.matched) {
-      arg = "NULL";
+    if (t.choice) layouttext += '\0';
+    if (t.matched) {
+      m.matchedargs[k] = t.argwords;
+    } else {
+      m.matchedargs[k].assign(1, "NULL");
       m.matchedleftout[k] = 1;
     }
-    m.matchedargs[k] = arg;
     m.matchedlayout[k] = layouttext;
     m.matchedpassbit[k] = std::max(t.passrule, 0);
     k++;

@@ -23,7 +23,7 @@ void createcompilertables() {
   compiler.tables.udtcount = 0;
   compiler.tables.udtelementlast = 0;
   initidtable();
-  m.separgs.assign(MAXARGUMENTS + 1, "");
+  m.separgs.assign(MAXARGUMENTS + 1, std::vector<std::string>());
   m.separgslayout.assign(MAXARGUMENTS + 1, "");
   settargetbits(compiler.targetbits);
 }

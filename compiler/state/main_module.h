@@ -46,6 +46,8 @@ struct MainModule {
   std::string codepagename[28];
   std::string codepagedata[28];
 
-  // Scratch tables of one routine call's arguments (0 to 100).
-  std::vector<std::string> separgs, separgslayout;
+  // Scratch tables of one routine call's arguments (0 to 100): each argument's
+  // words and the layout pieces before it (ArgumentMatch).
+  std::vector<std::vector<std::string>> separgs;
+  std::vector<std::string> separgslayout;
 };

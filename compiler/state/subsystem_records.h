@@ -29,9 +29,9 @@ struct ExprState {
 // argument. The vectors always hold at least 101 slots (0 to 100) and grow with
 // the call.
 struct ArgumentMatch {
-  // The argument's element list (as written), the chosen alternative's number for
-  // a keyword choice, or "NULL" for an argument or choice left out.
-  std::vector<std::string> matchedargs;
+  // The argument's words (as written), the chosen alternative's number for a
+  // keyword choice, or the one word "NULL" for an argument or choice left out.
+  std::vector<std::vector<std::string>> matchedargs;
   // 1 where the argument or choice was left out. This, not the text "NULL", is what
   // tells a left-out argument from a variable named NULL.
   std::vector<int16> matchedleftout;

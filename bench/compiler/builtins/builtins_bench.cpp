@@ -12,10 +12,10 @@ using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-std::string elements(const std::vector<const char *> &e) {
-  std::string s;
-  for (size_t i = 0; i < e.size(); i++) s += (i ? compiler.elementseparator : "") + std::string(e[i]);
-  return s;
+std::vector<Token> elements(const std::vector<const char *> &e) {
+  std::vector<Token> words;
+  for (const char *w : e) words.push_back(maketoken(TokenKind::Symbol, w));
+  return words;
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ int main() {
 
   struct Statement {
     int32 entry;
-    std::string list;
+    std::vector<Token> words;
   } statements[] = {
       {252, elements({"STEP", "(", "1", ",", "1", ")", "-", "STEP", "(", "2", ",", "2", ")", ",", "4", ",", "BF"})},
       {212,
@@ -56,7 +56,7 @@ int main() {
     Statement &s = statements[i % 4];
     compiler.tables.currentrecord = compiler.tables.idtable[s.entry];
     int32 mask = 0;
-    separatearguments(s.list, s.list, mask);
+    separatearguments(s.words, 1, (int32)s.words.size(), mask);
   }
   double rate = calls / seconds(t0, Clock::now());
   std::printf("separatearguments (LINE, OPEN, _PUTIMAGE, LOCATE): %.0f statements per second\n", rate);

@@ -45,7 +45,7 @@ bool subargument(SubCall &call, int32 i, bool leftout, SubLayout &layout, std::s
   CompilerState &c = compiler;
   ProcedureState &p = compiler.procedures;
   IdEntry &routine = compiler.tables.calltargetid;
-  const std::string a = compiler.mainmodule.separgs[i];
+  const std::string a = elementlist(compiler.mainmodule.separgs[i]);
   int32 t = routine.argtypes[i - 1];
   auto prepare = [&](const std::string &list) {
     LayoutBuilder shown;

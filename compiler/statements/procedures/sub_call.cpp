@@ -129,7 +129,7 @@ LayoutBuilder compilesubcall(int32 routine, const Statement &s) {
 
   compiler.argumentmatch.layouterrorflag = 0;
   int32 mask = 0;
-  int32 maskflag = separatearguments(s.words(2, count), s.casedwords(2, count), mask);
+  int32 maskflag = separatearguments(s.tokens, 2, count, mask);
   if (compiler.argumentmatch.layouterrorflag) compileerror(compiler.argumentmatch.layouterrormessage);
   if (m.separgs.size() < size_t(argcount) + 2) {
     m.separgs.resize(argcount + 2);
@@ -145,7 +145,7 @@ LayoutBuilder compilesubcall(int32 routine, const Statement &s) {
   for (int32 i = 1; i <= argcount + 1; i++) m.separgslayout[i] = compiler.argumentmatch.matchedlayout[i];
   if (c.debugmode) {
     proceduretrace("separgs:");
-    for (int32 i = 1; i <= argcount; i++) proceduretrace(integertext(i) + ":" + m.separgs[i]);
+    for (int32 i = 1; i <= argcount; i++) proceduretrace(integertext(i) + ":" + elementlist(m.separgs[i]));
     proceduretrace("separgslayout:");
     for (int32 i = 1; i <= argcount + 1; i++) proceduretrace(integertext(i) + ":" + m.separgslayout[i]);
   }

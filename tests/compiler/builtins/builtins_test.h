@@ -25,20 +25,17 @@ inline std::vector<std::string> splitblanks(const std::string &s) {
   return v;
 }
 
-// "a ( 1 )" -> the element list a, (, 1, ); from element `first` on.
-inline std::string elementlist(const std::string &notation, size_t first = 1) {
-  std::vector<std::string> v = splitblanks(notation);
-  std::string s;
-  for (size_t i = first - 1; i < v.size(); i++) {
-    if (i > first - 1) s += compiler.elementseparator;
-    s += v[i];
-  }
-  return s;
+// "a ( 1 )" -> the words a, (, 1, ) as written.
+inline std::vector<Token> wordsof(const std::string &notation) {
+  std::vector<Token> words;
+  for (const std::string &w : splitblanks(notation)) words.push_back(maketoken(TokenKind::Symbol, w));
+  return words;
 }
 
-inline std::string shownelements(const std::string &list) {
-  std::string s = list;
-  for (size_t p = 0; (p = s.find(compiler.elementseparator, p)) != std::string::npos;) s.replace(p, 1, " ");
+// Words shown with a blank between two of them.
+inline std::string shownwords(const std::vector<std::string> &words) {
+  std::string s;
+  for (size_t i = 0; i < words.size(); i++) s += (i ? " " : "") + words[i];
   return s;
 }
 

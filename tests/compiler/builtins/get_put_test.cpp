@@ -35,13 +35,16 @@ class GetPutRecords : public ::testing::Test {
     std::string arguments = statement.substr(statement.find(' ') + 1);
     int32 mask = 0;
     compiler.argumentmatch.layouterrorflag = 0;
-    separatearguments(elementlist(bas::ucase(arguments)), elementlist(arguments), mask);
+    std::vector<Token> words = wordsof(arguments);
+    separatearguments(words, 1, (int32)words.size(), mask);
     EXPECT_EQ(compiler.argumentmatch.layouterrorflag, 0) << statement;
     return mask;
   }
   // A numeric argument as the call passes it: 0 when left out.
   static int64 number(int32 k) {
-    return compiler.argumentmatch.matchedleftout[k] ? 0 : std::atoll(compiler.argumentmatch.matchedargs[k].c_str());
+    return compiler.argumentmatch.matchedleftout[k]
+               ? 0
+               : std::atoll(shownwords(compiler.argumentmatch.matchedargs[k]).c_str());
   }
 
   void open(const std::string &statement, const std::string &name) {

@@ -33,12 +33,11 @@ struct Outcome {
 
 // Matches the arguments of a statement against the record in currentrecord.
 Outcome match(const std::string &arguments) {
-  std::string cased = elementlist(arguments);
-  std::string upper = elementlist(bas::ucase(arguments));
+  std::vector<Token> words = wordsof(arguments);
   Outcome o;
   compiler.argumentmatch.layouterrorflag = 0;
   o.mask = -1;
-  o.result = separatearguments(upper, cased, o.mask);
+  o.result = separatearguments(words, 1, (int32)words.size(), o.mask);
   o.error = compiler.argumentmatch.layouterrorflag;
   if (o.error) {
     EXPECT_EQ(compiler.argumentmatch.layouterrormessage, "Syntax error");
@@ -48,7 +47,7 @@ Outcome match(const std::string &arguments) {
 
 std::vector<std::string> argumentslots(int32 count) {
   std::vector<std::string> v;
-  for (int32 k = 1; k <= count; k++) v.push_back(shownelements(compiler.argumentmatch.matchedargs[k]));
+  for (int32 k = 1; k <= count; k++) v.push_back(shownwords(compiler.argumentmatch.matchedargs[k]));
   return v;
 }
 
@@ -306,7 +305,7 @@ TEST(SeparateArguments, HundredParametersAndClearedSlots) {
   Outcome o = match(arguments);
   ASSERT_EQ(o.error, 0);
   EXPECT_EQ(o.result, 0);
-  for (int k = 1; k <= 100; k++) EXPECT_EQ(compiler.argumentmatch.matchedargs[k], std::to_string(k));
+  for (int k = 1; k <= 100; k++) EXPECT_EQ(shownwords(compiler.argumentmatch.matchedargs[k]), std::to_string(k));
   EXPECT_EQ(pieces(compiler.argumentmatch.matchedlayout[100]), ",");
   EXPECT_EQ(compiler.argumentmatch.matchedlayout[101], "");
 
@@ -314,7 +313,7 @@ TEST(SeparateArguments, HundredParametersAndClearedSlots) {
   ASSERT_EQ(statementrecord("COLOR 1"), 264);
   match("1");
   for (size_t k = 4; k < compiler.argumentmatch.matchedargs.size(); k++) {
-    EXPECT_EQ(compiler.argumentmatch.matchedargs[k], "") << k;
+    EXPECT_TRUE(compiler.argumentmatch.matchedargs[k].empty()) << k;
     EXPECT_EQ(compiler.argumentmatch.matchedlayout[k], "") << k;
   }
 }
@@ -329,7 +328,7 @@ TEST(SeparateArguments, MaskBitsBeyondThirtyOneAreAnInternalError) {
     for (int i = 0; i < parts; i++) layout += "[?]";
     compiler.tables.currentrecord.arglayout = layout;
     int32 mask = 0;
-    std::string message = compileerrorof([&] { separatearguments("", "", mask); });
+    std::string message = compileerrorof([&] { separatearguments({}, 1, 0, mask); });
     if (parts == 31) EXPECT_EQ(message, "");
     else EXPECT_EQ(message.rfind("Compiler error (check for syntax errors) (Reference:", 0), 0u) << message;
   }

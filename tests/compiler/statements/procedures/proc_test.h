@@ -14,7 +14,7 @@ class SubCalls : public Calls {
  public:
   void SetUp() override {
     Calls::SetUp();
-    compiler.mainmodule.separgs.assign(MAXARGUMENTS + 1, "");
+    compiler.mainmodule.separgs.assign(MAXARGUMENTS + 1, std::vector<std::string>());
     compiler.mainmodule.separgslayout.assign(MAXARGUMENTS + 1, "");
     compiler.mainmodule.cleanupcalltext = "vxs_cleanup(vxs_tmp_base,";
     compiler.procedures = ProcedureState();
