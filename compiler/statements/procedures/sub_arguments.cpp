@@ -13,10 +13,9 @@ constexpr int32 ARRAYARGUMENT = -3;
 constexpr int32 VARIABLEARGUMENT = -4;
 
 // A bare name given where a built-in wants an array: the whole array it names.
-std::string wholearray(const std::string &a) {
-  CompilerState &c = compiler;
-  const std::string &sep = c.elementseparator;
-  if (elementcount(a) != 1) return a;
+Elements wholearray(const Elements &a) {
+  if (a.size() != 1 || a[0].empty()) return a;
+  const std::string &word = a[0];
   auto search = [&](const std::string &name) {
     for (int32 i : IdMatches(name)) {
       (void)i;
@@ -26,14 +25,14 @@ std::string wholearray(const std::string &a) {
     }
     return false;
   };
-  if (search(a)) return a + sep + "(" + sep + ")";
-  std::string bare = a;
+  if (search(word)) return {word, "(", ")"};
+  std::string bare = word;
   if (!splitsymbol(bare).empty()) return a;
-  char first = char(std::toupper(uint8(a[0])));
+  char first = char(std::toupper(uint8(word[0])));
   int32 letter = first == '_' ? 27 : (first >= 'A' && first <= 'Z') ? first - 'A' + 1 : 0;
   if (letter == 0) return a;
-  std::string named = a + compiler.pass.defaultsuffix[letter];
-  if (search(named)) return named + sep + "(" + sep + ")";
+  std::string named = word + compiler.pass.defaultsuffix[letter];
+  if (search(named)) return {named, "(", ")"};
   return a;
 }
 
@@ -42,14 +41,13 @@ std::string wholearray(const std::string &a) {
 void proceduretrace(const std::string &line) { emit(Fragment::Trace, line); }
 
 bool subargument(SubCall &call, int32 i, bool leftout, SubLayout &layout, std::string &text) {
-  CompilerState &c = compiler;
   ProcedureState &p = compiler.procedures;
   IdEntry &routine = compiler.tables.calltargetid;
-  const std::string a = elementlist(compiler.mainmodule.separgs[i]);
+  const Elements a = compiler.mainmodule.separgs[i];
   int32 t = routine.argtypes[i - 1];
-  auto prepare = [&](const std::string &list) {
+  auto prepare = [&](const Elements &list) {
     LayoutBuilder shown;
-    Elements e = fixoperationorder(elementsof(list), shown);
+    Elements e = fixoperationorder(list, shown);
     if (layout.showargument) layout.argument(shown);
     return e;
   };
@@ -96,7 +94,7 @@ bool subargument(SubCall &call, int32 i, bool leftout, SubLayout &layout, std::s
       return true;
     }
   }
-  bool bracketed = a.compare(0, 1 + c.elementseparator.size(), "(" + c.elementseparator) == 0;
+  bool bracketed = a.size() > 1 && a[0] == "(";
   if (painttile) {
     // PAINT's third argument is a colour or a tile pattern string.
     int32 u = 0;
