@@ -9,7 +9,14 @@
 
 namespace {
 
-inline char sep() { return compiler.elementseparator.empty() ? '\r' : compiler.elementseparator[0]; }
+struct SeparatorForm {
+  std::string element;
+  char join;
+};
+const SeparatorForm normalform{"\r", '\n'}, debugform{"\xfa", '\xf9'};
+const SeparatorForm *separators = &normalform;
+
+inline char sep() { return separators->element[0]; }
 
 std::vector<std::string> split(const std::string &list) {
   std::vector<std::string> parts;
@@ -25,6 +32,12 @@ std::vector<std::string> split(const std::string &list) {
 }
 
 }  // namespace
+
+void setseparatorform(bool debug) { separators = debug ? &debugform : &normalform; }
+
+const std::string &elementseparator() { return separators->element; }
+
+char layoutseparator(bool blank) { return blank ? separators->element[0] : separators->join; }
 
 int32 elementcount(const std::string &list) {
   if (list.empty()) return 0;
@@ -54,34 +67,34 @@ std::vector<std::string> elementsof(const std::string &list) { return split(list
 std::string elementlist(const std::vector<std::string> &elements) {
   std::string list;
   for (const std::string &e : elements) {
-    if (&e != &elements.front()) list += compiler.elementseparator;
+    if (&e != &elements.front()) list += elementseparator();
     list += e;
   }
   return list;
 }
 
-std::string elementlist(const std::vector<Token> &tokens) { return joinelements(tokens, compiler.elementseparator); }
+std::string elementlist(const std::vector<Token> &tokens) { return joinelements(tokens, elementseparator()); }
 
 std::string elementlist(const std::vector<Token> &tokens, int32 first, int32 last, bool upper) {
   std::string list;
   if (first < 1) return list;
   for (int32 i = first; i <= std::min(last, (int32)tokens.size()); i++) {
-    if (i > first) list += compiler.elementseparator;
+    if (i > first) list += elementseparator();
     list += upper ? tokens[i - 1].upper : tokens[i - 1].text;
   }
   return list;
 }
 
-std::vector<Token> elementtokens(const std::string &list) { return tokensof(list, compiler.elementseparator); }
+std::vector<Token> elementtokens(const std::string &list) { return tokensof(list, elementseparator()); }
 
 void addelement(std::string &list, const std::string &element) {
-  if (!list.empty()) list += compiler.elementseparator;
+  if (!list.empty()) list += elementseparator();
   list += element;
 }
 
 std::string ucaseunquoted(const std::string &list) {
   if (list.empty()) return "";
-  const std::string &sep = compiler.elementseparator;
+  const std::string &sep = elementseparator();
   const std::string literalstart = sep + "\"";
   std::string r;
   size_t p = 0;  // 0-based position of the rest still to be copied

@@ -1,9 +1,20 @@
-// Element lists: the tokens of a source line joined by compiler.elementseparator.
+// Element lists: the tokens of a source line joined by the element separator;
+// and the separators of every text that carries elements joined (element lists,
+// and layouts as text, which the debug trace shows).
 #pragma once
 #include <string>
 #include <vector>
 #include "compiler/source/tokens.h"
 #include "runtime/base/types.h"
+
+// The separators: the element separator between two elements, which is also a
+// layout's blank in its text, and the character of a layout's join: CR and LF,
+// or CHR$(250) and CHR$(249) in the debug form, where the trace shows them.
+// The form is chosen at start-up (setseparators) and kept for the process.
+void setseparatorform(bool debug);
+const std::string &elementseparator();
+// The character of a layout's blank (the element separator) or of its join.
+char layoutseparator(bool blank);
 
 int32 elementcount(const std::string &list);
 std::string elementrange(const std::string &list, int32 i1, int32 i2);

@@ -1,5 +1,6 @@
 // The compiler's shared state and its start-up values.
 #include "compiler/state/compiler_state.h"
+#include "compiler/source/elements.h"
 
 CompilerState compiler;
 
@@ -16,8 +17,7 @@ CompilerState::CompilerState() {
 }
 
 void setseparators(int32 debug) {
-  compiler.elementseparator = debug ? "\xfa" : "\r";
-  compiler.joinseparator = debug ? "\xf9" : "\n";
+  setseparatorform(debug != 0);
   compiler.referenceseparator = debug ? "\xb3" : "\x1a";
 }
 

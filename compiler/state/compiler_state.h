@@ -29,9 +29,8 @@ struct CompilerState {
   int32 typeuoffset = typeoffset + ISUNSIGNED;
   int32 debugmode = 0;
 
-  // Separators of element lists, layout texts and reference texts (setseparators).
-  std::string elementseparator = "\r";
-  std::string joinseparator = "\n";
+  // The separator of reference texts (setseparators); the element lists' own
+  // are the adapter's (compiler/source/elements.h).
   std::string referenceseparator = "\x1a";
 
   // Character classes, built at start-up.
@@ -105,8 +104,8 @@ struct CompilerState {
 
 extern CompilerState compiler;
 
-// Chooses the three separators: CHR$(13), CHR$(10), CHR$(26), or in debug mode
-// CHR$(250), CHR$(249), CHR$(179).
+// Chooses the separators: the element lists' and layouts' (setseparatorform) and
+// the reference texts' CHR$(26), or in debug mode their debug form and CHR$(179).
 void setseparators(int32 debug);
 
 // Joins a layout text to the line's layout (a blank between).

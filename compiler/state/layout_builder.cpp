@@ -1,7 +1,7 @@
-// Laid-out texts: the appends, and the text with the compiler's separators.
+// Laid-out texts: the appends, and the text with the separators of the element lists.
 #include "compiler/state/layout_builder.h"
 #include <algorithm>
-#include "compiler/state/compiler_state.h"
+#include "compiler/source/elements.h"
 
 LayoutBuilder &LayoutBuilder::blank() {
   marks_.push_back({uint32_t(shown_.size()), true});
@@ -15,8 +15,7 @@ LayoutBuilder &LayoutBuilder::join() {
 }
 
 LayoutBuilder &LayoutBuilder::append(const std::string &text) {
-  const CompilerState &c = compiler;
-  const char element = c.elementseparator[0], joiner = c.joinseparator[0];
+  const char element = layoutseparator(true), joiner = layoutseparator(false);
   for (char ch : text) {
     if (ch == '"') quoted_ = !quoted_;
     if (!quoted_ && ch == element) blank();
@@ -82,13 +81,12 @@ void LayoutBuilder::clear() {
 }
 
 std::string LayoutBuilder::text() const {
-  const CompilerState &c = compiler;
   std::string out;
   out.reserve(shown_.size() + marks_.size());
   size_t from = 0;
   for (const Mark &m : marks_) {
     out.append(shown_, from, m.at - from);
-    out += m.blank ? c.elementseparator : c.joinseparator;
+    out += layoutseparator(m.blank);
     from = m.blank ? m.at + 1 : m.at;
   }
   out.append(shown_, from, std::string::npos);

@@ -34,8 +34,8 @@ class LayoutBuilder {
   LayoutBuilder &joined(const LayoutBuilder &b) { return join().append(b); }
   LayoutBuilder &element(const LayoutBuilder &b) { return empty() ? append(b) : spaced(b); }
 
-  // The text with the compiler's separators: a blank as the element separator,
-  // a join as the join separator.
+  // The text with the separators (layoutseparator, compiler/source/elements.h):
+  // each blank and each join as its character.
   std::string text() const;
   bool empty() const { return shown_.empty() && marks_.empty(); }
   void clear();

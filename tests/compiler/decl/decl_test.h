@@ -15,7 +15,7 @@
 
 // The words of a statement written in the test notation ("x = a + 1").
 inline std::vector<Token> statementwords(const std::string &notation) {
-  return tokensof(elements(notation), compiler.elementseparator);
+  return tokensof(elements(notation), elementseparator());
 }
 
 // The generated files of the main level and of routine n, by their file numbers.

@@ -14,22 +14,22 @@ inline std::string replaceall(std::string s, const std::string &a, const std::st
 // "a + ¬ b" -> the element list a, +, CHR$(241), b.
 inline std::string elements(const std::string &notation) {
   std::string s = replaceall(notation, "\xc2\xac", "\xf1");
-  return replaceall(s, " ", compiler.elementseparator);
+  return replaceall(s, " ", elementseparator());
 }
 // The same as the elements one by one.
 inline Elements elementvector(const std::string &notation) { return elementsof(elements(notation)); }
 
 // An element list written back in the test notation.
 inline std::string notation(const std::string &list) {
-  std::string s = replaceall(list, compiler.elementseparator, " ");
+  std::string s = replaceall(list, elementseparator(), " ");
   return replaceall(s, "\xf1", "\xc2\xac");
 }
 inline std::string notation(const Elements &el) { return notation(elementlist(el)); }
 
 // A layout as the reformatted line shows it.
 inline std::string shown(const std::string &layout) {
-  std::string s = replaceall(layout, compiler.elementseparator, " ");
-  return replaceall(s, compiler.joinseparator, "");
+  std::string s = replaceall(layout, elementseparator(), " ");
+  return replaceall(s, std::string(1, layoutseparator(false)), "");
 }
 inline std::string shown(const LayoutBuilder &layout) { return shown(layout.text()); }
 

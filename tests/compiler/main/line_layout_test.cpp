@@ -5,6 +5,14 @@
 
 namespace {
 
+// A layout's text in the test notation: "|" a blank, "~" a join, each as the
+// builder writes it in the form in use.
+std::string form(std::string s) {
+  const std::string blank = LayoutBuilder().blank().text(), join = LayoutBuilder().join().text();
+  for (size_t p; (p = s.find_first_of("|~")) != std::string::npos;) s.replace(p, 1, s[p] == '|' ? blank : join);
+  return s;
+}
+
 TEST(LineLayout, SeparatorsResolvedOutsideStrings) {
   struct Case {
     const char *name;
@@ -141,11 +149,6 @@ TEST(LineLayout, BuilderSplitsAtFirstBlank) {
       {"a blank in a string", [](LayoutBuilder &b) { b.append("\"p q\"").spaced("r"); }, true, "\"p q\"", "r", "r z"},
       {"a string left open after it", [](LayoutBuilder &b) { b.append("a").spaced("\"q"); }, true, "a", "\"q", "\"q|z"},
   };
-  auto form = [](std::string s) {
-    for (size_t p; (p = s.find_first_of("|~")) != std::string::npos;)
-      s.replace(p, 1, s[p] == '|' ? compiler.elementseparator : compiler.joinseparator);
-    return s;
-  };
   for (const Case &c : cases) {
     LayoutBuilder b, before, after;
     c.build(b);
@@ -181,11 +184,6 @@ TEST(LineLayout, BuilderReadsSeparatedTexts) {
   };
   for (int32 debug = 0; debug <= 1; debug++) {
     setseparators(debug);
-    auto form = [](std::string s) {
-      for (size_t p; (p = s.find_first_of("|~")) != std::string::npos;)
-        s.replace(p, 1, s[p] == '|' ? compiler.elementseparator : compiler.joinseparator);
-      return s;
-    };
     for (const Case &c : cases) {
       LayoutBuilder b;
       std::string all;

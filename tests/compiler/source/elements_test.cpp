@@ -50,8 +50,9 @@ TEST(ElementList, TokensAndLists) {
 TEST(ElementList, DebugSeparators) {
   startcompile();
   setseparators(1);
-  EXPECT_EQ(compiler.elementseparator, "\xfa");
-  EXPECT_EQ(compiler.joinseparator, "\xf9");
+  EXPECT_EQ(elementseparator(), "\xfa");
+  EXPECT_EQ(layoutseparator(true), '\xfa');
+  EXPECT_EQ(layoutseparator(false), '\xf9');
   EXPECT_EQ(compiler.referenceseparator, "\xb3");
   EXPECT_EQ(elementcount("A\xfa"
                          "B\rC"),
@@ -60,6 +61,10 @@ TEST(ElementList, DebugSeparators) {
   EXPECT_EQ(lineformat(line), "a\xfa=\xfa"
                               "1");
   setseparators(0);
+  EXPECT_EQ(elementseparator(), "\r");
+  EXPECT_EQ(layoutseparator(true), '\r');
+  EXPECT_EQ(layoutseparator(false), '\n');
+  EXPECT_EQ(compiler.referenceseparator, "\x1a");
 }
 
 TEST(Lexical, Predicates) {

@@ -70,18 +70,18 @@ TEST(Tokens, JoinedListIsTheFormattersList) {
   for (const char *text : lines) {
     std::string a = text, b = text;
     compiler.line.commentlayout.clear();
-    std::string joined = joinelements(formatline(a).tokens, compiler.elementseparator);
+    std::string joined = joinelements(formatline(a).tokens, elementseparator());
     EXPECT_EQ(joined, lineformat(b)) << text;
     EXPECT_EQ(a, b) << text;
     // Back from the list: the same texts, and kinds read from them.
-    std::vector<Token> back = tokensof(joined, compiler.elementseparator);
-    EXPECT_EQ(joinelements(back, compiler.elementseparator), joined) << text;
+    std::vector<Token> back = tokensof(joined, elementseparator());
+    EXPECT_EQ(joinelements(back, elementseparator()), joined) << text;
   }
 }
 
 TEST(Tokens, KindsReadFromAList) {
   startcompile();
-  const std::string s = compiler.elementseparator;
+  const std::string s = elementseparator();
   std::vector<Token> t = tokensof("PRINT" + s + "\"a\",1" + s + "12" + s + ".5" + s + ";" + s + "_x" + s + "_" + s +
                                       "DATA" + s + "_31" + s + ":" + s + "'",
                                   s);

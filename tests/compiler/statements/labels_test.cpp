@@ -32,7 +32,7 @@ struct LabelCase {
 
 TEST(LabelNames, ValidityTable) {
   startstatements();
-  const std::string es = compiler.elementseparator;
+  const std::string es = elementseparator();
   const std::string forty(40, '1');
   const std::vector<LabelCase> cases = {
       {"100", 1, "100", "100"},

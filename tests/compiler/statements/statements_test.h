@@ -95,7 +95,7 @@ inline std::string valuetext(const std::string &source) { return valueoflist(sta
 // Joins elements into an element list.
 inline std::string listof(std::initializer_list<std::string> elements) {
   std::string list;
-  for (const auto &e : elements) list += (list.empty() ? "" : compiler.elementseparator) + e;
+  for (const auto &e : elements) list += (list.empty() ? "" : elementseparator()) + e;
   return list;
 }
 
