@@ -1,5 +1,6 @@
 // Process start-up and shutdown, the program thread's body and the window loop.
 #pragma once
+#include <atomic>
 #include <string>
 #include "runtime/base/types.h"
 
@@ -20,4 +21,7 @@ extern int32 environ_count;  // environment entries + 1, for ENVIRON$
 void bios_ticks_update();
 // The window thread's loop (returns when the shutdown must begin) and the shutdown.
 void window_loop();
+// A test's seam: runs on the window thread when it has seen a SHELL start, before
+// it marks the SHELL seen.
+extern std::atomic<void (*)()> shell_seen_hook;
 [[noreturn]] void runtime_shutdown();

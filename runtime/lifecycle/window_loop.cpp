@@ -4,6 +4,7 @@
 // events. While a SHELL waits it only sleeps. It never runs BASIC code; all it
 // hands to the program thread goes through the flags, rings and trap records.
 #include <SDL/SDL.h>
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <mutex>
@@ -153,6 +154,8 @@ static bool window_sleep(uint64 ms) {
   }
 }
 
+std::atomic<void (*)()> shell_seen_hook{nullptr};
+
 void window_loop() {
   SDL_SetEventFilter(window_event_keep);
   int32 refresh_pass = 0;
@@ -164,12 +167,17 @@ void window_loop() {
       runtime_clock.sleep_ms(64);
       continue;
     }
-    if (shell_running != 0) {
-      shell_running = -1;
-      key_repeat_set(false);
-      if (auto_refresh) display_refresh();
-      retrace_active = 0;
-      continue;
+    int32 started = shell_running;
+    if (started == 1) {
+      if (void (*seen)() = shell_seen_hook) seen();
+      // Marked seen only while it still runs: a SHELL that ended meanwhile stays
+      // ended, or the loop would wait for it for ever.
+      if (shell_running.compare_exchange_strong(started, -1)) {
+        key_repeat_set(false);
+        if (auto_refresh) display_refresh();
+        retrace_active = 0;
+        continue;
+      }
     }
     if (window_sleep(15)) return;
     retrace_pending = 1;

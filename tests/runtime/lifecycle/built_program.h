@@ -181,6 +181,20 @@ void *VXMAIN(void *) {
     std::printf("written, error %d\n", (int)new_error);
     std::fflush(stdout);
     if (mode == "fullend") sub_end();
+  } else if (mode == "shellend") {
+    // The window thread is held where it has seen the SHELL start until the SHELL
+    // has ended. The SHELL waits for the file named by the argument, which the hold
+    // makes, so the hold comes before its end however the threads run.
+    static std::string seen_file;
+    seen_file = command_line_text;
+    shell_seen_hook = [] {
+      std::fclose(std::fopen(seen_file.c_str(), "w"));
+      for (int i = 0; i < 10000 && shell_running != 0; i++) SDL_Delay(1);
+    };
+    std::string wait = "for i in $(seq 1000); do [ -e '" + seen_file + "' ] && exit 0; sleep 0.01; done; exit 1";
+    sub_shell(vxs_new_txt(wait.c_str()), 1);
+    shell_seen_hook = nullptr;
+    std::printf("shell ended\n");
   } else if (mode == "end") {
     std::printf("before END\n");
     std::fflush(stdout);

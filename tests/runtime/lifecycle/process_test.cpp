@@ -1,6 +1,7 @@
 // Whole processes on the runtime: start-up, the exit codes, error boxes answered
 // by a script, ON TIMER on the real timer thread, window closes and END.
 #include <gtest/gtest.h>
+#include <cstdio>
 #include "tests/runtime/lifecycle/built_program.h"
 #include "tests/support/file_text.h"
 #include "tests/support/scratch_folder.h"
@@ -157,6 +158,16 @@ TEST(Process, ScriptKeysAndMouseArriveAsWindowEvents) {
                                               "key shift+d\nkey e\nkey f\nmouse 1 1 3\nmouse 2 2 1\n");
   program_run locked = core_run("keys", {}, {"ZELV_SCRIPT=" + caps});
   EXPECT_EQ(locked.out, "keys 65 66 99 68 101 102 \nmouse pressed\n");
+}
+
+// A SHELL that ends while the window thread is between seeing it start and marking
+// it seen: the loop must not wait for it afterwards, so the program's end is served.
+TEST(Process, ShellEndingAsTheWindowLoopSeesItDoesNotHoldTheEnd) {
+  std::string seen = test_file("shell_seen.txt", "");
+  std::remove(seen.c_str());
+  program_run run = core_run("shellend", {seen});
+  EXPECT_EQ(run.out, "shell ended\n");
+  EXPECT_EQ(run.code, 0) << run.err;
 }
 
 TEST(Process, WindowLoopKeepsTheBiosTickCount) {
