@@ -113,6 +113,11 @@ void keyhit_append(int32 code, int32 keypad) {
 
 void keyhit_clear() { keyhit_read.store(keyhit_write.load(std::memory_order_acquire)); }
 
+int32 keyhit_waiting() {
+  uint32 w = keyhit_write.load(std::memory_order_acquire), r = keyhit_read.load(std::memory_order_acquire);
+  return (int32)((w - r) & (keyhit_ring_size - 1));
+}
+
 int32 func__keyhit() {
   for (;;) {
     uint32 r = keyhit_read.load(std::memory_order_acquire);

@@ -112,7 +112,8 @@ struct keyhit_entry {
 extern keyhit_entry keyhit_ring[keyhit_ring_size];
 extern std::atomic<uint32> keyhit_write, keyhit_read;
 void keyhit_append(int32 code, int32 keypad);
-void keyhit_clear();  // read index = write index
+void keyhit_clear();     // read index = write index
+int32 keyhit_waiting();  // entries not taken yet
 
 // BIOS keyboard ring in emulated memory: head 0:041A, tail 0:041C, slots 1Eh-3Dh.
 void bios_ring_clear();

@@ -137,6 +137,7 @@ int32 runtime_main(int32 argc, char **argv) {
   argb32_format_capture();
   vxg_screen(0, 0, 0, 0, 0, 1);
   script_key_room = bios_ring_room;
+  script_keyhit_waiting = keyhit_waiting;
   script_open();
 
   timer_thread_running = 1;

@@ -98,6 +98,9 @@ extern void (*script_snap_hook)(const char *file);
 // The keys the program's BIOS key ring can still take (15 when empty), which
 // start-up points at the keyboard's count; unset, the ring counts as empty.
 extern int32 (*script_key_room)();
+// The entries waiting in the program's _KEYHIT ring, which start-up points at the
+// keyboard's count; unset, the script never learns that the program takes its keys there.
+extern int32 (*script_keyhit_waiting)();
 
 // --- window placement ---
 // The program's window on the desktop through the window system (X11), when a

@@ -34,6 +34,7 @@
 void (*script_type_hook)(const char *text) = nullptr;
 void (*script_snap_hook)(const char *file) = nullptr;
 int32 (*script_key_room)() = nullptr;
+int32 (*script_keyhit_waiting)() = nullptr;
 
 static int32 key_ring_room() { return script_key_room ? script_key_room() : 15; }
 
@@ -311,17 +312,32 @@ void parse_line(const std::string &raw) {
 }
 
 // Key presses wait while the BIOS keyboard ring has no room for them, as a
-// person's typing would, for at most a second, so a program that never reads
-// the ring still gets its keys.
-uint64 ring_full_since = 0;
+// person's typing would, so that a program that comes to read them late (busy
+// elsewhere, or on a loaded machine) loses none. They go on into the full ring
+// once the program plainly reads its keys some other way: it has taken every
+// key through _KEYHIT, or it has waited for a key for ring_wait_ms without
+// taking one from the ring (SLEEP); at the latest after ring_hold_limit_ms.
+// Then they keep going until the program takes a key from the ring.
+const uint64 ring_wait_ms = 1000;
+const uint64 ring_hold_limit_ms = 30000;
+uint64 ring_full_since = 0, ring_key_wait_since = 0;
+bool ring_passed = false;
 bool key_must_wait(int32 keys_pushed) {
   if (keys_pushed < key_ring_room()) {
-    ring_full_since = 0;
+    ring_full_since = ring_key_wait_since = 0;
+    ring_passed = false;
     return false;
   }
-  if (!ring_full_since) ring_full_since = now_ms();
-  if (now_ms() - ring_full_since < 1000) return true;
-  ring_full_since = 0;
+  if (ring_passed) return false;
+  uint64 now = now_ms();
+  if (!ring_full_since) ring_full_since = now;
+  if (key_wait_depth == 0) ring_key_wait_since = 0;
+  else if (!ring_key_wait_since) ring_key_wait_since = now;
+  bool waited = ring_key_wait_since && now - ring_key_wait_since >= ring_wait_ms;
+  // Keys pushed in this pass are not in the program's stores yet.
+  bool taken_elsewhere = keys_pushed == 0 && script_keyhit_waiting && script_keyhit_waiting() == 0;
+  if (!waited && !taken_elsewhere && now - ring_full_since < ring_hold_limit_ms) return true;
+  ring_passed = true;
   return false;
 }
 

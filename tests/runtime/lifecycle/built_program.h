@@ -181,6 +181,29 @@ void *VXMAIN(void *) {
     std::printf("written, error %d\n", (int)new_error);
     std::fflush(stdout);
     if (mode == "fullend") sub_end();
+  } else if (mode == "lateread" || mode == "keyhitread") {
+    // Twenty typed keys reach a program that comes to the key ring after 2.5 s
+    // busy elsewhere, and one that takes them through _KEYHIT only.
+    std::string got;
+    if (mode == "lateread") {
+      SDL_Delay(2500);
+      uint8 b[2];
+      for (int i = 0; i < 10000 && got.size() < 20; i++)
+        if (inkey_text(b) == 1) got += (char)b[0];
+        else SDL_Delay(1);
+    } else {
+      for (int i = 0; i < 8000 && got.size() < 20; i++)
+        if (int32 k = func__keyhit()) {
+          if (k > 0) got += (char)k;
+        } else SDL_Delay(1);
+    }
+    std::printf("got %s\n", got.c_str());
+  } else if (mode == "sleepfull") {
+    // SLEEP begun with the key ring full wakes on a key typed after it.
+    SDL_Delay(500);
+    sub_sleep(0, 0);
+    if (stop_program) end();
+    std::printf("woke\n");
   } else if (mode == "shellend") {
     // The window thread is held where it has seen the SHELL start until the SHELL
     // has ended. The SHELL waits for the file named by the argument, which the hold

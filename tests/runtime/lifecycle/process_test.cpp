@@ -160,6 +160,25 @@ TEST(Process, ScriptKeysAndMouseArriveAsWindowEvents) {
   EXPECT_EQ(locked.out, "keys 65 66 99 68 101 102 \nmouse pressed\n");
 }
 
+// Typed keys wait while the BIOS key ring is full: a program that comes to them
+// late loses none, and one that takes its keys elsewhere still gets them (through
+// _KEYHIT, or a SLEEP that a key typed into the full ring wakes).
+TEST(Process, ScriptKeysWaitForRoomInTheKeyRing) {
+  std::string typed = test_file("twenty_keys.script", "type abcdefghijklmnopqrst\n");
+  struct {
+    const char *mode, *out;
+  } cases[] = {
+      {"lateread", "got abcdefghijklmnopqrst\n"},
+      {"keyhitread", "got abcdefghijklmnopqrst\n"},
+      {"sleepfull", "woke\n"},
+  };
+  for (auto &c : cases) {
+    program_run run = core_run(c.mode, {}, {"ZELV_SCRIPT=" + typed});
+    EXPECT_EQ(run.out, c.out) << c.mode;
+    EXPECT_EQ(run.code, 0) << c.mode << "\n" << run.err;
+  }
+}
+
 // A SHELL that ends while the window thread is between seeing it start and marking
 // it seen: the loop must not wait for it afterwards, so the program's end is served.
 TEST(Process, ShellEndingAsTheWindowLoopSeesItDoesNotHoldTheEnd) {
