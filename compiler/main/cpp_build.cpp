@@ -87,6 +87,14 @@ void startbuildlog() {
   std::remove(compiler.build.buildlog.c_str());
 }
 
+// A generated file the folder did not take fails the build before the toolchain runs.
+bool cannotwrite(const std::string &name) {
+  compiler.build.buildfailed = 1;
+  startbuildlog();
+  appendlog("Cannot write the generated file " + name + "\n");
+  return false;
+}
+
 // The log's full path, as the failure message shows it.
 std::string logpathshown() {
   char *full = realpath(compiler.build.buildlog.c_str(), nullptr);
@@ -104,17 +112,19 @@ bool buildexecutable() {
   endofcompile();
   librarysymbollookup();
   // The passes below and the toolchain read the folder: never what it held before.
+  const std::string &folder = compiler.mainmodule.tempfolder;
   std::string unwritten;
-  if (!flushkeptfiles(&unwritten)) {
-    compiler.build.buildfailed = 1;
-    startbuildlog();
-    appendlog("Cannot write the generated file " + unwritten + "\n");
-    return false;
+  if (!flushkeptfiles(&unwritten)) return cannotwrite(unwritten);
+  dropbuildpartslist(folder);
+  // The passes over main.txt hand its lines on in memory; the folder gets them once.
+  bool found = false;
+  std::vector<std::string> main = generatedlines(folder + "main.txt", &found);
+  if (found) {
+    bool changed = cacheloopvariables(folder, main);
+    changed = trimroutineframes(folder, main) > 0 || changed;
+    changed = dropconditionchecks(main) > 0 || changed;
+    if (changed && !writegeneratedlines(folder + "main.txt", main)) return cannotwrite(folder + "main.txt");
   }
-  dropbuildpartslist(compiler.mainmodule.tempfolder);
-  cacheloopvariables(compiler.mainmodule.tempfolder);
-  trimroutineframes(compiler.mainmodule.tempfolder);
-  dropconditionchecks(compiler.mainmodule.tempfolder);
   runcppbuild();
   if (compiler.build.buildfailed) libraryheadercheck(compiler.build.buildlog);
   return compiler.build.buildfailed == 0;

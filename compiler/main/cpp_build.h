@@ -128,8 +128,11 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes);
 int32 splitmainmodule(const std::string &tempfolder, size_t segmentbytes = SEGMENT_BYTES);
 
 // Rewrites the FOR loops of the generated main.txt in the folder that may work on
-// local copies of their variables (see loop_registers.cpp).
+// local copies of their variables (see loop_registers.cpp); the second form on
+// main.txt's lines (the folder's other files as they are), false when it changed
+// nothing.
 void cacheloopvariables(const std::string &tempfolder);
+bool cacheloopvariables(const std::string &tempfolder, std::vector<std::string> &main);
 // Drops from the routines of the generated main.txt in the folder the pool's save
 // and restore and the edge to the GOSUB dispatcher where they change nothing, and
 // bounds by the stack instead of the frame count the depth of a routine that holds
@@ -139,6 +142,7 @@ void cacheloopvariables(const std::string &tempfolder);
 int32 trimframes(std::vector<std::string> &main, const std::vector<std::string> &prototypes,
                  const std::map<std::string, std::vector<std::string>> &included);
 void trimroutineframes(const std::string &tempfolder);
+int32 trimroutineframes(const std::string &tempfolder, std::vector<std::string> &main);  // main.txt's lines
 // Drops from the generated main.txt in the folder the event check of each IF or
 // CASE condition that cannot raise an error, where no error can be pending and the
 // statement after it has its own (see condition_checks.cpp); dropconditionchecks

@@ -667,12 +667,11 @@ size_t loopend(const Pass &p, size_t t) {
   return 0;
 }
 
-}  // namespace
-
-void cacheloopvariables(const std::string &tempfolder) {
+// The pass over main.txt's text; false when it changed nothing.
+bool cacheloopvariablesin(const std::string &tempfolder, std::string &text) {
   Pass p;
-  std::string mainpath = tempfolder + "main.txt";
-  if (!readwhole(mainpath, p.text) || p.text.find("fornext_value") == std::string::npos) return;
+  if (text.find("fornext_value") == std::string::npos) return false;
+  p.text = std::move(text);
   std::string other;
   if (DIR *d = opendir(tempfolder.c_str())) {
     while (struct dirent *e = readdir(d)) {
@@ -681,16 +680,19 @@ void cacheloopvariables(const std::string &tempfolder) {
       if (name.size() < 5 || name.compare(name.size() - 4, 4, ".txt") != 0 || name == "main.txt" ||
           buildpartsfile(name))
         continue;
-      std::string text;
-      if (!readwhole(tempfolder + name, text)) continue;
-      declarations(text, p);
-      countgotos(text, p.gotocount);
+      std::string file;
+      if (!readwhole(tempfolder + name, file)) continue;
+      declarations(file, p);
+      countgotos(file, p.gotocount);
     }
     closedir(d);
   }
   declarations(p.text, p);
   countgotos(p.text, p.gotocount);
-  if (p.pointers.empty() && p.statics.empty()) return;
+  if (p.pointers.empty() && p.statics.empty()) {
+    text = std::move(p.text);
+    return false;
+  }
   p.tokens = tokenize(p.text);
   std::string out;
   size_t copied = 0;
@@ -718,7 +720,33 @@ void cacheloopvariables(const std::string &tempfolder) {
     t = end - 1;
     changed = true;
   }
-  if (!changed) return;
+  if (!changed) {
+    text = std::move(p.text);
+    return false;
+  }
   out += p.text.substr(copied);
-  writewhole(mainpath, out);
+  text = std::move(out);
+  return true;
+}
+
+}  // namespace
+
+void cacheloopvariables(const std::string &tempfolder) {
+  std::string mainpath = tempfolder + "main.txt", text;
+  if (readwhole(mainpath, text) && cacheloopvariablesin(tempfolder, text)) writewhole(mainpath, text);
+}
+
+bool cacheloopvariables(const std::string &tempfolder, std::vector<std::string> &main) {
+  std::string text;
+  for (const std::string &l : main) text.append(l).push_back('\n');
+  if (!cacheloopvariablesin(tempfolder, text)) return false;
+  main.clear();
+  for (size_t from = 0; from < text.size();) {
+    size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    size_t cut = end > from && text[end - 1] == '\r' ? end - 1 : end;
+    main.push_back(text.substr(from, cut - from));
+    from = end + 1;
+  }
+  return true;
 }

@@ -100,7 +100,10 @@ int32 trimframes(std::vector<std::string> &main, const std::vector<std::string> 
 void trimroutineframes(const std::string &tempfolder) {
   bool found = false;
   std::vector<std::string> main = generatedlines(tempfolder + "main.txt", &found);
-  if (!found) return;
+  if (found && trimroutineframes(tempfolder, main) > 0) writegeneratedlines(tempfolder + "main.txt", main);
+}
+
+int32 trimroutineframes(const std::string &tempfolder, std::vector<std::string> &main) {
   std::vector<std::string> prototypes = generatedlines(tempfolder + "regsf.txt");
   std::map<std::string, std::vector<std::string>> included;
   for (const std::string &l : main) {
@@ -110,5 +113,5 @@ void trimroutineframes(const std::string &tempfolder) {
     std::vector<std::string> lines = generatedlines(tempfolder + name, &there);
     if (there) included[name] = lines;
   }
-  if (trimframes(main, prototypes, included) > 0) writegeneratedlines(tempfolder + "main.txt", main);
+  return trimframes(main, prototypes, included);
 }
