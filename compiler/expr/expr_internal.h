@@ -77,7 +77,6 @@ class LayoutDraft {
   // The separator last added becomes a join; the last one goes.
   void jointail() { items.back().blank = false; }
   void droptail() { items.pop_back(); }
-  void append(const LayoutDraft &d) { items.insert(items.end(), d.items.begin(), d.items.end()); }
   // The layout from mark on.
   LayoutBuilder built(size_t mark = 0) const;
 
@@ -102,15 +101,8 @@ struct GroupOutput {
 Elements identifyitems(Elements &el);
 void buildlevel(const Elements &el, const Elements &lay, GroupOutput &o,
                 const std::function<void(size_t, size_t)> &part);
-// Both for one level, each part through orderlevel.
-GroupOutput identifyandbuild(Elements &el);
-// fixoperationorder of one level: the whole expression, or a bracket part of it.
-GroupOutput orderlevel(Elements el);
-// The grouping of a whole expression in one pass (operation_levels.cpp), for a list
-// that groupsinonepass takes: no brackets but balanced parentheses, no "^" before a
-// negation; groupinonepass does what fixoperationorder's levels do, and writes the
-// same trace.
-bool groupsinonepass(const Elements &el);
+// The grouping of a whole expression with balanced brackets by priority, every level
+// in one pass (operation_levels.cpp), with the identification and build of each.
 GroupOutput groupinonepass(Elements &el);
 // True for the typed text of an &-literal that the tokeniser made negative.
 bool isnegativeampliteral(const std::string &typed);

@@ -1,11 +1,8 @@
-// fixoperationorder, first half: bracket balance, sign merging, unary minus and the
-// grouping passes that make operator priority explicit with invisible brackets.
-// The identification and build passes are in identification.cpp. These passes group
-// one level at a time, each from its own copy of the level, and run for the lists
-// that the one pass of operation_levels.cpp leaves to them (a "^" before a
-// negation); it gives the same, trace included, for every other list.
+// fixoperationorder's entry: bracket balance, sign merging and unary minus over the
+// whole expression, before the grouping by priority (operation_levels.cpp) and the
+// identification and build passes (identification.cpp).
 //
-// The list is worked on as a vector of elements; positions in comments are 1-based.
+// Positions in comments are 1-based.
 #include <algorithm>
 #include "compiler/expr/expr_internal.h"
 
@@ -139,188 +136,21 @@ void unaryminus(Elements &el) {
   }
 }
 
-bool haspowernegation(const Elements &el) {
-  for (size_t i = 0; i + 1 < el.size(); i++)
-    if (el[i] == "^" && el[i + 1] == negationtoken) return true;
-  return false;
-}
-
-// "^" followed by a negation: the negated exponent reaches to the next operator of
-// this level that is neither "^" nor a negation, or to the end.
-bool groupnegatedpowers(Elements &el) {
-  bool endgrouping = false;
-  for (;;) {
-    if (!haspowernegation(el)) return endgrouping;
-    size_t n = el.size(), s = 0;  // s: 1-based position of the "^", 0 none
-    int depth = 0;
-    bool restarted = false;
-    for (size_t i = 1; i <= n; i++) {
-      const std::string &e = el[i - 1];
-      if (e == "(") depth++;
-      if (e == ")") depth--;
-      if (depth != 0) continue;
-      if (s && isop(e) && e != "^" && e != negationtoken) {
-        el.insert(el.begin() + (i - 1), "}");
-        el.insert(el.begin() + s, "{");
-        trace("^-:", el);
-        restarted = true;
-        break;
-      }
-      if (first(e) == '^' && i < n && el[i] == negationtoken) {
-        s = i;
-        i++;
-      }
-    }
-    if (restarted) continue;
-    if (!s) return endgrouping;
-    el.insert(el.begin() + s, "{");
-    el.push_back("}");
-    trace("^-:", el);
-    endgrouping = true;
-  }
-}
-
-bool isopen(const std::string &e) { return e == "(" || e == "{"; }
-bool isclose(const std::string &e) { return e == ")" || e == "}"; }
-
-// Lowest-priority grouping with the NOT range; returns after the level is grouped.
-void groupbypriority(Elements &el, bool endgrouping) {
-  for (;;) {
-    int depth = 0, lowest = 255, highest = 0;
-    for (const auto &e : el) {
-      if (isopen(e)) depth++;
-      else if (isclose(e)) depth--;
-      else if (depth == 0 && isop(e)) {
-        int p = operatorpriority(e);
-        if (p < lowest) lowest = p;
-        if (p > highest) highest = p;
-      }
-    }
-    // NOT takes no left operand: a value just before it is a missing operator.
-    for (size_t i = 1, d = 0; i < el.size(); i++) {
-      if (isopen(el[i - 1])) d++;
-      else if (isclose(el[i - 1])) d--;
-      if (d == 0 && bas::ucase(el[i]) == "NOT" && !isopen(el[i - 1]) && operatorpriority(el[i - 1]) == 0)
-        compileerror("Syntax error");
-    }
-    if (highest == 0 || lowest == highest) return;
-    bool notfirst = false;
-    if (lowest == PRIORITY_NOT) {
-      size_t i = 0;
-      depth = 0;
-      for (; i < el.size(); i++) {
-        if (isopen(el[i])) depth++;
-        else if (isclose(el[i])) depth--;
-        else if (depth == 0 && bas::ucase(el[i]) == "NOT") break;
-      }
-      if (i == el.size() - 1) compileerror("Expected NOT ...");
-      if (i == 0) {
-        Elements nl{"NOT", "{"};
-        nl.insert(nl.end(), el.begin() + 1, el.end());
-        nl.push_back("}");
-        el.swap(nl);
-        notfirst = true;
-      } else {
-        Elements nl(el.begin(), el.begin() + i);
-        nl.insert(nl.end(), {"{", "NOT", "{"});
-        nl.insert(nl.end(), el.begin() + i + 1, el.end());
-        nl.insert(nl.end(), {"}", "}"});
-        el.swap(nl);
-        continue;
-      }
-    }
-    if (lowest == operatorpriority(negationtoken) && el.size() >= 3 && el[0] == negationtoken &&
-        el[1] == negationtoken) {
-      // "- - a ^ b": the first negation takes all the rest, which its own call then
-      // groups; split at both, the first would be left without an operand.
-      Elements nl{negationtoken, "{"};
-      nl.insert(nl.end(), el.begin() + 1, el.end());
-      nl.push_back("}");
-      el.swap(nl);
-    } else if (!notfirst) {
-      Elements nl{"{"};
-      depth = 0;
-      for (size_t i = 0; i < el.size(); i++) {
-        const std::string &e = el[i];
-        bool split = depth == 0 && !isopen(e) && !isclose(e) && operatorpriority(e) == lowest;
-        if (isopen(e)) depth++;
-        else if (isclose(e)) depth--;
-        if (!split) {
-          nl.push_back(e);
-          continue;
-        }
-        if (i == 0) {
-          nl = {e, "{"};
-          continue;
-        }
-        if (i == el.size() - 1) compileerror("Expected variable/value after '" + bas::ucase(e) + "'");
-        nl.insert(nl.end(), {"}", e, "{"});
-      }
-      nl.push_back("}");
-      el.swap(nl);
-    }
-    if (compiler.debugmode) tracebracketing(lowest, highest, el);
-    if (endgrouping) {
-      depth = 0;
-      for (size_t i = 0; i < el.size();) {
-        std::string e = el[i];
-        if (isclose(e)) depth--;
-        bool removed = false;
-        if (depth != 0 && (e == "{" || e == "}")) {
-          el.erase(el.begin() + i);
-          removed = true;
-          trace("^- {} removed:", el);
-        }
-        if (isopen(e)) depth++;
-        if (!removed) i++;
-      }
-    }
-    return;
-  }
-}
-
-void nestleadingdoubles(Elements &el) {
-  if (el.size() >= 3 && el[0] == negationtoken && el[1] == negationtoken) {
-    Elements nl{negationtoken, "{"};
-    nl.insert(nl.end(), el.begin() + 1, el.end());
-    nl.push_back("}");
-    el.swap(nl);
-  }
-  if (el.size() >= 3 && bas::ucase(el[0]) == "NOT" && bas::ucase(el[1]) == "NOT") {
-    Elements nl{"NOT", "{"};
-    nl.insert(nl.end(), el.begin() + 1, el.end());
-    nl.push_back("}");
-    el.swap(nl);
-  }
-}
-
 }  // namespace
 
-GroupOutput orderlevel(Elements el) {
+Elements fixoperationorder(const Elements &list, LayoutBuilder &layout) {
+  Elements el = list;
   trace("in:", el);
   compiler.expr.operationorderlevel++;
   if (compiler.expr.operationorderlevel > MAXEXPRESSIONLEVELS)
     compileerror("Expression nested too deeply (at most " + std::to_string(MAXEXPRESSIONLEVELS) + " levels)");
+  checkbalance(el);  // the grouping relies on it at any level
   if (compiler.expr.operationorderlevel == 1) {
-    checkbalance(el);
     mergesigns(el);
     unaryminus(el);
   }
-  GroupOutput o;
-  if (groupsinonepass(el)) {
-    o = groupinonepass(el);
-  } else {
-    bool endgrouping = groupnegatedpowers(el);
-    groupbypriority(el, endgrouping);
-    nestleadingdoubles(el);
-    o = identifyandbuild(el);
-  }
+  GroupOutput o = groupinonepass(el);
   compiler.expr.operationorderlevel--;
-  return o;
-}
-
-Elements fixoperationorder(const Elements &list, LayoutBuilder &layout) {
-  GroupOutput o = orderlevel(list);
   layout = o.layout.built();
   return std::move(o.out);
 }

@@ -368,16 +368,3 @@ void buildlevel(const Elements &el, const Elements &lay, GroupOutput &o,
   }
   if (o.layout.mark() > laystart) o.layout.droptail();
 }
-
-GroupOutput identifyandbuild(Elements &el) {
-  Elements lay = identifyitems(el);
-  if (compiler.debugmode) traceidentification(el, lay);
-  GroupOutput o;
-  buildlevel(el, lay, o, [&](size_t from, size_t to) {
-    GroupOutput p = orderlevel(Elements(el.begin() + from, el.begin() + to));
-    o.out.insert(o.out.end(), p.out.begin(), p.out.end());
-    o.layout.append(p.layout);
-  });
-  if (compiler.debugmode) tracereturn(o.out, o.layout.built());
-  return o;
-}

@@ -2,13 +2,16 @@
 // pieces: an element that is no bracket, a brace group that the grouping made, or a
 // run of the expression's elements at one depth. What a level asks of a run (the
 // priorities of its operators, its first NOT, a NOT after a value, its split points,
-// its commas) is read from position lists made once for the expression, so that no
-// level scans or copies what its groups hold: a chain such as NOT NOT ... 1,
-// ((( ... ))) or ABS(ABS( ... )) takes time n log n in its length, where grouping each
-// level from its own copy took the square of n. The grouping follows the levels of
-// fix_operation_order.cpp; the identification and the build are identification.cpp's.
-// With the debug trace on, each level writes the lines that those levels write, its
-// elements rendered in full (so the trace alone grows with the square of the nesting).
+// its commas, its negated exponents and the operators that end them) is read from
+// position lists made once for the expression, so that no level scans or copies what
+// its groups hold: a chain such as NOT NOT ... 1, ((( ... ))), a ^ -b ^ -c ... or
+// ABS(ABS( ... )) takes time n log n in its length, where grouping each level from its
+// own copy took the square of n. A level groups its negated exponents, then splits at
+// its lowest priority (NOT reaching to the end of the level), then nests a leading
+// double negation or NOT; the identification and the build are identification.cpp's.
+// With the debug trace on, each level writes its lines with its elements rendered in
+// full, a brace group as "{" and "}" (so the trace alone grows with the square of the
+// nesting).
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
@@ -36,7 +39,8 @@ Piece makepiece(Piece::Kind kind, int32 a, int32 b = 0, int32 depth = 0) {
 }
 
 // Keys of the position lists beside the operator priorities 1 to 13.
-constexpr int32 KEY_COMMA = 14, KEY_NOTAFTERVALUE = 15, KEYS = 16, PRIORITY_NEGATION = 12;
+constexpr int32 KEY_COMMA = 14, KEY_NOTAFTERVALUE = 15, KEY_POWERNEGATION = 16, KEY_ENDSEXPONENT = 17, KEYS = 18;
+constexpr int32 PRIORITY_NEGATION = 12;
 // What stands in a level's elements for a bracket part that a deeper level groups.
 const std::string partmark(1, '\x01');
 
@@ -75,7 +79,11 @@ class Levels {
                        const std::vector<int32> &partof) const;
   Seq afterfirst(const Seq &s) const;
   void checknotaftervalue(const Seq &s) const;
-  void group(Seq &s);
+  int32 firstof(const Seq &s) const;
+  int32 lastof(const Seq &s) const;
+  bool groupnegatedexponents(Seq &s);
+  void ungroupinner(Seq &s);
+  void group(Seq &s, bool endgrouped);
   void split(Seq &s, int32 lowest);
   void nestleadingdoubles(Seq &s);
   void compress(const Seq &s, Elements &cel, std::vector<Seq> &parts, std::vector<int32> &partof) const;
@@ -103,6 +111,8 @@ Levels::Levels(Elements &list) : el(list), pri(list.size()), match(list.size(), 
     if (pri[j]) add(d, pri[j], j);
     if (e == ",") add(d, KEY_COMMA, j);
     if (pri[j] == PRIORITY_NOT && j > 0 && el[j - 1] != "(" && pri[j - 1] == 0) add(d, KEY_NOTAFTERVALUE, j);
+    if (first(e) == '^' && j + 1 < int32(el.size()) && el[j + 1] == negationtoken) add(d, KEY_POWERNEGATION, j);
+    if (pri[j] && e != "^" && e != negationtoken) add(d, KEY_ENDSEXPONENT, j);
   }
 }
 
@@ -149,8 +159,104 @@ void Levels::checknotaftervalue(const Seq &s) const {
   }
 }
 
-// Lowest-priority grouping with the NOT range, as groupbypriority does it.
-void Levels::group(Seq &s) {
+// The first and the last element of a level, -1 when it has none.
+int32 Levels::firstof(const Seq &s) const {
+  for (const Piece &p : s) {
+    int32 j = p.kind == Piece::Brace ? firstof(braces[p.a]) : p.a;
+    if (j >= 0) return j;
+  }
+  return -1;
+}
+int32 Levels::lastof(const Seq &s) const {
+  for (auto p = s.rbegin(); p != s.rend(); ++p) {
+    int32 j = p->kind == Piece::Brace ? lastof(braces[p->a]) : p->kind == Piece::Run ? p->b - 1 : p->a;
+    if (j >= 0) return j;
+  }
+  return -1;
+}
+
+// "^" followed by a negation: the negated exponent reaches to the next operator of the
+// level that is neither "^" nor a negation, or to the end, so that -b in a ^ -b * c
+// is grouped as a ^ (-b) * c, and each further negated exponent before that operator
+// nests inside: a ^ -b ^ -c is a ^ (-(b ^ (-c))). Only a level without groups holds
+// such a pair (its parent grouped its own and gave each group's contents without
+// groups when one reached the end). True when a group reaches the end of the level.
+bool Levels::groupnegatedexponents(Seq &s) {
+  for (const Piece &p : s)
+    if (p.kind == Piece::Brace) return false;
+  if (s.empty()) return false;
+  const int32 a = firstof(s), b = lastof(s) + 1, depth = depthof[a];
+  if (firstin(depth, KEY_POWERNEGATION, a, b - 1) < 0) return false;
+  Elements shown;  // the level as the trace shows it, brackets inserted
+  if (compiler.debugmode) shown.assign(el.begin() + a, el.begin() + b);
+  Seq out;
+  std::vector<int32> powers;  // the "^" of each negated exponent not yet closed
+  int32 from = a, at = a;
+  bool endgrouped = false;
+  for (;;) {
+    int32 power = firstin(depth, KEY_POWERNEGATION, at, b - 1), ends = firstin(depth, KEY_ENDSEXPONENT, at, b);
+    if (power >= 0 && (ends < 0 || power < ends)) {
+      powers.push_back(power);
+      at = power + 2;
+      continue;
+    }
+    int32 end = ends >= 0 ? ends : b;
+    if (!powers.empty()) {
+      // Innermost first, as many groups as exponents, all closed before end.
+      Piece inner = brace({makepiece(Piece::Run, powers.back() + 1, end, depth)});
+      for (size_t k = powers.size() - 1; k-- > 0;)
+        inner = brace({makepiece(Piece::Run, powers[k] + 1, powers[k + 1] + 1, depth), inner});
+      out.push_back(makepiece(Piece::Run, from, powers.front() + 1, depth));
+      out.push_back(inner);
+      if (compiler.debugmode) {
+        size_t shift = shown.size() - size_t(b - a);
+        for (size_t k = powers.size(), made = 0; k-- > 0; made++) {
+          shown.insert(shown.begin() + (powers[k] - a) + shift + 1, "{");
+          shown.insert(shown.begin() + (end - a) + shift + 2 * made + 1, "}");
+          debugtrace("fixoperationorder:^-:" + elementlist(shown));
+        }
+      }
+      powers.clear();
+      from = end;
+      endgrouped = ends < 0;
+    }
+    if (ends < 0) break;
+    at = ends + 1;
+  }
+  if (from < b) out.push_back(makepiece(Piece::Run, from, b, depth));
+  s.swap(out);
+  return endgrouped;
+}
+
+// After a group reached the end of the level: the groups inside the level's groups
+// go, which the deeper levels make again.
+void Levels::ungroupinner(Seq &s) {
+  if (compiler.debugmode) {
+    Elements shown = rendered(s);
+    int32 depth = 0;
+    for (size_t i = 0; i < shown.size();) {
+      const std::string e = shown[i];
+      bool open = e == "(" || e == "{";
+      if (e == ")" || e == "}") depth--;
+      bool removed = depth != 0 && (e == "{" || e == "}");
+      if (removed) {
+        shown.erase(shown.begin() + i);
+        debugtrace("fixoperationorder:^- {} removed:" + elementlist(shown));
+      }
+      if (open) depth++;
+      if (!removed) i++;
+    }
+  }
+  for (const Piece &p : s) {
+    if (p.kind != Piece::Brace) continue;
+    int32 a = firstof(braces[p.a]), b = lastof(braces[p.a]) + 1;
+    if (a >= 0) braces[p.a] = {makepiece(Piece::Run, a, b, depthof[a])};
+    else braces[p.a].clear();
+  }
+}
+
+// Lowest-priority grouping with the NOT range.
+void Levels::group(Seq &s, bool endgrouped) {
   for (;;) {
     int32 lowest = 255, highest = 0;
     for (const Piece &p : s) {
@@ -206,6 +312,7 @@ void Levels::group(Seq &s) {
       split(s, lowest);
     }
     if (compiler.debugmode) tracebracketing(lowest, highest, rendered(s));
+    if (endgrouped) ungroupinner(s);
     return;
   }
 }
@@ -349,7 +456,7 @@ void Levels::traceidentified(const Elements &cel, const Elements &lay, const std
 
 void Levels::level(Seq s, GroupOutput &o) {
   size_t outmark = o.out.size(), laymark = o.layout.mark();
-  group(s);
+  group(s, groupnegatedexponents(s));
   nestleadingdoubles(s);
   Elements cel;
   std::vector<Seq> parts;
@@ -370,20 +477,6 @@ void Levels::level(Seq s, GroupOutput &o) {
 }
 
 }  // namespace
-
-bool groupsinonepass(const Elements &el) {
-  int32 depth = 0;
-  for (size_t i = 0; i < el.size(); i++) {
-    const std::string &e = el[i];
-    char c = first(e);
-    if (c == '{' || c == '}') return false;
-    if ((c == '(' || c == ')' || c == ',') && e.size() != 1) return false;
-    if (c == '^' && i + 1 < el.size() && el[i + 1] == negationtoken) return false;
-    if (e == "(") depth++;
-    if (e == ")" && --depth < 0) return false;
-  }
-  return depth == 0;
-}
 
 GroupOutput groupinonepass(Elements &el) {
   Levels levels(el);

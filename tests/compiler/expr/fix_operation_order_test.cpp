@@ -23,7 +23,7 @@ void expectcases(const std::vector<Case> &cases) {
   compiler.debugmode = 0;
 }
 
-// The error of the one pass, which the levels must give as well.
+// The error, the same with the debug trace on.
 std::string errorof(const char *in) {
   LayoutBuilder layout;
   std::string errors[2];
@@ -82,6 +82,32 @@ TEST_F(FixOperationOrder, PowerAndNegatedExponents) {
       {"- - 2 ^ 2", "\xc2\xac ( \xc2\xac ( 2% ^ 2% ) )", "--2 ^ 2"},
       {"( - - x ^ 2 ^ - y )", "( \xc2\xac ( \xc2\xac ( x ^ 2% ^ ( \xc2\xac y ) ) ) )", "(--x ^ 2 ^ -y)"},
   });
+}
+
+// A negation binds looser than "^" and tighter than "*"; a negated exponent reaches to
+// the next operator of its level that is neither "^" nor a negation, and each further
+// negated exponent before it nests inside.
+TEST_F(FixOperationOrder, NegatedPowersAmongOtherPriorities) {
+  expectcases({
+      {"- a ^ b", "\xc2\xac ( a ^ b )", "-a ^ b"},
+      {"- a * b", "( \xc2\xac a ) * ( b )", "-a * b"},
+      {"a * - b ^ c", "( a ) * ( \xc2\xac ( b ^ c ) )", "a * -b ^ c"},
+      {"a MOD - b ^ c", "( a ) MOD ( \xc2\xac ( b ^ c ) )", "a MOD -b ^ c"},
+      {"a * b ^ - c", "( a ) * ( b ^ ( \xc2\xac c ) )", "a * b ^ -c"},
+      {"a ^ - b ^ - c", "a ^ ( \xc2\xac ( b ^ ( \xc2\xac c ) ) )", "a ^ -b ^ -c"},
+      {"a ^ - b ^ - c * d", "( a ^ ( \xc2\xac ( b ^ ( \xc2\xac c ) ) ) ) * ( d )", "a ^ -b ^ -c * d"},
+      {"a ^ - b * c ^ - d", "( a ^ ( \xc2\xac b ) ) * ( c ^ ( \xc2\xac d ) )", "a ^ -b * c ^ -d"},
+      {"a ^ - b + c ^ - d ^ e", "( a ^ ( \xc2\xac b ) ) + ( c ^ ( \xc2\xac ( d ^ e ) ) )", "a ^ -b + c ^ -d ^ e"},
+      {"2 ^ - 3 ^ 2", "2% ^ ( \xc2\xac ( 3% ^ 2% ) )", "2 ^ -3 ^ 2"},
+      {"NOT a ^ - b", "NOT ( a ^ ( \xc2\xac b ) )", "NOT a ^ -b"},
+      {"a ^ - b = NOT c", "( a ^ ( \xc2\xac b ) ) = ( ( NOT ( c ) ) )", "a ^ -b = NOT c"},
+      {"x = a AND b ^ - c", "( x = a ) AND ( b ^ ( \xc2\xac c ) )", "x = a AND b ^ -c"},
+      {"( a ^ - b ) ^ - c", "( a ^ ( \xc2\xac b ) ) ^ ( \xc2\xac c )", "(a ^ -b) ^ -c"},
+      {"f ( a ^ - b , - c ^ d ) ^ - e", "f ( a ^ ( \xc2\xac b ) , \xc2\xac ( c ^ d ) ) ^ ( \xc2\xac e )",
+       "f(a ^ -b, -c ^ d) ^ -e"},
+      {"a ^ - ( b + c ) * d", "( a ^ ( \xc2\xac ( b + c ) ) ) * ( d )", "a ^ -(b + c) * d"},
+  });
+  EXPECT_EQ(errorof("a ^ - NOT b"), "Syntax error");
 }
 
 TEST_F(FixOperationOrder, NotRanges) {

@@ -49,4 +49,34 @@ TEST(DebugTrace, LinesOfTheExpressionCompiler) {
   setseparators(0);
 }
 
+// The groups of a negated exponent in the trace: made, then taken out of the level's
+// groups when one reached the end, and made again by the deeper level.
+TEST(DebugTrace, NegatedExponentGroups) {
+  startexpr();
+  setseparators(1);
+  compiler.debugmode = 1;
+  std::string path = std::string(ZELV_BUILD_DIR) + "/expr_debug_trace_power.txt";
+  ASSERT_TRUE(openfragment(Fragment::Trace, path, COMPILERFILE_OUTPUT));
+  LayoutBuilder layout;
+  compiler.expr.operationorderlevel = 0;
+  fixoperationorder(elementvector("a * b ^ - c"), layout);
+  closefragment(Fragment::Trace);
+  compiler.debugmode = 0;
+  setseparators(0);
+
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("fixoperationorder:^-", 0) == 0) lines.push_back(replaceall(line, "\xfa", " "));
+  }
+  const std::vector<std::string> want = {
+      "fixoperationorder:^-:a * b ^ { \xf1 c }",
+      "fixoperationorder:^- {} removed:{ a } * { b ^ \xf1 c } }",
+      "fixoperationorder:^- {} removed:{ a } * { b ^ \xf1 c }",
+      "fixoperationorder:^-:b ^ { \xf1 c }",
+  };
+  EXPECT_EQ(lines, want);
+}
+
 }  // namespace
