@@ -32,7 +32,7 @@ def nestedtypes(n):
 # forms whose C++ nests with their size are built at 4 n, the others (whose C++
 # only grows) at n.
 NESTING = {"NOT chain", "string sum", "PRINT sum", "sum of variables", "mixed expression", "nested brackets",
-           "nested calls", "nested IF", "nested FOR", "nested DO", "nested SELECT", "nested types"}
+           "nested calls", "negated exponents", "nested IF", "nested FOR", "nested DO", "nested SELECT", "nested types"}
 FORMS = [
     ("NOT chain", lambda n: lines("x = " + "NOT " * n + "1"), 250),
     ("string sum", lambda n: lines('a$ = "a"' + ' + "a"' * n), 250),
@@ -47,6 +47,7 @@ FORMS = [
     ("many lines", lambda n: "x = x + 1: PRINT x\n" * n, 2000),
     ("nested brackets", lambda n: lines("x = " + "(" * n + "1" + ")" * n), 64),
     ("nested calls", lambda n: lines("x = " + "ABS(" * n + "1" + ")" * n), 64),
+    ("negated exponents", lambda n: lines("x = y" + " ^ -y" * n), 64),
     ("nested IF", lambda n: lines(*(["IF x THEN"] * n + ["END IF"] * n)), 125),
     ("nested FOR", lambda n: lines(*(["FOR i%d = 1 TO 2" % i for i in range(n)] + ["NEXT"] * n)), 100),
     ("nested DO", lambda n: lines(*(["DO WHILE x"] * n + ["LOOP"] * n)), 125),
