@@ -85,9 +85,10 @@ int32 symboltypecode(const std::string &s) {
 }
 
 std::string splitsymbol(std::string &x) {
+  const char *symbols = "~`%&!#$";
+  if (x.find_first_of(symbols) == std::string::npos) return "";  // most names
   int64 p = 0;
-  for (const char *c = "~`%&!#$"; *c && !p; c++) p = instr(x, std::string(1, *c));
-  if (!p) return "";
+  for (const char *c = symbols; *c && !p; c++) p = (int64)(x.find(*c) + 1);  // npos + 1 is 0
   if (p == 1) compileerror("Expected variable name before symbol");
   std::string s = mid(x, p);
   if (symboltypecode(s) == 0) compileerror("Invalid symbol");
