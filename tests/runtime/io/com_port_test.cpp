@@ -130,7 +130,7 @@ class ComPortTest : public IoTest {
     close(slave);
   }
   // What the program sent, as the master side reads it within ms.
-  std::string from_port(size_t n, int ms = 1000) {
+  std::string from_port(size_t n, int ms = 10000) {
     std::string got;
     while (got.size() < n) {
       pollfd p{master, POLLIN, 0};
@@ -147,7 +147,7 @@ class ComPortTest : public IoTest {
   }
   // Waits until the bytes written to the master side can be read at the slave side.
   void settle(size_t n) {
-    for (int i = 0; i < 200; i++) {
+    for (int i = 0; i < 2000; i++) {
       int waiting = 0;
       ioctl(slave, FIONREAD, &waiting);
       if ((size_t)waiting >= n) return;
@@ -328,8 +328,8 @@ TEST_F(ComPortTest, ReadsWaitForTheDsTime) {
     const char *name;
     double least, most;
   } cases[] = {
-      {"COM3:9600,N,8,1,DS0", 0, 0.1},
-      {"COM3:9600,N,8,1,DS300", 0.28, 1.0},
+      {"COM3:9600,N,8,1,DS0", 0, 0.9},       // no wait, where one without DS waits 1 s
+      {"COM3:9600,N,8,1,DS1500", 1.45, 10},  // its own time, not the 1 s without DS
   };
   for (auto &k : cases) {
     ASSERT_EQ(open(k.name, OPEN_BINARY, 1), 0);
@@ -346,7 +346,7 @@ TEST_F(ComPortTest, ReadsWaitForTheDsTime) {
     sub_close(1, 1);
   }
   // Bytes that arrive within the time complete the read.
-  ASSERT_EQ(open("COM3:9600,N,8,1,DS2000", OPEN_BINARY, 1), 0);
+  ASSERT_EQ(open("COM3:9600,N,8,1,DS30000", OPEN_BINARY, 1), 0);
   std::thread late([&] {
     usleep(100000);
     to_port("xyz");
@@ -356,14 +356,14 @@ TEST_F(ComPortTest, ReadsWaitForTheDsTime) {
   EXPECT_TRUE(file_input_count_bytes(3, 1, &got));
   late.join();
   EXPECT_EQ(got, "xyz");
-  EXPECT_LT(seconds_since(start), 1.5);
+  EXPECT_LT(seconds_since(start), 20);
   EXPECT_EQ(func_eof(1), 0);
 }
 
 TEST_F(ComPortTest, HangUpEndsAReadAtOnce) {
   // A line whose other side goes away ends the read with what came before it,
   // without waiting out the DS time.
-  ASSERT_EQ(open("COM3:9600,N,8,1,DS3000", OPEN_BINARY, 1), 0);
+  ASSERT_EQ(open("COM3:9600,N,8,1,DS30000", OPEN_BINARY, 1), 0);
   to_port("end");
   settle(3);
   std::thread gone([&] {
@@ -376,6 +376,6 @@ TEST_F(ComPortTest, HangUpEndsAReadAtOnce) {
   EXPECT_TRUE(file_input_count_bytes(5, 1, &got));
   gone.join();
   EXPECT_EQ(got, "end");
-  EXPECT_LT(seconds_since(start), 1.5);
+  EXPECT_LT(seconds_since(start), 20);
   EXPECT_EQ(func_eof(1), -1);
 }

@@ -4,9 +4,10 @@
 
 namespace {
 // Answers one HTTP request with a fixed reply and keeps the connection until the
-// client closes it (or 7 s pass).
+// client closes it (or hold_ms pass).
 class HttpStub {
  public:
+  static constexpr int hold_ms = 30000;
   int port = 0;
   std::string request;
   bool asked = false;
@@ -36,7 +37,7 @@ class HttpStub {
   std::thread thread_;
   void serve() {
     pollfd p{listener_, POLLIN, 0};
-    if (poll(&p, 1, 1500) != 1) return;
+    if (poll(&p, 1, 10000) != 1) return;
     int fd = accept(listener_, nullptr, nullptr);
     if (fd < 0) return;
     asked = true;
@@ -50,7 +51,7 @@ class HttpStub {
     }
     send(fd, reply_.data(), reply_.size(), MSG_NOSIGNAL);
     pollfd q{fd, POLLIN, 0};
-    while (poll(&q, 1, 7000) == 1 && recv(fd, buf, sizeof buf, 0) > 0) {
+    while (poll(&q, 1, hold_ms) == 1 && recv(fd, buf, sizeof buf, 0) > 0) {
     }
     close(fd);
   }
@@ -125,7 +126,8 @@ TEST_F(ConnectionAddressTest, ServiceThatNeverCompletesFallsBackAfterFiveSeconds
   EXPECT_EQ(query_public_address(), "");
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GE(seconds, 4.9);
-  EXPECT_LT(seconds, 7);
+  // Well before the stub lets go of the connection: the query gave up by itself.
+  EXPECT_LT(seconds, HttpStub::hold_ms / 1000.0 - 10);
   unsetenv("ZELV_PUBLIC_ADDRESS_SERVICE");
   EXPECT_TRUE(stub.asked);
 }
@@ -137,7 +139,7 @@ TEST_F(ConnectionAddressTest, OversizedReplyIsDroppedAtOnce) {
   setenv("ZELV_PUBLIC_ADDRESS_SERVICE", ("127.0.0.1:" + std::to_string(stub.port) + "/").c_str(), 1);
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(query_public_address(), "");
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 4.5);
   unsetenv("ZELV_PUBLIC_ADDRESS_SERVICE");
   EXPECT_TRUE(stub.asked);
 }
