@@ -178,6 +178,7 @@ void runtime_shutdown() {
     else if (int32 shell = shell_waited_now()) kill(shell, SIGTERM);
     if (signal_exit_hook) signal_exit_hook();
     if (!threads_end_within(2000)) {
+      std::fprintf(stderr, "The program did not stop within 2 seconds of the signal; it is ended.\n");
       files_close_at_end();
       screen_write(std::getenv("ZELV_SCREEN"));
       process_exit_now(128 + sig);

@@ -89,8 +89,11 @@ TEST(WindowCloseRun, StopSignalsEndTheEditorAtOnce) {
     program_run r = program_finish(p, 20);
     double took = now() - sent;
     EXPECT_EQ(r.code, 128 + c.sig) << c.sig << "\n" << r.err;
-    // The runtime gives a program thread that never looks 2 s before it exits anyway.
-    EXPECT_LT(took, 1.5) << c.sig << (c.backup ? " at the recovery question" : "");
+    // The runtime gives a program thread that never looks 2 s before it exits
+    // anyway, and says so: the editor must have ended by itself.
+    EXPECT_EQ(r.err.find("did not stop within"), std::string::npos)
+        << c.sig << (c.backup ? " at the recovery question" : "") << ", after " << took << " s\n"
+        << r.err;
     if (c.backup) {
       EXPECT_EQ(read_file(e.path(MARKER)), "\x01") << "the backup is offered again";
     }

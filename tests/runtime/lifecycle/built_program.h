@@ -103,6 +103,11 @@ void *VXMAIN(void *) {
     func__sndopen(sound, nullptr, 0);
     new_error = 0;
     report("sound");
+  } else if (mode == "deaf") {
+    // A program thread that never looks at the stop.
+    std::printf("deaf\n");
+    std::fflush(stdout);
+    for (;;) SDL_Delay(5);
   } else if (mode == "sleep") {
     sub_sleep(0, 0);
     if (stop_program) end();

@@ -1,7 +1,9 @@
 // Whole processes on the runtime: start-up, the exit codes, error boxes answered
 // by a script, ON TIMER on the real timer thread, window closes and END.
 #include <gtest/gtest.h>
+#include <csignal>
 #include <cstdio>
+#include <unistd.h>
 #include "tests/runtime/lifecycle/built_program.h"
 #include "tests/support/file_text.h"
 #include "tests/support/scratch_folder.h"
@@ -187,6 +189,17 @@ TEST(Process, ShellEndingAsTheWindowLoopSeesItDoesNotHoldTheEnd) {
   program_run run = core_run("shellend", {seen});
   EXPECT_EQ(run.out, "shell ended\n");
   EXPECT_EQ(run.code, 0) << run.err;
+}
+
+// A signal ends a program whose thread never looks at the stop after 2 s, and says
+// so (a program that stops by itself ends without the note).
+TEST(Process, ASignalEndsAProgramThatNeverStopsAndSaysSo) {
+  program_process p = program_spawn(built_program(), {}, {"ZELV_TEST_MODE=deaf"});
+  for (int i = 0; i < 2000 && read_file(p.out_file).empty(); i++) usleep(10000);
+  ASSERT_EQ(kill(p.pid, SIGTERM), 0);
+  program_run run = program_finish(p);
+  EXPECT_EQ(run.code, 128 + SIGTERM);
+  EXPECT_TRUE(has(run.err, "The program did not stop within 2 seconds of the signal; it is ended.\n")) << run.err;
 }
 
 TEST(Process, WindowLoopKeepsTheBiosTickCount) {
