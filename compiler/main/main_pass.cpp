@@ -116,11 +116,13 @@ void finishlayout(LineContext &mp) {
     trace("[end layout check]");
   }
   if (!c.line.commentlayout.empty()) appendlayout(c.line.commentlayout);
-  std::string text = c.line.layoutvalid ? c.line.layout.text() : mp.originalline;
   int32 indent = std::min(mp.lineindentlevel, compiler.pass.blocklevel);
   if (compiler.pass.typeblockstate == 2) indent++;
   if (compiler.pass.libraryblockstate == 2) indent++;
-  c.line.layout.assign(std::string(indent > 0 ? indent : 0, ' ') + text);
+  LayoutBuilder shown(std::string(indent > 0 ? indent : 0, ' '));
+  if (c.line.layoutvalid) shown.append(c.line.layout);
+  else shown.append(mp.originalline);
+  c.line.layout = shown;
   if (c.line.continued) c.line.layout.clear();
   compiler.editorexchange.pendingrequest = editorrequestof(REQUEST_LINEDONE);
 }
