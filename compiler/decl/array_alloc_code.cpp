@@ -100,7 +100,7 @@ std::string sizeoverflowtest(const ArrayCode &a, int32 limit32) {
   return s;
 }
 
-int32 arrayalloccode(const std::string &cname, const std::string &elements, int32 elementsize, LayoutBuilder &layout) {
+int32 arrayalloccode(const std::string &cname, const Elements &elements, int32 elementsize, LayoutBuilder &layout) {
   int16 savedshared = compiler.line.statement.shareddeclaration;
   compiler.line.statement.shareddeclaration = 0;
   int32 suppresscode = 0;
@@ -118,17 +118,17 @@ int32 arrayalloccode(const std::string &cname, const std::string &elements, int3
   LayoutBuilder bounds;
   int16 existing = compiler.decl.existingarray;
 
-  if (left(elements, 1) == "?") {
+  if (!elements.empty() && left(elements[0], 1) == "?") {
     bounds.append("(").joined(")");
-    if (elements == "?") {
+    if (elements == Elements{"?"}) {
       undefinedbounds = -1;
       a.dimensions = 1;
     } else {
       undefinedbounds = 1;
-      a.dimensions = int32(std::nearbyint(std::strtod(elements.c_str() + 1, nullptr)));
+      a.dimensions = int32(std::nearbyint(std::strtod(elements[0].c_str() + 1, nullptr)));
     }
   } else {
-    const Elements words = elementsof(elements);
+    const Elements &words = elements;
     int32 n = (int32)words.size(), depth = 0;
     a.dimensions = 1;
     for (const std::string &e : words) {

@@ -16,9 +16,10 @@
 
 // Declares one variable or array: declname (upper-cased in place), the type name or
 // suffix, suffixmode 0 after AS and 1 for a suffix or an implicit type, the bounds
-// ("" for a scalar, "?" when the dimension count is open; a remembered count may be
-// appended). layout receives the declaration's layout; returns 1.
-int32 declarevariable(std::string &declname, const std::string &typetext, int32 suffixmode, std::string &elements,
+// (none for a scalar, {"?"} when the dimension count is open, to which a remembered
+// count may be appended, {"?N"} for N dimensions, a parameter's count {"N"}, else
+// the words of the bounds). layout receives the declaration's layout; returns 1.
+int32 declarevariable(std::string &declname, const std::string &typetext, int32 suffixmode, Elements &bounds,
                       LayoutBuilder &layout);
 // The scalar variable that a bare name means (findscalarid), declared through declarevariable
 // when missing; 0 when the name cannot be a variable.
@@ -44,10 +45,10 @@ std::string arrayelementcount(const std::string &cname, int32 dimensions);
 std::string unallocatedbounds(const std::string &cname, int32 dimensions);
 
 // Descriptor declaration, set-up, release and statement code of the array cname with
-// the bounds list elements and elementsize bytes per element (-b for b packed bits,
+// the bounds (as declarevariable takes them) and elementsize bytes per element (-b for b packed bits,
 // -2147483647 for variable-length strings). Returns the dimension count (+65536 for
 // a static array, -1 while the count is open); layout receives the bounds' layout.
-int32 arrayalloccode(const std::string &cname, const std::string &elements, int32 elementsize, LayoutBuilder &layout);
+int32 arrayalloccode(const std::string &cname, const Elements &bounds, int32 elementsize, LayoutBuilder &layout);
 
 // Writes the store of a value into the reference ref of type reftype: an
 // expression's elements, converted to the type (layout receives the expression's

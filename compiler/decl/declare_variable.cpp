@@ -100,8 +100,8 @@ bool arraypath(DimCall &d, const std::string &tagname, const std::string &suffix
   d.cname = d.scopetext + "ARRAY_" + tagname;
   int32 dimcount;
   if (d.emitcode) {
-    if (d.elements == "?" && compiler.tables.iduseddimensions[(size_t)compiler.tables.idcount + 1] != 0)
-      d.elements += integertext(compiler.tables.iduseddimensions[(size_t)compiler.tables.idcount + 1]);
+    if (d.elements == Elements{"?"} && compiler.tables.iduseddimensions[(size_t)compiler.tables.idcount + 1] != 0)
+      d.elements[0] += integertext(compiler.tables.iduseddimensions[(size_t)compiler.tables.idcount + 1]);
     LayoutBuilder bounds;
     dimcount = arrayalloccode(d.cname, d.elements, elementsize, bounds);
     d.layouttext.spaced(bounds);
@@ -112,12 +112,12 @@ bool arraypath(DimCall &d, const std::string &tagname, const std::string &suffix
     resetid();
   } else {
     resetid();
-    if (d.elements == "?") {
+    if (d.elements == Elements{"?"}) {
       dimcount = -1;
       compiler.tables.currentrecord.arrayparamof = compiler.line.statement.paramowner;
       compiler.tables.currentrecord.arrayparampos = compiler.line.statement.paramindex;
     } else {
-      dimcount = int32(std::nearbyint(std::strtod(d.elements.c_str(), nullptr)));
+      dimcount = int32(std::nearbyint(std::strtod(d.elements[0].c_str(), nullptr)));
     }
   }
   if (dimcount > 65536) {
@@ -148,7 +148,7 @@ void commonend(DimCall &d) {
   d.layout = d.layouttext;
 }
 
-int32 declarevariable(std::string &declname, const std::string &typetext, int32 suffixmode, std::string &elements,
+int32 declarevariable(std::string &declname, const std::string &typetext, int32 suffixmode, Elements &elements,
                       LayoutBuilder &layout) {
   std::string t = typetext;
   decltrace("declarevariable called");

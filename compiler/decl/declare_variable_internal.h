@@ -4,8 +4,8 @@
 #include "compiler/decl/decl_internal.h"
 
 struct DimCall {
-  DimCall(std::string &bounds, LayoutBuilder &layoutresult) : elements(bounds), layout(layoutresult) {}
-  std::string &elements;    // the caller's bounds text ("?" may get a count appended)
+  DimCall(Elements &bounds, LayoutBuilder &layoutresult) : elements(bounds), layout(layoutresult) {}
+  Elements &elements;       // the caller's bounds ("?" may get a count appended)
   LayoutBuilder &layout;    // the caller's layout, set by the common end
   std::string writtenname;  // the name as written
   LayoutBuilder layouttext;

@@ -11,7 +11,7 @@ int32 findvariable(const std::string &name) {
   if (missing.empty()) return 0;
   std::string n = missing;
   std::string typ = splitsymbol(n);
-  std::string scalar;
+  Elements scalar;
   LayoutBuilder layout;
   declarevariable(n, typ, 1, scalar, layout);
   decltrace("CREATING VARIABLE:" + n);

@@ -81,9 +81,9 @@ void declareundefinedarray(const Span &el, size_t i, std::string &name) {
   int32 dims = 1 + commas(el, i + 2, closingbracket(el, i + 2));
   Elements boundlist{"10"};
   for (int32 d = 1; d < dims; d++) boundlist.insert(boundlist.end(), {",", "10"});
-  std::string bounds = elementlist(boundlist);
   if (compiler.debugmode)
-    debugtrace("evaluate:creating undefined array using declarevariable(" + l + "," + suffix + ",1," + bounds + ")");
+    debugtrace("evaluate:creating undefined array using declarevariable(" + l + "," + suffix + ",1," +
+               elementlist(boundlist) + ")");
   int32 saved = compiler.line.statement.staticdeclaration;
   if (compiler.pass.currentsubnumber != 0) {
     compiler.line.statement.autoarrayflag = 1;
@@ -96,7 +96,7 @@ void declareundefinedarray(const Span &el, size_t i, std::string &name) {
   }
   std::string sfx = suffix;
   LayoutBuilder layout;
-  implicitdeclaration().declare(l, sfx, 1, bounds, layout);
+  implicitdeclaration().declare(l, sfx, 1, boundlist, layout);
   compiler.line.statement.staticdeclaration = saved;
 }
 

@@ -3,6 +3,7 @@
 // (`compiler.interruption`, read by checkinterrupt in the compiler's long loops).
 #pragma once
 #include <string>
+#include <vector>
 #include "runtime/base/types.h"
 
 class LayoutBuilder;
@@ -18,7 +19,7 @@ struct ImplicitDeclarations {
   // missing; 0 when the name is none.
   int32 (*findvariable)(const std::string &name) = nullptr;
   // Declares a variable or array (declarevariable).
-  int32 (*declare)(std::string &name, const std::string &typetext, int32 suffixmode, std::string &bounds,
+  int32 (*declare)(std::string &name, const std::string &typetext, int32 suffixmode, std::vector<std::string> &bounds,
                    LayoutBuilder &layout) = nullptr;
 };
 

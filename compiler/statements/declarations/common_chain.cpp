@@ -122,7 +122,8 @@ void knownrestore(CommonArray &a, int32 &boundpairs) {
       boundpairs++;
       for (const char *side : {"LBOUND", "UBOUND"}) {
         std::string var = "___RESERVED_COMMON_" + std::string(side) + integertext(boundpairs);
-        std::string type = "_INTEGER64", none;
+        std::string type = "_INTEGER64";
+        Elements none;
         LayoutBuilder layout;
         trace("Calling declarevariable(" + var + "," + type + ",0,)...");
         declarevariable(var, type, 0, none, layout);
@@ -138,13 +139,12 @@ void knownrestore(CommonArray &a, int32 &boundpairs) {
     if (d > 1) bounds.push_back(",");
     bounds.insert(bounds.end(), {"___RESERVED_COMMON_LBOUND" + n, "TO", "___RESERVED_COMMON_UBOUND" + n});
   }
-  std::string boundlist = elementlist(bounds);
-  std::string framed = a.name + "," + a.typetext + ",0," + boundlist;
+  std::string framed = a.name + "," + a.typetext + ",0," + elementlist(bounds);
   trace("Calling declarevariable(" + framed + ")...");
   compiler.line.statement.redimmode = 1;
   std::string name = a.name;
   LayoutBuilder layout;
-  declarevariable(name, a.typetext, 0, boundlist, layout);
+  declarevariable(name, a.typetext, 0, bounds, layout);
   compiler.line.statement.redimmode = 0;
   trace("Finished calling declarevariable(" + framed + ")!");
   out("if (new_error) return;");

@@ -131,7 +131,7 @@ bool compiledim(Statement &st) {
   for (;;) {
     if (i > n) compileerror("Expected variable-name");
     std::string name = st.casedword(i++);
-    std::string elements;
+    Elements elements;
     bool brackets = false, listedonly = false;
     if (st.word(i) == "(") {
       brackets = true;
@@ -142,12 +142,12 @@ bool compiledim(Statement &st) {
         if (e == "(") depth++;
         else if (e == ")") depth--;
       }
-      elements = st.casedwords(start, i - 2);
+      for (int32 k = start; k <= i - 2; k++) elements.push_back(st.casedword(k));
       // Empty brackets declare an array whose dimensions a later DIM or REDIM gives,
       // as COMMON does whatever its brackets hold.
-      if (d.commonmode || elements.empty()) elements = "?";
-      trace("DIM2:array:elements$:[" + elements + "]");
-      if (kind == 3 && elements == "?") listedonly = true;
+      if (d.commonmode || elements.empty()) elements = {"?"};
+      trace("DIM2:array:elements$:[" + elementlist(elements) + "]");
+      if (kind == 3 && elements == Elements{"?"}) listedonly = true;
     }
     std::string afterword = i <= n ? st.word(i) : "";
     std::string suffix = splitsymbol(name);

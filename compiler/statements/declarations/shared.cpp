@@ -95,7 +95,8 @@ bool compileshared(Statement &st) {
       index = findshared(name + suffix + assuffix, isarray, method == 0, type, size);
       if (!index) {
         if (isarray) compileerror("Array not defined");
-        std::string declname = name, elements;
+        std::string declname = name;
+        Elements elements;
         LayoutBuilder layout;
         declarevariable(declname, suffix.empty() ? typetext : suffix, method, elements, layout);
         index = compiler.tables.idcount;

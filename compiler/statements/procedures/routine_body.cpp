@@ -103,7 +103,7 @@ bool compileroutineheader(Statement &st) {
     std::string rname = name, rsuffix = suffix;
     if (rsuffix.empty()) rsuffix = compiler.pass.defaultsuffix[defaultletterentry(name)];
     compiler.line.statement.functionresultdeclaration = 1;
-    std::string scalar;
+    Elements scalar;
     LayoutBuilder layout;
     declarevariable(rname, rsuffix, 0, scalar, layout);
     compiler.line.statement.functionresultdeclaration = 0;
@@ -190,7 +190,7 @@ bool compileroutineheader(Statement &st) {
       compiler.tables.calltargetid.nele[p] = need ? need : 1;
       compiler.tables.idtable[routine] = compiler.tables.calltargetid;
       compiler.line.statement.paramdeclaration = 1;
-      std::string bounds = need ? integertext(need) : "?";
+      Elements bounds{need ? integertext(need) : "?"};
       LayoutBuilder layout;
       declarevariable(pname, typetext, method, bounds, layout);
       compiler.line.statement.paramdeclaration = 0;
@@ -198,7 +198,7 @@ bool compileroutineheader(Statement &st) {
       head += "ptrszint*" + referencevalue(integertext(compiler.tables.currentrecordindex), typ, 1);
     } else {
       compiler.line.statement.paramdeclaration = 1;
-      std::string scalar;
+      Elements scalar;
       LayoutBuilder layout;
       declarevariable(pname, typetext, method, scalar, layout);
       compiler.line.statement.paramdeclaration = 0;

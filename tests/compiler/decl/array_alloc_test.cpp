@@ -196,17 +196,17 @@ TEST(ArrayAlloc, StaticArrayInConventionalMemory) {
 TEST(ArrayAlloc, OpenDimensionCounts) {
   startdecl("question");
   compiler.line.statement.redimmode = 1;
-  std::string bounds = "?";
+  Elements bounds{"?"};
   std::string name = "a";
   LayoutBuilder layout;
   declarevariable(name, "LONG", 0, bounds, layout);
   EXPECT_EQ(shown(layout.text()), "a ()");
   EXPECT_EQ(compiler.tables.idtable[1].arraydims, -1);
   compiler.tables.iduseddimensions[2] = 3;  // learnt in an earlier pass
-  bounds = "?";
+  bounds = {"?"};
   name = "b";
   declarevariable(name, "LONG", 0, bounds, layout);
-  EXPECT_EQ(bounds, "?3");
+  EXPECT_EQ(bounds, Elements{"?3"});
   EXPECT_EQ(compiler.tables.idtable[2].arraydims, 3);
   compilerfilecloseall();
   std::string data = generated("maindata.txt");

@@ -70,7 +70,8 @@ inline std::string closeandread(const std::string &name) {
 // declarevariable with the bounds in the test notation; returns the layout shown.
 inline std::string dim(const std::string &name, const std::string &type, int32 mode = 0,
                        const std::string &bounds = "") {
-  std::string n = name, b = elements(bounds);
+  std::string n = name;
+  Elements b = bounds.empty() ? Elements() : elementvector(bounds);
   LayoutBuilder layout;
   compiler.expr.operationorderlevel = 0;
   declarevariable(n, type, mode, b, layout);

@@ -270,7 +270,7 @@ TEST(Dim2, TypeTextErrors) {
   for (auto &c : cases) {
     startdecl("typeerrors");
     std::string name = "x";
-    std::string bounds;
+    Elements bounds;
     LayoutBuilder layout;
     std::string err = compileerrorof([&] { declarevariable(name, c.type, 0, bounds, layout); });
     EXPECT_EQ(err, c.message) << c.type;
