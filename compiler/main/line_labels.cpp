@@ -12,23 +12,10 @@ void trace(const std::string &text) {
   if (compiler.debugmode) emit(Fragment::Trace, text);
 }
 
-// The label's C++ form from its display text (as checklabelname makes it). A
-// name's display text joins its parts with ".", which checklabelname takes only as
-// separate elements, so the parts are split again.
+// The label's C++ form from its display text (as checklabelname makes it; a
+// name's display text is one dotted name).
 std::string cform(const LabelEntry &e) {
   std::string text = bas::rtrim(e.labeltext), layout;
-  int first = bas::asc(text);
-  if (!((first >= '0' && first <= '9') || first == '.')) {
-    std::vector<std::string> parts;
-    for (size_t p = 0;;) {
-      size_t q = text.find('.', p);
-      parts.push_back(text.substr(p, q == std::string::npos ? std::string::npos : q - p));
-      if (q == std::string::npos) break;
-      parts.push_back(".");
-      p = q + 1;
-    }
-    text = elementlist(parts);
-  }
   checklabelname(text, layout);
   return text;
 }
@@ -90,11 +77,12 @@ bool definelabels() {
     if (line[i - 1].upper == ":") colon = i;
   }
   if (colon > 1) {
-    std::string label = elementlist(std::vector<Token>(line.begin(), line.begin() + (std::ptrdiff_t)colon - 1));
-    std::string shown;
+    std::vector<std::string> words;
+    for (size_t i = 0; i + 1 < colon; i++) words.push_back(line[i].text);
+    std::string label, shown;
     // Nothing but the empty comment that a line ending in ":" gets follows it.
     bool alone = colon == line.size() || (colon + 1 == line.size() && line[colon].upper == "'");
-    if (checklabelname(label, shown, true, alone)) {
+    if (checklabelname(words, label, shown, true, alone)) {
       if (!isvalidname(label)) compileerror("Invalid name");
       definelabel(label, shown);
       c.line.layout.element(shown + ":");

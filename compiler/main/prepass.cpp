@@ -41,10 +41,12 @@ std::vector<PrepassStatement> prepassstatements(const std::vector<Token> &tokens
   } else if (n >= 2) {
     for (int32 i = 2; i <= n; i++) {
       if (line.word(i) != ":") continue;
-      // The words before the colon as a list, as the main pass takes them: a
-      // dotted label's parts, or a statement such as "SUB name" that is none.
-      std::string label = line.casedwords(1, i - 1), layout;
-      if (checklabelname(label, layout)) {
+      // The words before the colon, as the main pass takes them: a dotted
+      // label's parts, or a statement such as "SUB name" that is none.
+      std::vector<std::string> words;
+      for (int32 k = 1; k < i; k++) words.push_back(line.casedword(k));
+      std::string label, layout;
+      if (checklabelname(words, label, layout)) {
         line.dropwords(i);
         n = line.count;
       }

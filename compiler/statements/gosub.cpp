@@ -19,10 +19,10 @@ void emitgosubcall(const std::string &labelform) {
 }
 
 bool compilegosub(Statement &s) {
-  // A dotted name label comes as name parts and "." elements.
-  std::string label = s.casedwords(2, s.count);
-  std::string shown;
-  if (!checklabelname(label, shown)) compileerror("Invalid label");
+  std::vector<std::string> words;
+  for (int32 i = 2; i <= s.count; i++) words.push_back(s.casedword(i));
+  std::string label, shown;
+  if (!checklabelname(words, label, shown)) compileerror("Invalid label");
   referencelabel(label, shown);
   appendlayout(s, LayoutBuilder("GOSUB").spaced(shown));
   emitgosubcall(label);

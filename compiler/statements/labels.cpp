@@ -87,15 +87,14 @@ int32 linenumberlabel(std::string &label, std::string &display) {
   return 1;
 }
 
-// A name label: names joined by "." elements, each name a word of identifier
+// A name label: names parted by "." words, each name a word of identifier
 // characters or a dotted name. Its C++ form is the upper-case name's.
-int32 namelabel(std::string &label, int32 n, std::string &display) {
-  if (n % 2 == 0) return 0;
-  if (label[0] >= '0' && label[0] <= '9') return 0;
+int32 namelabel(const std::vector<std::string> &parts, std::string &label, std::string &display) {
+  if (parts.size() % 2 == 0) return 0;
+  if (parts[0][0] >= '0' && parts[0][0] <= '9') return 0;
   std::string shown;
-  std::vector<std::string> parts = elementsof(label);
-  for (int32 i = 1; i <= n; i++) {
-    std::string part = (size_t)i <= parts.size() ? parts[i - 1] : "";
+  for (size_t i = 1; i <= parts.size(); i++) {
+    const std::string &part = parts[i - 1];
     if (i % 2 == 0) {
       if (part != ".") return 0;
       shown += ".";
@@ -114,14 +113,25 @@ int32 namelabel(std::string &label, int32 n, std::string &display) {
 
 }  // namespace
 
-int32 checklabelname(std::string &label, std::string &display, bool atstatementstart, bool aloneonline) {
+int32 checklabelname(const std::vector<std::string> &words, std::string &label, std::string &display,
+                     bool atstatementstart, bool aloneonline) {
   int32 maybecall = atstatementstart;
-  if (label.empty()) return 0;
-  std::string u = bas::ucase(label);
-  int32 n = elementcount(u);
-  if (n == 1 && !clashfree(u, maybecall, aloneonline)) return 0;
-  if (n == 1 && ((u[0] >= '0' && u[0] <= '9') || u[0] == '.')) return linenumberlabel(label, display);
-  return namelabel(label, n, display);
+  if (words.empty() || words[0].empty()) return 0;
+  if (words.size() == 1) {
+    std::string u = bas::ucase(words[0]);
+    if (!clashfree(u, maybecall, aloneonline)) return 0;
+    if ((u[0] >= '0' && u[0] <= '9') || u[0] == '.') {
+      std::string form = words[0];
+      if (!linenumberlabel(form, display)) return 0;
+      label = form;
+      return 1;
+    }
+  }
+  return namelabel(words, label, display);
+}
+
+int32 checklabelname(std::string &label, std::string &display, bool atstatementstart, bool aloneonline) {
+  return checklabelname(std::vector<std::string>{label}, label, display, atstatementstart, aloneonline);
 }
 
 int32 addlabel(const std::string &labelform, const std::string &text, int32 scope) {

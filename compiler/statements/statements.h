@@ -51,12 +51,15 @@ void compilepaletteusing(Statement &s);
 bool compileontrap(Statement &s);
 bool compilesoftkey(Statement &s);
 
-// 1 when label (one element, or name parts and "." elements) is a line number or a
-// name label: label becomes its C++ form and display its display form (one
-// element, as the layout shows it). 0 when not; label and display are unchanged. atstatementstart: the text is "name:" at
-// the start of a statement, where a SUB that may be called without arguments is
-// read as a call; aloneonline: "name:" is the whole line, which inside the SUB of
-// that name is its label.
+// 1 when the words (one word, or names parted by "." words) are a line number or a
+// name label: label receives its C++ form and display its display form (one
+// element, as the layout shows it). 0 when not; label and display are unchanged.
+// atstatementstart: the words are "name:" at the start of a statement, where a SUB
+// that may be called without arguments is read as a call; aloneonline: "name:" is
+// the whole line, which inside the SUB of that name is its label.
+int32 checklabelname(const std::vector<std::string> &words, std::string &label, std::string &display,
+                     bool atstatementstart = false, bool aloneonline = false);
+// The same for one word: label is the word, and becomes its C++ form on 1.
 int32 checklabelname(std::string &label, std::string &display, bool atstatementstart = false, bool aloneonline = false);
 
 void createlabeltable();  // 100 free entries, none taken

@@ -24,7 +24,7 @@ void declarefunction(const std::string &name) {
 }
 
 struct LabelCase {
-  std::string text;  // one element, or name parts and "." elements
+  std::vector<std::string> words;  // one word, or names parted by "." words
   int32 result;
   std::string form;     // C++ form on 1
   std::string display;  // the layout on 1
@@ -32,56 +32,66 @@ struct LabelCase {
 
 TEST(LabelNames, ValidityTable) {
   startstatements();
-  const std::string es = elementseparator();
   const std::string forty(40, '1');
   const std::vector<LabelCase> cases = {
-      {"100", 1, "100", "100"},
-      {"10.5", 1, "10p5", "10.5"},
-      {"10.5#", 1, "10p5d", "10.5#"},
-      {"20!", 1, "20s", "20!"},
-      {"30&", 1, "30", "30"},
-      {"40$", 0, "", ""},
-      {".5", 1, "p5", ".5"},
-      {forty, 1, forty, forty},
-      {forty + "#", 0, "", ""},
-      {".", 0, "", ""},
-      {"1.2.3", 0, "", ""},
-      {"12a", 0, "", ""},
+      {{"100"}, 1, "100", "100"},
+      {{"10.5"}, 1, "10p5", "10.5"},
+      {{"10.5#"}, 1, "10p5d", "10.5#"},
+      {{"20!"}, 1, "20s", "20!"},
+      {{"30&"}, 1, "30", "30"},
+      {{"40$"}, 0, "", ""},
+      {{".5"}, 1, "p5", ".5"},
+      {{forty}, 1, forty, forty},
+      {{forty + "#"}, 0, "", ""},
+      {{"."}, 0, "", ""},
+      {{"1.2.3"}, 0, "", ""},
+      {{"12a"}, 0, "", ""},
       // The text after a literal's comma is the label as typed; all of it is checked.
-      {"100,100", 1, "100", "100"},
-      {"1,x5", 0, "", ""},
-      {"1,-5", 0, "", ""},
-      {"Retry", 1, "RETRY", "Retry"},
-      {"my" + es + "." + es + "label", 1, "MY__ASCII_CHR_046__LABEL", "my.label"},
-      {"my" + es + "." + es + "." + es + "label", 0, "", ""},
-      {"my" + es + ".", 0, "", ""},
+      {{"100,100"}, 1, "100", "100"},
+      {{"1,x5"}, 0, "", ""},
+      {{"1,-5"}, 0, "", ""},
+      {{"Retry"}, 1, "RETRY", "Retry"},
+      {{"my", ".", "label"}, 1, "MY__ASCII_CHR_046__LABEL", "my.label"},
+      {{"my", ".", ".", "label"}, 0, "", ""},
+      {{"my", "."}, 0, "", ""},
       // A dotted name as the main pass hands it (one element), or with its dot's
       // C++ form written out, is the same label; its dots must part names.
-      {"my.label", 1, "MY__ASCII_CHR_046__LABEL", "my.label"},
-      {"My.Label.2", 1, "MY__ASCII_CHR_046__LABEL__ASCII_CHR_046__2", "My.Label.2"},
-      {"my__ASCII_CHR_046__label", 1, "MY__ASCII_CHR_046__LABEL", "my__ASCII_CHR_046__label"},
-      {"my" + es + "." + es + "a.b", 1, "MY__ASCII_CHR_046__A__ASCII_CHR_046__B", "my.a.b"},
-      {"my..label", 0, "", ""},
-      {"my.label.", 0, "", ""},
-      {"my.1abel", 1, "MY__ASCII_CHR_046__1ABEL", "my.1abel"},
-      {"my.la-bel", 0, "", ""},
-      {"a-b", 0, "", ""},
-      {"PRINT", 0, "", ""},
-      {"goto", 0, "", ""},
-      {"CLS", 0, "", ""},
-      {"", 0, "", ""},
+      {{"my.label"}, 1, "MY__ASCII_CHR_046__LABEL", "my.label"},
+      {{"My.Label.2"}, 1, "MY__ASCII_CHR_046__LABEL__ASCII_CHR_046__2", "My.Label.2"},
+      {{"my__ASCII_CHR_046__label"}, 1, "MY__ASCII_CHR_046__LABEL", "my__ASCII_CHR_046__label"},
+      {{"my", ".", "a.b"}, 1, "MY__ASCII_CHR_046__A__ASCII_CHR_046__B", "my.a.b"},
+      {{"my..label"}, 0, "", ""},
+      {{"my.label."}, 0, "", ""},
+      {{"my.1abel"}, 1, "MY__ASCII_CHR_046__1ABEL", "my.1abel"},
+      {{"my.la-bel"}, 0, "", ""},
+      {{"a-b"}, 0, "", ""},
+      {{"PRINT"}, 0, "", ""},
+      {{"goto"}, 0, "", ""},
+      {{"CLS"}, 0, "", ""},
+      {{""}, 0, "", ""},
+      {{}, 0, "", ""},
+      {{"a", "b", "c"}, 0, "", ""},
+      {{"1", ".", "a"}, 0, "", ""},
   };
   for (const auto &c : cases) {
-    SCOPED_TRACE(c.text);
-    std::string label = c.text;
-    std::string layout = "?";
-    EXPECT_EQ(checklabelname(label, layout), c.result);
+    std::string text;
+    for (const std::string &w : c.words) text += "[" + w + "]";
+    SCOPED_TRACE(text);
+    std::string label = "?", layout = "?";
+    EXPECT_EQ(checklabelname(c.words, label, layout), c.result);
     if (c.result) {
       EXPECT_EQ(label, c.form);
       EXPECT_EQ(layout, c.display);
     } else {
-      EXPECT_EQ(label, c.text);
+      EXPECT_EQ(label, "?");
       EXPECT_EQ(layout, "?");
+    }
+    // One word checks alike through the form that takes the word in and gives its C++ form back.
+    if (c.words.size() == 1) {
+      std::string word = c.words[0];
+      layout = "?";
+      EXPECT_EQ(checklabelname(word, layout), c.result);
+      EXPECT_EQ(word, c.result ? c.form : c.words[0]);
     }
   }
 }
