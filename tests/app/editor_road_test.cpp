@@ -245,3 +245,26 @@ TEST_F(EditorRoadTest, AnOpenLibraryBlockIsReportedAtItsLine) {
   std::vector<std::string> want = {"(none)", "#3", "#3", "#7", "#3", "#3", "#8:DECLARE LIBRARY without END DECLARE@1"};
   EXPECT_EQ(got, want);
 }
+
+// A second program checked in the same process sees nothing of the first: its
+// default types, constants, user types, labels and SUBs are gone with it.
+TEST_F(EditorRoadTest, ASecondProgramSeesNothingOfTheFirst) {
+  const std::vector<std::string> first = {"DEFSTR A-Z", "CONST k = 1",          "TYPE t", "e AS INTEGER", "END TYPE",
+                                          "here:",      "SUB s (v AS INTEGER)", "END SUB"},
+                                 second = {"k = 2.5", "a = 1", "TYPE t", "f AS LONG", "END TYPE", "here:", "s = 3"};
+  std::vector<Step> steps;
+  std::vector<std::string> want = {"(none)"};
+  for (const std::vector<std::string> *program : {&first, &second}) {
+    for (int pass = 0; pass < 2; pass++) {
+      for (size_t i = 0; i < program->size(); i++) {
+        steps.push_back({pass == 0 && i == 0 ? 2 : 4, (*program)[i]});
+        want.push_back("#3");
+      }
+      steps.push_back({5, ""});
+      want.push_back(pass == 0 ? "#7" : "#6");
+    }
+  }
+  EXPECT_EQ(run(steps), want);
+  EXPECT_NE(read_file("internal/temp/maindata.txt").find("__SINGLE_K"), std::string::npos);
+  EXPECT_EQ(read_file("internal/temp/main.txt").find("SUB_S"), std::string::npos);
+}
