@@ -48,20 +48,6 @@ int32 elementcount(const std::string &list) {
   return n;
 }
 
-std::string elementrange(const std::string &list, int32 i1, int32 i2) {
-  if (i2 < i1 || list.empty()) return "";
-  char s = sep();
-  size_t p = 0, start = std::string::npos;
-  for (int32 n = 1;; n++) {
-    size_t q = list.find(s, p);
-    if (n == i1) start = p;
-    if (n == i2 && start != std::string::npos)
-      return list.substr(start, q == std::string::npos ? std::string::npos : q - start);
-    if (q == std::string::npos) return start == std::string::npos ? "" : list.substr(start);
-    p = q + 1;
-  }
-}
-
 std::vector<std::string> elementsof(const std::string &list) { return split(list); }
 
 std::string elementlist(const std::vector<std::string> &elements) {
@@ -86,11 +72,6 @@ std::string elementlist(const std::vector<Token> &tokens, int32 first, int32 las
 }
 
 std::vector<Token> elementtokens(const std::string &list) { return tokensof(list, elementseparator()); }
-
-void addelement(std::string &list, const std::string &element) {
-  if (!list.empty()) list += elementseparator();
-  list += element;
-}
 
 std::string ucaseunquoted(const std::string &list) {
   if (list.empty()) return "";

@@ -17,7 +17,6 @@ const std::string &elementseparator();
 char layoutseparator(bool blank);
 
 int32 elementcount(const std::string &list);
-std::string elementrange(const std::string &list, int32 i1, int32 i2);
 // The elements of a list, in one walk, and back.
 std::vector<std::string> elementsof(const std::string &list);
 std::string elementlist(const std::vector<std::string> &elements);
@@ -28,8 +27,6 @@ std::string elementlist(const std::vector<Token> &tokens);
 std::string elementlist(const std::vector<Token> &tokens, int32 first, int32 last, bool upper);
 // The tokens of an element list, their kinds read from their texts.
 std::vector<Token> elementtokens(const std::string &list);
-// Appends element to the list.
-void addelement(std::string &list, const std::string &element);
 // The element list upper-cased except for its string-literal elements.
 std::string ucaseunquoted(const std::string &list);
 // Blanks in place of element separators, so element lists read like plain text.

@@ -17,10 +17,6 @@ TEST(ElementList, Access) {
   EXPECT_EQ(elementsof(""), std::vector<std::string>{});
   EXPECT_EQ(elementsof("A\r\rC"), (std::vector<std::string>{"A", "", "C"}));
   EXPECT_EQ(elementlist(elementsof("A\r\rC")), "A\r\rC");
-  EXPECT_EQ(elementrange(ABC, 3, 2), "");
-  EXPECT_EQ(elementrange(ABC, 1, 3), ABC);
-  EXPECT_EQ(elementrange(ABC, 2, 3), "B\rC");
-  EXPECT_EQ(elementrange(ABC, 2, 2), "B");
 }
 
 // The adapters between tokens and element lists.
@@ -39,9 +35,6 @@ TEST(ElementList, TokensAndLists) {
       {3, 3, true, "X"},   {1, 1, true, "PRINT"},
   };
   for (auto &r : ranges) EXPECT_EQ(elementlist(tokens, r.first, r.last, r.upper), r.result) << r.first << "-" << r.last;
-  std::string built;
-  for (const char *e : {"A", "", "C"}) addelement(built, e);
-  EXPECT_EQ(built, "A\r\rC");
   EXPECT_EQ(ucaseunquoted("a\r\"b\",1\rc"), "A\r\"b\",1\rC");
   EXPECT_EQ(ucaseunquoted("\"b\",1\rc"), "\"b\",1\rC");
   EXPECT_EQ(separatorsasblanks("A\rB\r\"c\",1"), "A B \"c\",1");
