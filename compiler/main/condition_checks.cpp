@@ -12,9 +12,22 @@
 // line before or after (an ELSEIF's, a loop, a label, a statement that jumps away
 // or whose check a loop pass took) keeps it, as does a loop's condition, which the
 // end of the loop's body also reaches.
+//
+// The last statement of a routine's path (after it only the ends of IF blocks and
+// the jump to the routine's end) whose own text cannot raise an error, and which
+// calls routines of the program, each a twin that takes its numbers by value and
+// is told its depth (value_arguments.cpp), has its check before it instead
+// (movetailchecks): an error of a callee is handed on by the callee's own checks,
+// so none is pending after the statement, and events are looked for once as
+// before. Nothing then runs after the last call but the result's store, so that
+// the C++ compiler can turn a recursion into a loop, whose levels the twins' depth
+// still bounds ("Out of stack space"). Its line must come after a line after which
+// no error is pending, as above.
+#include "compiler/expr/expr.h"
 #include "compiler/main/cpp_build.h"
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 namespace {
 
@@ -39,8 +52,9 @@ std::string condition(const std::string &line) {
 }
 
 // Whether C++ text of a condition can raise no error nor change anything: it
-// calls nothing, indexes nothing and reads no flag of the event check.
-bool cannotfail(const std::string &text) {
+// calls nothing (but the names of callable), indexes nothing and reads no flag of
+// the event check.
+bool cannotfail(const std::string &text, const std::set<std::string> &callable = {}) {
   for (size_t i = 0; i < text.size(); i++) {
     char c = text[i];
     bool assigns = c == '=' && (i + 1 == text.size() || text[i + 1] != '=') &&
@@ -52,7 +66,8 @@ bool cannotfail(const std::string &text) {
     std::string name = text.substr(i, end - i);
     size_t next = end;
     while (next < text.size() && text[next] == ' ') next++;
-    if ((next < text.size() && text[next] == '(') || name == "new_error" || name == "vxevent" || name == "r")
+    if ((next < text.size() && text[next] == '(' && !callable.count(name)) || name == "new_error" ||
+        name == "vxevent" || name == "r")
       return false;
     i = end - 1;
   }
@@ -118,6 +133,97 @@ bool reachesitscheck(const std::vector<std::string> &lines, size_t at) {
   return false;
 }
 
+bool statementcheck(const std::string &l) {
+  return startswith(l, "if(!vxevent)break;evnt(") && endswith(l, ");}while(r);");
+}
+
+// The braces of a line outside quotes, in order.
+std::string braces(const std::string &line) {
+  std::string b;
+  for (size_t i = 0; i < line.size(); i++)
+    if (line[i] == '"' || line[i] == '\'') i = quotedend(line, i);
+    else if (line[i] == '{' || line[i] == '}') b += line[i];
+  return b;
+}
+
+// The line that opens the brace that the first "}" of lines[at] closes; npos when
+// none does.
+size_t opener(const std::vector<std::string> &lines, size_t at) {
+  int need = 1;
+  for (size_t i = at; i-- > 0;) {
+    std::string b = braces(lines[i]);
+    for (size_t j = b.size(); j-- > 0;)
+      if (b[j] == '}') need++;
+      else if (--need == 0) return i;
+  }
+  return std::string::npos;
+}
+
+// Whether lines[at] opens an IF block, or its ELSE, whose condition cannot fail
+// and stands after a line after which no error is pending.
+bool quietifblock(const std::vector<std::string> &lines, size_t at) {
+  if (lines[at] == "}else{") at = opener(lines, at);
+  return at != std::string::npos && !condition(lines[at]).empty() && cannotfail(condition(lines[at])) &&
+         afteracheck(lines, at);
+}
+
+// The line "}" that closes the block that lines[at] opens last, or npos.
+size_t blockend(const std::vector<std::string> &lines, size_t at) {
+  int depth = 1;
+  for (size_t i = at + 1; i < lines.size(); i++)
+    for (char c : braces(lines[i]))
+      if (c == '{') depth++;
+      else if (--depth == 0) return lines[i] == "}" ? i : std::string::npos;
+  return std::string::npos;
+}
+
+// Whether the statement that ends at lines[at] is the last of its path: after it
+// only the ends of IF blocks (an ELSE passed over) before the jump to the routine's end.
+bool lastofitspath(const std::vector<std::string> &lines, size_t at) {
+  for (size_t k = at + 1; k < lines.size();) {
+    const std::string &l = lines[k];
+    if (l == "goto exit_subfunc;") return true;
+    if (l == "}else{") {
+      k = blockend(lines, k);  // passed over, to its end
+      if (k == std::string::npos) return false;
+    } else if (l != "}") {
+      return false;
+    }
+    size_t open = opener(lines, k);
+    if (open == std::string::npos || (lines[open] != "}else{" && condition(lines[open]).empty())) return false;
+    k++;
+  }
+  return false;
+}
+
+// Whether lines[at] lies in a routine whose frame holds nothing outside the stack.
+bool stackframe(const std::vector<std::string> &lines, size_t at) {
+  for (size_t i = at; i-- > 0;) {
+    const std::string &l = lines[i];
+    if (l == "ZELV_STACK_FRAME_LOCALS;") return true;
+    if (l == "ZELV_STATEMENT_LOCALS;" || l == "ZELV_SEGMENT_LOCALS;") return false;
+  }
+  return false;
+}
+
+// Whether a statement calls a routine of the program and can raise no error of its
+// own: a call, or a store of an expression to a variable, of routines and
+// arithmetic.
+bool quietcall(const std::string &statement, const std::set<std::string> &routines) {
+  std::string text = statement;
+  if (!endswith(text, ";")) return false;
+  text.pop_back();
+  if (startswith(text, "*")) {
+    size_t e = 1;
+    while (e < text.size() && namechar(text[e])) e++;
+    if (e == 1 || e >= text.size() || text[e] != '=' || (e + 1 < text.size() && text[e + 1] == '=')) return false;
+    text = text.substr(e + 1);
+  }
+  bool calls = false;
+  for (const std::string &name : callednames(text)) calls = calls || routines.count(name) > 0;
+  return calls && cannotfail(text, routines);
+}
+
 }  // namespace
 
 int32 dropconditionchecks(std::vector<std::string> &lines) {
@@ -141,4 +247,41 @@ void dropconditionchecks(const std::string &tempfolder) {
   bool found = false;
   std::vector<std::string> main = generatedlines(tempfolder + "main.txt", &found);
   if (found && dropconditionchecks(main) > 0) writegeneratedlines(tempfolder + "main.txt", main);
+}
+
+int32 movetailchecks(std::vector<std::string> &lines, const std::vector<std::string> &prototypes) {
+  std::set<std::string> routines;
+  for (const std::string &p : prototypes)
+    if (endswith(routinename(p), VALUE_TWIN_SUFFIX)) routines.insert(routinename(p));
+  std::vector<std::string> out;
+  out.reserve(lines.size());
+  int32 moved = 0;
+  for (size_t k = 0; k < lines.size(); k++) {
+    if (lines[k] != "do{" || k == 0 || k + 2 >= lines.size() || !statementcheck(lines[k + 2]) ||
+        !quietcall(lines[k + 1], routines) || !lastofitspath(lines, k + 2) || !stackframe(lines, k)) {
+      out.push_back(lines[k]);
+      continue;
+    }
+    const std::string &before = lines[k - 1];
+    bool clean = before == "if (new_error) goto exit_subfunc;" || statementcheck(before) || conditioncheck(before) ||
+                 (startswith(before, "if(vxevent){evnt(") && endswith(before, ");r=0;}")) ||
+                 ((before == "}else{" || !condition(before).empty()) && quietifblock(lines, k - 1));
+    if (!clean) {
+      out.push_back(lines[k]);
+      continue;
+    }
+    const std::string &check = lines[k + 2];
+    const std::string head = "if(!vxevent)break;evnt(";
+    std::string line = check.substr(head.size(), check.size() - head.size() - std::string(");}while(r);").size());
+    out.push_back("if(vxevent){evnt(" + line + ");r=0;}");
+    out.push_back(lines[k + 1]);
+    k += 2;
+    moved++;
+  }
+  lines = out;
+  return moved;
+}
+
+int32 movetailchecks(const std::string &tempfolder, std::vector<std::string> &main) {
+  return movetailchecks(main, generatedlines(tempfolder + "regsf.txt"));
 }

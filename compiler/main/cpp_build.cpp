@@ -122,7 +122,9 @@ bool buildexecutable() {
   if (found) {
     bool changed = cacheloopvariables(folder, main);
     changed = trimroutineframes(folder, main) > 0 || changed;
+    changed = passvaluearguments(folder, main) > 0 || changed;
     changed = dropconditionchecks(main) > 0 || changed;
+    changed = movetailchecks(folder, main) > 0 || changed;
     if (changed && !writegeneratedlines(folder + "main.txt", main)) return cannotwrite(folder + "main.txt");
   }
   runcppbuild();

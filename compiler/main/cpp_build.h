@@ -94,6 +94,14 @@ bool writegeneratedlines(const std::string &path, const std::vector<std::string>
 bool largemainmodule(const std::vector<std::string> &main);
 inline bool namestart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 inline bool namechar(char c) { return namestart(c) || (c >= '0' && c <= '9'); }
+// The index of the quote that closes the C++ text quoted from text[open] (a '"' or
+// '\''), past its escapes; text.size() when none does.
+inline size_t quotedend(const std::string &text, size_t open) {
+  size_t i = open + 1;
+  for (; i < text.size() && text[i] != text[open]; i++)
+    if (text[i] == '\\') i++;
+  return i < text.size() ? i : text.size();
+}
 // Its steps: the extern form of global.txt's lines (false for a line of a form it
 // does not know), whether regsf.txt's lines are prototypes alone, the lines of
 // main.txt that start a routine, and the first routine of each part for routines
@@ -143,12 +151,31 @@ int32 trimframes(std::vector<std::string> &main, const std::vector<std::string> 
                  const std::map<std::string, std::vector<std::string>> &included);
 void trimroutineframes(const std::string &tempfolder);
 int32 trimroutineframes(const std::string &tempfolder, std::vector<std::string> &main);  // main.txt's lines
+// Gives each routine of the generated main.txt in the folder that holds nothing
+// outside its stack frame, takes numbers alone and is at most VALUE_TWIN_MAX_BYTES
+// long a twin that takes them by value, where some call passes values alone, and
+// makes such calls call the twin (see value_arguments.cpp); regsf.txt gets the
+// twins' prototypes. passvaluearguments does it on the lines of main.txt and
+// regsf.txt, with the lines of the files that main.txt includes by name, and
+// returns the number of twins.
+const size_t VALUE_TWIN_MAX_BYTES = 2000;
+const char *const VALUE_TWIN_SUFFIX = "_byvalue";
+int32 passvaluearguments(std::vector<std::string> &main, std::vector<std::string> &prototypes,
+                         const std::map<std::string, std::vector<std::string>> &included);
+int32 passvaluearguments(const std::string &tempfolder, std::vector<std::string> &main);  // main.txt's lines
 // Drops from the generated main.txt in the folder the event check of each IF or
 // CASE condition that cannot raise an error, where no error can be pending and the
 // statement after it has its own (see condition_checks.cpp); dropconditionchecks
 // does it on the lines and returns their number.
 int32 dropconditionchecks(std::vector<std::string> &lines);
 void dropconditionchecks(const std::string &tempfolder);
+// Puts before it the event check of the last statement on a path through a
+// routine of the generated main.txt in the folder that holds nothing outside its
+// stack frame, where the statement calls only twins of routines of the program
+// (regsf.txt, value_arguments.cpp) and can raise no error of its own (see condition_checks.cpp); movetailchecks does it
+// on main.txt's lines with the prototypes, and returns the number of checks moved.
+int32 movetailchecks(std::vector<std::string> &lines, const std::vector<std::string> &prototypes);
+int32 movetailchecks(const std::string &tempfolder, std::vector<std::string> &main);  // main.txt's lines
 // End of the compile: every file closed, the instance's claim held again.
 void endofcompile();
 // Builds outputname + exeextension in the installation folder (the current folder)

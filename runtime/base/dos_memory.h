@@ -103,6 +103,15 @@ below:
 #endif
 }
 
+// A routine's twin that takes its numbers by value (compiler/main/value_arguments.cpp)
+// is told its depth, one more at each call from a twin: a call that the C++ compiler
+// makes a jump or a loop (the last of a routine's path) leaves no frame on the stack,
+// so that past frame_twin_depth_limit levels is "Out of stack space" too.
+constexpr int32 frame_twin_depth_limit = 1000000;
+inline void frame_twin_check(int32 depth) {
+  if (__builtin_expect(depth > frame_twin_depth_limit, 0)) frame_stack_exceeded();
+}
+
 // Array subscripts and bounds; descriptors are ptrszint words (data, -, flags, -,
 // then lower bound, count, multiplier, - per dimension, last dimension first).
 ptrszint array_check(uptrszint index, uptrszint limit);

@@ -90,3 +90,86 @@ TEST(ConditionChecks, OnlyAConditionThatCannotFailBeforeACheckedStatementLosesIt
 }
 
 }  // namespace
+
+namespace {
+
+// A routine of one IF block whose condition cannot fail: its THEN and ELSE
+// statements, and the lines between the block's end and the jump to the routine's
+// end.
+std::vector<std::string> tailroutine(const std::string &frame, const std::string &condition,
+                                     const std::vector<std::string> &thenpart, const std::vector<std::string> &elsepart,
+                                     const std::vector<std::string> &afterblock = {}) {
+  std::vector<std::string> lines = {"int32 FUNC_F(int32*_FUNC_F_LONG_N){", frame,   "#include \"data1.txt\"",
+                                    "if (new_error) goto exit_subfunc;",   "S_3:;", condition};
+  lines.insert(lines.end(), thenpart.begin(), thenpart.end());
+  lines.push_back("}else{");
+  lines.insert(lines.end(), elsepart.begin(), elsepart.end());
+  lines.push_back("}");
+  lines.insert(lines.end(), afterblock.begin(), afterblock.end());
+  for (const char *l : {"goto exit_subfunc;", "exit_subfunc:;", "return *_FUNC_F_LONG_F;", "}"}) lines.push_back(l);
+  return lines;
+}
+
+std::vector<std::string> statement(const std::string &text) {
+  return {"do{", text, "if(!vxevent)break;evnt(4);}while(r);"};
+}
+std::vector<std::string> checkedfirst(const std::string &text) { return {"if(vxevent){evnt(4);r=0;}", text}; }
+
+}  // namespace
+
+TEST(ConditionChecks, TheLastStatementOfAPathThatOnlyCallsRoutinesIsCheckedBeforeIt) {
+  const std::string stack = "ZELV_STACK_FRAME_LOCALS;", quiet = "if ((-(((int64)(*_FUNC_F_LONG_N))<((int64)( 2 ))))){",
+                    leaf = "*_FUNC_F_LONG_F=*_FUNC_F_LONG_N;",
+                    recursion = "*_FUNC_F_LONG_F=((int64)(FUNC_F_byvalue(((int64)(*_FUNC_F_LONG_N))-((int64)( 1 )),"
+                                "frame_twin_depth+1)))+((int64)(FUNC_F_byvalue(2,frame_twin_depth+1)));",
+                    call = "SUB_G_byvalue(1,frame_twin_depth+1);";
+  const std::vector<std::string> prototypes = {
+      "int32 FUNC_F(int32*_FUNC_F_LONG_N);",
+      "int32 FUNC_F_byvalue(int32 _FUNC_F_LONG_N_byvalue,int32 frame_twin_depth);", "void SUB_G(int32*_SUB_G_LONG_A);",
+      "void SUB_G_byvalue(int32 _SUB_G_LONG_A_byvalue,int32 frame_twin_depth);"};
+  struct {
+    const char *what;
+    std::string frame, condition, thenstatement, elsestatement;
+    bool thenmoved, elsemoved;
+    std::vector<std::string> afterblock = {};
+  } cases[] = {
+      {"a recursion in the ELSE", stack, quiet, leaf, recursion, false, true},
+      {"a call in the THEN, passing over the ELSE", stack, quiet, call, leaf, true, false},
+      {"a call in each", stack, quiet, call, recursion, true, true},
+      {"a routine that takes its numbers by reference", stack, quiet, leaf,
+       "*_FUNC_F_LONG_F=FUNC_F(_FUNC_F_LONG_N)+FUNC_F_byvalue(2,frame_twin_depth+1);", false, false},
+      {"a runtime call that can fail", stack, quiet, leaf,
+       "*_FUNC_F_LONG_F=func_idiv(FUNC_F_byvalue(2,frame_twin_depth+1),3);", false, false},
+      {"a name that is no routine", stack, quiet, leaf, "*_FUNC_F_LONG_F=FUNC_H(_FUNC_F_LONG_N);", false, false},
+      {"an array element", stack, quiet, leaf, "*_FUNC_F_LONG_F=FUNC_F_byvalue(2,0)+a[1];", false, false},
+      {"a second store", stack, quiet, leaf, "*_FUNC_F_LONG_F=*_FUNC_F_LONG_N=FUNC_F_byvalue(2,0);", false, false},
+      {"a string", stack, quiet, leaf, "SUB_G_byvalue(vxs_len(\"x\"),0);", false, false},
+      {"a frame that counts", "ZELV_STATEMENT_LOCALS;", quiet, call, recursion, false, false},
+      {"a condition that can fail", stack, "if ((-(func_idiv(*_FUNC_F_LONG_N,2)<2))){", call, recursion, false, false},
+      {"a statement after the block", stack, quiet, call, recursion, false, false, statement(call)},
+      {"a label after the block", stack, quiet, call, recursion, false, false, {"LABEL_5:;"}},
+  };
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<std::string> lines =
+        tailroutine(k.frame, k.condition, statement(k.thenstatement), statement(k.elsestatement), k.afterblock);
+    std::vector<std::string> expected =
+        tailroutine(k.frame, k.condition, k.thenmoved ? checkedfirst(k.thenstatement) : statement(k.thenstatement),
+                    k.elsemoved ? checkedfirst(k.elsestatement) : statement(k.elsestatement), k.afterblock);
+    EXPECT_EQ(movetailchecks(lines, prototypes), int32(k.thenmoved) + int32(k.elsemoved));
+    EXPECT_EQ(lines, expected);
+  }
+  // The main module's statements keep their checks after them, and so does a
+  // statement inside a loop of the routine.
+  std::vector<std::string> main = {"S_0:;", "do{", "SUB_G_byvalue(1,0);", "if(!vxevent)break;evnt(1);}while(r);",
+                                   "goto exit_subfunc;"};
+  std::vector<std::string> before = main;
+  EXPECT_EQ(movetailchecks(main, prototypes), 0);
+  EXPECT_EQ(main, before);
+  std::vector<std::string> loop = tailroutine(stack, quiet, statement(call), statement(recursion));
+  loop.insert(loop.begin() + 4, "while(1){");
+  loop.insert(loop.end() - 4, "}");
+  before = loop;
+  EXPECT_EQ(movetailchecks(loop, prototypes), 0);
+  EXPECT_EQ(loop, before);
+}
