@@ -49,7 +49,15 @@ else()
 endif()
 # -lSDL_image stays on the line as the place of the DATA object; behind
 # --as-needed it is dropped from the executable, since the runtime defines IMG_Load.
-string(REPLACE ";" " " ZELV_PROGRAM_LIBS_TEXT "${ZELV_LINK_LIBS}")
+# A built program holds the C++ library and its support library in itself: two
+# shared libraries fewer to map and bind where it starts (SDL's own are the rest).
+# It exports none of their names, so a library loaded later that needs them (sound,
+# image files) gets the shared ones for itself. A sanitized build keeps them shared.
+set(ZELV_PROGRAM_LIBS ${ZELV_LINK_LIBS})
+if(NOT ZELV_SANITIZE)
+  list(APPEND ZELV_PROGRAM_LIBS -static-libstdc++ -static-libgcc)
+endif()
+string(REPLACE ";" " " ZELV_PROGRAM_LIBS_TEXT "${ZELV_PROGRAM_LIBS}")
 file(WRITE ${ZELV_INTERNAL_C}/makeline_lnx.txt
      "sh program_build.sh g++ ${ZELV_PROGRAM_CXXFLAGS} ${ZELV_PROGRAM_LINKER} -I. vxx.cpp libzelvrt.a -Wl,--as-needed -lSDL_image ${ZELV_PROGRAM_LIBS_TEXT} -o \n")
 file(WRITE ${ZELV_INTERNAL_C}/makedat_lnx64.txt "objcopy -Ibinary -Oelf64-x86-64 -Bi386:x86-64\n")
