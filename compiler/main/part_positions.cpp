@@ -18,8 +18,19 @@ bool startsat(const std::string &l, size_t i, const char *p) {
 // each label name "S_N" (kind 's') and each other call of evnt (kind 'x', which the
 // macro of a part would change) of the line, outside literals and comments.
 template <typename F> void eachposition(const std::string &l, F f) {
+  // The characters the walk stops at outside literals (a large program's
+  // routines run to a megabyte).
+  static const struct Stops {
+    bool at[256] = {};
+    Stops() {
+      for (unsigned char c : std::string("\"'/eS")) at[c] = true;
+    }
+  } stops;
   char quote = 0;
   for (size_t i = 0; i < l.size(); i++) {
+    if (!quote)
+      while (i < l.size() && !stops.at[(unsigned char)l[i]]) i++;
+    if (i == l.size()) return;
     char c = l[i];
     if (quote) {
       if (c == '\\') i++;
