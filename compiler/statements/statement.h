@@ -40,10 +40,6 @@ struct Statement {
   const std::string &word(int32 i) const { return i >= 1 && i <= count ? tokens[i - 1].upper : none().upper; }
   const std::string &casedword(int32 i) const { return i >= 1 && i <= count ? tokens[i - 1].text : none().text; }
   const Token &token(int32 i) const { return i >= 1 && i <= count ? tokens[i - 1] : none(); }
-  // Words first to last joined as an element list, in upper case and as
-  // written; "" when first is outside 1 to count or last is before first.
-  std::string words(int32 first, int32 last) const;
-  std::string casedwords(int32 first, int32 last) const;
 
  private:
   static const Token &none();

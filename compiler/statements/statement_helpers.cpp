@@ -22,9 +22,6 @@ void Statement::dropwords(int32 k) {
   upper = elementlist(tokens, 1, count, true);
 }
 
-std::string Statement::words(int32 first, int32 last) const { return elementlist(tokens, first, last, true); }
-std::string Statement::casedwords(int32 first, int32 last) const { return elementlist(tokens, first, last, false); }
-
 const Token &Statement::none() {
   static const Token blank;
   return blank;

@@ -56,8 +56,8 @@ TEST(StatementWords, RangesAreElementLists) {
   ASSERT_EQ(s.count, 5);
   for (const Case &c : cases) {
     SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last));
-    EXPECT_EQ(notation(s.words(c.first, c.last)), c.upper);
-    EXPECT_EQ(notation(s.casedwords(c.first, c.last)), c.cased);
+    EXPECT_EQ(notation(elementlist(s.tokens, c.first, c.last, true)), c.upper);
+    EXPECT_EQ(notation(elementlist(s.tokens, c.first, c.last, false)), c.cased);
   }
 }
 
