@@ -149,6 +149,11 @@ bool cacheloopvariables(const std::string &tempfolder, std::vector<std::string> 
 // that main.txt includes by name; it returns the number of routines it changed.
 int32 trimframes(std::vector<std::string> &main, const std::vector<std::string> &prototypes,
                  const std::map<std::string, std::vector<std::string>> &included);
+// The file a generated line #include "NAME" names, or ""; the files that main.txt's
+// lines include, read from the temporary folder (those that cannot be read left out).
+std::string includedname(const std::string &line);
+std::map<std::string, std::vector<std::string>> includedfiles(const std::string &tempfolder,
+                                                              const std::vector<std::string> &main);
 void trimroutineframes(const std::string &tempfolder);
 int32 trimroutineframes(const std::string &tempfolder, std::vector<std::string> &main);  // main.txt's lines
 // Gives each routine of the generated main.txt in the folder that holds nothing

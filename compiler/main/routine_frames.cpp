@@ -28,13 +28,6 @@ const char *const countedframe = "ZELV_STATEMENT_LOCALS;", *const stackframe = "
 
 bool isone(const std::string &line, const char *const (&lines)[2]) { return line == lines[0] || line == lines[1]; }
 
-// The file named by a line #include "NAME" of the routine, or "".
-std::string includedname(const std::string &line) {
-  const std::string head = "#include \"";
-  if (line.compare(0, head.size(), head) != 0 || line.size() < head.size() + 2 || line.back() != '"') return "";
-  return line.substr(head.size(), line.size() - head.size() - 1);
-}
-
 bool takesnothing(const std::vector<std::string> &lines, const std::set<std::string> &routines) {
   static const std::set<std::string> allowed = {
       "if",    "while",    "for",        "switch",    "return",       "sizeof",          "evnt",
@@ -103,8 +96,14 @@ void trimroutineframes(const std::string &tempfolder) {
   if (found && trimroutineframes(tempfolder, main) > 0) writegeneratedlines(tempfolder + "main.txt", main);
 }
 
-int32 trimroutineframes(const std::string &tempfolder, std::vector<std::string> &main) {
-  std::vector<std::string> prototypes = generatedlines(tempfolder + "regsf.txt");
+std::string includedname(const std::string &line) {
+  const std::string head = "#include \"";
+  if (line.compare(0, head.size(), head) != 0 || line.size() < head.size() + 2 || line.back() != '"') return "";
+  return line.substr(head.size(), line.size() - head.size() - 1);
+}
+
+std::map<std::string, std::vector<std::string>> includedfiles(const std::string &tempfolder,
+                                                              const std::vector<std::string> &main) {
   std::map<std::string, std::vector<std::string>> included;
   for (const std::string &l : main) {
     std::string name = includedname(l);
@@ -113,5 +112,10 @@ int32 trimroutineframes(const std::string &tempfolder, std::vector<std::string> 
     std::vector<std::string> lines = generatedlines(tempfolder + name, &there);
     if (there) included[name] = lines;
   }
-  return trimframes(main, prototypes, included);
+  return included;
+}
+
+int32 trimroutineframes(const std::string &tempfolder, std::vector<std::string> &main) {
+  std::vector<std::string> prototypes = generatedlines(tempfolder + "regsf.txt");
+  return trimframes(main, prototypes, includedfiles(tempfolder, main));
 }

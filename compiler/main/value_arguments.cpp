@@ -150,13 +150,6 @@ bool frameline(const std::string &line) {
   return line == "ZELV_STATEMENT_LOCALS;" || line == "ZELV_STACK_FRAME_LOCALS;" || line == "ZELV_SEGMENT_LOCALS;";
 }
 
-// The file named by a line #include "NAME", or "".
-std::string includedfile(const std::string &line) {
-  const std::string head = "#include \"";
-  if (line.compare(0, head.size(), head) != 0 || line.size() < head.size() + 2 || line.back() != '"') return "";
-  return line.substr(head.size(), line.size() - head.size() - 1);
-}
-
 // Whether a twin of the routine's lines (with the files they include) is sound: no
 // static that the two would each hold, no file that cannot be read.
 bool twinnable(const std::vector<std::string> &text, const std::map<std::string, std::vector<std::string>> &included) {
@@ -169,7 +162,7 @@ bool twinnable(const std::vector<std::string> &text, const std::map<std::string,
   for (const std::string &l : text) {
     bytes += l.size() + 1;
     if (!nostatic(l)) return false;
-    std::string name = includedfile(l);
+    std::string name = includedname(l);
     if (name.empty()) continue;
     auto f = included.find(name);
     if (f == included.end()) return false;
@@ -216,14 +209,14 @@ int32 passvaluearguments(std::vector<std::string> &main, std::vector<std::string
   std::set<std::string> candidates;
   for (const Twin &t : found) candidates.insert(t.name);
   for (const std::string &l : main)
-    if (includedfile(l).empty())
+    if (includedname(l).empty())
       for (const std::string &name : candidates)
         if (l.find(name + "(&(pass") != std::string::npos && rewritecalls(l, {name}, "0") != l) twins.insert(name);
   if (twins.empty()) return 0;
   std::vector<std::string> out;
   size_t next = 0;
   for (size_t i = 0; i < main.size(); i++) {
-    out.push_back(includedfile(main[i]).empty() ? rewritecalls(main[i], twins, "0") : main[i]);
+    out.push_back(includedname(main[i]).empty() ? rewritecalls(main[i], twins, "0") : main[i]);
     while (next < found.size() && found[next].to == i + 1) {
       const Twin &t = found[next++];
       if (!twins.count(t.name)) continue;
@@ -241,7 +234,7 @@ int32 passvaluearguments(std::vector<std::string> &main, std::vector<std::string
       out.push_back(head + "){");
       out.insert(out.end(), pointers.begin(), pointers.end());
       for (size_t k = t.from + 1; k < t.to; k++)
-        out.push_back(includedfile(main[k]).empty() ? rewritecalls(main[k], twins, DEPTH + std::string("+1"))
+        out.push_back(includedname(main[k]).empty() ? rewritecalls(main[k], twins, DEPTH + std::string("+1"))
                                                     : main[k]);
     }
   }
@@ -253,14 +246,7 @@ int32 passvaluearguments(const std::string &tempfolder, std::vector<std::string>
   bool there = false;
   std::vector<std::string> prototypes = generatedlines(tempfolder + "regsf.txt", &there);
   if (!there) return 0;
-  std::map<std::string, std::vector<std::string>> included;
-  for (const std::string &l : main) {
-    std::string name = includedfile(l);
-    if (name.empty() || included.count(name)) continue;
-    bool read = false;
-    std::vector<std::string> lines = generatedlines(tempfolder + name, &read);
-    if (read) included[name] = lines;
-  }
+  std::map<std::string, std::vector<std::string>> included = includedfiles(tempfolder, main);
   std::vector<std::string> lines = main;
   int32 twins = passvaluearguments(lines, prototypes, included);
   // A main.txt that calls a twin needs its prototype: without it, none.
