@@ -45,17 +45,20 @@ tree_bin=$build/zelv_golden
 # The base's side, built once per commit. Its sources sit at the same depth
 # below the cache as a worktree's below its parent, so that ccache (base_dir
 # set to the cache) finds what the worktrees' builds left.
-# A base older than the check lacks its driver and takes this tree's, so the
-# driver's own text is part of its key.
-key=$hash
-if ! git cat-file -e "$hash:tools/golden_dump.cpp" 2>/dev/null; then
-  key=$hash-$(cat tools/golden_dump.cpp cmake/ZelvGolden.cmake | sha1sum | cut -c1-12)
-fi
-base_bin=$cache/bin/$key/zelv_golden
-if [ ! -x "$base_bin" ]; then
+# Both sides run this tree's driver, so that they check the same things, where
+# it builds against the base; a base that lacks what it calls runs its own (a
+# base older than the check has none: it cannot be compared). The driver's own
+# text is then part of the key; a failed try is remembered.
+driverkey=$(cat tools/golden_dump.cpp cmake/ZelvGolden.cmake | sha1sum | cut -c1-12)
+buildbase() {  # KEY OWN: builds $cache/bin/KEY/zelv_golden, with the base's driver when OWN is 1
+  local key=$1 own=$2
+  local bin=$cache/bin/$key/zelv_golden
+  [ -x "$bin" ] && return 0
+  [ -f "$cache/bin/$key.fails" ] && return 1
   (
     flock 9
-    [ -x "$base_bin" ] && exit 0
+    [ -x "$bin" ] && exit 0
+    [ -f "$cache/bin/$key.fails" ] && exit 1
     src=$cache/base
     if [ ! -d "$src/.git" ] && [ ! -f "$src/.git" ]; then
       git worktree add --detach -f "$src" "$hash" >/dev/null 2>&1 || exit 2
@@ -64,26 +67,39 @@ if [ ! -x "$base_bin" ]; then
       git -C "$src" ls-files --error-unmatch "$f" >/dev/null 2>&1 || rm -f "$src/$f"
     done
     git -C "$src" checkout -q --detach -f "$hash" || exit 2
-    if [ ! -f "$src/cmake/ZelvGolden.cmake" ]; then
+    if [ "$own" = 0 ]; then
+      [ -f "$src/cmake/ZelvGolden.cmake" ] || echo "include(cmake/ZelvGolden.cmake)" >>"$src/CMakeLists.txt"
       cp tools/golden_dump.cpp "$src/tools/"
       cp cmake/ZelvGolden.cmake "$src/cmake/"
-      echo "include(cmake/ZelvGolden.cmake)" >>"$src/CMakeLists.txt"
     fi
     type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")
     export CCACHE_BASEDIR=$cache
     { cmake -S "$src" -B "$src/build" -DCMAKE_BUILD_TYPE="${type:-RelWithDebInfo}" -DZELV_TESTS=OFF \
         -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache &&
-      cmake --build "$src/build" -j"$jobs" --target zelv_golden; } >"$cache/build-base.log" 2>&1 || exit 2
-    # The added driver is taken out again, so that the next checkout is clean.
-    git -C "$src" checkout -q -- CMakeLists.txt
-    mkdir -p "$(dirname "$base_bin")"
-    cp "$src/build/zelv_golden" "$base_bin.new" && mv "$base_bin.new" "$base_bin"
+      cmake --build "$src/build" -j"$jobs" --target zelv_golden; } >"$cache/build-base.log" 2>&1
+    built=$?
+    # The driver put in is taken out again, so that the next checkout is clean.
+    git -C "$src" checkout -q -- .
+    if [ $built != 0 ]; then
+      grep -q 'golden_dump.cpp' "$cache/build-base.log" && [ "$own" = 0 ] && touch "$cache/bin/$key.fails"
+      exit 1
+    fi
+    mkdir -p "$(dirname "$bin")"
+    cp "$src/build/zelv_golden" "$bin.new" && mv "$bin.new" "$bin"
   ) 9>"$cache/lock"
-  if [ ! -x "$base_bin" ]; then
-    tail -n 30 "$cache/build-base.log" 2>/dev/null
-    echo "golden: the zelv_golden of $base does not build"
-    exit 2
-  fi
+}
+base_bin=
+if buildbase "$hash-$driverkey" 0; then
+  base_bin=$cache/bin/$hash-$driverkey/zelv_golden
+elif [ -f "$cache/bin/$hash-$driverkey.fails" ] && git cat-file -e "$hash:tools/golden_dump.cpp" 2>/dev/null &&
+  buildbase "$hash" 1; then
+  echo "golden: this tree's driver does not build against the base, which runs its own"
+  base_bin=$cache/bin/$hash/zelv_golden
+fi
+if [ -z "$base_bin" ]; then
+  tail -n 30 "$cache/build-base.log" 2>/dev/null
+  echo "golden: the zelv_golden of $base does not build"
+  exit 2
 fi
 
 # The programs: this tree's test programs and the fuzz set, the same for both.

@@ -1,6 +1,7 @@
 // zelv_golden: checks programs as the editor road does, one line at a time, and
 // writes what the compiler answered to a log: each answer, each laid-out line as
-// the editor would show it, the compile error. GOLDEN_LIST names a list of lines
+// the editor would show it, the compile error; a program that passes then gets
+// what the build does to the generated files but the toolchain. GOLDEN_LIST names a list of lines
 // "SOURCE<tab>FOLDER<tab>DEBUG"; each program is checked in a child of the
 // started compiler inside FOLDER (which holds internal/temp/), where the log,
 // the generated files and the child's status stay; DEBUG 1 compiles with the
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "compiler/main/cpp_build.h"
 #include "compiler/main/main.h"
 
 namespace {
@@ -43,7 +45,8 @@ void readsource(const std::string &path) {
   if (lines.empty()) lines.push_back("");
 }
 
-void check() {
+// True when the check passed.
+bool check() {
   compilecheckstart(lines[0]);
   nextline = 1;
   bool mainpass = false;  // each FEEDAGAIN turns from the pre-pass to the main pass and back
@@ -66,10 +69,10 @@ void check() {
       case REQUEST_FEEDAGAIN:
         logfile << "feed again\n";
         mainpass = !mainpass;
-        if (++passes > 64) return;
+        if (++passes > 64) return false;
         nextline = 0;
         break;
-      case REQUEST_CHECKPASSED: logfile << "passed\n"; return;
+      case REQUEST_CHECKPASSED: logfile << "passed\n"; return true;
       case REQUEST_COMPILEERROR: {
         uint32 line = 0;
         std::string message = data;
@@ -78,9 +81,9 @@ void check() {
           message = data.substr(0, data.size() - 4);
         }
         logfile << "error " << line << " [" << message << "]\n";
-        return;
+        return false;
       }
-      default: logfile << "answer " << code << " [" << data << "]\n"; return;
+      default: logfile << "answer " << code << " [" << data << "]\n"; return false;
     }
     if (given) {
       given = false;
@@ -91,6 +94,17 @@ void check() {
       compilecheckallsent();
     }
   }
+  return false;
+}
+
+// The build's passes over the generated files, as F5 runs them after the check.
+void buildpasses() {
+  endofcompile();
+  if (!generatedpasses()) {
+    logfile << "build: cannot write the generated files\n";
+    return;
+  }
+  logfile << "build: " << buildunits() << " parts\n";
 }
 
 // One program in its own folder, in a child of the started compiler, so that
@@ -107,7 +121,7 @@ void checkprogram(const std::string &source, const std::string &dir, bool debug)
   compiler.linefed = 1;
   compilesetcontinuation(continuation);
   readsource(source);
-  check();
+  if (check()) buildpasses();
   logfile.close();
   compilerfilecloseall();
   std::fflush(nullptr);

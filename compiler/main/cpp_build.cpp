@@ -108,9 +108,7 @@ std::string logpathshown() {
 
 void endofcompile() { closefilesbutlock(); }
 
-bool buildexecutable() {
-  endofcompile();
-  librarysymbollookup();
+bool generatedpasses() {
   // The passes below and the toolchain read the folder: never what it held before.
   const std::string &folder = compiler.mainmodule.tempfolder;
   std::string unwritten;
@@ -127,6 +125,24 @@ bool buildexecutable() {
     changed = movetailchecks(folder, main) > 0 || changed;
     if (changed && !writegeneratedlines(folder + "main.txt", main)) return cannotwrite(folder + "main.txt");
   }
+  return true;
+}
+
+int32 buildunits() {
+  const std::string &folder = compiler.mainmodule.tempfolder;
+  if (splitmainmodule(folder) < 0) {
+    appendlog("Cannot write the main module in " + folder + "\n");
+    return -1;
+  }
+  int32 parts = writebuildparts(folder);
+  if (parts < 0) appendlog("Cannot write the parts of the build in " + folder + "\n");
+  return parts;
+}
+
+bool buildexecutable() {
+  endofcompile();
+  librarysymbollookup();
+  if (!generatedpasses()) return false;
   runcppbuild();
   if (compiler.build.buildfailed) libraryheadercheck(compiler.build.buildlog);
   return compiler.build.buildfailed == 0;
@@ -180,15 +196,8 @@ void runcppbuild() {
   std::remove(keyfile.c_str());
   // A large main module is cut into functions, and a large program's routines
   // are built in parts.
-  if (splitmainmodule(m.tempfolder) < 0) {
-    appendlog("Cannot write the main module in " + m.tempfolder + "\n");
-    return;
-  }
-  int32 parts = writebuildparts(m.tempfolder);
-  if (parts < 0) {
-    appendlog("Cannot write the parts of the build in " + m.tempfolder + "\n");
-    return;
-  }
+  int32 parts = buildunits();
+  if (parts < 0) return;
   // Units built before are taken from the cache; those built now go into it.
   std::vector<std::pair<std::string, std::string>> built;
   if (parts > 0) built = usecachedobjects(line, m.tempfolder, toolchainfolder, OBJECT_CACHE_FOLDER);

@@ -183,6 +183,15 @@ int32 movetailchecks(std::vector<std::string> &lines, const std::vector<std::str
 int32 movetailchecks(const std::string &tempfolder, std::vector<std::string> &main);  // main.txt's lines
 // End of the compile: every file closed, the instance's claim held again.
 void endofcompile();
+// What the build does to the generated files before the toolchain runs, in two
+// steps around the test of the last build (tools/golden_dump.cpp runs both):
+// generatedpasses writes the kept files out and runs the passes over main.txt
+// (false when a file could not be written, the build then failed); buildunits
+// cuts a large main module into functions and a large program into parts, and
+// returns the number of parts (-1 when the files could not be written, said in
+// the build log).
+bool generatedpasses();
+int32 buildunits();
 // Builds outputname + exeextension in the installation folder (the current folder)
 // from the generated files. The executable is written under a temporary name and
 // renamed over the old one only when the build succeeded. Sets buildfailed.
