@@ -185,12 +185,15 @@ bool handlerequest(Editor &ed, int32 &result) {
       break;
   }
   if (call.errorboxshown) call.skipredraw = 0;
+  // Cleared in every call: only a failed check's report below marks the line.
+  ed.program.shownerrorline = 0;
   if (!call.skipredraw) {
     ed.host->showcursor(false);
     if (c != REQUEST_LINEDONE) {
       clearstatusrows(ed);
       if (call.checkpassed) printat(ed, ed.settings.editorheight - 3, 2, "OK");
-      // After an error box the rows say again what the last check found.
+      // After an error box the rows (and the error line) say again what the
+      // last check found.
       else if (call.errorboxshown && !call.checkfailed) showcheckstate(ed);
       if (call.builtnotice) {
         call.builtnotice = 0;
@@ -199,7 +202,6 @@ bool handlerequest(Editor &ed, int32 &result) {
       }
     }
   }
-  ed.program.shownerrorline = 0;
   return false;
 }
 

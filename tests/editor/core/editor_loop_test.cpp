@@ -157,20 +157,25 @@ TEST_F(EditorLoopTest, RunKeyWhileCheckingWaitsForTheCheck) {
 }
 
 // The call after an error box (a file not found) knows the check only from its
-// outcome: F5 builds after a passed check and does nothing after a failed one.
+// outcome: F5 builds after a passed check and does nothing after a failed one,
+// and a failed check's line is drawn in the error colours again.
 TEST_F(EditorLoopTest, RunKeysAfterAnErrorBoxFollowTheLastCheck) {
   struct Case {
     const char *what;
     std::string check;
     bool builds;
     const char *status;
+    int32 errorline;  // the program line drawn 7 on 4, 0 none
   };
   const Case cases[] = {
-      {"passed", "\x06", true, "Creating executable file..."},
-      {"failed", std::string("\x08", 1) + "Bad" + std::string("\0\0\0\0", 4), false, "Bad"},
+      {"passed", "\x06", true, "Creating executable file...", 0},
+      {"failed", std::string("\x08", 1) + "Bad" + std::string("\0\0\0\0", 4), false, "Bad", 0},
+      {"failed on a line", std::string("\x08", 1) + "Bad" + std::string("\2\0\0\0", 4), false, "Bad on line 2", 2},
   };
+  setlines({"PRINT 1", "PRINT 2"});
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
+    ed.view.cursory = 1;
     host.keys.clear();
     host.waits = 0;
     EXPECT_FALSE(call(c.check)) << "the check's call ends at the window close";
@@ -189,6 +194,8 @@ TEST_F(EditorLoopTest, RunKeysAfterAnErrorBoxFollowTheLastCheck) {
     EXPECT_EQ(result, c.builds ? RESULT_BUILD : 0);
     EXPECT_EQ(ed.check.runrequested, 0) << "no wait for a check that has ended";
     EXPECT_EQ(statusrow(), c.status);
+    for (int32 line = 1; line <= 2; line++)
+      EXPECT_EQ(cellattr(3, line + 2, 2), line == c.errorline ? 4 * 16 + 7 : 1 * 16 + 7) << "line " << line;
     ed.link.editorerrorcode = PHASE_EDITOR;
   }
 }
