@@ -42,6 +42,7 @@ struct EditorLink {
   std::string editorrequest;               // code character, then its data
   std::string editorreply;                 // the editor's answer to a request that asks for one
   int32 editorerrorcode = PHASE_COMPILER;  // an EditorErrorPhase
+  std::string errorboxtext;                // what the failed operation told, in place of the code's box text
   int32 editorrunmode = 0;                 // 0 run and wait, 1 run without waiting, 2 build only
   int32 editorbuilt = 0;                   // the program as it is now has been built
   std::string linelayout;                  // the checked line as the compiler laid it out: indentation, text

@@ -120,7 +120,9 @@ bool handlerequest(Editor &ed, int32 &result) {
   int32 c = code(call.request);
   if (ed.link.editorerrorcode != PHASE_COMPILER) {
     call.errorboxshown = 1;
-    ed.services->showerror(ed, editorerrortext(ed.link.editorerrorcode));
+    std::string text = ed.link.errorboxtext.empty() ? editorerrortext(ed.link.editorerrorcode) : ed.link.errorboxtext;
+    ed.link.errorboxtext.clear();
+    ed.services->showerror(ed, text);
     // A failed operation may have left the editor's own file open.
     ed.host->closefile(150);
   }

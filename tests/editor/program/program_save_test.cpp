@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
@@ -188,6 +190,166 @@ TEST_F(ProgramSaveTest, AnOrdinaryUserWritesOnlyWhatTheUserMayWrite) {
     EXPECT_EQ(after.st_uid, before.st_uid) << c.what;
     EXPECT_EQ(entries(mine), 1u) << c.what << ": nothing left beside it";
   }
+}
+
+// A writable file in a folder that takes no new file is written in place.
+TEST_F(ProgramSaveTest, AWritableFileInAFolderThatTakesNoNewFileIsWritten) {
+  Ids ids = nobody();
+  if (getuid() != 0 || !ids.found) GTEST_SKIP() << "needs root to drop to an ordinary user";
+  struct Case {
+    const char *what;
+    bool users;  // the user's own file, else root's
+    mode_t mode;
+    bool hardlink;
+  };
+  const Case cases[] = {
+      {"the user's", true, 0644, false},
+      {"root's, writable by all", false, 0666, false},
+      {"the user's, two names", true, 0600, true},
+  };
+  std::string shut = at("shut");  // root's folder, closed to others' new files
+  fs::create_directories(shut);
+  chmod(shut.c_str(), 0755);
+  for (const Case &c : cases) {
+    std::string file = shut + "/t.bas", other = shut + "/u.bas";
+    fs::remove(file);
+    fs::remove(other);
+    write_file(file, "older text\r\n");
+    if (c.users) {
+      ASSERT_EQ(chown(file.c_str(), ids.uid, ids.gid), 0);
+    }
+    chmod(file.c_str(), c.mode);
+    if (c.hardlink) {
+      ASSERT_EQ(link(file.c_str(), other.c_str()), 0);
+    }
+    struct stat before = statof(file);
+    int code = asnobody([&] {
+      if (save(file) != 0) return 10;
+      return ed.program.editorunsaved == 0 ? 0 : 12;
+    });
+    EXPECT_EQ(code, 0) << c.what << " (10: refused, 12: the mark)";
+    struct stat after = statof(file);
+    EXPECT_EQ(read_file(file), "new\r\n") << c.what;
+    if (c.hardlink) {
+      EXPECT_EQ(read_file(other), "new\r\n") << c.what;
+    }
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.what;
+    EXPECT_EQ(after.st_mode & 07777, c.mode) << c.what;
+    EXPECT_EQ(after.st_uid, before.st_uid) << c.what;
+    EXPECT_EQ(entries(shut), c.hardlink ? 2u : 1u) << c.what << ": nothing left beside it";
+  }
+}
+
+// A file system of 256 KiB of its own (a tmpfs), filled so that a given number
+// of pages stays free; not made where this process may not mount one.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const std::string &folder) : dir_(folder) {
+    fs::create_directories(dir_);
+    mounted_ = mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=256k") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) umount(dir_.c_str());
+  }
+  bool mounted() const { return mounted_; }
+  const std::string &path() const { return dir_; }
+  // Fills all but pages of free room with the file "filler".
+  bool leave(size_t pages) {
+    fs::remove(dir_ + "/filler");
+    struct statvfs v;
+    if (statvfs(dir_.c_str(), &v) != 0) return false;
+    size_t page = (size_t)v.f_frsize, free = (size_t)v.f_bavail * page;
+    if (free < pages * page) return false;
+    if (!write_file(dir_ + "/filler", std::string(free - pages * page, 'f'))) return false;
+    return statvfs(dir_.c_str(), &v) == 0 && (size_t)v.f_bavail == pages;
+  }
+
+ private:
+  std::string dir_;
+  bool mounted_ = false;
+};
+
+// A full disk never leaves the file shorter or mixed: the save either writes
+// the whole text under every name or leaves the file as it was and says so in
+// the box, and no copy is left beside it.
+TEST_F(ProgramSaveTest, AFullDiskNeverLeavesHalfAFile) {
+  SmallDisk disk(at("disk"));
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+  // 31,551 bytes on disk (8 pages), 76,392 bytes of new text (19 pages).
+  std::string oldtext;
+  for (int i = 0; oldtext.size() < 31551; i++) oldtext += "' old line " + std::to_string(i) + "\r\n";
+  oldtext.resize(31551);
+  std::vector<std::string> lines;
+  std::string newtext;
+  for (int i = 0; i < 1061; i++) {
+    std::string line = "PRINT \"" + std::string(56, (char)('a' + i % 26)) + "\"; " + std::to_string(1000 + i);
+    lines.push_back(line);
+    newtext += line + "\r\n";
+  }
+  ASSERT_EQ(newtext.size(), 76392u);
+  struct Case {
+    const char *what;
+    bool hardlink;
+    size_t room;  // free pages once the old file is there
+    bool saved;
+  };
+  const Case cases[] = {
+      {"two names, room for the copy but not for the copy and the growth", true, 25, true},
+      {"two names, room for the growth but not for the copy", true, 14, true},
+      {"two names, no room for the growth", true, 5, false},
+      {"one name, room for the growth but not for the copy", false, 14, true},
+      {"one name, no room for the growth", false, 5, false},
+  };
+  std::string file = disk.path() + "/t.bas", other = disk.path() + "/u.bas";
+  for (const Case &c : cases) {
+    fs::remove(file);
+    fs::remove(other);
+    ASSERT_TRUE(write_file(file, oldtext));
+    if (c.hardlink) {
+      ASSERT_EQ(link(file.c_str(), other.c_str()), 0);
+    }
+    ASSERT_TRUE(disk.leave(c.room)) << c.what;
+    setlines(lines);
+    ed.program.editorunsaved = 1;
+    ed.link.errorboxtext.clear();
+    int32 err = save(file);
+    std::string expect = c.saved ? newtext : oldtext;
+    EXPECT_EQ(err, c.saved ? 0 : 70) << c.what;
+    EXPECT_EQ(read_file(file).size(), expect.size()) << c.what;
+    EXPECT_TRUE(read_file(file) == expect) << c.what;
+    if (c.hardlink) {
+      EXPECT_TRUE(read_file(other) == expect) << c.what;
+    }
+    EXPECT_EQ(ed.program.editorunsaved, c.saved ? 0 : 1) << c.what;
+    EXPECT_EQ(ed.link.errorboxtext, c.saved ? "" : "Disk full: t.bas was not saved and is unchanged") << c.what;
+    EXPECT_EQ(entries(disk.path()), c.hardlink ? 3u : 2u) << c.what << ": nothing left beside it";
+  }
+}
+
+// The box of a failed save says what the save told, once; the next box is the
+// code's own again.
+TEST_F(ProgramSaveTest, TheBoxOfAFailedSaveSaysWhatHappened) {
+  struct Services : EditorServices {
+    std::vector<std::string> boxes;
+    void showerror(Editor &, const std::string &message) override { boxes.push_back(message); }
+  } services;
+  ed.services = &services;
+  ed.program.editorunsaved = 0;
+  host.idlelimit = 50;
+  for (int i = 0; i < 2; i++) {
+    if (i == 0) ed.link.errorboxtext = "Disk full: t.bas was not saved and is unchanged";
+    ed.link.editorerrorcode = PHASE_EDITOR;
+    ed.link.editorrequest = std::string(1, (char)REQUEST_EDITORERROR);
+    host.keys.clear();
+    host.waits = 0;
+    try {
+      editormain(ed);
+    } catch (const ProgramEnded &) {
+    } catch (const WaitedTooLong &) {
+    }
+  }
+  EXPECT_EQ(services.boxes,
+            (std::vector<std::string>{"Disk full: t.bas was not saved and is unchanged", "IDE module error"}));
 }
 
 }  // namespace
