@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include "compiler/main/cpp_build.h"
 
@@ -162,20 +163,11 @@ bool prototypesallowparts(const std::vector<std::string> &prototypes) {
   return true;
 }
 
-std::vector<size_t> routinestarts(const std::vector<std::string> &main, const std::vector<std::string> &prototypes) {
-  std::vector<std::string> heads;
-  for (const std::string &p : prototypes)
-    if (endswith(p, ");")) heads.push_back(p.substr(0, p.size() - 1) + "{");
+std::vector<size_t> routinestarts(const std::vector<std::string> &main, const std::vector<std::string> &heads) {
+  std::set<std::string> known(heads.begin(), heads.end());
   std::vector<size_t> starts;
-  for (size_t i = 0; i + 1 < main.size(); i++) {
-    if ((main[i + 1] != "ZELV_STATEMENT_LOCALS;" && main[i + 1] != "ZELV_SEGMENT_LOCALS;") || !endswith(main[i], "){"))
-      continue;
-    for (const std::string &h : heads)
-      if (main[i] == h) {
-        starts.push_back(i);
-        break;
-      }
-  }
+  for (size_t i = 0; i < main.size(); i++)
+    if (known.count(main[i])) starts.push_back(i);
   return starts;
 }
 
@@ -208,7 +200,14 @@ void removebuildparts(const std::string &tempfolder) {
 
 void dropbuildpartslist(const std::string &tempfolder) { unlink((tempfolder + "parts.txt").c_str()); }
 
-int32 writebuildparts(const std::string &tempfolder) {
+std::vector<std::string> partheads(const RoutineRecords &records) {
+  std::vector<std::string> heads;
+  for (const RoutineRecord &r : records.routines)
+    if (r.segment || (r.pool && !r.twin)) heads.push_back(r.head);
+  return heads;
+}
+
+int32 writebuildparts(const std::string &tempfolder, const std::vector<std::string> &heads) {
   dropbuildpartslist(tempfolder);
   std::vector<std::string> main = generatedlines(tempfolder + "main.txt");
   std::vector<std::string> prototypes = generatedlines(tempfolder + "regsf.txt");
@@ -216,20 +215,20 @@ int32 writebuildparts(const std::string &tempfolder) {
   std::vector<size_t> starts;
   if (largemainmodule(main) && prototypesallowparts(prototypes) &&
       externdeclarations(generatedlines(tempfolder + "global.txt"), header))
-    starts = routinestarts(main, prototypes);
+    starts = routinestarts(main, heads);
   if (starts.empty()) {
     removebuildparts(tempfolder);  // one unit: an earlier split's files go
     return 0;
   }
   std::vector<size_t> sizes;
-  std::vector<std::string> heads;
+  std::vector<std::string> firstlines;
   for (size_t k = 0; k < starts.size(); k++) {
     size_t end = k + 1 < starts.size() ? starts[k + 1] : main.size(), n = 0;
     for (size_t i = starts[k]; i < end; i++) n += positionfreesize(main[i]);
     sizes.push_back(n);
-    heads.push_back(main[starts[k]]);
+    firstlines.push_back(main[starts[k]]);
   }
-  std::vector<size_t> bounds = partbounds(sizes, heads);
+  std::vector<size_t> bounds = partbounds(sizes, firstlines);
   std::string list, shell;
   for (size_t i = 0; i < starts[0]; i++) shell += main[i] + "\n";
   bool ok = writechanged(tempfolder + "parts.h",

@@ -196,14 +196,19 @@ bool lastofitspath(const std::vector<std::string> &lines, size_t at) {
   return false;
 }
 
-// Whether lines[at] lies in a routine whose frame holds nothing outside the stack.
-bool stackframe(const std::vector<std::string> &lines, size_t at) {
-  for (size_t i = at; i-- > 0;) {
-    const std::string &l = lines[i];
-    if (l == "ZELV_STACK_FRAME_LOCALS;") return true;
-    if (l == "ZELV_STATEMENT_LOCALS;" || l == "ZELV_SEGMENT_LOCALS;") return false;
+// For each line, whether it lies in a routine whose frame holds nothing outside
+// the stack.
+std::vector<bool> stackframes(const std::vector<std::string> &lines, const RoutineRecords &records) {
+  std::map<std::string, bool> heads;
+  for (const RoutineRecord &r : records.routines) heads[r.head] = !r.pool;
+  std::vector<bool> inside(lines.size(), false);
+  bool current = false;
+  for (size_t i = 0; i < lines.size(); i++) {
+    auto h = heads.find(lines[i]);
+    if (h != heads.end()) current = h->second;
+    inside[i] = current;
   }
-  return false;
+  return inside;
 }
 
 // Whether a statement calls a routine of the program and can raise no error of its
@@ -249,16 +254,17 @@ void dropconditionchecks(const std::string &tempfolder) {
   if (found && dropconditionchecks(main) > 0) writegeneratedlines(tempfolder + "main.txt", main);
 }
 
-int32 movetailchecks(std::vector<std::string> &lines, const std::vector<std::string> &prototypes) {
+int32 movetailchecks(std::vector<std::string> &lines, const RoutineRecords &records) {
   std::set<std::string> routines;
-  for (const std::string &p : prototypes)
-    if (endswith(routinename(p), VALUE_TWIN_SUFFIX)) routines.insert(routinename(p));
+  for (const RoutineRecord &r : records.routines)
+    if (r.twin) routines.insert(r.name);
+  std::vector<bool> stackframe = stackframes(lines, records);
   std::vector<std::string> out;
   out.reserve(lines.size());
   int32 moved = 0;
   for (size_t k = 0; k < lines.size(); k++) {
     if (lines[k] != "do{" || k == 0 || k + 2 >= lines.size() || !statementcheck(lines[k + 2]) ||
-        !quietcall(lines[k + 1], routines) || !lastofitspath(lines, k + 2) || !stackframe(lines, k)) {
+        !quietcall(lines[k + 1], routines) || !lastofitspath(lines, k + 2) || !stackframe[k]) {
       out.push_back(lines[k]);
       continue;
     }
@@ -280,8 +286,4 @@ int32 movetailchecks(std::vector<std::string> &lines, const std::vector<std::str
   }
   lines = out;
   return moved;
-}
-
-int32 movetailchecks(const std::string &tempfolder, std::vector<std::string> &main) {
-  return movetailchecks(main, generatedlines(tempfolder + "regsf.txt"));
 }

@@ -119,10 +119,10 @@ bool generatedpasses() {
   std::vector<std::string> main = generatedlines(folder + "main.txt", &found);
   if (found) {
     bool changed = cacheloopvariables(folder, main);
-    changed = trimroutineframes(folder, main) > 0 || changed;
-    changed = passvaluearguments(folder, main) > 0 || changed;
+    changed = trimroutineframes(folder, main, compiler.routines) > 0 || changed;
+    changed = passvaluearguments(folder, main, compiler.routines) > 0 || changed;
     changed = dropconditionchecks(main) > 0 || changed;
-    changed = movetailchecks(folder, main) > 0 || changed;
+    changed = movetailchecks(main, compiler.routines) > 0 || changed;
     if (changed && !writegeneratedlines(folder + "main.txt", main)) return cannotwrite(folder + "main.txt");
   }
   return true;
@@ -130,11 +130,11 @@ bool generatedpasses() {
 
 int32 buildunits() {
   const std::string &folder = compiler.mainmodule.tempfolder;
-  if (splitmainmodule(folder) < 0) {
+  if (splitmainmodule(folder, compiler.routines) < 0) {
     appendlog("Cannot write the main module in " + folder + "\n");
     return -1;
   }
-  int32 parts = writebuildparts(folder);
+  int32 parts = writebuildparts(folder, partheads(compiler.routines));
   if (parts < 0) appendlog("Cannot write the parts of the build in " + folder + "\n");
   return parts;
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "compiler/state/subsystem_records.h"
 #include "runtime/base/types.h"
 
 // What the build line needs of the compile.
@@ -82,7 +83,10 @@ const size_t LARGE_MAIN_BYTES = 16000;
 const size_t PART_MIN_BYTES = 10000;
 const size_t PART_SPAN_BYTES = 24000;
 const size_t PART_MAX_BYTES = 50000;
-int32 writebuildparts(const std::string &tempfolder);
+// A part starts at one of heads, the first lines of the routines of partheads:
+// those whose frame is counted, and the main module's segments.
+int32 writebuildparts(const std::string &tempfolder, const std::vector<std::string> &heads);
+std::vector<std::string> partheads(const RoutineRecords &records);
 void removebuildparts(const std::string &tempfolder);
 void dropbuildpartslist(const std::string &tempfolder);
 bool buildpartsfile(const std::string &name);
@@ -104,12 +108,12 @@ inline size_t quotedend(const std::string &text, size_t open) {
 }
 // Its steps: the extern form of global.txt's lines (false for a line of a form it
 // does not know), whether regsf.txt's lines are prototypes alone, the lines of
-// main.txt that start a routine, and the first routine of each part for routines
+// main.txt that are one of the heads, and the first routine of each part for routines
 // of these sizes and heads (their first lines), with the count of routines at the
 // end.
 bool externdeclarations(const std::vector<std::string> &globals, std::string &header);
 bool prototypesallowparts(const std::vector<std::string> &prototypes);
-std::vector<size_t> routinestarts(const std::vector<std::string> &main, const std::vector<std::string> &prototypes);
+std::vector<size_t> routinestarts(const std::vector<std::string> &main, const std::vector<std::string> &heads);
 std::vector<size_t> partbounds(const std::vector<size_t> &sizes, const std::vector<std::string> &heads);
 // A part's source positions (part_positions.cpp): the bytes of a line without the
 // digits of its event checks' line numbers and its statement labels (the size the
@@ -131,9 +135,11 @@ const size_t SEGMENT_BYTES = 30000;
 struct MainModuleText {
   std::vector<std::string> main, data, ret, globals, prototypes;
   std::vector<std::vector<std::string>> framejumps;  // mainerr.txt, the event jumps, runline.txt
+  std::vector<RoutineRecord> segments;               // the functions made
 };
 bool mainsegments(MainModuleText &t, size_t segmentbytes);
-int32 splitmainmodule(const std::string &tempfolder, size_t segmentbytes = SEGMENT_BYTES);
+// (the segments' records go first into records)
+int32 splitmainmodule(const std::string &tempfolder, RoutineRecords &records, size_t segmentbytes = SEGMENT_BYTES);
 
 // Rewrites the FOR loops of the generated main.txt in the folder that may work on
 // local copies of their variables (see loop_registers.cpp); the second form on
@@ -141,33 +147,33 @@ int32 splitmainmodule(const std::string &tempfolder, size_t segmentbytes = SEGME
 // nothing.
 void cacheloopvariables(const std::string &tempfolder);
 bool cacheloopvariables(const std::string &tempfolder, std::vector<std::string> &main);
-// Drops from the routines of the generated main.txt in the folder the pool's save
-// and restore and the edge to the GOSUB dispatcher where they change nothing, and
-// bounds by the stack instead of the frame count the depth of a routine that holds
-// nothing outside its stack frame (see routine_frames.cpp). trimframes does it on
-// main.txt's lines, with the prototypes of regsf.txt and the lines of the files
-// that main.txt includes by name; it returns the number of routines it changed.
-int32 trimframes(std::vector<std::string> &main, const std::vector<std::string> &prototypes,
+// Drops from the routines of main.txt the pool's save and restore and the edge
+// to the GOSUB dispatcher where they change nothing, and bounds by the stack
+// instead of the frame count the depth of a routine that holds nothing outside
+// its stack frame (see routine_frames.cpp). trimframes does it on main.txt's
+// lines, with the records of the routines (each gets its pool) and the lines of
+// the files that main.txt includes by name; it returns the number of routines it
+// changed.
+int32 trimframes(std::vector<std::string> &main, RoutineRecords &records,
                  const std::map<std::string, std::vector<std::string>> &included);
 // The file a generated line #include "NAME" names, or ""; the files that main.txt's
 // lines include, read from the temporary folder (those that cannot be read left out).
 std::string includedname(const std::string &line);
 std::map<std::string, std::vector<std::string>> includedfiles(const std::string &tempfolder,
                                                               const std::vector<std::string> &main);
-void trimroutineframes(const std::string &tempfolder);
-int32 trimroutineframes(const std::string &tempfolder, std::vector<std::string> &main);  // main.txt's lines
-// Gives each routine of the generated main.txt in the folder that holds nothing
-// outside its stack frame, takes numbers alone and is at most VALUE_TWIN_MAX_BYTES
-// long a twin that takes them by value, where some call passes values alone, and
-// makes such calls call the twin (see value_arguments.cpp); regsf.txt gets the
-// twins' prototypes. passvaluearguments does it on the lines of main.txt and
-// regsf.txt, with the lines of the files that main.txt includes by name, and
+int32 trimroutineframes(const std::string &tempfolder, std::vector<std::string> &main, RoutineRecords &records);
+// Gives each routine of main.txt that holds nothing outside its stack frame,
+// takes numbers alone and is at most VALUE_TWIN_MAX_BYTES long a twin that takes
+// them by value, where some call passes values alone, and makes such calls call
+// the twin (see value_arguments.cpp); regsf.txt gets the twins' prototypes and
+// records their records. passvaluearguments does it on the lines of main.txt
+// and regsf.txt, with the lines of the files that main.txt includes by name, and
 // returns the number of twins.
 const size_t VALUE_TWIN_MAX_BYTES = 2000;
 const char *const VALUE_TWIN_SUFFIX = "_byvalue";
-int32 passvaluearguments(std::vector<std::string> &main, std::vector<std::string> &prototypes,
+int32 passvaluearguments(std::vector<std::string> &main, std::vector<std::string> &prototypes, RoutineRecords &records,
                          const std::map<std::string, std::vector<std::string>> &included);
-int32 passvaluearguments(const std::string &tempfolder, std::vector<std::string> &main);  // main.txt's lines
+int32 passvaluearguments(const std::string &tempfolder, std::vector<std::string> &main, RoutineRecords &records);
 // Drops from the generated main.txt in the folder the event check of each IF or
 // CASE condition that cannot raise an error, where no error can be pending and the
 // statement after it has its own (see condition_checks.cpp); dropconditionchecks
@@ -175,12 +181,12 @@ int32 passvaluearguments(const std::string &tempfolder, std::vector<std::string>
 int32 dropconditionchecks(std::vector<std::string> &lines);
 void dropconditionchecks(const std::string &tempfolder);
 // Puts before it the event check of the last statement on a path through a
-// routine of the generated main.txt in the folder that holds nothing outside its
-// stack frame, where the statement calls only twins of routines of the program
-// (regsf.txt, value_arguments.cpp) and can raise no error of its own (see condition_checks.cpp); movetailchecks does it
-// on main.txt's lines with the prototypes, and returns the number of checks moved.
-int32 movetailchecks(std::vector<std::string> &lines, const std::vector<std::string> &prototypes);
-int32 movetailchecks(const std::string &tempfolder, std::vector<std::string> &main);  // main.txt's lines
+// routine of main.txt that holds nothing outside its stack frame, where the
+// statement calls only twins of routines of the program (value_arguments.cpp)
+// and can raise no error of its own (see condition_checks.cpp); movetailchecks
+// does it on main.txt's lines with the routines' records, and returns the number
+// of checks moved.
+int32 movetailchecks(std::vector<std::string> &lines, const RoutineRecords &records);
 // End of the compile: every file closed, the instance's claim held again.
 void endofcompile();
 // What the build does to the generated files before the toolchain runs, in two

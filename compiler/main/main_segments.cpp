@@ -360,6 +360,9 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes) {
     std::string name = "vxmain_seg" + std::to_string(s);
     t.prototypes.push_back("int32 " + name + proto + ";");
     out.push_back("int32 " + name + proto + "{");
+    RoutineRecord r;
+    r.name = name, r.head = out.back(), r.prototype = t.prototypes.back(), r.segment = true;
+    t.segments.push_back(r);
     out.push_back("ZELV_SEGMENT_LOCALS;");
     if (!entries[s].empty()) {
       out.push_back("switch(vxseg_entry){");
@@ -384,7 +387,7 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes) {
   return true;
 }
 
-int32 splitmainmodule(const std::string &tempfolder, size_t segmentbytes) {
+int32 splitmainmodule(const std::string &tempfolder, RoutineRecords &records, size_t segmentbytes) {
   MainModuleText t;
   bool found = false;
   t.main = generatedlines(tempfolder + "main.txt", &found);
@@ -399,13 +402,12 @@ int32 splitmainmodule(const std::string &tempfolder, size_t segmentbytes) {
     t.framejumps.push_back(generatedlines(tempfolder + f, &found));
   }
   if (!mainsegments(t, segmentbytes)) return 0;
-  int32 segments = 0;
-  for (const std::string &p : t.prototypes) segments += p.compare(0, 16, "int32 vxmain_seg") == 0;
   // main.txt last: a failed write leaves the others unread by a one-unit build.
   if (!writegeneratedlines(tempfolder + "maindata.txt", t.data) ||
       !writegeneratedlines(tempfolder + "global.txt", t.globals) ||
       !writegeneratedlines(tempfolder + "regsf.txt", t.prototypes) ||
       !writegeneratedlines(tempfolder + "main.txt", t.main))
     return -1;
-  return segments;
+  records.routines.insert(records.routines.begin(), t.segments.begin(), t.segments.end());
+  return int32(t.segments.size());
 }

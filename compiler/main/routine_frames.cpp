@@ -6,8 +6,8 @@
 // whose text (its statements, and the declarations and cleanup of its dataN.txt
 // and freeN.txt) names neither pool and calls nothing but the program's routines
 // (each of which puts back what it takes), the event check and a few helpers that
-// take nothing, loses the save and the restore; one without a RETURN (the only
-// jump to its dispatcher) loses the edge. Such a routine holds nothing outside its
+// take nothing, loses the save and the restore (its record's pool says which);
+// one whose record has no RETURN (the only jump to its dispatcher) loses the edge. Such a routine holds nothing outside its
 // stack frame, so its depth is bounded by the stack it uses ("Out of stack space")
 // instead of the frame count, which costs a write where it starts and where it
 // ends. The test of a pending error where it starts and every event check stay.
@@ -45,23 +45,24 @@ bool takesnothing(const std::vector<std::string> &lines, const std::set<std::str
 
 }  // namespace
 
-int32 trimframes(std::vector<std::string> &main, const std::vector<std::string> &prototypes,
+int32 trimframes(std::vector<std::string> &main, RoutineRecords &records,
                  const std::map<std::string, std::vector<std::string>> &included) {
-  std::set<std::string> routines;
-  for (const std::string &p : prototypes) {
-    size_t open = p.find('(');
-    if (open == std::string::npos) continue;
-    size_t start = open;
-    while (start > 0 && namechar(p[start - 1])) start--;
-    if (start < open) routines.insert(p.substr(start, open - start));
+  std::set<std::string> routines(records.libraryroutines.begin(), records.libraryroutines.end());
+  std::map<std::string, RoutineRecord *> byhead;
+  std::vector<std::string> heads;
+  for (RoutineRecord &r : records.routines) {
+    routines.insert(r.name);
+    byhead[r.head] = &r;
+    heads.push_back(r.head);
   }
-  std::vector<size_t> starts = routinestarts(main, prototypes);
+  std::vector<size_t> starts = routinestarts(main, heads);
   int32 trimmed = 0;
   std::vector<std::string> out(main.begin(), main.begin() + (starts.empty() ? main.size() : starts[0]));
   for (size_t k = 0; k < starts.size(); k++) {
     size_t end = k + 1 < starts.size() ? starts[k + 1] : main.size();
+    RoutineRecord &record = *byhead.at(main[starts[k]]);
     std::vector<std::string> text(main.begin() + starts[k], main.begin() + end), all = text;
-    bool known = true, returns = false;
+    bool known = true;
     for (const std::string &l : text) {
       std::string name = includedname(l);
       if (name.empty()) continue;
@@ -69,15 +70,13 @@ int32 trimframes(std::vector<std::string> &main, const std::vector<std::string> 
       if (f == included.end()) known = false;
       else all.insert(all.end(), f->second.begin(), f->second.end());
     }
-    for (const std::string &l : all)
-      if (l != dispatchentry && l.find("goto RETURN_DISPATCH") != std::string::npos) returns = true;
-    bool pool = !known || !takesnothing(all, routines);
-    returns = returns || !known;
+    record.pool = !known || !takesnothing(all, routines);
+    bool returns = record.gosub || !known;
     bool changed = false;
     for (const std::string &l : text) {
-      if ((!pool && (isone(l, poolsave) || isone(l, poolrestore))) || (!returns && l == dispatchentry)) {
+      if ((!record.pool && (isone(l, poolsave) || isone(l, poolrestore))) || (!returns && l == dispatchentry)) {
         changed = true;
-      } else if (!pool && l == countedframe) {
+      } else if (!record.pool && l == countedframe) {
         out.push_back(stackframe);
         changed = true;
       } else {
@@ -88,12 +87,6 @@ int32 trimframes(std::vector<std::string> &main, const std::vector<std::string> 
   }
   main = out;
   return trimmed;
-}
-
-void trimroutineframes(const std::string &tempfolder) {
-  bool found = false;
-  std::vector<std::string> main = generatedlines(tempfolder + "main.txt", &found);
-  if (found && trimroutineframes(tempfolder, main) > 0) writegeneratedlines(tempfolder + "main.txt", main);
 }
 
 std::string includedname(const std::string &line) {
@@ -115,7 +108,6 @@ std::map<std::string, std::vector<std::string>> includedfiles(const std::string 
   return included;
 }
 
-int32 trimroutineframes(const std::string &tempfolder, std::vector<std::string> &main) {
-  std::vector<std::string> prototypes = generatedlines(tempfolder + "regsf.txt");
-  return trimframes(main, prototypes, includedfiles(tempfolder, main));
+int32 trimroutineframes(const std::string &tempfolder, std::vector<std::string> &main, RoutineRecords &records) {
+  return trimframes(main, records, includedfiles(tempfolder, main));
 }

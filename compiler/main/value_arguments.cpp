@@ -3,9 +3,9 @@
 // by-reference parameter through a temporary of the caller ("&(passN=VALUE)"),
 // which the callee reads back through the pointer: a store and a load on every
 // call, and the parameter stays in memory across the callee's own calls. A routine
-// whose frame holds nothing outside the stack (routine_frames gave it
-// ZELV_STACK_FRAME_LOCALS), whose parameters are all numbers and whose text is
-// short gets a twin (NAME_byvalue) that takes each parameter by value into its
+// whose frame holds nothing outside the stack (its record's pool, which
+// routine_frames set), whose parameters are all numbers through pointers (its
+// record's parameters) and whose text is short gets a twin (NAME_byvalue) that takes each parameter by value into its
 // frame and points the parameter's name at it, its statements as they are; a call
 // whose every argument is such a temporary calls the twin with the values.
 // Nothing but the call sees the temporary, so the callee works on a copy that only
@@ -13,6 +13,7 @@
 // given its depth (frame_twin_depth: 0 from any other code, one more from a twin),
 // which it tests against the runtime's bound: a call of a twin as the last of a
 // path (condition_checks.cpp) may leave no frame on the stack whose bound it meets.
+// Each twin gets a record of its own after the routines'.
 #include <set>
 #include "compiler/main/cpp_build.h"
 
@@ -120,34 +121,12 @@ std::string rewritecalls(const std::string &line, const std::set<std::string> &t
   return out;
 }
 
-struct Parameter {
-  std::string type, name;
-};
-
-// The name and parameters of a prototype "RESULT NAME(T*P,...);" whose parameters
-// are all pointers to numbers; false for any other.
-bool numericparameters(const std::string &prototype, std::string &name, std::vector<Parameter> &params) {
-  size_t open = prototype.find('(');
-  if (open == std::string::npos || prototype.size() < open + 3 || prototype.compare(prototype.size() - 2, 2, ");"))
-    return false;
-  name = routinename(prototype);
-  size_t close = prototype.size() - 2;
-  if (name.empty() || closing(prototype, open) != close) return false;
-  params.clear();
-  for (const std::string &a : arguments(prototype, open, close)) {
-    size_t star = a.find('*');
-    if (star == std::string::npos || a.find('*', star + 1) != std::string::npos) return false;
-    Parameter p{trimmed(a.substr(0, star)), trimmed(a.substr(star + 1))};
-    if (!numerictype(p.type) || p.name.empty()) return false;
-    for (char c : p.name)
-      if (!namechar(c)) return false;
-    params.push_back(p);
-  }
-  return !params.empty();
-}
-
-bool frameline(const std::string &line) {
-  return line == "ZELV_STATEMENT_LOCALS;" || line == "ZELV_STACK_FRAME_LOCALS;" || line == "ZELV_SEGMENT_LOCALS;";
+// The parameters of a routine that all come as pointers to numbers; false for any
+// other routine.
+bool numbersbyreference(const RoutineRecord &r) {
+  for (const RoutineParameter &p : r.parameters)
+    if (!p.reference || !numerictype(p.ctype)) return false;
+  return !r.parameters.empty();
 }
 
 // Whether a twin of the routine's lines (with the files they include) is sound: no
@@ -174,83 +153,87 @@ bool twinnable(const std::vector<std::string> &text, const std::map<std::string,
 
 }  // namespace
 
-int32 passvaluearguments(std::vector<std::string> &main, std::vector<std::string> &prototypes,
+int32 passvaluearguments(std::vector<std::string> &main, std::vector<std::string> &prototypes, RoutineRecords &records,
                          const std::map<std::string, std::vector<std::string>> &included) {
-  std::map<std::string, std::pair<std::string, std::vector<Parameter>>> heads;  // head line: name, parameters
-  std::set<std::string> taken;
-  for (const std::string &p : prototypes) {
-    std::string name;
-    std::vector<Parameter> params;
-    taken.insert(routinename(p));
-    if (numericparameters(p, name, params)) heads[p.substr(0, p.size() - 1) + "{"] = {name, params};
+  std::set<std::string> taken(records.libraryroutines.begin(), records.libraryroutines.end());
+  std::map<std::string, const RoutineRecord *> heads;
+  for (const RoutineRecord &r : records.routines) {
+    taken.insert(r.name);
+    heads[r.head] = &r;
   }
   // Each routine that can have a twin: its lines, from its head to the next head.
   struct Twin {
     size_t from, to;
-    std::string name;
-    std::vector<Parameter> params;
+    const RoutineRecord *routine;
   };
   std::vector<size_t> starts;
-  for (size_t i = 0; i + 1 < main.size(); i++)
-    if (frameline(main[i + 1]) && main[i].size() > 2 && main[i].compare(main[i].size() - 2, 2, "){") == 0)
-      starts.push_back(i);
+  for (size_t i = 0; i < main.size(); i++)
+    if (heads.count(main[i])) starts.push_back(i);
   std::vector<Twin> found;
   std::set<std::string> twins;
   for (size_t k = 0; k < starts.size(); k++) {
     size_t from = starts[k], to = k + 1 < starts.size() ? starts[k + 1] : main.size();
-    auto h = heads.find(main[from]);
-    if (h == heads.end() || main[from + 1] != "ZELV_STACK_FRAME_LOCALS;" || taken.count(h->second.first + TWIN))
-      continue;
+    const RoutineRecord &r = *heads.at(main[from]);
+    if (r.pool || r.twin || !numbersbyreference(r) || taken.count(r.name + TWIN)) continue;
     std::vector<std::string> text(main.begin() + from, main.begin() + to);
     if (text.back() != "}" || !twinnable(text, included)) continue;
-    found.push_back({from, to, h->second.first, h->second.second});
+    found.push_back({from, to, &r});
   }
   // Only a routine that some call can reach by value gets its twin.
   std::set<std::string> candidates;
-  for (const Twin &t : found) candidates.insert(t.name);
+  for (const Twin &t : found) candidates.insert(t.routine->name);
   for (const std::string &l : main)
     if (includedname(l).empty())
       for (const std::string &name : candidates)
         if (l.find(name + "(&(pass") != std::string::npos && rewritecalls(l, {name}, "0") != l) twins.insert(name);
   if (twins.empty()) return 0;
   std::vector<std::string> out;
+  std::vector<RoutineRecord> made;
   size_t next = 0;
   for (size_t i = 0; i < main.size(); i++) {
     out.push_back(includedname(main[i]).empty() ? rewritecalls(main[i], twins, "0") : main[i]);
     while (next < found.size() && found[next].to == i + 1) {
       const Twin &t = found[next++];
-      if (!twins.count(t.name)) continue;
-      std::string head = main[t.from].substr(0, main[t.from].find('(') - t.name.size()) + t.name + TWIN + "(",
-                  prototype;
+      const RoutineRecord &r = *t.routine;
+      if (!twins.count(r.name)) continue;
+      RoutineRecord twin;
+      twin.name = r.name + TWIN, twin.number = r.number, twin.pool = false, twin.twin = true;
+      std::string head = main[t.from].substr(0, main[t.from].find('(') - r.name.size()) + twin.name + "(";
       std::vector<std::string> pointers;
-      for (size_t k = 0; k < t.params.size(); k++) {
-        const Parameter &p = t.params[k];
-        head += p.type + " " + p.name + TWIN + ",";
-        pointers.push_back(p.type + " *" + p.name + "=&" + p.name + TWIN + ";");
+      for (const RoutineParameter &p : r.parameters) {
+        head += p.ctype + " " + p.name + TWIN + ",";
+        pointers.push_back(p.ctype + " *" + p.name + "=&" + p.name + TWIN + ";");
+        twin.parameters.push_back({p.ctype, p.name + TWIN, false});
       }
       head += std::string("int32 ") + DEPTH;
+      twin.parameters.push_back({"int32", DEPTH, false});
       pointers.push_back(std::string("frame_twin_check(") + DEPTH + ");");
-      prototypes.push_back(head + ");");
-      out.push_back(head + "){");
+      twin.prototype = head + ");", twin.head = head + "){";
+      prototypes.push_back(twin.prototype);
+      out.push_back(twin.head);
       out.insert(out.end(), pointers.begin(), pointers.end());
       for (size_t k = t.from + 1; k < t.to; k++)
         out.push_back(includedname(main[k]).empty() ? rewritecalls(main[k], twins, DEPTH + std::string("+1"))
                                                     : main[k]);
+      made.push_back(twin);
     }
   }
   main = out;
+  records.routines.insert(records.routines.end(), made.begin(), made.end());
   return int32(twins.size());
 }
 
-int32 passvaluearguments(const std::string &tempfolder, std::vector<std::string> &main) {
+int32 passvaluearguments(const std::string &tempfolder, std::vector<std::string> &main, RoutineRecords &records) {
   bool there = false;
   std::vector<std::string> prototypes = generatedlines(tempfolder + "regsf.txt", &there);
   if (!there) return 0;
   std::map<std::string, std::vector<std::string>> included = includedfiles(tempfolder, main);
   std::vector<std::string> lines = main;
-  int32 twins = passvaluearguments(lines, prototypes, included);
+  RoutineRecords withtwins = records;
+  int32 twins = passvaluearguments(lines, prototypes, withtwins, included);
   // A main.txt that calls a twin needs its prototype: without it, none.
   if (twins == 0 || !writegeneratedlines(tempfolder + "regsf.txt", prototypes)) return 0;
   main = lines;
+  records = withtwins;
   return twins;
 }

@@ -31,5 +31,6 @@ void CompilerState::startpass() {
 void CompilerState::startmainpass() {
   compiler.pass.start();
   line.startpass();
+  routines = RoutineRecords();
   errorhandlercount = 0;
 }

@@ -89,6 +89,7 @@ struct CompilerState {
   int32 errorhandlercount = 0;  // ON ERROR GOTO label statements of the main pass
   DeclarationState declarations;
   ProcedureState procedures;
+  RoutineRecords routines;  // started by startmainpass
   LibraryState libraries;
   BuildState build;
 

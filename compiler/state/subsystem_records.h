@@ -127,6 +127,39 @@ struct ProcedureState {
   std::string returntext;
 };
 
+// What the main pass knows of each routine it emits, kept for the passes after
+// it, which read these records rather than the generated text. A parameter as
+// the C function takes it: its C type ("int32", "vxs", "void" for a user type,
+// "ptrszint" for an array's descriptor), its C name, and whether it comes
+// through a pointer.
+struct RoutineParameter {
+  std::string ctype, name;
+  bool reference = true;
+};
+struct RoutineRecord {
+  std::string name;       // the C function's name, "FUNC_TWICE"
+  std::string head;       // the line of main.txt that opens its body, "...){"
+  std::string prototype;  // its line of regsf.txt, "...);"
+  int32 number = 0;       // its own files dataN.txt, freeN.txt, retN.txt (0: none)
+  std::vector<RoutineParameter> parameters;
+  bool gosub = false;          // a RETURN of its own jumps to its dispatcher
+  bool staticroutine = false;  // SUB ... STATIC
+  // Set by the frame pass: it takes from the string pool or conventional memory
+  // (or may), so its frame saves and restores them and is counted.
+  bool pool = true;
+  bool twin = false;     // a by-value twin of another routine (value_arguments.cpp)
+  bool segment = false;  // a function of the main module cut in segments (main_segments.cpp)
+};
+struct RoutineRecords {
+  std::vector<RoutineRecord> routines;  // as emitted, then the build's twins and segments
+  // The functions that DECLARE LIBRARY declares in regsf.txt by their C name.
+  std::vector<std::string> libraryroutines;
+  // The routine being compiled (the last one opened), or nullptr in the main module.
+  RoutineRecord *current(const std::string &currentsubname) {
+    return currentsubname.empty() || routines.empty() ? nullptr : &routines.back();
+  }
+};
+
 // State of the build.
 struct BuildState {
   double buildstarttime = 0;

@@ -34,6 +34,7 @@ bool compilereturn(Statement &s) {
     int32 site = compiler.pass.returnsitecounter++;
     std::string j = integertext(site);
     emit(Fragment::Main, "return_site=" + j + ";goto RETURN_DISPATCH;");
+    if (RoutineRecord *r = compiler.routines.current(compiler.pass.currentsubname)) r->gosub = true;
     emit(Fragment::Main, "RETURN_SITE_" + j + ":;");
     compiler.pass.returnsites.push_back(site);
     appendlayout(s, "RETURN");

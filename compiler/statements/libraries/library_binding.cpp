@@ -193,6 +193,7 @@ void compilelibraryroutine(const Statement &s, LayoutBuilder &layout) {
   }
   if (count >= open) layout.joined(")");
   emit(Fragment::Prototypes, head + ");");
+  if (!ignored && !l.loadedlibrary && !l.customtypeblock) compiler.routines.libraryroutines.push_back(cname);
 
   if (l.customtypeblock) {
     emit(Fragment::Prototypes, "CUSTOMCALL_" + cname + " *" + cname + "=NULL;");

@@ -93,6 +93,9 @@ bool compileroutineheader(Statement &st) {
   openreturndispatch(false);
 
   std::string cname = runtimenamepart(bas::rtrim(compiler.tables.calltargetid.runtimename));
+  RoutineRecord record;
+  record.name = cname;
+  record.number = compiler.pass.currentsubnumber;
   std::string head;
   if (kind == 2) {
     head = "void " + cname + "(";
@@ -195,7 +198,9 @@ bool compileroutineheader(Statement &st) {
       declarevariable(pname, typetext, method, bounds, layout);
       compiler.line.statement.paramdeclaration = 0;
       int32 typ = compiler.tables.currentrecord.arrayelementtype + ISVARREF + ISARRAYREF;
-      head += "ptrszint*" + referencevalue(integertext(compiler.tables.currentrecordindex), typ, 1);
+      std::string rn = referencevalue(integertext(compiler.tables.currentrecordindex), typ, 1);
+      head += "ptrszint*" + rn;
+      record.parameters.push_back({"ptrszint", rn, true});
     } else {
       compiler.line.statement.paramdeclaration = 1;
       Elements scalar;
@@ -209,6 +214,7 @@ bool compileroutineheader(Statement &st) {
       int32 typ = vt + ISVARREF;
       std::string rn = referencevalue(integertext(compiler.tables.currentrecordindex), typ, 1);
       head += t + "*" + rn;
+      record.parameters.push_back({t, rn, true});
       if (t == "vxs") {
         std::string k = integer64text(nextserial());
         std::string o = "oldstr" + k;
@@ -234,6 +240,10 @@ bool compileroutineheader(Statement &st) {
   if (staticroutine) layout.spaced("STATIC");
   emit(Fragment::Prototypes, head + ");");
   emit(Fragment::Main, head + "){");
+  record.head = head + "){";
+  record.prototype = head + ");";
+  record.staticroutine = staticroutine != 0;
+  compiler.routines.routines.push_back(record);
   for (const std::string &line :
        {std::string("ZELV_STATEMENT_LOCALS;"),  // runtime/generated_locals.h
         std::string("uint8 *tmp_mem_static_pointer=mem_static_pointer;"), std::string("uint32 tmp_cmem_sp=cmem_sp;"),

@@ -123,10 +123,17 @@ TEST(ConditionChecks, TheLastStatementOfAPathThatOnlyCallsRoutinesIsCheckedBefor
                     recursion = "*_FUNC_F_LONG_F=((int64)(FUNC_F_byvalue(((int64)(*_FUNC_F_LONG_N))-((int64)( 1 )),"
                                 "frame_twin_depth+1)))+((int64)(FUNC_F_byvalue(2,frame_twin_depth+1)));",
                     call = "SUB_G_byvalue(1,frame_twin_depth+1);";
-  const std::vector<std::string> prototypes = {
-      "int32 FUNC_F(int32*_FUNC_F_LONG_N);",
-      "int32 FUNC_F_byvalue(int32 _FUNC_F_LONG_N_byvalue,int32 frame_twin_depth);", "void SUB_G(int32*_SUB_G_LONG_A);",
-      "void SUB_G_byvalue(int32 _SUB_G_LONG_A_byvalue,int32 frame_twin_depth);"};
+  // FUNC_F (its frame as the case gives it), SUB_G, and their twins.
+  auto recordsof = [&](const std::string &frame) {
+    RoutineRecords r;
+    r.routines = {routinerecord("int32", "FUNC_F", {{"int32", "_FUNC_F_LONG_N"}}, frame != stack),
+                  routinerecord("void", "SUB_G", {{"int32", "_SUB_G_LONG_A"}}, false)};
+    for (const char *twin : {"FUNC_F_byvalue", "SUB_G_byvalue"}) {
+      r.routines.push_back(routinerecord("void", twin, {}, false));
+      r.routines.back().twin = true;
+    }
+    return r;
+  };
   struct {
     const char *what;
     std::string frame, condition, thenstatement, elsestatement;
@@ -156,7 +163,7 @@ TEST(ConditionChecks, TheLastStatementOfAPathThatOnlyCallsRoutinesIsCheckedBefor
     std::vector<std::string> expected =
         tailroutine(k.frame, k.condition, k.thenmoved ? checkedfirst(k.thenstatement) : statement(k.thenstatement),
                     k.elsemoved ? checkedfirst(k.elsestatement) : statement(k.elsestatement), k.afterblock);
-    EXPECT_EQ(movetailchecks(lines, prototypes), int32(k.thenmoved) + int32(k.elsemoved));
+    EXPECT_EQ(movetailchecks(lines, recordsof(k.frame)), int32(k.thenmoved) + int32(k.elsemoved));
     EXPECT_EQ(lines, expected);
   }
   // The main module's statements keep their checks after them, and so does a
@@ -164,12 +171,12 @@ TEST(ConditionChecks, TheLastStatementOfAPathThatOnlyCallsRoutinesIsCheckedBefor
   std::vector<std::string> main = {"S_0:;", "do{", "SUB_G_byvalue(1,0);", "if(!vxevent)break;evnt(1);}while(r);",
                                    "goto exit_subfunc;"};
   std::vector<std::string> before = main;
-  EXPECT_EQ(movetailchecks(main, prototypes), 0);
+  EXPECT_EQ(movetailchecks(main, recordsof(stack)), 0);
   EXPECT_EQ(main, before);
   std::vector<std::string> loop = tailroutine(stack, quiet, statement(call), statement(recursion));
   loop.insert(loop.begin() + 4, "while(1){");
   loop.insert(loop.end() - 4, "}");
   before = loop;
-  EXPECT_EQ(movetailchecks(loop, prototypes), 0);
+  EXPECT_EQ(movetailchecks(loop, recordsof(stack)), 0);
   EXPECT_EQ(loop, before);
 }

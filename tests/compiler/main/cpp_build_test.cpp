@@ -189,6 +189,8 @@ TEST_F(CppBuildTest, LargeProgramBuildsInPartsAndAFailedPartFailsTheBuild) {
               "*__LONG_COUNT+=1;\nvxs_print(vxs_add(vxs_new_txt(\"" + r + "\"),vxs_str(*__LONG_COUNT)),1);\n}\n";
     }
     write_file("internal/temp/main.txt", main);
+    compiler.routines.routines = {routinerecord("void", "SUB_A"), routinerecord("void", "SUB_B"),
+                                  routinerecord("void", "SUB_C")};
     runcppbuild();
     std::string log = read_file("internal/temp/build.log");
     int32 parts = 3;  // each routine past PART_MAX_BYTES
@@ -217,8 +219,10 @@ TEST_F(CppBuildTest, LargeProgramBuildsInPartsAndAFailedPartFailsTheBuild) {
 void routinesprogram(const std::string &third, int count = 6) {
   const std::string filler = "// " + std::string(200, 'x') + "\n";
   std::string prototypes, main = "S_0:;\n", routines;
+  compiler.routines.routines.clear();
   for (int r = 1; r <= count; r++) {
     std::string name = "SUB_" + std::to_string(r);
+    compiler.routines.routines.push_back(routinerecord("void", name));
     prototypes += "void " + name + "();\n";
     main += name + "();\n";
     routines += "void " + name + "(){\nZELV_STATEMENT_LOCALS;\n";
@@ -557,8 +561,16 @@ TEST(BuildParts, RoutineStarts) {
                                    "}",
                                    "void SUB_UNKNOWN(){",
                                    "ZELV_STATEMENT_LOCALS;"};
-  EXPECT_EQ(routinestarts(main, {"void SUB_A(int16*_SUB_A_INTEGER_N);", "int32 FUNC_B();"}),
+  EXPECT_EQ(routinestarts(main, {"void SUB_A(int16*_SUB_A_INTEGER_N){", "int32 FUNC_B(){"}),
             (std::vector<size_t>{4, 9}));
+  // The heads of the parts: routines whose frame is counted, and segments.
+  RoutineRecords records;
+  records.routines = {routinerecord("void", "SUB_A"), routinerecord("void", "SUB_B", {}, false),
+                      routinerecord("int32", "vxmain_seg1")};
+  records.routines.back().segment = true;
+  records.routines.push_back(routinerecord("void", "SUB_A_byvalue", {}, false));
+  records.routines.back().twin = true;
+  EXPECT_EQ(partheads(records), (std::vector<std::string>{"void SUB_A(){", "int32 vxmain_seg1(){"}));
 }
 
 }  // namespace

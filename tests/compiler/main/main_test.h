@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "compiler/main/cpp_build.h"
 #include "compiler/main/main.h"
 #include "compiler/source/source.h"
 #include "compiler/source/compile_start.h"
@@ -81,6 +82,25 @@ class ConsoleCompileTest : public MainTest {
     });
   }
 };
+
+// The record the main pass makes of a routine: its result type, C name and
+// parameters (C type and name, each through a pointer); pool false as the frame
+// pass leaves a routine whose frame it bounded by its stack.
+inline RoutineRecord routinerecord(const std::string &result, const std::string &name,
+                                   const std::vector<std::pair<std::string, std::string>> &params = {},
+                                   bool pool = true) {
+  RoutineRecord r;
+  r.name = name;
+  r.pool = pool;
+  std::string list;
+  for (const auto &p : params) {
+    list += (list.empty() ? "" : ",") + p.first + "*" + p.second;
+    r.parameters.push_back({p.first, p.second, true});
+  }
+  r.head = result + " " + name + "(" + list + "){";
+  r.prototype = result + " " + name + "(" + list + ");";
+  return r;
+}
 
 // A layout or element list as the editor shows it.
 inline std::string blanks(const std::string &t) {

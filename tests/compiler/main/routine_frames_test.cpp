@@ -38,10 +38,12 @@ std::vector<std::string> routine(const std::string &statement) {
 }
 
 TEST(RoutineFrames, OnlyWhatChangesNoResultGoes) {
-  const std::vector<std::string> prototypes = {"int32 FUNC_F(int32*_FUNC_F_LONG_N);", "void SUB_G();"};
+  RoutineRecords records;
+  records.routines = {routinerecord("int32", "FUNC_F", {{"int32", "_FUNC_F_LONG_N"}}), routinerecord("void", "SUB_G")};
   struct {
     const char *what, *statement, *data, *free;
     bool pool, dispatch;  // kept
+    bool gosub = false;   // the routine's record says a RETURN jumps to its dispatcher
   } cases[] = {
       {"recursion and arithmetic", "*_FUNC_F_LONG_F=FUNC_F(&(pass1=*_FUNC_F_LONG_N-1))+func_mod32(*_FUNC_F_LONG_N,3);",
        "int32 _FUNC_F_LONG_F_value=0;\nint32 *_FUNC_F_LONG_F=&_FUNC_F_LONG_F_value;", "", false, false},
@@ -54,7 +56,7 @@ TEST(RoutineFrames, OnlyWhatChangesNoResultGoes) {
       {"a runtime call", "sub_get(1,0,byte_element((uint64)_FUNC_F_LONG_N,4,byte_element_1),1);", "", "", true, false},
       {"a string statement", "vxs_print(vxs_new_txt(\"x\"),1);", "", "", true, false},
       {"a call of a name that is no routine", "SUB_H();", "", "", true, false},
-      {"a RETURN", "return_site=1;goto RETURN_DISPATCH;", "", "", false, true},
+      {"a RETURN", "return_site=1;goto RETURN_DISPATCH;", "", "", false, true, true},
   };
   for (const auto &k : cases) {
     SCOPED_TRACE(k.what);
@@ -72,7 +74,10 @@ TEST(RoutineFrames, OnlyWhatChangesNoResultGoes) {
       }
     }
     std::vector<std::string> before = main;
-    int32 changed = trimframes(main, prototypes, included);
+    RoutineRecords r = records;
+    r.routines[0].gosub = k.gosub;
+    int32 changed = trimframes(main, r, included);
+    EXPECT_EQ(r.routines[0].pool, k.pool);
     auto has = [&](const std::string &l) { return std::find(main.begin(), main.end(), l) != main.end(); };
     for (const std::string &l : {save1, save2, restore1, restore2}) EXPECT_EQ(has(l), k.pool) << l;
     EXPECT_EQ(has(entry), k.dispatch);
@@ -90,8 +95,56 @@ TEST(RoutineFrames, OnlyWhatChangesNoResultGoes) {
   }
   // A file the routine includes that could not be read keeps the whole frame.
   std::vector<std::string> main = routine("SUB_G();");
-  EXPECT_EQ(trimframes(main, prototypes, {{"data1.txt", {}}, {"ret1.txt", {}}}), 0);
+  EXPECT_EQ(trimframes(main, records, {{"data1.txt", {}}, {"ret1.txt", {}}}), 0);
   EXPECT_EQ(main, routine("SUB_G();"));
 }
 
 }  // namespace
+
+// The records the main pass makes of its routines: what the passes after it read.
+TEST_F(MainPassTest, EachRoutineIsRecordedAsEmitted) {
+  write_file("libz.a", "");
+  ASSERT_EQ(compile("DECLARE LIBRARY \"z\"\n"
+                    "FUNCTION labs& (BYVAL n AS LONG)\n"
+                    "END DECLARE\n"
+                    "SUB A (x AS LONG, s AS STRING, t() AS INTEGER) STATIC\n"
+                    "GOSUB here\n"
+                    "EXIT SUB\n"
+                    "here: RETURN\n"
+                    "END SUB\n"
+                    "FUNCTION B# (d AS DOUBLE)\n"
+                    "B# = d * 2\n"
+                    "END FUNCTION\n"
+                    "SUB C\n"
+                    "END SUB\n"),
+            "");
+  flushkeptfiles();
+  std::vector<std::string> main = generated("main.txt"), prototypes = generated("regsf.txt");
+  const std::vector<RoutineRecord> &r = compiler.routines.routines;
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(compiler.routines.libraryroutines, std::vector<std::string>{"labs"});
+  const char *names[] = {"SUB_A", "FUNC_B", "SUB_C"};
+  for (size_t k = 0; k < r.size(); k++) {
+    SCOPED_TRACE(names[k]);
+    EXPECT_EQ(r[k].name, names[k]);
+    EXPECT_EQ(r[k].number, int32(k + 1));
+    // Its head opens its body, its prototype is a line of regsf.txt.
+    auto head = std::find(main.begin(), main.end(), r[k].head);
+    ASSERT_NE(head, main.end());
+    EXPECT_EQ(*(head + 1), "ZELV_STATEMENT_LOCALS;");
+    EXPECT_NE(std::find(prototypes.begin(), prototypes.end(), r[k].prototype), prototypes.end());
+    EXPECT_EQ(r[k].gosub, k == 0);
+    EXPECT_EQ(r[k].staticroutine, k == 0);
+    EXPECT_FALSE(r[k].twin);
+  }
+  ASSERT_EQ(r[0].parameters.size(), 3u);
+  const char *types[] = {"int32", "vxs", "ptrszint"};
+  for (size_t p = 0; p < 3; p++) {
+    EXPECT_EQ(r[0].parameters[p].ctype, types[p]);
+    EXPECT_TRUE(r[0].parameters[p].reference);
+    EXPECT_NE(r[0].head.find(r[0].parameters[p].name), std::string::npos);
+  }
+  ASSERT_EQ(r[1].parameters.size(), 1u);
+  EXPECT_EQ(r[1].parameters[0].ctype, "double");
+  EXPECT_TRUE(r[2].parameters.empty());
+}
