@@ -52,9 +52,12 @@ int32 arrayalloccode(const std::string &cname, const Elements &bounds, int32 ele
 
 // Writes the store of a value into the reference ref of type reftype: an
 // expression's elements, converted to the type (layout receives the expression's
-// layout), or finished C++ text of the type (layout is emptied).
+// layout), or finished C++ text of the type, which may raise an error where
+// textcanfail says so (layout is emptied). A store whose value or index raised an
+// error leaves its target as it was.
 void storereference(const std::string &ref, int32 reftype, const Elements &expression, LayoutBuilder &layout);
-void storereference(const std::string &ref, int32 reftype, const std::string &text, LayoutBuilder &layout);
+void storereference(const std::string &ref, int32 reftype, const std::string &text, bool textcanfail,
+                    LayoutBuilder &layout);
 
 // target = expression: the statement's words; layout receives the statement's layout.
 void compileassignment(const std::vector<Token> &words, LayoutBuilder &layout);

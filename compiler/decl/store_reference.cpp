@@ -2,6 +2,12 @@
 // an element of a user-type variable or a whole user-type value, written to the
 // statement file. The source is an expression's elements (converted to the
 // target's type) or finished C++ value text.
+//
+// A store whose value or target raised an error leaves the target as it was: where
+// the value can fail (compiler.expr.failpoints moved while it was compiled) or the
+// target's index is checked, the value goes to a local first and the store waits
+// for the test of new_error. A store that can fail in neither way stays one plain
+// assignment, so loops lose nothing.
 #include <cstdlib>
 #include "compiler/decl/decl_internal.h"
 
@@ -19,13 +25,42 @@ std::string afterseparator(const std::string &s) {
 }
 int32 leadingnumber(const std::string &s) { return int32(std::atol(s.c_str())); }
 
+// A value's C++ text and whether it can raise an error.
+struct Value {
+  std::string text;
+  bool canfail;
+};
+
 struct Source {
   const Elements &expression;  // bracketed by fixoperationorder (form 0)
   const std::string &text;     // finished C++ text (form 1)
   int32 form;
+  bool textcanfail;  // whether the finished text can raise an error
   // The value for the type t: converted from the expression, or the text as given.
-  std::string value(int32 t) const { return form == 0 ? evaluatetotyp(expression, t) : text; }
+  Value value(int32 t) const {
+    if (form != 0) return {text, textcanfail};
+    int32 before = compiler.expr.failpoints;
+    std::string v = evaluatetotyp(expression, t);
+    return {v, compiler.expr.failpoints != before};
+  }
 };
+
+// target = value into a target whose address cannot fail: a plain assignment where
+// the value cannot fail either.
+std::string keptstore(const std::string &target, const Value &v) {
+  if (!v.canfail) return target + "=" + v.text + ";";
+  // In braces, the loop-register pass reads the target's "*" as a pointer's, not as a product.
+  return "{auto vxvalue=" + v.text + ";if (!new_error){" + target + "=vxvalue;}}";
+}
+
+// The same into *(ctype*)address whose address may fail (an element's index): the
+// value first, as the plain assignment takes it, then the address, so that a
+// FUNCTION the value calls may still move the target's array.
+std::string keptstore(const std::string &ctype, const std::string &address, const Value &v, bool addresscanfail) {
+  if (!addresscanfail) return keptstore("*(" + ctype + "*)" + address, v);
+  return "{auto vxvalue=" + v.text + ";" + ctype + " *vxtarget=(" + ctype + "*)" + address +
+         ";if (!new_error) *vxtarget=vxvalue;}";
+}
 
 void cleanupstep() {
   if (compiler.line.statement.stringtempflag) {
@@ -64,11 +99,13 @@ void udtstore(const std::string &rest, int32 reftype, const Source &src) {
   std::string offset = afterseparator(afteru);
   std::string n = udtname(compiler.tables.currentrecord);
   std::string scope = scopeprefix();
+  bool targetcanfail = compiler.tables.currentrecord.arrayelementtype != 0;  // its index is checked
 
   if (e == 0) {
     if (src.form != 0) compileerror("Unexpected internal code reference to UDT");
-    int32 t2 = 0;
+    int32 t2 = 0, before = compiler.expr.failpoints;
     std::string r2 = evaluate(src.expression, t2);
+    bool sourcecanfail = compiler.expr.failpoints != before;
     if (!(t2 & ISUDTTYPE)) compileerror("Expected = similar user defined type");
     size_t s = r2.find(c.referenceseparator[0]);
     getid(leadingnumber(r2));
@@ -82,22 +119,28 @@ void udtstore(const std::string &rest, int32 reftype, const Source &src) {
     // The whole bytes of the type; the two values may overlap (an element of a
     // variable copied onto the variable itself).
     std::string size = integertext((compiler.tables.udtbits[u] + 7) / 8);
-    emit(Fragment::Main, "memmove((((char*)" + scope + n + ")+(" + offset + ")),(((char*)" + scopeprefix() + n2 +
-                             ")+(" + offset2 + "))," + size + ");");
+    std::string to = "(((char*)" + scope + n + ")+(" + offset + "))";
+    std::string from = "(((char*)" + scopeprefix() + n2 + ")+(" + offset2 + "))";
+    if (!targetcanfail && !sourcecanfail) {
+      emit(Fragment::Main, "memmove(" + to + "," + from + "," + size + ");");
+      return;
+    }
+    emit(Fragment::Main, "{char *vxsource=" + from + ";char *vxtarget=" + to +
+                             ";if (!new_error) memmove(vxtarget,vxsource," + size + ");}");
     return;
   }
   if (reftype & ISBITALIGNED) compileerror("Cannot resolve bit-length variables inside user defined types yet");
   if (reftype & ISSTRING) {
     std::string addr = "(((uint8*)" + scope + n + ")+(" + offset + "))";
     std::string fix = "vxs_new_fixed(" + addr + "," + integertext(compiler.tables.udtelementbytesize[e]) + ",1)";
-    emit(Fragment::Main, "vxs_set(" + fix + "," + src.value(ISSTRING) + ");");
+    emit(Fragment::Main, "vxs_set(" + fix + "," + src.value(ISSTRING).text + ");");
     return;
   }
   int32 t = reftype - ISUDTTYPE - ISVARREF - ISPOINTER;
   if (t & ISARRAYREF) t -= ISARRAYREF;
   std::string ct = ctypename(t, "");
   std::string addr = "(((char*)" + scope + n + ")+(" + offset + "))";
-  emit(Fragment::Main, "*(" + ct + "*)" + addr + "=" + src.value(t) + ";");
+  emit(Fragment::Main, keptstore(ct, addr, src.value(t), targetcanfail));
 }
 
 void arraystore(const std::string &index, int32 reftype, const Source &src) {
@@ -109,27 +152,33 @@ void arraystore(const std::string &index, int32 reftype, const Source &src) {
     std::string l = integertext(r.bytesize);
     std::string fix = "vxs_new_fixed(&((uint8*)(" + arraydata(n) + "))[tmp_long*" + l + "]," + l + ",1)";
     emit(Fragment::Main, indexline);
-    emit(Fragment::Main, "if (!new_error) vxs_set(" + fix + "," + src.value(t) + ");");
+    emit(Fragment::Main, "if (!new_error) vxs_set(" + fix + "," + src.value(t).text + ");");
     compiler.line.statement.stringtempflag = 1;
     return;
   }
   if (t & ISSTRING) {
     emit(Fragment::Main, indexline);
     emit(Fragment::Main,
-         "if (!new_error) vxs_set( ((vxs*)(((uint64*)(" + arraydata(n) + "))[tmp_long]))," + src.value(t) + ");");
+         "if (!new_error) vxs_set( ((vxs*)(((uint64*)(" + arraydata(n) + "))[tmp_long]))," + src.value(t).text + ");");
     compiler.line.statement.stringtempflag = 1;
     return;
   }
   if (t & ISBITALIGNED) {
     std::string sb = "setbits(" + integertext(t & TYPESIZEMASK) + ",(uint8*)(" + arraydata(n) + "),tmp_long,";
     emit(Fragment::Main, indexline);
-    emit(Fragment::Main, "if (!new_error) " + sb + src.value(t) + ");");
+    Value v = src.value(t);
+    if (v.canfail)
+      emit(Fragment::Main, "if (!new_error){auto vxvalue=" + v.text + ";if (!new_error) " + sb + "vxvalue);}");
+    else emit(Fragment::Main, "if (!new_error) " + sb + v.text + ");");
     return;
   }
   std::string ct = ctypename(t & ~ISARRAYREF, "");
   if (ct.empty()) compileerror("Cannot find C type to return array data");
   emit(Fragment::Main, indexline);
-  emit(Fragment::Main, "if (!new_error) ((" + ct + "*)(" + arraydata(n) + "))[tmp_long]=" + src.value(t) + ";");
+  Value v = src.value(t);
+  // The index is checked first: a failed one leaves the value unevaluated.
+  emit(Fragment::Main, "if (!new_error)" + std::string(v.canfail ? "{" : " ") +
+                           keptstore("((" + ct + "*)(" + arraydata(n) + "))[tmp_long]", v) + (v.canfail ? "}" : ""));
 }
 
 // The x of a value text vxs_add(name,x), or "" for any other text: a$ = a$ + x
@@ -146,7 +195,7 @@ void scalarstore(const Source &src) {
   if (t & ISSTRING) {
     std::string name =
         (t & ISFIXEDLENGTH) ? scope + "STRING" + integertext(r.bytesize) + "_" + n : scope + "STRING_" + n;
-    std::string value = src.value(ISSTRING);
+    std::string value = src.value(ISSTRING).text;
     std::string appended = (t & ISFIXEDLENGTH) ? "" : appendedpart(value, name);
     // a$ = a$ + CHR$(x) stores the byte without making its string.
     std::string code = bracketedpart(appended, "func_chr(");
@@ -166,15 +215,19 @@ void scalarstore(const Source &src) {
     int64 mask = (int64)((1ULL << b) - 1);
     if (t & ISUNSIGNED) {
       std::string target = "*" + scope + "UBIT" + integertext(b) + "_" + n;
-      emit(Fragment::Main, target + "=(" + src.value(ISUNSIGNED + 64) + ")&" + integer64text(mask) + ";");
+      Value v = src.value(ISUNSIGNED + 64);
+      emit(Fragment::Main, keptstore(target, Value{"(" + v.text + ")&" + integer64text(mask), v.canfail}));
     } else {
       std::string target = "*" + scope + "BIT" + integertext(b) + "_" + n;
-      std::string v = src.value(64);
-      emit(Fragment::Main, "if ((" + target + "=" + v + ")&" + integer64text((int64)(1ULL << (b - 1))) + "){");
+      Value v = src.value(64);
+      if (v.canfail) emit(Fragment::Main, "{int64 vxvalue=" + v.text + ";if (!new_error){");
+      std::string value = v.canfail ? std::string("vxvalue") : v.text;
+      emit(Fragment::Main, "if ((" + target + "=" + value + ")&" + integer64text((int64)(1ULL << (b - 1))) + "){");
       emit(Fragment::Main, target + "|=" + integer64text(~mask) + ";");
       emit(Fragment::Main, "}else{");
       emit(Fragment::Main, target + "&=" + integer64text(mask) + ";");
       emit(Fragment::Main, "}");
+      if (v.canfail) emit(Fragment::Main, "}}");
     }
     cleanupstep();
     return;
@@ -182,7 +235,7 @@ void scalarstore(const Source &src) {
   std::string tag = scalartag(t);
   if (tag.empty()) compileerror("Cannot find C type to return array data");
   std::string target = "*" + scope + tag + n;
-  emit(Fragment::Main, target + "=" + src.value(t - ISPOINTER) + ";");
+  emit(Fragment::Main, keptstore(target, src.value(t - ISPOINTER)));
   cleanupstep();
 }
 
@@ -198,10 +251,11 @@ void store(const std::string &ref, int32 reftype, const Source &src) {
 
 void storereference(const std::string &ref, int32 reftype, const Elements &expression, LayoutBuilder &layout) {
   Elements bracketed = fixoperationorder(expression, layout);
-  store(ref, reftype, Source{bracketed, std::string(), 0});
+  store(ref, reftype, Source{bracketed, std::string(), 0, false});
 }
 
-void storereference(const std::string &ref, int32 reftype, const std::string &text, LayoutBuilder &layout) {
+void storereference(const std::string &ref, int32 reftype, const std::string &text, bool textcanfail,
+                    LayoutBuilder &layout) {
   layout.clear();
-  store(ref, reftype, Source{Elements(), text, 1});
+  store(ref, reftype, Source{Elements(), text, 1, textcanfail});
 }

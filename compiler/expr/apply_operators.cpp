@@ -201,6 +201,7 @@ int32 applyoperators(Blocks &b) {
           }
         }
       }
+      if (integerdivision || o == "MOD" || ctext == "pow2" || ctext == "vxs_add") compiler.expr.failpoints++;
       std::string text;
       switch (form) {
         case OPERATOR_PREFIX: text = ctext + "(" + right + ")"; break;

@@ -16,6 +16,7 @@ std::string arrayelementref(const Span &el, int32 &typ) {
   typ = array.arrayelementtype + ISARRAYREF + ISVARREF;
   std::string name = bas::rtrim(array.runtimename);
   std::string head = integertext(idx) + c.referenceseparator;
+  compiler.expr.failpoints++;  // the index check
 
   if (el.empty()) return head + "0";
 

@@ -22,6 +22,12 @@ struct DeclState {
 struct ExprState {
   int32 operationorderlevel = 0;  // nesting of fixoperationorder calls under way
   int16 constantexpression = 0;   // cleared by evaluate for names and calls
+  // Counts the pieces of compiled value text that can raise an error (an index
+  // check, a built-in or library call, integer division, MOD, ^, a string join):
+  // a store compares it before and after its value to know whether the value can
+  // fail. A call of the program's own FUNCTION is no such piece: the callee's own
+  // checks handle an error raised inside it.
+  int32 failpoints = 0;
 };
 
 // Results of the last separatearguments call. Slots are numbered from 1 by

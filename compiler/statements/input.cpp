@@ -80,7 +80,7 @@ void fileinput(Statement &s, bool lineflag) {
         value = "func_file_input_int64(tmp_fileno)";
       }
       LayoutBuilder storelayout;
-      storereference(ref, t, value, storelayout);
+      storereference(ref, t, value, true, storelayout);
       out("if (new_error) goto skip" + u + ";");
     }
     first = false;

@@ -51,7 +51,7 @@ bool compileread(Statement &s) {
       compiler.line.statement.stringtempflag = 1;
     } else {
       LayoutBuilder storelayout;
-      storereference(ref, typ, readvaluetext(typ), storelayout);
+      storereference(ref, typ, readvaluetext(typ), true, storelayout);
     }
     emit(Fragment::Main, "if (new_error) goto skip" + serial + ";");
     first = i + 1;

@@ -287,13 +287,26 @@ template <size_t N> static void swap_bytes(void *a, void *b) {
   std::memcpy(b, t, N);
 }
 
-void swap_8(void *a, void *b) { swap_bytes<1>(a, b); }
-void swap_16(void *a, void *b) { swap_bytes<2>(a, b); }
-void swap_32(void *a, void *b) { swap_bytes<4>(a, b); }
-void swap_64(void *a, void *b) { swap_bytes<8>(a, b); }
-void swap_longdouble(void *a, void *b) { swap_bytes<sizeof(long double)>(a, b); }
+// A SWAP whose index check failed (error 9 pending) swaps nothing: the failed
+// side's address is element 0's.
+void swap_8(void *a, void *b) {
+  if (!new_error) swap_bytes<1>(a, b);
+}
+void swap_16(void *a, void *b) {
+  if (!new_error) swap_bytes<2>(a, b);
+}
+void swap_32(void *a, void *b) {
+  if (!new_error) swap_bytes<4>(a, b);
+}
+void swap_64(void *a, void *b) {
+  if (!new_error) swap_bytes<8>(a, b);
+}
+void swap_longdouble(void *a, void *b) {
+  if (!new_error) swap_bytes<sizeof(long double)>(a, b);
+}
 
 void swap_block(void *a, void *b, uint32 bytes) {
+  if (new_error) return;
   uint8 *p = static_cast<uint8 *>(a), *q = static_cast<uint8 *>(b);
   for (uint32 i = 0; i < bytes / 4; i++, p += 4, q += 4) swap_bytes<4>(p, q);
   for (uint32 i = 0; i < bytes % 4; i++, p++, q++) swap_bytes<1>(p, q);

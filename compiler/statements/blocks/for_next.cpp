@@ -157,14 +157,14 @@ void compilefor(Statement &s) {
     // wrapped, as a narrower variable ends past the top or bottom of its type.
     statementline("if (__builtin_add_overflow(fornext_step" + u + ",(" + value + "),&fornext_value" + u + ")){");
     LayoutBuilder wrappedlayout;
-    storereference(ref, typ, "fornext_value" + u, wrappedlayout);
+    storereference(ref, typ, "fornext_value" + u, false, wrappedlayout);
     statementline("break;");
     statementline("}");
   } else {
     statementline("fornext_value" + u + "=fornext_step" + u + "+(" + value + ");");
   }
   statementline("fornext_entrylabel" + u + ":");
-  storereference(ref, typ, "fornext_value" + u, storelayout);
+  storereference(ref, typ, "fornext_value" + u, false, storelayout);
   statementline("if (fornext_step_negative" + u + "){");
   statementline("if (fornext_value" + u + "<fornext_finalvalue" + u + ") break;");
   statementline("}else{");

@@ -55,7 +55,7 @@ std::string storelines(const std::string &ref, int32 type, const std::string &so
   compiler.expr.operationorderlevel = 0;
   compiler.compileerrorflag = 0;
   if (form == 0) storereference(ref, type, elementsof(elements(source)), layout);
-  else storereference(ref, type, source, layout);
+  else storereference(ref, type, source, false, layout);
   return closeandread("main.txt");
 }
 std::string storelines(const std::string &ref, int32 type, const std::string &source, int32 form) {

@@ -71,7 +71,7 @@ TEST(StatementProgram, MendedStatementsRun) {
   ASSERT_FALSE(exe.empty()) << log << "\n" << source;
   program_run run = program_start(exe, {});
   EXPECT_EQ(run.out,
-            "read 5 0 9 err 2\n"   // the malformed item stops the READ; k keeps its value
+            "read 5 9 9 err 2\n"   // the malformed item stops the READ; j and k keep their values
             "file 0 0 0 err 52\n"  // never file 1
             "on 0 0 0 err 0\n"     // no position, not position 1
             "onneg 0 0 0 err 5\n"
