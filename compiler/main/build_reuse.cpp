@@ -1,10 +1,13 @@
 // Reuse of the last build: a build whose line, generated files and named inputs
 // are the same as those of the executable still in place is not run again. The
 // fingerprint covers the text of the temporary folder's generated files (the C++
-// fragments and the DATA bytes), the build line, and the size and time of every
-// file of internal/c that the line names (the shell, the runtime library, the
-// build runner, a DATA object, a library of the program) and of the precompiled
-// header. It is kept with the executable's size and time in "build.key".
+// fragments and the DATA bytes) and of every file they include by a quoted name (a
+// library's header, wherever it lies), the build line, the size and time of every
+// file that the line names (the shell, the runtime library, the build runner, a
+// DATA object, a library or object of the program: under internal/c, by a full
+// path, or as -lNAME in a folder of -L), of the tools it runs (g++ as the PATH
+// finds it, by its real name) and of the precompiled header. It is kept with the
+// executable's size and time in "build.key".
 // Objects of a build in parts are kept too, one entry per unit in a cache folder
 // shared by the instances, keyed by the unit's text: the build line, the size and
 // time of the precompiled headers, and the text of the unit and of every file it
@@ -74,63 +77,60 @@ std::vector<std::string> words(const std::string &line) {
   return out;
 }
 
-// The size and time of every file of toolfolder that the line names, and of the
-// precompiled headers.
+// A tool the line runs by its bare name, as the PATH finds it: its real path.
+std::string toolpath(const std::string &name) {
+  const char *path = std::getenv("PATH");
+  std::string folders = path ? path : "/usr/bin:/bin";
+  for (size_t at = 0; at <= folders.size();) {
+    size_t end = folders.find(':', at);
+    if (end == std::string::npos) end = folders.size();
+    std::string folder = end > at ? folders.substr(at, end - at) : ".";
+    struct stat st;
+    std::string candidate = folder + "/" + name;
+    if (statof(candidate, st) && access(candidate.c_str(), X_OK) == 0) {
+      char real[PATH_MAX];
+      return realpath(candidate.c_str(), real) ? std::string(real) : candidate;
+    }
+    at = end + 1;
+  }
+  return "";
+}
+
+// The size and time of every file that the line names (under toolfolder, by a
+// full path, or a library -lNAME in a folder of -L), of the tools it runs and of
+// the precompiled headers.
 void addnamedfiles(fingerprint &f, const std::string &line, const std::string &toolfolder) {
   std::vector<std::string> inputs = words(line);
+  std::vector<std::string> libraryfolders;
+  for (const std::string &w : inputs)
+    if (w.compare(0, 2, "-L") == 0 && w.size() > 2) libraryfolders.push_back(w.substr(2));
   inputs.push_back("runtime/program.h.gch");
   inputs.push_back("runtime/program_large.h.gch");
   for (const std::string &w : inputs) {
     struct stat st;
     // Files of the temporary folders (a DATA object) are made by the build itself.
-    if (w.empty() || w[0] == '-' || w.compare(0, 7, "../temp") == 0) continue;
-    if (statof(toolfolder + "/" + w, st)) f.add(w + " " + stamp(st));
+    if (w.empty() || w.compare(0, 7, "../temp") == 0) continue;
+    if (w.compare(0, 2, "-l") == 0 && w.size() > 2) {
+      for (const std::string &folder : libraryfolders) {
+        std::string base = (folder[0] == '/' ? folder : toolfolder + "/" + folder) + "/lib" + w.substr(2);
+        if (statof(base + ".so", st)) f.add(w + " .so " + stamp(st));
+        else if (statof(base + ".a", st)) f.add(w + " .a " + stamp(st));
+        else continue;
+        break;
+      }
+      continue;
+    }
+    if (w[0] == '-') continue;
+    if (w[0] == '/') {
+      if (statof(w, st)) f.add(w + " " + stamp(st));
+    } else if (statof(toolfolder + "/" + w, st)) {
+      f.add(w + " " + stamp(st));
+    } else if (w.find('/') == std::string::npos) {
+      std::string tool = toolpath(w);
+      if (!tool.empty() && statof(tool, st)) f.add(w + " " + tool + " " + stamp(st));
+    }
   }
 }
-
-}  // namespace
-
-std::string buildfingerprint(const std::string &line, const std::string &tempfolder, const std::string &toolfolder) {
-  fingerprint f;
-  f.add(line);
-  std::vector<std::string> names;
-  if (DIR *d = opendir(tempfolder.c_str())) {
-    while (dirent *e = readdir(d))
-      if (generatedfile(e->d_name)) names.push_back(e->d_name);
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  for (const std::string &n : names) {
-    std::ifstream in(tempfolder + n, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    f.add(n);
-    f.add(text.str());
-  }
-  addnamedfiles(f, line, toolfolder);
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", f.h);
-  return hex;
-}
-
-bool buildiscurrent(const std::string &key, const std::string &keyfile, const std::string &exename) {
-  std::ifstream in(keyfile);
-  std::string k, name, made;
-  if (!std::getline(in, k) || !std::getline(in, name) || !std::getline(in, made)) return false;
-  struct stat st;
-  return k == key && name == exename && statof(exename, st) && made == stamp(st);
-}
-
-void buildremember(const std::string &key, const std::string &keyfile, const std::string &exename) {
-  struct stat st;
-  if (key.empty() || !statof(exename, st)) {
-    std::remove(keyfile.c_str());
-    return;
-  }
-  std::ofstream(keyfile) << key << "\n" << exename << "\n" << stamp(st) << "\n";
-}
-
-namespace {
 
 std::string readall(const std::string &path, bool *found = nullptr) {
   std::ifstream in(path, std::ios::binary);
@@ -151,6 +151,27 @@ std::string folderof(const std::string &path) {
   return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
+std::vector<std::pair<std::string, std::string>> quotedincludes(const std::string &text, const std::string &path,
+                                                                const std::string &toolfolder) {
+  std::vector<std::pair<std::string, std::string>> includes;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    size_t i = text.find_first_not_of(" \t", at);
+    if (i < end && text.compare(i, 8, "#include") == 0) {
+      size_t q = text.find('"', i + 8), r = q < end ? text.find('"', q + 1) : std::string::npos;
+      if (q < end && r < end && r > q + 1) {
+        std::string name = text.substr(q + 1, r - q - 1);
+        std::string beside = name[0] == '/' ? name : folderof(path) + "/" + name;
+        struct stat st;
+        includes.push_back({name, name[0] == '/' || statof(beside, st) ? beside : toolfolder + "/" + name});
+      }
+    }
+    at = end + 1;
+  }
+  return includes;
+}
+
 // A file that a unit includes: whether it was found, the fingerprint of its text,
 // and the files it includes by a quoted name (found beside it or in toolfolder,
 // as the -I. of the build line finds them), each read once for all the units.
@@ -169,20 +190,7 @@ const IncludedFile &includedfile(IncludedFiles &files, const std::string &path, 
   fingerprint a, b(0xcbf29ce484222325ull ^ 0x9e3779b97f4a7c15ull);
   a.add(text), b.add(text);
   f.digest = hex64(a.h) + hex64(b.h);
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    size_t i = text.find_first_not_of(" \t", at);
-    if (i < end && text.compare(i, 8, "#include") == 0) {
-      size_t q = text.find('"', i + 8), r = q < end ? text.find('"', q + 1) : std::string::npos;
-      if (q < end && r < end) {
-        std::string name = text.substr(q + 1, r - q - 1), beside = folderof(path) + "/" + name;
-        struct stat st;
-        f.includes.push_back({name, statof(beside, st) ? beside : toolfolder + "/" + name});
-      }
-    }
-    at = end + 1;
-  }
+  f.includes = quotedincludes(text, path, toolfolder);
   return files.emplace(path, std::move(f)).first->second;
 }
 
@@ -197,6 +205,56 @@ void addincluded(fingerprint &a, fingerprint &b, const std::string &path, const 
   a.add(f.digest), b.add(f.digest);
   for (const auto &i : f.includes) addincluded(a, b, i.second, i.first, toolfolder, seen, files);
 }
+
+}  // namespace
+
+std::string buildfingerprint(const std::string &line, const std::string &tempfolder, const std::string &toolfolder) {
+  fingerprint f;
+  f.add(line);
+  std::vector<std::string> names;
+  if (DIR *d = opendir(tempfolder.c_str())) {
+    while (dirent *e = readdir(d))
+      if (generatedfile(e->d_name)) names.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  // The generated files themselves are in the key as they are; the files they
+  // include (a library's header) follow them, each once.
+  std::set<std::string> seen;
+  for (const std::string &n : names) seen.insert(tempfolder + n);
+  std::vector<std::pair<std::string, std::string>> included;
+  for (const std::string &n : names) {
+    std::string text = readall(tempfolder + n);
+    f.add(n);
+    f.add(text);
+    if (n != "data.bin")
+      for (auto &i : quotedincludes(text, tempfolder + n, toolfolder)) included.push_back(std::move(i));
+  }
+  fingerprint second(0xcbf29ce484222325ull ^ 0x9e3779b97f4a7c15ull);
+  IncludedFiles files;
+  for (const auto &i : included) addincluded(f, second, i.second, i.first, toolfolder, seen, files);
+  addnamedfiles(f, line, toolfolder);
+  return hex64(f.h);
+}
+
+bool buildiscurrent(const std::string &key, const std::string &keyfile, const std::string &exename) {
+  std::ifstream in(keyfile);
+  std::string k, name, made;
+  if (!std::getline(in, k) || !std::getline(in, name) || !std::getline(in, made)) return false;
+  struct stat st;
+  return k == key && name == exename && statof(exename, st) && made == stamp(st);
+}
+
+void buildremember(const std::string &key, const std::string &keyfile, const std::string &exename) {
+  struct stat st;
+  if (key.empty() || !statof(exename, st)) {
+    std::remove(keyfile.c_str());
+    return;
+  }
+  std::ofstream(keyfile) << key << "\n" << exename << "\n" << stamp(st) << "\n";
+}
+
+namespace {
 
 const char objectmagic[] = "ZELVOBJ 1 ";
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include "tests/support/file_text.h"
@@ -163,6 +164,60 @@ TEST_F(ConsoleBuild, UnchangedProgramIsNotBuiltAgain) {
   touch(exe);
   EXPECT_TRUE(build());
   EXPECT_EQ(output(), " 2\n");
+}
+
+// An input of the build outside the temporary folder that changes builds the
+// program again: a library's header beside a program outside the installation
+// (included by its full path), a header in the installation folder, and a
+// library object named by its full path.
+TEST_F(ConsoleBuild, AChangedLibraryBuildsAgain) {
+  std::string outside = make_scratch_folder("console_library");
+  ASSERT_FALSE(outside.empty());
+  std::string log = install + "/internal/temp/build.log";
+  auto build = [&](const std::string &source) {
+    std::string cmd = "cd '" + install +
+                      "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=/dev/null ./zelv -c '" + source +
+                      "' >/dev/null 2>&1";
+    EXPECT_EQ(exitcode(system(cmd.c_str())), 0) << read_file(log);
+  };
+  auto output = [&](const std::string &name) {
+    std::string run =
+        "cd '" + install + "' && SDL_VIDEODRIVER=dummy ZELV_SCREEN=" + name + ".out ./" + name + " >/dev/null 2>&1";
+    EXPECT_EQ(exitcode(system(run.c_str())), 0);
+    return read_file(install + "/" + name + ".out").substr(0, 3);
+  };
+  auto object = [&](int value) {
+    std::ofstream(outside + "/objval.cpp") << "int objval() { return " << value << "; }\n";
+    std::string cmd = "g++ -c -o '" + outside + "/libobjval.o' '" + outside + "/objval.cpp'";
+    ASSERT_EQ(system(cmd.c_str()), 0);
+  };
+  std::ofstream(outside + "/beside.bas") << "DECLARE LIBRARY \"helper\"\nFUNCTION helperval&\nEND DECLARE\n"
+                                         << "PRINT helperval&\nSYSTEM\n";
+  program("inst", "DECLARE LIBRARY \"insthelp\"\nFUNCTION insthelp&\nEND DECLARE\nPRINT insthelp&\nSYSTEM\n");
+  std::ofstream(outside + "/full.bas") << "DECLARE LIBRARY \"" << outside << "/objval\"\nFUNCTION objval&\n"
+                                       << "END DECLARE\nPRINT objval&\nSYSTEM\n";
+  const struct {
+    const char *name;
+    std::string source;
+    std::function<void(int)> change;
+  } cases[] = {
+      {"beside", outside + "/beside.bas",
+       [&](int v) { std::ofstream(outside + "/helper.h") << "inline int32 helperval(){return " << v << ";}\n"; }},
+      {"inst", install + "/inst.bas",
+       [&](int v) { std::ofstream(install + "/insthelp.h") << "inline int32 insthelp(){return " << v << ";}\n"; }},
+      {"full", outside + "/full.bas", object},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change(1);
+    build(c.source);
+    EXPECT_EQ(output(c.name), " 1\n");
+    c.change(2);
+    build(c.source);
+    EXPECT_EQ(read_file(log).find("is current"), std::string::npos) << read_file(log);
+    EXPECT_EQ(output(c.name), " 2\n");
+  }
+  EXPECT_TRUE(remove_folder(outside));
 }
 
 // A program past the bound whose routines are built in parts: each SUB keeps a

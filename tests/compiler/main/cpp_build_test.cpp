@@ -407,6 +407,47 @@ TEST(UnitKey, FollowsTheTextOfEveryIncludedFile) {
   }
 }
 
+// The key of the whole build follows what the build reads outside the temporary
+// folder: a header that a generated file includes by its full path, an object
+// named by its full path, a library of a -L folder, and the g++ that the PATH
+// finds; a file that the line does not name does not count.
+TEST(BuildKey, FollowsEveryInputOfTheBuild) {
+  ScratchFolder scratch;
+  ASSERT_TRUE(scratch.enter("buildkey"));
+  for (const char *d : {"c", "t", "lib", "bin"}) mkdir(d, 0777);
+  std::string here = scratch.path();
+  write_file("c/vxx.cpp", "shell");
+  write_file("t/main.txt", "x();\n");
+  write_file("t/regsf.txt", "#include \"" + here + "/lib/helper.h\"\n");
+  write_file("lib/helper.h", "int a;");
+  write_file("lib/libown.o", "object");
+  write_file("lib/libfoo.a", "archive");
+  write_file("lib/other.o", "other");
+  write_file("bin/g++", "#!/bin/sh\n");
+  chmod("bin/g++", 0755);
+  const char *oldpath = getenv("PATH");
+  std::string saved = oldpath ? oldpath : "";
+  setenv("PATH", (here + "/bin:" + saved).c_str(), 1);
+  std::string line = "g++ -O2 vxx.cpp " + here + "/lib/libown.o -L" + here + "/lib -lfoo -o ";
+  EXPECT_EQ(buildfingerprint(line, "t/", "c"), buildfingerprint(line, "t/", "c"));
+  struct {
+    const char *what, *file, *text;
+    bool counts;
+  } changes[] = {{"an included header", "lib/helper.h", "int b;", true},
+                 {"an object by its full path", "lib/libown.o", "object 2", true},
+                 {"a library of a -L folder", "lib/libfoo.a", "archive 2", true},
+                 {"the toolchain", "bin/g++", "#!/bin/sh\n# 13\n", true},
+                 {"a file that the line does not name", "lib/other.o", "other 2", false}};
+  for (const auto &c : changes) {
+    SCOPED_TRACE(c.what);
+    std::string before = buildfingerprint(line, "t/", "c");
+    write_file(c.file, c.text);
+    EXPECT_EQ(buildfingerprint(line, "t/", "c") != before, c.counts);
+  }
+  setenv("PATH", saved.c_str(), 1);
+  EXPECT_TRUE(scratch.leave());
+}
+
 // The cache keeps its most recently used entries within its bound; a key's entry
 // gives back the object kept under it.
 TEST_F(CppBuildTest, ObjectCacheKeepsItsBound) {
