@@ -182,6 +182,9 @@ int32 arrayalloccode(const std::string &cname, const Elements &elements, int32 e
         (g == a.dimensions ? bounds.joined(bound) : bounds.spaced(bound)).joined(last ? ")" : ",");
         if (!upper.constant) allconstant = 0;
         a.boundscode += count + "=(" + upper.text + ")-" + lbound + "+1;" + crlf;
+        // Each bound's text once, as in the bounds code.
+        a.boundstest += std::string(a.boundstest.empty() ? "" : "&&") + lbound + "==" + lower.text + "&&" + count +
+                        "+" + lbound + "-1==(" + upper.text + ")";
         // The multiplier of the group after this one times its count.
         if (g == a.dimensions) a.boundscode += multiplier + "=1;" + crlf;
         else

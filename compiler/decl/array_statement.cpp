@@ -127,13 +127,16 @@ std::string arraystatementcode(const ArrayCode &a, int32 redimmode) {
   p.add("error(10);");
   p.add("}else{");
   if (redimmode == 0) {
+    // What CHAIN handed over stays when the program's DIM gives the same bounds.
     p.add("if (" + arrayflagtest(n, ad::ALLOCATED) + "){");
-    p.add("error(10);");
+    p.add("if ((" + arrayflagtest(n, ad::CHAINED) + ")&&" + a.boundstest + ") " + arrayflags(n) +
+          "^=" + arrayflag(ad::CHAINED) + "; else error(10);");
     p.add("}else{");
   }
   if (redimmode != 0) {
     if (redimmode == 2) p.add("static ptrszint preserved_elements;");
     p.add("if (" + arrayflagtest(n, ad::ALLOCATED) + "){");
+    p.add(arrayflags(n) + "&=~" + arrayflag(ad::CHAINED) + ";");
     if (redimmode == 2) p.add("preserved_elements=" + a.counttext + ";");
     else freedata(p, a, a.counttext);
     p.add("}");

@@ -32,6 +32,7 @@ struct ArrayCode {
   int32 packedbits = 0;    // b for packed elements of b bits, else 0
   int32 elementbytes = 0;  // bytes per element when not packed (8 for string slots)
   std::string boundscode;  // the lines that store the new bounds
+  std::string boundstest;  // true when the descriptor holds these bounds already
   std::string sizetext, counttext, totaltext;
 };
 std::string arraystatementcode(const ArrayCode &a, int32 redimmode);

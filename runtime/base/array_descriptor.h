@@ -22,6 +22,9 @@ constexpr int32 GROUPWORDS = 4;
 constexpr int32 ALLOCATED = 1;
 constexpr int32 STATIC = 2;  // allocated once; ERASE clears it
 constexpr int32 CMEM = 4;    // in conventional memory
+// Allocated by the CHAIN hand-over and not yet declared by the program's own DIM,
+// which then keeps it when its bounds are the same.
+constexpr int32 CHAINED = 8;
 
 // The word of a field of group g: 1 is the group of the last BASIC dimension.
 constexpr int32 groupword(int32 g, int32 field) { return HEADWORDS + GROUPWORDS * (g - 1) + field; }

@@ -139,6 +139,21 @@ void knownrestore(CommonArray &a, int32 &boundpairs) {
     if (d > 1) bounds.push_back(",");
     bounds.insert(bounds.end(), {"___RESERVED_COMMON_LBOUND" + n, "TO", "___RESERVED_COMMON_UBOUND" + n});
   }
+  // A static array (the program's DIM stands before its COMMON) is already
+  // allocated: it takes the data when the bounds are the same. A dynamic one is
+  // re-dimensioned and marked, so that the program's own DIM of the same bounds
+  // keeps it.
+  std::string same;
+  for (int32 d = 1; d <= a.dims; d++) {
+    std::string n = integertext(d);
+    std::string lbound = arraygroupword(a.cname, ad::groupof(d, a.dims), ad::LBOUND);
+    std::string count = arraygroupword(a.cname, ad::groupof(d, a.dims), ad::COUNT);
+    same += (d > 1 ? "||" : "") + lbound + "!=*__INTEGER64____RESERVED_COMMON_LBOUND" + n + "||" + count + "+" +
+            lbound + "-1!=*__INTEGER64____RESERVED_COMMON_UBOUND" + n;
+  }
+  out("if (" + arrayflagtest(a.cname, ad::STATIC) + "){");
+  out("if (" + same + ") error(10);");
+  out("}else{");
   std::string framed = a.name + "," + a.typetext + ",0," + elementlist(bounds);
   trace("Calling declarevariable(" + framed + ")...");
   compiler.line.statement.redimmode = 1;
@@ -147,6 +162,8 @@ void knownrestore(CommonArray &a, int32 &boundpairs) {
   declarevariable(name, a.typetext, 0, bounds, layout);
   compiler.line.statement.redimmode = 0;
   trace("Finished calling declarevariable(" + framed + ")!");
+  out(arrayflags(a.cname) + "|=" + arrayflag(ad::CHAINED) + ";");
+  out("}");
   out("if (new_error) return;");
   if (a.kind == 3) {
     out("if (!chain_get_element(FF," + wholearray(a) + returnfail);

@@ -52,7 +52,7 @@ void writeerasecode() {
     out("free((void*)(" + arraydata(a) + "));");
     out("}");
   }
-  out(arrayflags(a) + "^=" + arrayflag(ad::ALLOCATED) + ";");
+  out(arrayflags(a) + "&=~" + arrayflag(ad::ALLOCATED + ad::CHAINED) + ";");
   if (d > 0) out(unallocatedbounds(a, d));
   out(arraydata(a) + (strings ? "=(ptrszint)&nothingstring;" : "=(ptrszint)nothingvalue;"));
   out("}");
