@@ -8,11 +8,18 @@
 // A flag that every compiled statement tests: its test as a condition is one
 // compare with memory where the C++ compiler can place the flag's address in the
 // instruction (optimised x86-64 code outside a shared object); the value itself is
-// read as any atomic is. evnt orders what it reads after a set flag.
+// read as any atomic is. evnt orders what it reads after a set flag. Only an
+// optimised unit inlines the test at every statement: forced at -O0, the inlining
+// alone made a unit of a few thousand statements build two to three times slower.
+#ifdef __OPTIMIZE__
+#define STATEMENT_FLAG_INLINE __attribute__((always_inline))
+#else
+#define STATEMENT_FLAG_INLINE
+#endif
 struct statement_flag : std::atomic<int32> {
   using std::atomic<int32>::atomic;
   using std::atomic<int32>::operator=;
-  __attribute__((always_inline)) explicit operator bool() const noexcept {
+  STATEMENT_FLAG_INLINE explicit operator bool() const noexcept {
 #if defined(__x86_64__) && defined(__OPTIMIZE__) && (!defined(__PIC__) || defined(__PIE__))
     asm goto("cmpl $0,%a0\n\tjne %l1" : : "i"(this) : "cc" : set);
     return false;
