@@ -59,21 +59,21 @@ TEST(ArrayAlloc, DynamicRedimStatementAndRelease) {
       generated("mainfree.txt"),
       "if (__ARRAY_DOUBLE_D[2]&1){\nif (__ARRAY_DOUBLE_D[2]&4){\ncmem_dynamic_free((uint8*)(__ARRAY_DOUBLE_D[0]));\n"
       "}else{\nfree((void*)(__ARRAY_DOUBLE_D[0]));\n}\n}\n");
-  EXPECT_EQ(
-      generated("main.txt"),
-      "\nif (__ARRAY_DOUBLE_D[2]&2){\nerror(10);\n}else{\n"
-      "if (__ARRAY_DOUBLE_D[2]&1){\nif (__ARRAY_DOUBLE_D[2]&4){\ncmem_dynamic_free((uint8*)(__ARRAY_DOUBLE_D[0]));\n"
-      "}else{\nfree((void*)(__ARRAY_DOUBLE_D[0]));\n}\n}\n"
-      "__ARRAY_DOUBLE_D[4]= 0 ;\n__ARRAY_DOUBLE_D[5]=( 5 )-__ARRAY_DOUBLE_D[4]+1;\n__ARRAY_DOUBLE_D[6]=1;\n"
-      "if (__ARRAY_DOUBLE_D[5]<1){\n__ARRAY_DOUBLE_D[2]&=4;\n__ARRAY_DOUBLE_D[4]=2147483647;\n"
-      "__ARRAY_DOUBLE_D[5]=0;\n__ARRAY_DOUBLE_D[6]=0;\n__ARRAY_DOUBLE_D[0]=(ptrszint)nothingvalue;\nerror(9);\n"
-      "}else{\n"
-      "if (__builtin_mul_overflow(__ARRAY_DOUBLE_D[5],(ptrszint)8,&tmp_long)||((__ARRAY_DOUBLE_D[2]&4)&&"
-      "tmp_long>4294967295)) error(257);\n"
-      "if (__ARRAY_DOUBLE_D[2]&4){\n__ARRAY_DOUBLE_D[0]=(ptrszint)cmem_dynamic_malloc(__ARRAY_DOUBLE_D[5]*8);\n"
-      "memset((void*)(__ARRAY_DOUBLE_D[0]),0,__ARRAY_DOUBLE_D[5]*8);\n}else{\n"
-      "__ARRAY_DOUBLE_D[0]=(ptrszint)calloc(__ARRAY_DOUBLE_D[5]*8,1);\nif (!__ARRAY_DOUBLE_D[0]) error(257);\n}\n"
-      "__ARRAY_DOUBLE_D[2]|=1;\n}\n}\n");
+  EXPECT_EQ(generated("main.txt"),
+            "\nif (__ARRAY_DOUBLE_D[2]&2){\nerror(10);\n}else{\n"
+            "if (__ARRAY_DOUBLE_D[2]&1){\n__ARRAY_DOUBLE_D[2]&=~8;\nif "
+            "(__ARRAY_DOUBLE_D[2]&4){\ncmem_dynamic_free((uint8*)(__ARRAY_DOUBLE_D[0]));\n"
+            "}else{\nfree((void*)(__ARRAY_DOUBLE_D[0]));\n}\n}\n"
+            "__ARRAY_DOUBLE_D[4]= 0 ;\n__ARRAY_DOUBLE_D[5]=( 5 )-__ARRAY_DOUBLE_D[4]+1;\n__ARRAY_DOUBLE_D[6]=1;\n"
+            "if (__ARRAY_DOUBLE_D[5]<1){\n__ARRAY_DOUBLE_D[2]&=4;\n__ARRAY_DOUBLE_D[4]=2147483647;\n"
+            "__ARRAY_DOUBLE_D[5]=0;\n__ARRAY_DOUBLE_D[6]=0;\n__ARRAY_DOUBLE_D[0]=(ptrszint)nothingvalue;\nerror(9);\n"
+            "}else{\n"
+            "if (__builtin_mul_overflow(__ARRAY_DOUBLE_D[5],(ptrszint)8,&tmp_long)||((__ARRAY_DOUBLE_D[2]&4)&&"
+            "tmp_long>4294967295)) error(257);\n"
+            "if (__ARRAY_DOUBLE_D[2]&4){\n__ARRAY_DOUBLE_D[0]=(ptrszint)cmem_dynamic_malloc(__ARRAY_DOUBLE_D[5]*8);\n"
+            "memset((void*)(__ARRAY_DOUBLE_D[0]),0,__ARRAY_DOUBLE_D[5]*8);\n}else{\n"
+            "__ARRAY_DOUBLE_D[0]=(ptrszint)calloc(__ARRAY_DOUBLE_D[5]*8,1);\nif (!__ARRAY_DOUBLE_D[0]) error(257);\n}\n"
+            "__ARRAY_DOUBLE_D[2]|=1;\n}\n}\n");
   EXPECT_EQ(compiler.tables.idtable[1].arraydims, 1);
   EXPECT_EQ(compiler.tables.idtable[1].staticbounds, 0);
 }
@@ -253,7 +253,11 @@ TEST(ArrayAlloc, RedefiningAStaticArray) {
   std::string statements = generated("main.txt");
   size_t last = statements.rfind("if (__ARRAY_LONG_D[2]&2){");
   ASSERT_NE(last, std::string::npos);
-  EXPECT_TRUE(contains(statements.substr(last), "if (__ARRAY_LONG_D[2]&1){\nerror(10);\n}else{"));
+  // Allocated: kept once when CHAIN handed it over with the same bounds, else error 10.
+  EXPECT_TRUE(contains(statements.substr(last),
+                       "if (__ARRAY_LONG_D[2]&1){\nif ((__ARRAY_LONG_D[2]&8)&&__ARRAY_LONG_D[4]== 0 "
+                       "&&__ARRAY_LONG_D[5]+__ARRAY_LONG_D[4]-1==( 10 )) __ARRAY_LONG_D[2]^=8; "
+                       "else error(10);\n}else{"));
 }
 
 TEST(ArrayAlloc, SharedArrayRedimensionedInsideARoutine) {
@@ -354,7 +358,7 @@ TEST(ArrayAlloc, ImplicitArrayOfARoutine) {
   ASSERT_NE(unallocated, std::string::npos);
   ASSERT_NE(allocation, std::string::npos);
   EXPECT_LT(unallocated, allocation);
-  EXPECT_TRUE(contains(data, "if (_SUB_FOO_ARRAY_SINGLE_Z[2]&1){\nerror(10);"));  // built as a DIM
+  EXPECT_TRUE(contains(data, "if (_SUB_FOO_ARRAY_SINGLE_Z[2]&1){\nif ((_SUB_FOO_ARRAY_SINGLE_Z[2]&8)&&"));  // a DIM
   EXPECT_EQ(data.substr(data.size() - 4), "}\n}\n");
   EXPECT_TRUE(contains(generated("free1.txt"), "free((void*)(_SUB_FOO_ARRAY_SINGLE_Z[0]));"));
 }

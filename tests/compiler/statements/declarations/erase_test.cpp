@@ -49,7 +49,7 @@ TEST_F(EraseTest, LongArrayOfTwoDimensions) {
   const std::string A = "__ARRAY_LONG_A";
   EXPECT_EQ(code(), "if (" + A + "[2]&1){\r\nif (" + A + "[2]&2){\r\n" + "memset((void*)(" + A + "[0]),0," + A +
                         "[5]*" + A + "[9]*4);\r\n}else{\r\n" + "if (" + A + "[2]&4){\r\ncmem_dynamic_free((uint8*)(" +
-                        A + "[0]));\r\n}else{\r\n" + "free((void*)(" + A + "[0]));\r\n}\r\n" + A + "[2]^=1;\r\n" + A +
+                        A + "[0]));\r\n}else{\r\n" + "free((void*)(" + A + "[0]));\r\n}\r\n" + A + "[2]&=~9;\r\n" + A +
                         "[4]=2147483647;\r\n" + A + "[5]=0;\r\n" + A + "[6]=0;\r\n" + A + "[8]=2147483647;\r\n" + A +
                         "[9]=0;\r\n" + A + "[10]=0;\r\n" + A + "[0]=(ptrszint)nothingvalue;\r\n}\r\n}\r\n");
 }
@@ -61,7 +61,7 @@ TEST_F(EraseTest, StringArrayFreesEachString) {
   EXPECT_EQ(code(), "if (" + S + "[2]&1){\r\nif (" + S + "[2]&2){\r\ntmp_long=" + S + "[5];\r\n" +
                         "while(tmp_long--){\r\n((vxs*)(((uint64*)(" + S + "[0]))[tmp_long]))->len=0;\r\n}\r\n" +
                         "}else{\r\ntmp_long=" + S + "[5];\r\nwhile(tmp_long--){\r\n" + "vxs_free((vxs*)(((uint64*)(" +
-                        S + "[0]))[tmp_long]));\r\n}\r\nfree((void*)(" + S + "[0]));\r\n" + S + "[2]^=1;\r\n" + S +
+                        S + "[0]))[tmp_long]));\r\n}\r\nfree((void*)(" + S + "[0]));\r\n" + S + "[2]&=~9;\r\n" + S +
                         "[4]=2147483647;\r\n" + S + "[5]=0;\r\n" + S + "[6]=0;\r\n" + S +
                         "[0]=(ptrszint)&nothingstring;\r\n}\r\n}\r\n");
 }
@@ -95,7 +95,7 @@ TEST_F(EraseTest, DefaultSuffixAndMessages) {
   std::string layout;
   EXPECT_EQ(erase("erase x, y!", &layout), "");
   EXPECT_EQ(layout, "ERASE X|, Y!");
-  EXPECT_NE(code().find("__ARRAY_SINGLE_Y[2]^=1;"), std::string::npos);
+  EXPECT_NE(code().find("__ARRAY_SINGLE_Y[2]&=~9;"), std::string::npos);
   EXPECT_EQ(erase("ERASE x%"), "");
   EXPECT_EQ(erase("ERASE y"), "");  // the default suffix finds y!
   EXPECT_EQ(erase("ERASE z%"), "Undefined array passed to ERASE");
