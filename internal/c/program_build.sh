@@ -84,7 +84,8 @@ compile() {
 # the shell's wait takes one job by name); each with a log of its own, shown in
 # order when all are done. A line of the list that names an object (the shell's is
 # shell.o) is one the compiler found already built.
-cores=$(getconf _NPROCESSORS_ONLN 2>/dev/null) || cores=4
+# The cores this process may use (nproc reads its affinity, so taskset holds).
+cores=$(nproc 2>/dev/null) || cores=4
 objects="$temp/shell.o"
 units=
 grep -qx 'shell.o' "$temp/parts.txt" || units="$size $shell $temp/shell.o

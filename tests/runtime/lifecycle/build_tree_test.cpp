@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -196,6 +197,41 @@ TEST(InstallTree, ProgramBuildStartsTheLargestFirstAndTheNextWhenAnyEnds) {
                     "/internal/c/program_build.sh' sh ./cc vxx3.cpp -o out >'" + dir + "/log' 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << read_file(dir + "/log");
   EXPECT_FALSE(exists(dir + "/late")) << "waited in vain: " << read_file(dir + "/late");
+  EXPECT_TRUE(exists(dir + "/c/out"));
+  EXPECT_TRUE(remove_folder(dir));
+}
+
+// The runner starts as many compiles at once as the cores the process may use:
+// held to one core (taskset), it compiles the shell and four parts one at a time.
+// Each compile holds a folder as its mark for a while; a second compile that
+// finds the mark taken notes the overlap.
+TEST(InstallTree, ProgramBuildRunsOneCompileAtATimeOnOneCore) {
+  if (std::system("command -v taskset >/dev/null 2>&1") != 0) GTEST_SKIP() << "taskset is not installed";
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  int cpu = 0;
+  while (cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &allowed)) cpu++;
+  ASSERT_LT(cpu, CPU_SETSIZE);
+  std::string dir = make_scratch_folder("program_cores");
+  ASSERT_FALSE(dir.empty());
+  mkdir((dir + "/c").c_str(), 0755);
+  mkdir((dir + "/temp3").c_str(), 0755);
+  std::ofstream(dir + "/c/vxx3.cpp") << "#include \"../temp3/main.txt\"\n";
+  std::ofstream(dir + "/temp3/main.txt") << "x\n";
+  std::string list;
+  for (int k = 1; k <= 4; k++) {
+    list += "part" + std::to_string(k) + ".cpp\n";
+    std::ofstream(dir + "/temp3/part" + std::to_string(k) + ".txt") << std::string(100, 'x');
+  }
+  std::ofstream(dir + "/temp3/parts.txt") << list;
+  std::ofstream(dir + "/c/cc") << "#!/bin/sh\ncase \" $* \" in *' -c '*)\n"
+                               << "  mkdir '" << dir << "/busy' 2>/dev/null || echo \"$*\" >>'" << dir << "/overlap'\n"
+                               << "  sleep 0.3; rmdir '" << dir << "/busy' 2>/dev/null;;\nesac\n"
+                               << "for a do [ \"$prev\" = -o ] && : > \"$a\"; prev=$a; done\n";
+  std::string cmd = "cd '" + dir + "/c' && taskset -c " + std::to_string(cpu) + " sh '" + ZELV_DIST_DIR +
+                    "/internal/c/program_build.sh' sh ./cc vxx3.cpp -o out >'" + dir + "/log' 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << read_file(dir + "/log");
+  EXPECT_FALSE(exists(dir + "/overlap")) << "compiled at once: " << read_file(dir + "/overlap");
   EXPECT_TRUE(exists(dir + "/c/out"));
   EXPECT_TRUE(remove_folder(dir));
 }
