@@ -130,6 +130,7 @@ int32 runtime_main(int32 argc, char **argv) {
   fullscreen_modes_list();
   SDL_EnableKeyRepeat(500, 30);
   key_repeat_on = 1;
+  doubled_keys_keep();
   SDL_EnableUNICODE(1);
   SDL_WM_SetCaption("Untitled", "Untitled");
   mouse_init();

@@ -102,6 +102,12 @@ extern int32 (*script_key_room)();
 // keyboard's count; unset, the script never learns that the program takes its keys there.
 extern int32 (*script_keyhit_waiting)();
 
+// --- doubled keys ---
+// Makes a key pressed again at once after its release arrive twice through
+// X11, where SDL took the pair for auto-repeat; false without an X11 window
+// or where the server cannot tell its auto-repeat from typed keys.
+bool doubled_keys_keep();
+
 // --- window placement ---
 // The program's window on the desktop through the window system (X11), when a
 // display is present; each returns false when no window information exists.

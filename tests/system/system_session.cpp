@@ -174,6 +174,15 @@ void SystemSession::key(unsigned long window, const std::string &keys, bool quic
   pause_ms(held.size() > 1 && !quick ? 1100 : 300);
 }
 
+void SystemSession::hold(unsigned long window, const std::string &keysym, int ms) {
+  XSetInputFocus(dpy_, window, RevertToPointerRoot, CurrentTime);
+  KeyCode code = XKeysymToKeycode(dpy_, XStringToKeysym(keysym.c_str()));
+  XTestFakeKeyEvent(dpy_, code, True, 0);
+  XTestFakeKeyEvent(dpy_, code, False, (unsigned long)ms);
+  XFlush(dpy_);
+  pause_ms(ms + 300);
+}
+
 void SystemSession::burst(unsigned long window, const std::vector<std::string> &keysyms) {
   XSetInputFocus(dpy_, window, RevertToPointerRoot, CurrentTime);
   for (const std::string &name : keysyms) {

@@ -58,6 +58,8 @@ class SystemSession {
   // Keys as a fast typist or xdotool with no delay sends them: every press and
   // release of the keysym names at once, in one flush.
   void burst(unsigned long window, const std::vector<std::string> &keysyms);
+  // A key held down for ms milliseconds, as a person holds it to repeat it.
+  void hold(unsigned long window, const std::string &keysym, int ms);
   // The window manager's close request (WM_DELETE_WINDOW).
   void close_window(unsigned long window);
   // Runs a shell command with DISPLAY set to the session's server: its exit

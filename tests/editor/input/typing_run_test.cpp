@@ -1,5 +1,6 @@
 // A headless run of zelv's editor typed into faster than it takes keys: a
-// script of 246 keys with no wait between them arrives whole and in order.
+// script of 246 keys with no wait between them arrives whole and in order, and
+// doubled keys are each typed.
 #include <gtest/gtest.h>
 #include "editor/harness/headless_editor.h"
 
@@ -23,4 +24,18 @@ TEST(TypingRun, AScriptedBurstArrivesWholeAndInOrder) {
     at = page.find("\xe2\x94\x82" + line + "  ", at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << page;
   }
+}
+
+// Doubled keys in a script with no wait between them are each typed.
+TEST(TypingRun, ScriptedDoubledKeysAreAllTyped) {
+  HeadlessEditor e("typing_doubled");
+  ASSERT_TRUE(e.ready());
+  const std::vector<std::string> lines = {"'aabbccdd", "'hello  balloon", "'x111222zz", "'aaaa"};
+  std::string script = "wait 800\n";
+  for (const std::string &line : lines) script += "type " + line + "\nkey return\n";
+  program_run r = e.run(script + "wait 3000\nsnap\n");
+  EXPECT_EQ(r.code, 0) << r.err;
+  const std::string page = e.snap();
+  for (const std::string &line : lines)
+    EXPECT_NE(page.find("\xe2\x94\x82" + line + "  "), std::string::npos) << line << "\n" << page;
 }
