@@ -5,9 +5,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include "editor/harness/scripted_host.h"
 #include "support/file_text.h"
 #include "support/scratch_folder.h"
+#include "support/small_disk.h"
 
 namespace {
 
@@ -239,35 +238,6 @@ TEST_F(ProgramSaveTest, AWritableFileInAFolderThatTakesNoNewFileIsWritten) {
     EXPECT_EQ(entries(shut), c.hardlink ? 2u : 1u) << c.what << ": nothing left beside it";
   }
 }
-
-// A file system of 256 KiB of its own (a tmpfs), filled so that a given number
-// of pages stays free; not made where this process may not mount one.
-class SmallDisk {
- public:
-  explicit SmallDisk(const std::string &folder) : dir_(folder) {
-    fs::create_directories(dir_);
-    mounted_ = mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=256k") == 0;
-  }
-  ~SmallDisk() {
-    if (mounted_) umount(dir_.c_str());
-  }
-  bool mounted() const { return mounted_; }
-  const std::string &path() const { return dir_; }
-  // Fills all but pages of free room with the file "filler".
-  bool leave(size_t pages) {
-    fs::remove(dir_ + "/filler");
-    struct statvfs v;
-    if (statvfs(dir_.c_str(), &v) != 0) return false;
-    size_t page = (size_t)v.f_frsize, free = (size_t)v.f_bavail * page;
-    if (free < pages * page) return false;
-    if (!write_file(dir_ + "/filler", std::string(free - pages * page, 'f'))) return false;
-    return statvfs(dir_.c_str(), &v) == 0 && (size_t)v.f_bavail == pages;
-  }
-
- private:
-  std::string dir_;
-  bool mounted_ = false;
-};
 
 // A full disk never leaves the file shorter or mixed: the save either writes
 // the whole text under every name or leaves the file as it was and says so in
