@@ -118,7 +118,7 @@ bool generatedpasses() {
   bool found = false;
   std::vector<std::string> main = generatedlines(folder + "main.txt", &found);
   if (found) {
-    bool changed = cacheloopvariables(folder, main);
+    bool changed = cacheloopvariables(folder, main, compiler.loops);
     changed = trimroutineframes(folder, main, compiler.routines) > 0 || changed;
     changed = passvaluearguments(folder, main, compiler.routines) > 0 || changed;
     changed = dropconditionchecks(main) > 0 || changed;

@@ -142,11 +142,12 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes);
 int32 splitmainmodule(const std::string &tempfolder, RoutineRecords &records, size_t segmentbytes = SEGMENT_BYTES);
 
 // Rewrites the FOR loops of the generated main.txt in the folder that may work on
-// local copies of their variables (see loop_registers.cpp); the second form on
-// main.txt's lines (the folder's other files as they are), false when it changed
-// nothing.
-void cacheloopvariables(const std::string &tempfolder);
-bool cacheloopvariables(const std::string &tempfolder, std::vector<std::string> &main);
+// local copies of their variables (see loop_registers.cpp), the loops found by
+// their records; the second form on main.txt's lines (the folder's other files
+// as they are), false when it changed nothing.
+void cacheloopvariables(const std::string &tempfolder, const std::vector<LoopRecord> &loops);
+bool cacheloopvariables(const std::string &tempfolder, std::vector<std::string> &main,
+                        const std::vector<LoopRecord> &loops);
 // Drops from the routines of main.txt the pool's save and restore and the edge
 // to the GOSUB dispatcher where they change nothing, and bounds by the stack
 // instead of the frame count the depth of a routine that holds nothing outside

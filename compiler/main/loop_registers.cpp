@@ -17,7 +17,9 @@
 // every case: whatever runs inside evnt (ON ERROR and event handlers, which enter
 // the main module again) sees the variables written back, and what it changes is
 // read again. A loop that calls routines keeps its variables in memory and takes
-// only its own statics into locals (ownstatics).
+// only its own statics into locals (ownstatics). The FOR statements' records
+// (compiler.loops) give the loops' lines, their statics and types, and their
+// literal limits and steps; the text between is read as C++ tokens.
 #include "compiler/main/cpp_build.h"
 #include <cctype>
 #include <cerrno>
@@ -158,6 +160,11 @@ struct Pass {
   std::map<std::string, std::string> pointers;  // global numeric variable -> type
   std::map<std::string, std::string> statics;   // FOR loop static -> type
   std::map<std::string, int> gotocount;         // goto targets in every generated file
+  // The loops' records by the token of their first line, and by that of their
+  // increment's line (an integer variable's, without the overflow test); the
+  // token of each one's exit label.
+  std::map<size_t, const LoopRecord *> starts, increments;
+  std::map<const LoopRecord *, size_t> exits;
 
   std::string word(size_t t) const { return text.substr(tokens[t].begin, tokens[t].end - tokens[t].begin); }
   bool punct(size_t t, char c) const {
@@ -191,13 +198,46 @@ void declarations(const std::string &text, Pass &p) {
           name.compare(0, 2, "__") == 0 || name.compare(0, 5, "_SUB_") == 0 || name.compare(0, 6, "_FUNC_") == 0;
       for (char c : name) plain = plain && namechar(c);
       if (plain && isnumerictype(type)) p.pointers[name] = type;
-      continue;
     }
-    if (line.compare(0, 7, "static ") == 0 && line.back() == ';') {
-      size_t space = line.rfind(' ');
-      std::string type = line.substr(7, space - 7), name = line.substr(space + 1, line.size() - space - 2);
-      if (name.compare(0, 8, "fornext_") == 0 && isnumerictype(type)) p.statics[name] = type;
+  }
+}
+
+// The statics of the main module's loops, from their records.
+void loopstatics(Pass &p, const std::vector<LoopRecord> &loops) {
+  for (const LoopRecord &l : loops) {
+    if (l.routine) continue;
+    std::string n = std::to_string(l.number);
+    for (const char *name : {"fornext_value", "fornext_finalvalue"})
+      if (isnumerictype(l.valuetype)) p.statics[name + n] = l.valuetype;
+    if (isnumerictype(l.steptype)) p.statics["fornext_step" + n] = l.steptype;
+    p.statics["fornext_step_negative" + n] = "uint8";
+  }
+}
+
+// Where each loop's lines are among the tokens: the lines of its record.
+void placeloops(Pass &p, const std::vector<LoopRecord> &loops) {
+  std::map<std::string, std::pair<const LoopRecord *, int>> lines;  // a line -> its loop, 0 first 1 increment 2 exit
+  for (const LoopRecord &l : loops) {
+    if (l.exit.empty()) continue;
+    lines[l.first] = {&l, 0};
+    if (!l.increment.empty()) lines[l.increment] = {&l, 1};
+    lines[l.exit] = {&l, 2};
+  }
+  size_t token = 0;
+  for (size_t at = 0; at < p.text.size();) {
+    size_t end = p.text.find('\n', at);
+    if (end == std::string::npos) end = p.text.size();
+    size_t cut = end > at && p.text[end - 1] == '\r' ? end - 1 : end;
+    auto l = lines.find(p.text.substr(at, cut - at));
+    if (l != lines.end()) {
+      while (token < p.tokens.size() && p.tokens[token].begin < at) token++;
+      if (token < p.tokens.size() && p.tokens[token].begin < cut) {
+        if (l->second.second == 0) p.starts[token] = l->second.first;
+        else if (l->second.second == 1) p.increments[token] = l->second.first;
+        else p.exits[l->second.first] = token;
+      }
     }
+    at = end + 1;
   }
 }
 
@@ -333,32 +373,27 @@ bool written(const Pass &p, size_t t) {
 }
 
 // The final values and increments of the loop's FOR statements that are literals
-// (TO 5000, STEP 1, STEP -2), with the sign of such an increment. Only their own
+// (TO 5000, STEP 1, STEP -2, as their records say), with the sign of such an
+// increment. Only their own
 // FOR statement writes them, so whatever runs inside evnt can store nothing else in
 // them: they need not be read back after an event check, and the C++ compiler sees
 // constants. Where the program jumps to its own labels inside the loop, a part of
 // it may run before the FOR statement that sets them, and they are all read back.
 void findfixed(const Pass &p, Region &r) {
   if (r.userjumps) return;
-  std::map<std::string, std::string> literal;  // static -> its value, "" when not one literal
-  for (size_t t = r.first; t < r.last; t++) {
-    if (p.tokens[t].kind != Token::NAME || !p.statics.count(p.word(t))) continue;
-    std::string w = p.word(t);
-    if (w.compare(0, 12, "fornext_step") != 0 && w.compare(0, 18, "fornext_finalvalue") != 0) continue;
-    if (w.compare(0, 21, "fornext_step_negative") == 0 || !written(p, t)) continue;
-    size_t v = t + 2;
-    std::string value = p.punct(v, '-') ? "-" : "";
-    v += value.size();
-    bool plain = p.punct(t + 1, '=') && v + 1 < r.last && p.tokens[v].kind == Token::NUMBER && p.punct(v + 1, ';');
-    value = plain ? value + p.word(v) : "";
-    auto known = literal.find(w);
-    literal[w] = known == literal.end() || known->second == value ? value : "";
-  }
-  for (const auto &l : literal) {
-    if (l.second.empty()) continue;
-    r.fixed.insert(l.first);
-    r.literals[l.first] = l.second;
-    if (l.first.compare(0, 12, "fornext_step") == 0) r.fixed.insert("fornext_step_negative" + l.first.substr(12));
+  for (auto s = p.starts.lower_bound(r.first); s != p.starts.end() && s->first < r.last; ++s) {
+    const LoopRecord &l = *s->second;
+    if (l.routine) continue;
+    std::string n = std::to_string(l.number);
+    if (!l.limit.empty()) {
+      r.fixed.insert("fornext_finalvalue" + n);
+      r.literals["fornext_finalvalue" + n] = l.limit;
+    }
+    if (!l.step.empty()) {
+      r.fixed.insert("fornext_step" + n);
+      r.fixed.insert("fornext_step_negative" + n);
+      r.literals["fornext_step" + n] = l.step;
+    }
   }
 }
 
@@ -410,43 +445,35 @@ bool fitsin(const std::string &type, long long value) {
 }
 
 // The increment of a FOR loop over an integer variable whose limit and step are
-// literals: "fornext_valueN=fornext_stepN+(*NAME);" at token t, then its entry
-// label and "*NAME=fornext_valueN;". In front of it goes a test of the variable
-// against the last value from which one more step cannot pass the limit (nor
-// overflow): below it the step is taken and the limit test skipped. The C++
-// compiler then counts in the variable's own width, where the test on the 64-bit
-// sum of a LONG and its step kept a second counter. Any other value of the variable
-// (one that a handler or the body stored) takes the increment and the limit test
-// as written. Returns the text to put in front, or "", and fills quick.
+// literals: its record's increment line "fornext_valueN=fornext_stepN+(*NAME);"
+// at token t, then its entry label and "*NAME=fornext_valueN;". In front of it
+// goes a test of the variable against the last value from which one more step
+// cannot pass the limit (nor overflow): below it the step is taken and the limit
+// test skipped. The C++ compiler then counts in the variable's own width, where
+// the test on the 64-bit sum of a LONG and its step kept a second counter. Any
+// other value of the variable (one that a handler or the body stored) takes the
+// increment and the limit test as written. Returns the text to put in front, or
+// "", and fills quick.
 struct QuickStep {
   std::string number, variable;  // the FOR statement's N, the variable's local copy
   long long step = 0, last = 0;  // the literal step, the last value that takes it
 };
 std::string quickstep(const Pass &p, const Region &r, size_t t, QuickStep &quick) {
-  std::string v = p.word(t);
-  if (!passingvalue(v) || !p.punct(t + 1, '=') || t + 17 >= r.last) return "";
-  std::string n = v.substr(13);
-  std::string name = p.word(t + 6);
-  static const char *shape[] = {nullptr, "=", "fornext_step", "+", "(",    "*", nullptr, ")", ";", "fornext_entrylabel",
-                                ":",     "*", nullptr,        "=", nullptr};
-  for (size_t i = 1; i < 15; i++) {
-    if (!shape[i]) continue;
-    std::string want = shape[i];
-    if (i == 2 || i == 9) want += n;
-    if (p.word(t + i) != want) return "";
-  }
-  if (p.word(t + 12) != name || p.word(t + 14) != v || !p.punct(t + 15, ';')) return "";
+  auto loop = p.increments.find(t);
+  if (loop == p.increments.end()) return "";
+  const LoopRecord &l = *loop->second;
+  std::string n = std::to_string(l.number), v = "fornext_value" + n;
   // A 64-bit variable's increment has a form of its own (the overflow test).
   static const std::set<std::string> types = {"int8", "uint8", "int16", "uint16", "int32", "uint32"};
-  auto type = p.pointers.find(name);
-  if (type == p.pointers.end() || !types.count(type->second) || !p.isderef(t + 5)) return "";
+  auto type = p.pointers.find(l.variable);
+  if (type == p.pointers.end() || !types.count(type->second) || !p.statics.count(v)) return "";
   auto step = r.literals.find("fornext_step" + n), limit = r.literals.find("fornext_finalvalue" + n);
   long long s, f, last;
   if (step == r.literals.end() || limit == r.literals.end() || !literalnumber(step->second, s) ||
       !literalnumber(limit->second, f) || !fitsin(p.statics.at(step->first), s) ||
       !fitsin(p.statics.at(limit->first), f) || __builtin_sub_overflow(f, s, &last) || last == LLONG_MIN)
     return "";
-  std::string variable = localname(name), value = localname(v);
+  std::string variable = localname(l.variable), value = localname(v);
   quick = {n, variable, s, last};
   return "if ((int64)(" + variable + ")" + (s < 0 ? ">=" : "<=") + std::to_string(last) + "LL){" + value + "=" +
          localname("fornext_step" + n) + "+(" + variable + ");" + variable + "=" + value + ";goto fornext_error" + n +
@@ -643,34 +670,10 @@ std::string ownstatics(const Pass &p, Region &r) {
   return out + p.text.substr(from, p.tokens[r.last - 1].end - from) + "}";
 }
 
-// The end of a FOR loop whose first statement is at token t: the token after its
-// exit label, or 0.
-size_t loopend(const Pass &p, size_t t) {
-  size_t n = p.tokens.size();
-  // "while ( 1 ) {" within the statement's first lines.
-  size_t w = t;
-  for (; w + 4 < n && w < t + 200; w++)
-    if (p.tokens[w].kind == Token::NAME && p.word(w) == "while" && p.punct(w + 1, '(') && p.word(w + 2) == "1" &&
-        p.punct(w + 3, ')') && p.punct(w + 4, '{'))
-      break;
-  if (w + 4 >= n || w >= t + 200) return 0;
-  int depth = 0;
-  for (size_t i = w + 4; i < n; i++) {
-    if (p.punct(i, '{')) depth++;
-    if (p.punct(i, '}') && --depth == 0) {
-      if (i + 3 < n && p.tokens[i + 1].kind == Token::NAME && p.word(i + 1).compare(0, 13, "fornext_exit_") == 0 &&
-          p.punct(i + 2, ':') && p.punct(i + 3, ';'))
-        return i + 4;
-      return 0;
-    }
-  }
-  return 0;
-}
-
 // The pass over main.txt's text; false when it changed nothing.
-bool cacheloopvariablesin(const std::string &tempfolder, std::string &text) {
+bool cacheloopvariablesin(const std::string &tempfolder, std::string &text, const std::vector<LoopRecord> &loops) {
   Pass p;
-  if (text.find("fornext_value") == std::string::npos) return false;
+  if (loops.empty()) return false;
   p.text = std::move(text);
   std::string other;
   if (DIR *d = opendir(tempfolder.c_str())) {
@@ -689,20 +692,23 @@ bool cacheloopvariablesin(const std::string &tempfolder, std::string &text) {
   }
   declarations(p.text, p);
   countgotos(p.text, p.gotocount);
+  loopstatics(p, loops);
   if (p.pointers.empty() && p.statics.empty()) {
     text = std::move(p.text);
     return false;
   }
   p.tokens = tokenize(p.text);
+  placeloops(p, loops);
   std::string out;
   size_t copied = 0;
   bool changed = false;
-  for (size_t t = 0; t < p.tokens.size(); t++) {
+  size_t next = 0;  // the first token not yet rewritten
+  for (const auto &start : p.starts) {
+    size_t t = start.first;
+    auto exit = p.exits.find(start.second);
+    if (t < next || exit == p.exits.end() || exit->second <= t || exit->second + 3 > p.tokens.size()) continue;
     const Token &k = p.tokens[t];
-    if (k.kind != Token::NAME || !p.punct(t + 1, '=') || p.word(t).compare(0, 13, "fornext_value") != 0) continue;
-    if (k.begin > 0 && p.text[k.begin - 1] != '\n') continue;
-    size_t end = loopend(p, t);
-    if (!end) continue;
+    size_t end = exit->second + 3;  // past "fornext_exit_B : ;"
     Region r;
     r.first = t, r.last = end;
     std::string loop;
@@ -717,7 +723,7 @@ bool cacheloopvariablesin(const std::string &tempfolder, std::string &text) {
     }
     out += p.text.substr(copied, k.begin - copied) + loop;
     copied = p.tokens[end - 1].end;
-    t = end - 1;
+    next = end;
     changed = true;
   }
   if (!changed) {
@@ -731,15 +737,16 @@ bool cacheloopvariablesin(const std::string &tempfolder, std::string &text) {
 
 }  // namespace
 
-void cacheloopvariables(const std::string &tempfolder) {
+void cacheloopvariables(const std::string &tempfolder, const std::vector<LoopRecord> &loops) {
   std::string mainpath = tempfolder + "main.txt", text;
-  if (readwhole(mainpath, text) && cacheloopvariablesin(tempfolder, text)) writewhole(mainpath, text);
+  if (readwhole(mainpath, text) && cacheloopvariablesin(tempfolder, text, loops)) writewhole(mainpath, text);
 }
 
-bool cacheloopvariables(const std::string &tempfolder, std::vector<std::string> &main) {
+bool cacheloopvariables(const std::string &tempfolder, std::vector<std::string> &main,
+                        const std::vector<LoopRecord> &loops) {
   std::string text;
   for (const std::string &l : main) text.append(l).push_back('\n');
-  if (!cacheloopvariablesin(tempfolder, text)) return false;
+  if (!cacheloopvariablesin(tempfolder, text, loops)) return false;
   main.clear();
   for (size_t from = 0; from < text.size();) {
     size_t end = text.find('\n', from);

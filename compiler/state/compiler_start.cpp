@@ -32,5 +32,6 @@ void CompilerState::startmainpass() {
   compiler.pass.start();
   line.startpass();
   routines = RoutineRecords();
+  loops.clear();
   errorhandlercount = 0;
 }

@@ -166,6 +166,25 @@ struct RoutineRecords {
   }
 };
 
+// What the main pass knows of each FOR loop it emits, for the loop pass after
+// it (loop_registers.cpp). Its temporaries are fornext_valueN, fornext_finalvalueN,
+// fornext_stepN and fornext_step_negativeN, statics of the main module or a
+// routine's own; its lines are found by their text as emitted.
+struct LoopRecord {
+  int64 number = 0;                 // N of its temporaries
+  int32 block = 0;                  // B of its exit label fornext_exit_B
+  std::string variable;             // the C name of the variable's pointer, "__LONG_I"
+  std::string vartype;              // the variable's C type, "int32"
+  std::string valuetype, steptype;  // the C types of its value and limit, and of its step
+  // The limit and step where they are numeric literals, as written in the C++
+  // ("5000", "-1", "1.5E+0"); "" for any other expression.
+  std::string limit, step;
+  bool routine = false;  // the temporaries are a routine's own, not statics
+  // Its first line (the start's store), its increment's line and its last line
+  // (the exit label).
+  std::string first, increment, exit;
+};
+
 // State of the build.
 struct BuildState {
   double buildstarttime = 0;

@@ -49,9 +49,33 @@ bool looptypes(int32 vartype, std::string &ctype, int32 &convert, std::string &s
   return true;
 }
 
+// The number that a limit or step's C++ text is, without its blanks, or "" when
+// it is another expression: a digit (or a point and a digit), then digits,
+// letters, points and the sign of an exponent, with a minus before it or not.
+std::string literalnumber(const std::string &text) {
+  size_t a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');
+  if (a == std::string::npos) return "";
+  std::string t = text.substr(a, b - a + 1);
+  size_t i = t[0] == '-' ? 1 : 0;
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (i >= t.size() || !(digit(t[i]) || (t[i] == '.' && i + 1 < t.size() && digit(t[i + 1])))) return "";
+  for (size_t k = i; k < t.size(); k++) {
+    char c = t[k];
+    bool name = digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '.';
+    if (!name && !((c == '+' || c == '-') && k > i && (t[k - 1] == 'E' || t[k - 1] == 'e'))) return "";
+  }
+  return t;
+}
+
 void closefor(int32 level) {
   statementline("}");
-  statementline("fornext_exit_" + number(compiler.pass.blocknumber[level]) + ":;");
+  std::string exit = "fornext_exit_" + number(compiler.pass.blocknumber[level]) + ":;";
+  statementline(exit);
+  for (size_t k = compiler.loops.size(); k-- > 0;)
+    if (compiler.loops[k].block == compiler.pass.blocknumber[level]) {
+      compiler.loops[k].exit = exit;
+      break;
+    }
   compiler.pass.blocklevel--;
 }
 
@@ -129,11 +153,18 @@ void compilefor(Statement &s) {
   if ((looptype & ISUNSIGNED) && !(looptype & ISFLOAT) && bits < 64) {
     start = "(uint" + number(bits) + ")(" + start + ")";
   }
-  statementline("fornext_value" + u + "=" + start + ";");
+  LoopRecord loop;
+  loop.number = std::stoll(u);
+  loop.block = compiler.pass.blocknumber[level];
+  loop.valuetype = ctype, loop.steptype = steptype, loop.routine = routine;
+  loop.first = "fornext_value" + u + "=" + start + ";";
+  statementline(loop.first);
   e = fixoperationorder(s.tokens, to + 1, finalend, shown);
   addlayout(s, "TO");
   addlayout(s, shown);
-  statementline("fornext_finalvalue" + u + "=" + evaluatetotyp(e, convert) + ";");
+  std::string limit = evaluatetotyp(e, convert);
+  loop.limit = literalnumber(limit);
+  statementline("fornext_finalvalue" + u + "=" + limit + ";");
   if (step) {
     e = fixoperationorder(s.tokens, step + 1, s.count, shown);
     addlayout(s, "STEP");
@@ -141,10 +172,14 @@ void compilefor(Statement &s) {
   } else {
     e = fixoperationorder(Elements{"1"}, shown);
   }
-  statementline("fornext_step" + u + "=" + evaluatetotyp(e, stepconvert) + ";");
+  std::string increment = evaluatetotyp(e, stepconvert);
+  loop.step = literalnumber(increment);
+  statementline("fornext_step" + u + "=" + increment + ";");
 
   int32 vtyp = typ;
   std::string value = referencevalue(ref, vtyp, 0);
+  loop.variable = value.compare(0, 1, "*") == 0 ? value.substr(1) : value;
+  loop.vartype = ctypename(looptype & ~ISPOINTER, "");
   statementline("if (fornext_step" + u + "<0) fornext_step_negative" + u + "=1; else fornext_step_negative" + u +
                 "=0;");
   statementline("if (new_error) goto fornext_error" + u + ";");
@@ -161,7 +196,8 @@ void compilefor(Statement &s) {
     statementline("break;");
     statementline("}");
   } else {
-    statementline("fornext_value" + u + "=fornext_step" + u + "+(" + value + ");");
+    loop.increment = "fornext_value" + u + "=fornext_step" + u + "+(" + value + ");";
+    statementline(loop.increment);
   }
   statementline("fornext_entrylabel" + u + ":");
   storereference(ref, typ, "fornext_value" + u, false, storelayout);
@@ -171,6 +207,7 @@ void compilefor(Statement &s) {
   statementline("if (fornext_value" + u + ">fornext_finalvalue" + u + ") break;");
   statementline("}");
   statementline("fornext_error" + u + ":");
+  compiler.loops.push_back(loop);
   s.eventcheck = 1;
 }
 

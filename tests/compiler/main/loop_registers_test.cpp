@@ -39,6 +39,26 @@ std::string forloop(const std::string &body) {
          "fornext_exit_1:;\n";
 }
 
+// The record the FOR statement makes of the loop of forloop over the variable,
+// its limit and step literals where the text holds numbers there.
+LoopRecord loopof(const std::string &text, const std::string &variable) {
+  LoopRecord l;
+  l.number = 2, l.block = 1, l.variable = variable, l.vartype = "int32", l.valuetype = l.steptype = "int64";
+  l.first = "fornext_value2= 1 ;";
+  l.increment = "fornext_value2=fornext_step2+(*" + variable + ");";
+  l.exit = "fornext_exit_1:;";
+  auto literal = [&](const std::string &head) {
+    size_t at = text.find("\n" + head) + 1 + head.size();
+    std::string v = text.substr(at, text.find(';', at) - at);
+    v = v.substr(v.find_first_not_of(' '));
+    v = v.substr(0, v.find_last_not_of(' ') + 1);
+    return v.find_first_of("(*") == std::string::npos ? v : "";
+  };
+  l.limit = literal("fornext_finalvalue2=");
+  l.step = literal("fornext_step2=");
+  return l;
+}
+
 class LoopRegisters : public ::testing::Test {
  protected:
   ScratchFolder scratch;
@@ -47,17 +67,18 @@ class LoopRegisters : public ::testing::Test {
     ASSERT_TRUE(scratch.enter("loopregs"));
     dir = scratch.path() + "/";
     writefile(dir + "global.txt", "int32 *__LONG_I=NULL;\nint32 *__LONG_S=NULL;\nvxs *__STRING_A=NULL;\n");
-    writefile(dir + "maindata.txt",
-              "static int64 fornext_value2;\nstatic int64 fornext_finalvalue2;\nstatic int64 fornext_step2;\n"
-              "static uint8 fornext_step_negative2;\n");
     writefile(dir + "data1.txt", "int32 *_SUB_W_LONG_T=NULL;\n");
   }
   void TearDown() override { EXPECT_TRUE(scratch.leave()); }
+  std::string variable = "__LONG_I";  // the loop's
+  std::vector<LoopRecord> others;     // the records of other loops
   // Whether the pass rewrote the main module made of text and the other files.
   bool rewritten(const std::string &text, const std::string &elsewhere = "") {
     writefile(dir + "main.txt", text);
     writefile(dir + "mainerr.txt", elsewhere);
-    cacheloopvariables(dir);
+    std::vector<LoopRecord> loops = others;
+    loops.push_back(loopof(text, variable));
+    cacheloopvariables(dir, loops);
     std::string out = read_file(dir + "main.txt");
     return out != text;
   }
@@ -277,7 +298,8 @@ TEST_F(LoopRegisters, OtherWaysInOrOutLeaveTheLoop) {
 // expression stays in memory, and a loop that holds another FOR loop or takes the
 // address of its statics stays as written.
 TEST_F(LoopRegisters, ALoopThatCallsKeepsItsOwnStaticsInLocals) {
-  writefile(dir + "maindata.txt", read_file(dir + "maindata.txt") + "static int64 fornext_value9;\n");
+  others.push_back(LoopRecord());
+  others.back().number = 9, others.back().valuetype = others.back().steptype = "int64";
   const std::string call = "SUB_W(__LONG_S);";
   struct Case {
     const char *what, *from, *to;
@@ -331,6 +353,7 @@ TEST_F(LoopRegisters, ParametersStayInMemoryBesideARoutinesOwnVariables) {
   // The routine's own counter instead of the main module's.
   std::string text = forloop("*_SUB_W_LONG_T=*_SUB_W_LONG_T+*_SUB_W_LONG_P;");
   for (size_t hit; (hit = text.find("*__LONG_I")) != std::string::npos;) text.replace(hit, 9, "*_SUB_W_LONG_T");
+  variable = "_SUB_W_LONG_T";
   ASSERT_TRUE(rewritten(text));
   std::string out = read_file(dir + "main.txt");
   EXPECT_NE(out.find("vr__SUB_W_LONG_T=vr__SUB_W_LONG_T+*_SUB_W_LONG_P;"), std::string::npos);

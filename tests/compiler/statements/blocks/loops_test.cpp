@@ -38,6 +38,61 @@ TEST_F(BlocksTest, ForTemporariesAreWiderThanTheVariable) {
       << routine;
 }
 
+// The record of each loop, which the loop pass reads: its lines as written, its
+// types, and its limit and step where they are numeric literals.
+TEST_F(BlocksTest, ForRecordsItsLoop) {
+  struct Case {
+    const char *statement, *variable, *vartype, *valuetype, *steptype, *limit, *step;
+    bool increment;  // a plain increment line (not a 64-bit variable's overflow test)
+  };
+  const Case cases[] = {
+      {"FOR i = 1 TO 5000", "__LONG_I", "int32", "int64", "int64", "5000", "1", true},
+      {"FOR j = 10 TO -1 STEP -1", "__INTEGER_J", "int16", "int32", "int32", "-1", "-1", true},
+      {"FOR x = 0 TO 1.5 STEP .5", "__SINGLE_X", "float", "double", "double", "1.5E+0", "0.5E+0", true},
+      {"FOR i = 1 TO j + 1 STEP j", "__LONG_I", "int32", "int64", "int64", "", "", true},
+      {"FOR u = 1 TO 3", "__ULONG_U", "uint32", "int64", "int64", "3", "1", true},
+      {"FOR q = 1 TO 3", "__INTEGER64_Q", "int64", "int64", "int64", "3", "1", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.statement);
+    compiler.loops.clear();
+    line(c.statement);
+    line("NEXT");
+    ASSERT_EQ(compiler.loops.size(), 1u);
+    const LoopRecord &l = compiler.loops[0];
+    EXPECT_EQ(l.variable, c.variable);
+    EXPECT_EQ(l.vartype, c.vartype);
+    EXPECT_EQ(l.valuetype, c.valuetype);
+    EXPECT_EQ(l.steptype, c.steptype);
+    EXPECT_EQ(l.limit, c.limit);
+    EXPECT_EQ(l.step, c.step);
+    EXPECT_FALSE(l.routine);
+    std::string n = std::to_string(l.number), main = "\n" + text(12) + "\n";
+    EXPECT_EQ(l.first.compare(0, 14 + n.size(), "fornext_value" + n + "="), 0) << l.first;
+    EXPECT_EQ(l.exit, "fornext_exit_" + std::to_string(l.block) + ":;");
+    EXPECT_EQ(l.increment.empty(), !c.increment);
+    for (const std::string &own : {l.first, l.increment, l.exit})
+      if (!own.empty()) {
+        EXPECT_NE(main.rfind("\n" + own + "\n"), std::string::npos) << own;
+      }
+    if (c.increment) {
+      EXPECT_EQ(l.increment, "fornext_value" + n + "=fornext_step" + n + "+(*" + l.variable + ");");
+    }
+  }
+  // Nested loops each get their own exit; a routine's loop has temporaries of its own.
+  compiler.loops.clear();
+  lines({"FOR i = 1 TO 2", "FOR j = 1 TO 2", "NEXT", "NEXT"});
+  ASSERT_EQ(compiler.loops.size(), 2u);
+  EXPECT_NE(compiler.loops[0].exit, compiler.loops[1].exit);
+  std::string main = text(12);
+  EXPECT_LT(main.find(compiler.loops[1].exit), main.find(compiler.loops[0].exit));
+  compiler.pass.currentsubname = "S";
+  compiler.pass.currentsubnumber = 1;
+  declare("n", TYPELONG);
+  line("FOR n = 1 TO 3");
+  EXPECT_TRUE(compiler.loops.back().routine);
+}
+
 TEST_F(BlocksTest, NextClosesLoopsInOrder) {
   lines({"FOR i = 1 TO 2", "FOR j = 1 TO 2"});
   EXPECT_EQ(line("NEXT j, i"), "NEXT j, i");
