@@ -53,13 +53,19 @@ void appendlog(const std::string &text) {
   std::fclose(f);
 }
 
-// Runs a command of the toolchain inside internal/c, its output added to the log.
-void runtoolchain(const std::string &command) {
+// Runs a command of the toolchain inside internal/c, its output added to the log;
+// true when it ended with status 0. The toolchain holds this instance's lock of
+// the temporary folder while it runs and never outlives zelv, so that no other
+// build takes the folder while a part of this one may still write an object.
+bool runtoolchain(const std::string &command) {
   MainModule &m = compiler.mainmodule;
   appendlog("$ " + command + "\n");
   std::string log = quotepath(m.buildtempfolder + "build.log");
-  shell_run("cd " + quotepath(toolchainfolder) + " && " + command + " >>" + log + " 2>&1", SHELL_HIDE);
+  int32 status =
+      toolchain_run("cd " + quotepath(toolchainfolder) + " && " + command + " >>" + log + " 2>&1", INSTANCELOCKFILENO);
   new_error = 0;
+  if (status == -1) appendlog("The build was stopped\n");
+  return status == 0;
 }
 
 BuildLineFacts buildfacts() {
@@ -201,16 +207,17 @@ void runcppbuild() {
   // Units built before are taken from the cache; those built now go into it.
   std::vector<std::pair<std::string, std::string>> built;
   if (parts > 0) built = usecachedobjects(line, m.tempfolder, toolchainfolder, OBJECT_CACHE_FOLDER);
-  if (!datacommand.empty()) runtoolchain(datacommand);
+  if (!datacommand.empty() && !runtoolchain(datacommand)) return;
   std::snprintf(partialoutput, sizeof partialoutput, "%s", partname.c_str());
   signal_exit_hook = removepartialoutput;
-  runtoolchain(line + quotepath("../../" + partname));
+  // An executable of a toolchain that failed or was ended part-way is never taken.
+  bool linked = runtoolchain(line + quotepath("../../" + partname)) && !stop_program && !signal_caught();
   partialoutput[0] = 0;
   if (m.macosx) {
     writelflines(exename + "_start.command", startcommandlines(exename));
     makeexecutable(exename + "_start.command");
   }
-  if (filesize(partname) > 0 && std::rename(partname.c_str(), exename.c_str()) == 0) {
+  if (linked && filesize(partname) > 0 && std::rename(partname.c_str(), exename.c_str()) == 0) {
     b.buildfailed = 0;
     buildremember(key, keyfile, exename);
     for (const auto &k : built) keepobject(OBJECT_CACHE_FOLDER, k.first, k.second, OBJECT_CACHE_BYTES);

@@ -6,6 +6,7 @@
 #include "runtime/platform/platform.h"
 #include "runtime/base/errors.h"
 #include "runtime/base/thread_flags.h"
+#include "runtime/io/file_table.h"
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -52,9 +53,15 @@ int32 shell_waited_now() { return shell_waited; }
 // The reason the last spawn failed (an errno value), 0 after one that succeeded.
 static int spawn_failure = 0;
 
-static pid_t spawn(const char *const argv[], bool quiet_input) {
+// The descriptors that a toolchain command gets: the pipe that tells it this
+// process ended, and the held file.
+const int toolchain_watch_fd = 9, toolchain_held_fd = 8;
+
+static pid_t spawn(const char *const argv[], bool quiet_input, int watch = -1, int held = -1) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (watch >= 0) posix_spawn_file_actions_adddup2(&actions, watch, toolchain_watch_fd);
+  if (held >= 0) posix_spawn_file_actions_adddup2(&actions, held, toolchain_held_fd);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   // The program thread blocks the signals that the window thread serves; the
@@ -105,6 +112,36 @@ int32 shell_run(const std::string &command, int32 how) {
   shell_running = 0;
   shell_waited = 0;
   shell_hidden_group = 0;
+  return status;
+}
+
+int32 toolchain_run(const std::string &command, int32 held_file) {
+  files_flush_all();
+  if (stop_program || signal_caught()) return -1;
+  int held = -1;
+  if (held_file > 0 && file_number_used(held_file) == 1) held = file_handles[file_number_map[held_file]];
+  int watch[2];
+  if (pipe2(watch, O_CLOEXEC) != 0) return -1;
+  // The watcher is a subshell of the command's group; the command itself runs
+  // without the pipe.
+  std::string script = "(read x <&9; kill -s KILL 0) & exec 9<&-; " + command;
+  const char *argv[] = {"sh", "-c", script.c_str(), nullptr};
+  pid_t pid = spawn(argv, true, watch[0], held);
+  close(watch[0]);
+  if (pid < 0) {
+    close(watch[1]);
+    return spawn_failure == E2BIG ? SHELL_TOO_LONG : -1;
+  }
+  shell_hidden_group = pid;
+  shell_waited = pid;
+  shell_running = 1;
+  // A signal that came while the command started found no group to end.
+  if (stop_program || signal_caught()) kill(-pid, SIGKILL);
+  int32 status = wait_for(pid);
+  shell_running = 0;
+  shell_waited = 0;
+  shell_hidden_group = 0;
+  close(watch[1]);  // the watcher ends the group, and itself
   return status;
 }
 

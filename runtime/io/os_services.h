@@ -36,6 +36,15 @@ const int32 SHELL_TOO_LONG = -2;
 // Runs the command with /bin/sh -c; returns its exit status, or -1 when it could
 // not be started (and for SHELL_DONTWAIT, 0 once started).
 int32 shell_run(const std::string &command, int32 how);
+// Runs one command of the system's own toolchain, hidden, as shell_run's SHELL_HIDE
+// does, such that it never outlives this process: a process of its group reads a
+// pipe whose only writer is this process and ends the whole group when the pipe
+// closes, however this process ends (SIGKILL included). The command inherits the
+// descriptor of the open file held_file (0 none) with its locks, so that the
+// folder they guard stays taken while any of the command runs. Nothing starts
+// once a stop is asked (a signal, the program's end): -1 then, as for a command
+// that could not start; else its exit status.
+int32 toolchain_run(const std::string &command, int32 held_file);
 // The process group of the SHELL_HIDE command running now, 0 none.
 int32 shell_hidden_group_now();
 // The shell of the SHELL_WAIT or SHELL_HIDE command running now, 0 none.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 #include "tests/support/file_text.h"
 #include "tests/support/install_test.h"
 
@@ -218,6 +220,86 @@ TEST_F(ConsoleBuild, AChangedLibraryBuildsAgain) {
     EXPECT_EQ(output(c.name), " 2\n");
   }
   EXPECT_TRUE(remove_folder(outside));
+}
+
+// A build killed part-way (SIGKILL of zelv while its parts compile) leaves
+// nothing of its toolchain running, and the next build of the program as it was
+// before the edit gives what a fresh installation builds. While the killed build
+// runs, a compiler that waits long before it starts a part stands in for g++, so
+// that its parts are still under way at the kill.
+TEST_F(ConsoleBuild, AKilledBuildLeavesNothingRunning) {
+  auto text = [](int k) {
+    std::ostringstream bas;
+    for (int r = 1; r <= 30; r++) bas << "r" << r << "\n";
+    bas << "PRINT total&\nSYSTEM\n";
+    for (int r = 1; r <= 30; r++) {
+      bas << "SUB r" << r << "\nSHARED total&\nDIM c&\n";
+      for (int j = 1; j <= 25; j++) bas << "c& = c& + " << j << " * " << k << " + " << r << "\n";
+      bas << "total& = total& + c& MOD 1000\nEND SUB\n";
+    }
+    return bas.str();
+  };
+  long total = 0;
+  for (int r = 1; r <= 30; r++) total += (325 * 3 + 25 * r) % 1000;
+  std::string c = install + "/internal/c/", temp = install + "/internal/temp/";
+  std::ofstream(c + "slowgxx") << "[ -f ../temp/slow ] && case \" $* \" in *\" -c \"*) echo $$ >> ../temp/units.pid; "
+                                  "sleep 30 ;; esac\nexec g++ \"$@\"\n";
+  std::string line = c + "makeline_lnx.txt", template_ = read_file(line);
+  size_t gxx = template_.find(" g++ ");
+  ASSERT_NE(gxx, std::string::npos) << template_;
+  unlink(line.c_str());
+  std::ofstream(line) << template_.replace(gxx, 5, " sh slowgxx ");
+  program("killed", text(4));
+  std::ofstream(temp + "slow") << "";
+  pid_t zelv = fork();
+  if (zelv == 0) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("ZELV_SCREEN", "/dev/null", 1);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1), dup2(null, 2);
+    if (chdir(install.c_str()) == 0) execl("./zelv", "./zelv", "-c", "killed.bas", (char *)nullptr);
+    _exit(127);
+  }
+  for (int i = 0; i < 1000 && read_file(temp + "units.pid").find('\n') == std::string::npos; i++) usleep(10000);
+  kill(zelv, SIGKILL);
+  waitpid(zelv, nullptr, 0);
+  std::istringstream units(read_file(temp + "units.pid"));
+  std::vector<pid_t> pids;
+  for (long pid; units >> pid;) pids.push_back((pid_t)pid);
+  ASSERT_FALSE(pids.empty()) << "no part build started";
+  auto gone = [](pid_t pid) {
+    for (int i = 0; i < 500; i++) {
+      std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+      size_t close = stat.rfind(')');
+      if (stat.empty() || (close != std::string::npos && stat.compare(close, 3, ") Z") == 0)) return true;
+      usleep(10000);
+    }
+    return false;
+  };
+  for (pid_t pid : pids) {
+    EXPECT_TRUE(gone(pid)) << "a part build of the killed zelv runs on";
+    kill(pid, SIGKILL);
+  }
+  unlink((temp + "slow").c_str());
+  program("killed", text(3));
+  EXPECT_EQ(exitcode(system(compilecommand("killed").c_str())), 0) << read_file(temp + "build.log");
+  auto output = [](const std::string &folder) {
+    std::string run = "cd '" + folder + "' && SDL_VIDEODRIVER=dummy ZELV_SCREEN=killed.out ./killed >/dev/null 2>&1";
+    EXPECT_EQ(exitcode(system(run.c_str())), 0);
+    std::string screen = read_file(folder + "/killed.out");
+    return screen.substr(0, screen.find('\n'));
+  };
+  std::string fresh = make_test_install("console_fresh", true);
+  ASSERT_FALSE(fresh.empty());
+  std::ofstream(fresh + "/killed.bas") << text(3);
+  std::string build =
+      "cd '" + fresh +
+      "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=/dev/null ./zelv -c killed.bas >/dev/null 2>&1";
+  EXPECT_EQ(exitcode(system(build.c_str())), 0);
+  EXPECT_EQ(output(install), output(fresh));
+  EXPECT_EQ(output(install), " " + std::to_string(total));
+  EXPECT_TRUE(remove_folder(fresh));
 }
 
 // A program past the bound whose routines are built in parts: each SUB keeps a

@@ -280,3 +280,56 @@ TEST_F(OsServicesTest, OverlongShellCommandIsAnError) {
   EXPECT_EQ(take_error(), 0);
   EXPECT_EQ(read_file("ran.txt"), "ran\n");
 }
+
+namespace {
+
+// Whether the process is gone (or only a zombie), waiting up to five seconds.
+bool ends(pid_t pid) {
+  for (int i = 0; i < 500; i++) {
+    std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    size_t close = stat.rfind(')');
+    if (stat.empty() || (close != std::string::npos && stat.compare(close, 3, ") Z") == 0)) return true;
+    usleep(10000);
+  }
+  return false;
+}
+
+pid_t pidin(const std::string &file) {
+  std::string text;
+  for (int i = 0; i < 500 && (text = read_file(file)).find('\n') == std::string::npos; i++) usleep(10000);
+  return text.empty() ? 0 : (pid_t)std::atol(text.c_str());
+}
+
+}  // namespace
+
+// A toolchain command never outlives the process that runs it: a SIGKILL of that
+// process ends the command's shell and what it started.
+TEST_F(OsServicesTest, AToolchainCommandEndsWithItsProcess) {
+  pid_t runner = fork();
+  if (runner == 0) {
+    toolchain_run("echo $$ > shell.pid; sleep 60 & echo $! > child.pid; wait", 0);
+    _exit(0);
+  }
+  pid_t shell = pidin("shell.pid"), child = pidin("child.pid");
+  ASSERT_GT(shell, 0);
+  ASSERT_GT(child, 0);
+  kill(runner, SIGKILL);
+  waitpid(runner, nullptr, 0);
+  EXPECT_TRUE(ends(shell));
+  EXPECT_TRUE(ends(child));
+  kill(child, SIGKILL);  // whatever happened, nothing is left behind
+  kill(shell, SIGKILL);
+}
+
+// The command holds the open file it is given (its description, and so its
+// locks); it ends normally with its status, and once a stop is asked nothing starts.
+TEST_F(OsServicesTest, AToolchainCommandHoldsItsFileAndStartsNoMoreAfterAStop) {
+  ASSERT_EQ(open("held.bin", OPEN_OUTPUT, 3, 0, 2), 0);
+  EXPECT_EQ(toolchain_run("readlink /proc/self/fd/8 > held.txt; exit 4", 3), 4);
+  EXPECT_NE(read_file("held.txt").find("/held.bin\n"), std::string::npos) << read_file("held.txt");
+  sub_close(3, 1);
+  stop_program = 1;
+  EXPECT_EQ(toolchain_run("echo started > started.txt", 0), -1);
+  stop_program = 0;
+  EXPECT_EQ(read_file("started.txt"), "");
+}
