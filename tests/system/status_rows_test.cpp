@@ -1,5 +1,6 @@
 // The status rows in the real window say the check's "OK" again once a box or
-// dialog has been over the screen and the text has not changed.
+// dialog has been over the screen and the text has not changed, and a failed
+// check's line in red.
 #include <gtest/gtest.h>
 #include <fstream>
 #include "system_session.h"
@@ -31,5 +32,40 @@ TEST(SystemStatusRows, TheCheckIsShownAgainAfterABox) {
     ASSERT_GE(page.size(), 25u) << c.name;
     EXPECT_EQ(page_row(page, 3), "PRINT 1") << c.name;
     EXPECT_EQ(page_row(page, 22), "OK") << c.name;
+  }
+}
+
+// The line of a failed check is drawn red again, as the rows name it, once a
+// box or dialog has been over the screen.
+TEST(SystemStatusRows, TheErrorLineIsRedAgainAfterABox) {
+  struct Case {
+    const char *name, *keys;
+  };
+  const Case cases[] = {
+      {"error-box-red", "key alt+f\nwait 300\nkey o\nwait 800\ntype nosuch.bas\nkey return\nwait 1000\nkey return\n"},
+      {"display-dialog-red", "key alt+o\nwait 300\nkey d\nwait 800\nkey return\n"},
+      {"not-found-box-red", "key alt+s\nwait 300\nkey f\nwait 800\ntype zzz\nkey return\nwait 1000\nkey return\n"},
+  };
+  SystemSession s;
+  if (!s.begin("status_rows_red")) GTEST_SKIP() << s.why();
+  std::ofstream(s.startfolder() + "/t.bas", std::ios::binary) << "PRINT 1\r\nPRINT (\r\n";
+  for (const Case &c : cases) {
+    const std::string after = s.artefact(std::string(c.name) + ".txt");
+    s.start({"t.bas"}, std::string(c.name) + ".script",
+            std::string("wait 2000\n") + c.keys + "wait 2000\nsnap " + after + "\nwait 90000\n",
+            std::string(c.name) + "-screen.txt");
+    unsigned long editor = s.wait_windows(1, 20);
+    ASSERT_NE(editor, 0u) << c.name;
+    xwd_image shot;
+    EXPECT_TRUE(s.shoot_at_snap(editor, after, c.name, &shot)) << c.name;
+    program_run run = s.close_zelv(editor);
+    EXPECT_EQ(run.code, 0) << c.name << "\n" << run.err;
+    std::vector<std::string> page = page_lines(after);
+    ASSERT_GE(page.size(), 25u) << c.name;
+    EXPECT_NE(page_row(page, 22).find("on line 2"), std::string::npos) << c.name << ": " << page_row(page, 22);
+    // A blank cell of each line (column 60 of rows 3 and 4, 8 x 16 cells).
+    ASSERT_GE(shot.height, 64u) << c.name;
+    EXPECT_EQ(shot.rgb(59 * 8 + 4, 2 * 16 + 8), 0x0000AAu) << c.name << ": line 1 on blue";
+    EXPECT_EQ(shot.rgb(59 * 8 + 4, 3 * 16 + 8), 0xAA0000u) << c.name << ": line 2 on red";
   }
 }
