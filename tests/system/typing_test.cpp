@@ -1,7 +1,9 @@
 // Keys typed faster than the editor takes them all arrive, in order: a burst of
 // 246 keys sent at once into the real window, and the same typed by a script;
-// a key pressed again at once after its release is a key of its own.
+// a key pressed again at once after its release is a key of its own, and a held
+// key still repeats.
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <vector>
 #include "system_session.h"
@@ -21,33 +23,52 @@ std::vector<std::string> burstlines() {
   return lines;
 }
 
+// The key names that type the lines, each ended by Return.
+std::vector<std::string> keysof(const std::vector<std::string> &lines) {
+  std::vector<std::string> keys;
+  for (const std::string &line : lines) {
+    for (char c : line) keys.push_back(c == '\'' ? "apostrophe" : c == ' ' ? "space" : std::string(1, c));
+    keys.push_back("Return");
+  }
+  return keys;
+}
+
+// The editor's page in the real window once send has typed into it and the
+// text last shows (or after until's bound); empty, with a failure, when the
+// editor does not come or the page is not taken.
+std::vector<std::string> typedpage(SystemSession &s, const std::string &last,
+                                   const std::function<void(unsigned long)> &send) {
+  const std::string ready = s.artefact("ready.txt"), typed = s.artefact("typed.txt");
+  s.start({}, "typing.script",
+          "until File  Edit  View\nwait 1500\nsnap " + ready + "\nuntil " + last + "\nsnap " + typed + "\nwait 90000\n",
+          "typing-screen.txt");
+  unsigned long editor = s.wait_windows(1, 20);
+  if (editor == 0 || !s.wait_file(ready, 30)) {
+    ADD_FAILURE() << "the editor's window did not come";
+    return {};
+  }
+  send(editor);
+  bool shot = s.shoot_at_snap(editor, typed, "typed");
+  program_run run = s.close_zelv(editor);
+  EXPECT_EQ(run.code, 0) << run.err;
+  std::vector<std::string> page = page_lines(typed);
+  if (!shot || page.size() < 25) {
+    ADD_FAILURE() << "no page taken";
+    return {};
+  }
+  return page;
+}
+
 }  // namespace
 
 TEST(SystemTyping, ABurstOfKeysArrivesWholeAndInOrder) {
   SystemSession s;
   if (!s.begin("typing")) GTEST_SKIP() << s.why();
   const std::vector<std::string> lines = burstlines();
-  std::vector<std::string> keys;
-  for (const std::string &line : lines) {
-    for (char c : line) keys.push_back(c == '\'' ? "apostrophe" : std::string(1, c));
-    keys.push_back("Return");
-  }
+  std::vector<std::string> keys = keysof(lines);
   ASSERT_GE(keys.size(), 200u);
-  const std::string ready = s.artefact("ready.txt"), typed = s.artefact("typed.txt");
-  // The page is taken once the last line shows (or after until's bound).
-  s.start({}, "typing.script",
-          "until File  Edit  View\nwait 1500\nsnap " + ready + "\nuntil " + lines.back() + "\nsnap " + typed +
-              "\nwait 90000\n",
-          "typing-screen.txt");
-  unsigned long editor = s.wait_windows(1, 20);
-  ASSERT_NE(editor, 0u);
-  ASSERT_TRUE(s.wait_file(ready, 30));
-  s.burst(editor, keys);
-  ASSERT_TRUE(s.shoot_at_snap(editor, typed, "typed"));
-  program_run run = s.close_zelv(editor);
-  EXPECT_EQ(run.code, 0) << run.err;
-  std::vector<std::string> page = page_lines(typed);
-  ASSERT_GE(page.size(), 25u);
+  std::vector<std::string> page = typedpage(s, lines.back(), [&](unsigned long w) { s.burst(w, keys); });
+  if (page.empty()) return;
   for (size_t i = 0; i < lines.size(); i++) EXPECT_EQ(page_row(page, 3 + i), lines[i]) << "line " << i + 1;
   EXPECT_EQ(page_row(page, 9), "") << "nothing after the last line";
 }
@@ -59,25 +80,8 @@ TEST(SystemTyping, DoubledKeysSentAtOnceAreAllTyped) {
   if (!s.begin("typing_doubled")) GTEST_SKIP() << s.why();
   // The last line has no doubled key: the page is taken once it shows.
   const std::vector<std::string> lines = {"'aabbccdd", "'hello  balloon", "'x111222zz", "'aaaa", "'end"};
-  std::vector<std::string> keys;
-  for (const std::string &line : lines) {
-    for (char c : line) keys.push_back(c == '\'' ? "apostrophe" : c == ' ' ? "space" : std::string(1, c));
-    keys.push_back("Return");
-  }
-  const std::string ready = s.artefact("ready.txt"), typed = s.artefact("typed.txt");
-  s.start({}, "typing.script",
-          "until File  Edit  View\nwait 1500\nsnap " + ready + "\nuntil " + lines.back() + "\nsnap " + typed +
-              "\nwait 90000\n",
-          "typing-screen.txt");
-  unsigned long editor = s.wait_windows(1, 20);
-  ASSERT_NE(editor, 0u);
-  ASSERT_TRUE(s.wait_file(ready, 30));
-  s.burst(editor, keys);
-  ASSERT_TRUE(s.shoot_at_snap(editor, typed, "typed"));
-  program_run run = s.close_zelv(editor);
-  EXPECT_EQ(run.code, 0) << run.err;
-  std::vector<std::string> page = page_lines(typed);
-  ASSERT_GE(page.size(), 25u);
+  std::vector<std::string> page = typedpage(s, lines.back(), [&](unsigned long w) { s.burst(w, keysof(lines)); });
+  if (page.empty()) return;
   for (size_t i = 0; i < lines.size(); i++) EXPECT_EQ(page_row(page, 3 + i), lines[i]) << "line " << i + 1;
 }
 
@@ -85,23 +89,14 @@ TEST(SystemTyping, DoubledKeysSentAtOnceAreAllTyped) {
 TEST(SystemTyping, AHeldKeyRepeats) {
   SystemSession s;
   if (!s.begin("typing_held")) GTEST_SKIP() << s.why();
-  const std::string ready = s.artefact("ready.txt"), typed = s.artefact("typed.txt");
-  s.start({}, "typing.script",
-          "until File  Edit  View\nwait 1500\nsnap " + ready + "\nuntil 'end\nsnap " + typed + "\nwait 90000\n",
-          "typing-screen.txt");
-  unsigned long editor = s.wait_windows(1, 20);
-  ASSERT_NE(editor, 0u);
-  ASSERT_TRUE(s.wait_file(ready, 30));
-  s.burst(editor, {"apostrophe"});
-  s.hold(editor, "k", 1500);
-  s.burst(editor, {"Return", "apostrophe", "e", "n", "d"});
-  ASSERT_TRUE(s.shoot_at_snap(editor, typed, "typed"));
-  program_run run = s.close_zelv(editor);
-  EXPECT_EQ(run.code, 0) << run.err;
-  std::vector<std::string> page = page_lines(typed);
-  ASSERT_GE(page.size(), 25u);
+  std::vector<std::string> page = typedpage(s, "'end", [&](unsigned long w) {
+    s.burst(w, {"apostrophe"});
+    s.hold(w, "k", 1500);
+    s.burst(w, {"Return", "apostrophe", "e", "n", "d"});
+  });
+  if (page.empty()) return;
   std::string row = page_row(page, 3);
   EXPECT_GE(row.size(), 6u) << row;
-  EXPECT_EQ(row.find_first_not_of('k', 1), std::string::npos) << row;
   EXPECT_EQ(row.substr(0, 1), "'") << row;
+  EXPECT_EQ(row.find_first_not_of('k', 1), std::string::npos) << row;
 }
