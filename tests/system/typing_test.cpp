@@ -1,8 +1,10 @@
 // Keys typed faster than the editor takes them all arrive, in order: a burst of
 // 246 keys sent at once into the real window, and the same typed by a script;
-// a key pressed again at once after its release is a key of its own, and a held
-// key still repeats.
+// a key pressed again at once after its release is a key of its own, in the
+// editor and in a built program, and a held key still repeats.
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -99,4 +101,31 @@ TEST(SystemTyping, AHeldKeyRepeats) {
   EXPECT_GE(row.size(), 6u) << row;
   EXPECT_EQ(row.substr(0, 1), "'") << row;
   EXPECT_EQ(row.find_first_not_of('k', 1), std::string::npos) << row;
+}
+
+// A built program's LINE INPUT takes doubled keys sent at once as well.
+TEST(SystemTyping, ABuiltProgramTakesDoubledKeys) {
+  SystemSession s;
+  if (!s.begin("typing_program")) GTEST_SKIP() << s.why();
+  std::ofstream(s.startfolder() + "/t.bas", std::ios::binary) << "LINE INPUT a$\r\nPRINT \"[\"; a$; \"]\"\r\n";
+  s.start({"t.bas"}, "typing.script", "until File  Edit  View\nwait 1500\nkey f5\nwait 90000\n", "screen.txt");
+  unsigned long editor = s.wait_windows(1, 20);
+  ASSERT_NE(editor, 0u);
+  unsigned long program = s.wait_windows(2, 60);
+  ASSERT_NE(program, 0u) << "F5 builds the program and starts it in a window of its own";
+  // zelv has read its script; the program it starts must take real keys.
+  unlink(s.artefact("typing.script").c_str());
+  usleep(1500000);
+  // Within the 15 keys of a built program's key ring.
+  s.burst(program, keysof({"aabbcc hello"}));
+  usleep(1000000);
+  s.shoot(program, "program");
+  s.key(program, "space");
+  ASSERT_TRUE(s.wait_text(s.artefact("screen.txt"), "]", 20));
+  std::vector<std::string> ran = page_lines(s.artefact("screen.txt"));
+  ASSERT_GE(ran.size(), 2u);
+  EXPECT_EQ(ran[1], "[aabbcc hello]");
+  for (int i = 0; i < 100 && s.windows().size() > 1; i++) usleep(100000);
+  program_run run = s.close_zelv(editor);
+  EXPECT_EQ(run.code, 0) << run.err;
 }
