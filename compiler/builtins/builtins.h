@@ -11,6 +11,7 @@
 #include <vector>
 #include "compiler/source/source.h"
 #include "compiler/builtins/builtin_records.h"
+#include "compiler/state/call_facts.h"
 
 // Enters the built-in records as identifier-table entries 1 to builtinrecordcount,
 // in their fixed order, with builtinregistration set while it runs.
@@ -23,3 +24,8 @@ void registerbuiltins();
 // layout hands out at least one mask bit (the call then passes the mask as its
 // last argument), 0 otherwise and after a failure.
 int32 separatearguments(const std::vector<Token> &words, int32 first, int32 last, int32 &passed);
+
+// What a call of the C++ function name may do (compiler/state/call_facts.h):
+// the runtime's functions that generated code calls, by one table; a routine of
+// the program, or a name the table does not hold, may do anything.
+CallFact callfact(const std::string &name, CallKind kind);

@@ -181,10 +181,23 @@ void arraystore(const std::string &index, int32 reftype, const Source &src) {
                            keptstore("((" + ct + "*)(" + arraydata(n) + "))[tmp_long]", v) + (v.canfail ? "}" : ""));
 }
 
-// The x of a value text vxs_add(name,x), or "" for any other text: a$ = a$ + x
-// then appends in place.
-std::string appendedpart(const std::string &value, const std::string &name) {
-  return bracketedpart(value, "vxs_add(" + name + ",");
+// The x of a value vxs_add(name,x) (its calls), or "" for any other value: a$ =
+// a$ + x then appends in place.
+std::string appendedpart(const std::string &value, const CallFacts &calls, const std::string &name) {
+  if (!calls.iswhole(value, "vxs_add") || calls.outer()->arguments[0] != name) return "";
+  return calls.outer()->arguments[1];
+}
+
+// The code of an appended part func_chr(code), with the calls of the code, or ""
+// for any other part.
+std::string appendedcode(const std::string &appended, const CallFacts &calls, CallFacts &codecalls) {
+  // The calls of vxs_add(name,func_chr(code)): the code's, then func_chr and vxs_add.
+  if (appended.empty() || calls.calls.size() < 2) return "";
+  CallFacts inner;
+  inner.calls.assign(calls.calls.begin(), calls.calls.end() - 1);
+  if (!inner.iswhole(appended, "func_chr")) return "";
+  codecalls.calls.assign(calls.calls.begin(), calls.calls.end() - 2);
+  return inner.outer()->arguments[0];
 }
 
 void scalarstore(const Source &src) {
@@ -195,14 +208,17 @@ void scalarstore(const Source &src) {
   if (t & ISSTRING) {
     std::string name =
         (t & ISFIXEDLENGTH) ? scope + "STRING" + integertext(r.bytesize) + "_" + n : scope + "STRING_" + n;
+    size_t mark = callmark();
     std::string value = src.value(ISSTRING).text;
-    std::string appended = (t & ISFIXEDLENGTH) ? "" : appendedpart(value, name);
+    CallFacts calls = src.form == 0 ? callssince(mark) : CallFacts();
+    std::string appended = (t & ISFIXEDLENGTH) ? "" : appendedpart(value, calls, name);
     // a$ = a$ + CHR$(x) stores the byte without making its string.
-    std::string code = bracketedpart(appended, "func_chr(");
+    CallFacts codecalls;
+    std::string code = appendedcode(appended, calls, codecalls);
     if (!code.empty()) {
       // The append leaves no temporary of its own: a code that makes none needs no cleanup.
       emit(Fragment::Main, "vxs_append_chr(" + name + "," + code + ");");
-      if (!makesnotemporary(code)) emit(Fragment::Main, cleanupline);
+      if (codecalls.temporary()) emit(Fragment::Main, cleanupline);
       return;
     }
     if (!appended.empty()) emit(Fragment::Main, "vxs_append(" + name + "," + appended + ");");

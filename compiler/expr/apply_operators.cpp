@@ -29,7 +29,7 @@ void adapt(std::string &text, int32 &t, int32 mask) {
   }
   if (mask == OPCLASS_STRING) compileerror("Cannot convert number to string");
   if ((t & ISFLOAT) && !(mask & OPCLASS_FLOAT)) {
-    text = "vxr(" + text + ")";
+    text = notecall("vxr") + text + ")";
     t = 64;
   } else if (!(t & ISFLOAT) && !(mask & OPCLASS_INTEGER)) {
     text = "((long double)(" + text + "))";
@@ -206,15 +206,20 @@ int32 applyoperators(Blocks &b) {
       switch (form) {
         case OPERATOR_PREFIX: text = ctext + "(" + right + ")"; break;
         case OPERATOR_INFIX:
-          if (integerdivision) text = "func_idiv(" + left + "," + right + ")";
-          else if (o == "MOD") text = (mod32 ? "func_mod32(" : "func_mod(") + left + "," + right + ")";
+          if (integerdivision) text = notecall("func_idiv") + left + "," + right + ")";
+          else if (o == "MOD") text = notecall(mod32 ? "func_mod32" : "func_mod") + left + "," + right + ")";
           else {
             text = std::move(left);
             text += ctext;
             text += right;
           }
           break;
-        case OPERATOR_CALL: text = ctext + "(" + left + "," + right + ")"; break;
+        case OPERATOR_CALL:
+          // A statement reads back the two sides of a string's vxs_add.
+          if (ctext == "vxs_add") notecall(ctext, CallKind::Runtime, {left, right});
+          else notecall(ctext);
+          text = ctext + "(" + left + "," + right + ")";
+          break;
         case OPERATOR_COMPARISON: text = "-(" + left + ctext + right + ")"; break;
         case OPERATOR_IMPLICATION: text = "~(" + left + ")" + ctext + right; break;
       }

@@ -198,12 +198,13 @@ void convertargument(CallFrame &f, CallArgument &a) {
   // A bracketed string variable goes by value: the routine's entry guard copies
   // a read-only temporary, so the caller's string is never changed.
   if ((pt & ISPOINTER) && (pt & ISSTRING) && a.bracketed && reference)
-    a.text = "vxs_new_txt_len((char*)(" + a.text + ")->chr,(" + a.text + ")->len)";
+    a.text = notecall("vxs_new_txt_len") + "(char*)(" + a.text + ")->chr,(" + a.text + ")->len)";
   // So does a string expression: its value may be a variable's own descriptor
   // (s$ + "", LEFT$(s$, 99)) or a fixed-length view of one, which the guard would
   // change or write back; such a value gets a read-only temporary over its bytes.
   else if ((pt & ISPOINTER) && (pt & ISSTRING) && !reference)
-    a.text = "[](vxs*s){return s->tmp&&!s->fixed?s:vxs_new_txt_len((char*)s->chr,s->len);}(" + a.text + ")";
+    a.text = "[](vxs*s){return s->tmp&&!s->fixed?s:" + notecall("vxs_new_txt_len") + "(char*)s->chr,s->len);}(" +
+             a.text + ")";
   if (any) {
     if (a.type & ISUDTTYPE) compileerror("Number required for function");
     pt = a.type & ~ISPOINTER;
@@ -215,15 +216,15 @@ void convertargument(CallFrame &f, CallArgument &a) {
   if (builtin && !any && bits >= 1 && bits <= 32 &&
       !(pt & (ISPOINTER | ISFLOAT | ISSTRING | ISUDTTYPE | ISOFFSETTYPE))) {
     std::string b = "," + integertext(bits) + ")";
-    if (a.type & ISFLOAT) a.text = "func_arg_fit((long double)(" + a.text + ")" + b;
+    if (a.type & ISFLOAT) a.text = notecall("func_arg_fit") + "(long double)(" + a.text + ")" + b;
     else if ((a.type & 511) > 32 || (a.type & ISOFFSETTYPE))
-      a.text = std::string("func_arg_fit((") + (a.type & ISUNSIGNED ? "uint64" : "int64") + ")(" + a.text + ")" + b;
+      a.text = notecall("func_arg_fit") + "(" + (a.type & ISUNSIGNED ? "uint64" : "int64") + ")(" + a.text + ")" + b;
   }
   if ((a.type & ISFLOAT) && !(pt & ISFLOAT)) {
     int32 b = pt & 511;
-    if (b <= 16) a.text = "vxr_float_to_long(" + a.text + ")";
-    else if (b < 32) a.text = "vxr_double_to_long(" + a.text + ")";
-    else a.text = "vxr(" + a.text + ")";
+    if (b <= 16) a.text = notecall("vxr_float_to_long") + a.text + ")";
+    else if (b < 32) a.text = notecall("vxr_double_to_long") + a.text + ")";
+    else a.text = notecall("vxr") + a.text + ")";
   }
   if (any) a.text = anycast(a.type) + a.text + ")";
   if ((pt & ISPOINTER) && !(pt & ISSTRING)) maketemporary(f, a, pt);

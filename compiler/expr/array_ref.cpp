@@ -44,7 +44,7 @@ std::string arrayelementref(const Span &el, int32 &typ) {
     if (end > start) index = evaluatetotyp(el.part(start, end), 64);
     if (index.empty()) compileerror("Array index missing");
     int32 g = ad::groupof(k, dims);
-    position += "array_check((" + index + ")-" + arraygroupword(name, g, ad::LBOUND) + "," +
+    position += notecall("array_check") + "(" + index + ")-" + arraygroupword(name, g, ad::LBOUND) + "," +
                 arraygroupword(name, g, ad::COUNT) + ")";
     if (k > 1) position += "*" + arraygroupword(name, g, ad::MULTIPLIER);
     position += "+";

@@ -7,6 +7,7 @@
 // first closes an optional block. It is passed as NULL, and the call ends with the
 // passed flag (0 when an argument was left out, 1 otherwise).
 #include "compiler/expr/call_internal.h"
+#include "compiler/builtins/builtins.h"
 
 int32 referenceid(const std::string &ref) {
   return int32(std::atol(ref.substr(0, ref.find(compiler.referenceseparator[0])).c_str()));
@@ -133,17 +134,24 @@ std::string evaluatefunc(const Span &args, int32 argcount, int32 &typ) {
   if (f.func.builtinflag || f.func.libraryroutine) compiler.expr.failpoints++;
 
   checkcount(f, argcount);
-  f.call = bas::rtrim(f.func.runtimename) + "(";
+  std::string callee = bas::rtrim(f.func.runtimename);
+  f.call = callee + "(";
   if (compilearguments(f, args)) {
     if (f.is("UBOUND") || f.is("LBOUND")) {
       completebounds(f);
     } else {
       if (f.passedflag) f.call += f.omitted ? ",0" : ",1";
       f.call += ")";
+      // A built-in's row is an entry below the program's own.
+      CallKind kind = f.funcindex <= builtinrecordcount ? CallKind::Builtin : CallKind::Routine;
+      // Only the calls that a statement reads back keep their argument text.
+      if (callee == "func_chr" || callee == "vxs_str")
+        notecall(callee, kind, {f.call.substr(callee.size() + 1, f.call.size() - callee.size() - 2)});
+      else notecall(callee, kind);
     }
   }
   adjustresulttype(f);
-  if (f.func.libraryroutine && f.call.compare(0, 11, "(  char*  )") == 0) f.call = "vxs_new_txt(" + f.call + ")";
+  if (f.func.libraryroutine && f.call.compare(0, 11, "(  char*  )") == 0) f.call = notecall("vxs_new_txt") + f.call + ")";
   if (c.debugmode) debugtrace("evaluatefunc:out:" + f.call);
   return f.call;
 }

@@ -183,7 +183,7 @@ void compileoperand(Block &blk, size_t nblocks, bool &single) {
     return;
   }
   if (c == '"') {
-    blk.text = (t.back() == '"' ? "vxs_new_txt(" : "vxs_new_txt_len(") + t + ")";
+    blk.text = notecall(t.back() == '"' ? "vxs_new_txt" : "vxs_new_txt_len", CallKind::Runtime, {t}) + t + ")";
     blk.type = ISSTRING;
     blk.evaluated = 1;
     return;

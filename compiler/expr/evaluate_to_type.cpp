@@ -7,7 +7,7 @@ namespace {
 std::string num(int64 v) { return std::to_string(v); }
 
 std::string block(const std::string &address, const std::string &size, const std::string &slot) {
-  return "byte_element((uint64)" + address + "," + size + "," + slot + ")";
+  return notecall("byte_element") + "(uint64)" + address + "," + size + "," + slot + ")";
 }
 
 struct UdtRef {
@@ -148,9 +148,9 @@ std::string evaluatetotyp(const Span &list, int32 request) {
     // The rounding routine follows the source's precision, so a DOUBLE is never
     // narrowed to SINGLE on its way to an integer.
     int32 want = request & 511, have = typ & 511;
-    if (want >= 32 || have > 64) return "vxr(" + text + ")";
-    if (have <= 32) return "vxr_float_to_long(" + text + ")";
-    return "vxr_double_to_long(" + text + ")";
+    if (want >= 32 || have > 64) return notecall("vxr") + text + ")";
+    if (have <= 32) return notecall("vxr_float_to_long") + text + ")";
+    return notecall("vxr_double_to_long") + text + ")";
   }
   return text;
 }

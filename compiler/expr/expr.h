@@ -26,6 +26,7 @@
 #include <vector>
 #include "compiler/source/source.h"
 #include "compiler/source/tokens.h"
+#include "compiler/state/call_facts.h"
 #include "compiler/state/compiler_hooks.h"
 #include "compiler/state/layout_builder.h"
 
@@ -62,15 +63,23 @@ Elements fixoperationorder(const Elements &list, LayoutBuilder &layout);
 // as written: fixoperationorder(s.tokens, 2, s.count, layout).
 Elements fixoperationorder(const std::vector<Token> &words, int32 first, int32 last, LayoutBuilder &layout);
 
-// The text after head in value when the bracket that head opens closes at its end
-// (quoted literals skipped), or "" for any other text: the x of "f(x)".
-std::string bracketedpart(const std::string &value, const std::string &head);
+// The calls of the code written, as the expression compiler writes them: each
+// site that writes a call notes it once its arguments are written (notecall
+// returns the call's text up to its bracket, name + "("), with its argument
+// texts where a statement reads them back. The calls of an expression are those
+// noted while it was written:
+//   size_t mark = callmark();
+//   std::string text = evaluate(e, typ);
+//   CallFacts calls = callssince(mark);  // calls.effect(), calls.canfail() ...
+// The statement's record starts empty at each statement.
+size_t callmark();
+CallFacts callssince(size_t mark);
+std::string notecall(const std::string &name, CallKind kind = CallKind::Runtime,
+                     std::vector<std::string> arguments = {});
+
 // The names C++ text calls: each name followed by a bracket outside its quoted
 // literals (casts are "(type)(").
 std::vector<std::string> callednames(const std::string &text);
-// Whether C++ text makes no string temporary: it calls nothing but the integer
-// division and MOD helpers, as LEN(a$) > 3 or 65 + i MOD 26 call nothing else.
-bool makesnotemporary(const std::string &text);
 
 // C++ text of an expression; typ receives its type code.
 std::string evaluate(const Elements &list, int32 &typ);

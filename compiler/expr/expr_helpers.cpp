@@ -78,26 +78,6 @@ void debugtrace(const std::string &line) {
   if (compiler.debugmode) emit(Fragment::Trace, line);
 }
 
-std::string bracketedpart(const std::string &value, const std::string &head) {
-  if (value.compare(0, head.size(), head) != 0) return "";
-  int32 depth = 1;
-  char quote = 0;
-  for (size_t i = head.size(); i < value.size(); i++) {
-    char ch = value[i];
-    if (quote) {
-      if (ch == '\\') i++;
-      else if (ch == quote) quote = 0;
-    } else if (ch == '"' || ch == '\'') {
-      quote = ch;
-    } else if (ch == '(') {
-      depth++;
-    } else if (ch == ')' && --depth == 0) {
-      return i + 1 == value.size() ? value.substr(head.size(), i - head.size()) : "";
-    }
-  }
-  return "";
-}
-
 std::vector<std::string> callednames(const std::string &text) {
   std::vector<std::string> names;
   char quote = 0;
@@ -117,9 +97,3 @@ std::vector<std::string> callednames(const std::string &text) {
   return names;
 }
 
-bool makesnotemporary(const std::string &text) {
-  static const char *const helpers[] = {"func_mod32", "func_mod", "func_idiv", "func_arg_fit"};
-  for (const std::string &name : callednames(text))
-    if (std::find(std::begin(helpers), std::end(helpers), name) == std::end(helpers)) return false;
-  return true;
-}

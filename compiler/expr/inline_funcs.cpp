@@ -22,7 +22,7 @@ bool isnumericconversion(const CallFrame &f) {
   return false;
 }
 
-std::string wrap(const char *fn, const std::string &x) { return std::string(fn) + "(" + x + ")"; }
+std::string wrap(const char *fn, const std::string &x) { return notecall(fn) + x + ")"; }
 
 // The C++ text of one numeric conversion; sets the result type.
 std::string numericconversion(CallFrame &f, CallArgument &a) {
@@ -40,7 +40,7 @@ std::string numericconversion(CallFrame &f, CallArgument &a) {
     r = ISSTRING;
     if (fl) return wrap("func_oct_float", x);
     int32 w = bit ? b : (b == 64 && !reference ? 0 : b);
-    return "func_oct(" + x + "," + integertext(w) + ")";
+    return notecall("func_oct") + x + "," + integertext(w) + ")";
   }
   if (f.is("HEX")) {
     r = ISSTRING;
@@ -51,7 +51,7 @@ std::string numericconversion(CallFrame &f, CallArgument &a) {
     else if (b == 16) d = 4;
     else if (b == 32) d = 8;
     else if (b == 64) d = reference ? 16 : 0;
-    return "func_hex(" + x + "," + integertext(d) + ")";
+    return notecall("func_hex") + x + "," + integertext(d) + ")";
   }
   if (f.is("EXP")) {
     bool single = fl ? b == 32 : (!bit && b < 17);
@@ -145,6 +145,7 @@ ArgStep inlinebefore(CallFrame &f, CallArgument &a) {
   }
   if (a.param == 2 && f.is("ASC")) {
     f.call += evaluatetotyp(a.elements, 32) + ")";
+    notecall(bas::rtrim(f.func.runtimename), CallKind::Builtin);
     f.resulttype = LONGVALUE;
     return ArgStep::Complete;
   }
@@ -175,7 +176,7 @@ ArgStep inlineafter(CallFrame &f, CallArgument &a) {
   if (f.is("STRING") && a.param == 2 && (a.type & ISSTRING)) {
     // The code of the first byte; an empty string raises error 5 at run time.
     argumentvalue(a);
-    a.text = "vxs_asc(" + a.text + ")";
+    a.text = notecall("vxs_asc") + a.text + ")";
     a.type = INTEGER64VALUE;
     return ArgStep::Next;
   }
@@ -189,7 +190,7 @@ void completebounds(CallFrame &f) {
   std::string descriptor = referencevalue(f.arraytext, t, 1);
   int32 dims = compiler.tables.currentrecord.arraydims;
   if (dims == -1) dims = 1;
-  f.call = std::string(f.is("UBOUND") ? "func_ubound(" : "func_lbound(") + descriptor + f.call + "," +
+  f.call = notecall(f.is("UBOUND") ? "func_ubound" : "func_lbound") + descriptor + f.call + "," +
            integertext(dims) + ")";
   f.resulttype = INTEGER64VALUE;
 }

@@ -81,7 +81,7 @@ std::string varptrstring(CallFrame &f, CallArgument &a) {
     text = dblockoffset(address);
     typebyte = varptrtypebyte(a.type);
   }
-  return "func_varptr_helper(" + integertext(typebyte) + "," + text + ")";
+  return notecall("func_varptr_helper") + integertext(typebyte) + "," + text + ")";
 }
 
 std::string varptr(CallFrame &f, CallArgument &a) {
@@ -104,17 +104,17 @@ std::string varptr(CallFrame &f, CallArgument &a) {
   if (t & ISUDTTYPE) {
     std::string offset = referencepart(a.text, 3);
     lookup(a);
-    if (isparameter()) return "varptr_dblock_check(((uint8*)" + storage + ")+(" + offset + "))";
+    if (isparameter()) return notecall("varptr_dblock_check") + "((uint8*)" + storage + ")+(" + offset + "))";
     return "((unsigned short)(((uint8*)" + storage + ") - &cmem[1280] + (" + offset + ") ))";
   }
   if ((t & ISSTRING) && (t & ISFIXEDLENGTH)) {
     lookup(a);
-    if (isparameter()) return "varptr_dblock_check(" + storage + "->chr)";
+    if (isparameter()) return notecall("varptr_dblock_check") + storage + "->chr)";
     return "((unsigned short)(" + storage + "->chr-&cmem[1280]))";
   }
   if (t & ISSTRING) return storage + "->cmem_descriptor_offset";
   lookup(a);
-  if (isparameter()) return "varptr_dblock_check((uint8*)" + storage + ")";
+  if (isparameter()) return notecall("varptr_dblock_check") + "(uint8*)" + storage + ")";
   return dblockoffset(storage);
 }
 
@@ -130,8 +130,8 @@ std::string varseg(CallFrame &f, CallArgument &a) {
   }
   lookup(a);
   if (isparameter() && !(t & ISSTRING)) {
-    if (t & ISUDTTYPE) return "varseg_dblock_check(((uint8*)" + storage + ")+(" + referencepart(a.text, 3) + "))";
-    return "varseg_dblock_check((uint8*)" + storage + ")";
+    if (t & ISUDTTYPE) return notecall("varseg_dblock_check") + "((uint8*)" + storage + ")+(" + referencepart(a.text, 3) + "))";
+    return notecall("varseg_dblock_check") + "(uint8*)" + storage + ")";
   }
   return "80";
 }

@@ -92,7 +92,7 @@ ArgStep mkvalue(CallFrame &f, CallArgument &a) {
   if (a.type & ISOFFSETTYPE) compileerror("Cannot convert _OFFSET type to other types");
   MkcvType m;
   if (!mkcvtype(mkcvsuffix(f), m)) compileerror("_MK only accepts numeric types");
-  f.call = m.letters + "2string(";
+  f.call = notecall(m.letters + "2string");
   if (m.bit && m.bitcount != "0") f.call += m.bitcount + ",";
   a.paramtype = m.valuetype;
   return ArgStep::Next;
@@ -106,6 +106,6 @@ ArgStep cvstring(CallFrame &f, CallArgument &a) {
   bool found = mkcvtype(mkcvsuffix(f), m);
   f.resulttype = m.valuetype;
   if (!found) compileerror("_CV cannot return STRING type!");
-  f.call = "string2" + m.letters + "(" + a.text + (m.bit ? "," + m.bitcount : "") + ")";
+  f.call = notecall("string2" + m.letters) + a.text + (m.bit ? "," + m.bitcount : "") + ")";
   return ArgStep::Complete;
 }

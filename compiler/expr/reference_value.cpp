@@ -74,7 +74,7 @@ std::string referencevalue(const std::string &ref, int32 &typ, int32 method) {
     if (typ & ISBITALIGNED) compileerror("Cannot resolve bit-length variables inside user defined types yet");
     if (typ & ISSTRING) {
       typ = ISSTRING + ISPOINTER + ISFIXEDLENGTH;
-      return "vxs_new_fixed((((uint8*)" + scope + base + ")+(" + offset + "))," +
+      return notecall("vxs_new_fixed") + "(((uint8*)" + scope + base + ")+(" + offset + "))," +
              num(compiler.tables.udtelementbytesize[element]) + ",1)";
     }
     typ &= ~(ISUDTTYPE | ISVARREF | ISPOINTER | ISARRAYREF);
@@ -90,7 +90,7 @@ std::string referencevalue(const std::string &ref, int32 &typ, int32 method) {
     if ((typ & ISSTRING) && (typ & ISFIXEDLENGTH)) {
       compiler.line.statement.stringtempflag = 1;
       std::string len = num(r.bytesize);
-      return "vxs_new_fixed(&((uint8*)(" + arraydata(arrayname) + "))[(" + tail + ")*" + len + "]," + len + ",1)";
+      return notecall("vxs_new_fixed") + "&((uint8*)(" + arraydata(arrayname) + "))[(" + tail + ")*" + len + "]," + len + ",1)";
     }
     if (typ & ISSTRING) {
       compiler.line.statement.stringtempflag = 1;

@@ -20,6 +20,7 @@
 // only its own statics into locals (ownstatics). The FOR statements' records
 // (compiler.loops) give the loops' lines, their statics and types, and their
 // literal limits and steps; the text between is read as C++ tokens.
+#include "compiler/builtins/builtins.h"
 #include "compiler/main/cpp_build.h"
 #include <cctype>
 #include <cerrno>
@@ -58,64 +59,14 @@ bool isnumerictype(const std::string &t) {
   return types.count(t) != 0;
 }
 
-// Calls that never reach a numeric variable of the program nor run any of its
-// code: arithmetic helpers, and string operations, which take numbers by value and
-// change only the string descriptors they are given (an error they raise waits
-// for the next evnt).
+// Calls that never reach a variable of the program nor run any of its code (the
+// call table's effect column: arithmetic helpers, and string operations, which
+// take numbers by value and change only the string descriptors they are given;
+// an error they raise waits for the next evnt), and the statements and the event
+// check that read like calls.
 bool harmlesscall(const std::string &name) {
-  static const std::set<std::string> calls = {"if",
-                                              "while",
-                                              "switch",
-                                              "evnt",
-                                              "error",
-                                              "sub_error",
-                                              "func_idiv",
-                                              "func_mod",
-                                              "func_mod32",
-                                              "func_abs",
-                                              "func_sgn",
-                                              "floor",
-                                              "ceil",
-                                              "sqrt",
-                                              "sin",
-                                              "cos",
-                                              "tan",
-                                              "atan",
-                                              "exp",
-                                              "log",
-                                              "fabs",
-                                              "pow",
-                                              "array_check",
-                                              "vxr_float_to_long",
-                                              "vxr_double_to_long",
-                                              "func_arg_fit",
-                                              "vxs_new_txt",
-                                              "vxs_new_txt_len",
-                                              "vxs_cleanup",
-                                              "vxs_set",
-                                              "vxs_add",
-                                              "vxs_append",
-                                              "vxs_append_chr",
-                                              "func_chr",
-                                              "vxs_asc",
-                                              "vxs_left",
-                                              "vxs_right",
-                                              "func_mid",
-                                              "vxs_ltrim",
-                                              "vxs_rtrim",
-                                              "vxs_ucase",
-                                              "vxs_lcase",
-                                              "func_instr",
-                                              "func_space",
-                                              "func_string",
-                                              "vxs_str",
-                                              "vxs_equal",
-                                              "vxs_notequal",
-                                              "vxs_lessthan",
-                                              "vxs_greaterthan",
-                                              "vxs_lessorequal",
-                                              "vxs_greaterorequal"};
-  return calls.count(name) != 0;
+  if (name == "if" || name == "while" || name == "switch" || name == "evnt") return true;
+  return !callfact(name, CallKind::Runtime).effect;
 }
 
 struct Token {

@@ -281,6 +281,7 @@ bool consolemainpassrun() {
 bool compilestatement(const std::vector<Token> &tokens) {
   LineContext &mp = compiler.line;
   mp.statementlabelset = 0;
+  mp.statement.calls.clear();
   Statement s;
   s.settokens(tokens);
   compiler.pass.errorfragment = s.upper;

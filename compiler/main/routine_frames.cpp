@@ -13,6 +13,7 @@
 // ends. The test of a pending error where it starts and every event check stay.
 #include <algorithm>
 #include <set>
+#include "compiler/builtins/builtins.h"
 #include "compiler/expr/expr.h"
 #include "compiler/main/cpp_build.h"
 
@@ -29,16 +30,20 @@ const char *const countedframe = "ZELV_STATEMENT_LOCALS;", *const stackframe = "
 bool isone(const std::string &line, const char *const (&lines)[2]) { return line == lines[0] || line == lines[1]; }
 
 bool takesnothing(const std::vector<std::string> &lines, const std::set<std::string> &routines) {
-  static const std::set<std::string> allowed = {
-      "if",    "while",    "for",        "switch",    "return",       "sizeof",          "evnt",
-      "error", "func_mod", "func_mod32", "func_idiv", "func_arg_fit", "__builtin_expect"};
+  // Statements that read like calls, and calls that take nothing from the pools
+  // (the call table's temporary and address columns).
+  static const std::set<std::string> statements = {"if", "while", "for", "switch", "return", "sizeof"};
+  auto takesnone = [](const std::string &name) {
+    CallFact f = callfact(name, CallKind::Runtime);
+    return !f.temporary && !f.address;
+  };
   for (const std::string &l : lines) {
     if (isone(l, poolsave) || isone(l, poolrestore)) continue;
     if (l.find("mem_static") != std::string::npos || l.find("cmem") != std::string::npos ||
         l.find("byte_element") != std::string::npos)
       return false;
     for (const std::string &name : callednames(l))
-      if (!allowed.count(name) && !routines.count(name)) return false;
+      if (!statements.count(name) && !takesnone(name) && !routines.count(name)) return false;
   }
   return true;
 }

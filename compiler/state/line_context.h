@@ -4,7 +4,9 @@
 // to every statement through the Statement record.
 #pragma once
 #include <string>
+#include <vector>
 #include "compiler/source/tokens.h"
+#include "compiler/state/call_facts.h"
 #include "compiler/state/layout_builder.h"
 #include "runtime/base/types.h"
 
@@ -25,6 +27,7 @@ struct StatementState {
   int16 stringtempflag = 0;
   int16 arrayreferenceflag = 0;
   int16 autoarrayflag = 0;
+  std::vector<CallFact> calls;  // what its code calls so far, in the order written
 };
 
 // Fresh at each startmainpass (startpass), except the statement's declaration

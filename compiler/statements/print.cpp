@@ -12,7 +12,7 @@ namespace {
 // + " " (PRINT, LPRINT) or as STR$(item) with the extra blank left to the runtime
 // (PRINT #, which sets extraspace). The first compile extends the layout.
 std::string printitemvalue(PrintStatement &p, const Elements &item, const std::string &sep, bool last,
-                           int32 &extraspace) {
+                           int32 &extraspace, CallFacts &calls) {
   Elements list = item;
   bool retry = false;
   for (;;) {
@@ -23,7 +23,9 @@ std::string printitemvalue(PrintStatement &p, const Elements &item, const std::s
       if (!last && sep != "USING") p.layout.joined(sep);
     }
     int32 typ = 0;
+    size_t mark = callmark();
     std::string text = evaluate(e, typ);
+    calls = callssince(mark);
     if (!(typ & ISSTRING)) {
       list = Elements{"STR$", "("};
       list.insert(list.end(), item.begin(), item.end());
@@ -45,8 +47,8 @@ std::string printitemvalue(PrintStatement &p, const Elements &item, const std::s
 // The call that prints one item's value to the file, up to its first switch. A
 // string literal's bytes and an integer's text go out as they are, without the
 // temporary string that PRINT # of any other value makes and frees.
-std::string fileprintcall(const std::string &text) {
-  std::string literal = bracketedpart(text, "vxs_new_txt_len(");  // "bytes",length
+std::string fileprintcall(const std::string &text, const CallFacts &calls) {
+  std::string literal = calls.iswhole(text, "vxs_new_txt_len") ? calls.outer()->arguments[0] : "";  // "bytes",length
   if (!literal.empty() && literal[0] == '"') {
     size_t i = 1;
     while (i < literal.size() && literal[i] != '"') i += literal[i] == '\\' ? 2 : 1;
@@ -55,7 +57,7 @@ std::string fileprintcall(const std::string &text) {
     if (i < literal.size() && literal[i + 1] == ',' && end > digits && end == literal.size())
       return "sub_file_print_text(tmp_fileno," + literal;
   }
-  std::string value = bracketedpart(text, "vxs_str(");
+  std::string value = calls.iswhole(text, "vxs_str") ? calls.outer()->arguments[0] : "";
   for (const char *type : {"int8", "int16", "int32", "int64", "uint8", "uint16", "uint32"})
     if (value.compare(0, std::strlen(type) + 3, std::string("(") + type + ")(") == 0)
       return "sub_file_print_integer(tmp_fileno," + value;
@@ -92,8 +94,9 @@ int32 walkprintitems(PrintStatement &p, int32 first) {
     if (p.tofile) {
       int32 extraspace = 0, tabflag = sep == "," ? 1 : 0, newline = last ? 1 : 0;
       if (!item.empty()) {
-        std::string text = printitemvalue(p, item, sep, last, extraspace);
-        emit(Fragment::Main, fileprintcall(text) + ", " + std::to_string(extraspace) + " , " + std::to_string(tabflag) +
+        CallFacts calls;
+        std::string text = printitemvalue(p, item, sep, last, extraspace, calls);
+        emit(Fragment::Main, fileprintcall(text, calls) + ", " + std::to_string(extraspace) + " , " + std::to_string(tabflag) +
                                  " , " + std::to_string(newline) + " );");
       } else {
         layoutloneseparator(p, sep, atstart);
@@ -103,7 +106,8 @@ int32 walkprintitems(PrintStatement &p, int32 first) {
     } else {
       if (!item.empty()) {
         int32 unused = 0;
-        std::string text = printitemvalue(p, item, sep, last, unused);
+        CallFacts calls;
+        std::string text = printitemvalue(p, item, sep, last, unused, calls);
         emit(Fragment::Main, "if (vxs_" + p.letter + "print_item(" + text + ")) goto skip" + p.serial + ";");
       } else {
         layoutloneseparator(p, sep, atstart);

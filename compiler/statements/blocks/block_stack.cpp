@@ -8,7 +8,13 @@ using namespace blocks;
 namespace blocks {
 
 std::string enteredonerror(const std::string &c) {
-  return callednames(c).empty() ? "(" + c + ")" : "(" + c + ")||new_error";
+  CallFacts calls = callssince(0);
+  return !calls.any() ? "(" + c + ")" : "(" + c + ")||new_error";
+}
+
+std::string cleanupcall(const std::string &text) {
+  notecall("vxs_cleanup");
+  return compiler.mainmodule.cleanupcalltext + text + ")";
 }
 
 void statementlabel(Statement &s) {
@@ -55,8 +61,8 @@ std::string compilevalue(const Statement &s, int32 first, int32 last, int32 &typ
 }
 
 std::string compilecondition(const Statement &s, int32 first, int32 last, int32 &typ, LayoutBuilder &layout) {
+  size_t mark = callmark();
   std::string text = compilevalue(s, first, last, typ, layout);
-  if (compiler.line.statement.stringtempflag && !makesnotemporary(text))
-    text = compiler.mainmodule.cleanupcalltext + text + ")";
+  if (compiler.line.statement.stringtempflag && callssince(mark).temporary()) text = cleanupcall(text);
   return text;
 }

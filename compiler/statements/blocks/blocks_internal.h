@@ -19,7 +19,10 @@ void addcomma(Statement &s);
 
 // A block's condition as its opening tests it: "(c)||new_error", so that a
 // condition that raised an error enters the block, whose event check hands the
-// error on; one that calls nothing cannot raise one and stands alone.
+// error on; one that calls nothing (the statement's call record, of which c is
+// all the code so far) cannot raise one and stands alone.
 std::string enteredonerror(const std::string &c);
+// The code text wrapped in the call that frees the string temporaries made in it.
+std::string cleanupcall(const std::string &text);
 
 }  // namespace blocks

@@ -41,9 +41,9 @@ std::string casevalue(const std::string &text, int32 typ, int32 cls) {
   if (typ & ISSTRING) compileerror("Expected numeric expression");
   std::string v = text;
   if (typ & ISFLOAT) {
-    if (cls == CLASS_INT64 || cls == CLASS_UINT32) v = "vxr(" + v + ")";
-    else if (cls == CLASS_UINT64) v = "vxr_longdouble_to_uint64(" + v + ")";
-    else if (cls == CLASS_INT32) v = "vxr_double_to_long(" + v + ")";
+    if (cls == CLASS_INT64 || cls == CLASS_UINT32) v = notecall("vxr") + v + ")";
+    else if (cls == CLASS_UINT64) v = notecall("vxr_longdouble_to_uint64") + v + ")";
+    else if (cls == CLASS_INT32) v = notecall("vxr_double_to_long") + v + ")";
   }
   if (cls == CLASS_FLOAT) v = "(float)(" + v + ")";
   if (cls == CLASS_DOUBLE) v = "(double)(" + v + ")";
@@ -85,6 +85,8 @@ std::string itemtest(Statement &s, int32 first, int32 last, const std::string &s
     addlayout(s, layout);
     upper = casevalue(upper, typ, cls);
     if (cls == CLASS_STRING) {
+      notecall("vxs_greaterorequal");
+      notecall("vxs_lessorequal");
       return "(vxs_greaterorequal(" + selector + "," + lower + ")&&vxs_lessorequal(" + selector + "," + upper + "))";
     }
     return "((" + selector + ">=(" + lower + "))&&(" + selector + "<=(" + upper + ")))";
@@ -104,7 +106,7 @@ std::string itemtest(Statement &s, int32 first, int32 last, const std::string &s
   std::string value = compilevalue(s, first, last, typ, layout);
   addlayout(s, layout);
   value = casevalue(value, typ, cls);
-  if (cls == CLASS_STRING) return stringcompare(relation) + "(" + selector + "," + value + ")";
+  if (cls == CLASS_STRING) return notecall(stringcompare(relation)) + selector + "," + value + ")";
   return "(" + selector + relation + "(" + value + "))";
 }
 
@@ -171,7 +173,6 @@ void compileselectcase(Statement &s) {
 }
 
 void compilecase(Statement &s) {
-  MainModule &m = compiler.mainmodule;
   addlayout(s, "CASE");
   if (compiler.pass.blocklevel && compiler.pass.blocktype[compiler.pass.blocklevel] == BLOCK_CASEELSE)
     compileerror("Expected END SELECT");
@@ -211,7 +212,7 @@ void compilecase(Statement &s) {
     first = i + 1;
     if (comma && i == s.count) compileerror("Expected expression");
   }
-  if (compiler.line.statement.stringtempflag) test = m.cleanupcalltext + test + ")";
+  if (compiler.line.statement.stringtempflag) test = cleanupcall(test);
   statementline("if (" + enteredonerror(test) + "){");
   pushcase(BLOCK_CASE);
   s.eventcheck = 1;

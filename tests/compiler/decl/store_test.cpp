@@ -128,47 +128,14 @@ TEST(StoreReference, StringCleanupProtocol) {
   EXPECT_EQ(compiler.line.statement.stringtempflag, 1);
 }
 
-// A variable-length string scalar stored from vxs_add of itself and one more value
-// appends; any other value text, and a fixed-length target, assigns.
-TEST(StoreReference, AppendToTheSameStringVariable) {
+// A value text given whole (INPUT's, READ's, FOR's) was written by no expression
+// of the store: it is stored as it stands, whatever it looks like (the appends
+// of a$ = a$ + x are in main_pass_test.cpp).
+TEST(StoreReference, AGivenValueTextIsStoredAsItStands) {
   startdecl("append");
   declaretargets();
-  const struct {
-    const char *ref;
-    int32 type;
-    const char *value;
-    const char *line;
-  } cases[] = {
-      {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,func_chr(65))", "vxs_append_chr(__STRING_S,65);"},
-      {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,func_chr(func_mod(x,(y))))",
-       "vxs_append_chr(__STRING_S,func_mod(x,(y)));"},
-      {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,func_chr(vxs_asc(b)+1))",
-       "vxs_append_chr(__STRING_S,vxs_asc(b)+1);"},
-      {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,func_chr(65)+1)", "vxs_append(__STRING_S,func_chr(65)+1);"},
-      {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,vxs_add(func_chr(65),b))",
-       "vxs_append(__STRING_S,vxs_add(func_chr(65),b));"},
-      {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,__STRING_S)", "vxs_append(__STRING_S,__STRING_S);"},
-      {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,vxs_new_txt_len(\"\\\")(\",3))",
-       "vxs_append(__STRING_S,vxs_new_txt_len(\"\\\")(\",3));"},
-      {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,vxs_new_txt_len(')',1))",
-       "vxs_append(__STRING_S,vxs_new_txt_len(')',1));"},
-      {"3", TYPESTRING + ISVARREF, "vxs_add(vxs_add(__STRING_S,a),b)",
-       "vxs_set(__STRING_S,vxs_add(vxs_add(__STRING_S,a),b));"},
-      {"3", TYPESTRING + ISVARREF, "vxs_add(b,__STRING_S)", "vxs_set(__STRING_S,vxs_add(b,__STRING_S));"},
-      {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_SS,b)", "vxs_set(__STRING_S,vxs_add(__STRING_SS,b));"},
-      {"3", TYPESTRING + ISVARREF, "vxs_left(vxs_add(__STRING_S,b),1)",
-       "vxs_set(__STRING_S,vxs_left(vxs_add(__STRING_S,b),1));"},
-      {"3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,b)(x)", "vxs_set(__STRING_S,vxs_add(__STRING_S,b)(x));"},
-      {"4", TYPESTRING + ISFIXEDLENGTH + ISVARREF, "vxs_add(__STRING8_F,b)",
-       "vxs_set(__STRING8_F,vxs_add(__STRING8_F,b));"},
-  };
-  for (auto &c : cases) {
-    SCOPED_TRACE(c.value);
-    std::string lines = storelines(c.ref, c.type, c.value, 1);
-    // A byte appended from a code that makes no temporary leaves none to clean up.
-    bool clean = std::string(c.line).rfind("vxs_append_chr(", 0) == 0 && !std::strstr(c.line, "vxs_asc");
-    EXPECT_EQ(lines, std::string(c.line) + (clean ? "\n" : "\nvxs_cleanup(vxs_tmp_base,0);\n"));
-  }
+  EXPECT_EQ(storelines("3", TYPESTRING + ISVARREF, "vxs_add(__STRING_S,func_chr(65))", 1),
+            "vxs_set(__STRING_S,vxs_add(__STRING_S,func_chr(65)));\nvxs_cleanup(vxs_tmp_base,0);\n");
 }
 
 TEST(StoreReference, WholeUserTypeValues) {

@@ -95,6 +95,34 @@ TEST_F(MainPassTest, AByteAppendedFromANumberNeedsNoCleanup) {
   }
 }
 
+// A variable-length string stored from itself plus one more value appends (a byte
+// of CHR$ without making its string); any other value, and a fixed-length
+// target, assigns: the calls the value was written with decide.
+TEST_F(MainPassTest, AStringStoredFromItselfPlusAValueAppends) {
+  struct Case {
+    const char *line, *store;
+  } cases[] = {
+      {"a$ = a$ + CHR$(65)", "vxs_append_chr(__STRING_A, 65 );"},
+      {"a$ = a$ + CHR$(65) + \"x\"",
+       "vxs_set(__STRING_A,vxs_add(vxs_add(__STRING_A,func_chr( 65 )),vxs_new_txt_len(\"x\",1)));"},
+      {"a$ = a$ + (CHR$(65) + a$)", "vxs_append(__STRING_A,(vxs_add(func_chr( 65 ),__STRING_A)));"},
+      {"a$ = a$ + a$", "vxs_append(__STRING_A,__STRING_A);"},
+      {"a$ = a$ + \")(\"", "vxs_append(__STRING_A,vxs_new_txt_len(\")(\",2));"},
+      {"a$ = \"x\" + a$", "vxs_set(__STRING_A,vxs_add(vxs_new_txt_len(\"x\",1),__STRING_A));"},
+      {"a$ = b$ + a$", "vxs_set(__STRING_A,vxs_add(__STRING_B,__STRING_A));"},
+      {"a$ = LEFT$(a$ + \"x\", 1)",
+       "vxs_set(__STRING_A,vxs_left(vxs_add(__STRING_A,vxs_new_txt_len(\"x\",1)), 1 ));"},
+      {"DIM f AS STRING * 8: f = f + \"x\"",
+       "vxs_set(__STRING8_F,vxs_add(__STRING8_F,vxs_new_txt_len(\"x\",1)));"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_EQ(compile(std::string(c.line) + "\r\n"), "");
+    std::string main = read_file("internal/temp/main.txt");
+    EXPECT_NE(main.find(std::string("\n") + c.store + "\r\n"), std::string::npos) << main;
+  }
+}
+
 TEST_F(MainPassTest, CheckingOffWritesNoEventChecks) {
   ASSERT_EQ(compile("10 a = 1\r\n$checking:off\r\n20 a = 2\r\nb = 3\r\n$CHECKING:ON\r\nc = 4\r\n"), "");
   std::string main = read_file("internal/temp/main.txt");
