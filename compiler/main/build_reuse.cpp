@@ -11,7 +11,8 @@
 // Objects of a build in parts are kept too, one entry per unit in a cache folder
 // shared by the instances, keyed by the unit's text: the build line, the size and
 // time of the precompiled headers, and the text of the unit and of every file it
-// includes by a quoted name. An entry holds its key, its object's size and
+// includes by a quoted name, each with instance 1's names for the shell and the
+// temporary folder, so that every instance finds what another built. An entry holds its key, its object's size and
 // checksum before the object; one that does not match is removed and its unit
 // built again. The least recently used entries go past the cache's bound.
 #include "compiler/main/cpp_build.h"
@@ -96,10 +97,18 @@ std::string toolpath(const std::string &name) {
   return "";
 }
 
+// The shell source, vxx.cpp or an instance's own (vxx2.cpp ...).
+bool shellsource(const std::string &w) {
+  return w.size() >= 7 && w.compare(0, 3, "vxx") == 0 && w.compare(w.size() - 4, 4, ".cpp") == 0 &&
+         w.find_first_not_of("0123456789", 3) == w.size() - 4;
+}
+
 // The size and time of every file that the line names (under toolfolder, by a
 // full path, or a library -lNAME in a folder of -L), of the tools it runs and of
-// the precompiled headers.
-void addnamedfiles(fingerprint &f, const std::string &line, const std::string &toolfolder) {
+// the precompiled headers. A unit's key leaves out the shell's (withshell
+// false): an instance writes its shell anew at every start, and the shell unit's
+// key holds its text instead.
+void addnamedfiles(fingerprint &f, const std::string &line, const std::string &toolfolder, bool withshell = true) {
   std::vector<std::string> inputs = words(line);
   std::vector<std::string> libraryfolders;
   for (const std::string &w : inputs)
@@ -109,7 +118,7 @@ void addnamedfiles(fingerprint &f, const std::string &line, const std::string &t
   for (const std::string &w : inputs) {
     struct stat st;
     // Files of the temporary folders (a DATA object) are made by the build itself.
-    if (w.empty() || w.compare(0, 7, "../temp") == 0) continue;
+    if (w.empty() || w.compare(0, 7, "../temp") == 0 || (!withshell && shellsource(w))) continue;
     if (w.compare(0, 2, "-l") == 0 && w.size() > 2) {
       for (const std::string &folder : libraryfolders) {
         std::string base = (folder[0] == '/' ? folder : toolfolder + "/" + folder) + "/lib" + w.substr(2);
@@ -172,6 +181,29 @@ std::vector<std::pair<std::string, std::string>> quotedincludes(const std::strin
   return includes;
 }
 
+// What differs between the instances' builds of one program: the shell's name
+// (vxx2.cpp) and the temporary folder as the build names it (../temp2/), and the
+// line ends of the shell's copy (CR LF). The keys see instance 1's names in their
+// place, so that every instance finds the objects that any other built.
+struct InstanceNames {
+  std::string shell, folder;
+  std::string commonshell(std::string text) const {
+    size_t to = 0;
+    for (size_t i = 0; i < text.size(); i++)
+      if (text[i] != '\r' || i + 1 >= text.size() || text[i + 1] != '\n') text[to++] = text[i];
+    text.resize(to);
+    return common(text);
+  }
+  std::string common(std::string text) const {
+    for (const auto &[own, first] : {std::pair<std::string, std::string>{shell, "vxx.cpp"}, {folder, "../temp/"}}) {
+      if (own.empty() || own == first) continue;
+      for (size_t at = text.find(own); at != std::string::npos; at = text.find(own, at + first.size()))
+        text.replace(at, own.size(), first);
+    }
+    return text;
+  }
+};
+
 // A file that a unit includes: whether it was found, the fingerprint of its text,
 // and the files it includes by a quoted name (found beside it or in toolfolder,
 // as the -I. of the build line finds them), each read once for all the units.
@@ -182,13 +214,16 @@ struct IncludedFile {
 };
 using IncludedFiles = std::map<std::string, IncludedFile>;
 
-const IncludedFile &includedfile(IncludedFiles &files, const std::string &path, const std::string &toolfolder) {
+const IncludedFile &includedfile(IncludedFiles &files, const std::string &path, const std::string &toolfolder,
+                                 const InstanceNames &instance) {
   auto known = files.find(path);
   if (known != files.end()) return known->second;
   IncludedFile f;
   std::string text = readall(path, &f.found);
+  // An instance's shell differs from the others' in its folder's name alone.
+  std::string seen = shellsource(path.substr(path.rfind('/') + 1)) ? instance.commonshell(text) : text;
   fingerprint a, b(0xcbf29ce484222325ull ^ 0x9e3779b97f4a7c15ull);
-  a.add(text), b.add(text);
+  a.add(seen), b.add(seen);
   f.digest = hex64(a.h) + hex64(b.h);
   f.includes = quotedincludes(text, path, toolfolder);
   return files.emplace(path, std::move(f)).first->second;
@@ -197,13 +232,27 @@ const IncludedFile &includedfile(IncludedFiles &files, const std::string &path, 
 // Adds a file and, in turn, each file it includes, each file once. The name as
 // included, so that the same text in another instance's folder has the same key.
 void addincluded(fingerprint &a, fingerprint &b, const std::string &path, const std::string &name,
-                 const std::string &toolfolder, std::set<std::string> &seen, IncludedFiles &files) {
+                 const std::string &toolfolder, const InstanceNames &instance, std::set<std::string> &seen,
+                 IncludedFiles &files) {
   if (!seen.insert(path).second) return;
-  const IncludedFile &f = includedfile(files, path, toolfolder);
-  std::string tag = name + (f.found ? "" : " missing");
+  const IncludedFile &f = includedfile(files, path, toolfolder, instance);
+  std::string tag = instance.common(name) + (f.found ? "" : " missing");
   a.add(tag), b.add(tag);
   a.add(f.digest), b.add(f.digest);
-  for (const auto &i : f.includes) addincluded(a, b, i.second, i.first, toolfolder, seen, files);
+  for (const auto &i : f.includes) addincluded(a, b, i.second, i.first, toolfolder, instance, seen, files);
+}
+
+// The shell a line builds, and the temporary folder that its includes name.
+InstanceNames instancenames(const std::string &line, const std::string &toolfolder) {
+  InstanceNames n;
+  for (const std::string &w : words(line))
+    if (shellsource(w)) n.shell = w;
+  if (n.shell.empty()) return n;
+  std::string text = readall(toolfolder + "/" + n.shell);
+  size_t at = text.find("#include \"../temp");
+  size_t slash = at == std::string::npos ? at : text.find('/', at + 13);
+  if (slash != std::string::npos) n.folder = text.substr(at + 10, slash + 1 - (at + 10));
+  return n;
 }
 
 }  // namespace
@@ -232,7 +281,7 @@ std::string buildfingerprint(const std::string &line, const std::string &tempfol
   }
   fingerprint second(0xcbf29ce484222325ull ^ 0x9e3779b97f4a7c15ull);
   IncludedFiles files;
-  for (const auto &i : included) addincluded(f, second, i.second, i.first, toolfolder, seen, files);
+  for (const auto &i : included) addincluded(f, second, i.second, i.first, toolfolder, InstanceNames(), seen, files);
   addnamedfiles(f, line, toolfolder);
   return hex64(f.h);
 }
@@ -262,17 +311,20 @@ const char objectmagic[] = "ZELVOBJ 1 ";
 
 std::vector<std::string> unitkeys(const std::string &line, const std::vector<std::string> &units,
                                   const std::string &toolfolder) {
+  InstanceNames instance = instancenames(line, toolfolder);
+  std::string common = instance.common(line);
   fingerprint a, b(0xcbf29ce484222325ull ^ 0x9e3779b97f4a7c15ull);
-  a.add(line), b.add(line);
-  addnamedfiles(a, line, toolfolder);
-  addnamedfiles(b, line, toolfolder);
+  a.add(common), b.add(common);
+  addnamedfiles(a, line, toolfolder, false);
+  addnamedfiles(b, line, toolfolder, false);
   IncludedFiles files;
   std::vector<std::string> keys;
   for (const std::string &unit : units) {
     fingerprint ua = a, ub = b;
     std::set<std::string> seen;
     size_t slash = unit.rfind('/');
-    addincluded(ua, ub, unit, slash == std::string::npos ? unit : unit.substr(slash + 1), toolfolder, seen, files);
+    addincluded(ua, ub, unit, slash == std::string::npos ? unit : unit.substr(slash + 1), toolfolder, instance, seen,
+                files);
     keys.push_back(hex64(ua.h) + hex64(ub.h));
   }
   return keys;

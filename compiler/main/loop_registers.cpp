@@ -514,8 +514,10 @@ void countpasses(const QuickStep &q, std::string &out) {
 
 // The loop's text with local copies.
 std::string rewrite(const Pass &p, const Region &r) {
-  // The write-back and the reload as macros, so that each evnt call adds one word.
-  std::string number = std::to_string(r.first);
+  // The write-back and the reload as macros, so that each evnt call adds one word;
+  // named by the FOR statement's number, which counts within its routine, and
+  // undefined after the loop, so that another routine's loop may use the name.
+  std::string number = p.word(r.first).substr(13);
   std::string out =
       "#define VR_SPILL" + number + " " + spill(p, r) + "\n#define VR_RELOAD" + number + " " + reload(p, r) + "\n{";
   for (const std::string &n : r.used) out += typeof_(p, n) + " " + localname(n) + "=" + home(p, n) + ";";
@@ -564,7 +566,7 @@ std::string rewrite(const Pass &p, const Region &r) {
   out += p.text.substr(from, end - from);
   out += "VR_SPILL" + number + "}";
   for (const QuickStep &q : quicksteps) countpasses(q, out);
-  return out;
+  return out + "\n#undef VR_SPILL" + number + "\n#undef VR_RELOAD" + number + "\n";
 }
 
 // A FOR loop that calls a routine keeps its variables in memory, since the

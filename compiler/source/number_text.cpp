@@ -8,6 +8,15 @@ std::string integer64text(int64 n) { return std::to_string(n); }
 
 int64 nextserial() { return ++compiler.serial; }
 
+void routineserials(bool start) {
+  if (start) {
+    compiler.mainserial = compiler.serial;
+    compiler.serial = compiler.pass.currentsubnumber * ROUTINE_SERIALS;
+  } else {
+    compiler.serial = compiler.mainserial;
+  }
+}
+
 std::string ordinaltext(int32 n) {
   if (n == 1) return "1st";
   if (n == 2) return "2nd";

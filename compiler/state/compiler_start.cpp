@@ -34,4 +34,5 @@ void CompilerState::startmainpass() {
   routines = RoutineRecords();
   loops.clear();
   errorhandlercount = 0;
+  serial = mainserial = 0;
 }

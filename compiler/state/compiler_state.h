@@ -44,8 +44,9 @@ struct CompilerState {
   int32 compileerrorflag = 0;
   std::string compileerrormessage;
 
-  // Serial numbers for generated names; never reset while the process runs.
-  int64 serial = 0;
+  // Serial numbers for generated names (nextserial): the count in hand, and the
+  // main module's while a routine counts its own.
+  int64 serial = 0, mainserial = 0;
 
   // Set while registerbuiltins registers the built-ins.
   int16 builtinregistration = 0;

@@ -38,7 +38,7 @@ struct PassState {
   // Block stack, 0 to MAXBLOCKS; TYPE and DECLARE LIBRARY blocks.
   std::vector<int16> blocktype = std::vector<int16>(MAXBLOCKS + 1, 0);
   std::vector<int16> blockelse = std::vector<int16>(MAXBLOCKS + 1, 0);
-  std::vector<int32> blocknumber = std::vector<int32>(MAXBLOCKS + 1, 0);
+  std::vector<int64> blocknumber = std::vector<int64>(MAXBLOCKS + 1, 0);
   std::vector<int32> blockcounter = std::vector<int32>(MAXBLOCKS + 1, 0);
   std::vector<int32> blockline = std::vector<int32>(MAXBLOCKS + 1, 0);
   int32 blocklevel = 0;

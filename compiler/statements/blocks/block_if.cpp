@@ -57,7 +57,7 @@ void compileelseif(Statement &s) {
   addlayout(s, "ELSEIF");
   std::string c = ifcondition(s);
   addlayout(s, "THEN");
-  if (!compiler.pass.blocknumber[level]) compiler.pass.blocknumber[level] = (int32)nextserial();
+  if (!compiler.pass.blocknumber[level]) compiler.pass.blocknumber[level] = nextserial();
   statementline("goto ei_" + number(compiler.pass.blocknumber[level]) + "_end;}");
   statementline("if (" + c + "){");
   s.indentdown = 1;

@@ -88,7 +88,7 @@ void compilefor(Statement &s) {
   compiler.pass.blockline[level] = compiler.pass.sourceline;
   compiler.pass.blocktype[level] = BLOCK_FOR;
   int64 n = nextserial();
-  compiler.pass.blocknumber[level] = (int32)n;
+  compiler.pass.blocknumber[level] = n;
 
   // FOR name = start TO end [STEP increment]
   int32 state = 0, equals = 0, to = 0, step = 0;

@@ -40,7 +40,7 @@ std::string loopcondition(Statement &s, const std::string &keyword) {
 void compilewhile(Statement &s) {
   statementlabel(s);
   int32 level = pushloop(BLOCK_WHILE);
-  compiler.pass.blocknumber[level] = (int32)nextserial();
+  compiler.pass.blocknumber[level] = nextserial();
   if (s.count < 2) compileerror("WHILE ERROR! Expected expression after WHILE.");
   addlayout(s, "WHILE");
   std::string c = numericcondition(s, 2, "WHILE ERROR! Cannot accept a STRING type.");
@@ -67,7 +67,7 @@ void compiledo(Statement &s) {
     statementline("while(" + enteredonerror(loopcondition(s, "DO")) + "){");
     compiler.pass.blocktype[level] = BLOCK_DOCONDITION;
   }
-  compiler.pass.blocknumber[level] = (int32)nextserial();
+  compiler.pass.blocknumber[level] = nextserial();
   s.eventcheck = 1;
 }
 

@@ -168,7 +168,7 @@ void compileselectcase(Statement &s) {
   }
   compiler.pass.blockline[level] = compiler.pass.sourceline;
   compiler.pass.blocktype[level] = (int16)(BLOCK_SELECT + cls);
-  compiler.pass.blocknumber[level] = (int32)n;
+  compiler.pass.blocknumber[level] = n;
   s.eventcheck = 1;
 }
 

@@ -227,7 +227,7 @@ void knownsave(const CommonArray &a) {
 // An array whose dimension count is not known: its record is kept as it came
 // and handed on to the next program unread.
 void passthrough(const CommonArray &a, std::vector<std::string> &save) {
-  std::string u = integertext(nextserial());
+  std::string u = integer64text(nextserial());
   std::string buf = "chainarraybuf" + u, siz = "chainarraybufsiz" + u;
   std::string keep = "&" + buf + ",&" + siz;
   emit(Fragment::Global, "static uint8 *" + buf + "=(uint8*)malloc(1);");

@@ -84,6 +84,7 @@ bool compileroutineheader(Statement &st) {
   compiler.pass.currentsubname = bas::rtrim(compiler.tables.calltargetid.runtimename);
   compiler.pass.currentsubline = compiler.pass.sourceline;
   compiler.pass.currentsubnumber++;
+  routineserials(true);
   compiler.procedures.returntext.clear();
   std::string n = integertext(compiler.pass.currentsubnumber);
   reopen(Fragment::Data, compiler.pass.currentsubnumber);
@@ -278,6 +279,7 @@ bool compileroutineend(Statement &st) {
   // A return point the routine does not hold (a GOSUB of its caller's) stays pending.
   for (const char *line : {"}", "next_return_point++;", "}", "error(3);"}) emit(Fragment::Return, line);
   closereturnsites();
+  routineserials(false);
   compiler.pass.currentsubname.clear();
   for (int32 i = 1; i <= compiler.tables.idcount; i++)
     if (compiler.tables.idtable[i].sharedflag == 2) compiler.tables.idtable[i].sharedflag = 0;

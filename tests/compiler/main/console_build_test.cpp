@@ -2,6 +2,7 @@
 // two instances of one installation building at the same time.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <dirent.h>
 #include <signal.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -120,6 +121,56 @@ TEST_F(ConsoleBuild, TwoInstancesBuildAtOnce) {
     EXPECT_EQ(exitcode(system(run.c_str())), 0);
     EXPECT_EQ(read_file(install + "/" + name + ".out").substr(0, name.size() + 9), name + " program\n");
   }
+}
+
+// A second instance builds a program that the first built from the shared cache
+// alone: its shell copy and temporary folder have other names, and the copy is
+// written anew at its start, yet every unit's key is the same.
+TEST_F(ConsoleBuild, ASecondInstanceReusesTheCache) {
+  std::ostringstream bas;
+  bas << "OPEN \"second.out\" FOR OUTPUT AS #1\nt& = 0\n";
+  for (int k = 1; k <= 10; k++) bas << "r" << k << " t&\n";
+  bas << "PRINT #1, t&\nCLOSE #1\nSYSTEM\n";
+  for (int k = 1; k <= 10; k++) {
+    bas << "SUB r" << k << " (a&)\nDIM c&, e$\nFOR i& = 1 TO 3\n";
+    for (int j = 1; j <= 12; j++) bas << "  c& = c& + " << j << "\n  IF c& > " << j * 50 << " THEN e$ = e$ + \"x\"\n";
+    bas << "NEXT i&\na& = a& + c& + LEN(e$)\nEND SUB\n";
+  }
+  program("second", bas.str());
+  std::string log = install + "/internal/temp/build.log", cache = install + "/internal/cache";
+  auto entries = [&] {
+    int n = 0;
+    if (DIR *d = opendir(cache.c_str())) {
+      while (dirent *e = readdir(d)) n += std::string(e->d_name).find(".obj") != std::string::npos;
+      closedir(d);
+    }
+    return n;
+  };
+  ASSERT_EQ(exitcode(system(compilecommand("second").c_str())), 0) << read_file(log);
+  expectparts();
+  int built = entries();
+  ASSERT_GE(built, 2);
+  unlink((install + "/second").c_str());
+  // An instance waits at the prompt and holds the first folder meanwhile.
+  std::ofstream(install + "/script.txt") << "wait 20000\n";
+  unlink((install + "/internal/temp/options.bin").c_str());
+  pid_t holder = fork();
+  if (holder == 0) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("ZELV_SCRIPT", (install + "/script.txt").c_str(), 1);
+    if (chdir(install.c_str()) == 0) execl("./zelv", "./zelv", "-c", (char *)nullptr);
+    _exit(127);
+  }
+  for (int i = 0; i < 500 && !exists(install + "/internal/temp/options.bin"); i++) usleep(10000);
+  int status = system(compilecommand("second").c_str());
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  ASSERT_EQ(exitcode(status), 0) << read_file(install + "/internal/temp2/build.log");
+  ASSERT_TRUE(exists(install + "/internal/c/vxx2.cpp")) << "built by the second instance";
+  EXPECT_EQ(entries(), built) << "nothing compiled again\n" << read_file(install + "/internal/temp2/parts.txt");
+  ASSERT_EQ(exitcode(system(runcommand("second").c_str())), 0);
+  EXPECT_EQ(read_file(install + "/second.out"), " 2380 \r\n");
 }
 
 // A second build of an unchanged program leaves the executable as it is; a change

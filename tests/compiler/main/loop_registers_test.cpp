@@ -235,7 +235,7 @@ TEST_F(LoopRegisters, ArithmeticPassesBeforeTheLimitAreCounted) {
   }
   std::string out = rewrittenloop(sum, "", "");
   std::string body = "{vr___LONG_S=(vr___LONG_S+vr___LONG_I)&((int64)( 255 ));\n}\n";
-  EXPECT_NE(out.find("fornext_error2:\nif(vxevent){{VR_SPILL3 evnt(2);VR_RELOAD3}if(r)goto S_1;}\n"
+  EXPECT_NE(out.find("fornext_error2:\nif(vxevent){{VR_SPILL2 evnt(2);VR_RELOAD2}if(r)goto S_1;}\n"
                      "if ((int64)(vr___LONG_I)<=9LL){uint32 vr_quick2=(uint32)(9LL)-(uint32)vr___LONG_I;\n"
                      "for(;;){\nif(vxevent)goto fornext_error2;\n" +
                      body + "vr___LONG_I=vr___LONG_I+1;\nif(vr_quick2--==0)break;\n}\ngoto fornext_error2;}\n" + body +

@@ -138,3 +138,47 @@ TEST(EditorRun, AnF5ProgramEndsWithTheEditor) {
     EXPECT_TRUE(left.empty()) << "signal " << sig << ": the program outlived the editor";
   }
 }
+
+// F5 builds only what an edit changed: after an edit of one SUB only that SUB's
+// part is compiled, after an edit of a main-module line only the shell, however
+// many checks the editor made before. Each unit compiled puts one entry in the
+// installation's object cache.
+TEST(EditorRun, F5AfterAnEditCompilesOnlyWhatChanged) {
+  namespace fs = std::filesystem;
+  const std::string install = make_test_install("f5_parts", true);
+  ASSERT_FALSE(install.empty());
+  const fs::path folder = install, out = folder / "total.txt";
+  const int subs = 10;
+  {
+    std::ofstream bas(folder / "inparts.bas", std::ios::binary);
+    bas << "OPEN \"" << out.string() << "\" FOR OUTPUT AS #1\r\nt& = 0\r\n";
+    for (int k = 1; k <= subs; k++) bas << "filler" << k << " t&\r\n";
+    bas << "PRINT #1, t&\r\nCLOSE #1\r\nSYSTEM\r\n";
+    for (int k = 1; k <= subs; k++) {
+      bas << "SUB filler" << k << " (a&)\r\n  DIM c&, e$\r\n";
+      for (int j = 1; j <= 12; j++)
+        bas << "  c& = c& + " << j << "\r\n  IF c& > " << j * 100 << " THEN e$ = e$ + STR$(c&)\r\n";
+      bas << "  FOR i& = 1 TO 2\r\n    c& = c& + i&\r\n  NEXT i&\r\n  a& = a& + c& * " << k << "\r\nEND SUB\r\n";
+    }
+    // F5; the last SUB's last line gets " + 1000", F5; the main module's second
+    // line gets " + 7", F5; then File, Save.
+    std::ofstream(folder / "s.txt") << "wait 500\nkey f5\nkey ctrl+end\nkey up\nkey end\ntype  + 1000\nkey f5\n"
+                                       "key ctrl+home\nkey down\nkey end\ntype  + 7\nkey f5\nkey alt+f\nkey s\n";
+  }
+  program_run r = program_start(install + "/zelv", {(folder / "inparts").string()},
+                                {"ZELV_SCREEN=-", "ZELV_SCRIPT=" + (folder / "s.txt").string()}, 240);
+  std::ifstream in(out);
+  std::string total((std::istreambuf_iterator<char>(in)), {});
+  std::ifstream listed(folder / "internal" / "temp" / "parts.txt");
+  int units = 1;  // the shell
+  for (std::string line; std::getline(listed, line);) units++;
+  int compiled = 0;
+  std::error_code missing;
+  for (const fs::directory_entry &e : fs::directory_iterator(folder / "internal" / "cache", missing))
+    compiled += e.path().extension() == ".obj";
+  remove_folder(install);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(total, " " + std::to_string(81 * subs * (subs + 1) / 2 + 1007) + " \r\n") << r.out;
+  ASSERT_GE(units, 3) << "built in parts";
+  EXPECT_EQ(compiled, units + 2) << "each unit once, then the edited SUB's part, then the shell";
+}
