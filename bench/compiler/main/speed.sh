@@ -18,6 +18,10 @@
 #     programs' first builds, and the 4,000-line one's build after one line of
 #     one SUB changed and after lines added to one SUB; and zelv -c once more
 #     of the unchanged 800-line program (no build)
+#   - the first builds of the 800- and 4,000-line hot-loop programs and of the
+#     800-line program of ordinary statements: wall and processor time (zelv
+#     and every child) on every core and on 4 (taskset -c 0-3), and the bytes of
+#     C++ generated per line
 #   - start-up to exit of a program that only runs SYSTEM, vs a C program that
 #     initialises SDL, opens its 640 x 400 surface and quits (the SDL floor), and
 #     the number of shared libraries each of the two loads
@@ -29,6 +33,9 @@
 # PRINT # at most 1.5 x, fib(35) at most 3 x, the hot-loop programs at most 1.5
 # x C++ and at most 1.3 x the 16-line one at every size (each row shows its
 # target); 10-line build at most 0.45 s, 500- to 1,000-line builds at most 1.0 s,
+# first builds' processor time at most 2.0 s (800-line hot-loop program), 8.0 s
+# (4,000 lines) and 1.5 s (800 lines of ordinary statements), and on 4 cores at
+# most 1.0 s and 3.0 s of wall time for the two hot-loop programs;
 # the 4,000-line hot-loop program at most 3.0 s and at most 1.0 s after the edit
 # of one SUB (a line changed, or lines added), 5,000-line build at most 5 s, an
 # unchanged program's zelv -c at most 0.15 s; start-up at most 1.5 x the SDL
@@ -391,6 +398,39 @@ for p in hot800 hot4000; do
   total=$(median 3 full "$p")
   printf '%-34s zelv -c %6.2f s  (first build, %s parts)   target <= %s\n' "hot loop, $lines lines" "$total" \
     "$(grep -c '^part' "$install/internal/temp/parts.txt" 2>/dev/null || echo 0)" "$([ $p = hot800 ] && echo 1.0 || echo 3.0)"
+done
+# A first build as most users meet it: the processor time of zelv and of every
+# process it starts (user + sys), beside the wall time, on every core and on 4
+# (taskset -c 0-3); and the C++ the compiler generated per line of BASIC (its
+# .txt files once the program is split: the main module, the parts, the
+# declarations). Each the median of $2 runs. Prints "wall cpu" of all cores, then
+# of 4, then the bytes a line.
+firstbuild() {
+  local p=$1 n=$2 all=() four=()
+  for _ in $(seq "$n"); do
+    all+=("$(cputime full "$p")")
+    four+=("$(cputime taskset -c 0-3 bash -c "rm -rf '$install/$p' '$install/internal/cache'; cd '$install' && ./zelv -c '$work/$p.bas'")")
+  done
+  local bytes
+  bytes=$(cat $(ls "$install/internal/temp/"*.txt | grep -v '/parts.txt$') | wc -c)
+  mid() { printf '%s\n' "$@" | sort -n | sed -n "$(((n + 1) / 2))p"; }
+  echo "$(mid "${all[@]}") $(mid "${four[@]}") $((bytes / $(wc -l < "$work/$p.bas")))"
+}
+# "wall cpu" of one run of "$@": wall time, and user + sys of it and its children.
+cputime() {
+  local TIMEFORMAT='%R %U %S' t
+  t=$({ time "$@" >/dev/null 2>&1; } 2>&1 | tail -1)
+  awk -v t="$t" 'BEGIN{split(t, a, " "); printf "%08.3f %.3f\n", a[1], a[2] + a[3]}'
+}
+echo "== first builds (empty cache): wall and processor time (zelv and every child), all $(nproc) cores and 4"
+for spec in "hot800 2.0 -" "hot4000 8.0 3.0" "subs800 1.5 -"; do
+  read -r p cpu wall4 <<<"$spec"
+  [ "$p" != hot800 ] || wall4=1.0
+  read -r aw ac fw fc perline <<<"$(firstbuild "$p" 3)"
+  printf '%-34s %4d bytes/line  wall %5.2f s  cpu %5.2f s   4 cores: wall %5.2f s  cpu %5.2f s   target cpu <= %s%s\n' \
+    "$p, $(wc -l < "$work/$p.bas") lines" "$perline" "$aw" "$ac" "$fw" "$fc" "$cpu" \
+    "$([ "$wall4" = - ] || echo ", 4-core wall <= $wall4")"
+  rm -f "$install/$p"
 done
 # hot4000 with the factor of one line of SUB filler50 set to $1 (5 as it is).
 edited() {
