@@ -209,6 +209,7 @@ void countgotos(const std::string &text, std::map<std::string, int> &count) {
 // The tokens [first, last) of a FOR loop, from its first statement to its exit label.
 struct Region {
   size_t first = 0, last = 0;
+  int64 number = 0;                             // the FOR statement's N
   std::set<std::string> used;                   // variables and statics it works on
   bool parameters = false;                      // reads or writes through a routine's parameter
   bool userjumps = false;                       // a goto to a label of the program or a RETURN place
@@ -515,9 +516,9 @@ void countpasses(const QuickStep &q, std::string &out) {
 // The loop's text with local copies.
 std::string rewrite(const Pass &p, const Region &r) {
   // The write-back and the reload as macros, so that each evnt call adds one word;
-  // named by the FOR statement's number, which counts within its routine, and
-  // undefined after the loop, so that another routine's loop may use the name.
-  std::string number = p.word(r.first).substr(13);
+  // named by the FOR statement's number, which lines added before its routine
+  // leave as it is.
+  std::string number = std::to_string(r.number);
   std::string out =
       "#define VR_SPILL" + number + " " + spill(p, r) + "\n#define VR_RELOAD" + number + " " + reload(p, r) + "\n{";
   for (const std::string &n : r.used) out += typeof_(p, n) + " " + localname(n) + "=" + home(p, n) + ";";
@@ -566,7 +567,7 @@ std::string rewrite(const Pass &p, const Region &r) {
   out += p.text.substr(from, end - from);
   out += "VR_SPILL" + number + "}";
   for (const QuickStep &q : quicksteps) countpasses(q, out);
-  return out + "\n#undef VR_SPILL" + number + "\n#undef VR_RELOAD" + number + "\n";
+  return out;
 }
 
 // A FOR loop that calls a routine keeps its variables in memory, since the
@@ -663,7 +664,7 @@ bool cacheloopvariablesin(const std::string &tempfolder, std::string &text, cons
     const Token &k = p.tokens[t];
     size_t end = exit->second + 3;  // past "fornext_exit_B : ;"
     Region r;
-    r.first = t, r.last = end;
+    r.first = t, r.last = end, r.number = start.second->number;
     std::string loop;
     if (suitable(p, r)) {
       findfixed(p, r);

@@ -129,7 +129,7 @@ LineKind linekind(const std::string &code) {
   if (t.empty() || t[0] == '{' || t[0] == '}' || t[0] == '*' || t[0] == '(' || t[0] == ';') return LineKind::Statement;
   // The register copies of a FOR loop (loop_registers.cpp) name their macros so;
   // they are used only in the loop's own block.
-  if (t.compare(0, 11, "#define VR_") == 0 || t.compare(0, 10, "#undef VR_") == 0) return LineKind::Statement;
+  if (t.compare(0, 11, "#define VR_") == 0) return LineKind::Statement;
   size_t e = nameend(t, 0);
   if (e == 0) return LineKind::Unknown;
   std::string word = t.substr(0, e);

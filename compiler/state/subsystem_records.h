@@ -172,7 +172,7 @@ struct RoutineRecords {
 // routine's own; its lines are found by their text as emitted.
 struct LoopRecord {
   int64 number = 0;                 // N of its temporaries
-  int32 block = 0;                  // B of its exit label fornext_exit_B
+  int64 block = 0;                  // B of its exit label fornext_exit_B
   std::string variable;             // the C name of the variable's pointer, "__LONG_I"
   std::string vartype;              // the variable's C type, "int32"
   std::string valuetype, steptype;  // the C types of its value and limit, and of its step
