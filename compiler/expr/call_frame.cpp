@@ -151,7 +151,8 @@ std::string evaluatefunc(const Span &args, int32 argcount, int32 &typ) {
     }
   }
   adjustresulttype(f);
-  if (f.func.libraryroutine && f.call.compare(0, 11, "(  char*  )") == 0) f.call = notecall("vxs_new_txt") + f.call + ")";
+  if (f.func.libraryroutine && f.call.compare(0, 11, "(  char*  )") == 0)
+    f.call = notecall("vxs_new_txt") + f.call + ")";
   if (c.debugmode) debugtrace("evaluatefunc:out:" + f.call);
   return f.call;
 }

@@ -19,4 +19,3 @@ std::string notecall(const std::string &name, CallKind kind, std::vector<std::st
   compiler.line.statement.calls.push_back(std::move(f));
   return name + "(";
 }
-

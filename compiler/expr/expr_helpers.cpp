@@ -96,4 +96,3 @@ std::vector<std::string> callednames(const std::string &text) {
   }
   return names;
 }
-

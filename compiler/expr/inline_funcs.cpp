@@ -190,8 +190,8 @@ void completebounds(CallFrame &f) {
   std::string descriptor = referencevalue(f.arraytext, t, 1);
   int32 dims = compiler.tables.currentrecord.arraydims;
   if (dims == -1) dims = 1;
-  f.call = notecall(f.is("UBOUND") ? "func_ubound" : "func_lbound") + descriptor + f.call + "," +
-           integertext(dims) + ")";
+  f.call =
+      notecall(f.is("UBOUND") ? "func_ubound" : "func_lbound") + descriptor + f.call + "," + integertext(dims) + ")";
   f.resulttype = INTEGER64VALUE;
 }
 

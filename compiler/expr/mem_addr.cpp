@@ -130,7 +130,8 @@ std::string varseg(CallFrame &f, CallArgument &a) {
   }
   lookup(a);
   if (isparameter() && !(t & ISSTRING)) {
-    if (t & ISUDTTYPE) return notecall("varseg_dblock_check") + "((uint8*)" + storage + ")+(" + referencepart(a.text, 3) + "))";
+    if (t & ISUDTTYPE)
+      return notecall("varseg_dblock_check") + "((uint8*)" + storage + ")+(" + referencepart(a.text, 3) + "))";
     return notecall("varseg_dblock_check") + "(uint8*)" + storage + ")";
   }
   return "80";

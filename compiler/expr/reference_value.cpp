@@ -90,7 +90,8 @@ std::string referencevalue(const std::string &ref, int32 &typ, int32 method) {
     if ((typ & ISSTRING) && (typ & ISFIXEDLENGTH)) {
       compiler.line.statement.stringtempflag = 1;
       std::string len = num(r.bytesize);
-      return notecall("vxs_new_fixed") + "&((uint8*)(" + arraydata(arrayname) + "))[(" + tail + ")*" + len + "]," + len + ",1)";
+      return notecall("vxs_new_fixed") + "&((uint8*)(" + arraydata(arrayname) + "))[(" + tail + ")*" + len + "]," +
+             len + ",1)";
     }
     if (typ & ISSTRING) {
       compiler.line.statement.stringtempflag = 1;

@@ -90,7 +90,7 @@ struct CompilerState {
   int32 errorhandlercount = 0;  // ON ERROR GOTO label statements of the main pass
   DeclarationState declarations;
   ProcedureState procedures;
-  RoutineRecords routines;       // started by startmainpass
+  RoutineRecords routines;        // started by startmainpass
   std::vector<LoopRecord> loops;  // started by startmainpass
   LibraryState libraries;
   BuildState build;

@@ -96,8 +96,8 @@ int32 walkprintitems(PrintStatement &p, int32 first) {
       if (!item.empty()) {
         CallFacts calls;
         std::string text = printitemvalue(p, item, sep, last, extraspace, calls);
-        emit(Fragment::Main, fileprintcall(text, calls) + ", " + std::to_string(extraspace) + " , " + std::to_string(tabflag) +
-                                 " , " + std::to_string(newline) + " );");
+        emit(Fragment::Main, fileprintcall(text, calls) + ", " + std::to_string(extraspace) + " , " +
+                                 std::to_string(tabflag) + " , " + std::to_string(newline) + " );");
       } else {
         layoutloneseparator(p, sep, atstart);
         if (sep == ",") emit(Fragment::Main, "sub_file_print(tmp_fileno,nothingstring,0,1,0);");

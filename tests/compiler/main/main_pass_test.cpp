@@ -110,10 +110,8 @@ TEST_F(MainPassTest, AStringStoredFromItselfPlusAValueAppends) {
       {"a$ = a$ + \")(\"", "vxs_append(__STRING_A,vxs_new_txt_len(\")(\",2));"},
       {"a$ = \"x\" + a$", "vxs_set(__STRING_A,vxs_add(vxs_new_txt_len(\"x\",1),__STRING_A));"},
       {"a$ = b$ + a$", "vxs_set(__STRING_A,vxs_add(__STRING_B,__STRING_A));"},
-      {"a$ = LEFT$(a$ + \"x\", 1)",
-       "vxs_set(__STRING_A,vxs_left(vxs_add(__STRING_A,vxs_new_txt_len(\"x\",1)), 1 ));"},
-      {"DIM f AS STRING * 8: f = f + \"x\"",
-       "vxs_set(__STRING8_F,vxs_add(__STRING8_F,vxs_new_txt_len(\"x\",1)));"},
+      {"a$ = LEFT$(a$ + \"x\", 1)", "vxs_set(__STRING_A,vxs_left(vxs_add(__STRING_A,vxs_new_txt_len(\"x\",1)), 1 ));"},
+      {"DIM f AS STRING * 8: f = f + \"x\"", "vxs_set(__STRING8_F,vxs_add(__STRING8_F,vxs_new_txt_len(\"x\",1)));"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.line);
