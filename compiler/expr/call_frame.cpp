@@ -131,6 +131,9 @@ std::string evaluatefunc(const Span &args, int32 argcount, int32 &typ) {
   f.dollar = bas::rtrim(f.func.requiredsuffix) == "$";
   typ = f.func.returntype;
   if (bas::rtrim(f.func.runtimename) == "func_stub") compileerror("Command not implemented");
+  if (!f.func.builtinflag && !f.func.libraryroutine)
+    compiler.routines.inhand(compiler.pass.currentsubname)
+        .calls.insert(runtimenamepart(bas::rtrim(f.func.runtimename)));
   if (f.func.builtinflag || f.func.libraryroutine) compiler.expr.failpoints++;
 
   checkcount(f, argcount);

@@ -207,9 +207,10 @@ std::vector<std::string> partheads(const RoutineRecords &records) {
   return heads;
 }
 
-int32 writebuildparts(const std::string &tempfolder, const std::vector<std::string> &heads) {
+int32 writebuildparts(const std::string &tempfolder, const std::vector<std::string> &heads, const UnitLevels &levels) {
   dropbuildpartslist(tempfolder);
-  std::vector<std::string> main = generatedlines(tempfolder + "main.txt");
+  bool found = false;
+  std::vector<std::string> main = generatedlines(tempfolder + "main.txt", &found);
   std::vector<std::string> prototypes = generatedlines(tempfolder + "regsf.txt");
   std::string header;
   std::vector<size_t> starts;
@@ -218,6 +219,11 @@ int32 writebuildparts(const std::string &tempfolder, const std::vector<std::stri
     starts = routinestarts(main, heads);
   if (starts.empty()) {
     removebuildparts(tempfolder);  // one unit: an earlier split's files go
+    // (A small program keeps the line's level: its build is the fixed cost.)
+    if (found && largemainmodule(main) && levels.mainstraight && straightlines(main, 0, main.size(), levels)) {
+      main.insert(main.begin(), STRAIGHT_UNIT_MARK);
+      if (!writegeneratedlines(tempfolder + "main.txt", main)) return -1;
+    }
     return 0;
   }
   std::vector<size_t> sizes;
@@ -230,6 +236,7 @@ int32 writebuildparts(const std::string &tempfolder, const std::vector<std::stri
   }
   std::vector<size_t> bounds = partbounds(sizes, firstlines);
   std::string list, shell;
+  if (levels.mainstraight && straightlines(main, 0, starts[0], levels)) shell = std::string(STRAIGHT_UNIT_MARK) + "\n";
   for (size_t i = 0; i < starts[0]; i++) shell += main[i] + "\n";
   bool ok = writechanged(tempfolder + "parts.h",
                          "// The extern form of the program's file-level definitions, and its routines.\n"
@@ -238,8 +245,9 @@ int32 writebuildparts(const std::string &tempfolder, const std::vector<std::stri
   std::string bases;  // linebases.cpp: each part's first line
   for (size_t p = 0; ok && p + 1 < bounds.size(); p++) {
     std::string n = "part" + std::to_string(p + 1), text;
-    std::string cpp = "#include \"runtime/program.h\"\n#include \"parts.h\"\n";
     size_t from = starts[bounds[p]], to = bounds[p + 1] < starts.size() ? starts[bounds[p + 1]] : main.size();
+    std::string cpp = straightlines(main, from, to, levels) ? std::string(STRAIGHT_UNIT_MARK) + "\n" : "";
+    cpp += "#include \"runtime/program.h\"\n#include \"parts.h\"\n";
     std::vector<std::string> lines(main.begin() + from, main.begin() + to);
     std::string first = "vxline_" + routinename(main[from]);
     int64 base = 0;

@@ -140,7 +140,7 @@ int32 buildunits() {
     appendlog("Cannot write the main module in " + folder + "\n");
     return -1;
   }
-  int32 parts = writebuildparts(folder, partheads(compiler.routines));
+  int32 parts = writebuildparts(folder, partheads(compiler.routines), unitlevels(compiler.routines));
   if (parts < 0) appendlog("Cannot write the parts of the build in " + folder + "\n");
   return parts;
 }

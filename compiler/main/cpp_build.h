@@ -3,6 +3,7 @@
 // internal/c and the test of its result.
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 #include "compiler/state/subsystem_records.h"
@@ -67,6 +68,19 @@ std::vector<std::pair<std::string, std::string>> usecachedobjects(const std::str
                                                                   const std::string &toolfolder,
                                                                   const std::string &cachefolder);
 
+// The level of each unit (unit_levels.cpp): from the routine records, the heads
+// of every routine and of those whose code runs once (no loop in it, none that
+// runs it again and again), and whether the main module's does; whether the lines
+// from..to hold none but such routines. A unit that starts with the mark builds at
+// the quickest level (internal/c/program_build.sh reads it).
+const char *const STRAIGHT_UNIT_MARK = "// straight-line code: built at the quickest level";
+struct UnitLevels {
+  std::set<std::string> heads, straight;
+  bool mainstraight = false;
+};
+UnitLevels unitlevels(const RoutineRecords &records);
+bool straightlines(const std::vector<std::string> &lines, size_t from, size_t to, const UnitLevels &levels);
+
 // A large program in parts (build_parts.cpp). Above LARGE_MAIN_BYTES of main.txt
 // (the bound at which internal/c/program_build.sh lowers the level of a unit; a
 // test holds them equal) the routines are split into parts of consecutive
@@ -84,8 +98,10 @@ const size_t PART_MIN_BYTES = 10000;
 const size_t PART_SPAN_BYTES = 24000;
 const size_t PART_MAX_BYTES = 50000;
 // A part starts at one of heads, the first lines of the routines of partheads:
-// those whose frame is counted, and the main module's segments.
-int32 writebuildparts(const std::string &tempfolder, const std::vector<std::string> &heads);
+// those whose frame is counted, and the main module's segments. A unit of
+// straight-line code alone (levels) starts with STRAIGHT_UNIT_MARK: main.txt, or
+// the part's source.
+int32 writebuildparts(const std::string &tempfolder, const std::vector<std::string> &heads, const UnitLevels &levels);
 std::vector<std::string> partheads(const RoutineRecords &records);
 void removebuildparts(const std::string &tempfolder);
 void dropbuildpartslist(const std::string &tempfolder);

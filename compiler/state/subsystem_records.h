@@ -3,6 +3,7 @@
 // families, the build): each lives between the calls of its subsystem.
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 #include "runtime/base/types.h"
@@ -155,6 +156,11 @@ struct RoutineRecord {
   bool pool = true;
   bool twin = false;     // a by-value twin of another routine (value_arguments.cpp)
   bool segment = false;  // a function of the main module cut in segments (main_segments.cpp)
+  // What the build's level of its unit reads: whether it holds a loop (FOR, DO,
+  // WHILE, a GOTO to a label above it, RUN), and the C names of the program's
+  // routines it calls.
+  bool loops = false;
+  std::set<std::string> calls;
 };
 struct RoutineRecords {
   std::vector<RoutineRecord> routines;  // as emitted, then the build's twins and segments
@@ -163,6 +169,14 @@ struct RoutineRecords {
   // The routine being compiled (the last one opened), or nullptr in the main module.
   RoutineRecord *current(const std::string &currentsubname) {
     return currentsubname.empty() || routines.empty() ? nullptr : &routines.back();
+  }
+  // The loops and calls of the main module (its name and head stay empty).
+  RoutineRecord mainmodule;
+  // The record whose loops and calls the code in hand adds to: the routine's, or
+  // the main module's.
+  RoutineRecord &inhand(const std::string &currentsubname) {
+    RoutineRecord *r = current(currentsubname);
+    return r ? *r : mainmodule;
   }
 };
 

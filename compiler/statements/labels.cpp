@@ -158,6 +158,11 @@ int32 referencelabel(const std::string &labelform, std::string &display) {
   return i;
 }
 
+void notejump(int32 label) {
+  if (compiler.labels.entries[(size_t)label].labelstate == 1)
+    compiler.routines.inhand(compiler.pass.currentsubname).loops = true;
+}
+
 // The main module's and RESTORE's scope rules: whether an existing entry is taken.
 namespace {
 

@@ -67,7 +67,8 @@ bool compileongoto(Statement &st) {
     if (labelread) compileerror("Expected ,");
     std::string shown;
     if (!checklabelname(e, shown)) compileerror("Invalid label!");
-    referencelabel(e, shown);
+    int32 label = referencelabel(e, shown);
+    if (!gosub) notejump(label);
     layout.spaced(shown);
     std::string position = var + "==" + std::to_string(v);
     if (gosub) {

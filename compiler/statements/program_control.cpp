@@ -10,7 +10,7 @@ namespace {
 // display form.
 std::string jumpto(std::string label, std::string &display) {
   if (!checklabelname(label, display)) compileerror("Invalid label!");
-  referencelabel(label, display);
+  notejump(referencelabel(label, display));
   return "goto LABEL_" + label + ";";
 }
 
@@ -39,6 +39,9 @@ bool stringelement(const std::string &element) {
 
 bool compilerun(Statement &s) {
   bool inroutine = compiler.pass.currentsubnumber != 0;
+  bool line = s.count == 2 && !stringelement(s.casedword(2));
+  // RUN of the program itself starts its main module again.
+  if (s.count == 1 || line) compiler.routines.mainmodule.loops = true;
   if (s.count == 1) {
     emit(Fragment::Main, "sub_run_init();");
     emit(Fragment::Main, "sub_clear(NULL,NULL);");
@@ -46,7 +49,7 @@ bool compilerun(Statement &s) {
     appendlayout(s, "RUN");
     return true;
   }
-  if (s.count == 2 && !stringelement(s.casedword(2))) {
+  if (line) {
     std::string label = s.casedword(2);
     appendlayout(s, LayoutBuilder("RUN").spaced(labelreference(label, LABELSCOPE_MAIN, "Invalid label!")));
     emit(Fragment::Main, "sub_run_init();");

@@ -81,6 +81,9 @@ int32 addlabel(const std::string &labelform, const std::string &text, int32 scop
 // compiled. layout holds the label's display form as written (a new record keeps
 // it) and becomes its display form as first written. Returns the record's index.
 int32 referencelabel(const std::string &labelform, std::string &display);
+// A jump to the label of referencelabel's number: one to a label already defined
+// above it makes a loop of the routine in hand.
+void notejump(int32 label);
 // A label named by a statement: checks and rewrites label into its C++ form, finds
 // or adds its labels-table entry under the scope rule (the routine being compiled,
 // the main module, or any scope as RESTORE takes it), and returns the label's

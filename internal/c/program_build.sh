@@ -5,7 +5,10 @@
 # about 7. Up to `limit` bytes a unit builds at the line's level (-O2); above it
 # at -Og, whose code runs within a few percent of -O2's and which reads the same
 # precompiled header; above `large` bytes at -O0, with runtime/program_large.h
-# first, whose precompiled header is made for -O0. An optimised unit starts each
+# first, whose precompiled header is made for -O0. A unit of straight-line code
+# alone, whose first line is the compiler's mark (a program or part without a
+# loop, or a routine that a loop may run), builds at -O0 whatever its size, the
+# level that builds it quickest. An optimised unit starts each
 # loop at a 64-byte boundary: a short hot loop then fits one fetch block wherever
 # the link puts its function, so it runs as fast in a large program as in a
 # small one (across a boundary it ran about 30 percent slower). The compiler
@@ -18,10 +21,11 @@
 # is on the path of every build.
 limit=16000
 large=100000
-# The level of a unit of $1 bytes of generated code, in extra.
+# The level of a unit of $1 bytes of generated code, in extra; $2 is 1 for a
+# unit of straight-line code.
 level() {
   extra=-falign-loops=64
-  if [ "$1" -gt "$large" ]; then
+  if [ "$2" = 1 ] || [ "$1" -gt "$large" ]; then
     extra=-O0
     [ -f runtime/program_large.h.gch ] && extra="$extra -include runtime/program_large.h"
   elif [ "$1" -gt "$limit" ]; then
@@ -29,6 +33,13 @@ level() {
   fi
 }
 bytes() { if [ -f "$1" ]; then wc -c < "$1"; else echo 0; fi; }
+# In flat, 1 when the file $1 starts with the compiler's mark of straight-line
+# code, else 0.
+straight() {
+  flat=0 first=
+  [ -f "$1" ] && IFS= read -r first < "$1"
+  case "$first" in '// straight-line code'*) flat=1 ;; esac
+}
 shell=
 temp=
 size=0
@@ -52,7 +63,8 @@ for arg in "$@"; do
   esac
 done
 if [ -z "$temp" ] || [ ! -f "$temp/parts.txt" ]; then
-  level "$size"
+  straight "$main"
+  level "$size" "$flat"
   exec "$@" $extra
 fi
 
@@ -61,7 +73,8 @@ fi
 # it (a sanitizer's -f...).
 compile() {
   unit=$1 object=$2
-  level "$3"
+  if [ "$unit" = "$shell" ]; then straight "$main"; else straight "$unit"; fi
+  level "$3" "$flat"
   shift 3
   first=1 after=0
   for word do

@@ -87,6 +87,7 @@ void compilefor(Statement &s) {
   int32 level = enterblock();
   compiler.pass.blockline[level] = compiler.pass.sourceline;
   compiler.pass.blocktype[level] = BLOCK_FOR;
+  compiler.routines.inhand(compiler.pass.currentsubname).loops = true;
   int64 n = nextserial();
   compiler.pass.blocknumber[level] = n;
 

@@ -21,6 +21,7 @@ int32 pushloop(int16 kind) {
   int32 level = enterblock();
   compiler.pass.blockline[level] = compiler.pass.sourceline;
   compiler.pass.blocktype[level] = kind;
+  compiler.routines.inhand(compiler.pass.currentsubname).loops = true;
   return level;
 }
 

@@ -124,6 +124,8 @@ LayoutBuilder compilesubcall(int32 routine, const Statement &s) {
   call.runtimename = bas::rtrim(compiler.tables.calltargetid.runtimename);
   call.firstword = bas::ucase(s.word(1));
   if (call.runtimename == "sub_stub") compileerror("Command not implemented");
+  if (!compiler.tables.calltargetid.builtinflag && !compiler.tables.calltargetid.libraryroutine)
+    compiler.routines.inhand(compiler.pass.currentsubname).calls.insert(runtimenamepart(call.runtimename));
   int32 argcount = compiler.tables.calltargetid.argcount;
   if (count > 1 && argcount == 0) compileerror("SUB does not require any arguments");
 

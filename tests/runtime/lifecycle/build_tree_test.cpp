@@ -162,6 +162,60 @@ TEST(InstallTree, ProgramBuildCompilesThePartsAndLinksThem) {
   }
 }
 
+// A unit that starts with the compiler's mark of straight-line code builds at -O0
+// with its precompiled header, whatever its size: the one unit of a program, the
+// shell (its main.txt marked) and a part (its source marked); the others keep the
+// level of their size.
+TEST(InstallTree, ProgramBuildCompilesStraightLineCodeAtTheQuickestLevel) {
+  const std::string mark = "// straight-line code: built at the quickest level\n";
+  const std::string o0 = " -O0 -include runtime/program_large.h";
+  struct {
+    bool shellmarked, parts;
+    std::vector<std::pair<std::string, std::string>> expected;  // unit, its level
+  } cases[] = {
+      {true, false, {{"vxx3.cpp", o0}}},
+      {false, false, {{"vxx3.cpp", " -Og -falign-loops=64"}}},
+      {true,
+       true,
+       {{"vxx3.cpp", o0},
+        {"part1.cpp", o0},
+        {"part2.cpp", " -Og -falign-loops=64"},
+        {"part3.cpp", o0},
+        {"part4.cpp", " -falign-loops=64"}}},
+  };
+  for (const auto &k : cases) {
+    SCOPED_TRACE(std::to_string(k.shellmarked) + std::to_string(k.parts));
+    std::string dir = make_scratch_folder("program_straight");
+    ASSERT_FALSE(dir.empty());
+    mkdir((dir + "/c").c_str(), 0755);
+    mkdir((dir + "/c/runtime").c_str(), 0755);
+    mkdir((dir + "/temp3").c_str(), 0755);
+    std::ofstream(dir + "/c/runtime/program_large.h.gch") << "";
+    std::ofstream(dir + "/c/vxx3.cpp") << "#include \"../temp3/main.txt\"\n";
+    std::ofstream(dir + "/temp3/main.txt") << (k.shellmarked ? mark : "") << std::string(20000, 'x') << "\n";
+    if (k.parts) {
+      std::ofstream(dir + "/temp3/parts.txt") << "part1.cpp\npart2.cpp\npart3.cpp\npart4.cpp\n";
+      for (int p = 1; p <= 4; p++) {
+        std::string n = "part" + std::to_string(p);
+        std::ofstream(dir + "/temp3/" + n + ".cpp") << (p % 2 ? mark : "") << "#include \"" << n << ".txt\"\n";
+        std::ofstream(dir + "/temp3/" + n + ".txt") << std::string(p <= 2 ? 60000 : 100, 'x');
+      }
+    }
+    std::ofstream(dir + "/c/cc") << "#!/bin/sh\necho \"$*\" >>'" << dir << "/calls'\n"
+                                 << "for a do [ \"$prev\" = -o ] && : > \"$a\"; prev=$a; done\n";
+    std::string cmd = "cd '" + dir + "/c' && sh '" + ZELV_DIST_DIR +
+                      "/internal/c/program_build.sh' sh ./cc -O2 vxx3.cpp -o out >'" + dir + "/log' 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << read_file(dir + "/log");
+    std::string calls = read_file(dir + "/calls");
+    for (const auto &e : k.expected) {
+      std::string unit = e.first == "vxx3.cpp" ? "vxx3.cpp" : "../temp3/" + e.first;
+      std::string line = k.parts ? "-O2" + e.second + " -c " + unit + " -o " : "-O2 vxx3.cpp -o out" + e.second + "\n";
+      EXPECT_NE(calls.find(line), std::string::npos) << line << "\n" << calls;
+    }
+    EXPECT_TRUE(remove_folder(dir));
+  }
+}
+
 // With more units than cores the runner starts the largest first and the next as
 // soon as any unit is done. Here every other unit waits (at most 10 s) until the
 // largest, listed last, has started, and the largest waits for the smallest,
@@ -261,8 +315,9 @@ TEST(InstallTree, BuiltProgramsNeedNoLibraryLoadedOnDemand) {
 }
 
 // A unit above the runner's bounds builds with the precompiled header of its
-// level: at -Og with the header of the line's flags, at -O0 with the one made for
-// that level, not from the header itself.
+// level: at -Og with the header of the line's flags (the main module, which loops
+// once, so that it is not straight-line code), at -O0 with the one made for that
+// level, not from the header itself.
 TEST(InstallTree, LargeProgramBuildsWithThePrecompiledHeaderOfItsLevel) {
   struct {
     int rows;
@@ -284,9 +339,9 @@ TEST(InstallTree, LargeProgramBuildsWithThePrecompiledHeaderOfItsLevel) {
       // The larger one in a SUB, a unit of its own past the second bound.
       std::ofstream program(copy + "/large.bas");
       bool sub = k.above == 100000;
-      if (sub) program << "rows\nSYSTEM\nSUB rows\n";
+      program << (sub ? "rows\nSYSTEM\nSUB rows\n" : "FOR k = 1 TO 1\n");
       for (int i = 0; i < k.rows; i++) program << "PRINT \"row " << i << "\"; " << i << " * 2; LEFT$(\"abc\", 2)\n";
-      program << (sub ? "END SUB\n" : "SYSTEM\n");
+      program << (sub ? "END SUB\n" : "NEXT k\nSYSTEM\n");
     }
     std::string env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=";
     std::string cmd = "cd '" + copy + "' && " + env + "/dev/null ./zelv -c large.bas >/dev/null 2>&1 && " + env +
