@@ -125,7 +125,7 @@ void sub__limit(double fps) {
 
 void sub__delay(double seconds) {
   if (new_error) return;
-  if (seconds < 0 || seconds > 2147483.647) {
+  if (!(seconds >= 0 && seconds <= 2147483.647)) {  // NaN too
     error(5);
     return;
   }

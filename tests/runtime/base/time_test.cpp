@@ -173,7 +173,7 @@ TEST_F(Time, DelaySleepsTruncatedMilliseconds) {
   EXPECT_EQ(slept(), 0u);
   sub__delay(0.25);
   EXPECT_EQ(slept(), 250u);
-  for (double bad : {-1.0, 2147483.648}) {
+  for (double bad : {-1.0, 2147483.648, std::nan(""), -std::nan(""), HUGE_VAL}) {
     new_error = 0;
     sub__delay(bad);
     EXPECT_EQ(new_error, 5) << bad;
