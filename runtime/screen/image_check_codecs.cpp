@@ -3,6 +3,7 @@
 // picture's size inside the file, and a size that fits. libjpeg makes a picture
 // of whatever its data lacks, so a JPEG file must also hold at least a bit for
 // each 8 x 8 block of its Huffman-coded data.
+#include <algorithm>
 #include <cstring>
 #include "runtime/screen/image_check_internal.h"
 
@@ -41,8 +42,10 @@ bool jpeg_fits(const media_file &f) {
   }
 }
 
-// TIFF: the byte order's mark, the first directory inside the file, and its
-// width and length.
+// TIFF: the byte order's mark, the first directory inside the file, its width
+// and length, and strips (or tiles) that cover the picture, each inside the
+// file; uncompressed ones hold every row. libtiff makes the picture of its
+// tagged size whatever the strips hold, so a damaged size would claim gigabytes.
 bool tiff_fits(const media_file &f) {
   uint8 mark[4] = {};
   f.read(0, mark, 4);
@@ -53,16 +56,63 @@ bool tiff_fits(const media_file &f) {
   auto u32 = [&](uint64 at) { return little ? f.le32(at) : f.be32(at); };
   uint64 directory = u32(4);
   if (!f.fits(directory, 2)) return false;
-  uint64 entries = u16(directory), width = 0, height = 0;
+  uint64 entries = u16(directory);
   if (!entries || !f.fits(directory + 2, entries * 12)) return false;
+  // A field's values: where they start (inline when they fit in four bytes),
+  // how many, and whether they are 16-bit.
+  struct field {
+    uint64 at = 0, count = 0;
+    bool shorts = false;
+  } fields[8];
+  const uint32 tags[8] = {256, 257, 258, 259, 273, 279, 324, 325};
   for (uint64 i = 0; i < entries; i++) {
     uint64 e = directory + 2 + i * 12;
     uint32 tag = u16(e), type = u16(e + 2);
-    uint64 value = type == 3 ? u16(e + 8) : type == 4 ? u32(e + 8) : 0;
-    if (tag == 256) width = value;
-    if (tag == 257) height = value;
+    if (type != 3 && type != 4) continue;
+    uint64 count = u32(e + 4), bytes = count * (type == 3 ? 2 : 4);
+    for (int k = 0; k < 8; k++)
+      if (tags[k] == tag) fields[k] = {bytes <= 4 ? e + 8 : u32(e + 8), count, type == 3};
   }
-  return image_size_fits(width, height);
+  auto value = [&](const field &v, uint64 i, uint64 otherwise) -> uint64 {
+    if (i >= v.count) return otherwise;
+    return v.shorts ? u16(v.at + i * 2) : u32(v.at + i * 4);
+  };
+  auto single = [&](uint32 tag, uint64 otherwise) -> uint64 {
+    for (uint64 i = 0; i < entries; i++) {
+      uint64 e = directory + 2 + i * 12;
+      if (u16(e) != tag) continue;
+      uint32 type = u16(e + 2);
+      return type == 3 ? u16(e + 8) : type == 4 ? u32(e + 8) : otherwise;
+    }
+    return otherwise;
+  };
+  uint64 width = value(fields[0], 0, 0), height = value(fields[1], 0, 0);
+  if (!image_size_fits(width, height)) return false;
+  uint64 samples = single(277, 1), bits = value(fields[2], 0, 1), compression = value(fields[3], 0, 1);
+  if (!samples || samples > 16 || !bits || bits > 64) return false;
+  uint64 planes = single(284, 1) == 2 ? samples : 1, pieces;
+  const field *offsets, *counts;
+  if (fields[6].count) {  // tiles
+    uint64 tile_width = single(322, 0), tile_length = single(323, 0);
+    if (!tile_width || !tile_length) return false;
+    pieces = (width + tile_width - 1) / tile_width * ((height + tile_length - 1) / tile_length) * planes;
+    offsets = &fields[6], counts = &fields[7];
+  } else {
+    uint64 rows = std::min<uint64>(single(278, height), height);
+    if (!rows) return false;
+    pieces = (height + rows - 1) / rows * planes;
+    offsets = &fields[4], counts = &fields[5];
+  }
+  if (offsets->count < pieces || counts->count < pieces || !f.fits(offsets->at, pieces * (offsets->shorts ? 2 : 4)) ||
+      !f.fits(counts->at, pieces * (counts->shorts ? 2 : 4)))
+    return false;
+  uint64 held = 0;
+  for (uint64 i = 0; i < pieces; i++) {
+    uint64 at = value(*offsets, i, 0), length = value(*counts, i, 0);
+    if (!f.fits(at, length)) return false;
+    held += length;
+  }
+  return compression != 1 || held >= height * ((width * bits * samples + 7) / 8);
 }
 
 // WebP: the size of a lossy (VP8), lossless (VP8L) or extended (VP8X) picture.

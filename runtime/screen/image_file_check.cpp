@@ -40,12 +40,15 @@ bool png_fits(const media_file &f) {
 namespace {
 
 // GIF's compressed codes: each names a table entry that exists (or the one about
-// to be made), and the first after a clear code is a colour.
-bool codes_fit(const std::vector<uint8> &data, uint32 min_size) {
+// to be made), and the first after a clear code is a colour. *pixels counts
+// what they decode to.
+bool codes_fit(const std::vector<uint8> &data, uint32 min_size, uint64 *pixels) {
   const uint32 clear = 1u << min_size, end = clear + 1;
-  uint32 size = min_size + 1, next = clear + 2;
+  uint32 size = min_size + 1, next = clear + 2, previous = 0;
+  std::vector<uint32> length(4097, 1);  // of each entry's string
   bool have_previous = false;
   uint64 bit = 0, bits = (uint64)data.size() * 8;
+  *pixels = 0;
   while (bit + size <= bits) {
     uint32 code = 0;
     for (uint32 i = 0; i < size; i++, bit++) code |= (uint32)(data[bit >> 3] >> (bit & 7) & 1) << i;
@@ -56,11 +59,14 @@ bool codes_fit(const std::vector<uint8> &data, uint32 min_size) {
     if (!have_previous) {
       if (code == end) return true;
       if (code > end) return false;
-      have_previous = true;
+      have_previous = true, previous = code, ++*pixels;
       continue;
     }
     if (code == end) return true;
     if (code > next) return false;
+    length[next] = length[previous] + 1;
+    *pixels += length[code];
+    previous = code;
     if (next < 4096 && ++next == (1u << size) && size < 12) size++;
   }
   return true;  // the data ends without an end code: the decoder stops there too
@@ -105,8 +111,11 @@ bool gif_fits(const media_file &f) {
       if (!f.fits(at, 1)) return false;
       uint32 min_size = f.byte(at++);
       if (min_size < 1 || min_size > 8) return false;
+      // The codes must decode to the whole picture: the decoder makes the
+      // surface of the descriptor's size whatever the data holds.
       std::vector<uint8> data;
-      return sub_blocks(f, &at, &data) && codes_fit(data, min_size);
+      uint64 pixels;
+      return sub_blocks(f, &at, &data) && codes_fit(data, min_size, &pixels) && pixels >= (uint64)width * height;
     }
   }
 }

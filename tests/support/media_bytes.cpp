@@ -1,5 +1,6 @@
 // Bytes of media files for the loaders' tests (see media_bytes.h).
 #include "tests/support/media_bytes.h"
+#include <time.h>
 #include <algorithm>
 #include <random>
 
@@ -67,4 +68,10 @@ std::string zlib_stored(const std::string &bytes) {
   uint32_t a = 1, b = 0;
   for (unsigned char c : bytes) a = (a + c) % 65521, b = (b + a) % 65521;
   return z + be_bytes(b << 16 | a, 4);
+}
+
+double thread_seconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
 }

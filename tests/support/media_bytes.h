@@ -17,6 +17,10 @@ void put_be(std::string &bytes, size_t at, uint32_t value, int count);
 std::string le_bytes(uint32_t value, int count);
 std::string be_bytes(uint32_t value, int count);
 
+// The processor time the calling thread has used, in seconds: a loader decodes
+// on the caller's thread, and unlike the clock it counts no wait for a core.
+double thread_seconds();
+
 uint32_t crc32_of(const std::string &bytes);
 // A zlib stream of stored deflate blocks holding the bytes.
 std::string zlib_stored(const std::string &bytes);

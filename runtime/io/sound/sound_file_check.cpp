@@ -76,9 +76,11 @@ bool sound_converted_fits(uint64 decoded, uint64 rate, uint32 bits, uint32 chann
 bool sound_file_fits(const std::string &path, bool whole) {
   media_file f(path);
   if (!f.open()) return true;  // left to the decoder, which cannot open it either
-  if (!f.size()) return false;
+  // Every format's header is longer than the 12 bytes that tell them apart; the
+  // decoders read a shorter file's missing bytes as if they were there.
+  if (f.size() < 12) return false;
   uint8 head[12] = {};
-  f.read(0, head, std::min<uint64>(f.size(), 12));
+  f.read(0, head, 12);
   switch (whole ? whole_kind(head) : stream_kind(path, head)) {
     case KIND_WAV: return wav_fits(f, whole);
     case KIND_AIFF: return aiff_fits(f, whole);

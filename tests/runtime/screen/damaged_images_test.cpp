@@ -4,7 +4,6 @@
 // check vouches for are refused; thousands of cut and changed copies of good
 // files each give an image or none, with no crash or hang.
 #include <unistd.h>
-#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -137,6 +136,10 @@ TEST_F(DamagedImageTest, DamagedFilesGiveNoImage) {
       {"GIF codes past the table", "gif", stray},
       {"GIF cut in its data", "gif", g.substr(0, g.size() - 10)},
       {"GIF without an image", "gif", g.substr(0, 13 + 48) + ";"},
+      // The descriptor's size past what the codes decode to (the surface would
+      // be of the descriptor's size).
+      {"GIF image of 16000 x 8000", "gif", with_le(with_le(g, image + 4, 16000, 2), image + 6, 8000, 2)},
+      {"GIF image one row taller", "gif", with_le(g, image + 6, 11, 2)},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,7 +162,7 @@ TEST_F(DamagedImageTest, DamagedFilesOfEveryFormatGiveNoImage) {
   std::string bmp = bmp_file(13, 7, 8), bmp24 = bmp_file(13, 7, 24), pcx = pcx_file(13, 7, 1, 8),
               pcx24 = pcx_file(11, 5, 3, 8), tga = tga_file(9, 5, 2), rle = tga_file(8, 3, 10),
               mapped = tga_file(7, 4, 1), lbm = lbm_file(32, 6, false), packed = lbm_file(32, 5, true),
-              jpeg = jpeg_file(16, 8), tiff = tiff_file(7, 5), xpm = xpm_file(11, 6);
+              jpeg = jpeg_file(16, 8), tiff = tiff_file(7, 5), tiff24 = tiff_file(24, 16), xpm = xpm_file(11, 6);
   std::string icon = std::string("\0\0\1\0\1\0", 6) + std::string(16, '\x10') + bmp.substr(14);
   std::string huge_xpm =
       "/* XPM */\nstatic char *x[] = {\n\"65535 65535 2 1\",\n\"a c #000000\",\n\"b c #ffffff\",\n\"ab\"\n};\n";
@@ -228,6 +231,12 @@ TEST_F(DamagedImageTest, DamagedFilesOfEveryFormatGiveNoImage) {
       {"TIFF directory past the file", "tif", with_le(tiff, 4, 100000, 4)},
       {"TIFF of 5000 entries", "tif", with_le(tiff, 8, 5000, 2)},
       {"TIFF of a wrong mark", "tif", with_le(tiff, 2, 43, 1)},
+      // A size larger than the strips hold: libtiff makes the tagged picture.
+      {"TIFF tagged 16000 x 8000", "tif", with_le(with_le(tiff24, 10 + 8, 16000, 2), 22 + 8, 8000, 2)},
+      {"TIFF of a strip past the file", "tif", with_le(tiff, 70 + 8, 60000, 4)},
+      {"TIFF of rows missing from its strip", "tif", with_le(tiff, 106 + 8, 100, 4)},
+      {"TIFF without strips", "tif", with_le(tiff, 70, 999, 2)},
+      {"TIFF of one strip for 8000 rows", "tif", with_le(with_le(tiff24, 22 + 8, 8000, 2), 94 + 8, 8000, 2)},
       {"icon", "ico", icon},
       {"cursor", "cur", with_le(icon, 2, 2, 1)},
       {"XCF of 62 bytes", "xcf", xcf},
@@ -237,16 +246,16 @@ TEST_F(DamagedImageTest, DamagedFilesOfEveryFormatGiveNoImage) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    auto start = std::chrono::steady_clock::now();
+    double start = thread_seconds();
     EXPECT_EQ(load_bytes(c.bytes, c.extension, 32), 0);
     EXPECT_EQ(load_bytes(c.bytes, c.extension, 256), 0);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
+    EXPECT_LT(thread_seconds() - start, 2.0);
   }
 }
 
 // A bounded fuzz over every format: every copy loads as a 32-bit and as a
-// 256-colour image and ends; the bound on each is a hang guard, far above a
-// loaded machine's time.
+// 256-colour image and gives its verdict within a second of processor time
+// (the clock would also count a loaded machine's waits for a core).
 TEST_F(DamagedImageTest, DamagedCopiesEndWithoutHanging) {
   const picture_case seeds[] = {
       {"RGB PNG", "png", png_file(16, 12, 2)},
@@ -261,10 +270,9 @@ TEST_F(DamagedImageTest, DamagedCopiesEndWithoutHanging) {
     SCOPED_TRACE(s.name);
     for (const std::string &copy : damaged_copies(s.bytes, 96, 200, seed++)) {
       for (int32 mode : {32, 256}) {
-        auto start = std::chrono::steady_clock::now();
+        double start = thread_seconds();
         load_bytes(copy, s.extension, mode);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ASSERT_LT(seconds, 20.0) << copy.size() << " bytes";
+        ASSERT_LT(thread_seconds() - start, 1.0) << copy.size() << " bytes";
       }
     }
   }

@@ -6,7 +6,6 @@
 // and samples gives 0; thousands of cut and changed copies of good files of every
 // format each give 0 or a handle, with no crash, hang or double free.
 #include <unistd.h>
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -193,8 +192,22 @@ TEST_F(DamagedSoundTest, DamagedHeadersGiveZero) {
   EXPECT_NE(open_bytes(pcm, "mp3", "SYNC"), 0u);
 }
 
-// A bounded fuzz: every copy opens whole and as a stream and ends; the bound on
-// each is a hang guard, far above a loaded machine's time. A MIDI song takes
+// A file of fewer bytes than any format's header never reaches a decoder (they
+// read the missing bytes as if they were there), whatever it is named.
+TEST_F(DamagedSoundTest, FilesShorterThanAHeaderAreRefusedBeforeTheDecoder) {
+  const std::string wav = wav_pcm(1, 11025, 8, 100), mod = mod_file();
+  for (size_t n = 1; n < 12; n++)
+    for (const std::string &good : {wav, mod, std::string("MThd\0\0\0\6\0\0\0\1")})
+      for (const char *extension : {"wav", "mod", "mid", "ogg", "xm", "it", "s3m"}) {
+        std::string path = test_temp_path(std::to_string(files++) + "." + extension);
+        std::ofstream(path, std::ios::binary) << good.substr(0, n);
+        for (bool whole : {true, false}) EXPECT_FALSE(sound_file_fits(path, whole)) << n << " bytes ." << extension;
+        unlink(path.c_str());
+      }
+}
+
+// A bounded fuzz: every copy opens whole and as a stream and gives its verdict
+// within a second of processor time. A MIDI song takes
 // tens of milliseconds to load: its copies are fewer. Copies of Ogg files are
 // also tried with their pages' CRCs made again.
 TEST_F(DamagedSoundTest, DamagedCopiesEndWithoutHanging) {
@@ -228,10 +241,9 @@ TEST_F(DamagedSoundTest, DamagedCopiesEndWithoutHanging) {
     for (std::string copy : damaged_copies(s.bytes, s.header_bytes, s.random_copies, seed++)) {
       if (s.resealed) copy = ogg_resealed(copy);
       for (const char *requirements : {"SYNC", ""}) {
-        auto start = std::chrono::steady_clock::now();
+        double start = thread_seconds();
         open_bytes(copy, s.extension, requirements);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ASSERT_LT(seconds, 20.0) << copy.size() << " bytes, " << requirements;
+        ASSERT_LT(thread_seconds() - start, 1.0) << copy.size() << " bytes, " << requirements;
       }
     }
   }
