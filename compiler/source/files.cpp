@@ -33,8 +33,12 @@ std::string keptfolder;
 std::map<std::string, KeptFile> keptfiles;  // by the name as opened
 std::map<int32, std::string> keptnumbers;   // open file numbers and their names
 
+// A kept file's path as the compiler wrote it: it names the files it makes
+// exactly, and a case-blind look for one not made yet would read the whole
+// folder, which holds several files for every routine.
 std::string diskpath(const std::string &name) {
-  return case_blind_name(os_path((const uint8 *)name.data(), (int64)name.size()));
+  files_flush_all();
+  return os_path((const uint8 *)name.data(), (int64)name.size());
 }
 
 bool keptname(const std::string &name) {

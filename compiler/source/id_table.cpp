@@ -2,6 +2,7 @@
 // whether a name may be declared, and the lookup of a written name (findid).
 #include "compiler/source/id_table.h"
 #include <algorithm>
+#include <functional>
 #include "compiler/source/basic_str.h"
 #include "compiler/source/compile_error.h"
 #include "compiler/state/state.h"
@@ -12,6 +13,16 @@
 using namespace bas;
 
 namespace {
+
+// A routine's locals are owned by it in the name hash, so that a search in one
+// routine never walks the same-named locals of the others (a key shared by two
+// routines only costs the search their items: findid still compares the owner).
+int32 routineowner(const std::string &routine) {
+  std::string n = ucase(rtrim(routine));
+  if (n.empty()) return 0;
+  uint32 k = (uint32)std::hash<std::string>()(n);
+  return (int32)(k ? k : 1);
+}
 
 void growidtable(int32 capacity) {
   compiler.tables.idcapacity = capacity;
@@ -60,10 +71,11 @@ void checkdataclash(int32 flags, int32 ref, bool isarray) {
   }
 }
 
-// Oldest first over every item of the name that carries a bit of the mask.
+// Oldest first over every item of the name that carries a bit of the mask and
+// that the current routine sees.
 template <class F> void walkmatches(const std::string &name, int32 mask, F examine) {
   int32 flags = 0, ref = 0;
-  int32 r = HashLookup(name, mask, flags, ref);
+  int32 r = HashLookup(name, mask, flags, ref, routineowner(compiler.pass.currentsubname));
   while (r) {
     examine(flags, ref);
     r = r == 2 ? HashLookupNext(flags, ref) : 0;
@@ -147,7 +159,9 @@ void registerid() {
     if (!compiler.line.statement.functionresultdeclaration)
       walkmatches(n, 4296, [&](int32 flags, int32 ref) { checkdataclash(flags, ref, true); });
   }
-  HashInsert(n, hashflags, compiler.tables.currentrecordindex);
+  // Only a routine's own searches can match a local of it that is not shared.
+  bool local = !e.routinekind && !e.sharedflag && !isblank(e.ownername);
+  HashInsert(n, hashflags, compiler.tables.currentrecordindex, local ? routineowner(e.ownername) : 0);
 }
 
 namespace {
@@ -175,7 +189,7 @@ int32 searchid(const std::string &name, const std::string &nextword, bool repeat
   std::string sub = rtrim(compiler.pass.currentsubname);
 
   int32 flags = 0, i = 0;
-  int32 r = repeat ? HashLookupNext(flags, i) : HashLookupNewest(n, HASHFLAG_IDENTIFIER, flags, i);
+  int32 r = repeat ? HashLookupNext(flags, i) : HashLookupNewest(n, HASHFLAG_IDENTIFIER, flags, i, routineowner(sub));
   for (;;) {
     if (r == 0) {
       compiler.tables.currentrecordindex = -1;

@@ -50,6 +50,23 @@ void ensurebuckets() {
   if (compiler.namehash.HashTable.empty()) compiler.namehash.HashTable.resize(HASHBUCKETS);
 }
 
+uint64 ownedkey(int32 code, int32 owner) { return (uint64)(uint32)owner << 32 | (uint32)code; }
+
+// The head of a chain: the bucket's, or an owner's (0 when it has none).
+int32 headof(int32 code, int32 owner) {
+  NameHash &h = compiler.namehash;
+  if (!owner) return h.HashTable[code];
+  auto at = h.OwnedTable.find(ownedkey(code, owner));
+  return at == h.OwnedTable.end() ? 0 : at->second;
+}
+
+void sethead(int32 code, int32 owner, int32 i) {
+  NameHash &h = compiler.namehash;
+  if (!owner) h.HashTable[code] = i;
+  else if (i) h.OwnedTable[ownedkey(code, owner)] = i;
+  else h.OwnedTable.erase(ownedkey(code, owner));
+}
+
 }  // namespace
 
 const int16 *const HashCharCode = codetables.chars;
@@ -78,6 +95,8 @@ void HashReset() {
   ensurebuckets();
   for (int32 x : h.usedbuckets) h.HashTable[x] = 0;
   h.usedbuckets.clear();
+  h.OwnedTable.clear();
+  h.HashSequence = 0;
   h.HashListSize = 65536;
   h.HashListNext = 1;
   h.HashFreeSlotsSize = 1024;
@@ -89,13 +108,14 @@ void HashReset() {
   }
   h.HashFreeSlots.assign(h.HashFreeSlotsSize + 1, 0);
   h.HashSearchNext = 0;
+  h.HashSearchNextOwned = 0;
   h.HashSearchReverse = 0;
   h.HashSearchFlags = 0;
   h.HashSearchName.clear();
   h.HashLastFound = 0;
 }
 
-void HashInsert(const std::string &written, int32 flags, int32 reference) {
+void HashInsert(const std::string &written, int32 flags, int32 reference, int32 owner) {
   NameHash &h = compiler.namehash;
   std::string name = cppname(written);
   if (h.HashListSize == 0) HashReset();
@@ -114,7 +134,7 @@ void HashInsert(const std::string &written, int32 flags, int32 reference) {
     i = h.HashListNext++;
   }
   int32 x = HashCode(name);
-  int32 head = h.HashTable[x];
+  int32 head = headof(x, owner);
   HashItem &item = h.HashList[i];
   if (head) {
     int32 t = h.HashList[head].LastItem;
@@ -122,12 +142,14 @@ void HashInsert(const std::string &written, int32 flags, int32 reference) {
     h.HashList[t].NextLink = i;
     item.PrevLink = t;
   } else {
-    h.HashTable[x] = i;
-    h.usedbuckets.push_back(x);
+    sethead(x, owner, i);
+    if (!owner) h.usedbuckets.push_back(x);
     item.PrevLink = 0;
     item.LastItem = i;
   }
   item.NextLink = 0;
+  item.Owner = owner;
+  item.Sequence = ++h.HashSequence;
   item.Flags = flags;
   item.Reference = reference;
   h.HashNames[i] = bas::rtrim(bas::ucase(name.substr(0, HASHNAMEWIDTH)));
@@ -135,63 +157,73 @@ void HashInsert(const std::string &written, int32 flags, int32 reference) {
 
 namespace {
 
-// The first match on the name's chain, oldest first or (reverse) newest first; 2
-// when entries follow in that direction, which HashLookupNext then walks.
-int32 lookup(const std::string &written, int32 searchflags, int32 reverse, int32 &resultflags, int32 &resultreference) {
+// The next item of a search over two chains (every search's and the owner's), in
+// insertion order: oldest first, or newest first (reverse); 0 when both are done.
+int32 nextitem(int32 &plain, int32 &owned, int32 reverse) {
   NameHash &h = compiler.namehash;
-  if (h.HashListSize == 0) return 0;
-  std::string name = cppname(written);
-  int32 head = h.HashTable[HashCode(name)];
-  if (!head) return 0;
-  std::string n;
-  if (!searchname(name, n)) return 0;
-  auto following = [&](int32 i) { return reverse ? h.HashList[i].PrevLink : h.HashList[i].NextLink; };
-  for (int32 i = reverse ? h.HashList[head].LastItem : head; i; i = following(i)) {
-    if (!matches(i, searchflags, n)) continue;
+  if (!plain && !owned) return 0;
+  bool takeowned = owned && (!plain || (reverse ? h.HashList[owned].Sequence > h.HashList[plain].Sequence
+                                                : h.HashList[owned].Sequence < h.HashList[plain].Sequence));
+  int32 &from = takeowned ? owned : plain;
+  int32 i = from;
+  from = reverse ? h.HashList[i].PrevLink : h.HashList[i].NextLink;
+  return i;
+}
+
+// The first match from the search's place on; 2 when items follow, which
+// HashLookupNext then walks.
+int32 searchon(int32 &resultflags, int32 &resultreference) {
+  NameHash &h = compiler.namehash;
+  int32 &plain = h.HashSearchNext, &owned = h.HashSearchNextOwned;
+  for (int32 i; (i = nextitem(plain, owned, h.HashSearchReverse));) {
+    if (!matches(i, h.HashSearchFlags, h.HashSearchName)) continue;
     resultflags = h.HashList[i].Flags;
     resultreference = h.HashList[i].Reference;
     h.HashLastFound = i;
-    if (following(i)) {
-      h.HashSearchNext = following(i);
-      h.HashSearchReverse = reverse;
-      h.HashSearchFlags = searchflags;
-      h.HashSearchName = n;
-      return 2;
-    }
-    return 1;
+    return plain || owned ? 2 : 1;
   }
   return 0;
+}
+
+// The first match of the name, oldest first or (reverse) newest first.
+int32 lookup(const std::string &written, int32 searchflags, int32 reverse, int32 owner, int32 &resultflags,
+             int32 &resultreference) {
+  NameHash &h = compiler.namehash;
+  if (h.HashListSize == 0) return 0;
+  std::string name = cppname(written);
+  int32 code = HashCode(name), head = h.HashTable[code], ownedhead = owner ? headof(code, owner) : 0;
+  if (!head && !ownedhead) return 0;
+  std::string n;
+  if (!searchname(name, n)) return 0;
+  auto first = [&](int32 i) { return i && reverse ? h.HashList[i].LastItem : i; };
+  int32 plain = first(head), owned = first(ownedhead);
+  std::swap(plain, h.HashSearchNext);
+  std::swap(owned, h.HashSearchNextOwned);
+  int32 wasreverse = h.HashSearchReverse, wasflags = h.HashSearchFlags;
+  h.HashSearchReverse = reverse;
+  h.HashSearchFlags = searchflags;
+  std::swap(n, h.HashSearchName);
+  int32 r = searchon(resultflags, resultreference);
+  if (!r) {  // a search that finds nothing leaves the last one to continue
+    h.HashSearchNext = plain, h.HashSearchNextOwned = owned;
+    h.HashSearchReverse = wasreverse, h.HashSearchFlags = wasflags;
+    std::swap(n, h.HashSearchName);
+  }
+  return r;
 }
 
 }  // namespace
 
-int32 HashLookup(const std::string &name, int32 searchflags, int32 &resultflags, int32 &resultreference) {
-  return lookup(name, searchflags, 0, resultflags, resultreference);
+int32 HashLookup(const std::string &name, int32 searchflags, int32 &resultflags, int32 &resultreference, int32 owner) {
+  return lookup(name, searchflags, 0, owner, resultflags, resultreference);
 }
 
-int32 HashLookupNewest(const std::string &name, int32 searchflags, int32 &resultflags, int32 &resultreference) {
-  return lookup(name, searchflags, 1, resultflags, resultreference);
+int32 HashLookupNewest(const std::string &name, int32 searchflags, int32 &resultflags, int32 &resultreference,
+                       int32 owner) {
+  return lookup(name, searchflags, 1, owner, resultflags, resultreference);
 }
 
-int32 HashLookupNext(int32 &resultflags, int32 &resultreference) {
-  NameHash &h = compiler.namehash;
-  for (int32 i = h.HashSearchNext; i;) {
-    HashItem &item = h.HashList[i];
-    int32 next = h.HashSearchReverse ? item.PrevLink : item.NextLink;
-    if (matches(i, h.HashSearchFlags, h.HashSearchName)) {
-      resultflags = item.Flags;
-      resultreference = item.Reference;
-      h.HashLastFound = i;
-      if (next) {
-        h.HashSearchNext = next;
-        return 2;
-      }
-      return 1;
-    }
-    i = next;
-  }
-  return 0;
-}
+int32 HashLookupNext(int32 &resultflags, int32 &resultreference) { return searchon(resultflags, resultreference); }
 
 void HashDelete() {
   NameHash &h = compiler.namehash;
@@ -210,14 +242,14 @@ void HashDelete() {
     h.HashList[p].NextLink = q;
     h.HashList[q].PrevLink = p;
   } else if (p) {
-    h.HashList[h.HashTable[x]].LastItem = p;
+    h.HashList[headof(x, item.Owner)].LastItem = p;
     h.HashList[p].NextLink = 0;
   } else if (q) {
-    h.HashTable[x] = q;
+    sethead(x, item.Owner, q);
     h.HashList[q].PrevLink = 0;
     h.HashList[q].LastItem = item.LastItem;
   } else {
-    h.HashTable[x] = 0;
+    sethead(x, item.Owner, 0);
   }
 }
 
@@ -237,13 +269,17 @@ void HashWriteDump() {
     compilerfileprint(f, "HASH TABLE CORRUPT!");
     compilerfileclose(f);
   };
-  std::vector<int32> buckets = h.usedbuckets;
-  std::sort(buckets.begin(), buckets.end());
-  buckets.erase(std::unique(buckets.begin(), buckets.end()), buckets.end());
-  for (int32 x : buckets) {
-    int32 head = h.HashTable.empty() ? 0 : h.HashTable[x];
-    if (!head) continue;
-    compilerfileprint(f, "START HashTable(" + dumpnumber(x) + "):");
+  // Each chain: every search's by bucket, then the owners' by owner and bucket.
+  std::vector<std::pair<uint64, int32>> chains;
+  for (int32 x : h.usedbuckets)
+    if (!h.HashTable.empty() && h.HashTable[x]) chains.push_back({(uint32)x, h.HashTable[x]});
+  for (const auto &[key, head] : h.OwnedTable) chains.push_back({key, head});
+  std::sort(chains.begin(), chains.end());
+  chains.erase(std::unique(chains.begin(), chains.end()), chains.end());
+  for (const auto &[key, head] : chains) {
+    int32 x = (int32)(key & 0xFFFFFFFF), owner = (int32)(key >> 32);
+    std::string bucket = "HashTable(" + dumpnumber(x) + ")" + (owner ? " of owner" + dumpnumber(owner) : "");
+    compilerfileprint(f, "START " + bucket + ":");
     HashItem &hi = h.HashList[head];
     if (hi.PrevLink || !hi.LastItem || HashCode(h.HashNames[head]) != x) return corrupt();
     compilerfileprint(f, "  HashList(" + dumpnumber(head) + ").LastItem=" + dumpnumber(hi.LastItem));
@@ -259,7 +295,7 @@ void HashWriteDump() {
       if (it.NextLink && h.HashList[it.NextLink].PrevLink != i) return corrupt();
       if (!it.NextLink && hi.LastItem != i) return corrupt();
     }
-    compilerfileprint(f, "END HashTable(" + dumpnumber(x) + ")");
+    compilerfileprint(f, "END " + bucket);
   }
   compilerfileclose(f);
 }

@@ -34,6 +34,7 @@ struct PassState {
   std::vector<StaticArrayEntry> staticarrays;                                     // the routine's STATIC name() arrays
   std::vector<int32> suffixswaplist = std::vector<int32>(MAXSUFFIXSWAPS + 1, 0);  // SHARED in the routine
   int32 suffixswapcount = 0;
+  std::vector<int32> sharedintoroutine;  // ids that SHARED marked for the routine alone
 
   // Block stack, 0 to MAXBLOCKS; TYPE and DECLARE LIBRARY blocks.
   std::vector<int16> blocktype = std::vector<int16>(MAXBLOCKS + 1, 0);

@@ -104,6 +104,7 @@ bool compileshared(Statement &st) {
     }
     IdEntry &e = compiler.tables.idtable[index];
     layout.spaced(bas::rtrim(e.displayname)).append(tail);
+    if (!(e.sharedflag & 2)) compiler.pass.sharedintoroutine.push_back(index);
     e.sharedflag |= 2;
     size_t o = bas::rtrim(e.optionalsuffix).size(), r = bas::rtrim(e.requiredsuffix).size();
     if ((o || r) && ((method == 1 && r == 0) || (method == 0 && o == 0))) {

@@ -281,8 +281,9 @@ bool compileroutineend(Statement &st) {
   closereturnsites();
   routineserials(false);
   compiler.pass.currentsubname.clear();
-  for (int32 i = 1; i <= compiler.tables.idcount; i++)
+  for (int32 i : compiler.pass.sharedintoroutine)
     if (compiler.tables.idtable[i].sharedflag == 2) compiler.tables.idtable[i].sharedflag = 0;
+  compiler.pass.sharedintoroutine.clear();
   for (int32 i = 1; i <= compiler.pass.suffixswapcount; i++) {
     IdEntry &e = compiler.tables.idtable[compiler.pass.suffixswaplist[i]];
     std::swap(e.optionalsuffix, e.requiredsuffix);

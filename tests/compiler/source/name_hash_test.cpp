@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <fstream>
 #include <sstream>
+#include <vector>
 #include <cstdlib>
 #include <unistd.h>
 #include "compile_start.h"
@@ -148,6 +149,42 @@ TEST(NameHash, DeleteUnlinksAndReusesSlot) {
   EXPECT_EQ(compiler.namehash.HashListNext, 4);
   EXPECT_EQ(HashLookup("OMEGA", 1, f, r), 1);
   EXPECT_EQ(r, 7);
+}
+
+// Owned items (a routine's locals): an owner's search meets them among the
+// items every search sees, in insertion order both ways; other owners' searches
+// and the unowned ones never meet them; deleting one keeps both chains whole.
+TEST(NameHash, OwnersSeeTheirOwnItemsInInsertionOrder) {
+  HashReset();
+  HashInsert("x", 1, 1);
+  HashInsert("x", 1, 2, 7);
+  HashInsert("x", 1, 3, 9);
+  HashInsert("x", 1, 4);
+  HashInsert("x", 1, 5, 7);
+  auto all = [](bool newest, int32 owner) {
+    std::vector<int32> seen;
+    int32 f = 0, r = 0;
+    int32 k = newest ? HashLookupNewest("X", 1, f, r, owner) : HashLookup("X", 1, f, r, owner);
+    for (; k; k = k == 2 ? HashLookupNext(f, r) : 0) seen.push_back(r);
+    return seen;
+  };
+  EXPECT_EQ(all(false, 7), (std::vector<int32>{1, 2, 4, 5}));
+  EXPECT_EQ(all(true, 7), (std::vector<int32>{5, 4, 2, 1}));
+  EXPECT_EQ(all(true, 9), (std::vector<int32>{4, 3, 1}));
+  EXPECT_EQ(all(false, 0), (std::vector<int32>{1, 4}));
+  EXPECT_EQ(all(false, 8), (std::vector<int32>{1, 4}));
+  int32 f = 0, r = 0;
+  EXPECT_EQ(HashLookup("y", 1, f, r, 7), 0);
+  ASSERT_EQ(HashLookupNewest("X", 1, f, r, 7), 2);  // 5, the owned chain's last
+  HashDelete();
+  EXPECT_EQ(all(true, 7), (std::vector<int32>{4, 2, 1}));
+  ASSERT_EQ(HashLookup("X", 1, f, r, 7), 2);
+  ASSERT_EQ(HashLookupNext(f, r), 2);  // 2, the owned chain's head and only item now
+  HashDelete();
+  EXPECT_EQ(all(false, 7), (std::vector<int32>{1, 4}));
+  EXPECT_EQ(all(false, 9), (std::vector<int32>{1, 3, 4}));
+  HashReset();
+  EXPECT_EQ(all(false, 9), (std::vector<int32>{}));
 }
 
 TEST(NameHash, ReservedWordGroups) {
