@@ -34,6 +34,11 @@ bool compilestart() {
   if (m.road == ROAD_CONSOLE) {
     if (!compilerfileopen(SOURCEFILENO, m.consolesource, COMPILERFILE_INPUT)) return false;
     compilerfileclose(SOURCEFILENO);
+    // The program's own file is held to what an $INCLUDE file must be.
+    std::string name = m.consolesource.substr(m.consolesource.find_last_of('/') + 1);
+    int32 verdict = includablefile(m.consolesource, MAXINCLUDEBYTES);
+    if (verdict == INCLUDE_TOO_LARGE) compileerror("File " + name + " too large (at most 16 MiB)");
+    if (verdict != INCLUDABLE) compileerror("File " + name + " is not a regular file");
   }
   registerbuiltins();
   openfragment(Fragment::Global, m.tempfolder + fragmentname(Fragment::Global), COMPILERFILE_OUTPUT);

@@ -36,7 +36,13 @@ void openinclude(const std::string &requested) {
   }
   compiler.pass.openfailmarker = 0;
   if (!opened) compileerror("File " + name + " not found");
-  int32 verdict = includablefile(path, MAXINCLUDEBYTES);
+  int64 size = 0;
+  int32 verdict = includablefile(path, MAXINCLUDEBYTES, &size);
+  compiler.pass.includedbytes += size;
+  if (verdict == INCLUDABLE && compiler.pass.includedbytes > MAXINCLUDEDBYTES) {
+    compilerfileclose(fileno);
+    compileerror("Included files too large (at most 64 MiB in all)");
+  }
   if (verdict != INCLUDABLE) {
     compilerfileclose(fileno);
     if (verdict == INCLUDE_TOO_LARGE) compileerror("File " + name + " too large (at most 16 MiB)");

@@ -158,7 +158,7 @@ bool readsourcebytes(const std::string &name, std::string &bytes) {
   return ok;
 }
 
-int32 includablefile(const std::string &name, int64 limit) {
+int32 includablefile(const std::string &name, int64 limit, int64 *size) {
   releasekept(name);
   // Found as the file layer finds it; non-blocking, so a FIFO cannot hold the open.
   std::string path = case_blind_name(os_path((const uint8 *)name.data(), (int64)name.size()));
@@ -173,6 +173,7 @@ int32 includablefile(const std::string &name, int64 limit) {
     if (read(fd, &byte, 1) != 0) verdict = INCLUDE_NOT_REGULAR;
   }
   close(fd);
+  if (size) *size = verdict == INCLUDE_NOT_REGULAR ? 0 : (int64)st.st_size;
   return verdict;
 }
 

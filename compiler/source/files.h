@@ -18,9 +18,9 @@ bool readsourcebytes(const std::string &name, std::string &bytes);
 
 // What an $INCLUDE file may be: a regular file of at most `limit` bytes. A file
 // the system calls regular but whose bytes its size does not count (/proc, /sys)
-// is not one.
+// is not one. *size (when given) is the file's size.
 enum IncludableFile : int32 { INCLUDABLE = 0, INCLUDE_NOT_REGULAR = 1, INCLUDE_TOO_LARGE = 2 };
-int32 includablefile(const std::string &name, int64 limit);
+int32 includablefile(const std::string &name, int64 limit, int64 *size = nullptr);
 
 // The generated text files (NAME.txt) directly in `folder` are kept in memory
 // while they are opened for OUTPUT or APPEND, written and reopened: the folder

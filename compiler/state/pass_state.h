@@ -49,6 +49,7 @@ struct PassState {
   // Lines: numbering and include files (0: the program's own text).
   int32 sourceline = 0;
   int32 includelevel = 0;
+  int64 includedbytes = 0;  // of the files included so far
   std::vector<int32> includelinenumber = std::vector<int32>(MAXINCLUDELEVEL + 1, 0);
   std::vector<std::string> includefile = std::vector<std::string>(MAXINCLUDELEVEL + 1);
   std::string includecontext;  // " in line n of f included ..."

@@ -173,6 +173,53 @@ TEST_F(PrepassTest, IncludeReadsOnlyRegularFilesOfBoundedSize) {
   }
 }
 
+// The included text of a pass is bounded in all, as each file is: four files of
+// the largest size are read, a fifth is refused.
+TEST_F(PrepassTest, IncludedTextIsBoundedInAll) {
+  int fd = open("largest.bi", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, MAXINCLUDEBYTES), 0);
+  close(fd);
+  for (int i = 1; i <= 4; i++) {
+    EXPECT_EQ(compileerrorof([] { prepassprocessline("'$INCLUDE:'largest.bi'"); }), "");
+    EXPECT_EQ(compiler.pass.includelevel, i);
+  }
+  EXPECT_EQ(compileerrorof([] { prepassprocessline("'$INCLUDE:'largest.bi'"); }),
+            "Included files too large (at most 64 MiB in all)");
+  EXPECT_EQ(compiler.pass.includelevel, 4);
+  EXPECT_FALSE(compilerfileisopen(104));
+  unlink("largest.bi");
+}
+
+// The program's own file is held to the same rules as an included one.
+TEST_F(PrepassTest, TheProgramFileMustBeARegularFileOfBoundedSize) {
+  ASSERT_EQ(mkfifo("pipe.bas", 0666), 0);
+  int fd = open("huge.bas", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, MAXINCLUDEBYTES + 1), 0);
+  close(fd);
+  write_file("fine.bas", "PRINT 1\r\n");
+  struct Case {
+    std::string path, message;
+  } cases[] = {
+      {"/dev/zero", "File zero is not a regular file"},
+      {"pipe.bas", "File pipe.bas is not a regular file"},
+      {"huge.bas", "File huge.bas too large (at most 16 MiB)"},
+      {"fine.bas", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.path);
+    compiler.mainmodule.consolesource = c.path;
+    EXPECT_EQ(compileerrorof([] {
+                compilereset();
+                compilestart();
+              }),
+              c.message);
+  }
+  unlink("pipe.bas");
+  unlink("huge.bas");
+}
+
 TEST_F(PrepassTest, ErrorInsideIncludedFile) {
   write_file("main.bas", "a = 1\r\nb = 2\r\n'$INCLUDE:'inc.bi'\r\nc = 3\r\n");
   write_file("inc.bi", "i1 = 1\r\ni2 = 2\r\ni3 = 3\r\ni4 = 4\r\ni5 = 5 `\r\n");
