@@ -69,15 +69,18 @@ void consoleprepass() {
 
 std::vector<std::string> compileerrorreport(const std::string &given) {
   std::string message = takecompileerror(given);
-  // Separators shown as blanks; each line of context at most four rows of the
-  // 80-column screen, a longer one only in its first part, so that the message
-  // above them stays on the screen.
+  // Separators and control characters (a CR or VT would move the cursor over
+  // the rows above) shown as blanks; the message and each line of context at
+  // most four rows of the 80-column screen, a longer one only in its first part
+  // (the message before its chain of includes), so that all of them show.
   const size_t most = 4 * 80 - 3;
   auto shown = [&](const std::string &head, const std::string &t) {
     std::string r = head + separatorsasblanks(t.substr(0, most + 1));
+    for (char &ch : r)
+      if ((unsigned char)ch < 32) ch = ' ';
     return r.size() > most ? r.substr(0, most) + "..." : r;
   };
-  return {"", message, shown("Caused by (or after):", compiler.pass.errorfragment),
+  return {"", shown("", message), shown("Caused by (or after):", compiler.pass.errorfragment),
           shown("LINE " + integertext(compiler.pass.sourceline) + ":", compiler.pass.prepassline)};
 }
 

@@ -236,6 +236,28 @@ TEST_F(PrepassTest, ErrorInsideIncludedFile) {
   EXPECT_EQ(compiler.compileerrorflag, 0);
 }
 
+// The report's rows stay on the screen whatever the error: the message of an
+// error deep in a chain of includes is cut to four rows like the lines below
+// it, and a control character of the line (CR, VT, a form feed) shows as a blank.
+TEST_F(PrepassTest, ErrorReportRowsStayOnTheScreen) {
+  compiler.pass.sourceline = 3;
+  compiler.pass.prepassline = "PRINT \"a\rb\vc\x0c\"";
+  compiler.pass.errorfragment = "x\x1b[2J";
+  compiler.pass.includelevel = 100;
+  compiler.pass.includecontext = " in line 1 of f100 included (through ";
+  for (int i = 1; i < 99; i++) compiler.pass.includecontext += "folder/f" + std::to_string(i) + ", ";
+  compiler.pass.includecontext += "then f99)";
+  std::vector<std::string> report = compileerrorreport("Expected expression");
+  ASSERT_EQ(report.size(), 4u);
+  EXPECT_EQ(report[1].substr(0, 40), "Expected expression in line 1 of f100 in");
+  EXPECT_EQ(report[1].size(), 4u * 80);
+  EXPECT_EQ(report[2], "Caused by (or after):x [2J");
+  EXPECT_EQ(report[3], "LINE 3:PRINT \"a b c \"");
+  for (const std::string &row : report)
+    for (char ch : row) EXPECT_GE((unsigned char)ch, 32) << row;
+  compiler.pass.includelevel = 0;
+}
+
 TEST_F(PrepassTest, ErrorReportShowsSeparatorsAsBlanks) {
   compiler.pass.sourceline = 12;
   compiler.pass.prepassline = "CONST\rA\r=\r\"x\",1";
