@@ -162,7 +162,8 @@ TEST_F(SoundTest, CloseAllStopsAndFreesEverything) {
 TEST_F(SoundTest, AFileNameWrittenInAnotherCaseFindsTheOneMatch) {
   std::string dir = test_temp_path("sounds");
   mkdir(dir.c_str(), 0777);
-  for (const char *f : {"BEEP.WAV", "Two.wav", "TWO.WAV"}) std::ofstream(dir + "/" + f) << "x";
+  for (const char *f : {"BEEP.WAV", "Two.wav", "TWO.WAV"})
+    std::ofstream(dir + "/" + f) << std::string(12, 'x');  // 12 bytes reach the mixer
   for (const char *f : {"/BEEP.WAV", "/Two.wav", "/TWO.WAV"}) fake.files[dir + f] = 100;
   EXPECT_NE(open(dir + "/beep.wav", "SYNC"), 0u);
   // Two entries differ only in case: the name stays as written and is not found.
