@@ -159,11 +159,13 @@ void reportfailure(const std::string &text) {
 // are they renamed over their targets in the script's order (the version file is
 // the script's last copy); then the deletions, of which those naming a copy's
 // target are done by its rename. Any failed copy removes the copies made, the
-// script's temporary files and the script, and replaces nothing.
+// script's temporary files, the downloads it would have installed and the
+// script, and replaces nothing: the system that wrote it has ended, and no later
+// start knows of them.
 int32 applyscript(const std::vector<SetupStep> &steps) {
-  std::set<std::string> targets;
+  std::set<std::string> targets, sources;
   for (const SetupStep &s : steps)
-    if (s.kind == SetupStep::COPY) targets.insert(s.to);
+    if (s.kind == SetupStep::COPY) targets.insert(s.to), sources.insert(s.from);
   std::vector<const SetupStep *> copies;
   std::string failed;
   for (const SetupStep &s : steps) {
@@ -185,8 +187,9 @@ int32 applyscript(const std::vector<SetupStep> &steps) {
   if (!failed.empty()) {
     for (const SetupStep *c : copies) unlink(besidename(c->to).c_str());
     for (const SetupStep &s : steps)
-      if (s.kind == SetupStep::DELETE && !targets.count(s.to) && s.to.size() > 4 &&
-          (s.to.compare(s.to.size() - 4, 4, ".tmp") == 0 || s.to.compare(s.to.size() - 4, 4, ".bat") == 0))
+      if (s.kind == SetupStep::DELETE && !targets.count(s.to) &&
+          (sources.count(s.to) || (s.to.size() > 4 && (s.to.compare(s.to.size() - 4, 4, ".tmp") == 0 ||
+                                                       s.to.compare(s.to.size() - 4, 4, ".bat") == 0))))
         unlink(s.to.c_str());
     reportfailure("could not write " + failed);
     return 75;

@@ -447,10 +447,17 @@ TEST_F(SelfUpdate, ReplayedReleasesAreRefused) {
 }
 
 // A disk that fills up while the setup writes the new files replaces nothing:
-// the old files, lists, release and version stay, and no partial copy is left.
+// the old files, lists, release and version stay, and no partial copy, list or
+// download is left. The setup starts as the detached one does, with success:
+// its failure comes once the system has ended, so the setup itself cleans up.
 TEST_F(SelfUpdate, FullDiskDuringSetupChangesNothing) {
   publish("v2");
   settings();
+  updatestartsetup = [](const std::string &script) {
+    scriptstarts++;
+    runsetupscript(script);
+    return 0;
+  };
   static size_t room;
   for (size_t allowed : {(size_t)0, (size_t)100, (size_t)2100, NEWA.size() + NEWB.size() + 10}) {
     SCOPED_TRACE(allowed);
@@ -465,7 +472,7 @@ TEST_F(SelfUpdate, FullDiskDuringSetupChangesNothing) {
     };
     write_file("internal/update/release.txt", "50");
     scriptstarts = 0;
-    EXPECT_FALSE(update(2));
+    update(2);
     setupwrite = write;
     EXPECT_EQ(scriptstarts, 1);
     EXPECT_EQ(read_file("a.txt"), OLDA);
