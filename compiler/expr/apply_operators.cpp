@@ -43,28 +43,57 @@ int32 powersize(int32 t) {
   return b <= 16 ? 32 : b <= 32 ? 64 : 256;
 }
 
-// A run of comparisons (a < b < c ...) is emitted flat, each step stored into one
-// temporary, where the nested -(-(a<b)<c) form takes g++ time and memory that grow
-// much faster than the run (2,000 steps: 16 s and 4 GB).
-struct ComparisonRun {
+// A run of comparisons (a < b < c ...) or of logical operators (a AND b OR c
+// ..., EQV, IMP) is emitted flat, each step stored into one temporary, where the
+// nested -(-(a<b)<c) or ((a&b)&c) form takes g++ time and memory that grow much
+// faster than the run (2,000 steps: 16 s and 4 GB, or 40 s and 5 GB). The steps
+// of a logical run are 64-bit integers of one width whatever their signedness,
+// so the temporary has the first step's type and the run's value the last's.
+struct StepRun {
+  const char *temporary;
+  std::string ctype, lastctype;  // of the temporary, of the run's value
   std::vector<std::string> steps;
-  size_t block = 0;           // the block that holds the run's value (the temporary)
-  size_t lastcomparison = 0;  // the block a plain comparison left its value in
+  size_t block = 0;  // the block that holds the run's value (the temporary)
+  size_t last = 0;   // the block a step of the run's kind left its value in
 
-  static constexpr const char *temporary = "vxcmp";
-  // The block's comparison becomes the first step; the block holds the temporary.
-  void start(Blocks &b, size_t i) {
+  explicit StepRun(const char *name) : temporary(name) {}
+  // The block's value becomes the first step; the block holds the temporary.
+  void start(Blocks &b, size_t i, const std::string &type) {
     steps = {b[i].text};
     b[i].text = temporary;
     block = i;
+    ctype = lastctype = type;
   }
   void close(Blocks &b) {
     if (steps.empty()) return;
-    std::string text = "({int32 " + std::string(temporary) + "=" + steps[0] + ";";
+    std::string text = "({" + ctype + " " + temporary + "=" + steps[0] + ";";
     for (size_t k = 1; k < steps.size(); k++) text += std::string(temporary) + "=" + steps[k] + ";";
-    b[block].text = text + temporary + ";})";
+    b[block].text = text + (lastctype == ctype ? "" : "(" + lastctype + ")") + temporary + ";})";
     steps.clear();
     block = 0;
+  }
+  // Before the operator at i: whether it continues the run whose value is in
+  // i - 1 (starting it there when that value is a plain step); a run that it
+  // does not continue is closed.
+  bool continues(Blocks &b, size_t i, bool ofkind, const std::string &type) {
+    bool on = ofkind && i > 1 && last == i - 1;
+    if (on && block != i - 1) {
+      close(b);
+      start(b, i - 1, type);
+    } else if (!on && block == i - 1) {
+      close(b);
+    }
+    return on;
+  }
+  // After it: its text, which a continued run takes as a step.
+  void after(std::string &text, size_t i, bool continued, bool ofkind, const std::string &type) {
+    if (continued) {
+      steps.push_back(text);
+      text = temporary;
+      block = i + 1;
+      lastctype = type;
+    }
+    last = ofkind ? i + 1 : 0;
   }
 };
 
@@ -72,7 +101,7 @@ struct ComparisonRun {
 
 int32 applyoperators(Blocks &b) {
   size_t nb = b.size() - 1;
-  ComparisonRun run;
+  StepRun comparisons("vxcmp"), logic("vxlog");
   if (compiler.debugmode) debugtrace("applying operators:");
   int32 current = b[1].type;
   if (!b[1].evaluated && operatorpriority(b[1].text) && nb >= 2) current = b[2].type;
@@ -112,13 +141,11 @@ int32 applyoperators(Blocks &b) {
         }
         if (resc == OPCLASS_FLOAT) resc = OPCLASS_INTEGER;
       }
-      bool continuesrun = form == OPERATOR_COMPARISON && i > 1 && run.lastcomparison == i - 1;
-      if (continuesrun && run.block != i - 1) {
-        run.close(b);
-        run.start(b, i - 1);
-      } else if (!continuesrun && run.block == i - 1) {
-        run.close(b);
-      }
+      bool comparison = form == OPERATOR_COMPARISON;
+      bool logical =
+          form == OPERATOR_IMPLICATION || (form == OPERATOR_INFIX && (uo == "AND" || uo == "OR" || uo == "XOR"));
+      bool continuesrun = comparisons.continues(b, i, comparison, "int32");
+      bool continueslogic = logic.continues(b, i, logical, logical && i > 1 ? integerctype(b[i - 1].type) : "");
       // The operands are taken, not copied: a run of n operators then costs n steps, where
       // each copy of the growing left text made it the square of n.
       std::string right = std::move(b[i + 1].text);
@@ -223,12 +250,8 @@ int32 applyoperators(Blocks &b) {
         case OPERATOR_COMPARISON: text = "-(" + left + ctext + right + ")"; break;
         case OPERATOR_IMPLICATION: text = "~(" + left + ")" + ctext + right; break;
       }
-      if (continuesrun) {
-        run.steps.push_back(text);
-        text = ComparisonRun::temporary;
-        run.block = i + 1;
-      }
-      run.lastcomparison = form == OPERATOR_COMPARISON ? i + 1 : 0;
+      comparisons.after(text, i, continuesrun, comparison, "int32");
+      logic.after(text, i, continueslogic, logical, isinteger(current) ? integerctype(current) : "");
       b[i + 1].text = std::move(text);
       b[i + 1].type = current;
       if (form != OPERATOR_PREFIX) b[i - 1].text.clear();
@@ -238,6 +261,7 @@ int32 applyoperators(Blocks &b) {
     }
     if (values > 1) compileerror("Expected operator in equation");
   }
-  run.close(b);
+  comparisons.close(b);
+  logic.close(b);
   return current;
 }

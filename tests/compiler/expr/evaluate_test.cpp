@@ -144,6 +144,38 @@ TEST_F(Evaluate, ComparisonRunsStayFlat) {
   }
 }
 
+// A run of logical operators is one sequence of steps, each a statement of at
+// most one operator, however long: a&b&c ... of 2,040 operands took g++ 40 s and
+// 5 GB. The run's value has the type of its last step.
+TEST_F(Evaluate, LogicalRunsAreSteps) {
+  const struct {
+    const char *first, *op, *next;
+    int reps;
+    int32 type;
+  } runs[] = {{"a", "AND", "a", 2040, 64},
+              {"l", "OR", "b", 2040, 64},
+              {"s", "XOR", "d", 2040, 64},
+              {"a", "EQV", "l", 2040, 64},
+              {"a", "IMP", "a", 2040, 64},
+              {"a", "AND", "u", 2040, ISUNSIGNED + 64},
+              {"u", "OR", "a", 2040, ISUNSIGNED + 64},
+              {"a AND a", "OR", "b AND l", 1000, 64}};
+  for (const auto &r : runs) {
+    std::string expr = r.first;
+    for (int i = 0; i < r.reps; i++) expr += std::string(" ") + r.op + " " + r.next;
+    SCOPED_TRACE(expr.substr(0, 40));
+    int32 typ = 0;
+    std::string text = compile(expr.c_str(), typ);
+    EXPECT_EQ(typ, r.type);
+    size_t most = 0, here = 0;
+    for (char ch : text) {
+      if (ch == '&' || ch == '|' || ch == '^') most = std::max(most, ++here);
+      if (ch == ';') here = 0;
+    }
+    EXPECT_LE(most, 4u);
+  }
+}
+
 // MOD of values an int32 holds works in 32 bits; a wider or an unsigned 64-bit
 // operand keeps the 64-bit helper. The results are the program functions/mod_widths.
 TEST_F(Evaluate, ModuloWidths) {
