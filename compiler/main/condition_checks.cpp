@@ -23,6 +23,9 @@
 // the C++ compiler can turn a recursion into a loop, whose levels the twins' depth
 // still bounds ("Out of stack space"). Its line must come after a line after which
 // no error is pending, as above.
+//
+// The event checks are known by the main pass's records of them (compiler.checks:
+// each one's kind, line and statement), the routines by theirs.
 #include "compiler/expr/expr.h"
 #include "compiler/main/cpp_build.h"
 #include <algorithm>
@@ -34,14 +37,6 @@ namespace {
 bool startswith(const std::string &s, const std::string &head) { return s.compare(0, head.size(), head) == 0; }
 bool endswith(const std::string &s, const std::string &tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// Whether the text is digits alone.
-bool number(const std::string &s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  return true;
 }
 
 // The condition of "if (COND){", or "".
@@ -74,38 +69,37 @@ bool cannotfail(const std::string &text, const std::set<std::string> &callable =
   return true;
 }
 
-// Whether line is "if(vxevent){evnt(N);if(r)goto S_M;}".
-bool conditioncheck(const std::string &line) {
-  const std::string head = "if(vxevent){evnt(", middle = ");if(r)goto S_", tail = ";}";
-  if (!startswith(line, head) || !endswith(line, tail)) return false;
-  size_t m = line.find(middle, head.size());
-  if (m == std::string::npos) return false;
-  return number(line.substr(head.size(), m - head.size())) &&
-         number(line.substr(m + middle.size(), line.size() - tail.size() - m - middle.size()));
+using Checks = std::map<std::string, CheckRecord>;
+
+// Whether the line is an event check of the kind, as the main pass recorded it:
+// a statement's "if(!vxevent)break;evnt(N);}while(r);", a condition's
+// "if(vxevent){evnt(N);if(r)goto S_M;}", a label's "if(vxevent){evnt(N);r=0;}".
+bool check(const Checks &checks, const std::string &line, CheckKind kind) {
+  auto c = checks.find(line);
+  return c != checks.end() && c->second.kind == kind;
 }
 
 // Whether the condition at lines[at] stands after its statement label "S_M:;" and,
 // before that, a line after which no error is pending: the end of a statement with
 // its check, a label's check, a condition's check, or the start of a routine (its
 // test of a pending error, and the edge to its dispatcher that is never taken).
-bool afteracheck(const std::vector<std::string> &lines, size_t at) {
+bool afteracheck(const std::vector<std::string> &lines, size_t at, const Checks &checks) {
   if (at < 2 || !startswith(lines[at - 1], "S_") || !endswith(lines[at - 1], ":;")) return false;
   size_t k = at - 2;
   if (lines[k] == "if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;" && k > 0) k--;
   const std::string &l = lines[k];
-  if (l == "if (new_error) goto exit_subfunc;" || conditioncheck(l)) return true;
-  if (startswith(l, "if(!vxevent)break;evnt(") && endswith(l, ");}while(r);")) return true;
-  return startswith(l, "if(vxevent){evnt(") && endswith(l, ");r=0;}");
+  return l == "if (new_error) goto exit_subfunc;" || check(checks, l, CheckKind::Condition) ||
+         check(checks, l, CheckKind::Statement) || check(checks, l, CheckKind::Label);
 }
 
 // Whether the statement "do{" at lines[at] runs on to its own check: nothing in it
 // leaves it (a goto only to a label of its own), and its last line is the check.
-bool reachesitscheck(const std::vector<std::string> &lines, size_t at) {
+bool reachesitscheck(const std::vector<std::string> &lines, size_t at, const Checks &checks) {
   if (at >= lines.size() || lines[at] != "do{") return false;
   std::vector<std::string> targets, labels;
   for (size_t k = at + 1; k < lines.size(); k++) {
     const std::string &l = lines[k];
-    if (startswith(l, "if(!vxevent)break;evnt(") && endswith(l, ");}while(r);")) {
+    if (check(checks, l, CheckKind::Statement)) {
       for (const std::string &t : targets)
         if (std::find(labels.begin(), labels.end(), t) == labels.end()) return false;
       return true;
@@ -133,10 +127,6 @@ bool reachesitscheck(const std::vector<std::string> &lines, size_t at) {
   return false;
 }
 
-bool statementcheck(const std::string &l) {
-  return startswith(l, "if(!vxevent)break;evnt(") && endswith(l, ");}while(r);");
-}
-
 // The braces of a line outside quotes, in order.
 std::string braces(const std::string &line) {
   std::string b;
@@ -161,10 +151,10 @@ size_t opener(const std::vector<std::string> &lines, size_t at) {
 
 // Whether lines[at] opens an IF block, or its ELSE, whose condition cannot fail
 // and stands after a line after which no error is pending.
-bool quietifblock(const std::vector<std::string> &lines, size_t at) {
+bool quietifblock(const std::vector<std::string> &lines, size_t at, const Checks &checks) {
   if (lines[at] == "}else{") at = opener(lines, at);
   return at != std::string::npos && !condition(lines[at]).empty() && cannotfail(condition(lines[at])) &&
-         afteracheck(lines, at);
+         afteracheck(lines, at, checks);
 }
 
 // The line "}" that closes the block that lines[at] opens last, or npos.
@@ -231,15 +221,15 @@ bool quietcall(const std::string &statement, const std::set<std::string> &routin
 
 }  // namespace
 
-int32 dropconditionchecks(std::vector<std::string> &lines) {
+int32 dropconditionchecks(std::vector<std::string> &lines, const Checks &checks) {
   std::vector<std::string> out;
   out.reserve(lines.size());
   int32 dropped = 0;
   for (size_t k = 0; k < lines.size(); k++) {
     out.push_back(lines[k]);
     std::string c = condition(lines[k]);
-    if (c.empty() || k + 2 >= lines.size() || !conditioncheck(lines[k + 1]) || !cannotfail(c) ||
-        !afteracheck(lines, k) || !reachesitscheck(lines, k + 2))
+    if (c.empty() || k + 2 >= lines.size() || !check(checks, lines[k + 1], CheckKind::Condition) || !cannotfail(c) ||
+        !afteracheck(lines, k, checks) || !reachesitscheck(lines, k + 2, checks))
       continue;
     k++;  // the check
     dropped++;
@@ -248,13 +238,7 @@ int32 dropconditionchecks(std::vector<std::string> &lines) {
   return dropped;
 }
 
-void dropconditionchecks(const std::string &tempfolder) {
-  bool found = false;
-  std::vector<std::string> main = generatedlines(tempfolder + "main.txt", &found);
-  if (found && dropconditionchecks(main) > 0) writegeneratedlines(tempfolder + "main.txt", main);
-}
-
-int32 movetailchecks(std::vector<std::string> &lines, const RoutineRecords &records) {
+int32 movetailchecks(std::vector<std::string> &lines, const RoutineRecords &records, const Checks &checks) {
   std::set<std::string> routines;
   for (const RoutineRecord &r : records.routines)
     if (r.twin) routines.insert(r.name);
@@ -263,23 +247,20 @@ int32 movetailchecks(std::vector<std::string> &lines, const RoutineRecords &reco
   out.reserve(lines.size());
   int32 moved = 0;
   for (size_t k = 0; k < lines.size(); k++) {
-    if (lines[k] != "do{" || k == 0 || k + 2 >= lines.size() || !statementcheck(lines[k + 2]) ||
+    if (lines[k] != "do{" || k == 0 || k + 2 >= lines.size() || !check(checks, lines[k + 2], CheckKind::Statement) ||
         !quietcall(lines[k + 1], routines) || !lastofitspath(lines, k + 2) || !stackframe[k]) {
       out.push_back(lines[k]);
       continue;
     }
     const std::string &before = lines[k - 1];
-    bool clean = before == "if (new_error) goto exit_subfunc;" || statementcheck(before) || conditioncheck(before) ||
-                 (startswith(before, "if(vxevent){evnt(") && endswith(before, ");r=0;}")) ||
-                 ((before == "}else{" || !condition(before).empty()) && quietifblock(lines, k - 1));
+    bool clean = before == "if (new_error) goto exit_subfunc;" || check(checks, before, CheckKind::Statement) ||
+                 check(checks, before, CheckKind::Condition) || check(checks, before, CheckKind::Label) ||
+                 ((before == "}else{" || !condition(before).empty()) && quietifblock(lines, k - 1, checks));
     if (!clean) {
       out.push_back(lines[k]);
       continue;
     }
-    const std::string &check = lines[k + 2];
-    const std::string head = "if(!vxevent)break;evnt(";
-    std::string line = check.substr(head.size(), check.size() - head.size() - std::string(");}while(r);").size());
-    out.push_back("if(vxevent){evnt(" + line + ");r=0;}");
+    out.push_back("if(vxevent){evnt(" + integertext(checks.at(lines[k + 2]).line) + ");r=0;}");
     out.push_back(lines[k + 1]);
     k += 2;
     moved++;

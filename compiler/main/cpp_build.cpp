@@ -127,8 +127,8 @@ bool generatedpasses() {
     bool changed = cacheloopvariables(folder, main, compiler.loops);
     changed = trimroutineframes(folder, main, compiler.routines) > 0 || changed;
     changed = passvaluearguments(folder, main, compiler.routines) > 0 || changed;
-    changed = dropconditionchecks(main) > 0 || changed;
-    changed = movetailchecks(main, compiler.routines) > 0 || changed;
+    changed = dropconditionchecks(main, compiler.checks) > 0 || changed;
+    changed = movetailchecks(main, compiler.routines, compiler.checks) > 0 || changed;
     if (changed && !writegeneratedlines(folder + "main.txt", main)) return cannotwrite(folder + "main.txt");
   }
   return true;

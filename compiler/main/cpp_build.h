@@ -191,19 +191,19 @@ const char *const VALUE_TWIN_SUFFIX = "_byvalue";
 int32 passvaluearguments(std::vector<std::string> &main, std::vector<std::string> &prototypes, RoutineRecords &records,
                          const std::map<std::string, std::vector<std::string>> &included);
 int32 passvaluearguments(const std::string &tempfolder, std::vector<std::string> &main, RoutineRecords &records);
-// Drops from the generated main.txt in the folder the event check of each IF or
-// CASE condition that cannot raise an error, where no error can be pending and the
-// statement after it has its own (see condition_checks.cpp); dropconditionchecks
-// does it on the lines and returns their number.
-int32 dropconditionchecks(std::vector<std::string> &lines);
-void dropconditionchecks(const std::string &tempfolder);
+// Drops from main.txt's lines the event check of each IF or CASE condition that
+// cannot raise an error, where no error can be pending and the statement after it
+// has its own (see condition_checks.cpp); the checks are known by the main pass's
+// records of them. Returns their number.
+int32 dropconditionchecks(std::vector<std::string> &lines, const std::map<std::string, CheckRecord> &checks);
 // Puts before it the event check of the last statement on a path through a
 // routine of main.txt that holds nothing outside its stack frame, where the
 // statement calls only twins of routines of the program (value_arguments.cpp)
 // and can raise no error of its own (see condition_checks.cpp); movetailchecks
-// does it on main.txt's lines with the routines' records, and returns the number
-// of checks moved.
-int32 movetailchecks(std::vector<std::string> &lines, const RoutineRecords &records);
+// does it on main.txt's lines with the routines' and the checks' records, and
+// returns the number of checks moved.
+int32 movetailchecks(std::vector<std::string> &lines, const RoutineRecords &records,
+                     const std::map<std::string, CheckRecord> &checks);
 // End of the compile: every file closed, the instance's claim held again.
 void endofcompile();
 // What the build does to the generated files before the toolchain runs, in two

@@ -53,8 +53,11 @@ void writelabel(const std::string &c, bool linenumber) {
     if (!number.empty() && (number.back() == 'd' || number.back() == 's')) number.pop_back();
     emit(Fragment::Main, "last_line=" + number + ";");
   }
-  if (!compiler.line.checkingoff)
-    emit(Fragment::Main, "if(vxevent){evnt(" + integertext(compiler.pass.sourceline) + ");r=0;}");
+  if (!compiler.line.checkingoff) {
+    std::string check = "if(vxevent){evnt(" + integertext(compiler.pass.sourceline) + ");r=0;}";
+    emit(Fragment::Main, check);
+    compiler.checks[check] = {CheckKind::Label, compiler.pass.sourceline, 0};
+  }
 }
 
 bool definelabels() {

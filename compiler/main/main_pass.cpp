@@ -312,11 +312,16 @@ void statementending() {
   mp.ifthenopened = 0;
   if (compiler.line.statement.arrayreferenceflag == 1) compiler.line.statement.arrayreferenceflag = 0;
   if (mp.checkingoff) return;
-  std::string n = integertext(compiler.pass.sourceline);
+  std::string n = integertext(compiler.pass.sourceline), check;
+  CheckRecord record;
+  record.line = compiler.pass.sourceline;
   if (mp.statementlabelset) {
     mp.statementlabelset = 0;
-    out("if(vxevent){evnt(" + n + ");if(r)goto S_" + integertext(mp.statementnumber) + ";}");
+    check = "if(vxevent){evnt(" + n + ");if(r)goto S_" + integertext(mp.statementnumber) + ";}";
+    record.kind = CheckKind::Condition, record.statement = mp.statementnumber;
   } else {
-    out("if(!vxevent)break;evnt(" + n + ");}while(r);");
+    check = "if(!vxevent)break;evnt(" + n + ");}while(r);";
   }
+  out(check);
+  compiler.checks[check] = record;
 }

@@ -33,6 +33,7 @@ void CompilerState::startmainpass() {
   line.startpass();
   routines = RoutineRecords();
   loops.clear();
+  checks.clear();
   errorhandlercount = 0;
   serial = mainserial = 0;
 }

@@ -4,6 +4,7 @@
 // (`mainmodule`), of one compile (`tables`), of one pass (`pass`) and of each
 // subsystem.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 #include "compiler/source/name_hash.h"
@@ -90,8 +91,9 @@ struct CompilerState {
   int32 errorhandlercount = 0;  // ON ERROR GOTO label statements of the main pass
   DeclarationState declarations;
   ProcedureState procedures;
-  RoutineRecords routines;        // started by startmainpass
-  std::vector<LoopRecord> loops;  // started by startmainpass
+  RoutineRecords routines;                    // started by startmainpass
+  std::vector<LoopRecord> loops;              // started by startmainpass
+  std::map<std::string, CheckRecord> checks;  // started by startmainpass
   LibraryState libraries;
   BuildState build;
 

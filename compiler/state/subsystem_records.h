@@ -199,6 +199,16 @@ struct LoopRecord {
   std::string first, increment, exit;
 };
 
+// The event checks the main pass emits, by their line of main.txt, for the
+// passes after it: what each one ends (a statement, a condition that retries
+// its statement on an error, a label), the source line it reports and the
+// statement a condition's retries.
+enum class CheckKind { Statement, Condition, Label };
+struct CheckRecord {
+  CheckKind kind = CheckKind::Statement;
+  int32 line = 0, statement = 0;
+};
+
 // State of the build.
 struct BuildState {
   double buildstarttime = 0;

@@ -1,8 +1,24 @@
 // Conditions' event checks: which go (a condition that cannot fail before a
 // statement that reaches its own check) and which stay.
+#include <regex>
 #include "main_test.h"
 
 namespace {
+
+// The records the main pass makes of the event checks among the lines.
+std::map<std::string, CheckRecord> checksof(const std::vector<std::string> &lines) {
+  static const std::regex statement(R"(if\(!vxevent\)break;evnt\((\d+)\);\}while\(r\);)"),
+      condition(R"(if\(vxevent\)\{evnt\((\d+)\);if\(r\)goto S_(\d+);\})"),
+      label(R"(if\(vxevent\)\{evnt\((\d+)\);r=0;\})");
+  std::map<std::string, CheckRecord> checks;
+  std::smatch m;
+  for (const std::string &l : lines) {
+    if (std::regex_match(l, m, statement)) checks[l] = {CheckKind::Statement, std::stoi(m[1]), 0};
+    else if (std::regex_match(l, m, condition)) checks[l] = {CheckKind::Condition, std::stoi(m[1]), std::stoi(m[2])};
+    else if (std::regex_match(l, m, label)) checks[l] = {CheckKind::Label, std::stoi(m[1]), 0};
+  }
+  return checks;
+}
 
 const std::string check = "if(vxevent){evnt(4);if(r)goto S_3;}";
 
@@ -71,7 +87,7 @@ TEST(ConditionChecks, OnlyAConditionThatCannotFailBeforeACheckedStatementLosesIt
   for (const auto &k : cases) {
     SCOPED_TRACE(k.what);
     std::vector<std::string> lines = program(k.before, k.condition, k.after), before = lines;
-    EXPECT_EQ(dropconditionchecks(lines), k.dropped ? 1 : 0);
+    EXPECT_EQ(dropconditionchecks(lines, checksof(lines)), k.dropped ? 1 : 0);
     if (k.dropped) before.erase(before.begin() + k.before.size() + 2);
     EXPECT_EQ(lines, before);
   }
@@ -85,7 +101,7 @@ TEST(ConditionChecks, OnlyAConditionThatCannotFailBeforeACheckedStatementLosesIt
                                       "if(!vxevent)break;evnt(5);}while(r);",
                                       "}"};
   std::vector<std::string> same = spilled;
-  EXPECT_EQ(dropconditionchecks(spilled), 0);
+  EXPECT_EQ(dropconditionchecks(spilled, checksof(spilled)), 0);
   EXPECT_EQ(spilled, same);
 }
 
@@ -163,7 +179,7 @@ TEST(ConditionChecks, TheLastStatementOfAPathThatOnlyCallsRoutinesIsCheckedBefor
     std::vector<std::string> expected =
         tailroutine(k.frame, k.condition, k.thenmoved ? checkedfirst(k.thenstatement) : statement(k.thenstatement),
                     k.elsemoved ? checkedfirst(k.elsestatement) : statement(k.elsestatement), k.afterblock);
-    EXPECT_EQ(movetailchecks(lines, recordsof(k.frame)), int32(k.thenmoved) + int32(k.elsemoved));
+    EXPECT_EQ(movetailchecks(lines, recordsof(k.frame), checksof(lines)), int32(k.thenmoved) + int32(k.elsemoved));
     EXPECT_EQ(lines, expected);
   }
   // The main module's statements keep their checks after them, and so does a
@@ -171,12 +187,12 @@ TEST(ConditionChecks, TheLastStatementOfAPathThatOnlyCallsRoutinesIsCheckedBefor
   std::vector<std::string> main = {"S_0:;", "do{", "SUB_G_byvalue(1,0);", "if(!vxevent)break;evnt(1);}while(r);",
                                    "goto exit_subfunc;"};
   std::vector<std::string> before = main;
-  EXPECT_EQ(movetailchecks(main, recordsof(stack)), 0);
+  EXPECT_EQ(movetailchecks(main, recordsof(stack), checksof(main)), 0);
   EXPECT_EQ(main, before);
   std::vector<std::string> loop = tailroutine(stack, quiet, statement(call), statement(recursion));
   loop.insert(loop.begin() + 4, "while(1){");
   loop.insert(loop.end() - 4, "}");
   before = loop;
-  EXPECT_EQ(movetailchecks(loop, recordsof(stack)), 0);
+  EXPECT_EQ(movetailchecks(loop, recordsof(stack), checksof(loop)), 0);
   EXPECT_EQ(loop, before);
 }

@@ -54,6 +54,33 @@ TEST_F(MainPassTest, EveryStatementOfALineIsFramedWithItsLine) {
   EXPECT_EQ(clear[0].substr(clear[0].size() - 3), "=0;");
 }
 
+// Each event check is recorded as it is written: what it ends, the line it
+// reports and the statement a condition's retries.
+TEST_F(MainPassTest, EachEventCheckIsRecorded) {
+  ASSERT_EQ(compile("a = 1\nIF a THEN\nb = 2\nEND IF\nhere: PRINT a\n"), "");
+  flushkeptfiles();
+  std::vector<std::string> main = generated("main.txt");
+  std::map<CheckKind, int> kinds;
+  for (const std::string &l : main) {
+    if (l.find("evnt(") == std::string::npos) continue;
+    auto c = compiler.checks.find(l);
+    ASSERT_NE(c, compiler.checks.end()) << l;
+    kinds[c->second.kind]++;
+    std::string n = std::to_string(c->second.line);
+    switch (c->second.kind) {
+      case CheckKind::Statement: EXPECT_EQ(l, "if(!vxevent)break;evnt(" + n + ");}while(r);"); break;
+      case CheckKind::Label: EXPECT_EQ(l, "if(vxevent){evnt(" + n + ");r=0;}"); break;
+      case CheckKind::Condition:
+        EXPECT_EQ(l, "if(vxevent){evnt(" + n + ");if(r)goto S_" + std::to_string(c->second.statement) + ";}");
+        EXPECT_EQ(c->second.line, 2);
+        break;
+    }
+  }
+  EXPECT_EQ(kinds[CheckKind::Condition], 1);
+  EXPECT_EQ(kinds[CheckKind::Label], 1);
+  EXPECT_GE(kinds[CheckKind::Statement], 3);
+}
+
 // A condition frees the string temporaries it makes; one that calls nothing makes
 // none and is tested as it is.
 TEST_F(MainPassTest, OnlyConditionsThatCallFreeTemporaries) {
