@@ -143,7 +143,8 @@ std::string routinename(const std::string &head);
 
 // A large main module as several functions (main_segments.cpp): above
 // LARGE_MAIN_BYTES of main.txt, a main module of at least two segments of about
-// SEGMENT_BYTES is cut into functions that its frame calls; the main module's
+// SEGMENT_BYTES is cut into functions that its frame calls, between its
+// statements and inside its long blocks; the main module's
 // declarations move to global.txt and the functions' prototypes to regsf.txt.
 // splitmainmodule returns the number of functions (0: left whole; -1: the files
 // could not be written). mainsegments does it on the files' lines.
@@ -154,8 +155,15 @@ struct MainModuleText {
   std::vector<RoutineRecord> segments;               // the functions made
 };
 bool mainsegments(MainModuleText &t, size_t segmentbytes);
-// (the segments' records go first into records)
+// (the segments' records go first into records, those of routines' segments last)
 int32 splitmainmodule(const std::string &tempfolder, RoutineRecords &records, size_t segmentbytes = SEGMENT_BYTES);
+// A long routine is cut the same way (vxsegN_NAME): routinesegments does it on
+// the routine's lines, with the files main.txt includes (its data file gets the
+// locals its frame keeps), the global declarations and the prototypes, and adds
+// the records of the functions it makes to segments.
+bool routinesegments(std::vector<std::string> &routine, std::map<std::string, std::vector<std::string>> &included,
+                     std::vector<std::string> &globals, std::vector<std::string> &prototypes,
+                     std::vector<RoutineRecord> &segments, size_t segmentbytes);
 
 // Rewrites the FOR loops of the generated main.txt in the folder that may work on
 // local copies of their variables (see loop_registers.cpp), the loops found by

@@ -663,6 +663,10 @@ bool cacheloopvariablesin(const std::string &tempfolder, std::string &text, cons
     if (t < next || exit == p.exits.end() || exit->second <= t || exit->second + 3 > p.tokens.size()) continue;
     const Token &k = p.tokens[t];
     size_t end = exit->second + 3;  // past "fornext_exit_B : ;"
+    // A loop longer than a segment of a cut main module is left to the cut, which
+    // can then split its body (its own variables change once a pass); the loops
+    // inside it are taken in turn.
+    if (p.tokens[end - 1].end - k.begin > SEGMENT_BYTES) continue;
     Region r;
     r.first = t, r.last = end, r.number = start.second->number;
     std::string loop;

@@ -1,17 +1,25 @@
-// A large main module as several functions. g++ spends more per line on a larger
-// function, and one function cannot be built in parts, so a main module of a
-// program past the bound of the build in parts is cut, between statements of its
-// outer level, into segments (vxmain_segN) that the main module's frame calls in
-// turn. A jump to a label of another segment returns that label's number to the
-// frame, which calls the segment that holds it; a segment starts with the jumps
-// to its labels that are reached from outside it. The frame keeps the RETURN
-// switch and the jumps of ON ERROR, the event traps and RUN, and reaches the
-// segments the same way. The main module's static declarations move to
-// global.txt and the segments' prototypes to regsf.txt, so that segments go into
-// parts as routines do. Only text known to allow it is cut: an unknown jump,
-// return, declaration or include at the outer level leaves the main module as it
-// is.
+// A large main module, and a long routine, as several functions. g++ spends more
+// per line on a larger function, and one function cannot be built in parts, so a
+// main module of a program past the bound of the build in parts is cut, between
+// statements of its outer level, into segments (vxmain_segN) that the main
+// module's frame calls in turn. A long block (the era's one DO loop around the
+// whole program, a long IF or SELECT) is cut the same way inside: its body
+// becomes a group of segments that the segment holding the block runs through a
+// dispatch in the block's place. A jump to a label of another segment returns
+// that label's number; each dispatch on the way takes it to the segment that
+// holds it, or hands it on to its own segment's caller, up to the frame; a
+// segment starts with the jumps to its labels that are reached from outside it.
+// The frame keeps the RETURN switch and the jumps of ON ERROR, the event traps
+// and RUN, and reaches the segments the same way. The main module's static
+// declarations move to global.txt and the segments' prototypes to regsf.txt, so
+// that segments go into parts as routines do. A long SUB or FUNCTION is cut
+// alike (vxsegN_NAME), its frame keeping its head, its locals, EXIT and its end.
+// Only text known to allow it is cut: an unknown jump, return, declaration or
+// include at the outer level leaves the function as it is, and a block whose
+// statements cannot stand alone (a break of a loop around them, a block that
+// declares) is not cut inside.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include "compiler/main/cpp_build.h"
@@ -21,6 +29,11 @@ namespace {
 std::string trimmed(const std::string &s) {
   size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
   return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+bool endswith(const std::string &s, const char *tail) {
+  size_t n = std::char_traits<char>::length(tail);
+  return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
 // The line with its literals blanked (same length); false for a literal or
@@ -159,7 +172,8 @@ bool constantvalue(const std::string &v) {
 
 struct Line {
   std::string text, code;
-  int depth = 0;  // braces open before it
+  int depth = 0;   // braces open before it
+  int lowest = 0;  // the fewest open within it
   std::string label;
   std::vector<Jump> jumps;
 };
@@ -175,7 +189,11 @@ bool scan(const std::vector<std::string> &text, std::vector<Line> &lines) {
     if (!codeonly(t, l.code) || !jumpsof(l.code, l.jumps)) return false;
     l.depth = depth;
     l.label = labelof(l.code);
-    for (char c : l.code) depth += c == '{' ? 1 : c == '}' ? -1 : 0;
+    l.lowest = depth;
+    for (char c : l.code) {
+      depth += c == '{' ? 1 : c == '}' ? -1 : 0;
+      l.lowest = std::min(l.lowest, depth);
+    }
     if (depth < 0) return false;
     lines.push_back(l);
   }
@@ -197,61 +215,235 @@ template <class F> std::string rewritejumps(const Line &l, F replacement) {
   return out;
 }
 
-}  // namespace
-
-bool mainsegments(MainModuleText &t, size_t segmentbytes) {
-  // The main module: main.txt up to the line after the RETURN switch's include.
-  const std::string retinclude = "#include \"ret0.txt\"";
-  size_t end = 0;
-  while (end < t.main.size() && t.main[end] != retinclude) end++;
-  if (end + 1 >= t.main.size() || t.main[end + 1] != "}") return false;
-  const std::string entrycheck = "if (__builtin_expect(return_dispatch_entry";
-  size_t head = 0;
-  while (head < end && t.main[head].compare(0, entrycheck.size(), entrycheck) == 0) head++;
-  std::vector<Line> body, ret, data;
-  if (!scan(std::vector<std::string>(t.main.begin() + head, t.main.begin() + end), body) || !scan(t.ret, ret) ||
-      !scan(t.data, data))
+// Whether the lines [a,b) hold no break, continue, case or default that belongs to
+// a loop or switch around them: else they cannot become a function of their own.
+bool selfcontained(const std::vector<Line> &lines, size_t a, size_t b) {
+  std::vector<char> open;  // per brace opened here: 'l' loop, 's' switch, 0 other
+  auto inside = [&](char kind) {
+    for (char k : open)
+      if (k == kind) return true;
     return false;
-  size_t bytes = 0;
-  for (const Line &l : body) bytes += l.text.size() + 1;
-  if (bytes < 2 * segmentbytes) return false;
-
-  // Cuts: before a line of the outer level that follows a statement's frame or
-  // the end of a block (an IF's branch, a CASE) that no else continues.
-  std::vector<size_t> starts{0};
-  size_t current = 0;
-  auto endsstatement = [&](size_t i) {
-    std::string prev = i ? trimmed(body[i - 1].code) : "";
-    if (prev.size() >= 10 && prev.compare(prev.size() - 10, 10, "}while(r);") == 0) return true;
-    std::string next = trimmed(body[i].code);
-    return !prev.empty() && prev.back() == '}' && next.compare(0, 4, "else") != 0 && next.compare(0, 5, "}else") != 0;
   };
-  for (size_t i = 0; i < body.size(); i++) {
-    const Line &l = body[i];
-    if (l.depth == 0) {
-      if (linekind(l.code) != LineKind::Statement) return false;
-      if (current >= segmentbytes && endsstatement(i)) {
+  for (size_t i = a; i < b; i++) {
+    const std::string &c = lines[i].code;
+    for (size_t p = 0; p < c.size(); p++) {
+      if (c[p] == '}') {
+        if (open.empty()) return false;
+        open.pop_back();
+      } else if (c[p] == '{') {
+        // The word that heads the block: before a parenthesised condition or
+        // right before the brace.
+        size_t e = p;
+        while (e > 0 && c[e - 1] == ' ') e--;
+        if (e > 0 && c[e - 1] == ')') {
+          int depth = 0;
+          while (e > 0) {
+            char ch = c[--e];
+            depth += ch == ')' ? 1 : ch == '(' ? -1 : 0;
+            if (!depth) break;
+          }
+          while (e > 0 && c[e - 1] == ' ') e--;
+        }
+        size_t w = e;
+        while (w > 0 && namechar(c[w - 1])) w--;
+        std::string word = c.substr(w, e - w);
+        open.push_back(word == "do" || word == "while" || word == "for" ? 'l' : word == "switch" ? 's' : 0);
+      } else if (namestart(c[p]) && (p == 0 || !namechar(c[p - 1]))) {
+        size_t e = nameend(c, p);
+        std::string word = c.substr(p, e - p);
+        if ((word == "break" && !inside('l') && !inside('s')) || (word == "continue" && !inside('l')) ||
+            ((word == "case" || word == "default") && !inside('s')))
+          return false;
+        p = e - 1;
+      }
+    }
+  }
+  return true;
+}
+
+// The functions a main module is cut into. A group is a run of statements of one
+// block (the main module's outer level for group 0) cut into consecutive
+// segments; a segment may hold groups of its own, the bodies of long blocks,
+// which it runs through a dispatch in their place.
+struct Segment {
+  size_t first, last;  // its lines
+  size_t owner;        // the segment whose block it is cut from (0: the frame)
+  size_t group;
+};
+struct Group {
+  size_t owner, first, last;
+  std::vector<size_t> members;
+};
+struct Plan {
+  std::vector<Segment> segments{{0, 0, 0, 0}};  // numbered from 1
+  std::vector<Group> groups;
+};
+
+class Planner {
+ public:
+  Planner(const std::vector<Line> &body, size_t segmentbytes) : body(body), segmentbytes(segmentbytes) {
+    before.assign(body.size() + 1, 0);
+    for (size_t i = 0; i < body.size(); i++) before[i + 1] = before[i] + body[i].text.size() + 1;
+  }
+  size_t bytes(size_t a, size_t b) const { return before[b] - before[a]; }
+
+  // Cuts lines [a,b) of depth k into consecutive pieces of about segmentbytes,
+  // before a line of depth k that follows a statement's frame or the end of a
+  // block that no else continues; a last piece too small joins the one before.
+  std::vector<size_t> pieces(size_t a, size_t b, int k) const {
+    std::vector<size_t> starts{a};
+    size_t current = 0;
+    for (size_t i = a; i < b; i++) {
+      if (body[i].depth == k && i > a && current >= segmentbytes && endsstatement(i)) {
         starts.push_back(i);
         current = 0;
       }
+      current += body[i].text.size() + 1;
     }
-    current += l.text.size() + 1;
+    if (starts.size() > 1 && current < segmentbytes / 2) starts.pop_back();
+    starts.push_back(b);
+    return starts;
   }
-  if (starts.size() < 2) return false;
-  // A last segment too small to be worth its own function joins the one before.
-  if (current < segmentbytes / 2) starts.pop_back();
-  if (starts.size() < 2) return false;
-  size_t segments = starts.size();
-  starts.push_back(body.size());
 
-  std::map<std::string, size_t> where;  // label -> segment (1-based)
-  for (size_t s = 0; s < segments; s++)
-    for (size_t i = starts[s]; i < starts[s + 1]; i++)
-      if (!body[i].label.empty()) where[body[i].label] = s + 1;
-  std::set<std::string> framelabels;
+  // A group of lines [a,b) of depth k owned by segment owner, its long blocks cut
+  // in turn.
+  void group(Plan &p, size_t owner, size_t a, size_t b, int k) const {
+    std::vector<size_t> starts = pieces(a, b, k);
+    size_t g = p.groups.size();
+    p.groups.push_back({owner, a, b, {}});
+    for (size_t i = 0; i + 1 < starts.size(); i++) {
+      size_t s = p.segments.size();
+      p.segments.push_back({starts[i], starts[i + 1], owner, g});
+      p.groups[g].members.push_back(s);
+    }
+    std::vector<size_t> members = p.groups[g].members;
+    for (size_t s : members) blocks(p, s, p.segments[s].first, p.segments[s].last, k);
+  }
+
+ private:
+  const std::vector<Line> &body;
+  size_t segmentbytes;
+  std::vector<size_t> before;
+
+  bool endsstatement(size_t i) const {
+    std::string prev = i ? trimmed(body[i - 1].code) : "";
+    if (endswith(prev, "}while(r);")) return true;
+    std::string next = trimmed(body[i].code);
+    return !prev.empty() && prev.back() == '}' && next.compare(0, 4, "else") != 0 && next.compare(0, 5, "}else") != 0;
+  }
+
+  // The bodies of the long blocks within lines [a,b) of depth k of segment s
+  // become groups of s: each run of their statements that can stand alone, cut
+  // where a statement ends. A statement that cannot (the step and exit of a FOR
+  // loop, a break of the loop around it) stays in s and is looked into; a block
+  // that declares (the register copies of a FOR loop) is kept whole.
+  void blocks(Plan &p, size_t s, size_t a, size_t b, int k) const {
+    for (size_t i = a; i < b;) {
+      if (body[i].lowest <= k) {
+        i++;
+        continue;
+      }
+      size_t j = i;
+      while (j < b && body[j].lowest > k) j++;
+      // A statement's own frame (do{ ... }while(r);) is never cut: its lines share
+      // the scratch locals and the string temporaries of one statement.
+      bool frame = j < body.size() && endswith(trimmed(body[j].code), "}while(r);");
+      if (bytes(i, j) >= segmentbytes && opensplainly(i) && !frame) {
+        if (body[i].depth == k + 1 && j < body.size() && body[j].depth == k + 1) runs(p, s, i, j, k + 1);
+        else blocks(p, s, i, j, k + 1);
+      }
+      i = j;
+    }
+  }
+
+  // The runs of statements of lines [a,b) (one block's body at depth k) that can
+  // stand alone, as groups of s; the rest is looked into.
+  void runs(Plan &p, size_t s, size_t a, size_t b, int k) const {
+    // The places a run may start or end, and whether the statements up to the next
+    // one can stand alone.
+    std::vector<size_t> places{a};
+    for (size_t i = a + 1; i < b; i++)
+      if (body[i].depth == k && endsstatement(i)) places.push_back(i);
+    places.push_back(b);
+    std::vector<bool> alone;
+    for (size_t m = 0; m + 1 < places.size(); m++) {
+      bool ok = selfcontained(body, places[m], places[m + 1]);
+      for (size_t i = places[m]; ok && i < places[m + 1]; i++)
+        ok = body[i].depth != k || linekind(body[i].code) == LineKind::Statement;
+      alone.push_back(ok);
+    }
+    for (size_t m = 0; m < alone.size();) {
+      size_t n = m;
+      while (n < alone.size() && alone[n] == alone[m]) n++;
+      size_t from = places[m], to = places[n];
+      if (alone[m] && bytes(from, to) >= segmentbytes) group(p, s, from, to, k);
+      else blocks(p, s, from, to, k);
+      m = n;
+    }
+  }
+
+  // Whether the line before i opens its block with nothing after the brace.
+  bool opensplainly(size_t i) const {
+    if (i == 0) return false;
+    std::string c = trimmed(body[i - 1].code);
+    return !c.empty() && c.back() == '{' && c != "{";
+  }
+};
+
+// One function to cut: the frame's lines before its body, the body, the RETURN
+// switch after it and the frame's lines after that, its locals (data) and the
+// jumps of the files the frame includes; the codes a segment returns for the
+// frame's labels, the name of segment N and the parameters the frame passes on.
+struct FunctionText {
+  std::vector<std::string> head, body, ret, tail, data;
+  std::vector<std::vector<std::string>> framejumps;
+  std::map<std::string, int> framelabels;
+  std::function<std::string(size_t)> name;
+  std::string parameters, arguments;
+  bool main = false;  // "return NULL" ends it
+};
+// The frame in its place, the segments' functions and prototypes, the locals it
+// keeps and the declarations that move to the file level.
+struct CutFunction {
+  std::vector<std::string> frame, segments, prototypes, data, globals;
+  std::vector<RoutineRecord> records;
+};
+
+bool cutfunction(const FunctionText &f, size_t segmentbytes, CutFunction &r) {
+  std::vector<Line> body, ret, data;
+  if (!scan(f.body, body) || !scan(f.ret, ret) || !scan(f.data, data)) return false;
+  size_t bytes = 0;
+  for (const Line &l : body) bytes += l.text.size() + 1;
+  if (bytes < 2 * segmentbytes) return false;
+  for (const Line &l : body)
+    if (l.depth == 0 && linekind(l.code) != LineKind::Statement) return false;
+
+  Plan plan;
+  Planner(body, segmentbytes).group(plan, 0, 0, body.size(), 0);
+  size_t segments = plan.segments.size() - 1;
+  if (segments < 2) return false;
+  // The segment each line is in, and its chain of owners.
+  std::vector<size_t> in(body.size(), 0);
+  for (size_t s = 1; s <= segments; s++)
+    for (size_t i = plan.segments[s].first; i < plan.segments[s].last; i++) in[i] = s;
+  auto within = [&](size_t s, size_t ancestor) {
+    for (; s; s = plan.segments[s].owner)
+      if (s == ancestor) return true;
+    return false;
+  };
+  // The member of a group owned by o whose segments hold s, or 0.
+  auto memberfor = [&](size_t s, size_t o) -> size_t {
+    for (; s; s = plan.segments[s].owner)
+      if (plan.segments[s].owner == o) return s;
+    return 0;
+  };
+
+  std::map<std::string, size_t> where;  // label -> segment
+  for (size_t i = 0; i < body.size(); i++)
+    if (!body[i].label.empty()) where[body[i].label] = in[i];
+  const std::map<std::string, int> &framelabels = f.framelabels;
   for (const Line &l : ret)
-    if (!l.label.empty()) framelabels.insert(l.label);
-  if (framelabels.size() != 1 || !framelabels.count("RETURN_DISPATCH")) return false;
+    if (!l.label.empty() && !framelabels.count(l.label)) return false;
 
   // The labels reached from outside their segment, numbered within it.
   std::map<std::string, int64> entry;
@@ -265,15 +457,15 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes) {
   // 1 for a jump to a label of the body, 0 for another (RETURN_DISPATCH, return
   // NULL), -1 for a label it cannot place.
   auto tobody = [&](const Jump &j) {
-    return j.target.empty() || framelabels.count(j.target) ? 0 : where.count(j.target) ? 1 : -1;
+    if (j.target.empty()) return f.main ? 0 : -1;
+    return framelabels.count(j.target) ? 0 : where.count(j.target) ? 1 : -1;
   };
-  for (size_t s = 0; s < segments; s++)
-    for (size_t i = starts[s]; i < starts[s + 1]; i++)
-      for (const Jump &j : body[i].jumps) {
-        int k = tobody(j);
-        if (k < 0) return false;
-        if (k && where[j.target] != s + 1) reach(j.target);
-      }
+  for (size_t i = 0; i < body.size(); i++)
+    for (const Jump &j : body[i].jumps) {
+      int k = tobody(j);
+      if (k < 0) return false;
+      if (k && where[j.target] != in[i]) reach(j.target);
+    }
   for (const Line &l : ret)
     for (const Jump &j : l.jumps) {
       int k = tobody(j);
@@ -281,7 +473,7 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes) {
       if (k) reach(j.target);
     }
   std::vector<std::string> stubs;  // labels the frame's own jumps reach
-  for (const std::vector<std::string> &file : t.framejumps) {
+  for (const std::vector<std::string> &file : f.framejumps) {
     std::vector<Line> lines;
     if (!scan(file, lines)) return false;
     for (const Line &l : lines)
@@ -293,12 +485,17 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes) {
         if (std::find(stubs.begin(), stubs.end(), j.target) == stubs.end()) stubs.push_back(j.target);
       }
   }
-
-  // The main module's static declarations of its outer level become file-level
+  // A segment whose groups hold a label reached from outside is entered too.
+  std::vector<bool> entered(segments + 1, false);
+  for (size_t s = 1; s <= segments; s++)
+    if (!entries[s].empty())
+      for (size_t o = s; o; o = plan.segments[o].owner) entered[o] = true;
+  // The static declarations of the function's outer level become file-level
   // ones (one set up by a call is set up where it stood, once); its other locals
   // stay in the frame, which passes them to every segment.
-  std::vector<std::string> keptdata, moved;
-  std::string parameters = "int32 vxseg_entry,uint32 vxs_tmp_base", arguments = ",vxs_tmp_base";
+  std::vector<std::string> &keptdata = r.data, &moved = r.globals;
+  std::string parameters = "int32 vxseg_entry,uint32 vxs_tmp_base" + f.parameters,
+              arguments = ",vxs_tmp_base" + f.arguments;
   for (const Line &l : data) {
     if (!l.jumps.empty()) return false;
     LineKind k = l.depth ? LineKind::Statement : linekind(l.code);
@@ -332,59 +529,278 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes) {
   }
 
   // The frame: the segments' calls, the stubs of the frame's own jumps, the
-  // RETURN switch.
+  // RETURN switch. A segment is passed the number of the place it goes on from
+  // (its own start, a label of it or of the groups it holds).
   const std::string proto = "(" + parameters + ")";
   auto tosegment = [&](const std::string &label) {
     return "{vxseg_target=" + std::to_string(entry[label]) + ";goto VXSEG_RUN;}";
   };
-  std::vector<std::string> out(t.main.begin(), t.main.begin() + head);
+  auto segname = [&](size_t s) { return f.name(s); };
+  // The switch cases of a group's dispatch: each member with the segments it holds.
+  auto dispatch = [&](size_t g, const std::string &var, const std::string &after) {
+    std::vector<std::string> out;
+    for (size_t m : plan.groups[g].members) {
+      std::string cases;
+      for (size_t s = 1; s <= segments; s++)
+        if (memberfor(s, plan.groups[g].owner) == m) cases += "case " + std::to_string(s) + ":";
+      out.push_back(cases + var + "=" + segname(m) + "(" + var + arguments + ");" + after);
+    }
+    return out;
+  };
+  std::vector<std::string> &out = r.frame;
+  out = f.head;
   out.push_back("int32 vxseg_target;");
   out.push_back("vxseg_target=" + segmentid(1, 0) + ";");
   out.push_back("VXSEG_RUN:;");
   out.push_back("for(;;){");
   out.push_back("switch(vxseg_target>>" + std::to_string(SEGMENT_SHIFT) + "){");
-  for (size_t s = 1; s <= segments; s++)
-    out.push_back("case " + std::to_string(s) + ":vxseg_target=vxmain_seg" + std::to_string(s) + "(vxseg_target&" +
-                  std::to_string((1 << SEGMENT_SHIFT) - 1) + arguments + ");break;");
+  for (const std::string &l : dispatch(0, "vxseg_target", "break;")) out.push_back(l);
   out.push_back("}");
-  out.push_back("if(vxseg_target==-1)return NULL;");
-  out.push_back("if(vxseg_target==-2)goto RETURN_DISPATCH;");
+  if (f.main) out.push_back("if(vxseg_target==-1)return NULL;");
+  for (const auto &l : framelabels)
+    out.push_back("if(vxseg_target==" + std::to_string(l.second) + ")goto " + l.first + ";");
   out.push_back("}");
   for (const std::string &label : stubs) out.push_back(label + ":;" + tosegment(label));
   for (const Line &l : ret)
     out.push_back(rewritejumps(l, [&](const Jump &j) {
       return j.target.empty() || framelabels.count(j.target) ? std::string() : tosegment(j.target);
     }));
-  out.push_back("}");
+  out.insert(out.end(), f.tail.begin(), f.tail.end());
+  std::vector<std::string> &functions = r.segments;
   for (size_t s = 1; s <= segments; s++) {
-    std::string name = "vxmain_seg" + std::to_string(s);
-    t.prototypes.push_back("int32 " + name + proto + ";");
-    out.push_back("int32 " + name + proto + "{");
-    RoutineRecord r;
-    r.name = name, r.head = out.back(), r.prototype = t.prototypes.back(), r.segment = true;
-    t.segments.push_back(r);
-    out.push_back("ZELV_SEGMENT_LOCALS;");
-    if (!entries[s].empty()) {
-      out.push_back("switch(vxseg_entry){");
+    const Segment &seg = plan.segments[s];
+    std::vector<size_t> held;  // the groups cut from it
+    for (size_t g = 1; g < plan.groups.size(); g++)
+      if (plan.groups[g].owner == s) held.push_back(g);
+    r.prototypes.push_back("int32 " + segname(s) + proto + ";");
+    functions.push_back("int32 " + segname(s) + proto + "{");
+    RoutineRecord record;
+    record.name = segname(s), record.head = functions.back(), record.prototype = r.prototypes.back();
+    record.segment = true;
+    r.records.push_back(record);
+    functions.push_back("ZELV_SEGMENT_LOCALS;");
+    if (!held.empty()) {
+      functions.push_back("int32 vxseg_t=vxseg_entry;");
+      if (entered[s]) functions.push_back("if(vxseg_t!=" + segmentid(s, 0) + ")goto VXSEG_OUT;");
+    } else if (!entries[s].empty()) {
+      functions.push_back("switch(vxseg_entry){");
       for (const std::string &label : entries[s])
-        out.push_back("case " + std::to_string(entry[label] & ((1 << SEGMENT_SHIFT) - 1)) + ":goto " + label + ";");
-      out.push_back("}");
+        functions.push_back("case " + std::to_string(entry[label]) + ":goto " + label + ";");
+      functions.push_back("}");
     }
-    for (size_t i = starts[s - 1]; i < starts[s]; i++)
-      out.push_back(rewritejumps(body[i], [&](const Jump &j) -> std::string {
+    for (size_t i = seg.first; i < seg.last; i++) {
+      size_t g = 0;
+      for (size_t h : held)
+        if (plan.groups[h].first == i) g = h;
+      if (g) {
+        // The group's dispatch in place of its lines: its members run in turn,
+        // the last one's end (-3) goes on after it, any other place is found
+        // at VXSEG_OUT.
+        std::string n = std::to_string(g);
+        functions.push_back("vxseg_t=" + segmentid(plan.groups[g].members[0], 0) + ";");
+        functions.push_back("VXSEG_G" + n + ":;");
+        functions.push_back("for(;;){");
+        functions.push_back("switch(vxseg_t>>" + std::to_string(SEGMENT_SHIFT) + "){");
+        for (const std::string &l : dispatch(g, "vxseg_t", "continue;")) functions.push_back(l);
+        functions.push_back("}");
+        functions.push_back("if(vxseg_t==-3)break;");
+        functions.push_back("goto VXSEG_OUT;");
+        functions.push_back("}");
+        i = plan.groups[g].last - 1;
+        continue;
+      }
+      functions.push_back(rewritejumps(body[i], [&](const Jump &j) -> std::string {
         if (j.target.empty()) return "return -1;";
-        if (framelabels.count(j.target)) return "return -2;";
-        if (where[j.target] == s) return "";
+        auto fl = framelabels.find(j.target);
+        if (fl != framelabels.end()) return "return " + std::to_string(fl->second) + ";";
+        size_t to = where[j.target];
+        if (to == s) return "";
+        if (!held.empty() && within(to, s)) return "{vxseg_t=" + std::to_string(entry[j.target]) + ";goto VXSEG_OUT;}";
         return "return " + std::to_string(entry[j.target]) + ";";
       }));
-    out.push_back(s < segments ? "return " + segmentid(s + 1, 0) + ";" : "return -1;");
-    out.push_back("}");
+    }
+    const Group &mine = plan.groups[seg.group];
+    bool last = mine.members.back() == s;
+    if (!last) {
+      size_t next = *(std::find(mine.members.begin(), mine.members.end(), s) + 1);
+      functions.push_back("return " + segmentid(next, 0) + ";");
+    } else {
+      functions.push_back(seg.group == 0 ? (f.main ? "return -1;" : "return -2;") : "return -3;");
+    }
+    if (!held.empty()) {
+      // Any place it is handed: a label of its own, one of its groups, or its owner's.
+      functions.push_back("VXSEG_OUT:;");
+      if (!entries[s].empty()) {
+        functions.push_back("switch(vxseg_t){");
+        for (const std::string &label : entries[s])
+          functions.push_back("case " + std::to_string(entry[label]) + ":goto " + label + ";");
+        functions.push_back("}");
+      }
+      functions.push_back("switch(vxseg_t>>" + std::to_string(SEGMENT_SHIFT) + "){");
+      for (size_t g : held) {
+        std::string cases;
+        for (size_t d = 1; d <= segments; d++)
+          if (d != s && within(d, s) && memberfor(d, s) && plan.segments[memberfor(d, s)].group == g)
+            cases += "case " + std::to_string(d) + ":";
+        functions.push_back(cases + "goto VXSEG_G" + std::to_string(g) + ";");
+      }
+      functions.push_back("}");
+      functions.push_back("return vxseg_t;");
+    }
+    functions.push_back("}");
   }
+  return true;
+}
+
+}  // namespace
+
+bool mainsegments(MainModuleText &t, size_t segmentbytes) {
+  // The main module: main.txt up to the line after the RETURN switch's include.
+  const std::string retinclude = "#include \"ret0.txt\"";
+  size_t end = 0;
+  while (end < t.main.size() && t.main[end] != retinclude) end++;
+  if (end + 1 >= t.main.size() || t.main[end + 1] != "}") return false;
+  const std::string entrycheck = "if (__builtin_expect(return_dispatch_entry";
+  size_t head = 0;
+  while (head < end && t.main[head].compare(0, entrycheck.size(), entrycheck) == 0) head++;
+  FunctionText f;
+  f.head.assign(t.main.begin(), t.main.begin() + head);
+  f.body.assign(t.main.begin() + head, t.main.begin() + end);
+  f.ret = t.ret;
+  f.tail = {"}"};
+  f.data = t.data;
+  f.framejumps = t.framejumps;
+  f.framelabels = {{"RETURN_DISPATCH", -2}};
+  f.name = [](size_t s) { return "vxmain_seg" + std::to_string(s); };
+  f.main = true;
+  CutFunction r;
+  if (!cutfunction(f, segmentbytes, r)) return false;
+  std::vector<std::string> out = r.frame;
+  out.insert(out.end(), r.segments.begin(), r.segments.end());
   out.insert(out.end(), t.main.begin() + end + 2, t.main.end());
   t.main = out;
-  t.data = keptdata;
-  t.globals.insert(t.globals.end(), moved.begin(), moved.end());
+  t.data = r.data;
+  t.globals.insert(t.globals.end(), r.globals.begin(), r.globals.end());
+  t.prototypes.insert(t.prototypes.end(), r.prototypes.begin(), r.prototypes.end());
+  t.segments.insert(t.segments.end(), r.records.begin(), r.records.end());
   return true;
+}
+
+namespace {
+
+// The name and type of a declaration "TYPE NAME" (before any initialiser), or
+// false for one of another form.
+bool declaration(const std::string &text, std::string &type, std::string &name) {
+  std::string d = trimmed(text);
+  if (d.find_first_of(",[(.") != std::string::npos) return false;
+  size_t n = d.size();
+  while (n > 0 && namechar(d[n - 1])) n--;
+  name = d.substr(n), type = trimmed(d.substr(0, n));
+  return !name.empty() && namestart(name[0]) && !type.empty();
+}
+
+}  // namespace
+
+bool routinesegments(std::vector<std::string> &routine, std::map<std::string, std::vector<std::string>> &included,
+                     std::vector<std::string> &globals, std::vector<std::string> &prototypes,
+                     std::vector<RoutineRecord> &segments, size_t segmentbytes) {
+  // HEAD{, its locals, the frame's own lines, the data include and its check,
+  // the entry checks; the body; the RETURN switch's include; exit_subfunc and
+  // the frame's end.
+  if (routine.size() < 6 || routine.back() != "}" || routine[0].empty() || routine[0].back() != '{') return false;
+  std::string name = routinename(routine[0]);
+  size_t open = routine[0].find('('), close = routine[0].rfind(')');
+  if (name.empty() || open == std::string::npos || close == std::string::npos || close < open) return false;
+  FunctionText f;
+  std::string type, local;
+  std::string list = routine[0].substr(open + 1, close - open - 1);
+  for (size_t at = 0; !trimmed(list).empty() && trimmed(list) != "void" && at <= list.size();) {
+    size_t comma = list.find(',', at);
+    if (comma == std::string::npos) comma = list.size();
+    if (!declaration(list.substr(at, comma - at), type, local)) return false;
+    f.parameters += "," + type + " &" + local;
+    f.arguments += "," + local;
+    at = comma + 1;
+  }
+  size_t i = 1;
+  if (routine[i] != "ZELV_STATEMENT_LOCALS;" && routine[i] != "ZELV_STACK_FRAME_LOCALS;") return false;
+  std::string dataname;
+  for (i++; i < routine.size() && dataname.empty(); i++) {
+    dataname = includedname(routine[i]);
+    if (!dataname.empty()) break;
+    // The frame's own locals (its marks of the memory it frees) go along.
+    const std::string &l = routine[i];
+    size_t eq = l.find('=');
+    if (l.empty() || l.back() != ';' || eq == std::string::npos || !declaration(l.substr(0, eq), type, local))
+      return false;
+    f.parameters += "," + type + " &" + local;
+    f.arguments += "," + local;
+  }
+  if (dataname.empty() || !included.count(dataname) || i + 1 >= routine.size() ||
+      routine[i + 1] != "if (new_error) goto exit_subfunc;")
+    return false;
+  size_t body = i + 2;
+  const std::string entrycheck = "if (__builtin_expect(return_dispatch_entry";
+  while (body < routine.size() && routine[body].compare(0, entrycheck.size(), entrycheck) == 0) body++;
+  size_t ret = body;
+  std::string retname;
+  while (ret < routine.size() && (retname = includedname(routine[ret])).empty()) ret++;
+  if (ret + 1 >= routine.size() || !included.count(retname) || routine[ret + 1] != "exit_subfunc:;") return false;
+  f.head.assign(routine.begin(), routine.begin() + body);
+  f.body.assign(routine.begin() + body, routine.begin() + ret);
+  f.ret = included[retname];
+  f.tail.assign(routine.begin() + ret + 1, routine.end());
+  f.data = included[dataname];
+  f.framelabels = {{"RETURN_DISPATCH", -2}, {"exit_subfunc", -4}};
+  f.name = [name](size_t s) { return "vxseg" + std::to_string(s) + "_" + name; };
+  CutFunction r;
+  if (!cutfunction(f, segmentbytes, r)) return false;
+  // The data include stays, with the locals the frame keeps.
+  included[dataname] = r.data;
+  routine = r.frame;
+  routine.insert(routine.end(), r.segments.begin(), r.segments.end());
+  globals.insert(globals.end(), r.globals.begin(), r.globals.end());
+  prototypes.insert(prototypes.end(), r.prototypes.begin(), r.prototypes.end());
+  segments.insert(segments.end(), r.records.begin(), r.records.end());
+  return true;
+}
+
+int32 cutlongroutines(std::vector<std::string> &main, std::map<std::string, std::vector<std::string>> &included,
+                      std::vector<std::string> &globals, std::vector<std::string> &prototypes, RoutineRecords &records,
+                      std::set<std::string> &changed, size_t segmentbytes) {
+  // The routines the main pass wrote (not twins, not segments), by their heads.
+  std::set<std::string> heads;
+  for (const RoutineRecord &r : records.routines)
+    if (!r.segment && !r.twin && r.number > 0) heads.insert(r.head);
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < main.size(); i++)
+    if (heads.count(main[i])) starts.push_back(i);
+  std::vector<RoutineRecord> made;
+  // From the last, so that the places of the others hold.
+  for (size_t k = starts.size(); k-- > 0;) {
+    // The routine ends where the brace of its head closes.
+    size_t from = starts[k], to = from;
+    int depth = 0;
+    bool known = true;
+    for (std::string code; to < main.size() && known; to++) {
+      known = codeonly(main[to], code);
+      for (char c : code) depth += c == '{' ? 1 : c == '}' ? -1 : 0;
+      if (depth <= 0) break;
+    }
+    if (!known || depth != 0 || to >= main.size() || (k + 1 < starts.size() && to >= starts[k + 1])) continue;
+    size_t bytes = 0;
+    for (size_t i = from; i <= to; i++) bytes += main[i].size() + 1;
+    if (bytes < 2 * segmentbytes) continue;
+    std::vector<std::string> routine(main.begin() + from, main.begin() + to + 1);
+    std::map<std::string, std::vector<std::string>> before = included;
+    if (!routinesegments(routine, included, globals, prototypes, made, segmentbytes)) continue;
+    for (const auto &f : included)
+      if (!before.count(f.first) || before[f.first] != f.second) changed.insert(f.first);
+    main.erase(main.begin() + from, main.begin() + to + 1);
+    main.insert(main.begin() + from, routine.begin(), routine.end());
+  }
+  records.routines.insert(records.routines.end(), made.begin(), made.end());
+  return int32(made.size());
 }
 
 int32 splitmainmodule(const std::string &tempfolder, RoutineRecords &records, size_t segmentbytes) {
@@ -401,13 +817,25 @@ int32 splitmainmodule(const std::string &tempfolder, RoutineRecords &records, si
   for (const char *f : {"mainerr.txt", "ontimerj.txt", "onkeyj.txt", "onstrigj.txt", "runline.txt"}) {
     t.framejumps.push_back(generatedlines(tempfolder + f, &found));
   }
-  if (!mainsegments(t, segmentbytes)) return 0;
+  size_t routines = t.prototypes.size();
+  bool cutmain = mainsegments(t, segmentbytes);
+  std::map<std::string, std::vector<std::string>> included = includedfiles(tempfolder, t.main);
+  std::set<std::string> changed;
+  std::vector<std::string> prototypes(t.prototypes.begin(), t.prototypes.begin() + routines);
+  std::vector<std::string> added(t.prototypes.begin() + routines, t.prototypes.end());
+  // The routines of the program (not the main module's segments) are cut alike.
+  int32 cutroutines = cutlongroutines(t.main, included, t.globals, prototypes, records, changed, segmentbytes);
+  if (!cutmain && !cutroutines) return 0;
+  prototypes.insert(prototypes.end(), added.begin(), added.end());
+  t.prototypes = prototypes;
+  for (const std::string &name : changed)
+    if (!writegeneratedlines(tempfolder + name, included[name])) return -1;
   // main.txt last: a failed write leaves the others unread by a one-unit build.
-  if (!writegeneratedlines(tempfolder + "maindata.txt", t.data) ||
+  if ((cutmain && !writegeneratedlines(tempfolder + "maindata.txt", t.data)) ||
       !writegeneratedlines(tempfolder + "global.txt", t.globals) ||
       !writegeneratedlines(tempfolder + "regsf.txt", t.prototypes) ||
       !writegeneratedlines(tempfolder + "main.txt", t.main))
     return -1;
   records.routines.insert(records.routines.begin(), t.segments.begin(), t.segments.end());
-  return int32(t.segments.size());
+  return cutroutines + int32(t.segments.size());
 }

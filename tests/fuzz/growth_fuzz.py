@@ -21,6 +21,11 @@ def lines(*parts):
     return "\n".join(parts) + "\n"
 
 
+def insub(*body):
+    """A program that calls one SUB of these lines."""
+    return lines("s 1", "SUB s (x)", *body, "END SUB")
+
+
 def nestedtypes(n):
     text = "TYPE t0\nm AS INTEGER\nEND TYPE\n"
     for t in range(1, n):
@@ -57,12 +62,16 @@ FORMS = [
     ("IF run", lambda n: "IF x = 1 THEN y = y + 1\n" * n, 2500),
     ("ELSEIF run", lambda n: lines("IF x = -1 THEN", *(["ELSEIF x = 1 THEN", "y = y + 1"] * n), "END IF"), 2500),
     ("CASE run", lambda n: lines("SELECT CASE x", *(["CASE 1", "y = y + 1"] * n), "END SELECT"), 2500),
+    ("IF run in a SUB", lambda n: insub(*(["IF x = 1 THEN y = y + 1"] * n)), 2500),
+    ("ELSEIF run in a SUB", lambda n: insub("IF x = -1 THEN", *(["ELSEIF x = 1 THEN", "y = y + 1"] * n), "END IF"), 2500),
+    ("CASE run in a SUB", lambda n: insub("SELECT CASE x", *(["CASE 1", "y = y + 1"] * n), "END SELECT"), 2500),
 ]
 # Forms whose C++ once grew beyond their size (each comparison nested in the one
-# before, each ELSEIF in the branch before, every IF in one function): built at
-# 4 n, the build's peak memory, g++ included, at most BUILDKB and its time within
-# the minute.
-RUNS = {"comparison chain", "IF run", "ELSEIF run", "CASE run"}
+# before, each ELSEIF in the branch before, every IF in one function, of the main
+# module or of a SUB): built at 4 n, the build's peak memory, g++ included, at
+# most BUILDKB and its time within the minute.
+RUNS = {"comparison chain", "IF run", "ELSEIF run", "CASE run", "IF run in a SUB", "ELSEIF run in a SUB",
+        "CASE run in a SUB"}
 BUILDKB = 1 << 20
 
 # The sizes that the limits refuse: a compile error.

@@ -17,7 +17,10 @@
 #     build (the cache of parts emptied); the 800- and 4,000-line hot-loop
 #     programs' first builds, and the 4,000-line one's build after one line of
 #     one SUB changed and after lines added to one SUB; and zelv -c once more
-#     of the unchanged 800-line program (no build)
+#     of the unchanged 800-line program (no build); the first build of a
+#     1,000-line program that is one DO loop (no SUBs) and of its 4-line twin
+#     (wall and processor time, on every core and on 4), and the same hot loop
+#     in the two, vs the twin
 #   - the first builds of the 800- and 4,000-line hot-loop programs and of the
 #     800-line program of ordinary statements: wall and processor time (zelv
 #     and every child) on every core and on 4 (taskset -c 0-3), and the bytes of
@@ -31,13 +34,15 @@
 # loop is also timed alone, from a run a hundred times as long. Targets: integer loop at
 # most 1.5 x C++, nested loops at most 1.3 x, string loop alone at most 2 x,
 # PRINT # at most 1.5 x, fib(35) at most 3 x, the hot-loop programs at most 1.5
-# x C++ and at most 1.3 x the 16-line one at every size (each row shows its
-# target); 10-line build at most 0.45 s, 500- to 1,000-line builds at most 1.0 s,
+# x C++ and at most 1.3 x the 16-line one at every size, the one in one DO loop
+# at most 1.3 x its 4-line twin (each row shows its target); 10-line build at
+# most 0.45 s, 500- to 1,000-line builds at most 1.0 s,
 # first builds' processor time at most 2.0 s (800-line hot-loop program), 8.0 s
 # (4,000 lines) and 1.5 s (800 lines of ordinary statements), and on 4 cores at
 # most 1.0 s and 3.0 s of wall time for the two hot-loop programs;
 # the 4,000-line hot-loop program at most 3.0 s and at most 1.0 s after the edit
-# of one SUB (a line changed, or lines added), 5,000-line build at most 5 s, an
+# of one SUB (a line changed, or lines added), the 1,000-line program in one DO
+# loop at most 1.5 s, 5,000-line build at most 5 s, an
 # unchanged program's zelv -c at most 0.15 s; start-up at most 1.5 x the SDL
 # floor, at most 20 libraries for a program without sound, connections, TrueType
 # or clipboard.
@@ -193,6 +198,28 @@ hotprogram() {
     echo "END SUB"
   done
 }
+# The era's shape: one DO loop around the whole program (no SUBs), the same hot
+# loop first in its body and then $1 lines of array statements.
+doloopprogram() {
+  local k
+  echo 'DIM a(100) AS LONG, b(100) AS DOUBLE'
+  echo 'DO'
+  echo '  frame& = frame& + 1'
+  echo '  FOR i& = 1 TO 100000000: s& = (s& + i& * 3) AND 65535: NEXT i&'
+  for k in $(seq 0 $(($1 - 1))); do
+    case $((k % 4)) in
+      0) echo "  a($((k % 100))) = a($(((k + 1) % 100))) + $k" ;;
+      1) echo "  b($((k % 100))) = b($((k % 100))) * 0.5 + a($((k % 100)))" ;;
+      2) echo "  IF a($((k % 100))) > $k THEN a($((k % 100))) = a($((k % 100))) - $k" ;;
+      3) echo "  x = a($((k % 100))) + b($((k % 100)))" ;;
+    esac
+  done
+  echo 'LOOP UNTIL frame& >= 1'
+  echo 'PRINT s&; a(5)'
+  echo 'SYSTEM'
+}
+doloopprogram 2 > "$work/doloop4.bas"
+doloopprogram 998 > "$work/doloop1000.bas"
 hotprogram 0 > "$work/hot16.bas"
 hotprogram 20 > "$work/hot800.bas"
 hotprogram 100 > "$work/hot4000.bas"
@@ -311,7 +338,7 @@ build() {
     echo "zelv -c $1.bas failed; see $install/internal/temp/build.log"; exit 1; }
   mv "$install/$1" "$work/$1"
 }
-for p in intloop loops calls strings strings100 printfile empty hot16 hot800 hot4000; do build "$p"; done
+for p in intloop loops calls strings strings100 printfile empty hot16 hot800 hot4000 doloop4 doloop1000; do build "$p"; done
 for p in intloop loops calls calls_noinline strings strings100 printfile hot_cpp; do
   g++ -O2 -o "$work/${p}_cpp" "$work/$p.cpp"
 done
@@ -338,6 +365,10 @@ for p in hot16 hot800 hot4000; do
   row "hot loop, $lines lines" "$(paired 5 "$p" hot_cpp_cpp)" "<= 1.5"
   [ "$p" = hot16 ] || against=16-line row "  vs the 16-line program" "$(paired 5 "$p" hot16)" "<= 1.3"
 done
+# The same hot loop inside one DO loop around a 1,000-line program, vs the
+# program whose loop holds 4 lines.
+against=4-line row "hot loop in one DO loop, $(wc -l < "$work/doloop1000.bas") lines" \
+  "$(paired 5 doloop1000 doloop4)" "<= 1.3"
 (cd "$work" && ZELV_SCREEN="$work/hot4000.screen" ./hot4000 >/dev/null 2>&1)
 echo "  results: BASIC $(head -1 "$work/hot4000.screen" | tr -s ' ')   C++ $("$work/hot_cpp_cpp")"
 strings=$(paired 3 strings strings_cpp)
@@ -430,6 +461,14 @@ for spec in "hot800 2.0 -" "hot4000 8.0 3.0" "subs800 1.5 -"; do
   printf '%-34s %4d bytes/line  wall %5.2f s  cpu %5.2f s   4 cores: wall %5.2f s  cpu %5.2f s   target cpu <= %s%s\n' \
     "$p, $(wc -l < "$work/$p.bas") lines" "$perline" "$aw" "$ac" "$fw" "$fc" "$cpu" \
     "$([ "$wall4" = - ] || echo ", 4-core wall <= $wall4")"
+  rm -f "$install/$p"
+done
+# One DO loop around the program: its first build, and its twin with a 4-line loop.
+for p in doloop4 doloop1000; do
+  read -r aw ac fw fc perline <<<"$(firstbuild "$p" 3)"
+  printf '%-34s %4d bytes/line  wall %5.2f s  cpu %5.2f s   4 cores: wall %5.2f s  cpu %5.2f s%s\n' \
+    "one DO loop, $(wc -l < "$work/$p.bas") lines" "$perline" "$aw" "$ac" "$fw" "$fc" \
+    "$([ $p = doloop1000 ] && echo '   target wall <= 1.5')"
   rm -f "$install/$p"
 done
 # hot4000 with the factor of one line of SUB filler50 set to $1 (5 as it is).

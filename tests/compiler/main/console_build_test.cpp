@@ -413,15 +413,25 @@ TEST_F(ConsoleBuild, LargeProgramBuildsInParts) {
   EXPECT_NE(out.find("u7\r\n"), std::string::npos) << out.substr(out.size() > 80 ? out.size() - 80 : 0);
 }
 
-// A main module past the bound with no routines is cut into functions: GOSUB,
-// ON GOSUB and RETURN to a label, GOTO forward and back, ON ERROR with RESUME
-// NEXT and RESUME to a label, SELECT CASE of a text, READ and RESTORE, FOR and DO
-// loops, all between places far apart. The file it writes is checked line by line.
-TEST_F(ConsoleBuild, LargeMainModuleBuildsAsSeveralFunctions) {
+// A main module past the bound with no routines, and the file it is to write:
+// GOSUB, ON GOSUB and RETURN to a label, GOTO forward and back, ON ERROR with
+// RESUME NEXT and RESUME to a label, SELECT CASE of a text, READ and RESTORE, FOR
+// and DO loops, all between places far apart. Its rounds are a GOTO loop, or one
+// DO loop (that EXIT DO leaves) or FOR loop around the whole program, whose body
+// jumps out and back in each round.
+enum class Rounds { GotoLoop, DoLoop, ForLoop };
+struct FarJumps {
+  std::string bas, expect;
+};
+FarJumps farjumps(Rounds rounding) {
+  bool inloop = rounding != Rounds::GotoLoop;
   const int blocks = 90, rounds = 2;
   auto num = [](long v) { return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -v : v) + " "; };
   std::ostringstream bas, expect;
-  bas << "ON ERROR GOTO trap\nOPEN \"segments.out\" FOR OUTPUT AS #1\nround = 0\ntop:\nround = round + 1\n";
+  bas << "ON ERROR GOTO trap\nOPEN \"segments.out\" FOR OUTPUT AS #1\nround = 0\n";
+  if (rounding == Rounds::DoLoop) bas << "DO\nround = round + 1\nIF round > " << rounds << " THEN EXIT DO\n";
+  else if (rounding == Rounds::ForLoop) bas << "FOR round = 1 TO " << rounds << "\n";
+  else bas << "top:\nround = round + 1\n";
   for (int k = 1; k <= blocks; k++) {
     bas << "b" << k << ":\nn = " << k << "\nGOSUB s" << (k * 37 % blocks + 1) << "\n"
         << "ON n MOD 3 + 1 GOSUB t1, t2, t3\n";
@@ -434,15 +444,18 @@ TEST_F(ConsoleBuild, LargeMainModuleBuildsAsSeveralFunctions) {
     if (k % 4 == 0) bas << "GOTO j" << k << "\n";
     bas << "PRINT #1, \"on\"; n\nj" << k << ":\n";
   }
-  bas << "IF round < " << rounds << " THEN GOTO top\nERROR 77\nPRINT #1, \"not here\"\nafter:\n"
+  if (inloop) bas << "GOTO outside\nbackin:\n" << (rounding == Rounds::DoLoop ? "LOOP\n" : "NEXT round\n");
+  else bas << "IF round < " << rounds << " THEN GOTO top\n";
+  bas << "ERROR 77\nPRINT #1, \"not here\"\nafter:\n"
       << "PRINT #1, \"end\"; total\nCLOSE #1\nSYSTEM\n";
+  if (inloop) bas << "outside:\nPRINT #1, \"out\"; round\nGOTO backin\n";
   for (int k = 1; k <= blocks; k++) bas << "s" << k << ": total = total + " << k << ": RETURN\n";
   bas << "t1: total = total + 1000: RETURN\nt2: total = total + 2000: RETURN\nt3: total = total + 3000: RETURN\n";
   for (int k = 30; k <= blocks; k += 30) bas << "back" << k << ": PRINT #1, \"back\"; n: RETURN j" << k << "\n";
   bas << "trap:\nPRINT #1, \"trap\"; ERR; n\nIF ERR = 77 THEN RESUME after\nRESUME NEXT\n";
   for (int d = 1; d <= 5; d++) bas << "d" << d << ": DATA " << d * 11 << "\n";
   long total = 0;
-  for (int round = 1; round <= rounds; round++)
+  for (int round = 1; round <= rounds; round++) {
     for (int k = 1; k <= blocks; k++) {
       total += k * 37 % blocks + 1 + 1000 * (k % 3 + 1);
       if (k % 9 == 0) expect << "trap" << num(50 + k % 7) << num(k) << "\r\n";
@@ -455,16 +468,99 @@ TEST_F(ConsoleBuild, LargeMainModuleBuildsAsSeveralFunctions) {
              << "\r\n";
       if (k % 4) expect << "on" << num(k) << "\r\n";
     }
+    if (inloop) expect << "out" << num(round) << "\r\n";
+  }
   expect << "trap" << num(77) << num(blocks) << "\r\nend" << num(total) << "\r\n";
-  program("segments", bas.str());
+  return {bas.str(), expect.str()};
+}
+
+// The main module is cut into functions, between statements of its outer level
+// and, when one loop spans it, inside the loop's body (a FOR loop's variables
+// then stay in memory); every jump lands as before.
+TEST_F(ConsoleBuild, LargeMainModuleBuildsAsSeveralFunctions) {
+  for (Rounds rounding : {Rounds::GotoLoop, Rounds::DoLoop, Rounds::ForLoop}) {
+    bool inloop = rounding != Rounds::GotoLoop;
+    SCOPED_TRACE(!inloop ? "at the outer level" : rounding == Rounds::DoLoop ? "in one DO loop" : "in one FOR loop");
+    FarJumps p = farjumps(rounding);
+    program("segments", p.bas);
+    std::string log = install + "/internal/temp/build.log";
+    ASSERT_EQ(exitcode(system(compilecommand("segments").c_str())), 0) << read_file(log);
+    std::string prototypes = read_file(install + "/internal/temp/regsf.txt");
+    EXPECT_NE(prototypes.find(inloop ? "int32 vxmain_seg3(" : "int32 vxmain_seg2("), std::string::npos) << prototypes;
+    // The loop's body runs as segments of their own through a dispatch in the loop.
+    std::string parts;
+    for (int n = 1; n <= 40; n++) parts += read_file(install + "/internal/temp/part" + std::to_string(n) + ".txt");
+    EXPECT_EQ(parts.find("VXSEG_G1:;") != std::string::npos, inloop);
+    expectparts();
+    std::string run = runcommand("segments");
+    ASSERT_EQ(exitcode(system(run.c_str())), 0);
+    EXPECT_EQ(read_file(install + "/segments.out"), p.expect);
+  }
+}
+
+// A FOR loop around a long body of array statements, whose variables would
+// otherwise be copied into registers for the whole body, is cut inside too.
+TEST_F(ConsoleBuild, ALongForLoopIsCutInside) {
+  std::ostringstream bas;
+  bas << "DIM a(99) AS LONG\nFOR round& = 1 TO 3\nFOR i& = 1 TO 1000: s& = (s& + i&) AND 255: NEXT i&\n";
+  for (int k = 0; k < 800; k++) bas << "a(" << k % 100 << ") = a(" << k % 100 << ") + " << k / 100 + 1 << "\n";
+  bas << "NEXT round&\nOPEN \"forloop.out\" FOR OUTPUT AS #1\nPRINT #1, a(0); a(99); s&; round&\nCLOSE #1\nSYSTEM\n";
+  program("forloop", bas.str());
   std::string log = install + "/internal/temp/build.log";
-  ASSERT_EQ(exitcode(system(compilecommand("segments").c_str())), 0) << read_file(log);
+  ASSERT_EQ(exitcode(system(compilecommand("forloop").c_str())), 0) << read_file(log);
+  std::string parts;
+  for (int n = 1; n <= 40; n++) parts += read_file(install + "/internal/temp/part" + std::to_string(n) + ".txt");
+  EXPECT_NE(parts.find("VXSEG_G1:;"), std::string::npos);
+  ASSERT_EQ(exitcode(system(runcommand("forloop").c_str())), 0);
+  // 3 rounds of 1+2+...+8; s& the sum of 1..1000 three times, modulo 256.
+  EXPECT_EQ(read_file(install + "/forloop.out"), " 108  108  " + std::to_string(1501500 % 256) + "  4 \r\n");
+}
+
+// A long SUB is cut into functions too: its parameters (one changed through
+// them), a STATIC local, GOSUB and RETURN, GOTO forward and back, an error that
+// the main module's handler resumes after, EXIT SUB, and a FUNCTION it calls.
+TEST_F(ConsoleBuild, LongRoutineBuildsAsSeveralFunctions) {
+  const int blocks = 150, rounds = 2;
+  auto num = [](long v) { return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -v : v) + " "; };
+  std::ostringstream bas, expect;
+  bas << "DECLARE SUB work (r AS INTEGER, total AS LONG)\nDECLARE FUNCTION twice& (v AS LONG)\n"
+      << "ON ERROR GOTO trap\nOPEN \"routine.out\" FOR OUTPUT AS #1\ntotal& = 0\n"
+      << "FOR r% = 1 TO " << rounds << ": work r%, total&: NEXT\n"
+      << "PRINT #1, \"end\"; total&; twice&(total&)\nCLOSE #1\nSYSTEM\n"
+      << "trap:\nPRINT #1, \"trap\"; ERR\nRESUME NEXT\n"
+      << "SUB work (r AS INTEGER, total AS LONG)\nSTATIC calls AS INTEGER\ncalls = calls + 1\n";
+  for (int k = 1; k <= blocks; k++) {
+    bas << "b" << k << ":\nn = " << k << "\nGOSUB s" << (k * 37 % blocks + 1) << "\n";
+    if (k % 9 == 0) bas << "ERROR 50 + n MOD 7\n";
+    bas << "SELECT CASE n MOD 3\nCASE 0: c$ = \"A\"\nCASE 1: c$ = \"B\"\nCASE ELSE: c$ = \"C\"\nEND SELECT\n"
+        << "acc = 0\nFOR i = 1 TO 3: acc = acc + i * n: NEXT i\n"
+        << "PRINT #1, \"b\"; r; n; c$; acc; total; twice&(n)\n";
+    if (k % 4 == 0) bas << "GOTO j" << k << "\n";
+    bas << "PRINT #1, \"on\"; n\nj" << k << ":\n";
+  }
+  bas << "IF r = " << rounds << " THEN EXIT SUB\nPRINT #1, \"calls\"; calls\nGOTO done\n";
+  for (int k = 1; k <= blocks; k++) bas << "s" << k << ": total = total + " << k << ": RETURN\n";
+  bas << "done:\nEND SUB\nFUNCTION twice& (v AS LONG)\ntwice& = v * 2\nEND FUNCTION\n";
+  long total = 0;
+  for (int round = 1; round <= rounds; round++) {
+    for (int k = 1; k <= blocks; k++) {
+      total += k * 37 % blocks + 1;
+      if (k % 9 == 0) expect << "trap" << num(50 + k % 7) << "\r\n";
+      const char *c = k % 3 == 0 ? "A" : k % 3 == 1 ? "B" : "C";
+      expect << "b" << num(round) << num(k) << c << num(6 * k) << num(total) << num(2 * k) << "\r\n";
+      if (k % 4) expect << "on" << num(k) << "\r\n";
+    }
+    if (round < rounds) expect << "calls" << num(round) << "\r\n";
+  }
+  expect << "end" << num(total) << num(2 * total) << "\r\n";
+  program("routine", bas.str());
+  std::string log = install + "/internal/temp/build.log";
+  ASSERT_EQ(exitcode(system(compilecommand("routine").c_str())), 0) << read_file(log);
   std::string prototypes = read_file(install + "/internal/temp/regsf.txt");
-  EXPECT_NE(prototypes.find("int32 vxmain_seg2("), std::string::npos) << prototypes;
+  EXPECT_NE(prototypes.find("int32 vxseg2_SUB_WORK("), std::string::npos) << prototypes;
   expectparts();
-  std::string run = runcommand("segments");
-  ASSERT_EQ(exitcode(system(run.c_str())), 0);
-  EXPECT_EQ(read_file(install + "/segments.out"), expect.str());
+  ASSERT_EQ(exitcode(system(runcommand("routine").c_str())), 0);
+  EXPECT_EQ(read_file(install + "/routine.out"), expect.str());
 }
 
 TEST_F(ConsoleBuild, CompileErrorEndsWithExitCodeOne) {

@@ -84,7 +84,7 @@ TEST(MainSegments, TheFrameReachesEveryLabelThroughItsSegment) {
   EXPECT_EQ(t.prototypes, p);
   EXPECT_EQ(m[0], sample().main[0]);
   EXPECT_TRUE(has(m, "vxseg_target=1048576;"));  // segment 1 from its start
-  EXPECT_TRUE(has(m, "case 4:vxseg_target=vxmain_seg4(vxseg_target&1048575,vxs_tmp_base,return_site);break;"));
+  EXPECT_TRUE(has(m, "case 4:vxseg_target=vxmain_seg4(vxseg_target,vxs_tmp_base,return_site);break;"));
   // ON ERROR's jump lands on a stub for the handler, entry 1 of segment 3; the
   // RETURN switch reaches the GOSUB's return place and the RETURN's own place.
   EXPECT_TRUE(has(m, "LABEL_HANDLER:;{vxseg_target=3145729;goto VXSEG_RUN;}"));
@@ -95,8 +95,8 @@ TEST(MainSegments, TheFrameReachesEveryLabelThroughItsSegment) {
   // In the segments: the GOSUB's jump to segment 4 and the entries reached from
   // outside; RETURN goes to the frame's switch and RESUME NEXT ends the frame.
   EXPECT_TRUE(has(m, "return 4194305;"));
-  EXPECT_TRUE(has(m, "case 1:goto RETURN_1;"));
-  EXPECT_TRUE(has(m, "case 2:goto RETURN_SITE_1;"));
+  EXPECT_TRUE(has(m, "case 1048577:goto RETURN_1;"));
+  EXPECT_TRUE(has(m, "case 4194306:goto RETURN_SITE_1;"));
   EXPECT_TRUE(has(m, "return_site=1;return -2;"));
   EXPECT_TRUE(has(m, "if (!error_handling){return 4194305;}else{error_handling=0; return -1;}"));
   EXPECT_TRUE(has(m, "return 2097152;"));  // the first segment goes on with the second
@@ -201,6 +201,69 @@ TEST(MainSegments, RunsOfBlocksAreCutBetweenTheirBlocks) {
       if (t.main[i].compare(0, 16, "int32 vxmain_seg") == 0 && t.main[i + 2].compare(0, 6, "switch") != 0) {
         EXPECT_EQ(t.main[i + 2].compare(0, 2, "S_"), 0) << t.main[i + 2];
       }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// n statements of a block's body, each in its frame.
+std::vector<std::string> statements(int n) {
+  std::vector<std::string> b;
+  for (int k = 1; k <= n; k++) {
+    std::string s = std::to_string(k);
+    b.insert(b.end(), {"S_" + s + ":;", "do{", "*__SINGLE_Y=*__SINGLE_Y+ " + s + " ;",
+                       "if(!vxevent)break;evnt(" + s + ");}while(r);"});
+  }
+  return b;
+}
+
+// A block that spans the main module is cut inside where its statements can
+// stand alone: not inside a statement's frame, nor a block that declares, and a
+// break of the loop around them stays with the loop.
+TEST(MainSegments, ALongBlockIsCutInsideWhereItsStatementsStandAlone) {
+  struct {
+    const char *what;
+    std::vector<std::string> open, before, close;
+    bool inside;
+  } cases[] = {
+      {"a DO loop", {"S_0:;", "do{"}, {}, {"}while(1);", "dl_exit_1:;"}, true},
+      {"an IF block", {"if (-(*__SINGLE_X== 1 )){"}, {}, {"}"}, true},
+      {"a FOR loop's body after its exit test",
+       {"while(1){"},
+       {"if (fornext_value2>fornext_finalvalue2) break;", "fornext_error2:;"},
+       {"}", "fornext_exit_1:;"},
+       true},
+      {"a statement's frame", {"do{"}, {}, {"if(!vxevent)break;evnt(999);}while(r);"}, false},
+      {"a block that declares", {"{int32 vr_x=*__LONG_X;"}, {}, {"}"}, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> body = c.open, inner = statements(40);
+    body.insert(body.end(), c.before.begin(), c.before.end());
+    body.insert(body.end(), inner.begin(), inner.end());
+    body.insert(body.end(), c.close.begin(), c.close.end());
+    MainModuleText t = mainof(body);
+    bool cut = mainsegments(t, 400);
+    if (!c.inside) {
+      EXPECT_TRUE(!cut || !has(t.main, "VXSEG_G1:;"));
+      continue;
+    }
+    ASSERT_TRUE(cut);
+    size_t dispatch = find(t.main, "VXSEG_G1:;");
+    ASSERT_LT(dispatch, t.main.size());
+    // The block's own lines stay around the dispatch, in the segment that holds it.
+    for (const std::string &l : c.open) EXPECT_LT(find(t.main, l), dispatch) << l;
+    for (const std::string &l : c.before) EXPECT_LT(find(t.main, l), dispatch) << l;
+    EXPECT_NE(std::find(t.main.begin() + dispatch, t.main.end(), c.close[0]), t.main.end());
+    // Each statement whole in one segment.
+    for (int k = 1; k <= 40; k++) {
+      size_t at = find(t.main, "*__SINGLE_Y=*__SINGLE_Y+ " + std::to_string(k) + " ;");
+      ASSERT_LT(at + 1, t.main.size());
+      EXPECT_EQ(t.main[at - 1], "do{");
+      EXPECT_EQ(t.main[at + 1], "if(!vxevent)break;evnt(" + std::to_string(k) + ");}while(r);");
+    }
   }
 }
 

@@ -323,7 +323,7 @@ TEST(InstallTree, LargeProgramBuildsWithThePrecompiledHeaderOfItsLevel) {
     int rows;
     size_t above;
     const char *header;
-  } cases[] = {{150, 16000, "! runtime/program.h.gch"}, {600, 100000, "! ./runtime/program_large.h.gch"}};
+  } cases[] = {{150, 16000, "! runtime/program.h.gch"}, {500, 100000, "! ./runtime/program_large.h.gch"}};
   std::string copy = installation_copy("install_large");
   ASSERT_FALSE(copy.empty());
   std::string template_path = copy + "/internal/c/makeline_lnx.txt";
@@ -336,12 +336,19 @@ TEST(InstallTree, LargeProgramBuildsWithThePrecompiledHeaderOfItsLevel) {
   for (const auto &k : cases) {
     SCOPED_TRACE(k.rows);
     {
-      // The larger one in a SUB, a unit of its own past the second bound.
+      // The larger one in a SUB, one statement that is a unit of its own past the
+      // second bound (the cut of a long routine splits it only between statements).
       std::ofstream program(copy + "/large.bas");
       bool sub = k.above == 100000;
-      program << (sub ? "rows\nSYSTEM\nSUB rows\n" : "FOR k = 1 TO 1\n");
-      for (int i = 0; i < k.rows; i++) program << "PRINT \"row " << i << "\"; " << i << " * 2; LEFT$(\"abc\", 2)\n";
-      program << (sub ? "END SUB\n" : "NEXT k\nSYSTEM\n");
+      if (sub) {
+        program << "rows\nSYSTEM\nSUB rows\nDIM a$(9, 9)\nPRINT ";
+        for (int i = 0; i < k.rows; i++) program << (i ? "; " : "") << "a$(" << i % 10 << ", " << i / 10 % 10 << ")";
+        program << "\nPRINT \"row " << k.rows - 1 << "\"\nEND SUB\n";
+      } else {
+        program << "FOR k = 1 TO 1\n";
+        for (int i = 0; i < k.rows; i++) program << "PRINT \"row " << i << "\"; " << i << " * 2; LEFT$(\"abc\", 2)\n";
+        program << "NEXT k\nSYSTEM\n";
+      }
     }
     std::string env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=";
     std::string cmd = "cd '" + copy + "' && " + env + "/dev/null ./zelv -c large.bas >/dev/null 2>&1 && " + env +
