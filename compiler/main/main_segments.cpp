@@ -281,7 +281,8 @@ struct Plan {
 
 class Planner {
  public:
-  Planner(const std::vector<Line> &body, size_t segmentbytes) : body(body), segmentbytes(segmentbytes) {
+  Planner(const std::vector<Line> &body, size_t segmentbytes)
+      : body(body), segmentbytes(segmentbytes), budget(16 * body.size()) {
     before.assign(body.size() + 1, 0);
     for (size_t i = 0; i < body.size(); i++) before[i + 1] = before[i] + body[i].text.size() + 1;
   }
@@ -324,6 +325,14 @@ class Planner {
   const std::vector<Line> &body;
   size_t segmentbytes;
   std::vector<size_t> before;
+  // The lines the search of blocks may still look at: each level of nesting
+  // looks at all the lines inside it again, and deep nests stay whole.
+  mutable size_t budget;
+  bool spend(size_t a, size_t b) const {
+    if (budget < b - a) return false;
+    budget -= b - a;
+    return true;
+  }
 
   bool endsstatement(size_t i) const {
     std::string prev = i ? trimmed(body[i - 1].code) : "";
@@ -338,6 +347,7 @@ class Planner {
   // loop, a break of the loop around it) stays in s and is looked into; a block
   // that declares (the register copies of a FOR loop) is kept whole.
   void blocks(Plan &p, size_t s, size_t a, size_t b, int k) const {
+    if (!spend(a, b)) return;
     for (size_t i = a; i < b;) {
       if (body[i].lowest <= k) {
         i++;
@@ -357,8 +367,10 @@ class Planner {
   }
 
   // The runs of statements of lines [a,b) (one block's body at depth k) that can
-  // stand alone, as groups of s; the rest is looked into.
+  // stand alone and make two segments or more, as groups of s; the rest is looked
+  // into.
   void runs(Plan &p, size_t s, size_t a, size_t b, int k) const {
+    if (!spend(a, b)) return;
     // The places a run may start or end, and whether the statements up to the next
     // one can stand alone.
     std::vector<size_t> places{a};
@@ -376,7 +388,8 @@ class Planner {
       size_t n = m;
       while (n < alone.size() && alone[n] == alone[m]) n++;
       size_t from = places[m], to = places[n];
-      if (alone[m] && bytes(from, to) >= segmentbytes) group(p, s, from, to, k);
+      // (a run that would be one segment alone is looked into instead)
+      if (alone[m] && bytes(from, to) >= segmentbytes && pieces(from, to, k).size() > 2) group(p, s, from, to, k);
       else blocks(p, s, from, to, k);
       m = n;
     }
