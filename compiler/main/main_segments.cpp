@@ -774,6 +774,7 @@ bool routinesegments(std::vector<std::string> &routine, std::map<std::string, st
   routine.insert(routine.end(), r.segments.begin(), r.segments.end());
   globals.insert(globals.end(), r.globals.begin(), r.globals.end());
   prototypes.insert(prototypes.end(), r.prototypes.begin(), r.prototypes.end());
+  for (RoutineRecord &made : r.records) made.of = name;
   segments.insert(segments.end(), r.records.begin(), r.records.end());
   return true;
 }

@@ -71,8 +71,9 @@ UnitLevels unitlevels(const RoutineRecords &records) {
   levels.mainstraight = !records.mainmodule.loops;
   for (const RoutineRecord &r : records.routines) {
     levels.heads.insert(r.head);
-    auto k = number.find(ownroutine(r));
-    bool straight = r.segment ? levels.mainstraight : k != number.end() && !hot[k->second];
+    // (a segment of a routine is as hot as its routine)
+    auto k = number.find(r.segment ? r.of : ownroutine(r));
+    bool straight = r.segment && r.of.empty() ? levels.mainstraight : k != number.end() && !hot[k->second];
     if (straight) levels.straight.insert(r.head);
   }
   return levels;

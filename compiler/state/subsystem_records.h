@@ -155,7 +155,8 @@ struct RoutineRecord {
   // (or may), so its frame saves and restores them and is counted.
   bool pool = true;
   bool twin = false;     // a by-value twin of another routine (value_arguments.cpp)
-  bool segment = false;  // a function of the main module cut in segments (main_segments.cpp)
+  bool segment = false;  // a function of a cut main module or routine (main_segments.cpp)
+  std::string of;        // a segment's routine (its name), empty for the main module's
   // What the build's level of its unit reads: whether it holds a loop (FOR, DO,
   // WHILE, a GOTO to a label above it, RUN), and the C names of the program's
   // routines it calls.

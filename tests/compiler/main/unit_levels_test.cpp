@@ -25,7 +25,8 @@ std::set<std::string> straightnames(const RoutineRecords &records) {
 
 // Hot: a routine that loops, what it calls (and what that calls), a routine that
 // its calls reach again, and what a main module that loops calls; a twin and a
-// segment are as their routine and the main module.
+// routine's segment are as their routine, a main module's segment as the main
+// module.
 TEST(UnitLevels, RoutinesThatLoopsRunAreHotAndTheRestRunOnce) {
   struct {
     const char *what;
@@ -55,15 +56,20 @@ TEST(UnitLevels, RoutinesThatLoopsRunAreHotAndTheRestRunOnce) {
     records.mainmodule.calls = {"SUB_A"};
     EXPECT_EQ(straightnames(records), k.straight);
     EXPECT_EQ(unitlevels(records).mainstraight, !k.mainloops);
-    // A twin is as its routine; a segment as the main module.
-    RoutineRecord twin = routinerecord("void", k.routines[0].name + VALUE_TWIN_SUFFIX), segment;
+    // A twin and a segment of a routine are as the routine; a segment of the
+    // main module as the main module.
+    RoutineRecord twin = routinerecord("void", k.routines[0].name + VALUE_TWIN_SUFFIX), segment, part;
     twin.twin = true;
     segment = routinerecord("void", "vxmain_seg1");
     segment.segment = true;
+    part = routinerecord("int32", "vxseg1_" + k.routines[0].name);
+    part.segment = true, part.of = k.routines[0].name;
     records.routines.push_back(twin);
     records.routines.push_back(segment);
+    records.routines.push_back(part);
     UnitLevels levels = unitlevels(records);
     EXPECT_EQ(levels.straight.count(twin.head), k.straight.count(k.routines[0].name));
+    EXPECT_EQ(levels.straight.count(part.head), k.straight.count(k.routines[0].name));
     EXPECT_EQ(levels.straight.count(segment.head) == 1, !k.mainloops);
   }
 }
