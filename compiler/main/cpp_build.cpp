@@ -82,9 +82,8 @@ BuildLineFacts buildfacts() {
 
 // A signal that ends zelv during the build removes the build's partial output
 // (the window thread runs this after ending the toolchain's process group).
-char partialoutput[4096];
 void removepartialoutput() {
-  if (partialoutput[0]) unlink(partialoutput);
+  if (compiler.build.partialoutput[0]) unlink(compiler.build.partialoutput);
 }
 
 // The build's log, started empty.
@@ -208,11 +207,11 @@ void runcppbuild() {
   std::vector<std::pair<std::string, std::string>> built;
   if (parts > 0) built = usecachedobjects(line, m.tempfolder, toolchainfolder, OBJECT_CACHE_FOLDER);
   if (!datacommand.empty() && !runtoolchain(datacommand)) return;
-  std::snprintf(partialoutput, sizeof partialoutput, "%s", partname.c_str());
+  std::snprintf(b.partialoutput, sizeof b.partialoutput, "%s", partname.c_str());
   signal_exit_hook = removepartialoutput;
   // An executable of a toolchain that failed or was ended part-way is never taken.
   bool linked = runtoolchain(line + quotepath("../../" + partname)) && !stop_program && !signal_caught();
-  partialoutput[0] = 0;
+  b.partialoutput[0] = 0;
   if (m.macosx) {
     writelflines(exename + "_start.command", startcommandlines(exename));
     makeexecutable(exename + "_start.command");

@@ -2,6 +2,7 @@
 // one of them meets is taken back (new_error cleared) and reported as a failed
 // result, so the compiler itself never carries a pending BASIC error.
 #include "compiler/source/files.h"
+#include "compiler/state/state.h"
 #include "runtime/base/errors.h"
 #include "runtime/io/io.h"
 #include <fcntl.h>
@@ -22,16 +23,7 @@ template <class F> bool runtimecall(F call) {
 
 const uint8 *bytesof(const std::string &s) { return (const uint8 *)s.data(); }
 
-// The generated text files of one folder, kept in memory: the compiler opens,
-// empties and appends to them again and again in a pass (each routine's files
-// several times), and the folder receives each one once, when it changed.
-struct KeptFile {
-  std::string bytes;     // what the file holds, while current
-  bool current = false;  // bytes is the file's text (else the folder holds it)
-};
-std::string keptfolder;
-std::map<std::string, KeptFile> keptfiles;  // by the name as opened
-std::map<int32, std::string> keptnumbers;   // open file numbers and their names
+// The generated text files are kept in memory in compiler.kept.
 
 // A kept file's path as the compiler wrote it: it names the files it makes
 // exactly, and a case-blind look for one not made yet would read the whole
@@ -42,11 +34,12 @@ std::string diskpath(const std::string &name) {
 }
 
 bool keptname(const std::string &name) {
-  if (keptfolder.empty() || name.size() <= keptfolder.size() + 4) return false;
-  if (name.compare(0, keptfolder.size(), keptfolder) != 0) return false;
-  if (name.find_first_of("/\\", keptfolder.size()) != std::string::npos) return false;
+  if (compiler.kept.folder.empty() || name.size() <= compiler.kept.folder.size() + 4) return false;
+  if (name.compare(0, compiler.kept.folder.size(), compiler.kept.folder) != 0) return false;
+  if (name.find_first_of("/\\", compiler.kept.folder.size()) != std::string::npos) return false;
   // The debug trace goes out as it is written, so that it survives a crash.
-  return name.compare(name.size() - 4, 4, ".txt") == 0 && name.compare(keptfolder.size(), 9, "debug.txt") != 0;
+  return name.compare(name.size() - 4, 4, ".txt") == 0 &&
+         name.compare(compiler.kept.folder.size(), 9, "debug.txt") != 0;
 }
 
 // The whole file as the folder holds it; false when it cannot be read.
@@ -74,7 +67,7 @@ bool writedisk(const std::string &path, const std::string &bytes) {
 }
 
 bool heldopen(const std::string &name) {
-  for (const auto &n : keptnumbers)
+  for (const auto &n : compiler.kept.numbers)
     if (n.second == name) return true;
   return false;
 }
@@ -95,39 +88,40 @@ bool flushkept(const std::string &name, KeptFile &f) {
 }
 
 bool keptopen(int32 fileno, const std::string &name, int32 mode) {
-  if (keptnumbers.count(fileno) || file_number_used(fileno) == 1) return false;
-  KeptFile &f = keptfiles[name];
+  if (compiler.kept.numbers.count(fileno) || file_number_used(fileno) == 1) return false;
+  KeptFile &f = compiler.kept.files[name];
   // APPEND continues what the folder holds.
   if (mode == COMPILERFILE_OUTPUT) f.bytes.clear();
   else if (!f.current) readdisk(diskpath(name), f.bytes);
   f.current = true;
-  keptnumbers[fileno] = name;
+  compiler.kept.numbers[fileno] = name;
   return true;
 }
 
 KeptFile *keptfile(int32 fileno) {
-  auto n = keptnumbers.find(fileno);
-  return n == keptnumbers.end() ? nullptr : &keptfiles[n->second];
+  auto n = compiler.kept.numbers.find(fileno);
+  return n == compiler.kept.numbers.end() ? nullptr : &compiler.kept.files[n->second];
 }
 
 // Before a file is reached on disk, a kept copy of it goes out.
 void releasekept(const std::string &name) {
-  auto k = keptfiles.find(name);
-  if (k != keptfiles.end()) flushkept(name, k->second);
+  auto k = compiler.kept.files.find(name);
+  if (k != compiler.kept.files.end()) flushkept(name, k->second);
 }
 
 }  // namespace
 
 void keepfilesinmemory(const std::string &folder) {
-  if (folder == keptfolder) return;
+  if (folder == compiler.kept.folder) return;
   flushkeptfiles();
-  for (auto k = keptfiles.begin(); k != keptfiles.end();) k = k->second.current ? std::next(k) : keptfiles.erase(k);
-  keptfolder = folder;
+  for (auto k = compiler.kept.files.begin(); k != compiler.kept.files.end();)
+    k = k->second.current ? std::next(k) : compiler.kept.files.erase(k);
+  compiler.kept.folder = folder;
 }
 
 bool flushkeptfiles(std::string *unwritten) {
   bool ok = true;
-  for (auto &k : keptfiles) {
+  for (auto &k : compiler.kept.files) {
     if (flushkept(k.first, k.second)) continue;
     if (ok && unwritten) *unwritten = k.first;
     ok = false;
@@ -137,8 +131,8 @@ bool flushkeptfiles(std::string *unwritten) {
 
 bool readsourcebytes(const std::string &name, std::string &bytes) {
   bytes.clear();
-  auto k = keptfiles.find(name);
-  if (k != keptfiles.end() && k->second.current) {
+  auto k = compiler.kept.files.find(name);
+  if (k != compiler.kept.files.end() && k->second.current) {
     bytes = k->second.bytes;
     return true;
   }
@@ -179,14 +173,14 @@ int32 includablefile(const std::string &name, int64 limit, int64 *size) {
 
 int32 compilerfreefile() {
   int32 n = func_freefile();
-  while (keptnumbers.count(n) || file_number_used(n) == 1) n++;
+  while (compiler.kept.numbers.count(n) || file_number_used(n) == 1) n++;
   return n;
 }
 
 bool compilerfileopen(int32 fileno, const std::string &name, int32 mode) {
   if ((mode == COMPILERFILE_OUTPUT || mode == COMPILERFILE_APPEND) && keptname(name))
     return keptopen(fileno, name, mode);
-  if (keptnumbers.count(fileno)) return false;
+  if (compiler.kept.numbers.count(fileno)) return false;
   releasekept(name);
   int32 basicmode = mode == COMPILERFILE_INPUT    ? OPEN_INPUT
                     : mode == COMPILERFILE_OUTPUT ? OPEN_OUTPUT
@@ -196,7 +190,7 @@ bool compilerfileopen(int32 fileno, const std::string &name, int32 mode) {
 }
 
 bool compilerfileopenlocked(int32 fileno, const std::string &name) {
-  if (keptnumbers.count(fileno)) return false;
+  if (compiler.kept.numbers.count(fileno)) return false;
   releasekept(name);
   return runtimecall([&] { file_open_bytes(bytesof(name), (int64)name.size(), OPEN_OUTPUT, 0, 2, fileno, 0, 0); });
 }
@@ -206,21 +200,21 @@ bool compilermakefolder(const std::string &name) {
 }
 
 void compilerfileclose(int32 fileno) {
-  if (keptnumbers.erase(fileno)) return;
+  if (compiler.kept.numbers.erase(fileno)) return;
   runtimecall([&] { sub_close(fileno, 1); });
 }
 
 void compilerfilecloseall() {
-  keptnumbers.clear();
+  compiler.kept.numbers.clear();
   flushkeptfiles();
   runtimecall([&] { sub_close(0, 0); });
 }
 
-bool compilerfileisopen(int32 fileno) { return keptnumbers.count(fileno) || file_number_used(fileno) == 1; }
+bool compilerfileisopen(int32 fileno) { return compiler.kept.numbers.count(fileno) || file_number_used(fileno) == 1; }
 
 // A kept file is open for writing only: nothing to read.
 bool compilerfileeof(int32 fileno) {
-  if (keptnumbers.count(fileno)) return true;
+  if (compiler.kept.numbers.count(fileno)) return true;
   int32 eof = -1;
   if (!runtimecall([&] { eof = func_eof(fileno); })) return true;
   return eof != 0;
@@ -228,7 +222,7 @@ bool compilerfileeof(int32 fileno) {
 
 std::string compilerfilelineinput(int32 fileno) {
   std::string line;
-  if (keptnumbers.count(fileno)) return line;
+  if (compiler.kept.numbers.count(fileno)) return line;
   if (!runtimecall([&] { file_line_input_bytes(fileno, &line); })) line.clear();
   return line;
 }
@@ -259,7 +253,7 @@ int64 compilerfilelength(int32 fileno) {
 }
 
 bool compilerfileget(int32 fileno, int64 position, void *buffer, int32 count) {
-  if (position < 1 || position > 0x7FFFFFFF || keptnumbers.count(fileno)) return false;
+  if (position < 1 || position > 0x7FFFFFFF || compiler.kept.numbers.count(fileno)) return false;
   return runtimecall([&] { file_number_read(fileno, (int32)(position - 1), buffer, count); });
 }
 

@@ -96,6 +96,7 @@ struct CompilerState {
   std::map<std::string, CheckRecord> checks;  // started by startmainpass
   LibraryState libraries;
   BuildState build;
+  KeptFiles kept;
 
   // A compile (compilereset): the compile error and what further passes learn.
   void startcompile();

@@ -211,9 +211,25 @@ struct CheckRecord {
 };
 
 // State of the build.
+// The generated text files of one folder, kept in memory (compiler/source/files.cpp):
+// the compiler opens, empties and appends to them again and again in a pass, and
+// the folder receives each one once, when it changed. Kept for the process.
+struct KeptFile {
+  std::string bytes;     // what the file holds, while current
+  bool current = false;  // bytes is the file's text (else the folder holds it)
+};
+struct KeptFiles {
+  std::string folder;
+  std::map<std::string, KeptFile> files;  // by the name as opened
+  std::map<int32, std::string> numbers;   // open file numbers and their names
+};
+
 struct BuildState {
   double buildstarttime = 0;
   int32 buildfailed = 0;
   std::string lastbuildline;  // the build line as the scripts hold it
   std::string buildlog;       // the toolchain's output, in the temporary folder
+  // The build's output while the toolchain writes it ("" otherwise), which a
+  // signal's handler removes without allocating.
+  char partialoutput[4096] = {};
 };
