@@ -8,12 +8,8 @@
 #include "compiler/state/compiler_state.h"
 
 struct Statement {
-  // The line the statement is part of.
-  LineContext &line = compiler.line;
-
   // Given by the main pass through settokens.
   std::string upper;          // the statement's elements in upper case (string literals kept)
-  std::string cased;          // the same elements as written
   int32 count = 0;            // number of elements
   std::vector<Token> tokens;  // word i is tokens[i - 1]: text as written, upper as in upper
   int32 statementnumber = 0;  // this statement's number (names its "S_" label)
@@ -28,7 +24,7 @@ struct Statement {
   int32 ifthen = 0;        // IF ... THEN: a bare line number may follow as a GOTO
   int32 indentdown = 0;    // the line's start indentation is lowered by one
 
-  // Sets tokens, count, cased and upper from the words as written (their kinds
+  // Sets tokens, count and upper from the words as written (their kinds
   // kept), or from an element list (kinds read from the texts).
   void settokens(const std::vector<Token> &words);
   void settext(const std::string &list);

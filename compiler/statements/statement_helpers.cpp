@@ -9,7 +9,6 @@ void Statement::settokens(const std::vector<Token> &words) {
   // Upper case as upper carries it: string literals stay as written.
   for (Token &t : tokens) t.upper = !t.text.empty() && t.text[0] == '"' ? t.text : bas::ucase(t.text);
   count = (int32)tokens.size();
-  cased = elementlist(tokens, 1, count, false);
   upper = elementlist(tokens, 1, count, true);
 }
 
@@ -18,7 +17,6 @@ void Statement::settext(const std::string &list) { settokens(elementtokens(list)
 void Statement::dropwords(int32 k) {
   tokens.erase(tokens.begin(), tokens.begin() + std::min(std::max(k, 0), count));
   count = (int32)tokens.size();
-  cased = elementlist(tokens, 1, count, false);
   upper = elementlist(tokens, 1, count, true);
 }
 

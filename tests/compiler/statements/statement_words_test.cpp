@@ -65,7 +65,7 @@ TEST(StatementWords, RewrittenRecordKeepsListsAndWordsTogether) {
   Statement s = recordof("line input \"Name\" ; n$");
   s.dropwords(1);
   EXPECT_EQ(s.count, 4);
-  EXPECT_EQ(notation(s.cased), "input \"Name\" ; n$");
+  EXPECT_EQ(notation(elementlist(s.tokens, 1, s.count, false)), "input \"Name\" ; n$");
   EXPECT_EQ(notation(s.upper), "INPUT \"Name\" ; N$");
   EXPECT_EQ(s.word(1), "INPUT");
   EXPECT_EQ(s.casedword(4), "n$");
