@@ -10,7 +10,8 @@ struct BuiltinRow {
   const char *keyword;      // lookup name followed by its required suffix ("MID$")
   int16 routinekind;        // 1 FUNCTION, 2 SUB
   const char *runtimename;  // "" when the expression compiler writes the whole call
-  const char *argtypes;     // BASIC type names joined by ", "; any, array, variable
+  const char *argtypes;     // BASIC type names joined by ", "; any, array, variable;
+                            // HANDLE: a LONG that must be exactly a 32-bit value
   const char *arglayout;    // "" for the default layout
   const char *returntype;   // a FUNCTION's result type; "any" for the argument's type
   const char *followword = "";

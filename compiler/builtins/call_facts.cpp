@@ -27,6 +27,7 @@ const CallRow rows[] = {
     {"floor", F, T, T, F},
     {"func_abs", T, T, T, F},
     {"func_arg_fit", T, F, F, F},
+    {"func_arg_handle", T, F, F, F},
     {"func_chr", T, T, T, F},
     {"func_idiv", T, F, F, F},
     {"func_instr", T, T, T, F},

@@ -71,7 +71,7 @@ const BuiltinRow classicrows[] = {
     {264, "COLOR", SUB, "vxg_sub_color", "LONG, LONG, LONG", "[?][,[?][,?]]", ""},
     {265, "PALETTE", SUB, "vxg_palette", "LONG, LONG", "[?,?]", ""},
     {266, "WIDTH", SUB, "vxsub_width", "LONG, LONG, LONG", "[{#|LPRINT}][?][,?]", ""},
-    {267, "SCREEN", SUB, "vxg_screen", "LONG, LONG, LONG, LONG, LONG", "[?][,[?][,[?][,[?][,[{_MANUALDISPLAY}?]]]]]",
+    {267, "SCREEN", SUB, "vxg_screen", "HANDLE, LONG, LONG, LONG, LONG", "[?][,[?][,[?][,[?][,[{_MANUALDISPLAY}?]]]]]",
      ""},
     {268, "PSET", SUB, "sub_pset", "_FLOAT, _FLOAT, LONG", "[{STEP}](?,?)[,?]", ""},
     {269, "PRESET", SUB, "sub_preset", "_FLOAT, _FLOAT, LONG", "[{STEP}](?,?)[,?]", ""},

@@ -41,10 +41,14 @@ void fillrecord(const BuiltinRow &row) {
   for (const char *p = row.argtypes; *p;) {
     const char *end = std::strstr(p, ", ");
     std::string name = end ? std::string(p, end) : std::string(p);
+    p = end ? end + 2 : p + name.size();
+    if (name == "HANDLE") {
+      if (n < 64) e.handleargs |= uint64(1) << n;
+      name = "LONG";
+    }
     int32 entry = builtintypeentry(name.c_str());
     if (!entry || n == 100) tablefault(row);
     e.argtypes[n++] = entry;
-    p = end ? end + 2 : p + name.size();
   }
   e.argcount = n;
   e.arglayout = row.arglayout;

@@ -211,14 +211,18 @@ void convertargument(CallFrame &f, CallArgument &a) {
   }
 
   // A built-in's integer parameter of 32 bits or fewer given a float or a wider
-  // integer: a value it cannot hold raises error 5 where the call cut it.
+  // integer: a value it cannot hold raises error 5 where the call cut it. A handle
+  // parameter takes a value past the signed range as no handle at all, which the
+  // built-in refuses with its own error, where the cut would name another handle.
   int32 bits = pt & 511;
+  bool handle = builtin && a.param >= 1 && a.param <= 64 && ((f.func.handleargs >> (a.param - 1)) & 1);
   if (builtin && !any && bits >= 1 && bits <= 32 &&
       !(pt & (ISPOINTER | ISFLOAT | ISSTRING | ISUDTTYPE | ISOFFSETTYPE))) {
-    std::string b = "," + integertext(bits) + ")";
-    if (a.type & ISFLOAT) a.text = notecall("func_arg_fit") + "(long double)(" + a.text + ")" + b;
-    else if ((a.type & 511) > 32 || (a.type & ISOFFSETTYPE))
-      a.text = notecall("func_arg_fit") + "(" + (a.type & ISUNSIGNED ? "uint64" : "int64") + ")(" + a.text + ")" + b;
+    std::string b = handle ? ")" : "," + integertext(bits) + ")";
+    std::string fit = notecall(handle ? "func_arg_handle" : "func_arg_fit");
+    if (a.type & ISFLOAT) a.text = fit + "(long double)(" + a.text + ")" + b;
+    else if ((a.type & 511) > 32 || (a.type & ISOFFSETTYPE) || (handle && (a.type & ISUNSIGNED)))
+      a.text = fit + "(" + (a.type & ISUNSIGNED ? "uint64" : "int64") + ")(" + a.text + ")" + b;
   }
   if ((a.type & ISFLOAT) && !(pt & ISFLOAT)) {
     int32 b = pt & 511;

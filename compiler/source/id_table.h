@@ -35,6 +35,10 @@ struct IdEntry : IdEntryArrays {
   std::string followword;
   std::string notfollowword;
   int32 returntype = 0;
+  // A built-in's parameters that take a handle or a number that must be exactly
+  // a 32-bit one (bit k - 1 for parameter k): LONG, without the unsigned range
+  // that a colour may use.
+  uint64 handleargs = 0;
   std::string ownername;
   int32 ownernumber = 0;
   int16 sharedflag = 0;

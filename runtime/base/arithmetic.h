@@ -30,6 +30,24 @@ inline long double func_arg_fit(long double v, int32 bits) {
   return func_arg_refused();
 }
 
+// A built-in's handle or number argument: its value where a 32-bit signed one
+// holds it; one that only the unsigned reading of 32 bits holds becomes the
+// lowest 32-bit value, which names no handle, file or mode, so that the built-in
+// refuses it with its own error rather than taking the handle that the cut to 32
+// bits gives (h& + 2^32 is no other name for h&); a wider one is error 5.
+inline int64 func_arg_handle(int64 v) {
+  if (__builtin_expect(v >= INT32_MIN && v <= INT32_MAX, 1)) return v;
+  return v > INT32_MAX && v <= int64(UINT32_MAX) ? INT32_MIN : func_arg_refused();
+}
+inline int64 func_arg_handle(uint64 v) {
+  if (__builtin_expect(v <= uint64(INT32_MAX), 1)) return int64(v);
+  return v <= uint64(UINT32_MAX) ? INT32_MIN : func_arg_refused();
+}
+inline long double func_arg_handle(long double v) {
+  if (__builtin_expect(v > -2147483648.5L && v < 2147483647.5L, 1)) return v;
+  return v >= 2147483647.5L && v < 4294967295.5L ? (long double)INT32_MIN : func_arg_refused();
+}
+
 // Conversion functions: halves to even, error 6 when the result does not fit.
 int16 func_cint_double(double v);
 int16 func_cint_float(long double v);

@@ -131,7 +131,8 @@ void compileclose(Statement &s) {
     else layout.spaced(part);
     hash = false;
     if (!last) layout.joined(",");
-    out("sub_close(" + evaluatetotyp(e, 64) + ",1);");
+    // A number past 32 bits is no other name for a smaller one (error 52).
+    out("sub_close(vxr_file_number(" + evaluatetotyp(e, 64) + "),1);");
     state = 0;
   };
   for (int32 i = 2; i <= n; i++) {
