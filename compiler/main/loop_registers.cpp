@@ -179,7 +179,8 @@ void placeloops(Pass &p, const std::vector<LoopRecord> &loops) {
     size_t end = p.text.find('\n', at);
     if (end == std::string::npos) end = p.text.size();
     size_t cut = end > at && p.text[end - 1] == '\r' ? end - 1 : end;
-    auto l = lines.find(p.text.substr(at, cut - at));
+    // (every line of a record begins with "fornext_")
+    auto l = p.text.compare(at, 8, "fornext_") == 0 ? lines.find(p.text.substr(at, cut - at)) : lines.end();
     if (l != lines.end()) {
       while (token < p.tokens.size() && p.tokens[token].begin < at) token++;
       if (token < p.tokens.size() && p.tokens[token].begin < cut) {
