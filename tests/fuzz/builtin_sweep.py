@@ -8,8 +8,10 @@ internal error fails the run.
   builtin_sweep.py DIST BUILTINS SCRATCH [JOBS [SEED|all]]
 
 Every row's calls with its arguments in full are swept; of its other calls (none,
-too few, too many, empty) one chosen with the seed (default 1), so that each row
-meets one of them and each kind is met across the rows; "all" sweeps every call.
+too few, too many, empty) one chosen with the seed, so that each row meets one of
+them and each kind is met across the rows; "all" sweeps every call. Without a
+seed each run takes one of its own (from the clock, or ZELV_SWEEP_SEED), which it
+prints first, so that runs meet different calls and a failure can be replayed.
 
 The calls are first compiled one by one without the C++ build; those the compiler
 takes are then built together, a few dozen to a program, and a program that does
@@ -161,7 +163,8 @@ def verdict(scratch, env, name, text):
 def main():
     dist, builtins, scratch = (os.path.abspath(a) for a in sys.argv[1:4])
     jobs = int(sys.argv[4]) if len(sys.argv) > 4 else min(8, os.cpu_count() or 1)
-    seed = sys.argv[5] if len(sys.argv) > 5 else "1"
+    seed = sys.argv[5] if len(sys.argv) > 5 else os.environ.get("ZELV_SWEEP_SEED", str(time.time_ns() % 1000000007))
+    print("seed %s (replay: builtin_sweep.py DIST BUILTINS SCRATCH JOBS %s)" % (seed, seed), flush=True)
     todo = cases(builtins)
     swept = todo if seed == "all" else sampled(todo, int(seed))
     # Each worker compiles in installations of its own: the compile alone, where

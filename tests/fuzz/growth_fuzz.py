@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
-"""Long lines and deep nesting: each generated program compiled at a size n and at 4 n
-must take at most 6 times the time and the peak memory at 4 n that it takes at n
-(the compiler's own work, without the C++ build), and every program, built for real
-(the nesting forms at 4 n), must be a program or a compile error; a C++ build that fails, a signal, a hang or an
-internal error fails the run. The runs (RUNS) are built at 4 n within BUILDKB, g++ included, and within four
-minutes on the clock, a hang guard (a loaded machine's clock counts the waits for a core). The sizes that the limits refuse are compiled too:
-each must end with a compile error (bench/compiler/main/long_lines.py times them).
+"""Long lines, deep nesting and many routines: each generated program compiled at a
+size n and at 4 n must take at most 6 times the processor time and the peak memory
+at 4 n that it takes at n (the compiler's own work, without the C++ build), and every
+program, built for real (the nesting forms at 4 n), must be a program or a compile
+error; a C++ build that fails, a signal, a hang or an internal error fails the run.
+The runs (RUNS) are built at n and at 4 n, g++ included: at 4 n within 6 times the
+processor time at n, within BUILDSECONDS of processor time (user and system time of
+zelv and every process it started: BUILDSECONDS is 10 s on the clock of 4 cores, on
+which every compile runs) and within BUILDKB of memory, summed over the processes
+that run at once (the parts of a build compile in parallel). A build still running
+after four minutes on the clock is a hang. The sizes that the limits refuse are compiled too: each must end with a
+compile error (bench/compiler/main/long_lines.py times them).
 
   growth_fuzz.py DIST SCRATCH [JOBS]"""
 import os, subprocess, sys, time
@@ -65,14 +70,21 @@ FORMS = [
     ("IF run in a SUB", lambda n: insub(*(["IF x = 1 THEN y = y + 1"] * n)), 2500),
     ("ELSEIF run in a SUB", lambda n: insub("IF x = -1 THEN", *(["ELSEIF x = 1 THEN", "y = y + 1"] * n), "END IF"), 2500),
     ("CASE run in a SUB", lambda n: insub("SELECT CASE x", *(["CASE 1", "y = y + 1"] * n), "END SELECT"), 2500),
+    ("AND chain", lambda n: lines("x% = y%" + " AND y%" * n), 510),
+    ("OR condition", lambda n: lines("IF y%" + " OR y%" * n + " THEN x = 1"), 510),
+    ("EQV chain", lambda n: lines("x% = y%" + " EQV y%" * n), 510),
+    ("one-line SUBs", lambda n: "".join("SUB s%d\nx = %d\nEND SUB\n" % (i, i) for i in range(n)), 1250),
+    ("one-line FUNCTIONs", lambda n: "".join("FUNCTION f%d\nf%d = %d\nEND FUNCTION\n" % (i, i, i) for i in range(n)),
+     1250),
 ]
 # Forms whose C++ once grew beyond their size (each comparison nested in the one
-# before, each ELSEIF in the branch before, every IF in one function, of the main
-# module or of a SUB): built at 4 n, the build's peak memory, g++ included, at
-# most BUILDKB and its time within the minute.
+# before, each logical operator applied to the one before, each ELSEIF in the
+# branch before, every IF in one function, of the main module or of a SUB):
+# built at n and 4 n.
 RUNS = {"comparison chain", "IF run", "ELSEIF run", "CASE run", "IF run in a SUB", "ELSEIF run in a SUB",
-        "CASE run in a SUB"}
+        "CASE run in a SUB", "AND chain", "OR condition", "EQV chain"}
 BUILDKB = 1 << 20
+BUILDSECONDS = 40.0
 
 # The sizes that the limits refuse: a compile error.
 REFUSED = [
@@ -90,28 +102,55 @@ REFUSED = [
 ]
 
 
-def measure(scratch, env, name, text, timeout=60):
-    """(CPU seconds, peak KB, exit code or None after the timeout) of zelv -c.
+def treekb(pid):
+    """The memory of a process and of every process below it, in KB: their
+    proportional set sizes, so that the pages they share (the precompiled header,
+    the toolchain's own code) count once."""
+    total, todo = 0, [pid]
+    while todo:
+        p = todo.pop()
+        try:
+            with open("/proc/%d/smaps_rollup" % p) as f:
+                total += next(int(line.split()[1]) for line in f if line.startswith("Pss:"))
+            for task in os.listdir("/proc/%d/task" % p):
+                with open("/proc/%d/task/%s/children" % (p, task)) as f:
+                    todo.extend(int(c) for c in f.read().split())
+        except (OSError, ValueError, StopIteration):
+            pass  # the process ended meanwhile
+    return total
 
-    The compile's own CPU time, not the time on the clock: on a loaded machine the clock also
-    counts the time the compile waits for a core, which has nothing to do with its growth."""
+
+# A build runs on 4 cores, as a user's machine of 4 cores runs it: the build runner
+# compiles as many parts at once as the cores it may use.
+CORES = set(sorted(os.sched_getaffinity(0))[:4])
+
+
+def measure(scratch, env, name, text, timeout=60):
+    """(processor seconds, peak KB, exit code or None after the timeout) of zelv -c.
+
+    The processor time of zelv and of every process it waited for (g++ among them),
+    not the time on the clock: on a loaded machine the clock also counts the time
+    the compile waits for a core, which has nothing to do with its growth. The peak
+    is that of the memory of all its processes together, sampled as they run, or
+    the largest single one's, whichever is more. It runs on 4 cores."""
     with open(os.path.join(scratch, name + ".bas"), "w") as f:
         f.write(text)
     start = time.time()
     p = subprocess.Popen(["./zelv", "-c", name + ".bas"], cwd=scratch, env=env, stdout=subprocess.DEVNULL,
-                         stderr=subprocess.DEVNULL)
-    code = None
+                         stderr=subprocess.DEVNULL, preexec_fn=lambda: os.sched_setaffinity(0, CORES))
+    code, peak = None, 0
     while time.time() - start < timeout:
         pid, status, usage = os.wait4(p.pid, os.WNOHANG)
         if pid:
             code = os.waitstatus_to_exitcode(status)
             break
+        peak = max(peak, treekb(p.pid))
         time.sleep(0.01)
     else:
         p.kill()
         pid, status, usage = os.wait4(p.pid, 0)
     os.remove(os.path.join(scratch, name + ".bas"))
-    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss, code
+    return usage.ru_utime + usage.ru_stime, max(peak, usage.ru_maxrss), code
 
 
 def main():
@@ -141,9 +180,10 @@ def main():
         if v != "refused":
             failures.append("%s: %s, not a compile error" % (what, v))
 
-    # The programs built for real, a few at a time.
+    # The programs built for real, a few at a time; the runs at n and 4 n.
     todo = [("%s at %d" % (what, size), program(size), what in RUNS) for what, program, n in FORMS
-            for size in ((4 * n,) if what in NESTING or what in RUNS else (n,))]
+            for size in ((n, 4 * n) if what in RUNS else (4 * n,) if what in NESTING else (n,))]
+    built = {}
 
     def outcome(k):
         name, text, run = todo[k]
@@ -151,17 +191,24 @@ def main():
             return verdict(build, buildenv, "o%02d" % k, text)
         seconds, kb, code = measure(build, buildenv, "o%02d" % k, text, 240)
         remove_program(build, "o%02d" % k)
-        figures.append("%-20s built in %6.2f s CPU, %7d KB" % (name, seconds, kb))
+        built[name] = (seconds, kb)
+        figures.append("%-20s built in %6.2f s of processor time, %7d KB" % (name, seconds, kb))
         if code is None:
             return "not built within four minutes"
         if kb > BUILDKB:
             return "built in %d KB" % kb
+        if seconds > BUILDSECONDS:
+            return "built in %.1f s of processor time" % seconds
         return "built" if code == 0 else "exit code %d" % code
 
     with ThreadPoolExecutor(jobs) as pool:
         for k, v in enumerate(pool.map(outcome, range(len(todo)))):
             if v not in ("built", "refused"):
                 failures.append("%s: %s" % (todo[k][0], v))
+    for what, program, n in FORMS:
+        small, large = built.get("%s at %d" % (what, n)), built.get("%s at %d" % (what, 4 * n))
+        if what in RUNS and small and large and large[0] > GROWTH * small[0]:
+            failures.append("%s: built in %.2f s at %d, %.2f s at 4 n" % (what, small[0], n, large[0]))
     for f in figures:
         print(f)
     for f in failures:
