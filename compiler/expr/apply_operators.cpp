@@ -146,10 +146,25 @@ int32 applyoperators(Blocks &b) {
           form == OPERATOR_IMPLICATION || (form == OPERATOR_INFIX && (uo == "AND" || uo == "OR" || uo == "XOR"));
       bool continuesrun = comparisons.continues(b, i, comparison, "int32");
       bool continueslogic = logic.continues(b, i, logical, logical && i > 1 ? integerctype(b[i - 1].type) : "");
+      // Two operands whose calls can have an effect are taken in the order written
+      // where the operator is a call (vxs_add, pow2, func_idiv, func_mod), whose
+      // arguments g++ takes right to left: each into a local. The operands of an
+      // operator that stays a C++ operator (fib&(n& - 1) + fib&(n& - 2)) are left
+      // as they are, which g++ takes left to right and the passes over the
+      // routine's text still read.
+      bool callform = form == OPERATOR_CALL || uo == "MOD" || uo == "\\";
+      bool ordered = callform && b[i - 1].effect && b[i + 1].effect;
+      bool effect = b[i + 1].effect || (form != OPERATOR_PREFIX && b[i - 1].effect);
       // The operands are taken, not copied: a run of n operators then costs n steps, where
       // each copy of the growing left text made it the square of n.
       std::string right = std::move(b[i + 1].text);
       std::string left = form == OPERATOR_PREFIX ? b[i - 1].text : std::move(b[i - 1].text);
+      std::string sequence;
+      if (ordered) {
+        sequence = "({auto vxleft=" + left + ";auto vxright=" + right + ";";
+        left = "vxleft";
+        right = "vxright";
+      }
       adapt(left, t1, lc);
       adapt(right, t2, rc);
       if (p == PRIORITY_COMPARISON && (t1 & ISFLOAT) && (t2 & ISFLOAT)) {
@@ -250,10 +265,12 @@ int32 applyoperators(Blocks &b) {
         case OPERATOR_COMPARISON: text = "-(" + left + ctext + right + ")"; break;
         case OPERATOR_IMPLICATION: text = "~(" + left + ")" + ctext + right; break;
       }
+      if (ordered) text = sequence + text + ";})";
       comparisons.after(text, i, continuesrun, comparison, "int32");
       logic.after(text, i, continueslogic, logical, isinteger(current) ? integerctype(current) : "");
       b[i + 1].text = std::move(text);
       b[i + 1].type = current;
+      b[i + 1].effect = effect;
       if (form != OPERATOR_PREFIX) b[i - 1].text.clear();
       blk.text.clear();
       blk.evaluated = 1;

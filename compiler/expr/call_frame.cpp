@@ -76,6 +76,11 @@ bool compilearguments(CallFrame &f, const Span &el) {
     return true;
   }
   if (el[el.size() - 1] == ",") compileerror("Expected expression before , or )");
+  // Where each argument with an effect lies in the call text.
+  struct Placed {
+    size_t at, length;
+  };
+  std::vector<Placed> effects;
   int32 param = 1;
   size_t start = 0, n = el.size();
   for (size_t i = 0; i < n; i = el.after(i) + 1) {
@@ -92,10 +97,12 @@ bool compilearguments(CallFrame &f, const Span &el) {
     size_t end = last ? n : i;
     a.elements = el.part(start, end);
     a.bracketed = a.elements.size() >= 2 && a.elements[0] == "(";
+    size_t mark = callmark();
     ArgStep step = compileargument(f, a);
     if (step == ArgStep::Complete) return false;
     if (f.func.libraryroutine) libraryargument(a);
     f.lastargtype = a.type;
+    if (!f.subcall && callssince(mark).effect()) effects.push_back({f.call.size(), a.text.size()});
     f.call += a.text;
     if (!last) f.call += ",";
     start = i + 1;
@@ -104,6 +111,17 @@ bool compilearguments(CallFrame &f, const Span &el) {
       f.call += ",NULL";
       param++;
     }
+  }
+  if (effects.size() >= 2) {
+    std::string call;
+    size_t from = 0;
+    for (size_t k = 0; k < effects.size(); k++) {
+      std::string local = "vxarg" + std::to_string(k + 1);
+      f.sequence += "auto " + local + "=" + f.call.substr(effects[k].at, effects[k].length) + ";";
+      call += f.call.substr(from, effects[k].at - from) + local;
+      from = effects[k].at + effects[k].length;
+    }
+    f.call = call + f.call.substr(from);
   }
   return true;
 }
@@ -156,6 +174,7 @@ std::string evaluatefunc(const Span &args, int32 argcount, int32 &typ) {
   adjustresulttype(f);
   if (f.func.libraryroutine && f.call.compare(0, 11, "(  char*  )") == 0)
     f.call = notecall("vxs_new_txt") + f.call + ")";
+  if (!f.sequence.empty()) f.call = "({" + f.sequence + f.call + ";})";
   if (c.debugmode) debugtrace("evaluatefunc:out:" + f.call);
   return f.call;
 }

@@ -22,6 +22,10 @@ struct CallFrame {
   // A statement-style call of a SUB: its messages say "sub", and only a built-in
   // refuses an _OFFSET value for another type.
   bool subcall = false;
+  // Locals that the arguments whose calls can have an effect go to first, in the
+  // order written, where two or more such arguments would be taken in an order
+  // C++ leaves open: "auto vxarg1=...;" for each; the call then names them.
+  std::string sequence;
 
   explicit CallFrame(int32 &result) : resulttype(result) {}
   bool is(const char *n) const { return name == n; }

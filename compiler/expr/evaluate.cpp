@@ -54,6 +54,18 @@ int32 commas(const Span &el, size_t from, size_t to) {
 
 void addcompiled(Blocks &b, const std::string &text, int32 typ) { b.push_back(Block{text, 1, typ}); }
 
+// One step of the block pass: the compiled block it adds is marked with whether
+// the calls written for it can have an effect, which the operator pass reads to
+// keep two such operands in the order written.
+struct EffectMark {
+  Blocks &b;
+  size_t blocks, mark;
+  explicit EffectMark(Blocks &blocks_) : b(blocks_), blocks(blocks_.size()), mark(callmark()) {}
+  ~EffectMark() {
+    if (b.size() > blocks && b.back().evaluated) b.back().effect = callssince(mark).effect();
+  }
+};
+
 // The "." chain after a user-type name: up to an operator or ")" at depth 0.
 size_t udtchain(Blocks &b, const Span &el, size_t k, const std::string &offset) {
   size_t j = k;
@@ -215,6 +227,7 @@ std::string evaluatelevel(const Span &el, int32 &typ) {
   int depth = 0;
   size_t groupstart = 0;
   for (size_t i = 0; i < el.size(); i++) {
+    EffectMark marked(b);
     if (depth == 0) {
       if (resolvename(b, el, i)) continue;
       const std::string &l = el[i];

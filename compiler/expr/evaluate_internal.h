@@ -6,9 +6,10 @@
 #include "compiler/decl/decl.h"
 
 struct Block {
-  std::string text;  // the element as written, or compiled text
-  int16 evaluated;   // 0 raw, else compiled (value or reference text)
-  int32 type;        // type code of a compiled block
+  std::string text;     // the element as written, or compiled text
+  int16 evaluated;      // 0 raw, else compiled (value or reference text)
+  int32 type;           // type code of a compiled block
+  bool effect = false;  // a compiled block whose calls can have an effect
 };
 // Entry 0 exists and stays empty; the tables grow with the level.
 typedef std::vector<Block> Blocks;
