@@ -210,7 +210,6 @@ struct CheckRecord {
   int32 line = 0, statement = 0;
 };
 
-// State of the build.
 // The generated text files of one folder, kept in memory (compiler/source/files.cpp):
 // the compiler opens, empties and appends to them again and again in a pass, and
 // the folder receives each one once, when it changed. Kept for the process.
@@ -224,6 +223,7 @@ struct KeptFiles {
   std::map<int32, std::string> numbers;   // open file numbers and their names
 };
 
+// State of the build.
 struct BuildState {
   double buildstarttime = 0;
   int32 buildfailed = 0;
