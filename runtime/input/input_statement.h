@@ -2,7 +2,7 @@
 // destination page and checked at every key, so text that does not fit the
 // variables cannot be typed. Program thread.
 #pragma once
-#include <string>
+#include <iosfwd>  // std::string declared only (runtime/program.h)
 #include "runtime/base/types.h"
 
 // Compiled code fills both tables from index 1 (a variable's type code and its

@@ -1,7 +1,7 @@
 // Soft keys: the texts that function keys type (KEY n, text), user keys for ON KEY
 // (KEY 15 to 29), and the soft-key bar (KEY ON, KEY OFF, KEY LIST).
 #pragma once
-#include <string>
+#include <iosfwd>  // std::string declared only (runtime/program.h)
 #include "runtime/base/types.h"
 
 struct vxs;

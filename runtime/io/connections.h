@@ -1,7 +1,7 @@
 // TCP/IP connections under negative file numbers: the functions that open them,
 // and what the file statements need of them.
 #pragma once
-#include <string>
+#include <iosfwd>  // std::string declared only (runtime/program.h)
 #include "runtime/base/types.h"
 
 struct vxs;

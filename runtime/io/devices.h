@@ -3,29 +3,12 @@
 #pragma once
 #include <SDL/SDL.h>
 #include <cstdint>
-#include <string>
-#include <vector>
 #include "runtime/base/types.h"
 
 struct vxs;
 
 enum : int32 { DEVICE_CONTROLLER = 1, DEVICE_KEYBOARD = 2, DEVICE_MOUSE = 3 };
 constexpr int32 device_table_size = 11;  // record 0 unused, 1 keyboard, 2 mouse, 3..10 controllers
-
-struct device_record {
-  int32 present = 0, kind = 0;
-  std::string description;
-  int32 description_clean = 1;
-  int32 buttons = 0, axes = 0, wheels = 0;
-  int32 history_capacity = 2, history_count = 2;
-  std::vector<uint8> history;  // history_count entries of state_size bytes
-  int32 state_size = 8;
-  uint8 strig_latch[256] = {};
-  char name[1024] = {};
-  SDL_Joystick *joystick = nullptr;
-  int32 joystick_index = -1;
-  int32 joystick_buttons = 0, joystick_axes = 0, joystick_balls = 0, joystick_hats = 0;
-};
 
 // The key symbol's button on the keyboard device (1..512).
 int32 device_key_button(int32 symbol);

@@ -8,6 +8,7 @@
 #include "runtime/io/number_parse.h"
 #include "runtime/base/errors.h"
 #include "runtime/base/string_store.h"
+#include <string>
 
 int32 file_input_char(int32 index) {
   uint8 c;

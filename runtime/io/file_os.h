@@ -1,7 +1,7 @@
 // The operating-system file layer: open, read, write, seek and lock on record
 // indices. It raises no BASIC errors; failures come back as layer codes.
 #pragma once
-#include <string>
+#include <iosfwd>  // std::string declared only (runtime/program.h)
 #include "runtime/base/types.h"
 
 // Open kinds.

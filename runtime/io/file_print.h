@@ -1,7 +1,7 @@
 // PRINT # and the INPUT # family over files, and the framed message format that
 // PRINT # and INPUT # use over TCP connections.
 #pragma once
-#include <string>
+#include <iosfwd>  // std::string declared only (runtime/program.h)
 #include "runtime/base/types.h"
 
 struct vxs;

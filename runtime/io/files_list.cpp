@@ -2,6 +2,7 @@
 // across the page, and the free byte count. Linux keeps no short names, so the
 // long names are listed, in the case they have.
 #include "runtime/io/os_services.h"
+#include "runtime/io/files_list.h"
 #include "runtime/io/file_os.h"
 #include "runtime/io/io_strings.h"
 #include "runtime/base/errors.h"

@@ -1,6 +1,7 @@
 // Bounded reads of a media file (see media_file.h).
 #include "runtime/io/media_file.h"
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -2,7 +2,7 @@
 // before a decoder sees the file: every read names its offset, and none reaches
 // past the end of the file.
 #pragma once
-#include <string>
+#include <iosfwd>  // std::string declared only (runtime/program.h)
 #include "runtime/base/types.h"
 
 class media_file {

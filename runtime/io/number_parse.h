@@ -1,7 +1,7 @@
 // Number text parsing for READ and INPUT #: a parser fills number_digits, a
 // converter builds the value and checks its range on the digit text.
 #pragma once
-#include <string>
+#include <iosfwd>  // std::string declared only (runtime/program.h)
 #include "runtime/base/types.h"
 
 struct vxs;

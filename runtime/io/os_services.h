@@ -1,8 +1,7 @@
 // Operating-system services: COMMAND$, SHELL, files and folders by name, the
 // environment, the clipboard, FILES and _OS$.
 #pragma once
-#include <string>
-#include <vector>
+#include <iosfwd>  // std::string declared only (runtime/program.h)
 #include "runtime/base/types.h"
 
 struct vxs;
@@ -60,13 +59,3 @@ void environ_set_bytes(const std::string &text);
 int32 path_exists_bytes(const std::string &path, bool folder);
 // DOS wildcard match: "*" any run, "?" one character; "*.*" matches every name.
 bool wildcard_match(const std::string &pattern, const std::string &name);
-
-// FILES: the lines it prints, without the screen.
-struct files_listing {
-  std::string folder;              // the current folder line
-  std::vector<std::string> items;  // 18-character items, one per entry
-  int64 bytes_free = 0;
-  int32 error = 0;  // 53 when nothing matched
-};
-files_listing files_list_bytes(const std::string &filespec, bool given);
-std::string files_item(const std::string &name, bool folder);

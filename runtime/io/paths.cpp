@@ -4,6 +4,7 @@
 #include "runtime/base/errors.h"
 #include <cstring>
 #include <dirent.h>
+#include <string>
 #include <sys/stat.h>
 
 char *fix_path_separators(char *text) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <new>
+#include <string>
 
 print_page_size print_page_size_now() {
   print_page_size size{1240, 1754};

@@ -1,7 +1,7 @@
 // Printing, desktop capture and simulated input: _PRINTIMAGE and the pages that
 // LPRINT hands over, _SCREENIMAGE, _SCREENCLICK and _SCREENPRINT.
 #pragma once
-#include <string>
+#include <iosfwd>  // std::string declared only (runtime/program.h)
 #include <vector>
 #include "runtime/base/types.h"
 #include "runtime/platform/platform.h"

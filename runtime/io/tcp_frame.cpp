@@ -1,6 +1,7 @@
 // The framed message format of PRINT # and INPUT # over TCP connections. A writer
 // uses the smallest length class; a reader accepts any class, up to a size limit.
 #include "runtime/io/file_print.h"
+#include <string>
 
 uint64 tcp_message_limit = (uint64)16 << 20;
 

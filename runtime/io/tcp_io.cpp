@@ -8,6 +8,7 @@
 #include "runtime/io/tcp_table.h"
 #include "runtime/base/errors.h"
 #include <cstring>
+#include <string>
 
 // The message that the current number item reads, and where it is.
 static std::string tcp_input_message;

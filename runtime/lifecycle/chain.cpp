@@ -3,6 +3,7 @@
 // The file is created exclusively, moved by a system call, and read back with
 // every length checked against what is live and against the bytes left in it.
 #include "runtime/lifecycle/program_run.h"
+#include "runtime/lifecycle/chain_names.h"
 #include "runtime/lifecycle/program_start.h"
 #include "runtime/base/errors.h"
 #include "runtime/lifecycle/startup.h"

@@ -1,7 +1,7 @@
 // CLEAR, RUN and CHAIN: the entry points that generated code calls, and the
 // per-program routines whose bodies the generated-program shell holds.
 #pragma once
-#include <string>
+#include <iosfwd>  // std::string declared only (runtime/program.h)
 #include "runtime/base/types.h"
 
 struct vxs;
@@ -26,13 +26,6 @@ int32 chain_screen_restore(int32 file_number);
 // The last 32 characters of a chained program's command line: this tag and the
 // hand-over file's name.
 extern const char chain_tag[];
-
-// CHAIN's reading of the target's name, with "\" separators: the folder it
-// names ("" when none), and the source and program names without it.
-struct chain_names {
-  std::string folder, source, program;
-};
-chain_names chain_split_name(const std::string &given);
 
 // Writing the hand-over file.
 void chain_put_int32(int32 file_number, int32 value);

@@ -1,7 +1,7 @@
 // Process start-up and shutdown, the program thread's body and the window loop.
 #pragma once
 #include <atomic>
-#include <string>
+#include <iosfwd>  // std::string declared only (runtime/program.h)
 #include "runtime/base/types.h"
 
 struct vxs;

@@ -1,5 +1,6 @@
 // The module path of the running executable.
 #include <unistd.h>
+#include <string>
 #include <climits>
 #include <vector>
 #include "runtime/platform/platform.h"

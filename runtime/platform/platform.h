@@ -2,7 +2,7 @@
 // module path, the end of the program thread, the process exit, and the headless
 // test seam (ZELV_SCRIPT input, ZELV_SCREEN output). Public face of runtime/platform.
 #pragma once
-#include <string>
+#include <iosfwd>  // std::string declared only (runtime/program.h)
 #include <vector>
 #include "runtime/base/types.h"
 

@@ -4,7 +4,7 @@
 // writer of the headless seam.
 #pragma once
 #include <atomic>
-#include <string>
+#include <iosfwd>  // std::string declared only (runtime/program.h)
 #include "runtime/base/types.h"
 #include "runtime/base/thread_flags.h"
 

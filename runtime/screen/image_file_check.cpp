@@ -6,6 +6,7 @@
 // write where there is no picture. A file that fails its format's check, or
 // that no checked decoder takes, does not decode, as one the decoder refuses.
 #include <strings.h>
+#include <string>
 #include <algorithm>
 #include <cstring>
 #include <vector>

@@ -118,6 +118,9 @@ void writelibraryhandle() {
 void writelibraryheader() {
   const std::string &h = compiler.libraries.libraryheader;
   if (h.empty()) return;
+  // The program's own header may name std::string without <string>: the runtime's
+  // headers only declare it.
+  emit(Fragment::Prototypes, "#include <string>");
   if (windows()) emit(Fragment::Prototypes, "#include \"..\\\\..\\\\" + h + "\"");
   else if (h[0] == '/') emit(Fragment::Prototypes, "#include \"" + h + "\"");
   else emit(Fragment::Prototypes, "#include \"../../" + h + "\"");

@@ -297,6 +297,7 @@ TEST_F(InputMethod, EventFilter) {
 
 const char exported_program_source[] = R"CPP(
 #include "runtime/runtime.h"
+#include <string>
 #include <SDL/SDL.h>
 #include <dlfcn.h>
 #include <cstdio>

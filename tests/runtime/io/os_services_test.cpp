@@ -1,6 +1,7 @@
 // Operating-system services: SHELL, KILL, NAME, folders, FILES lines, ENVIRON,
 // the existence tests and the clipboard.
 #include "io_fixture.h"
+#include "runtime/io/files_list.h"
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <pthread.h>

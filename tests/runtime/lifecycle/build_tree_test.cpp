@@ -38,6 +38,26 @@ TEST(InstallTree, HoldsRuntimeLibraryHeadersAndShell) {
   EXPECT_TRUE(exists(std::string(ZELV_DIST_DIR) + "/internal/temp"));
 }
 
+// Every unit of a built program reads the header that the installation
+// precompiles, and instantiates again at its end the templates its library
+// headers leave pending: <string> and the special functions of <cmath> stay out
+// (with them an empty unit cost 0.10 s instead of 0.03 s), which generated code
+// never calls.
+TEST(InstallTree, ProgramHeaderLeavesOutTheCostlyLibraryHeaders) {
+  std::string c = std::string(ZELV_DIST_DIR) + "/internal/c";
+  std::string out = make_scratch_folder("program_header_macros") + "/macros.txt";
+  std::string cmd = "cd '" + c + "' && g++ -std=c++17 -I. -dM -E -x c++ runtime/program.h > '" + out + "' 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  std::string macros = read_file(out);
+  ASSERT_NE(macros.find("#define _GLIBCXX_CMATH"), std::string::npos) << "the header's macros were not read";
+  const struct {
+    const char *guard, *what;
+  } costly[] = {{"_GLIBCXX_STRING", "<string>"}, {"_GLIBCXX_BITS_SPECFUN_H", "the special functions of <cmath>"}};
+  for (auto &k : costly)
+    EXPECT_EQ(macros.find(std::string("#define ") + k.guard + " "), std::string::npos)
+        << "runtime/program.h includes " << k.what;
+}
+
 // The build line with one of its flags replaced (plus -H, which lists the headers
 // read, "!" marking a precompiled one) builds a working program in a copy of the
 // installation; the precompiled header serves the line's own flags, and a debug

@@ -8,6 +8,7 @@
 
 static const char built_program_source[] = R"CPP(
 #include "runtime/runtime.h"
+#include <string>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -11,6 +11,7 @@
 #include <vector>
 #include "runtime/runtime.h"
 #include "runtime/lifecycle/program_start.h"
+#include "runtime/lifecycle/chain_names.h"
 #include "tests/support/subprocess.h"
 #include "tests/support/temp_path.h"
 #include "tests/support/file_text.h"

@@ -79,6 +79,10 @@ TEST_F(LibraryBuild, EveryKindOfLibraryRuns) {
       {"libfoo.so", false, "", "DYNAMIC ", "foo"},  // loaded at run time
       {"libfoo.so", false, "", "", "foo"},          // linked, found through its rpath
       {"libfoo.a", true, "int addone(int x);\nvoid change(char *s, short *n);\n", "", "foo"},
+      // a C++ header that names std::string without including <string>
+      {"libfoo.a", true,
+       "inline std::string foo_name() { return \"foo\"; }\nint addone(int x);\nvoid change(char *s, short *n);\n", "",
+       "foo"},
       {"libit's a lib.a", false, "", "", "it's a lib"},  // quoting holds for the build and nm
       {"libit's a lib.so", false, "", "DYNAMIC ", "it's a lib"},
       {"sub dir/libfoo.a", false, "", "STATIC ", "sub dir/foo"},

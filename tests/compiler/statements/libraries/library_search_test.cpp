@@ -75,7 +75,8 @@ TEST_F(LibrarySearch, BindingOfEachKind) {
        0},
       // A header of the name: included, no lookup; the pointer takes the symbol's address.
       {"DECLARE CUSTOMTYPE LIBRARY \"cust\"\r\nSUB setp (BYVAL p AS _OFFSET)\r\nEND DECLARE",
-       "#include \"../../cust.h\"|typedef void CUSTOMCALL_SUB_SETP(ptrszint);|CUSTOMCALL_SUB_SETP *SUB_SETP=NULL;|",
+       "#include <string>|#include \"../../cust.h\"|typedef void CUSTOMCALL_SUB_SETP(ptrszint);|CUSTOMCALL_SUB_SETP "
+       "*SUB_SETP=NULL;|",
        "SUB_SETP=(CUSTOMCALL_SUB_SETP*)&setp;|", 0},
   };
   for (const Case &c : cases) {
