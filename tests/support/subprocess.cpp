@@ -146,3 +146,13 @@ bool address_space_cap(size_t extra) {
   limit.rlim_cur = (rlim_t)pages * sysconf(_SC_PAGESIZE) + extra;
   return setrlimit(RLIMIT_AS, &limit) == 0;
 }
+
+bool process_ended(int pid) {
+  for (int i = 0; i < 500; i++) {
+    std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    size_t close = stat.rfind(')');
+    if (stat.empty() || (close != std::string::npos && stat.compare(close, 3, ") Z") == 0)) return true;
+    usleep(10000);
+  }
+  return false;
+}

@@ -40,6 +40,9 @@ program_process program_spawn(const std::string &path, const std::vector<std::st
                               const std::vector<std::string> &env = {});
 program_run program_finish(program_process &process, double timeout = 20);
 
+// Whether process pid is gone (or only a zombie), waiting up to five seconds.
+bool process_ended(int pid);
+
 // Writes text to a fresh file under the build folder; returns its path.
 std::string test_file(const std::string &name, const std::string &text);
 

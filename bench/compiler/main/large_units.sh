@@ -10,14 +10,8 @@
 # works in a copy of it of its own, so that it can run beside other builds.
 set -e
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
-source="$(cd "${1:-$root/build/zelv}" && pwd)"
-work=$(mktemp -d /tmp/zelv_bench_units_XXXXXX)
-trap 'rm -rf "$work"' EXIT
-install="$work/install"
-cp -r "$source" "$install"
-rm -rf "$install/internal/cache" "$install/internal/temp"*
-mkdir -p "$install/internal/temp"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=/dev/null LC_ALL=C
+. "$root/bench/compiler/main/bench_install.sh"
+benchinstall units "${1:-}"
 
 # A program that calls one SUB of $1 lines.
 longsub() {

@@ -50,14 +50,8 @@
 # works in a copy of it of its own, so that it can run beside other builds.
 set -e
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
-source="$(cd "${1:-$root/build/zelv}" && pwd)"
-work=$(mktemp -d /tmp/zelv_bench_speed_XXXXXX)
-trap 'rm -rf "$work"' EXIT
-install="$work/install"
-cp -r "$source" "$install"
-rm -rf "$install/internal/cache" "$install/internal/temp"*
-mkdir -p "$install/internal/temp"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=/dev/null LC_ALL=C
+. "$root/bench/compiler/main/bench_install.sh"
+benchinstall speed "${1:-}"
 
 now() { date +%s.%N; }
 since() { awk -v a="$(now)" -v b="$1" 'BEGIN{printf "%.3f", a-b}'; }
@@ -454,8 +448,8 @@ cputime() {
   awk -v t="$t" 'BEGIN{split(t, a, " "); printf "%08.3f %.3f\n", a[1], a[2] + a[3]}'
 }
 echo "== first builds (empty cache): wall and processor time (zelv and every child), all $(nproc) cores and 4"
-for spec in "hot800 2.0 -" "hot4000 8.0 3.0" "subs800 1.5 -"; do
-  read -r p cpu wall4 <<<"$spec"
+for row in "hot800 2.0 -" "hot4000 8.0 3.0" "subs800 1.5 -"; do
+  read -r p cpu wall4 <<<"$row"
   [ "$p" != hot800 ] || wall4=1.0
   read -r aw ac fw fc perline <<<"$(firstbuild "$p" 3)"
   printf '%-34s %4d bytes/line  wall %5.2f s  cpu %5.2f s   4 cores: wall %5.2f s  cpu %5.2f s   target cpu <= %s%s\n' \

@@ -16,6 +16,7 @@
 #include <vector>
 #include "tests/support/file_text.h"
 #include "tests/support/install_test.h"
+#include "tests/support/subprocess.h"
 
 namespace {
 
@@ -38,6 +39,21 @@ class ConsoleBuild : public InstallTest {
   // The shell command that runs a built program headless.
   std::string runcommand(const std::string &name) {
     return "cd '" + install + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=/dev/null ./" + name;
+  }
+  // An instance that waits at its prompt and holds the first temporary folder
+  // meanwhile; its pid, for the test to kill.
+  pid_t holdfirstfolder() {
+    std::ofstream(install + "/script.txt") << "wait 20000\n";
+    pid_t holder = fork();
+    if (holder == 0) {
+      setenv("SDL_VIDEODRIVER", "dummy", 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      setenv("ZELV_SCRIPT", (install + "/script.txt").c_str(), 1);
+      if (chdir(install.c_str()) == 0) execl("./zelv", "./zelv", "-c", (char *)nullptr);
+      _exit(127);
+    }
+    for (int i = 0; i < 500 && !exists(install + "/internal/temp/options.bin"); i++) usleep(10000);
+    return holder;
   }
   // On a machine of three cores or more, the last build was in two parts or more.
   void expectparts() {
@@ -90,17 +106,8 @@ TEST_F(ConsoleBuild, AGeneratedFileThatCannotBeWrittenEndsTheBuild) {
 }
 
 TEST_F(ConsoleBuild, TwoInstancesBuildAtOnce) {
-  // A third instance waits at the prompt and holds the first folder meanwhile.
-  std::ofstream(install + "/script.txt") << "wait 20000\n";
-  pid_t holder = fork();
-  if (holder == 0) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("ZELV_SCRIPT", (install + "/script.txt").c_str(), 1);
-    if (chdir(install.c_str()) == 0) execl("./zelv", "./zelv", "-c", (char *)nullptr);
-    _exit(127);
-  }
-  for (int i = 0; i < 500 && !exists(install + "/internal/temp/options.bin"); i++) usleep(10000);
+  // A third instance holds the first folder meanwhile.
+  pid_t holder = holdfirstfolder();
   program("first", "PRINT \"first program\"\nSYSTEM\n");
   program("second", "PRINT \"second program\"\nSYSTEM\n");
   std::string both = "(" + compilecommand("first") + ") & (" + compilecommand("second") + ") & wait";
@@ -151,18 +158,9 @@ TEST_F(ConsoleBuild, ASecondInstanceReusesTheCache) {
   int built = entries();
   ASSERT_GE(built, 2);
   unlink((install + "/second").c_str());
-  // An instance waits at the prompt and holds the first folder meanwhile.
-  std::ofstream(install + "/script.txt") << "wait 20000\n";
+  // An instance holds the first folder meanwhile.
   unlink((install + "/internal/temp/options.bin").c_str());
-  pid_t holder = fork();
-  if (holder == 0) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("ZELV_SCRIPT", (install + "/script.txt").c_str(), 1);
-    if (chdir(install.c_str()) == 0) execl("./zelv", "./zelv", "-c", (char *)nullptr);
-    _exit(127);
-  }
-  for (int i = 0; i < 500 && !exists(install + "/internal/temp/options.bin"); i++) usleep(10000);
+  pid_t holder = holdfirstfolder();
   int status = system(compilecommand("second").c_str());
   kill(holder, SIGKILL);
   waitpid(holder, nullptr, 0);
@@ -319,17 +317,8 @@ TEST_F(ConsoleBuild, AKilledBuildLeavesNothingRunning) {
   std::vector<pid_t> pids;
   for (long pid; units >> pid;) pids.push_back((pid_t)pid);
   ASSERT_FALSE(pids.empty()) << "no part build started";
-  auto gone = [](pid_t pid) {
-    for (int i = 0; i < 500; i++) {
-      std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
-      size_t close = stat.rfind(')');
-      if (stat.empty() || (close != std::string::npos && stat.compare(close, 3, ") Z") == 0)) return true;
-      usleep(10000);
-    }
-    return false;
-  };
   for (pid_t pid : pids) {
-    EXPECT_TRUE(gone(pid)) << "a part build of the killed zelv runs on";
+    EXPECT_TRUE(process_ended(pid)) << "a part build of the killed zelv runs on";
     kill(pid, SIGKILL);
   }
   unlink((temp + "slow").c_str());

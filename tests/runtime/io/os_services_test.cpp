@@ -2,6 +2,7 @@
 // the existence tests and the clipboard.
 #include "io_fixture.h"
 #include "runtime/io/files_list.h"
+#include "tests/support/subprocess.h"
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <pthread.h>
@@ -284,17 +285,6 @@ TEST_F(OsServicesTest, OverlongShellCommandIsAnError) {
 
 namespace {
 
-// Whether the process is gone (or only a zombie), waiting up to five seconds.
-bool ends(pid_t pid) {
-  for (int i = 0; i < 500; i++) {
-    std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
-    size_t close = stat.rfind(')');
-    if (stat.empty() || (close != std::string::npos && stat.compare(close, 3, ") Z") == 0)) return true;
-    usleep(10000);
-  }
-  return false;
-}
-
 pid_t pidin(const std::string &file) {
   std::string text;
   for (int i = 0; i < 500 && (text = read_file(file)).find('\n') == std::string::npos; i++) usleep(10000);
@@ -316,8 +306,8 @@ TEST_F(OsServicesTest, AToolchainCommandEndsWithItsProcess) {
   ASSERT_GT(child, 0);
   kill(runner, SIGKILL);
   waitpid(runner, nullptr, 0);
-  EXPECT_TRUE(ends(shell));
-  EXPECT_TRUE(ends(child));
+  EXPECT_TRUE(process_ended(shell));
+  EXPECT_TRUE(process_ended(child));
   kill(child, SIGKILL);  // whatever happened, nothing is left behind
   kill(shell, SIGKILL);
 }
