@@ -118,16 +118,30 @@ std::string anycast(int32 t) {
   return "(" + u + "int64)(";
 }
 
+// A temporary of C type t for the statement in hand. The value lives only while
+// its call runs, so the statements of a routine share one set: the n-th temporary
+// of a type that a statement takes is the routine's n-th, declared the first time
+// a statement needs that many. A routine then declares as many as its busiest
+// statement, not one per call, and the frame of a cut main module passes few.
+std::string argumenttemporary(const std::string &t) {
+  std::vector<std::string> &made = compiler.pass.argumenttemporaries[{compiler.pass.currentsubnumber, t}];
+  size_t &taken = compiler.line.statement.temporariestaken[t];
+  if (taken == made.size()) {
+    made.push_back("pass" + integer64text(nextserial()));
+    emit(Fragment::Data, t + " " + made.back() + ";");
+  }
+  return made[taken++];
+}
+
 // A value for a numeric by-reference parameter: stored in a temporary whose address
 // is passed.
 void maketemporary(CallFrame &f, CallArgument &a, int32 pt) {
   std::string t = ctypename(pt, "");
-  std::string v = "pass" + integer64text(nextserial());
   if (!paramincmem(f, a.param)) {
-    emit(Fragment::Data, t + " " + v + ";");
-    a.text = "&(" + v + "=" + a.text + ")";
+    a.text = "&(" + argumenttemporary(t) + "=" + a.text + ")";
     return;
   }
+  std::string v = "pass" + integer64text(nextserial());
   cmemtemporary(v, t, ((pt & 511) + 7) / 8);
   a.text = "&(*" + v + "=" + a.text + ")";
 }

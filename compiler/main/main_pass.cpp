@@ -282,6 +282,7 @@ bool compilestatement(const std::vector<Token> &tokens) {
   LineContext &mp = compiler.line;
   mp.statementlabelset = 0;
   mp.statement.calls.clear();
+  mp.statement.temporariestaken.clear();
   Statement s;
   s.settokens(tokens);
   compiler.pass.errorfragment = s.upper;

@@ -3,6 +3,7 @@
 // statement being compiled. The main pass starts it for each line and hands it
 // to every statement through the Statement record.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 #include "compiler/source/tokens.h"
@@ -28,6 +29,8 @@ struct StatementState {
   int16 arrayreferenceflag = 0;
   int16 autoarrayflag = 0;
   std::vector<CallFact> calls;  // what its code calls so far, in the order written
+  // How many of the routine's argument temporaries of each C type it has taken.
+  std::map<std::string, size_t> temporariestaken;
 };
 
 // Fresh at each startmainpass (startpass), except the statement's declaration

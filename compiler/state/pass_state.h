@@ -75,6 +75,10 @@ struct PassState {
   std::vector<int32> returnsites;  // the places of the routine in hand
   // Upper-case names compiled as SUB calls although written like labels.
   std::set<std::string> ambiguouslabels;
+  // The temporaries that values passed to by-reference parameters go through,
+  // declared once per routine (0: the main module) and C type; each statement
+  // takes them from the first (argumenttemporary).
+  std::map<std::pair<int32, std::string>, std::vector<std::string>> argumenttemporaries;
 
   // A fresh record with every letter SINGLE.
   void start();

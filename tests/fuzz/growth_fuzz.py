@@ -73,16 +73,19 @@ FORMS = [
     ("AND chain", lambda n: lines("x% = y%" + " AND y%" * n), 510),
     ("OR condition", lambda n: lines("IF y%" + " OR y%" * n + " THEN x = 1"), 510),
     ("EQV chain", lambda n: lines("x% = y%" + " EQV y%" * n), 510),
+    ("expression arguments", lambda n: lines("x = 1", *(["s x + 1, x * 2 - 3, (x + 1) \\ 2"] * n), "SUB s (a, b, c)", "END SUB"),
+     2500),
     ("one-line SUBs", lambda n: "".join("SUB s%d\nx = %d\nEND SUB\n" % (i, i) for i in range(n)), 1250),
     ("one-line FUNCTIONs", lambda n: "".join("FUNCTION f%d\nf%d = %d\nEND FUNCTION\n" % (i, i, i) for i in range(n)),
      1250),
 ]
 # Forms whose C++ once grew beyond their size (each comparison nested in the one
 # before, each logical operator applied to the one before, each ELSEIF in the
-# branch before, every IF in one function, of the main module or of a SUB):
+# branch before, every IF in one function, of the main module or of a SUB, every
+# argument temporary of the main module handed to each of its segments):
 # built at n and 4 n.
 RUNS = {"comparison chain", "IF run", "ELSEIF run", "CASE run", "IF run in a SUB", "ELSEIF run in a SUB",
-        "CASE run in a SUB", "AND chain", "OR condition", "EQV chain"}
+        "CASE run in a SUB", "AND chain", "OR condition", "EQV chain", "expression arguments"}
 BUILDKB = 1 << 20
 BUILDSECONDS = 40.0
 

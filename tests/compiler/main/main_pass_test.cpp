@@ -100,6 +100,38 @@ TEST_F(MainPassTest, OnlyConditionsThatCallFreeTemporaries) {
   }
 }
 
+// A value passed to a by-reference parameter goes through a temporary that lives
+// while the call runs: a routine declares as many of each type as its busiest
+// statement takes, and its statements after that one reuse them. One per call made
+// every segment of a long main module take them all.
+TEST_F(MainPassTest, StatementsShareTheirArgumentTemporaries) {
+  ASSERT_EQ(compile("x = 1\r\ns x + 1, x * 2, x\r\ns x + 3, f&(x), x\r\ny& = f&(x + 1)\r\n"
+                    "SUB s (a, b, c)\r\ns a + 1, b + 1, c\r\ns a + 2, a + 3, c\r\nEND SUB\r\n"
+                    "FUNCTION f& (n&)\r\nEND FUNCTION\r\n"),
+            "");
+  auto temporaries = [](const std::vector<std::string> &data) {
+    std::vector<std::string> found;
+    for (const std::string &l : data)
+      if (l.compare(0, 4, "pass") == 0 || l.find(" pass") != std::string::npos) found.push_back(l);
+    return found;
+  };
+  std::vector<std::string> main = temporaries(generated("maindata.txt")), sub = temporaries(generated("data1.txt"));
+  ASSERT_EQ(main.size(), 3u);
+  EXPECT_EQ(main[0].substr(0, 10), "float pass");
+  EXPECT_EQ(main[1].substr(0, 10), "float pass");
+  EXPECT_EQ(main[2].substr(0, 10), "int32 pass");
+  ASSERT_EQ(sub.size(), 2u);
+  // The second call of each routine names the first one's temporaries; the routine's are its own.
+  std::string first = main[0].substr(6, main[0].size() - 7), second = main[1].substr(6, main[1].size() - 7);
+  std::string text = read_file("internal/temp/main.txt");
+  for (const std::string &t : {first, second}) {
+    size_t uses = 0;
+    for (size_t p = text.find("&(" + t + "="); p != std::string::npos; p = text.find("&(" + t + "=", p + 1)) uses++;
+    EXPECT_EQ(uses, 2u) << t << "\n" << text;
+  }
+  EXPECT_NE(sub[0], main[0]);
+}
+
 // a$ = a$ + CHR$(n) frees temporaries after it only when n makes some.
 TEST_F(MainPassTest, AByteAppendedFromANumberNeedsNoCleanup) {
   struct Case {
