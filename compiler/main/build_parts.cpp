@@ -88,12 +88,6 @@ bool writechanged(const std::string &path, const std::string &text) {
 
 }  // namespace
 
-bool writegeneratedlines(const std::string &path, const std::vector<std::string> &lines) {
-  std::string text;
-  for (const std::string &l : lines) text += l + "\n";
-  return writetext(path, text);
-}
-
 bool largemainmodule(const std::vector<std::string> &main) {
   size_t bytes = 0;
   for (const std::string &l : main) bytes += l.size() + 1;
@@ -207,22 +201,23 @@ std::vector<std::string> partheads(const RoutineRecords &records) {
   return heads;
 }
 
-int32 writebuildparts(const std::string &tempfolder, const std::vector<std::string> &heads, const UnitLevels &levels) {
+int32 writebuildparts(GeneratedFiles &files, const std::vector<std::string> &heads, const UnitLevels &levels) {
+  const std::string &tempfolder = files.folder();
   dropbuildpartslist(tempfolder);
   bool found = false;
-  std::vector<std::string> main = generatedlines(tempfolder + "main.txt", &found);
-  std::vector<std::string> prototypes = generatedlines(tempfolder + "regsf.txt");
+  std::vector<std::string> main = files.lines("main.txt", &found);
+  std::vector<std::string> prototypes = files.lines("regsf.txt");
   std::string header;
   std::vector<size_t> starts;
   if (largemainmodule(main) && prototypesallowparts(prototypes) &&
-      externdeclarations(generatedlines(tempfolder + "global.txt"), header))
+      externdeclarations(files.lines("global.txt"), header))
     starts = routinestarts(main, heads);
   if (starts.empty()) {
     removebuildparts(tempfolder);  // one unit: an earlier split's files go
     // (A small program keeps the line's level: its build is the fixed cost.)
     if (found && largemainmodule(main) && levels.mainstraight && straightlines(main, 0, main.size(), levels)) {
       main.insert(main.begin(), STRAIGHT_UNIT_MARK);
-      if (!writegeneratedlines(tempfolder + "main.txt", main)) return -1;
+      files.setlines("main.txt", main);
     }
     return 0;
   }
@@ -271,8 +266,10 @@ int32 writebuildparts(const std::string &tempfolder, const std::vector<std::stri
   if (bases.empty())
     removeparts(
         tempfolder, [](const std::string &name, size_t) { return name.compare(0, 10, "linebases.") == 0; }, 0);
-  // The list last: the runner builds parts only when it is complete.
-  ok = ok && writetext(tempfolder + "main.txt", shell) && writetext(tempfolder + "parts.txt", list);
+  // The list once the parts are complete; main.txt, now the shell, goes out with
+  // the other generated files.
+  ok = ok && writetext(tempfolder + "parts.txt", list);
+  if (ok) files.settext("main.txt", shell);
   if (!ok) {
     removebuildparts(tempfolder);
     return -1;

@@ -1,7 +1,7 @@
 // Reuse of the last build: a build whose line, generated files and named inputs
 // are the same as those of the executable still in place is not run again. The
-// fingerprint covers the text of the temporary folder's generated files (the C++
-// fragments and the DATA bytes) and of every file they include by a quoted name (a
+// fingerprint covers the text of the generated files (the C++ fragments, as the
+// compile keeps them, and the DATA bytes) and of every file they include by a quoted name (a
 // library's header, wherever it lies), the build line, the size and time of every
 // file that the line names (the shell, the runtime library, the build runner, a
 // DATA object, a library or object of the program: under internal/c, by a full
@@ -257,15 +257,16 @@ InstanceNames instancenames(const std::string &line, const std::string &toolfold
 
 }  // namespace
 
-std::string buildfingerprint(const std::string &line, const std::string &tempfolder, const std::string &toolfolder) {
+std::string buildfingerprint(const std::string &line, GeneratedFiles &files, const std::string &toolfolder) {
   fingerprint f;
   f.add(line);
+  const std::string &tempfolder = files.folder();
   std::vector<std::string> names;
-  if (DIR *d = opendir(tempfolder.c_str())) {
-    while (dirent *e = readdir(d))
-      if (generatedfile(e->d_name)) names.push_back(e->d_name);
-    closedir(d);
-  }
+  for (const std::string &n : files.names())
+    if (generatedfile(n)) names.push_back(n);
+  bool data = false;
+  std::string databytes = readall(tempfolder + "data.bin", &data);
+  if (data) names.push_back("data.bin");
   std::sort(names.begin(), names.end());
   // The generated files themselves are in the key as they are; the files they
   // include (a library's header) follow them, each once.
@@ -273,15 +274,17 @@ std::string buildfingerprint(const std::string &line, const std::string &tempfol
   for (const std::string &n : names) seen.insert(tempfolder + n);
   std::vector<std::pair<std::string, std::string>> included;
   for (const std::string &n : names) {
-    std::string text = readall(tempfolder + n);
+    std::string text = n == "data.bin" ? databytes : files.text(n);
     f.add(n);
     f.add(text);
-    if (n != "data.bin")
-      for (auto &i : quotedincludes(text, tempfolder + n, toolfolder)) included.push_back(std::move(i));
+    if (n == "data.bin") continue;
+    for (auto &i : quotedincludes(text, tempfolder + n, toolfolder))
+      // (a generated file is found beside the one that includes it, written or not)
+      if (!seen.count(tempfolder + i.first)) included.push_back(std::move(i));
   }
   fingerprint second(0xcbf29ce484222325ull ^ 0x9e3779b97f4a7c15ull);
-  IncludedFiles files;
-  for (const auto &i : included) addincluded(f, second, i.second, i.first, toolfolder, InstanceNames(), seen, files);
+  IncludedFiles read;
+  for (const auto &i : included) addincluded(f, second, i.second, i.first, toolfolder, InstanceNames(), seen, read);
   addnamedfiles(f, line, toolfolder);
   return hex64(f.h);
 }

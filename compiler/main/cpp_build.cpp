@@ -92,14 +92,6 @@ void startbuildlog() {
   std::remove(compiler.build.buildlog.c_str());
 }
 
-// A generated file the folder did not take fails the build before the toolchain runs.
-bool cannotwrite(const std::string &name) {
-  compiler.build.buildfailed = 1;
-  startbuildlog();
-  appendlog("Cannot write the generated file " + name + "\n");
-  return false;
-}
-
 // The log's full path, as the failure message shows it.
 std::string logpathshown() {
   char *full = realpath(compiler.build.buildlog.c_str(), nullptr);
@@ -109,45 +101,49 @@ std::string logpathshown() {
   return p;
 }
 
+// The folder receives the generated files that changed, each once; false (said
+// in the build log) when one could not be written.
+bool writegeneratedfiles() {
+  std::string unwritten;
+  if (flushkeptfiles(&unwritten)) return true;
+  // (a list of parts never names units that the folder does not hold as written)
+  dropbuildpartslist(compiler.mainmodule.tempfolder);
+  appendlog("Cannot write the generated file " + unwritten + "\n");
+  return false;
+}
+
 }  // namespace
 
 void endofcompile() { closefilesbutlock(); }
 
-bool generatedpasses() {
-  // The passes below and the toolchain read the folder: never what it held before.
-  const std::string &folder = compiler.mainmodule.tempfolder;
-  std::string unwritten;
-  if (!flushkeptfiles(&unwritten)) return cannotwrite(unwritten);
-  dropbuildpartslist(folder);
-  // The passes over main.txt hand its lines on in memory; the folder gets them once.
+void generatedpasses() {
+  GeneratedFiles files = generatedfiles();
+  // The runner builds one unit until the parts are listed again.
+  dropbuildpartslist(files.folder());
+  // The passes over main.txt hand its lines on in memory.
   bool found = false;
-  std::vector<std::string> main = generatedlines(folder + "main.txt", &found);
-  if (found) {
-    bool changed = cacheloopvariables(folder, main, compiler.loops);
-    changed = trimroutineframes(folder, main, compiler.routines) > 0 || changed;
-    changed = passvaluearguments(folder, main, compiler.routines) > 0 || changed;
-    changed = dropconditionchecks(main, compiler.checks) > 0 || changed;
-    changed = movetailchecks(main, compiler.routines, compiler.checks) > 0 || changed;
-    if (changed && !writegeneratedlines(folder + "main.txt", main)) return cannotwrite(folder + "main.txt");
-  }
-  return true;
+  std::vector<std::string> main = files.lines("main.txt", &found);
+  if (!found) return;
+  bool changed = cacheloopvariables(files, main, compiler.loops);
+  changed = trimroutineframes(files, main, compiler.routines) > 0 || changed;
+  changed = passvaluearguments(files, main, compiler.routines) > 0 || changed;
+  changed = dropconditionchecks(main, compiler.checks) > 0 || changed;
+  changed = movetailchecks(main, compiler.routines, compiler.checks) > 0 || changed;
+  if (changed) files.setlines("main.txt", main);
 }
 
 int32 buildunits() {
-  const std::string &folder = compiler.mainmodule.tempfolder;
-  if (splitmainmodule(folder, compiler.routines) < 0) {
-    appendlog("Cannot write the main module in " + folder + "\n");
-    return -1;
-  }
-  int32 parts = writebuildparts(folder, partheads(compiler.routines), unitlevels(compiler.routines));
-  if (parts < 0) appendlog("Cannot write the parts of the build in " + folder + "\n");
-  return parts;
+  GeneratedFiles files = generatedfiles();
+  splitmainmodule(files, compiler.routines);
+  int32 parts = writebuildparts(files, partheads(compiler.routines), unitlevels(compiler.routines));
+  if (parts < 0) appendlog("Cannot write the parts of the build in " + files.folder() + "\n");
+  return writegeneratedfiles() ? parts : -1;
 }
 
 bool buildexecutable() {
   endofcompile();
   librarysymbollookup();
-  if (!generatedpasses()) return false;
+  generatedpasses();
   runcppbuild();
   if (compiler.build.buildfailed) libraryheadercheck(compiler.build.buildlog);
   return compiler.build.buildfailed == 0;
@@ -190,10 +186,11 @@ void runcppbuild() {
     makeexecutable(m.tempfolder + "recompile.sh");
   }
   // An unchanged program whose executable is still the one built last is not built again.
-  dropbuildpartslist(m.tempfolder);
+  GeneratedFiles files = generatedfiles();
   std::string keyfile = m.tempfolder + "build.key";
-  std::string key = buildfingerprint(datacommand + "\n" + line, m.tempfolder, toolchainfolder);
+  std::string key = buildfingerprint(datacommand + "\n" + line, files, toolchainfolder);
   if (buildiscurrent(key, keyfile, exename)) {
+    if (!writegeneratedfiles()) return;
     appendlog("Unchanged since the last build: " + exename + " is current\n");
     b.buildfailed = 0;
     return;

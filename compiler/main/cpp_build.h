@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "compiler/source/files.h"
 #include "compiler/state/subsystem_records.h"
 #include "runtime/base/types.h"
 
@@ -40,9 +41,10 @@ std::string winretryruncommand(const std::string &t);
 bool winretrydue(double now, double buildstarttime);
 
 // Reuse of the last build. The fingerprint of a build line over the generated
-// files of tempfolder and the files of toolfolder that the line names; the build
-// is current when keyfile holds the same fingerprint for exename as it is now.
-std::string buildfingerprint(const std::string &line, const std::string &tempfolder, const std::string &toolfolder);
+// files (and the DATA bytes of their folder) and the files of toolfolder that the
+// line names; the build is current when keyfile holds the same fingerprint for
+// exename as it is now.
+std::string buildfingerprint(const std::string &line, GeneratedFiles &files, const std::string &toolfolder);
 bool buildiscurrent(const std::string &key, const std::string &keyfile, const std::string &exename);
 void buildremember(const std::string &key, const std::string &keyfile, const std::string &exename);
 
@@ -101,16 +103,15 @@ const size_t PART_MAX_BYTES = 50000;
 // those whose frame is counted, and the main module's segments. A unit of
 // straight-line code alone (levels) starts with STRAIGHT_UNIT_MARK: main.txt, or
 // the part's source.
-int32 writebuildparts(const std::string &tempfolder, const std::vector<std::string> &heads, const UnitLevels &levels);
+int32 writebuildparts(GeneratedFiles &files, const std::vector<std::string> &heads, const UnitLevels &levels);
 std::vector<std::string> partheads(const RoutineRecords &records);
 void removebuildparts(const std::string &tempfolder);
 void dropbuildpartslist(const std::string &tempfolder);
 bool buildpartsfile(const std::string &name);
-// The generated files as lines: read (none when the file cannot be read; found
-// says which) and written (false when that fails); whether a main.txt of these
-// lines is past LARGE_MAIN_BYTES; the characters of C++ names.
+// A file of the build as lines (none when it cannot be read; found says which);
+// whether a main.txt of these lines is past LARGE_MAIN_BYTES; the characters of
+// C++ names.
 std::vector<std::string> generatedlines(const std::string &path, bool *found = nullptr);
-bool writegeneratedlines(const std::string &path, const std::vector<std::string> &lines);
 bool largemainmodule(const std::vector<std::string> &main);
 inline bool namestart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 inline bool namechar(char c) { return namestart(c) || (c >= '0' && c <= '9'); }
@@ -146,8 +147,8 @@ std::string routinename(const std::string &head);
 // SEGMENT_BYTES is cut into functions that its frame calls, between its
 // statements and inside its long blocks; the main module's
 // declarations move to global.txt and the functions' prototypes to regsf.txt.
-// splitmainmodule returns the number of functions (0: left whole; -1: the files
-// could not be written). mainsegments does it on the files' lines.
+// splitmainmodule does it on the generated files and returns the number of
+// functions (0: left whole); mainsegments does it on the files' lines.
 const size_t SEGMENT_BYTES = 30000;
 struct MainModuleText {
   std::vector<std::string> main, data, ret, globals, prototypes;
@@ -156,7 +157,7 @@ struct MainModuleText {
 };
 bool mainsegments(MainModuleText &t, size_t segmentbytes);
 // (the segments' records go first into records, those of routines' segments last)
-int32 splitmainmodule(const std::string &tempfolder, RoutineRecords &records, size_t segmentbytes = SEGMENT_BYTES);
+int32 splitmainmodule(GeneratedFiles &files, RoutineRecords &records, size_t segmentbytes = SEGMENT_BYTES);
 // A long routine is cut the same way (vxsegN_NAME): routinesegments does it on
 // the routine's lines, with the files main.txt includes (its data file gets the
 // locals its frame keeps), the global declarations and the prototypes, and adds
@@ -165,13 +166,12 @@ bool routinesegments(std::vector<std::string> &routine, std::map<std::string, st
                      std::vector<std::string> &globals, std::vector<std::string> &prototypes,
                      std::vector<RoutineRecord> &segments, size_t segmentbytes);
 
-// Rewrites the FOR loops of the generated main.txt in the folder that may work on
-// local copies of their variables (see loop_registers.cpp), the loops found by
-// their records; the second form on main.txt's lines (the folder's other files
-// as they are), false when it changed nothing.
-void cacheloopvariables(const std::string &tempfolder, const std::vector<LoopRecord> &loops);
-bool cacheloopvariables(const std::string &tempfolder, std::vector<std::string> &main,
-                        const std::vector<LoopRecord> &loops);
+// Rewrites the FOR loops of the generated main.txt that may work on local copies
+// of their variables (see loop_registers.cpp), the loops found by their records;
+// the second form on main.txt's lines (the other files as they are), false when
+// it changed nothing.
+void cacheloopvariables(GeneratedFiles &files, const std::vector<LoopRecord> &loops);
+bool cacheloopvariables(GeneratedFiles &files, std::vector<std::string> &main, const std::vector<LoopRecord> &loops);
 // Drops from the routines of main.txt the pool's save and restore and the edge
 // to the GOSUB dispatcher where they change nothing, and bounds by the stack
 // instead of the frame count the depth of a routine that holds nothing outside
@@ -182,11 +182,11 @@ bool cacheloopvariables(const std::string &tempfolder, std::vector<std::string> 
 int32 trimframes(std::vector<std::string> &main, RoutineRecords &records,
                  const std::map<std::string, std::vector<std::string>> &included);
 // The file a generated line #include "NAME" names, or ""; the files that main.txt's
-// lines include, read from the temporary folder (those that cannot be read left out).
+// lines include (those there are not left out).
 std::string includedname(const std::string &line);
-std::map<std::string, std::vector<std::string>> includedfiles(const std::string &tempfolder,
+std::map<std::string, std::vector<std::string>> includedfiles(GeneratedFiles &files,
                                                               const std::vector<std::string> &main);
-int32 trimroutineframes(const std::string &tempfolder, std::vector<std::string> &main, RoutineRecords &records);
+int32 trimroutineframes(GeneratedFiles &files, std::vector<std::string> &main, RoutineRecords &records);
 // Gives each routine of main.txt that holds nothing outside its stack frame,
 // takes numbers alone and is at most VALUE_TWIN_MAX_BYTES long a twin that takes
 // them by value, where some call passes values alone, and makes such calls call
@@ -198,7 +198,7 @@ const size_t VALUE_TWIN_MAX_BYTES = 2000;
 const char *const VALUE_TWIN_SUFFIX = "_byvalue";
 int32 passvaluearguments(std::vector<std::string> &main, std::vector<std::string> &prototypes, RoutineRecords &records,
                          const std::map<std::string, std::vector<std::string>> &included);
-int32 passvaluearguments(const std::string &tempfolder, std::vector<std::string> &main, RoutineRecords &records);
+int32 passvaluearguments(GeneratedFiles &files, std::vector<std::string> &main, RoutineRecords &records);
 // Drops from main.txt's lines the event check of each IF or CASE condition that
 // cannot raise an error, where no error can be pending and the statement after it
 // has its own (see condition_checks.cpp); the checks are known by the main pass's
@@ -215,13 +215,13 @@ int32 movetailchecks(std::vector<std::string> &lines, const RoutineRecords &reco
 // End of the compile: every file closed, the instance's claim held again.
 void endofcompile();
 // What the build does to the generated files before the toolchain runs, in two
-// steps around the test of the last build (tools/golden_dump.cpp runs both):
-// generatedpasses writes the kept files out and runs the passes over main.txt
-// (false when a file could not be written, the build then failed); buildunits
-// cuts a large main module into functions and a large program into parts, and
-// returns the number of parts (-1 when the files could not be written, said in
-// the build log).
-bool generatedpasses();
+// steps around the test of the last build (tools/golden_dump.cpp runs both), on
+// the files in memory (generatedfiles()): generatedpasses runs the passes over
+// main.txt; buildunits cuts a large main module into functions and a large
+// program into parts, then the folder receives each file that changed, and
+// returns the number of parts (-1 when a file could not be written, said in the
+// build log).
+void generatedpasses();
 int32 buildunits();
 // Builds outputname + exeextension in the installation folder (the current folder)
 // from the generated files. The executable is written under a temporary name and

@@ -27,31 +27,12 @@
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
-#include <dirent.h>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
-
-bool readwhole(const std::string &path, std::string &text) {
-  FILE *f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  text.clear();
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-  std::fclose(f);
-  return true;
-}
-
-bool writewhole(const std::string &path, const std::string &text) {
-  FILE *f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  return std::fclose(f) == 0 && ok;
-}
 
 bool isnumerictype(const std::string &t) {
   static const std::set<std::string> types = {"int8",  "uint8",  "int16", "uint16", "int32",      "uint32",
@@ -626,24 +607,17 @@ std::string ownstatics(const Pass &p, Region &r) {
 }
 
 // The pass over main.txt's text; false when it changed nothing.
-bool cacheloopvariablesin(const std::string &tempfolder, std::string &text, const std::vector<LoopRecord> &loops) {
+bool cacheloopvariablesin(GeneratedFiles &files, std::string &text, const std::vector<LoopRecord> &loops) {
   Pass p;
   if (loops.empty()) return false;
   p.text = std::move(text);
-  std::string other;
-  if (DIR *d = opendir(tempfolder.c_str())) {
-    while (struct dirent *e = readdir(d)) {
-      std::string name = e->d_name;
-      // (the files of an earlier split into parts are not the compiler's)
-      if (name.size() < 5 || name.compare(name.size() - 4, 4, ".txt") != 0 || name == "main.txt" ||
-          buildpartsfile(name))
-        continue;
-      std::string file;
-      if (!readwhole(tempfolder + name, file)) continue;
-      declarations(file, p);
-      countgotos(file, p.gotocount);
-    }
-    closedir(d);
+  for (const std::string &name : files.names()) {
+    // (the files of an earlier split into parts are not the compiler's)
+    if (name.size() < 5 || name.compare(name.size() - 4, 4, ".txt") != 0 || name == "main.txt" || buildpartsfile(name))
+      continue;
+    std::string file = files.text(name);
+    declarations(file, p);
+    countgotos(file, p.gotocount);
   }
   declarations(p.text, p);
   countgotos(p.text, p.gotocount);
@@ -696,16 +670,16 @@ bool cacheloopvariablesin(const std::string &tempfolder, std::string &text, cons
 
 }  // namespace
 
-void cacheloopvariables(const std::string &tempfolder, const std::vector<LoopRecord> &loops) {
-  std::string mainpath = tempfolder + "main.txt", text;
-  if (readwhole(mainpath, text) && cacheloopvariablesin(tempfolder, text, loops)) writewhole(mainpath, text);
+void cacheloopvariables(GeneratedFiles &files, const std::vector<LoopRecord> &loops) {
+  bool found = false;
+  std::string text = files.text("main.txt", &found);
+  if (found && cacheloopvariablesin(files, text, loops)) files.settext("main.txt", std::move(text));
 }
 
-bool cacheloopvariables(const std::string &tempfolder, std::vector<std::string> &main,
-                        const std::vector<LoopRecord> &loops) {
+bool cacheloopvariables(GeneratedFiles &files, std::vector<std::string> &main, const std::vector<LoopRecord> &loops) {
   std::string text;
   for (const std::string &l : main) text.append(l).push_back('\n');
-  if (!cacheloopvariablesin(tempfolder, text, loops)) return false;
+  if (!cacheloopvariablesin(files, text, loops)) return false;
   main.clear();
   for (size_t from = 0; from < text.size();) {
     size_t end = text.find('\n', from);

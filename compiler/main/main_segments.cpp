@@ -817,23 +817,23 @@ int32 cutlongroutines(std::vector<std::string> &main, std::map<std::string, std:
   return int32(made.size());
 }
 
-int32 splitmainmodule(const std::string &tempfolder, RoutineRecords &records, size_t segmentbytes) {
+int32 splitmainmodule(GeneratedFiles &files, RoutineRecords &records, size_t segmentbytes) {
   MainModuleText t;
   bool found = false;
-  t.main = generatedlines(tempfolder + "main.txt", &found);
+  t.main = files.lines("main.txt", &found);
   if (!found || !largemainmodule(t.main)) return 0;
-  const char *files[] = {"maindata.txt", "ret0.txt", "global.txt", "regsf.txt"};
+  const char *names[] = {"maindata.txt", "ret0.txt", "global.txt", "regsf.txt"};
   std::vector<std::string> *into[] = {&t.data, &t.ret, &t.globals, &t.prototypes};
   for (int i = 0; i < 4; i++) {
-    *into[i] = generatedlines(tempfolder + files[i], &found);
+    *into[i] = files.lines(names[i], &found);
     if (!found) return 0;
   }
   for (const char *f : {"mainerr.txt", "ontimerj.txt", "onkeyj.txt", "onstrigj.txt", "runline.txt"}) {
-    t.framejumps.push_back(generatedlines(tempfolder + f, &found));
+    t.framejumps.push_back(files.lines(f, &found));
   }
   size_t routines = t.prototypes.size();
   bool cutmain = mainsegments(t, segmentbytes);
-  std::map<std::string, std::vector<std::string>> included = includedfiles(tempfolder, t.main);
+  std::map<std::string, std::vector<std::string>> included = includedfiles(files, t.main);
   std::set<std::string> changed;
   std::vector<std::string> prototypes(t.prototypes.begin(), t.prototypes.begin() + routines);
   std::vector<std::string> added(t.prototypes.begin() + routines, t.prototypes.end());
@@ -842,14 +842,11 @@ int32 splitmainmodule(const std::string &tempfolder, RoutineRecords &records, si
   if (!cutmain && !cutroutines) return 0;
   prototypes.insert(prototypes.end(), added.begin(), added.end());
   t.prototypes = prototypes;
-  for (const std::string &name : changed)
-    if (!writegeneratedlines(tempfolder + name, included[name])) return -1;
-  // main.txt last: a failed write leaves the others unread by a one-unit build.
-  if ((cutmain && !writegeneratedlines(tempfolder + "maindata.txt", t.data)) ||
-      !writegeneratedlines(tempfolder + "global.txt", t.globals) ||
-      !writegeneratedlines(tempfolder + "regsf.txt", t.prototypes) ||
-      !writegeneratedlines(tempfolder + "main.txt", t.main))
-    return -1;
+  for (const std::string &name : changed) files.setlines(name, included[name]);
+  if (cutmain) files.setlines("maindata.txt", t.data);
+  files.setlines("global.txt", t.globals);
+  files.setlines("regsf.txt", t.prototypes);
+  files.setlines("main.txt", t.main);
   records.routines.insert(records.routines.begin(), t.segments.begin(), t.segments.end());
   return cutroutines + int32(t.segments.size());
 }

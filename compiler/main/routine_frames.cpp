@@ -100,19 +100,19 @@ std::string includedname(const std::string &line) {
   return line.substr(head.size(), line.size() - head.size() - 1);
 }
 
-std::map<std::string, std::vector<std::string>> includedfiles(const std::string &tempfolder,
+std::map<std::string, std::vector<std::string>> includedfiles(GeneratedFiles &files,
                                                               const std::vector<std::string> &main) {
   std::map<std::string, std::vector<std::string>> included;
   for (const std::string &l : main) {
     std::string name = includedname(l);
     if (name.empty() || included.count(name)) continue;
     bool there = false;
-    std::vector<std::string> lines = generatedlines(tempfolder + name, &there);
+    std::vector<std::string> lines = files.lines(name, &there);
     if (there) included[name] = lines;
   }
   return included;
 }
 
-int32 trimroutineframes(const std::string &tempfolder, std::vector<std::string> &main, RoutineRecords &records) {
-  return trimframes(main, records, includedfiles(tempfolder, main));
+int32 trimroutineframes(GeneratedFiles &files, std::vector<std::string> &main, RoutineRecords &records) {
+  return trimframes(main, records, includedfiles(files, main));
 }

@@ -43,7 +43,6 @@ void closefilesbutlock() {
   for (int32 f = 1; f <= 255; f++) {
     if (f != 26) compilerfileclose(f);
   }
-  flushkeptfiles();
   if (compilerfileisopen(INSTANCELOCKFILENO) || openinstancelock()) return;
   claimtempfolder();
   if (compiler.mainmodule.tempfolderindex >= 2) writeprivateshell(compiler.mainmodule.tempfolderindex);

@@ -22,7 +22,8 @@ std::string rewriteshellline(const std::string &line, int32 n);
 // another process holds it or the folder is missing.
 bool openinstancelock();
 // Closes the compiler's files 1 to 255 except the instance lock, which stays held
-// so that no starting instance can take this folder in between.
+// so that no starting instance can take this folder in between; the generated
+// files it keeps stay in memory for the build.
 void closefilesbutlock();
 
 // Command line: sets commandlinefile and road from the argument text.

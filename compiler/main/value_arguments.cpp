@@ -223,16 +223,17 @@ int32 passvaluearguments(std::vector<std::string> &main, std::vector<std::string
   return int32(twins.size());
 }
 
-int32 passvaluearguments(const std::string &tempfolder, std::vector<std::string> &main, RoutineRecords &records) {
+int32 passvaluearguments(GeneratedFiles &files, std::vector<std::string> &main, RoutineRecords &records) {
   bool there = false;
-  std::vector<std::string> prototypes = generatedlines(tempfolder + "regsf.txt", &there);
+  std::vector<std::string> prototypes = files.lines("regsf.txt", &there);
   if (!there) return 0;
-  std::map<std::string, std::vector<std::string>> included = includedfiles(tempfolder, main);
+  std::map<std::string, std::vector<std::string>> included = includedfiles(files, main);
   std::vector<std::string> lines = main;
   RoutineRecords withtwins = records;
   int32 twins = passvaluearguments(lines, prototypes, withtwins, included);
   // A main.txt that calls a twin needs its prototype: without it, none.
-  if (twins == 0 || !writegeneratedlines(tempfolder + "regsf.txt", prototypes)) return 0;
+  if (twins == 0) return 0;
+  files.setlines("regsf.txt", prototypes);
   main = lines;
   records = withtwins;
   return twins;

@@ -111,6 +111,63 @@ void releasekept(const std::string &name) {
 
 }  // namespace
 
+KeptFile *GeneratedFiles::held(const std::string &name) {
+  std::string full = kept.folder + name;
+  auto k = kept.files.find(full);
+  if (k != kept.files.end() && k->second.current) return &k->second;
+  std::string bytes;
+  if (kept.folder.empty() || !readdisk(diskpath(full), bytes)) return nullptr;
+  KeptFile &f = kept.files[full];
+  f.bytes = std::move(bytes);
+  f.current = true;
+  return &f;
+}
+
+std::string GeneratedFiles::text(const std::string &name, bool *found) {
+  KeptFile *f = held(name);
+  if (found) *found = f != nullptr;
+  return f ? f->bytes : std::string();
+}
+
+std::vector<std::string> GeneratedFiles::lines(const std::string &name, bool *found) {
+  std::vector<std::string> out;
+  KeptFile *f = held(name);
+  if (found) *found = f != nullptr;
+  if (!f) return out;
+  const std::string &b = f->bytes;
+  for (size_t from = 0; from < b.size();) {
+    size_t end = b.find('\n', from);
+    if (end == std::string::npos) end = b.size();
+    size_t cut = end > from && b[end - 1] == '\r' ? end - 1 : end;
+    out.push_back(b.substr(from, cut - from));
+    from = end + 1;
+  }
+  return out;
+}
+
+void GeneratedFiles::settext(const std::string &name, std::string text) {
+  KeptFile &f = kept.files[kept.folder + name];
+  f.bytes = std::move(text);
+  f.current = true;
+}
+
+void GeneratedFiles::setlines(const std::string &name, const std::vector<std::string> &lines) {
+  std::string text;
+  for (const std::string &l : lines) text.append(l).push_back('\n');
+  settext(name, std::move(text));
+}
+
+std::vector<std::string> GeneratedFiles::names() const {
+  std::vector<std::string> out;
+  for (const auto &k : kept.files)
+    if (k.second.current && k.first.size() > kept.folder.size() &&
+        k.first.compare(0, kept.folder.size(), kept.folder) == 0)
+      out.push_back(k.first.substr(kept.folder.size()));
+  return out;
+}
+
+GeneratedFiles generatedfiles() { return GeneratedFiles(compiler.kept); }
+
 void keepfilesinmemory(const std::string &folder) {
   if (folder == compiler.kept.folder) return;
   flushkeptfiles();

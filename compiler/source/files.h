@@ -3,6 +3,8 @@
 // DATA file and the debug trace, each under a BASIC file number.
 #pragma once
 #include <string>
+#include <vector>
+#include "compiler/state/subsystem_records.h"
 #include "runtime/base/types.h"
 
 enum CompilerFileMode : int32 {
@@ -31,6 +33,31 @@ int32 includablefile(const std::string &name, int64 limit, int64 *size = nullptr
 // one's name as opened); such a file stays in memory, and the next flush tries again.
 void keepfilesinmemory(const std::string &folder);
 bool flushkeptfiles(std::string *unwritten = nullptr);
+
+// The generated files of a compile as the build's passes read and change them,
+// by their bare names ("main.txt"): the kept files of the folder, in memory until
+// the build flushes them. A file the compile did not make is read from the folder
+// on its first use and kept from then on.
+class GeneratedFiles {
+ public:
+  explicit GeneratedFiles(KeptFiles &kept) : kept(kept) {}
+  const std::string &folder() const { return kept.folder; }
+  // The file's text, and its lines without their ends (LF or CR LF); nothing,
+  // and found false, when there is no such file.
+  std::string text(const std::string &name, bool *found = nullptr);
+  std::vector<std::string> lines(const std::string &name, bool *found = nullptr);
+  // The file holds this text, or these lines each ended by LF, from now on.
+  void settext(const std::string &name, std::string text);
+  void setlines(const std::string &name, const std::vector<std::string> &lines);
+  // The files in memory, in the order of their names.
+  std::vector<std::string> names() const;
+
+ private:
+  KeptFile *held(const std::string &name);
+  KeptFiles &kept;
+};
+// The compile's own (compiler.kept).
+GeneratedFiles generatedfiles();
 
 int32 compilerfreefile();  // the lowest file number not in use
 bool compilerfileopen(int32 fileno, const std::string &name, int32 mode);

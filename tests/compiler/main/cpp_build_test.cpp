@@ -9,6 +9,7 @@
 #include <set>
 #include <cstdio>
 #include "main_test.h"
+#include "tests/support/kept_folder.h"
 
 namespace {
 
@@ -100,6 +101,11 @@ class CppBuildTest : public MainTest {
     write_file("internal/temp/mainerr.txt", "if (error_occurred){ error_occurred=0;\nexit(99);\n}\n");
     write_file("internal/temp/global.txt", "ptrszint data_size=0;\nuint8 *data=(uint8*)calloc(1,1);\n");
   }
+  // The build of the files written into the temporary folder, kept as a compile keeps them.
+  void build() {
+    keepfolder(compiler.kept, compiler.mainmodule.tempfolder);
+    runcppbuild();
+  }
   void mainstatements(const std::string &code) {
     write_file("internal/temp/main.txt", "S_0:;\n" + code + "\nclose_program=1;\nend();\nreturn NULL;\n}\n");
   }
@@ -117,7 +123,7 @@ class CppBuildTest : public MainTest {
 
 TEST_F(CppBuildTest, BuildsAndRunsWithoutData) {
   mainstatements("vxs_print(vxs_new_txt_len(\"Hello, world\",12),1);");
-  runcppbuild();
+  build();
   ASSERT_EQ(compiler.build.buildfailed, 0) << read_file("internal/temp/build.log");
   EXPECT_EQ(runprogram().substr(0, 13), "Hello, world\n");
   EXPECT_EQ(size("internal/temp/data.o"), -1);  // no objcopy without DATA
@@ -138,7 +144,7 @@ TEST_F(CppBuildTest, DataObjectIsLinked) {
              "ptrszint data_size=3;\nextern \"C\"{\nextern char *_binary____temp_data_bin_start;\n}\n"
              "uint8 *data=(uint8*)&_binary____temp_data_bin_start;\n");
   mainstatements("vxs_print(vxs_new_txt_len((const char*)data+1,2),1);");
-  runcppbuild();
+  build();
   ASSERT_EQ(compiler.build.buildfailed, 0) << read_file("internal/temp/build.log");
   EXPECT_GT(size("internal/temp/data.o"), 0);
   EXPECT_EQ(runprogram().substr(0, 3), "YZ\n");
@@ -147,7 +153,7 @@ TEST_F(CppBuildTest, DataObjectIsLinked) {
 TEST_F(CppBuildTest, FailedBuildKeepsTheOldExecutableAndLogs) {
   write_file("prog", "old");
   mainstatements("this is not C++;");
-  runcppbuild();
+  build();
   EXPECT_EQ(compiler.build.buildfailed, 1);
   EXPECT_EQ(read_file("prog"), "old");
   EXPECT_EQ(size("prog.build1"), -1);
@@ -191,7 +197,7 @@ TEST_F(CppBuildTest, LargeProgramBuildsInPartsAndAFailedPartFailsTheBuild) {
     write_file("internal/temp/main.txt", main);
     compiler.routines.routines = {routinerecord("void", "SUB_A"), routinerecord("void", "SUB_B"),
                                   routinerecord("void", "SUB_C")};
-    runcppbuild();
+    build();
     std::string log = read_file("internal/temp/build.log");
     int32 parts = 3;  // each routine past PART_MAX_BYTES
     std::string list = read_file("internal/temp/parts.txt");
@@ -285,7 +291,7 @@ TEST_F(CppBuildTest, PartsAreBuiltOnceAndAnUnsoundEntryIsBuiltAgain) {
     if (k.spoil) k.spoil(entries());
     program(k.third);
     std::remove("prog");  // else an unchanged program is current
-    runcppbuild();
+    build();
     ASSERT_EQ(compiler.build.buildfailed, 0) << read_file("internal/temp/build.log");
     std::string list = read_file("internal/temp/parts.txt");
     int cpp = 0, objects = 0;
@@ -341,7 +347,7 @@ TEST_F(CppBuildTest, AnEditRewritesOnlyThePartsThatChanged) {
     if (k.routines) routinesprogram(k.third, k.routines);
     else mainstatements("vxs_print(vxs_new_txt(\"alone\"),1);");
     std::remove("prog");
-    runcppbuild();
+    build();
     ASSERT_EQ(compiler.build.buildfailed, 0) << read_file("internal/temp/build.log");
     std::string expected = k.routines ? "SUB_1\nSUB_2\n" + std::string(k.third) + "\n" : "alone\n";
     EXPECT_EQ(runprogram().substr(0, expected.size()), expected);
@@ -429,7 +435,11 @@ TEST(BuildKey, FollowsEveryInputOfTheBuild) {
   std::string saved = oldpath ? oldpath : "";
   setenv("PATH", (here + "/bin:" + saved).c_str(), 1);
   std::string line = "g++ -O2 vxx.cpp " + here + "/lib/libown.o -L" + here + "/lib -lfoo -o ";
-  EXPECT_EQ(buildfingerprint(line, "t/", "c"), buildfingerprint(line, "t/", "c"));
+  auto key = [&] {
+    KeptFolder generated("t/");
+    return buildfingerprint(line, generated.files, "c");
+  };
+  EXPECT_EQ(key(), key());
   struct {
     const char *what, *file, *text;
     bool counts;
@@ -440,9 +450,9 @@ TEST(BuildKey, FollowsEveryInputOfTheBuild) {
                  {"a file that the line does not name", "lib/other.o", "other 2", false}};
   for (const auto &c : changes) {
     SCOPED_TRACE(c.what);
-    std::string before = buildfingerprint(line, "t/", "c");
+    std::string before = key();
     write_file(c.file, c.text);
-    EXPECT_EQ(buildfingerprint(line, "t/", "c") != before, c.counts);
+    EXPECT_EQ(key() != before, c.counts);
   }
   setenv("PATH", saved.c_str(), 1);
   EXPECT_TRUE(scratch.leave());

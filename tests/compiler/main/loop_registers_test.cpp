@@ -6,6 +6,7 @@
 #include <string>
 #include "compiler/main/cpp_build.h"
 #include "tests/support/file_text.h"
+#include "tests/support/kept_folder.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -78,7 +79,9 @@ class LoopRegisters : public ::testing::Test {
     writefile(dir + "mainerr.txt", elsewhere);
     std::vector<LoopRecord> loops = others;
     loops.push_back(loopof(text, variable));
-    cacheloopvariables(dir, loops);
+    KeptFolder generated(dir);
+    cacheloopvariables(generated.files, loops);
+    generated.write();
     std::string out = read_file(dir + "main.txt");
     return out != text;
   }

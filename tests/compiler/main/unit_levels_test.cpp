@@ -3,6 +3,7 @@
 // routines run once, which the runner builds at -O0.
 #include <algorithm>
 #include "tests/compiler/main/main_test.h"
+#include "tests/support/kept_folder.h"
 
 namespace {
 
@@ -131,7 +132,9 @@ TEST_F(MainTest, TheUnitsOfStraightLineCodeAreMarked) {
   write_file("internal/temp/global.txt", "ptrszint data_size=0;\n");
   write_file("internal/temp/regsf.txt", prototypes);
   write_file("internal/temp/main.txt", main + "return NULL;\n}\n" + routines);
-  ASSERT_EQ(writebuildparts("./internal/temp/", partheads(records), unitlevels(records)), 4);
+  KeptFolder parts("./internal/temp/");
+  ASSERT_EQ(writebuildparts(parts.files, partheads(records), unitlevels(records)), 4);
+  parts.write();
   auto marked = [](const std::string &file) {
     return read_file("internal/temp/" + file).compare(0, std::string(STRAIGHT_UNIT_MARK).size(), STRAIGHT_UNIT_MARK) ==
            0;
@@ -143,6 +146,8 @@ TEST_F(MainTest, TheUnitsOfStraightLineCodeAreMarked) {
   records.mainmodule.loops = false;
   write_file("internal/temp/regsf.txt", "#include \"lib.h\"\n" + prototypes);
   write_file("internal/temp/main.txt", main + "return NULL;\n}\n" + routines);
-  ASSERT_EQ(writebuildparts("./internal/temp/", partheads(records), unitlevels(records)), 0);
+  KeptFolder whole("./internal/temp/");
+  ASSERT_EQ(writebuildparts(whole.files, partheads(records), unitlevels(records)), 0);
+  whole.write();
   EXPECT_TRUE(marked("main.txt"));
 }

@@ -151,4 +151,32 @@ TEST_F(KeptFiles, TwoNumbersOnOneFile) {
   EXPECT_EQ(read_file(folder + "maindata.txt"), "1\r\n2\r\n3\r\n");
 }
 
+// The build's passes read and change the kept files by their bare names: the
+// folder holds none of it until the flush, which writes what changed; a file the
+// compile did not make is read from the folder, and one that is nowhere is not found.
+TEST_F(KeptFiles, ThePassesWorkOnTheKeptText) {
+  write_file(folder + "free1.txt", "on disk\n");
+  writeto("main.txt", COMPILERFILE_OUTPUT, "a");
+  writeto("main.txt", COMPILERFILE_APPEND, "b");
+  writeto("regsf.txt", COMPILERFILE_OUTPUT, "void SUB_A();");
+  GeneratedFiles files = generatedfiles();
+  EXPECT_EQ(files.folder(), folder);
+  EXPECT_EQ(files.names(), (std::vector<std::string>{"main.txt", "regsf.txt"}));
+  bool found = false;
+  EXPECT_EQ(files.lines("main.txt", &found), (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(found);
+  EXPECT_EQ(files.text("free1.txt", &found), "on disk\n");
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(files.lines("ontimerj.txt", &found).empty());
+  EXPECT_FALSE(found);
+  files.setlines("main.txt", {"a", "c"});
+  EXPECT_EQ(files.text("main.txt"), "a\nc\n");
+  EXPECT_FALSE(std::filesystem::exists(folder + "main.txt"));
+  EXPECT_TRUE(flushkeptfiles());
+  EXPECT_EQ(read_file(folder + "main.txt"), "a\nc\n");
+  EXPECT_EQ(read_file(folder + "regsf.txt"), "void SUB_A();\r\n");
+  EXPECT_EQ(read_file(folder + "free1.txt"), "on disk\n");
+  EXPECT_TRUE(files.names().empty());  // written, the files leave memory
+}
+
 }  // namespace
