@@ -7,7 +7,6 @@
 // program without that list as one unit. Only generated text that is known to
 // allow it is split: a program whose prototypes include a library's header or
 // define anything stays one unit, since those may hold definitions.
-#include <dirent.h>
 #include <algorithm>
 #include <unistd.h>
 #include <cstdio>
@@ -35,15 +34,20 @@ size_t partnumber(const std::string &name) {
   return i > 4 && (rest == ".txt" || rest == ".cpp" || rest == ".o" || rest == ".o.log") ? n : 0;
 }
 
-// The files of a split build in tempfolder that pass: parts past the first `parts`, or all.
-void removeparts(const std::string &tempfolder, bool (*goes)(const std::string &name, size_t parts), size_t parts) {
-  std::vector<std::string> names;
-  if (DIR *d = opendir(tempfolder.c_str())) {
-    while (dirent *e = readdir(d))
-      if (buildpartsfile(e->d_name) && goes(e->d_name, parts)) names.push_back(e->d_name);
-    closedir(d);
+// The files of the parts of a split build in tempfolder past the first `parts`:
+// a split numbers its parts from 1 on, so they end at the first number of which
+// no file is there.
+void removepartsafter(const std::string &tempfolder, size_t parts) {
+  for (size_t n = parts + 1;; n++) {
+    bool any = false;
+    for (const char *end : {".txt", ".cpp", ".o", ".o.log"})
+      any = unlink((tempfolder + "part" + std::to_string(n) + end).c_str()) == 0 || any;
+    if (!any) return;
   }
-  for (const std::string &n : names) unlink((tempfolder + n).c_str());
+}
+
+void removelinebases(const std::string &tempfolder) {
+  for (const char *n : {"linebases.cpp", "linebases.o", "linebases.o.log"}) unlink((tempfolder + n).c_str());
 }
 
 }  // namespace
@@ -188,8 +192,9 @@ std::vector<size_t> partbounds(const std::vector<size_t> &sizes, const std::vect
 }
 
 void removebuildparts(const std::string &tempfolder) {
-  removeparts(
-      tempfolder, [](const std::string &, size_t) { return true; }, 0);
+  for (const char *n : {"parts.h", "parts.txt", "shell.o", "shell.o.log"}) unlink((tempfolder + n).c_str());
+  removelinebases(tempfolder);
+  removepartsafter(tempfolder, 0);
 }
 
 void dropbuildpartslist(const std::string &tempfolder) { unlink((tempfolder + "parts.txt").c_str()); }
@@ -261,11 +266,8 @@ int32 writebuildparts(GeneratedFiles &files, const std::vector<std::string> &hea
   }
   // The files of parts that an earlier, longer split left.
   size_t parts = bounds.size() - 1;
-  removeparts(
-      tempfolder, [](const std::string &name, size_t n) { return partnumber(name) > n; }, parts);
-  if (bases.empty())
-    removeparts(
-        tempfolder, [](const std::string &name, size_t) { return name.compare(0, 10, "linebases.") == 0; }, 0);
+  removepartsafter(tempfolder, parts);
+  if (bases.empty()) removelinebases(tempfolder);
   // The list once the parts are complete; main.txt, now the shell, goes out with
   // the other generated files.
   ok = ok && writetext(tempfolder + "parts.txt", list);
