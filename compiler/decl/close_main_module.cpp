@@ -4,14 +4,14 @@
 
 void closemainmodule() {
   emitend();
-  emit(Fragment::Main, "return NULL;");
+  emitjumps(Fragment::Main, "return NULL;", {""});
   emit(Fragment::Main, "#include \"ret0.txt\"");
   emit(Fragment::Main, "}");
   emit(Fragment::Return, "}");
   emit(Fragment::Return, "}");
-  emit(Fragment::Return, "if(event_return)return NULL;");
+  emitjumps(Fragment::Return, "if(event_return)return NULL;", {""});
   emit(Fragment::Return, "error(3);");
   closereturnsites();
-  emit(Fragment::Return, "return NULL;");  // past a RETURN place the switch does not hold: never reached
+  emitjumps(Fragment::Return, "return NULL;", {""});  // past a RETURN place the switch does not hold: never reached
   compiler.pass.mainmoduleclosed = 1;
 }

@@ -45,7 +45,7 @@ int32 definelabel(const std::string &c, std::string &display) {
 
 void writelabel(const std::string &c, bool linenumber) {
   if (betweenroutines()) return;
-  emit(Fragment::Main, "LABEL_" + c + ":;");
+  emitlabel(Fragment::Main, "LABEL_" + c);
   if (linenumber) {
     std::string number = c;
     size_t p = number.find('p');

@@ -250,7 +250,7 @@ void startmainpass() {
   openoutput(Fragment::Return);
   openreturndispatch(true);
   enterreturndispatch();
-  out("S_0:;");
+  emitlabel(Fragment::Main, "S_0");
   if (c.linefed) compiler.editorexchange.pendingrequest = editorrequestof(REQUEST_FEEDAGAIN);
 }
 
@@ -318,11 +318,13 @@ void statementending() {
   record.line = compiler.pass.sourceline;
   if (mp.statementlabelset) {
     mp.statementlabelset = 0;
-    check = "if(vxevent){evnt(" + n + ");if(r)goto S_" + integertext(mp.statementnumber) + ";}";
+    std::string label = "S_" + integertext(mp.statementnumber);
+    check = "if(vxevent){evnt(" + n + ");if(r)goto " + label + ";}";
     record.kind = CheckKind::Condition, record.statement = mp.statementnumber;
+    emitjumps(Fragment::Main, check, {label});
   } else {
     check = "if(!vxevent)break;evnt(" + n + ");}while(r);";
+    out(check);
   }
-  out(check);
   compiler.checks[check] = record;
 }

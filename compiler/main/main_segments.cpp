@@ -31,11 +31,6 @@ std::string trimmed(const std::string &s) {
   return a == std::string::npos ? "" : s.substr(a, b - a + 1);
 }
 
-bool endswith(const std::string &s, const char *tail) {
-  size_t n = std::char_traits<char>::length(tail);
-  return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
-}
-
 // The line with its literals blanked (same length); false for a literal or
 // comment that does not end on the line.
 bool codeonly(const std::string &l, std::string &c) {
@@ -77,14 +72,6 @@ bool codeonly(const std::string &l, std::string &c) {
   return true;
 }
 
-// Where the word w stands in code as a whole word, from position at on.
-size_t findword(const std::string &code, const char *w, size_t at) {
-  size_t n = std::char_traits<char>::length(w);
-  for (size_t p = code.find(w, at); p != std::string::npos; p = code.find(w, p + 1))
-    if ((p == 0 || !namechar(code[p - 1])) && (p + n >= code.size() || !namechar(code[p + n]))) return p;
-  return std::string::npos;
-}
-
 size_t skipblanks(const std::string &s, size_t i) {
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) i++;
   return i;
@@ -96,60 +83,23 @@ size_t nameend(const std::string &s, size_t i) {
   return i;
 }
 
-// A "goto NAME;" or "return NULL;" of a line: where it starts and ends in the line.
-struct Jump {
-  size_t from, to;
-  std::string target;  // empty: return NULL
-};
-
-// The jumps of a line's code; false for a goto or return of another form.
-bool jumpsof(const std::string &code, std::vector<Jump> &jumps) {
-  jumps.clear();
-  for (const char *w : {"goto", "return"}) {
-    bool isgoto = w[0] == 'g';
-    for (size_t p = findword(code, w, 0); p != std::string::npos; p = findword(code, w, p + 1)) {
-      size_t i = skipblanks(code, p + (isgoto ? 4 : 6)), e = nameend(code, i);
-      if (e == i) return false;
-      std::string name = code.substr(i, e - i);
-      size_t semi = skipblanks(code, e);
-      if (semi >= code.size() || code[semi] != ';') return false;
-      if (!isgoto && name != "NULL") return false;
-      jumps.push_back({p, semi + 1, isgoto ? name : std::string()});
-    }
-  }
-  std::sort(jumps.begin(), jumps.end(), [](const Jump &a, const Jump &b) { return a.from < b.from; });
-  return true;
-}
-
-// The label a line starts with ("NAME:" not "NAME::"), or "".
-std::string labelof(const std::string &code) {
-  size_t i = skipblanks(code, 0), e = nameend(code, i);
-  if (e == i) return "";
-  size_t c = skipblanks(code, e);
-  if (c >= code.size() || code[c] != ':' || (c + 1 < code.size() && code[c + 1] == ':')) return "";
-  std::string name = code.substr(i, e - i);
-  for (const char *k : {"case", "default", "public", "private", "protected"})
-    if (name == k) return "";
-  return name;
-}
-
 enum class LineKind { Statement, Declaration, Unknown };
 
-// What a line of the outer level is: a statement, a declaration, or text of a
-// form not known here.
-LineKind linekind(const std::string &code) {
+// What a line of the outer level is (label: the one it starts with): a
+// statement, a declaration, or text of a form not known here.
+LineKind linekind(const std::string &code, const std::string &label) {
   std::string t = trimmed(code);
   if (t.empty() || t[0] == '{' || t[0] == '}' || t[0] == '*' || t[0] == '(' || t[0] == ';') return LineKind::Statement;
-  // The register copies of a FOR loop (loop_registers.cpp) name their macros so;
-  // they are used only in the loop's own block.
-  if (t.compare(0, 11, "#define VR_") == 0) return LineKind::Statement;
+  // A macro's definition declares nothing the segments share: the lines after it
+  // in the file, where it is used, read it wherever the cut puts them.
+  if (t.compare(0, 8, "#define ") == 0) return LineKind::Statement;
   size_t e = nameend(t, 0);
   if (e == 0) return LineKind::Unknown;
   std::string word = t.substr(0, e);
   for (const char *k : {"if", "else", "while", "for", "do", "switch", "return", "goto", "break", "continue", "delete"})
     if (word == k) return LineKind::Statement;
   if (word == "static") return LineKind::Declaration;
-  if (!labelof(t).empty()) return LineKind::Statement;
+  if (!label.empty()) return LineKind::Statement;
   size_t n = skipblanks(t, e);
   if (n >= t.size()) return LineKind::Unknown;
   char c = t[n];
@@ -175,20 +125,31 @@ struct Line {
   int depth = 0;   // braces open before it
   int lowest = 0;  // the fewest open within it
   std::string label;
-  std::vector<Jump> jumps;
+  std::vector<JumpSite> jumps;
+  bool frameend = false;  // the event check that closes a statement's frame
 };
 
-// Reads the lines' code, labels and jumps and the depth before each; false for
-// text of a form not known here.
-bool scan(const std::vector<std::string> &text, std::vector<Line> &lines) {
+// The lines of a fragment with their labels, jumps and event checks as the
+// emitters recorded them, their code and the depth before each; false for text of
+// a form not known here, or a jump its emitter could not place in its line.
+bool scan(const std::vector<std::string> &text, Fragment fragment, const JumpRecords &records,
+          const std::map<std::string, CheckRecord> *checks, std::vector<Line> &lines) {
   lines.clear();
   int depth = 0;
   for (const std::string &t : text) {
     Line l;
     l.text = t;
-    if (!codeonly(t, l.code) || !jumpsof(l.code, l.jumps)) return false;
+    if (!codeonly(t, l.code)) return false;
+    if (const JumpLine *j = records.find(fragment, t)) {
+      l.label = j->label, l.jumps = j->jumps;
+      for (const JumpSite &s : l.jumps)
+        if (s.from == std::string::npos) return false;
+    }
+    if (checks) {
+      auto c = checks->find(t);
+      l.frameend = c != checks->end() && c->second.kind == CheckKind::Statement;
+    }
     l.depth = depth;
-    l.label = labelof(l.code);
     l.lowest = depth;
     for (char c : l.code) {
       depth += c == '{' ? 1 : c == '}' ? -1 : 0;
@@ -335,8 +296,8 @@ class Planner {
   }
 
   bool endsstatement(size_t i) const {
+    if (i && body[i - 1].frameend) return true;
     std::string prev = i ? trimmed(body[i - 1].code) : "";
-    if (endswith(prev, "}while(r);")) return true;
     std::string next = trimmed(body[i].code);
     return !prev.empty() && prev.back() == '}' && next.compare(0, 4, "else") != 0 && next.compare(0, 5, "}else") != 0;
   }
@@ -355,9 +316,10 @@ class Planner {
       }
       size_t j = i;
       while (j < b && body[j].lowest > k) j++;
-      // A statement's own frame (do{ ... }while(r);) is never cut: its lines share
-      // the scratch locals and the string temporaries of one statement.
-      bool frame = j < body.size() && endswith(trimmed(body[j].code), "}while(r);");
+      // A statement's own frame (its lines up to the event check that closes it)
+      // is never cut: its lines share the scratch locals and the string
+      // temporaries of one statement.
+      bool frame = j < body.size() && body[j].frameend;
       if (bytes(i, j) >= segmentbytes && opensplainly(i) && !frame) {
         if (body[i].depth == k + 1 && j < body.size() && body[j].depth == k + 1) runs(p, s, i, j, k + 1);
         else blocks(p, s, i, j, k + 1);
@@ -381,7 +343,7 @@ class Planner {
     for (size_t m = 0; m + 1 < places.size(); m++) {
       bool ok = selfcontained(body, places[m], places[m + 1]);
       for (size_t i = places[m]; ok && i < places[m + 1]; i++)
-        ok = body[i].depth != k || linekind(body[i].code) == LineKind::Statement;
+        ok = body[i].depth != k || linekind(body[i].code, body[i].label) == LineKind::Statement;
       alone.push_back(ok);
     }
     for (size_t m = 0; m < alone.size();) {
@@ -405,11 +367,14 @@ class Planner {
 
 // One function to cut: the frame's lines before its body, the body, the RETURN
 // switch after it and the frame's lines after that, its locals (data) and the
-// jumps of the files the frame includes; the codes a segment returns for the
-// frame's labels, the name of segment N and the parameters the frame passes on.
+// jumps of the files the frame includes; the records of their jumps and labels;
+// the codes a segment returns for the frame's labels, the name of segment N and
+// the parameters the frame passes on.
 struct FunctionText {
   std::vector<std::string> head, body, ret, tail, data;
-  std::vector<std::vector<std::string>> framejumps;
+  std::vector<FrameJumps> framejumps;
+  const JumpRecords *jumps = nullptr;
+  const std::map<std::string, CheckRecord> *checks = nullptr;
   std::map<std::string, int> framelabels;
   std::function<std::string(size_t)> name;
   std::string parameters, arguments;
@@ -424,12 +389,14 @@ struct CutFunction {
 
 bool cutfunction(const FunctionText &f, size_t segmentbytes, CutFunction &r) {
   std::vector<Line> body, ret, data;
-  if (!scan(f.body, body) || !scan(f.ret, ret) || !scan(f.data, data)) return false;
+  if (!f.jumps || !f.checks || !scan(f.body, Fragment::Main, *f.jumps, f.checks, body) ||
+      !scan(f.ret, Fragment::Return, *f.jumps, nullptr, ret) || !scan(f.data, Fragment::Data, *f.jumps, nullptr, data))
+    return false;
   size_t bytes = 0;
   for (const Line &l : body) bytes += l.text.size() + 1;
   if (bytes < 2 * segmentbytes) return false;
   for (const Line &l : body)
-    if (l.depth == 0 && linekind(l.code) != LineKind::Statement) return false;
+    if (l.depth == 0 && linekind(l.code, l.label) != LineKind::Statement) return false;
 
   Plan plan;
   Planner(body, segmentbytes).group(plan, 0, 0, body.size(), 0);
@@ -469,28 +436,28 @@ bool cutfunction(const FunctionText &f, size_t segmentbytes, CutFunction &r) {
   };
   // 1 for a jump to a label of the body, 0 for another (RETURN_DISPATCH, return
   // NULL), -1 for a label it cannot place.
-  auto tobody = [&](const Jump &j) {
+  auto tobody = [&](const JumpSite &j) {
     if (j.target.empty()) return f.main ? 0 : -1;
     return framelabels.count(j.target) ? 0 : where.count(j.target) ? 1 : -1;
   };
   for (size_t i = 0; i < body.size(); i++)
-    for (const Jump &j : body[i].jumps) {
+    for (const JumpSite &j : body[i].jumps) {
       int k = tobody(j);
       if (k < 0) return false;
       if (k && where[j.target] != in[i]) reach(j.target);
     }
   for (const Line &l : ret)
-    for (const Jump &j : l.jumps) {
+    for (const JumpSite &j : l.jumps) {
       int k = tobody(j);
       if (k < 0) return false;
       if (k) reach(j.target);
     }
   std::vector<std::string> stubs;  // labels the frame's own jumps reach
-  for (const std::vector<std::string> &file : f.framejumps) {
+  for (const FrameJumps &file : f.framejumps) {
     std::vector<Line> lines;
-    if (!scan(file, lines)) return false;
+    if (!scan(file.lines, file.fragment, *f.jumps, nullptr, lines)) return false;
     for (const Line &l : lines)
-      for (const Jump &j : l.jumps) {
+      for (const JumpSite &j : l.jumps) {
         int k = tobody(j);
         if (k < 0) return false;
         if (!k) continue;
@@ -511,7 +478,7 @@ bool cutfunction(const FunctionText &f, size_t segmentbytes, CutFunction &r) {
               arguments = ",vxs_tmp_base" + f.arguments;
   for (const Line &l : data) {
     if (!l.jumps.empty()) return false;
-    LineKind k = l.depth ? LineKind::Statement : linekind(l.code);
+    LineKind k = l.depth ? LineKind::Statement : linekind(l.code, l.label);
     if (k == LineKind::Unknown) return false;
     if (k == LineKind::Statement) {
       keptdata.push_back(l.text);
@@ -575,7 +542,7 @@ bool cutfunction(const FunctionText &f, size_t segmentbytes, CutFunction &r) {
   out.push_back("}");
   for (const std::string &label : stubs) out.push_back(label + ":;" + tosegment(label));
   for (const Line &l : ret)
-    out.push_back(rewritejumps(l, [&](const Jump &j) {
+    out.push_back(rewritejumps(l, [&](const JumpSite &j) {
       return j.target.empty() || framelabels.count(j.target) ? std::string() : tosegment(j.target);
     }));
   out.insert(out.end(), f.tail.begin(), f.tail.end());
@@ -622,7 +589,7 @@ bool cutfunction(const FunctionText &f, size_t segmentbytes, CutFunction &r) {
         i = plan.groups[g].last - 1;
         continue;
       }
-      functions.push_back(rewritejumps(body[i], [&](const Jump &j) -> std::string {
+      functions.push_back(rewritejumps(body[i], [&](const JumpSite &j) -> std::string {
         if (j.target.empty()) return "return -1;";
         auto fl = framelabels.find(j.target);
         if (fl != framelabels.end()) return "return " + std::to_string(fl->second) + ";";
@@ -668,14 +635,15 @@ bool cutfunction(const FunctionText &f, size_t segmentbytes, CutFunction &r) {
 }  // namespace
 
 bool mainsegments(MainModuleText &t, size_t segmentbytes) {
-  // The main module: main.txt up to the line after the RETURN switch's include.
+  // The main module: main.txt up to the line after the RETURN switch's include,
+  // after the test of an entry to the switch that opens it.
   const std::string retinclude = "#include \"ret0.txt\"";
   size_t end = 0;
   while (end < t.main.size() && t.main[end] != retinclude) end++;
-  if (end + 1 >= t.main.size() || t.main[end + 1] != "}") return false;
-  const std::string entrycheck = "if (__builtin_expect(return_dispatch_entry";
-  size_t head = 0;
-  while (head < end && t.main[head].compare(0, entrycheck.size(), entrycheck) == 0) head++;
+  if (!t.jumps || !t.checks || end + 1 >= t.main.size() || t.main[end + 1] != "}") return false;
+  const JumpLine *entry = t.jumps->find(Fragment::Main, t.main[0]);
+  if (!entry || entry->jumps.size() != 1 || entry->jumps[0].target != "RETURN_DISPATCH") return false;
+  size_t head = 1;
   FunctionText f;
   f.head.assign(t.main.begin(), t.main.begin() + head);
   f.body.assign(t.main.begin() + head, t.main.begin() + end);
@@ -683,6 +651,7 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes) {
   f.tail = {"}"};
   f.data = t.data;
   f.framejumps = t.framejumps;
+  f.jumps = t.jumps, f.checks = t.checks;
   f.framelabels = {{"RETURN_DISPATCH", -2}};
   f.name = [](size_t s) { return "vxmain_seg" + std::to_string(s); };
   f.main = true;
@@ -699,72 +668,38 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes) {
   return true;
 }
 
-namespace {
-
-// The name and type of a declaration "TYPE NAME" (before any initialiser), or
-// false for one of another form.
-bool declaration(const std::string &text, std::string &type, std::string &name) {
-  std::string d = trimmed(text);
-  if (d.find_first_of(",[(.") != std::string::npos) return false;
-  size_t n = d.size();
-  while (n > 0 && namechar(d[n - 1])) n--;
-  name = d.substr(n), type = trimmed(d.substr(0, n));
-  return !name.empty() && namestart(name[0]) && !type.empty();
-}
-
-}  // namespace
-
-bool routinesegments(std::vector<std::string> &routine, std::map<std::string, std::vector<std::string>> &included,
-                     std::vector<std::string> &globals, std::vector<std::string> &prototypes,
-                     std::vector<RoutineRecord> &segments, size_t segmentbytes) {
-  // HEAD{, its locals, the frame's own lines, the data include and its check,
-  // the entry checks; the body; the RETURN switch's include; exit_subfunc and
-  // the frame's end.
-  if (routine.size() < 6 || routine.back() != "}" || routine[0].empty() || routine[0].back() != '{') return false;
-  std::string name = routinename(routine[0]);
-  size_t open = routine[0].find('('), close = routine[0].rfind(')');
-  if (name.empty() || open == std::string::npos || close == std::string::npos || close < open) return false;
+bool routinesegments(std::vector<std::string> &routine, const RoutineRecord &record, const JumpRecords &jumps,
+                     const std::map<std::string, CheckRecord> &checks,
+                     std::map<std::string, std::vector<std::string>> &included, std::vector<std::string> &globals,
+                     std::vector<std::string> &prototypes, std::vector<RoutineRecord> &segments, size_t segmentbytes) {
+  // As its record gives them: HEAD{, its locals' macro, the frame's own locals,
+  // the data include and its check, the entry check; the body; the RETURN
+  // switch's include; exit_subfunc and the frame's end.
+  if (record.number <= 0 || routine.empty() || routine[0] != record.head || routine.back() != "}") return false;
+  std::string n = std::to_string(record.number), dataname = "data" + n + ".txt", retname = "ret" + n + ".txt";
   FunctionText f;
-  std::string type, local;
-  std::string list = routine[0].substr(open + 1, close - open - 1);
-  for (size_t at = 0; !trimmed(list).empty() && trimmed(list) != "void" && at <= list.size();) {
-    size_t comma = list.find(',', at);
-    if (comma == std::string::npos) comma = list.size();
-    if (!declaration(list.substr(at, comma - at), type, local)) return false;
-    f.parameters += "," + type + " &" + local;
-    f.arguments += "," + local;
-    at = comma + 1;
-  }
-  size_t i = 1;
-  if (routine[i] != "ZELV_STATEMENT_LOCALS;" && routine[i] != "ZELV_STACK_FRAME_LOCALS;") return false;
-  std::string dataname;
-  for (i++; i < routine.size() && dataname.empty(); i++) {
-    dataname = includedname(routine[i]);
-    if (!dataname.empty()) break;
-    // The frame's own locals (its marks of the memory it frees) go along.
-    const std::string &l = routine[i];
-    size_t eq = l.find('=');
-    if (l.empty() || l.back() != ';' || eq == std::string::npos || !declaration(l.substr(0, eq), type, local))
-      return false;
-    f.parameters += "," + type + " &" + local;
-    f.arguments += "," + local;
-  }
-  if (dataname.empty() || !included.count(dataname) || i + 1 >= routine.size() ||
-      routine[i + 1] != "if (new_error) goto exit_subfunc;")
-    return false;
-  size_t body = i + 2;
-  const std::string entrycheck = "if (__builtin_expect(return_dispatch_entry";
-  while (body < routine.size() && routine[body].compare(0, entrycheck.size(), entrycheck) == 0) body++;
+  f.jumps = &jumps, f.checks = &checks;
+  for (const std::vector<RoutineParameter> *list : {&record.parameters, &record.framelocals})
+    for (const RoutineParameter &p : *list) {
+      f.parameters += "," + p.ctype + (p.reference ? "*" : "") + " &" + p.name;
+      f.arguments += "," + p.name;
+    }
+  size_t body = 2 + record.framelocals.size() + 2 + (record.dispatchentry ? 1 : 0);
+  if (!included.count(dataname) || !included.count(retname) || body >= routine.size()) return false;
+  // The RETURN switch's include stands before the label of the frame's exit.
   size_t ret = body;
-  std::string retname;
-  while (ret < routine.size() && (retname = includedname(routine[ret])).empty()) ret++;
-  if (ret + 1 >= routine.size() || !included.count(retname) || routine[ret + 1] != "exit_subfunc:;") return false;
+  for (; ret + 1 < routine.size(); ret++) {
+    const JumpLine *l = jumps.find(Fragment::Main, routine[ret + 1]);
+    if (l && l->label == "exit_subfunc") break;
+  }
+  if (ret + 1 >= routine.size()) return false;
   f.head.assign(routine.begin(), routine.begin() + body);
   f.body.assign(routine.begin() + body, routine.begin() + ret);
   f.ret = included[retname];
   f.tail.assign(routine.begin() + ret + 1, routine.end());
   f.data = included[dataname];
   f.framelabels = {{"RETURN_DISPATCH", -2}, {"exit_subfunc", -4}};
+  std::string name = record.name;
   f.name = [name](size_t s) { return "vxseg" + std::to_string(s) + "_" + name; };
   CutFunction r;
   if (!cutfunction(f, segmentbytes, r)) return false;
@@ -781,11 +716,12 @@ bool routinesegments(std::vector<std::string> &routine, std::map<std::string, st
 
 int32 cutlongroutines(std::vector<std::string> &main, std::map<std::string, std::vector<std::string>> &included,
                       std::vector<std::string> &globals, std::vector<std::string> &prototypes, RoutineRecords &records,
+                      const JumpRecords &jumps, const std::map<std::string, CheckRecord> &checks,
                       std::set<std::string> &changed, size_t segmentbytes) {
   // The routines the main pass wrote (not twins, not segments), by their heads.
-  std::set<std::string> heads;
+  std::map<std::string, const RoutineRecord *> heads;
   for (const RoutineRecord &r : records.routines)
-    if (!r.segment && !r.twin && r.number > 0) heads.insert(r.head);
+    if (!r.segment && !r.twin && r.number > 0) heads[r.head] = &r;
   std::vector<size_t> starts;
   for (size_t i = 0; i < main.size(); i++)
     if (heads.count(main[i])) starts.push_back(i);
@@ -807,7 +743,9 @@ int32 cutlongroutines(std::vector<std::string> &main, std::map<std::string, std:
     if (bytes < 2 * segmentbytes) continue;
     std::vector<std::string> routine(main.begin() + from, main.begin() + to + 1);
     std::map<std::string, std::vector<std::string>> before = included;
-    if (!routinesegments(routine, included, globals, prototypes, made, segmentbytes)) continue;
+    if (!routinesegments(routine, *heads.at(main[from]), jumps, checks, included, globals, prototypes, made,
+                         segmentbytes))
+      continue;
     for (const auto &f : included)
       if (!before.count(f.first) || before[f.first] != f.second) changed.insert(f.first);
     main.erase(main.begin() + from, main.begin() + to + 1);
@@ -817,8 +755,10 @@ int32 cutlongroutines(std::vector<std::string> &main, std::map<std::string, std:
   return int32(made.size());
 }
 
-int32 splitmainmodule(GeneratedFiles &files, RoutineRecords &records, size_t segmentbytes) {
+int32 splitmainmodule(GeneratedFiles &files, RoutineRecords &records, const JumpRecords &jumps,
+                      const std::map<std::string, CheckRecord> &checks, size_t segmentbytes) {
   MainModuleText t;
+  t.jumps = &jumps, t.checks = &checks;
   bool found = false;
   t.main = files.lines("main.txt", &found);
   if (!found || !largemainmodule(t.main)) return 0;
@@ -828,9 +768,9 @@ int32 splitmainmodule(GeneratedFiles &files, RoutineRecords &records, size_t seg
     *into[i] = files.lines(names[i], &found);
     if (!found) return 0;
   }
-  for (const char *f : {"mainerr.txt", "ontimerj.txt", "onkeyj.txt", "onstrigj.txt", "runline.txt"}) {
-    t.framejumps.push_back(files.lines(f, &found));
-  }
+  for (Fragment f :
+       {Fragment::Errors, Fragment::OnTimerJump, Fragment::OnKeyJump, Fragment::OnStrigJump, Fragment::RunLine})
+    t.framejumps.push_back({f, files.lines(fragmentname(f), &found)});
   size_t routines = t.prototypes.size();
   bool cutmain = mainsegments(t, segmentbytes);
   std::map<std::string, std::vector<std::string>> included = includedfiles(files, t.main);
@@ -838,7 +778,8 @@ int32 splitmainmodule(GeneratedFiles &files, RoutineRecords &records, size_t seg
   std::vector<std::string> prototypes(t.prototypes.begin(), t.prototypes.begin() + routines);
   std::vector<std::string> added(t.prototypes.begin() + routines, t.prototypes.end());
   // The routines of the program (not the main module's segments) are cut alike.
-  int32 cutroutines = cutlongroutines(t.main, included, t.globals, prototypes, records, changed, segmentbytes);
+  int32 cutroutines =
+      cutlongroutines(t.main, included, t.globals, prototypes, records, jumps, checks, changed, segmentbytes);
   if (!cutmain && !cutroutines) return 0;
   prototypes.insert(prototypes.end(), added.begin(), added.end());
   t.prototypes = prototypes;

@@ -77,6 +77,8 @@ int32 trimframes(std::vector<std::string> &main, RoutineRecords &records,
     }
     record.pool = !known || !takesnothing(all, routines);
     bool returns = record.gosub || !known;
+    if (!record.pool) record.framelocals.clear();
+    record.dispatchentry = returns;
     bool changed = false;
     for (const std::string &l : text) {
       if ((!record.pool && (isone(l, poolsave) || isone(l, poolrestore))) || (!returns && l == dispatchentry)) {

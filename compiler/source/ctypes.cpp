@@ -96,21 +96,25 @@ std::string newbyteelement() {
 void openreturndispatch(bool mainmodule) {
   compiler.pass.returnsites.clear();
   emit(Fragment::Data, "int32 return_site;");
+  emitlabel(Fragment::Return, "RETURN_DISPATCH");
   for (const char *line :
-       {"RETURN_DISPATCH:;", "if (next_return_point){", "next_return_point--;",
-        "switch(return_point[next_return_point]){", "case 0:", mainmodule ? "return NULL;" : "error(3);", "break;"})
+       {"if (next_return_point){", "next_return_point--;", "switch(return_point[next_return_point]){", "case 0:"})
     emit(Fragment::Return, line);
+  if (mainmodule) emitjumps(Fragment::Return, "return NULL;", {""});
+  else emit(Fragment::Return, "error(3);");
+  emit(Fragment::Return, "break;");
 }
 
 void enterreturndispatch() {
-  emit(Fragment::Main, "if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;");
+  emitjumps(Fragment::Main, "if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;",
+            {"RETURN_DISPATCH"});
 }
 
 void closereturnsites() {
   emit(Fragment::Return, "switch(return_site){");
   for (int32 site : compiler.pass.returnsites) {
     std::string j = integertext(site);
-    emit(Fragment::Return, "case " + j + ":goto RETURN_SITE_" + j + ";");
+    emitjumps(Fragment::Return, "case " + j + ":goto RETURN_SITE_" + j + ";", {"RETURN_SITE_" + j});
   }
   emit(Fragment::Return, "}");
   compiler.pass.returnsites.clear();

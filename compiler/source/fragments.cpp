@@ -2,6 +2,7 @@
 #include "compiler/source/fragments.h"
 #include "compiler/source/files.h"
 #include "compiler/source/number_text.h"
+#include "compiler/state/state.h"
 
 namespace {
 
@@ -35,3 +36,33 @@ void closefragment(Fragment f) { compilerfileclose(fragmentfileno(f)); }
 bool fragmentisopen(Fragment f) { return compilerfileisopen(fragmentfileno(f)); }
 
 void emit(Fragment f, const std::string &line) { compilerfileprint(fragmentfileno(f), line); }
+
+void recordjumps(JumpRecords &records, Fragment f, const std::string &line, const std::vector<std::string> &targets,
+                 const std::string &label) {
+  JumpLine l;
+  l.label = label;
+  // The emitter's jumps stand after any literal it wrote before them: each is
+  // taken from the right.
+  size_t end = line.size();
+  l.jumps.resize(targets.size());
+  for (size_t k = targets.size(); k-- > 0;) {
+    JumpSite &j = l.jumps[k];
+    j.target = targets[k];
+    std::string written = j.target.empty() ? "return NULL;" : "goto " + j.target + ";";
+    size_t at = end < written.size() ? std::string::npos : line.rfind(written, end - written.size());
+    if (at == std::string::npos) {
+      j.from = j.to = std::string::npos;
+      continue;
+    }
+    j.from = at, j.to = at + written.size();
+    end = at;
+  }
+  records.lines[{f, line}] = l;
+}
+
+void emitjumps(Fragment f, const std::string &line, const std::vector<std::string> &targets, const std::string &label) {
+  emit(f, line);
+  recordjumps(compiler.jumps, f, line, targets, label);
+}
+
+void emitlabel(Fragment f, const std::string &label, const char *after) { emitjumps(f, label + after, {}, label); }

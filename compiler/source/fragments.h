@@ -3,6 +3,7 @@
 // keeps on fixed numbers.
 #pragma once
 #include <string>
+#include <vector>
 #include "runtime/base/types.h"
 
 // Some fragments share a number: the statement file (Main) is pointed at clear.txt
@@ -47,6 +48,16 @@ void closefragment(Fragment f);
 bool fragmentisopen(Fragment f);
 // One line of generated text.
 void emit(Fragment f, const std::string &line);
+// A line that holds jumps or starts with a label, written as emit writes it and
+// recorded in compiler.jumps: the targets of its jumps left to right ("" for
+// "return NULL;") and its label ("" for none). emitlabel writes "LABEL:;".
+void emitjumps(Fragment f, const std::string &line, const std::vector<std::string> &targets,
+               const std::string &label = "");
+void emitlabel(Fragment f, const std::string &label, const char *after = ":;");
+// Records such a line in records, as emitjumps does.
+struct JumpRecords;
+void recordjumps(JumpRecords &records, Fragment f, const std::string &line, const std::vector<std::string> &targets,
+                 const std::string &label = "");
 
 // Files outside the fragments on fixed numbers.
 const int32 SOURCEFILENO = 1;         // the source being checked, the shell being copied

@@ -34,6 +34,7 @@ void CompilerState::startmainpass() {
   routines = RoutineRecords();
   loops.clear();
   checks.clear();
+  jumps = JumpRecords();
   errorhandlercount = 0;
   serial = mainserial = 0;
 }

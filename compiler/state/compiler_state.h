@@ -94,6 +94,7 @@ struct CompilerState {
   RoutineRecords routines;                    // started by startmainpass
   std::vector<LoopRecord> loops;              // started by startmainpass
   std::map<std::string, CheckRecord> checks;  // started by startmainpass
+  JumpRecords jumps;                          // started by startmainpass
   LibraryState libraries;
   BuildState build;
   KeptFiles kept;

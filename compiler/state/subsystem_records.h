@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "compiler/source/fragments.h"
 #include "runtime/base/types.h"
 
 // State of the declaration layer that lives between calls.
@@ -154,6 +155,12 @@ struct RoutineRecord {
   // Set by the frame pass: it takes from the string pool or conventional memory
   // (or may), so its frame saves and restores them and is counted.
   bool pool = true;
+  // What its head holds between its locals' macro and its data include: the
+  // frame's own locals (the marks of the pool it frees), which the frame pass
+  // drops with the save; and whether the head tests an entry to its dispatcher,
+  // which the frame pass drops where no RETURN can jump there.
+  std::vector<RoutineParameter> framelocals;
+  bool dispatchentry = true;
   bool twin = false;     // a by-value twin of another routine (value_arguments.cpp)
   bool segment = false;  // a function of a cut main module or routine (main_segments.cpp)
   std::string of;        // a segment's routine (its name), empty for the main module's
@@ -208,6 +215,31 @@ enum class CheckKind { Statement, Condition, Label };
 struct CheckRecord {
   CheckKind kind = CheckKind::Statement;
   int32 line = 0, statement = 0;
+};
+
+// The jumps and labels the main pass writes, recorded by each emitter as it
+// writes the line that holds them, for the cut of long functions
+// (main_segments.cpp), which reads these and not the text. A jump is
+// "goto TARGET;" or, with an empty target, "return NULL;", at [from,to) of its
+// line (from is npos where the emitter's line did not hold the jump it named: the
+// cut then leaves the function whole). A line is known by its fragment and its
+// text, which alone make what it holds: the same text written twice holds the
+// same jumps, and a pass that drops a line leaves a record no line reads.
+struct JumpSite {
+  size_t from = 0, to = 0;
+  std::string target;
+};
+struct JumpLine {
+  std::string label;            // the label the line starts with, or ""
+  std::vector<JumpSite> jumps;  // left to right
+};
+struct JumpRecords {
+  std::map<std::pair<Fragment, std::string>, JumpLine> lines;
+  // The line's record, or nullptr for a line that holds no jump and no label.
+  const JumpLine *find(Fragment f, const std::string &text) const {
+    auto l = lines.find({f, text});
+    return l == lines.end() ? nullptr : &l->second;
+  }
 };
 
 // The generated text files of one folder, kept in memory (compiler/source/files.cpp):

@@ -124,7 +124,7 @@ void compiletrap(Statement &s, const TrapKind &k) {
     std::string shown = labelreference(label, LABELSCOPE_MAIN, "Invalid label");
     layout.append("GOSUB").spaced(shown);
     std::string prefix = k.prefix;
-    emit(k.jumpfile, "if(" + prefix + "event_id==" + number + ")goto LABEL_" + label + ";");
+    emitjumps(k.jumpfile, "if(" + prefix + "event_id==" + number + ")goto LABEL_" + label + ";", {"LABEL_" + label});
     for (const std::string &line :
          {"case " + number + ":", prefix + "event_occurred++;", prefix + "event_id=" + number + ";",
           std::string("VXMAIN(NULL);"), std::string("event_return--;"), std::string("break;")})

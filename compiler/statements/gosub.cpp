@@ -10,11 +10,11 @@
 void emitgosubcall(const std::string &labelform) {
   std::string k = integertext(compiler.pass.returnpointcounter);
   emit(Fragment::Main, "return_point_push(" + k + ");");
-  emit(Fragment::Main, "goto LABEL_" + labelform + ";");
+  emitjumps(Fragment::Main, "goto LABEL_" + labelform + ";", {"LABEL_" + labelform});
   emit(Fragment::Return, "case " + k + ":");
-  emit(Fragment::Return, "goto RETURN_" + k + ";");
+  emitjumps(Fragment::Return, "goto RETURN_" + k + ";", {"RETURN_" + k});
   emit(Fragment::Return, "break;");
-  emit(Fragment::Main, "RETURN_" + k + ":;");
+  emitlabel(Fragment::Main, "RETURN_" + k);
   compiler.pass.returnpointcounter++;
 }
 
@@ -33,9 +33,9 @@ bool compilereturn(Statement &s) {
   if (s.count == 1) {
     int32 site = compiler.pass.returnsitecounter++;
     std::string j = integertext(site);
-    emit(Fragment::Main, "return_site=" + j + ";goto RETURN_DISPATCH;");
+    emitjumps(Fragment::Main, "return_site=" + j + ";goto RETURN_DISPATCH;", {"RETURN_DISPATCH"});
     if (RoutineRecord *r = compiler.routines.current(compiler.pass.currentsubname)) r->gosub = true;
-    emit(Fragment::Main, "RETURN_SITE_" + j + ":;");
+    emitlabel(Fragment::Main, "RETURN_SITE_" + j);
     compiler.pass.returnsites.push_back(site);
     appendlayout(s, "RETURN");
     return true;
@@ -49,7 +49,7 @@ bool compilereturn(Statement &s) {
   // An empty stack raises error 3 and stays empty.
   emit(Fragment::Main, "if (!next_return_point){error(3);}else{");
   emit(Fragment::Main, "next_return_point--;");
-  emit(Fragment::Main, "goto LABEL_" + form + ";");
+  emitjumps(Fragment::Main, "goto LABEL_" + form + ";", {"LABEL_" + form});
   emit(Fragment::Main, "}");
   appendlayout(s, LayoutBuilder("RETURN").spaced(shown));
   return true;

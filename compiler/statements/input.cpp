@@ -6,6 +6,10 @@
 namespace {
 
 void out(const std::string &text) { emit(Fragment::Main, text); }
+// The jump past the rest of the statement on an error.
+void skiponerror(const std::string &u) {
+  emitjumps(Fragment::Main, "if (new_error) goto skip" + u + ";", {"skip" + u});
+}
 
 int32 level(const std::string &e, int32 l) { return e == "(" ? l + 1 : e == ")" ? l - 1 : l; }
 
@@ -46,7 +50,7 @@ void fileinput(Statement &s, bool lineflag) {
   Elements number = fixoperationorder(s.tokens, 3, last, numberlayout);
   layout.joined(numberlayout);
   out("tmp_fileno=" + evaluatetotyp(number, 64) + ";");
-  out("if (new_error) goto skip" + u + ";");
+  skiponerror(u);
   // A number without any variable after it.
   if (!comma) compileerror("Expected # ... , ...");
   if (comma == n) compileerror("Expected , ...");
@@ -64,7 +68,7 @@ void fileinput(Statement &s, bool lineflag) {
       int32 vt = t;
       std::string v = referencevalue(ref, vt, 0);
       out(std::string(lineflag ? "sub_file_line_input_string" : "sub_file_input_string") + "(tmp_fileno," + v + ");");
-      out("if (new_error) goto skip" + u + ";");
+      skiponerror(u);
       compiler.line.statement.stringtempflag = 1;
     } else {
       if (lineflag) compileerror("Expected string-variable");
@@ -81,14 +85,14 @@ void fileinput(Statement &s, bool lineflag) {
       }
       LayoutBuilder storelayout;
       storereference(ref, t, value, true, storelayout);
-      out("if (new_error) goto skip" + u + ";");
+      skiponerror(u);
     }
     first = false;
     if (!next) break;
     i = next + 1;
     if (i > n) compileerror("Expected , ...");
   }
-  out("skip" + u + ":");
+  emitlabel(Fragment::Main, "skip" + u, ":");
   out("revert_input_check();");
   if (compiler.line.statement.stringtempflag) out("vxs_cleanup(vxs_tmp_base,0);");
   appendlayout(s, layout);

@@ -74,15 +74,15 @@ bool compileongoto(Statement &st) {
     if (gosub) {
       emit(Fragment::Main, "if (" + position + "){");
       emitgosubcall(e);
-      emit(Fragment::Main, "goto " + var + "_skip;");
+      emitjumps(Fragment::Main, "goto " + var + "_skip;", {var + "_skip"});
       emit(Fragment::Main, "}");
     } else {
-      emit(Fragment::Main, "if (" + position + ") goto LABEL_" + e + ";");
+      emitjumps(Fragment::Main, "if (" + position + ") goto LABEL_" + e + ";", {"LABEL_" + e});
     }
     labelread = true;
   }
   emit(Fragment::Main, "if (" + var + "<0) error(5);");
-  if (gosub) emit(Fragment::Main, var + "_skip:;");
+  if (gosub) emitlabel(Fragment::Main, var + "_skip");
   appendlayout(st, layout);
   return true;
 }

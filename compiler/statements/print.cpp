@@ -102,13 +102,14 @@ int32 walkprintitems(PrintStatement &p, int32 first) {
         layoutloneseparator(p, sep, atstart);
         if (sep == ",") emit(Fragment::Main, "sub_file_print(tmp_fileno,nothingstring,0,1,0);");
       }
-      emit(Fragment::Main, "if (new_error) goto skip" + p.serial + ";");
+      emitjumps(Fragment::Main, "if (new_error) goto skip" + p.serial + ";", {"skip" + p.serial});
     } else {
       if (!item.empty()) {
         int32 unused = 0;
         CallFacts calls;
         std::string text = printitemvalue(p, item, sep, last, unused, calls);
-        emit(Fragment::Main, "if (vxs_" + p.letter + "print_item(" + text + ")) goto skip" + p.serial + ";");
+        emitjumps(Fragment::Main, "if (vxs_" + p.letter + "print_item(" + text + ")) goto skip" + p.serial + ";",
+                  {"skip" + p.serial});
       } else {
         layoutloneseparator(p, sep, atstart);
       }
@@ -139,7 +140,7 @@ void compileprintitems(PrintStatement &p) {
   } else {
     emit(Fragment::Main, "vxs_" + p.letter + "print(nothingstring,1);");
   }
-  emit(Fragment::Main, "skip" + p.serial + ":");
+  emitlabel(Fragment::Main, "skip" + p.serial, ":");
   emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
   if (!p.letter.empty()) emit(Fragment::Main, "tab_LPRINT=0;");
 }
@@ -161,7 +162,7 @@ void compilefileprint(PrintStatement &p) {
     int32 usingat = walkprintitems(p, comma + 1);
     if (usingat) return compileprintusing(p, usingat);
   }
-  emit(Fragment::Main, "skip" + p.serial + ":");
+  emitlabel(Fragment::Main, "skip" + p.serial, ":");
   emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
   emit(Fragment::Main, "tab_spc_cr_size=1;");
 }

@@ -57,7 +57,7 @@ void compileprintusing(PrintStatement &p, int32 first) {
   emit(Fragment::Main, "tmp_long=0;");
   emit(Fragment::Data, (compiler.pass.currentsubname.empty() ? "static vxs *" : "vxs *") + format + ";");
   emit(Fragment::Main, format + "=vxs_new(0,0); vxs_set(" + format + "," + formattext + ");");
-  emit(Fragment::Main, skippu);
+  emitjumps(Fragment::Main, skippu, {"skip_pu" + p.serial});
 
   const std::string call = "vxs_" + p.letter + "print";
   Elements item;
@@ -91,12 +91,12 @@ void compileprintusing(PrintStatement &p, int32 first) {
         if (p.tofile) {
           emit(Fragment::Main, "sub_file_print(tmp_fileno,tvxs,0,0,0);");
           emit(Fragment::Main, "vxs_set(tvxs," + text + ");");
-          emit(Fragment::Main, skippu);
+          emitjumps(Fragment::Main, skippu, {"skip_pu" + p.serial});
           emit(Fragment::Main, "sub_file_print(tmp_fileno,tvxs,0,0,0);");
         } else {
           emit(Fragment::Main, call + "(tvxs,0);");
           emit(Fragment::Main, "vxs_set(tvxs," + text + ");");
-          emit(Fragment::Main, skippu);
+          emitjumps(Fragment::Main, skippu, {"skip_pu" + p.serial});
           emit(Fragment::Main, p.letter.empty() ? "makefit(tvxs);" : "lprint_makefit(tvxs);");
           emit(Fragment::Main, call + "(tvxs,0);");
         }
@@ -107,13 +107,13 @@ void compileprintusing(PrintStatement &p, int32 first) {
     } else {
       emit(Fragment::Main, "tmp_long=" + usingnumbercall(typ) + "(" + format + "," + text + ",tmp_long,tvxs);");
     }
-    emit(Fragment::Main, skippu);
+    emitjumps(Fragment::Main, skippu, {"skip_pu" + p.serial});
     item.clear();
   }
 
   std::string lineend = (lastsep == ";" || lastsep == ",") ? "0" : "1";
   std::string printcollected = p.tofile ? "sub_file_print(tmp_fileno,tvxs,0,0,0);" : call + "(tvxs,0);";
-  emit(Fragment::Main, "skip_pu" + p.serial + ":");
+  emitlabel(Fragment::Main, "skip_pu" + p.serial, ":");
   emit(Fragment::Main, "if (new_error){");
   emit(Fragment::Main, "g_tmp_long=new_error; new_error=0; " + printcollected + " new_error=g_tmp_long;");
   emit(Fragment::Main, "}else{");
@@ -122,7 +122,7 @@ void compileprintusing(PrintStatement &p, int32 first) {
   emit(Fragment::Main, "}");
   emit(Fragment::Main, "vxs_free(tvxs);");
   emit(Fragment::Main, "vxs_free(" + format + ");");
-  emit(Fragment::Main, "skip" + p.serial + ":");
+  emitlabel(Fragment::Main, "skip" + p.serial, ":");
   emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
   if (!p.letter.empty()) emit(Fragment::Main, "tab_LPRINT=0;");
   if (p.tofile) emit(Fragment::Main, "tab_spc_cr_size=1;");

@@ -8,10 +8,10 @@ namespace {
 
 // A jump to a label of the routine being compiled; display receives the label's
 // display form.
-std::string jumpto(std::string label, std::string &display) {
+void jumpto(std::string label, std::string &display) {
   if (!checklabelname(label, display)) compileerror("Invalid label!");
   notejump(referencelabel(label, display));
-  return "goto LABEL_" + label + ";";
+  emitjumps(Fragment::Main, "goto LABEL_" + label + ";", {"LABEL_" + label});
 }
 
 bool startsnumber(const std::string &element) {
@@ -45,7 +45,8 @@ bool compilerun(Statement &s) {
   if (s.count == 1) {
     emit(Fragment::Main, "sub_run_init();");
     emit(Fragment::Main, "sub_clear(NULL,NULL);");
-    emit(Fragment::Main, inroutine ? "VXMAIN(NULL);" : "goto S_0;");
+    if (inroutine) emit(Fragment::Main, "VXMAIN(NULL);");
+    else emitjumps(Fragment::Main, "goto S_0;", {"S_0"});
     appendlayout(s, "RUN");
     return true;
   }
@@ -55,11 +56,12 @@ bool compilerun(Statement &s) {
     emit(Fragment::Main, "sub_run_init();");
     emit(Fragment::Main, "sub_clear(NULL,NULL);");
     if (!inroutine) {
-      emit(Fragment::Main, "goto LABEL_" + label + ";");
+      emitjumps(Fragment::Main, "goto LABEL_" + label + ";", {"LABEL_" + label});
       return true;
     }
     std::string k = integertext(compiler.runlinenumber++);
-    emit(Fragment::RunLine, "if (run_from_line==" + k + "){run_from_line=0;goto LABEL_" + label + ";}");
+    emitjumps(Fragment::RunLine, "if (run_from_line==" + k + "){run_from_line=0;goto LABEL_" + label + ";}",
+              {"LABEL_" + label});
     emit(Fragment::Main, "run_from_line=" + k + ";");
     emit(Fragment::Main, "VXMAIN(NULL);");
     return true;
@@ -89,7 +91,7 @@ bool compilestop(Statement &s) {
 
 bool compilegoto(Statement &s) {
   std::string shown;
-  emit(Fragment::Main, jumpto(s.casedword(2), shown));
+  jumpto(s.casedword(2), shown);
   appendlayout(s, LayoutBuilder("GOTO").spaced(shown));
   return true;
 }
@@ -97,7 +99,7 @@ bool compilegoto(Statement &s) {
 bool compilelinenumberjump(Statement &s) {
   if (!s.afterthen || !startsnumber(s.word(1))) return false;
   std::string shown;
-  emit(Fragment::Main, jumpto(s.casedword(1), shown));
+  jumpto(s.casedword(1), shown);
   appendlayout(s, shown);
   return true;
 }

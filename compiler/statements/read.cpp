@@ -53,10 +53,10 @@ bool compileread(Statement &s) {
       LayoutBuilder storelayout;
       storereference(ref, typ, readvaluetext(typ), true, storelayout);
     }
-    emit(Fragment::Main, "if (new_error) goto skip" + serial + ";");
+    emitjumps(Fragment::Main, "if (new_error) goto skip" + serial + ";", {"skip" + serial});
     first = i + 1;
   }
-  emit(Fragment::Main, "skip" + serial + ":;");
+  emitlabel(Fragment::Main, "skip" + serial);
   if (compiler.line.statement.stringtempflag) emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
   appendlayout(s, layout);
   return true;

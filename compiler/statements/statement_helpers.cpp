@@ -52,6 +52,6 @@ LayoutBuilder compilefilenumber(const Statement &s, int32 last, const std::strin
   LayoutBuilder layout;
   std::string value = evaluatetotyp(fixoperationorder(s.tokens, 3, last, layout), 64);
   emit(Fragment::Main, "tab_fileno=tmp_fileno=vxr_file_number(" + value + ");");
-  emit(Fragment::Main, "if (new_error) goto skip" + serial + ";");
+  emitjumps(Fragment::Main, "if (new_error) goto skip" + serial + ";", {"skip" + serial});
   return layout;
 }

@@ -46,7 +46,7 @@ void compilewriteitem(WriteStatement &w, const Elements &raw, bool last) {
   } else {
     emit(Fragment::Main, "vxs_print(" + text + "," + lineend + ");");
   }
-  emit(Fragment::Main, "if (new_error) goto skip" + w.serial + ";");
+  emitjumps(Fragment::Main, "if (new_error) goto skip" + w.serial + ";", {"skip" + w.serial});
 }
 
 // The items from element first to the last; a trailing comma leaves no last item.
@@ -77,7 +77,7 @@ void compilescreenwrite(Statement &s) {
   } else {
     compilewriteitems(w, 2);
   }
-  emit(Fragment::Main, "skip" + w.serial + ":");
+  emitlabel(Fragment::Main, "skip" + w.serial, ":");
   emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
   appendlayout(s, w.layout);
 }
@@ -99,7 +99,7 @@ void compilefilewrite(Statement &s) {
   } else {
     compilewriteitems(w, comma + 1);
   }
-  emit(Fragment::Main, "skip" + w.serial + ":");
+  emitlabel(Fragment::Main, "skip" + w.serial, ":");
   emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
   emit(Fragment::Main, "tab_spc_cr_size=1;");
   appendlayout(s, w.layout);

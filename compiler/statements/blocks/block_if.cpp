@@ -58,7 +58,8 @@ void compileelseif(Statement &s) {
   std::string c = ifcondition(s);
   addlayout(s, "THEN");
   if (!compiler.pass.blocknumber[level]) compiler.pass.blocknumber[level] = nextserial();
-  statementline("goto ei_" + number(compiler.pass.blocknumber[level]) + "_end;}");
+  std::string end = "ei_" + number(compiler.pass.blocknumber[level]) + "_end";
+  statementjumps("goto " + end + ";}", {end});
   statementline("if (" + c + "){");
   s.indentdown = 1;
   s.eventcheck = 1;
@@ -82,6 +83,6 @@ void compileendif(Statement &s) {
   }
   statementline("}");
   if (compiler.pass.blocknumber[compiler.pass.blocklevel])
-    statementline("ei_" + number(compiler.pass.blocknumber[compiler.pass.blocklevel]) + "_end:;");
+    labelline("ei_" + number(compiler.pass.blocknumber[compiler.pass.blocklevel]) + "_end");
   compiler.pass.blocklevel--;
 }

@@ -19,7 +19,7 @@ std::string cleanupcall(const std::string &text) {
 
 void statementlabel(Statement &s) {
   if (s.checkingoff) return;
-  statementline("S_" + integertext(s.statementnumber) + ":;");
+  labelline("S_" + integertext(s.statementnumber));
   s.labelwritten = 1;
 }
 

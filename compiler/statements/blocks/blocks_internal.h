@@ -6,6 +6,11 @@
 namespace blocks {
 
 inline void statementline(const std::string &text) { emit(Fragment::Main, text); }
+// A statement line that holds jumps to targets (left to right, "" for "return NULL;").
+inline void statementjumps(const std::string &text, const std::vector<std::string> &targets) {
+  emitjumps(Fragment::Main, text, targets);
+}
+inline void labelline(const std::string &label, const char *after = ":;") { emitlabel(Fragment::Main, label, after); }
 inline void declarationline(const std::string &text) { emit(Fragment::Data, text); }
 inline std::string number(int64 n) { return integer64text(n); }
 

@@ -22,7 +22,8 @@ void compileonerror(Statement &s) {
   addlayout(s, labelreference(label, LABELSCOPE_MAIN, "Invalid label"));
   std::string k = integertext(++compiler.errorhandlercount);
   statementline("error_goto_line=" + k + ";");
-  emit(Fragment::Errors, "if (error_goto_line==" + k + "){error_handling=1; goto LABEL_" + label + ";}");
+  emitjumps(Fragment::Errors, "if (error_goto_line==" + k + "){error_handling=1; goto LABEL_" + label + ";}",
+            {"LABEL_" + label});
 }
 
 void compileresume(Statement &s) {
@@ -31,28 +32,33 @@ void compileresume(Statement &s) {
   std::string w = s.word(2);
   if (s.count == 1 || w == "0") {
     if (s.count == 2) addlayout(s, "0");
-    statementline("if (!error_handling){error(20);}else{error_retry=1; vxevent=1; error_handling=0; "
-                  "error_err=0; error_erl=0; return NULL;}");
+    statementjumps("if (!error_handling){error(20);}else{error_retry=1; vxevent=1; error_handling=0; "
+                   "error_err=0; error_erl=0; return NULL;}",
+                   {""});
     return;
   }
   if (w == "NEXT") {
     addlayout(s, "NEXT");
-    statementline("if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; return NULL;}");
+    statementjumps("if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; return NULL;}",
+                   {""});
     return;
   }
   std::string label = s.casedword(2);
   addlayout(s, labelreference(label, LABELSCOPE_ROUTINE, "Invalid label passed to RESUME"));
   if (!compiler.pass.currentsubname.empty()) {
-    statementline("if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; "
-                  "goto LABEL_" +
-                  label + ";}");
+    statementjumps("if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; "
+                   "goto LABEL_" +
+                       label + ";}",
+                   {"LABEL_" + label});
     return;
   }
   std::string k = number(nextserial());
-  statementline("if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; "
-                "error_resume_label=" +
-                k + "; return NULL;}");
-  emit(Fragment::RunLine, "if (error_resume_label==" + k + "){error_resume_label=0;goto LABEL_" + label + ";}");
+  statementjumps("if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; "
+                 "error_resume_label=" +
+                     k + "; return NULL;}",
+                 {""});
+  emitjumps(Fragment::RunLine, "if (error_resume_label==" + k + "){error_resume_label=0;goto LABEL_" + label + ";}",
+            {"LABEL_" + label});
 }
 
 void compilerestore(Statement &s) {

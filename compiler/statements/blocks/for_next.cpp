@@ -69,8 +69,8 @@ std::string literalnumber(const std::string &text) {
 
 void closefor(int32 level) {
   statementline("}");
-  std::string exit = "fornext_exit_" + number(compiler.pass.blocknumber[level]) + ":;";
-  statementline(exit);
+  std::string label = "fornext_exit_" + number(compiler.pass.blocknumber[level]), exit = label + ":;";
+  labelline(label);
   for (size_t k = compiler.loops.size(); k-- > 0;)
     if (compiler.loops[k].block == compiler.pass.blocknumber[level]) {
       compiler.loops[k].exit = exit;
@@ -183,8 +183,8 @@ void compilefor(Statement &s) {
   loop.vartype = ctypename(looptype & ~ISPOINTER, "");
   statementline("if (fornext_step" + u + "<0) fornext_step_negative" + u + "=1; else fornext_step_negative" + u +
                 "=0;");
-  statementline("if (new_error) goto fornext_error" + u + ";");
-  statementline("goto fornext_entrylabel" + u + ";");
+  statementjumps("if (new_error) goto fornext_error" + u + ";", {"fornext_error" + u});
+  statementjumps("goto fornext_entrylabel" + u + ";", {"fornext_entrylabel" + u});
   statementline("while(1){");
   LayoutBuilder storelayout;
   if (!(looptype & ISFLOAT) && (looptype & 511) == 64) {
@@ -200,14 +200,14 @@ void compilefor(Statement &s) {
     loop.increment = "fornext_value" + u + "=fornext_step" + u + "+(" + value + ");";
     statementline(loop.increment);
   }
-  statementline("fornext_entrylabel" + u + ":");
+  labelline("fornext_entrylabel" + u, ":");
   storereference(ref, typ, "fornext_value" + u, false, storelayout);
   statementline("if (fornext_step_negative" + u + "){");
   statementline("if (fornext_value" + u + "<fornext_finalvalue" + u + ") break;");
   statementline("}else{");
   statementline("if (fornext_value" + u + ">fornext_finalvalue" + u + ") break;");
   statementline("}");
-  statementline("fornext_error" + u + ":");
+  labelline("fornext_error" + u, ":");
   compiler.loops.push_back(loop);
   s.eventcheck = 1;
 }

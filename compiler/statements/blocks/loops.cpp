@@ -53,7 +53,7 @@ void compilewend(Statement &s) {
   if (compiler.pass.blocklevel == 0 || compiler.pass.blocktype[compiler.pass.blocklevel] != BLOCK_WHILE)
     compileerror("WEND without WHILE");
   statementline("}");
-  statementline("ww_exit_" + number(compiler.pass.blocknumber[compiler.pass.blocklevel]) + ":;");
+  labelline("ww_exit_" + number(compiler.pass.blocknumber[compiler.pass.blocklevel]));
   compiler.pass.blocklevel--;
   addlayout(s, "WEND");
 }
@@ -84,7 +84,7 @@ void compileloop(Statement &s) {
     statementline("}while((" + loopcondition(s, "LOOP") + ")&&(!new_error));");
     s.eventcheck = 1;
   }
-  statementline("dl_exit_" + number(compiler.pass.blocknumber[compiler.pass.blocklevel]) + ":;");
+  labelline("dl_exit_" + number(compiler.pass.blocknumber[compiler.pass.blocklevel]));
   compiler.pass.blocklevel--;
 }
 
@@ -94,7 +94,7 @@ void compileexit(Statement &s) {
   addlayout(s, w);
   if (w == "SUB" || w == "FUNCTION") {
     if (compiler.pass.currentsubname.empty()) compileerror("EXIT " + w + " must be used within a SUB/FUNCTION");
-    statementline("goto exit_subfunc;");
+    statementjumps("goto exit_subfunc;", {"exit_subfunc"});
     return;
   }
   int32 level = 0;
@@ -103,5 +103,6 @@ void compileexit(Statement &s) {
   else if (w == "FOR") level = findblock(BLOCK_FOR, BLOCK_FOR), label = "fornext_exit_";
   else level = findblock(BLOCK_WHILE, BLOCK_WHILE), label = "ww_exit_";
   if (!level) compileerror("EXIT " + w + " without " + w);
-  statementline("goto " + label + number(compiler.pass.blocknumber[level]) + ";");
+  label += number(compiler.pass.blocknumber[level]);
+  statementjumps("goto " + label + ";", {label});
 }

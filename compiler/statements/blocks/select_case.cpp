@@ -121,7 +121,8 @@ int32 pushcase(int16 kind) {
 // Ends the open CASE branch on top of the stack.
 void closecase() {
   compiler.pass.blocklevel--;
-  statementline("goto sc_" + number(compiler.pass.blocknumber[compiler.pass.blocklevel]) + "_end;");
+  std::string end = "sc_" + number(compiler.pass.blocknumber[compiler.pass.blocklevel]) + "_end";
+  statementjumps("goto " + end + ";", {end});
   statementline("}");
 }
 
@@ -223,7 +224,7 @@ void compileendselect(Statement &s) {
   if (kind == BLOCK_CASE) closecase();
   else if (kind == BLOCK_CASEELSE) compiler.pass.blocklevel--;
   if (!selecttop()) compileerror("END SELECT without SELECT CASE");
-  statementline("sc_" + number(compiler.pass.blocknumber[compiler.pass.blocklevel]) + "_end:;");
+  labelline("sc_" + number(compiler.pass.blocknumber[compiler.pass.blocklevel]) + "_end");
   compiler.pass.blocklevel--;
   addlayout(s, "END");
   addlayout(s, "SELECT");

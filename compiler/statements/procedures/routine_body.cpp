@@ -244,12 +244,13 @@ bool compileroutineheader(Statement &st) {
   record.head = head + "){";
   record.prototype = head + ");";
   record.staticroutine = staticroutine != 0;
+  record.framelocals = {{"uint8 *", "tmp_mem_static_pointer", false}, {"uint32", "tmp_cmem_sp", false}};
   compiler.routines.routines.push_back(record);
-  for (const std::string &line :
-       {std::string("ZELV_STATEMENT_LOCALS;"),  // runtime/generated_locals.h
-        std::string("uint8 *tmp_mem_static_pointer=mem_static_pointer;"), std::string("uint32 tmp_cmem_sp=cmem_sp;"),
-        "#include \"data" + n + ".txt\"", std::string("if (new_error) goto exit_subfunc;")})
+  for (const std::string &line : {std::string("ZELV_STATEMENT_LOCALS;"),  // runtime/generated_locals.h
+                                  std::string("uint8 *tmp_mem_static_pointer=mem_static_pointer;"),
+                                  std::string("uint32 tmp_cmem_sp=cmem_sp;"), "#include \"data" + n + ".txt\""})
     emit(Fragment::Main, line);
+  emitjumps(Fragment::Main, "if (new_error) goto exit_subfunc;", {"exit_subfunc"});
   enterreturndispatch();
   compiler.line.statement.staticdeclaration = staticroutine ? 2 : 0;
   return true;
@@ -267,9 +268,9 @@ bool compileroutineend(Statement &st) {
   compiler.pass.staticarrays.clear();
   compiler.line.statement.staticdeclaration = 0;
   std::string n = integertext(compiler.pass.currentsubnumber);
-  emit(Fragment::Main, "goto exit_subfunc;");
+  emitjumps(Fragment::Main, "goto exit_subfunc;", {"exit_subfunc"});
   emit(Fragment::Main, "#include \"ret" + n + ".txt\"");
-  emit(Fragment::Main, "exit_subfunc:;");
+  emitlabel(Fragment::Main, "exit_subfunc");
   emit(Fragment::Main, "#include \"free" + n + ".txt\"");
   emit(Fragment::Main, "if ((tmp_mem_static_pointer>=mem_static)&&(tmp_mem_static_pointer<=mem_static_limit)) "
                        "mem_static_pointer=tmp_mem_static_pointer; else mem_static_pointer=mem_static;");

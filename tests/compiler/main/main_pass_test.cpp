@@ -3,6 +3,11 @@
 // statement split with the single-line IF, and compile errors with their lines.
 #include "main_test.h"
 
+#include <algorithm>
+#include <cstring>
+#include <regex>
+#include <set>
+
 TEST_F(MainPassTest, GeneratedFilesOfOnePrint) {
   ASSERT_EQ(compile("PRINT \"Hello\"\r\n"), "");
   std::vector<std::string> main = generated("main.txt");
@@ -534,4 +539,61 @@ TEST_F(MainPassTest, ResolvedLabelsSurviveAFurtherPassButNotANewCompile) {
   EXPECT_TRUE(compiler.pass.ambiguouslabels.empty());
   compilereset();
   EXPECT_TRUE(compiler.tables.resolvedlabels.empty());
+}
+
+// Each jump and label the main pass writes is recorded as it is written, with
+// its place in its line: the passes after it (the cut into functions) read the
+// records, never the text, so a line that jumps and has no record would leave a
+// jump across the functions of a cut.
+TEST_F(MainPassTest, EachJumpAndLabelIsRecorded) {
+  const char *program =
+      "ON ERROR GOTO handler\nON TIMER(1) GOSUB tick\n10 a = 1\nGOSUB sub1\nON a GOTO 10, 20\nON a GOSUB sub1\n"
+      "20 IF a THEN\nb = 2\nELSEIF a = 3 THEN\nb = 3\nELSE\nb = 4\nEND IF\nIF a THEN GOTO 10\n"
+      "SELECT CASE a\nCASE 1\nb = 5\nCASE ELSE\nb = 6\nEND SELECT\n"
+      "DO\nEXIT DO\nLOOP UNTIL a\nWHILE a\nWEND\nFOR i = 1 TO 2\nEXIT FOR\nNEXT\n"
+      "PRINT a; b\nPRINT USING \"##\"; a\nOPEN \"f\" FOR INPUT AS #1\nINPUT #1, a\nWRITE #1, a\nREAD a\n"
+      "RUN 20\nRUN\nEND\nsub1: RETURN\ntick: RETURN 20\nhandler: RESUME NEXT\nRESUME\nRESUME 10\nDATA 1\n"
+      "SUB s\nEXIT SUB\nRUN 10\nEND SUB\n";
+  ASSERT_EQ(compile(program), "");
+  flushkeptfiles();
+  struct {
+    const char *file;
+    Fragment fragment;
+  } files[] = {{"main.txt", Fragment::Main},       {"ret0.txt", Fragment::Return},
+               {"ret1.txt", Fragment::Return},     {"mainerr.txt", Fragment::Errors},
+               {"runline.txt", Fragment::RunLine}, {"ontimerj.txt", Fragment::OnTimerJump}};
+  const std::regex jump("goto ([A-Za-z_][A-Za-z0-9_]*);|return NULL;"), label("^([A-Za-z_][A-Za-z0-9_]*):;?$");
+  std::set<std::string> targets;
+  for (const auto &f : files) {
+    SCOPED_TRACE(f.file);
+    for (const std::string &l : generated(f.file)) {
+      std::vector<std::string> written;
+      for (std::sregex_iterator m(l.begin(), l.end(), jump), end; m != end; ++m) written.push_back((*m)[1]);
+      std::smatch name;
+      bool labelled = std::regex_match(l, name, label) && name[1] != "default";
+      const JumpLine *r = compiler.jumps.find(f.fragment, l);
+      if (written.empty() && !labelled) {
+        EXPECT_TRUE(!r || (r->jumps.empty() && r->label.empty())) << l;
+        continue;
+      }
+      ASSERT_NE(r, nullptr) << l;
+      EXPECT_EQ(r->label, labelled ? name[1].str() : "") << l;
+      ASSERT_EQ(r->jumps.size(), written.size()) << l;
+      for (size_t k = 0; k < written.size(); k++) {
+        const JumpSite &j = r->jumps[k];
+        EXPECT_EQ(j.target, written[k]) << l;
+        ASSERT_LT(j.from, j.to) << l;
+        EXPECT_EQ(l.substr(j.from, j.to - j.from), j.target.empty() ? "return NULL;" : "goto " + j.target + ";");
+        targets.insert(j.target);
+      }
+    }
+  }
+  // The program reaches every kind of jump it was written for.
+  for (const char *t : {"LABEL_HANDLER", "LABEL_TICK", "LABEL_10", "LABEL_20", "RETURN_DISPATCH", "RETURN_1", "S_0",
+                        "exit_subfunc", ""})
+    EXPECT_TRUE(targets.count(t)) << t;
+  for (const char *stem : {"S_", "skip", "dl_exit_", "ei_", "sc_", "fornext_exit_", "fornext_error", "RETURN_SITE_"})
+    EXPECT_TRUE(std::any_of(targets.begin(), targets.end(), [&](const std::string &t) {
+      return t.compare(0, strlen(stem), stem) == 0;
+    })) << stem;
 }

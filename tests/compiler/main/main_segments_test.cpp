@@ -5,40 +5,65 @@
 
 namespace {
 
+// The records the emitters keep of the jumps and labels of the lines below, made
+// as they make them: the targets of a line's jumps ("" for return NULL), its label.
+JumpRecords records;
+std::string jumps(Fragment f, const std::string &line, const std::vector<std::string> &targets) {
+  recordjumps(records, f, line, targets);
+  return line;
+}
+std::string jumps(const std::string &line, const std::vector<std::string> &targets) {
+  return jumps(Fragment::Main, line, targets);
+}
+std::string label(Fragment f, const std::string &name, const char *after = ":;") {
+  recordjumps(records, f, name + after, {}, name);
+  return name + after;
+}
+std::string label(const std::string &name) { return label(Fragment::Main, name); }
+// The event check that closes the frame of the statement of line n, as the main
+// pass records it.
+std::map<std::string, CheckRecord> checks;
+std::string frameend(const std::string &n) {
+  std::string line = "if(!vxevent)break;evnt(" + n + ");}while(r);";
+  checks[line] = {CheckKind::Statement, std::stoi(n), 0};
+  return line;
+}
+
 // A main module of statements of n bytes each at its outer level: a GOSUB in the
 // first, its subroutine in the last, an ON ERROR handler between, a FOR block.
 MainModuleText sample() {
   MainModuleText t;
-  t.main = {"if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;",
-            "S_0:;",
+  t.jumps = &records, t.checks = &checks;
+  t.main = {jumps("if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;", {"RETURN_DISPATCH"}),
+            label("S_0"),
             "do{",
             "return_point_push(1);",
-            "goto LABEL_SUB;",
-            "RETURN_1:;",
-            "if(!vxevent)break;evnt(1);}while(r);",
+            jumps("goto LABEL_SUB;", {"LABEL_SUB"}),
+            label("RETURN_1"),
+            frameend("1"),
             "do{",
             "vxs_print_item(vxs_new_txt_len(\"goto LABEL_SUB; return 1;\",25));",
-            "if(!vxevent)break;evnt(2);}while(r);",
-            "S_3:;",
+            frameend("2"),
+            label("S_3"),
             "while(1){",
-            "if(vxevent){evnt(3);if(r)goto S_3;}",
-            "if (x) goto loop_exit;",
+            jumps("if(vxevent){evnt(3);if(r)goto S_3;}", {"S_3"}),
+            jumps("if (x) goto loop_exit;", {"loop_exit"}),
             "}",
-            "loop_exit:;",
+            label("loop_exit"),
             "do{",
             "sub_end();",
-            "if(!vxevent)break;evnt(4);}while(r);",
-            "LABEL_HANDLER:;",
+            frameend("4"),
+            label("LABEL_HANDLER"),
             "do{",
-            "if (!error_handling){goto LABEL_SUB;}else{error_handling=0; return NULL;}",
-            "if(!vxevent)break;evnt(5);}while(r);",
-            "LABEL_SUB:;",
+            jumps("if (!error_handling){goto LABEL_SUB;}else{error_handling=0; return NULL;}", {"LABEL_SUB", ""}),
+            frameend("5"),
+            label("LABEL_SUB"),
             "do{",
-            "return_site=1;goto RETURN_DISPATCH;",
-            "RETURN_SITE_1:;",
-            "if(!vxevent)break;evnt(6);}while(r);",
+            jumps("return_site=1;goto RETURN_DISPATCH;", {"RETURN_DISPATCH"}),
+            label("RETURN_SITE_1"),
+            frameend("6"),
             "sub_end();",
-            "return NULL;",
+            jumps("return NULL;", {""}),
             "#include \"ret0.txt\"",
             "}",
             "void SUB_X(){",
@@ -46,22 +71,27 @@ MainModuleText sample() {
             "}"};
   t.data = {"int32 return_site;", "static int32 ongo_1=0;", "static vxs *sc_2=vxs_new(0,0);",
             "if(x==NULL){",       "int32 inner;",           "}"};
-  t.ret = {"RETURN_DISPATCH:;",
+  const Fragment R = Fragment::Return;
+  t.ret = {label(R, "RETURN_DISPATCH"),
            "if (next_return_point){",
            "next_return_point--;",
            "switch(return_point[next_return_point]){",
            "case 0:",
-           "return NULL;",
+           jumps(R, "return NULL;", {""}),
            "case 1:",
-           "goto RETURN_1;",
+           jumps(R, "goto RETURN_1;", {"RETURN_1"}),
            "}",
            "}",
            "error(3);",
            "switch(return_site){",
-           "case 1:goto RETURN_SITE_1;",
+           jumps(R, "case 1:goto RETURN_SITE_1;", {"RETURN_SITE_1"}),
            "}",
            "return NULL;"};
-  t.framejumps = {{"if (error_occurred){", "if (error_goto_line==1){error_handling=1; goto LABEL_HANDLER;}", "}"}};
+  t.framejumps = {
+      {Fragment::Errors,
+       {"if (error_occurred){",
+        jumps(Fragment::Errors, "if (error_goto_line==1){error_handling=1; goto LABEL_HANDLER;}", {"LABEL_HANDLER"}),
+        "}"}}};
   t.globals = {"float *__SINGLE_X=NULL;"};
   t.prototypes = {"void SUB_X();"};
   return t;
@@ -119,23 +149,24 @@ TEST(MainSegments, TextOfAnUnknownFormLeavesTheMainModuleWhole) {
     size_t line;  // where it goes into the sample's main.txt, or 0 with data: added to its data
     const char *text;
     bool data;
+    std::vector<std::string> targets;  // the jumps its emitter recorded
   } cases[] = {
-      {"a return of a value", 17, "return 1;", false},
-      {"a jump to a label it does not know", 17, "goto NOWHERE;", false},
-      {"a computed jump", 17, "goto *where;", false},
-      {"a declaration at the outer level", 16, "int32 x=1;", false},
-      {"a declaration of a template", 16, "std::vector<int> v;", false},
-      {"an include", 16, "#include \"other.txt\"", false},
-      {"a comment that goes on", 17, "x=1; /* more", false},
-      {"a literal that goes on", 17, "x=\"more", false},
-      {"a static array", 0, "static int32 a[4];", true},
-      {"a set-up call for a number", 0, "static int32 n=f();", true},
-      {"a jump in the declarations", 0, "goto LABEL_SUB;", true},
+      {"a jump to a label it does not know", 17, "goto NOWHERE;", false, {"NOWHERE"}},
+      {"a jump its emitter did not write", 17, "x=1;", false, {"LABEL_SUB"}},
+      {"a declaration at the outer level", 16, "int32 x=1;", false, {}},
+      {"a declaration of a template", 16, "std::vector<int> v;", false, {}},
+      {"an include", 16, "#include \"other.txt\"", false, {}},
+      {"a comment that goes on", 17, "x=1; /* more", false, {}},
+      {"a literal that goes on", 17, "x=\"more", false, {}},
+      {"a static array", 0, "static int32 a[4];", true, {}},
+      {"a set-up call for a number", 0, "static int32 n=f();", true, {}},
+      {"a jump in the declarations", 0, "goto LABEL_SUB;", true, {"LABEL_SUB"}},
   };
   MainModuleText whole = sample();
   ASSERT_TRUE(mainsegments(whole, 100));
   for (const auto &c : cases) {
     MainModuleText t = sample();
+    if (!c.targets.empty()) recordjumps(records, c.data ? Fragment::Data : Fragment::Main, c.text, c.targets);
     if (c.data) t.data.push_back(c.text);
     else t.main.insert(t.main.begin() + c.line, c.text);
     std::vector<std::string> before = t.main;
@@ -150,10 +181,13 @@ TEST(MainSegments, TextOfAnUnknownFormLeavesTheMainModuleWhole) {
 // A main module of the given outer-level lines.
 MainModuleText mainof(const std::vector<std::string> &body) {
   MainModuleText t;
-  t.main = {"if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;"};
+  t.jumps = &records, t.checks = &checks;
+  t.main = {jumps("if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;", {"RETURN_DISPATCH"})};
   t.main.insert(t.main.end(), body.begin(), body.end());
-  for (const char *l : {"sub_end();", "return NULL;", "#include \"ret0.txt\"", "}"}) t.main.push_back(l);
-  t.ret = {"RETURN_DISPATCH:;", "return NULL;"};
+  for (const std::string &l :
+       {std::string("sub_end();"), jumps("return NULL;", {""}), std::string("#include \"ret0.txt\""), std::string("}")})
+    t.main.push_back(l);
+  t.ret = {label(Fragment::Return, "RETURN_DISPATCH"), jumps(Fragment::Return, "return NULL;", {""})};
   return t;
 }
 
@@ -162,12 +196,12 @@ MainModuleText mainof(const std::vector<std::string> &body) {
 TEST(MainSegments, RunsOfBlocksAreCutBetweenTheirBlocks) {
   auto branch = [](int k, const std::string &test, const std::string &last) {
     std::string n = std::to_string(k);
-    return std::vector<std::string>{"S_" + n + ":;",
+    return std::vector<std::string>{label("S_" + n),
                                     "if (" + test + "){",
-                                    "if(vxevent){evnt(" + n + ");if(r)goto S_" + n + ";}",
+                                    jumps("if(vxevent){evnt(" + n + ");if(r)goto S_" + n + ";}", {"S_" + n}),
                                     "do{",
                                     "*__SINGLE_Y=*__SINGLE_Y+ " + n + " ;",
-                                    "if(!vxevent)break;evnt(" + n + ");}while(r);",
+                                    frameend(n),
                                     last};
   };
   struct {
@@ -176,8 +210,8 @@ TEST(MainSegments, RunsOfBlocksAreCutBetweenTheirBlocks) {
     bool cut;
   } cases[] = {
       {"single-line IFs", "(-(*__SINGLE_X== 1 ))", "}", "", true},
-      {"CASEs", "((*__SINGLE_X==((float)( 1 ))))", "goto sc_1_end;}", "sc_1_end:;", true},
-      {"ELSEIFs", "-(*__SINGLE_X== 2 )", "goto ei_1_end;}", "ei_1_end:;", true},
+      {"CASEs", "((*__SINGLE_X==((float)( 1 ))))", jumps("goto sc_1_end;}", {"sc_1_end"}), label("sc_1_end"), true},
+      {"ELSEIFs", "-(*__SINGLE_X== 2 )", jumps("goto ei_1_end;}", {"ei_1_end"}), label("ei_1_end"), true},
       {"branches each continued by an else", "(-(*__SINGLE_X== 1 ))", "}", "", false},
   };
   for (const auto &c : cases) {
@@ -213,8 +247,7 @@ std::vector<std::string> statements(int n) {
   std::vector<std::string> b;
   for (int k = 1; k <= n; k++) {
     std::string s = std::to_string(k);
-    b.insert(b.end(), {"S_" + s + ":;", "do{", "*__SINGLE_Y=*__SINGLE_Y+ " + s + " ;",
-                       "if(!vxevent)break;evnt(" + s + ");}while(r);"});
+    b.insert(b.end(), {label("S_" + s), "do{", "*__SINGLE_Y=*__SINGLE_Y+ " + s + " ;", frameend(s)});
   }
   return b;
 }
@@ -228,14 +261,14 @@ TEST(MainSegments, ALongBlockIsCutInsideWhereItsStatementsStandAlone) {
     std::vector<std::string> open, before, close;
     bool inside;
   } cases[] = {
-      {"a DO loop", {"S_0:;", "do{"}, {}, {"}while(1);", "dl_exit_1:;"}, true},
+      {"a DO loop", {label("S_0"), "do{"}, {}, {"}while(1);", label("dl_exit_1")}, true},
       {"an IF block", {"if (-(*__SINGLE_X== 1 )){"}, {}, {"}"}, true},
       {"a FOR loop's body after its exit test",
        {"while(1){"},
-       {"if (fornext_value2>fornext_finalvalue2) break;", "fornext_error2:;"},
-       {"}", "fornext_exit_1:;"},
+       {"if (fornext_value2>fornext_finalvalue2) break;", label("fornext_error2")},
+       {"}", label("fornext_exit_1")},
        true},
-      {"a statement's frame", {"do{"}, {}, {"if(!vxevent)break;evnt(999);}while(r);"}, false},
+      {"a statement's frame", {"do{"}, {}, {frameend("999")}, false},
       {"a block that declares", {"{int32 vr_x=*__LONG_X;"}, {}, {"}"}, false},
   };
   for (const auto &c : cases) {
@@ -262,7 +295,7 @@ TEST(MainSegments, ALongBlockIsCutInsideWhereItsStatementsStandAlone) {
       size_t at = find(t.main, "*__SINGLE_Y=*__SINGLE_Y+ " + std::to_string(k) + " ;");
       ASSERT_LT(at + 1, t.main.size());
       EXPECT_EQ(t.main[at - 1], "do{");
-      EXPECT_EQ(t.main[at + 1], "if(!vxevent)break;evnt(" + std::to_string(k) + ");}while(r);");
+      EXPECT_EQ(t.main[at + 1], frameend(std::to_string(k)));
     }
   }
 }
