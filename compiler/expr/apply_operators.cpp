@@ -21,6 +21,23 @@ std::string integerctype(int32 t) {
 
 std::string cast(const std::string &ctype, const std::string &text) { return "((" + ctype + ")(" + text + "))"; }
 
+// Whether text is a written integer literal without a suffix that an int holds
+// (" 5 ", "( 0 )"): beside an operand cast to a 64-bit type C++ converts it to
+// that type itself, so it needs no cast of its own.
+bool plainintliteral(const std::string &text) {
+  size_t a = 0, z = text.size();
+  for (;;) {
+    while (a < z && text[a] == ' ') a++;
+    while (z > a && text[z - 1] == ' ') z--;
+    if (z - a < 2 || text[a] != '(' || text[z - 1] != ')') break;
+    a++, z--;
+  }
+  if (a == z || z - a > 10) return false;
+  for (size_t k = a; k < z; k++)
+    if (text[k] < '0' || text[k] > '9') return false;
+  return std::stoll(text.substr(a, z - a)) <= 2147483647;
+}
+
 // Adapts one operand to its mask; t is its type code, changed by a conversion.
 void adapt(std::string &text, int32 &t, int32 mask) {
   if (t & ISSTRING) {
@@ -212,7 +229,7 @@ int32 applyoperators(Blocks &b) {
       if (form < OPERATOR_INFIX || form > OPERATOR_PREFIX)
         compileerror("ERROR: Operator could not be applied correctly!");
 
-      bool integerdivision = false, mod32 = false;
+      bool integerdivision = false, mod32 = false, widevalue = false;
       if (form != OPERATOR_CALL) {
         int32 wide = resc == OPCLASS_TRUTH ? operandtype : current;
         if (isinteger(wide)) {
@@ -234,12 +251,20 @@ int32 applyoperators(Blocks &b) {
                    (bitsof(t) < 32 || (bitsof(t) == 32 && !(t & ISUNSIGNED)));
           };
           if (o == "MOD" && !offsetmode && fits32(t1) && fits32(t2)) {
-            mod32 = true;
+            mod32 = widevalue = true;  // func_mod32's value is an int64
             left = cast("int32", left);
             right = cast("int32", right);
           } else {
-            if (form != OPERATOR_PREFIX && needscast(t1)) left = cast(ct, left);
-            if (needscast(t2)) right = cast(ct, right);
+            bool castleft = form != OPERATOR_PREFIX && needscast(t1), castright = needscast(t2);
+            bool leftwide = castleft || (form != OPERATOR_PREFIX && b[i - 1].wide);
+            bool rightwide = castright || b[i + 1].wide;
+            if (!helper && form != OPERATOR_PREFIX) {
+              if (castright && leftwide && plainintliteral(right)) castright = false;
+              else if (castleft && rightwide && form != OPERATOR_IMPLICATION && plainintliteral(left)) castleft = false;
+            }
+            if (castleft) left = cast(ct, left);
+            if (castright) right = cast(ct, right);
+            widevalue = resc != OPCLASS_TRUTH && (helper || leftwide || rightwide);
           }
         }
       }
@@ -271,6 +296,7 @@ int32 applyoperators(Blocks &b) {
       b[i + 1].text = std::move(text);
       b[i + 1].type = current;
       b[i + 1].effect = effect;
+      b[i + 1].wide = widevalue && isinteger(current);
       if (form != OPERATOR_PREFIX) b[i - 1].text.clear();
       blk.text.clear();
       blk.evaluated = 1;

@@ -220,8 +220,11 @@ void compileoperand(Block &blk, size_t nblocks, bool &single) {
 
 namespace {
 
-std::string evaluatelevel(const Span &el, int32 &typ) {
+// wide, when given, is set to whether the value's C++ type is a 64-bit integer
+// type for certain (an operator's result).
+std::string evaluatelevel(const Span &el, int32 &typ, bool *wide = nullptr) {
   typ = -1;
+  if (wide) *wide = false;
   if (compiler.debugmode) debugtrace("evaluating:[" + el.traced() + "]");
   Blocks b(1);  // entry 0 stays empty
   int depth = 0;
@@ -268,9 +271,11 @@ std::string evaluatelevel(const Span &el, int32 &typ) {
       bool afteroperator = b.size() > 1 && !b.back().evaluated && operatorpriority(b.back().text);
       if (depth == 0 && (groupstart < i || !afteroperator)) {
         int32 gt = 0;
-        std::string g = evaluatelevel(el.part(groupstart, i), gt);
+        bool gw = false;
+        std::string g = evaluatelevel(el.part(groupstart, i), gt, &gw);
         if (gt & ISSTRING) compiler.line.statement.stringtempflag = 1;
         addcompiled(b, (gt & ISPOINTER) ? g : "(" + g + ")", gt);
+        b.back().wide = gw;
       }
     }
   }
@@ -305,6 +310,7 @@ std::string evaluatelevel(const Span &el, int32 &typ) {
   std::string text;
   for (size_t i = 1; i <= nb; i++) text += b[i].text;
   typ = current;
+  if (wide) *wide = b[nb].wide;
   traceresult(text, typ);
   return text;
 }

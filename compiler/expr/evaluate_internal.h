@@ -10,6 +10,7 @@ struct Block {
   int16 evaluated;      // 0 raw, else compiled (value or reference text)
   int32 type;           // type code of a compiled block
   bool effect = false;  // a compiled block whose calls can have an effect
+  bool wide = false;    // its C++ value is of a 64-bit integer type (an operator's result)
 };
 // Entry 0 exists and stays empty; the tables grow with the level.
 typedef std::vector<Block> Blocks;

@@ -271,7 +271,7 @@ TEST(EvaluateLevels, ManyBlocks) {
   std::string text = evaluate(fixoperationorder(elementvector(expr), layout), typ);
   EXPECT_EQ(typ, 64);
   size_t terms = 0;
-  for (size_t p = text.find("( 1 )"); p != std::string::npos; p = text.find("( 1 )", p + 1)) terms++;
+  for (size_t p = text.find(" 1 "); p != std::string::npos; p = text.find(" 1 ", p + 1)) terms++;
   EXPECT_EQ(terms, 2001u);
 }
 

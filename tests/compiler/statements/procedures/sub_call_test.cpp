@@ -119,7 +119,7 @@ TEST_F(SubCallForms, MachineCalls) {
       {"call absolute ( l , 5 , s , l + 1 )",
        "call_absolute_offsets[0]=[CONVENTIONAL_MEMORY_REQUIRED];\ncall_absolute_offsets[1]=" + conv +
            " 5 ))-((uint8*)dblock));\ncall_absolute_offsets[2]=[CONVENTIONAL_MEMORY_REQUIRED];\n"
-           "call_absolute(3,((int64)(*__LONG_L))+((int64)( 1 )));\n",
+           "call_absolute(3,((int64)(*__LONG_L))+ 1 );\n",
        "CALL ABSOLUTE(L, 5, S, L + 1)"},
       {"call interrupt ( 51 , l , s )",
        "call_interrupt( 51 "
