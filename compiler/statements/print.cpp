@@ -64,6 +64,18 @@ std::string fileprintcall(const std::string &text, const CallFacts &calls) {
   return "sub_file_print(tmp_fileno," + text;
 }
 
+// The number that a PRINT item's value text prints as STR$(number) + " " (the
+// text vxs_add(vxs_str(number),vxs_new_txt(" "))), or "" for any other value.
+std::string printednumber(const std::string &text, const CallFacts &calls) {
+  if (!calls.iswhole(text, "vxs_add") || calls.outer()->arguments.size() != 2) return "";
+  const std::vector<std::string> &sides = calls.outer()->arguments;
+  if (sides[1] != "vxs_new_txt(\" \")") return "";
+  for (const CallFact &c : calls.calls)
+    if (c.name == "vxs_str" && c.arguments.size() == 1 && sides[0] == "vxs_str(" + c.arguments[0] + ")")
+      return c.arguments[0];
+  return "";
+}
+
 // A separator that follows no item: shown after a blank at the start of the item
 // list, joined to the separator before it otherwise.
 void layoutloneseparator(PrintStatement &p, const std::string &sep, bool atstart) {
@@ -108,8 +120,9 @@ int32 walkprintitems(PrintStatement &p, int32 first) {
         int32 unused = 0;
         CallFacts calls;
         std::string text = printitemvalue(p, item, sep, last, unused, calls);
-        emitjumps(Fragment::Main, "if (vxs_" + p.letter + "print_item(" + text + ")) goto skip" + p.serial + ";",
-                  {"skip" + p.serial});
+        std::string number = printednumber(text, calls);
+        std::string call = number.empty() ? "print_item(" + text : "print_number(" + number;
+        emitjumps(Fragment::Main, "if (vxs_" + p.letter + call + ")) goto skip" + p.serial + ";", {"skip" + p.serial});
       } else {
         layoutloneseparator(p, sep, atstart);
       }

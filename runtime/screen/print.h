@@ -20,6 +20,36 @@ void makefit(vxs *s);
 // is pending after the value was made.
 int32 vxs_print_item(vxs *value);
 int32 vxs_lprint_item(vxs *value);
+// A number item: the item of its STR$ text and the blank after it, in one call.
+int32 vxs_print_number(int64 v);
+int32 vxs_print_number(int32 v);
+int32 vxs_print_number(int16 v);
+int32 vxs_print_number(int8 v);
+int32 vxs_print_number(uint64 v);
+int32 vxs_print_number(uint32 v);
+int32 vxs_print_number(uint16 v);
+int32 vxs_print_number(uint8 v);
+int32 vxs_print_number(float v);
+int32 vxs_print_number(double v);
+int32 vxs_print_number(long double v);
+int32 vxs_lprint_number(int64 v);
+int32 vxs_lprint_number(int32 v);
+int32 vxs_lprint_number(int16 v);
+int32 vxs_lprint_number(int8 v);
+int32 vxs_lprint_number(uint64 v);
+int32 vxs_lprint_number(uint32 v);
+int32 vxs_lprint_number(uint16 v);
+int32 vxs_lprint_number(uint8 v);
+int32 vxs_lprint_number(float v);
+int32 vxs_lprint_number(double v);
+int32 vxs_lprint_number(long double v);
+#if defined(__LP64__)
+// Literals with an "ll" suffix are long long, a type apart from int64 here.
+inline int32 vxs_print_number(long long v) { return vxs_print_number(static_cast<int64>(v)); }
+inline int32 vxs_print_number(unsigned long long v) { return vxs_print_number(static_cast<uint64>(v)); }
+inline int32 vxs_lprint_number(long long v) { return vxs_lprint_number(static_cast<int64>(v)); }
+inline int32 vxs_lprint_number(unsigned long long v) { return vxs_lprint_number(static_cast<uint64>(v)); }
+#endif
 void tab();
 vxs *func_tab(int32 n);
 vxs *func_spc(int32 n);

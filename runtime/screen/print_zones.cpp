@@ -29,6 +29,34 @@ static int32 print_item(vxs *value, void (*fit)(vxs *), void (*print)(vxs *, int
 int32 vxs_print_item(vxs *value) { return print_item(value, makefit, vxs_print); }
 int32 vxs_lprint_item(vxs *value) { return print_item(value, lprint_makefit, vxs_lprint); }
 
+// The calls that a number item made in the statement's own code, in their order.
+template <class T> static int32 number_item(T v, int32 (*item)(vxs *)) {
+  vxs *blank = vxs_new_txt(" ");
+  return item(vxs_add(vxs_str(v), blank));
+}
+int32 vxs_print_number(int64 v) { return number_item(v, vxs_print_item); }
+int32 vxs_print_number(int32 v) { return number_item(v, vxs_print_item); }
+int32 vxs_print_number(int16 v) { return number_item(v, vxs_print_item); }
+int32 vxs_print_number(int8 v) { return number_item(v, vxs_print_item); }
+int32 vxs_print_number(uint64 v) { return number_item(v, vxs_print_item); }
+int32 vxs_print_number(uint32 v) { return number_item(v, vxs_print_item); }
+int32 vxs_print_number(uint16 v) { return number_item(v, vxs_print_item); }
+int32 vxs_print_number(uint8 v) { return number_item(v, vxs_print_item); }
+int32 vxs_print_number(float v) { return number_item(v, vxs_print_item); }
+int32 vxs_print_number(double v) { return number_item(v, vxs_print_item); }
+int32 vxs_print_number(long double v) { return number_item(v, vxs_print_item); }
+int32 vxs_lprint_number(int64 v) { return number_item(v, vxs_lprint_item); }
+int32 vxs_lprint_number(int32 v) { return number_item(v, vxs_lprint_item); }
+int32 vxs_lprint_number(int16 v) { return number_item(v, vxs_lprint_item); }
+int32 vxs_lprint_number(int8 v) { return number_item(v, vxs_lprint_item); }
+int32 vxs_lprint_number(uint64 v) { return number_item(v, vxs_lprint_item); }
+int32 vxs_lprint_number(uint32 v) { return number_item(v, vxs_lprint_item); }
+int32 vxs_lprint_number(uint16 v) { return number_item(v, vxs_lprint_item); }
+int32 vxs_lprint_number(uint8 v) { return number_item(v, vxs_lprint_item); }
+int32 vxs_lprint_number(float v) { return number_item(v, vxs_lprint_item); }
+int32 vxs_lprint_number(double v) { return number_item(v, vxs_lprint_item); }
+int32 vxs_lprint_number(long double v) { return number_item(v, vxs_lprint_item); }
+
 void makefit(vxs *s) {
   if (new_error || !dest_image.rec) return;
   image_record *im = dest_image.rec;
