@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "compiler/source/files.h"
+#include "compiler/source/source.h"
 #include "compiler/state/subsystem_records.h"
 #include "runtime/base/types.h"
 

@@ -34,12 +34,6 @@
 
 namespace {
 
-bool isnumerictype(const std::string &t) {
-  static const std::set<std::string> types = {"int8",  "uint8",  "int16", "uint16", "int32",      "uint32",
-                                              "int64", "uint64", "float", "double", "long double"};
-  return types.count(t) != 0;
-}
-
 // Calls that never reach a variable of the program nor run any of its code (the
 // call table's effect column: arithmetic helpers, and string operations, which
 // take numbers by value and change only the string descriptors they are given;
@@ -129,7 +123,9 @@ void declarations(const std::string &text, Pass &p) {
       bool plain =
           name.compare(0, 2, "__") == 0 || name.compare(0, 5, "_SUB_") == 0 || name.compare(0, 6, "_FUNC_") == 0;
       for (char c : name) plain = plain && namechar(c);
-      if (plain && isnumerictype(type)) p.pointers[name] = type;
+      // (an array's descriptor is a ptrszint * too, indexed rather than read
+      // through: an _OFFSET stays in memory)
+      if (plain && numericctype(type) && type != "ptrszint") p.pointers[name] = type;
     }
   }
 }
@@ -140,8 +136,8 @@ void loopstatics(Pass &p, const std::vector<LoopRecord> &loops) {
     if (l.routine) continue;
     std::string n = std::to_string(l.number);
     for (const char *name : {"fornext_value", "fornext_finalvalue"})
-      if (isnumerictype(l.valuetype)) p.statics[name + n] = l.valuetype;
-    if (isnumerictype(l.steptype)) p.statics["fornext_step" + n] = l.steptype;
+      if (numericctype(l.valuetype)) p.statics[name + n] = l.valuetype;
+    if (numericctype(l.steptype)) p.statics["fornext_step" + n] = l.steptype;
     p.statics["fornext_step_negative" + n] = "uint8";
   }
 }

@@ -16,17 +16,11 @@
 // Each twin gets a record of its own after the routines'.
 #include <set>
 #include "compiler/main/cpp_build.h"
+#include "compiler/source/source.h"
 
 namespace {
 
 const char *const TWIN = VALUE_TWIN_SUFFIX, *const DEPTH = "frame_twin_depth";
-
-bool numerictype(const std::string &t) {
-  static const std::set<std::string> types = {"int8",        "uint8",    "int16",    "uint16", "int32",
-                                              "uint32",      "int64",    "uint64",   "float",  "double",
-                                              "long double", "ptrszint", "uptrszint"};
-  return types.count(t) > 0;
-}
 
 std::string trimmed(const std::string &s) {
   size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
@@ -125,7 +119,7 @@ std::string rewritecalls(const std::string &line, const std::set<std::string> &t
 // other routine.
 bool numbersbyreference(const RoutineRecord &r) {
   for (const RoutineParameter &p : r.parameters)
-    if (!p.reference || !numerictype(p.ctype)) return false;
+    if (!p.reference || !numericctype(p.ctype)) return false;
   return !r.parameters.empty();
 }
 

@@ -61,6 +61,14 @@ std::string ctypename(int32 t, const std::string &s0) {
   return ctypename(0, typenamesymbol(s0));
 }
 
+bool numericctype(const std::string &ctype) {
+  static const char *const types[] = {"int8",   "uint8", "int16",  "uint16",      "int32",    "uint32",   "int64",
+                                      "uint64", "float", "double", "long double", "ptrszint", "uptrszint"};
+  for (const char *t : types)
+    if (ctype == t) return true;
+  return false;
+}
+
 std::string scopeprefix() {
   if (compiler.tables.currentrecord.sharedflag) return "__";
   return "_" + rtrim(compiler.pass.currentsubname) + "_";

@@ -5,6 +5,9 @@
 
 // The C++ type of a type code (suffix "") or of a suffix or BASIC type name.
 std::string ctypename(int32 typecode, const std::string &suffix);
+// Whether a C type is one that ctypename gives a number: the integers of 8 to 64
+// bits signed or not, the offsets (ptrszint, uptrszint), float, double and long double.
+bool numericctype(const std::string &ctype);
 // "__" for SHARED and main-level names, else "_" + the routine's C++ name + "_".
 std::string scopeprefix();
 // Writes the END call to the statement file.

@@ -6,7 +6,7 @@
 #include <dirent.h>
 #include <string>
 #include "compiler/main/cpp_build.h"
-#include "compiler/source/files.h"
+#include "compiler/source/source.h"
 #include "tests/support/file_text.h"
 
 inline void keepfolder(KeptFiles &kept, const std::string &folder) {

@@ -105,6 +105,18 @@ TEST_F(LoopRegisters, PlainLoopWorksOnLocalCopies) {
   EXPECT_NE(out.find("fornext_exit_1:;VR_SPILL"), std::string::npos);
 }
 
+// An array's descriptor, a ptrszint * as an _OFFSET variable is, is indexed in the
+// loop and leaves its variables in registers; an _UNSIGNED _OFFSET is a number.
+TEST_F(LoopRegisters, ArraysAndOffsetsInALoop) {
+  writefile(dir + "global.txt",
+            "int32 *__LONG_I=NULL;\nptrszint *__ARRAY_LONG_A=NULL;\nuptrszint *__UOFFSET_U=NULL;\n");
+  ASSERT_TRUE(rewritten(forloop("tmp_long=array_check((*__LONG_I)-__ARRAY_LONG_A[4],__ARRAY_LONG_A[5]);\n"
+                                "if (!new_error) ((int32*)(__ARRAY_LONG_A[0]))[tmp_long]=*__UOFFSET_U;")));
+  std::string out = read_file(dir + "main.txt");
+  EXPECT_NE(out.find("array_check((vr___LONG_I)-__ARRAY_LONG_A[4]"), std::string::npos) << out;
+  EXPECT_NE(out.find("uptrszint vr___UOFFSET_U=*__UOFFSET_U;"), std::string::npos) << out;
+}
+
 // A literal TO and STEP are not read back after an event check (only their own
 // FOR statement stores them); any other value is, and so is every one where the
 // program jumps to a label of its own inside the loop.
