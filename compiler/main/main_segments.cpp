@@ -14,10 +14,13 @@
 // declarations move to global.txt and the segments' prototypes to regsf.txt, so
 // that segments go into parts as routines do. A long SUB or FUNCTION is cut
 // alike (vxsegN_NAME), its frame keeping its head, its locals, EXIT and its end.
-// Only text known to allow it is cut: an unknown jump, return, declaration or
-// include at the outer level leaves the function as it is, and a block whose
-// statements cannot stand alone (a break of a loop around them, a block that
-// declares) is not cut inside.
+// The jumps and labels of the lines, the ends of their statements and a
+// routine's parameters and frame are those the emitters recorded as they wrote
+// them (compiler.jumps, compiler.checks, compiler.routines). Only text known to
+// allow it is cut: a jump to a place it does not know, a declaration or an include
+// at the outer level leaves the function as it is, and a block whose statements
+// cannot stand alone (a break of a loop around them, a block that declares) is not
+// cut inside.
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -718,26 +721,24 @@ int32 cutlongroutines(std::vector<std::string> &main, std::map<std::string, std:
                       std::vector<std::string> &globals, std::vector<std::string> &prototypes, RoutineRecords &records,
                       const JumpRecords &jumps, const std::map<std::string, CheckRecord> &checks,
                       std::set<std::string> &changed, size_t segmentbytes) {
-  // The routines the main pass wrote (not twins, not segments), by their heads.
+  // The routines the main pass wrote (not twins, not segments), by their heads;
+  // each runs from its head to the line before the next head of any function.
   std::map<std::string, const RoutineRecord *> heads;
-  for (const RoutineRecord &r : records.routines)
+  std::set<std::string> anyhead;
+  for (const RoutineRecord &r : records.routines) {
+    anyhead.insert(r.head);
     if (!r.segment && !r.twin && r.number > 0) heads[r.head] = &r;
-  std::vector<size_t> starts;
-  for (size_t i = 0; i < main.size(); i++)
+  }
+  std::vector<size_t> starts, bounds;
+  for (size_t i = 0; i < main.size(); i++) {
     if (heads.count(main[i])) starts.push_back(i);
+    if (anyhead.count(main[i])) bounds.push_back(i);
+  }
+  bounds.push_back(main.size());
   std::vector<RoutineRecord> made;
   // From the last, so that the places of the others hold.
   for (size_t k = starts.size(); k-- > 0;) {
-    // The routine ends where the brace of its head closes.
-    size_t from = starts[k], to = from;
-    int depth = 0;
-    bool known = true;
-    for (std::string code; to < main.size() && known; to++) {
-      known = codeonly(main[to], code);
-      for (char c : code) depth += c == '{' ? 1 : c == '}' ? -1 : 0;
-      if (depth <= 0) break;
-    }
-    if (!known || depth != 0 || to >= main.size() || (k + 1 < starts.size() && to >= starts[k + 1])) continue;
+    size_t from = starts[k], to = *std::upper_bound(bounds.begin(), bounds.end(), from) - 1;
     size_t bytes = 0;
     for (size_t i = from; i <= to; i++) bytes += main[i].size() + 1;
     if (bytes < 2 * segmentbytes) continue;

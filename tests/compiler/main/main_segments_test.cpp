@@ -301,3 +301,57 @@ TEST(MainSegments, ALongBlockIsCutInsideWhereItsStatementsStandAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long routine is cut as its record gives its frame: the parameters and the
+// frame's own locals the segments take come from the record, and the head ends
+// where the record says (with or without the pool's marks and the entry test
+// that the frame pass may drop).
+TEST(RoutineSegments, TheFrameIsTheOneItsRecordGives) {
+  struct {
+    const char *what;
+    bool pool, entry;
+  } cases[] = {{"a frame that saves the pool", true, true}, {"a frame the frame pass trimmed", false, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    RoutineRecord r;
+    r.name = "SUB_W", r.number = 1, r.head = "void SUB_W(float*_SUB_W_SINGLE_X){";
+    r.parameters = {{"float", "_SUB_W_SINGLE_X", true}};
+    if (c.pool) r.framelocals = {{"uint8 *", "tmp_mem_static_pointer", false}, {"uint32", "tmp_cmem_sp", false}};
+    r.dispatchentry = c.entry;
+    std::vector<std::string> head = {r.head, "ZELV_STATEMENT_LOCALS;"};
+    if (c.pool)
+      head.insert(head.end(), {"uint8 *tmp_mem_static_pointer=mem_static_pointer;", "uint32 tmp_cmem_sp=cmem_sp;"});
+    head.push_back("#include \"data1.txt\"");
+    head.push_back(jumps("if (new_error) goto exit_subfunc;", {"exit_subfunc"}));
+    if (c.entry)
+      head.push_back(
+          jumps("if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;", {"RETURN_DISPATCH"}));
+    std::vector<std::string> routine = head, body = statements(40);
+    routine.insert(routine.end(), body.begin(), body.end());
+    for (const std::string &l : {jumps("goto exit_subfunc;", {"exit_subfunc"}), std::string("#include \"ret1.txt\""),
+                                 label("exit_subfunc"), std::string("#include \"free1.txt\""), std::string("}")})
+      routine.push_back(l);
+    std::map<std::string, std::vector<std::string>> included = {
+        {"data1.txt", {"int32 return_site;"}},
+        {"ret1.txt", {label(Fragment::Return, "RETURN_DISPATCH"), "error(3);"}},
+        {"free1.txt", {}}};
+    std::vector<std::string> globals, prototypes;
+    std::vector<RoutineRecord> made;
+    ASSERT_TRUE(routinesegments(routine, r, records, checks, included, globals, prototypes, made, 400));
+    ASSERT_GE(prototypes.size(), 2u);
+    EXPECT_EQ(prototypes[0],
+              std::string("int32 vxseg1_SUB_W(int32 vxseg_entry,uint32 vxs_tmp_base,float* &_SUB_W_SINGLE_X") +
+                  (c.pool ? ",uint8 * &tmp_mem_static_pointer,uint32 &tmp_cmem_sp" : "") + ",int32 &return_site);");
+    EXPECT_EQ(std::vector<std::string>(routine.begin(), routine.begin() + head.size()), head);
+    // The first segment starts with the body's first statement.
+    size_t first = find(routine, prototypes[0].substr(0, prototypes[0].size() - 1) + "{");
+    ASSERT_LT(first + 2, routine.size());
+    EXPECT_EQ(routine[first + 2], "S_1:;");
+    EXPECT_EQ(made.size(), prototypes.size());
+    EXPECT_EQ(made[0].of, "SUB_W");
+  }
+}
+
+}  // namespace
