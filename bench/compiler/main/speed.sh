@@ -25,6 +25,8 @@
 #     800-line program of ordinary statements: wall and processor time (zelv
 #     and every child) on every core and on 4 (taskset -c 0-3), and the bytes of
 #     C++ generated per line
+#   - F5 in the editor after an edit of one SUB of a 2,000- and a 30,000-line
+#     program, beside zelv -c and the link alone (editor_f5.sh)
 #   - start-up to exit of a program that only runs SYSTEM, vs a C program that
 #     initialises SDL, opens its 640 x 400 surface and quits (the SDL floor), and
 #     the number of shared libraries each of the two loads
@@ -523,3 +525,5 @@ libraries() { (cd "$work" && LD_DEBUG=libs "./$1" 2>&1 >/dev/null | grep -c 'cal
 # X11) and so loads their libraries itself: the floor is what it needs.
 printf '%-34s %6d       SDL floor %6d              target <= 20\n' "shared libraries loaded" "$(libraries empty)" \
   "$(libraries sdlfloor)"
+
+bash "$root/bench/compiler/main/editor_f5.sh" "${1:-}"
