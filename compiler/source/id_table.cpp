@@ -24,6 +24,23 @@ int32 routineowner(const std::string &routine) {
   return (int32)(k ? k : 1);
 }
 
+// The owner of the routine in hand, kept from the search before while the name
+// is the same (every search asks, and the name changes once a routine).
+int32 currentowner(const std::string &routine) {
+  static std::string name;
+  static int32 owner = 0;
+  if (routine != name) {
+    name = routine;
+    owner = routineowner(routine);
+  }
+  return owner;
+}
+
+// A field without its trailing blanks is b.
+bool trimmedequal(const std::string &field, const std::string &b) {
+  return trimmedsize(field) == b.size() && field.compare(0, b.size(), b) == 0;
+}
+
 void growidtable(int32 capacity) {
   compiler.tables.idcapacity = capacity;
   compiler.tables.idtable.resize((size_t)capacity + 1);
@@ -75,7 +92,7 @@ void checkdataclash(int32 flags, int32 ref, bool isarray) {
 // that the current routine sees.
 template <class F> void walkmatches(const std::string &name, int32 mask, F examine) {
   int32 flags = 0, ref = 0;
-  int32 r = HashLookup(name, mask, flags, ref, routineowner(compiler.pass.currentsubname));
+  int32 r = HashLookup(name, mask, flags, ref, currentowner(compiler.pass.currentsubname));
   while (r) {
     examine(flags, ref);
     r = r == 2 ? HashLookupNext(flags, ref) : 0;
@@ -170,26 +187,24 @@ namespace {
 // match that left more to follow; findid's result.
 int32 searchid(const std::string &name, const std::string &nextword, bool repeat) {
   CompilerState &c = compiler;
-  std::string n = ucase(name);
-  if (left(n, 1) == "\"") {
+  if (!name.empty() && name[0] == '"') {
     compiler.tables.currentrecordindex = -1;
     return 0;
   }
-  std::string w = rtrim(nextword);
   if (c.compileerrorflag) return 0;
 
-  std::string suffix;
-  int64 p = suffixposition(n);
-  if (p) {
-    suffix = mid(n, p);
-    n = left(n, p - 1);
+  // The name without its suffix and trailing blanks, and the suffix, upper case.
+  std::string n = ucase(name), suffix;
+  if (int64 p = suffixposition(n)) {
+    suffix = n.substr((size_t)(p - 1));
+    n.resize((size_t)(p - 1));
   }
   if (suffix == "`" || suffix == "~`") suffix += "1";
-  n = rtrim(n);
-  std::string sub = rtrim(compiler.pass.currentsubname);
+  n.resize(trimmedsize(n));
+  const std::string &sub = compiler.pass.currentsubname;
 
   int32 flags = 0, i = 0;
-  int32 r = repeat ? HashLookupNext(flags, i) : HashLookupNewest(n, HASHFLAG_IDENTIFIER, flags, i, routineowner(sub));
+  int32 r = repeat ? HashLookupNext(flags, i) : HashLookupNewest(n, HASHFLAG_IDENTIFIER, flags, i, currentowner(sub));
   for (;;) {
     if (r == 0) {
       compiler.tables.currentrecordindex = -1;
@@ -200,16 +215,16 @@ int32 searchid(const std::string &name, const std::string &nextword, bool repeat
     // (most names of a large program are other routines' locals: tested without copies)
     if (e.routinekind == 0 && e.sharedflag == 0 && !fieldequal(e.ownername, sub)) accept = false;
     if (accept && e.routinekind == 2) {
-      if (!isblank(e.followword) && !fieldequal(w, e.followword)) accept = false;
-      if (!isblank(e.notfollowword) && fieldequal(w, e.notfollowword)) accept = false;
+      if (!isblank(e.followword) && !fieldequal(nextword, e.followword)) accept = false;
+      if (!isblank(e.notfollowword) && fieldequal(nextword, e.notfollowword)) accept = false;
     }
     if (accept) {
-      std::string req = rtrim(e.requiredsuffix), opt = rtrim(e.optionalsuffix);
-      if (!req.empty()) accept = suffix == req;
+      size_t req = trimmedsize(e.requiredsuffix), opt = trimmedsize(e.optionalsuffix);
+      if (req) accept = trimmedequal(e.requiredsuffix, suffix);
       else if (suffix.empty()) accept = true;
-      else if (opt.empty()) accept = false;
-      else if (opt[0] == '$' && opt != "$" && suffix == "$") accept = true;
-      else accept = suffix == opt;
+      else if (!opt) accept = false;
+      else if (e.optionalsuffix[0] == '$' && opt != 1 && suffix == "$") accept = true;
+      else accept = trimmedequal(e.optionalsuffix, suffix);
     }
     if (accept) {
       compiler.tables.currentrecord = e;

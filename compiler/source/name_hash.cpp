@@ -34,11 +34,13 @@ const CodeTables codetables;
 inline int32 pair(unsigned char a, unsigned char b) { return codetables.pairs[a + b * 256]; }
 inline int32 code(unsigned char c) { return codetables.chars[c]; }
 
-// The name as a search compares it: upper case, without trailing blanks; a name
-// longer than the stored width can never match.
-bool searchname(const std::string &name, std::string &n) {
-  if (name.size() > HASHNAMEWIDTH) return false;
-  n = bas::rtrim(bas::ucase(name));
+// The name made as a search compares it, in place: upper case, without trailing
+// blanks; a name longer than the stored width can never match.
+bool searchname(std::string &n) {
+  if (n.size() > HASHNAMEWIDTH) return false;
+  for (char &c : n)
+    if (c >= 'a' && c <= 'z') c = (char)(c - 32);
+  n.resize(bas::trimmedsize(n));
   return true;
 }
 
@@ -190,11 +192,10 @@ int32 lookup(const std::string &written, int32 searchflags, int32 reverse, int32
              int32 &resultreference) {
   NameHash &h = compiler.namehash;
   if (h.HashListSize == 0) return 0;
-  std::string name = cppname(written);
-  int32 code = HashCode(name), head = h.HashTable[code], ownedhead = owner ? headof(code, owner) : 0;
+  std::string n = cppname(written);
+  int32 code = HashCode(n), head = h.HashTable[code], ownedhead = owner ? headof(code, owner) : 0;
   if (!head && !ownedhead) return 0;
-  std::string n;
-  if (!searchname(name, n)) return 0;
+  if (!searchname(n)) return 0;
   auto first = [&](int32 i) { return i && reverse ? h.HashList[i].LastItem : i; };
   int32 plain = first(head), owned = first(ownedhead);
   std::swap(plain, h.HashSearchNext);
