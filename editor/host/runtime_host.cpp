@@ -28,12 +28,6 @@ void stopcheck() {
 // A read-only view of s's bytes, valid only while s lives.
 vxs *text(const std::string &s) { return vxs_new_txt_len(s.data(), (uint32)s.size()); }
 
-std::string taken(vxs *s) {
-  std::string t = s ? std::string((const char *)s->chr, s->len) : std::string();
-  if (s) vxs_free(s);
-  return t;
-}
-
 }  // namespace
 
 void RuntimeHost::print(const std::string &t, bool newline) {
@@ -101,11 +95,16 @@ void RuntimeHost::title(const std::string &t) {
   vxs_free(s);
   checked();
 }
+// The next key from the ring, without the yield of the processor that INKEY$
+// makes: the editor asks at every line it feeds a check, where a yield on a
+// busy machine lost the processor to other work, and it paces its idle passes
+// itself.
 std::string RuntimeHost::inkey() {
   stopcheck();
-  std::string k = taken(vxs_inkey());
   checked();
-  return k;
+  uint8 key[2];
+  int32 n = inkey_text(key);
+  return std::string((const char *)key, (size_t)n);
 }
 int32 RuntimeHost::inp60() {
   int32 v = func_inp(0x60);
