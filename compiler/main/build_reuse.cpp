@@ -25,7 +25,7 @@
 #include <map>
 #include <set>
 #include <fstream>
-#include <sstream>
+#include <cerrno>
 
 namespace {
 
@@ -40,6 +40,18 @@ struct fingerprint {
     add("\n", 1);
   }
 };
+
+// The same text added to two fingerprints in one walk over it (the two chains
+// of multiplications then run side by side).
+void addboth(fingerprint &a, fingerprint &b, const std::string &s) {
+  unsigned long long x = a.h, y = b.h;
+  for (unsigned char c : s) {
+    x = (x ^ c) * 1099511628211ull;
+    y = (y ^ c) * 1099511628211ull;
+  }
+  a.h = x, b.h = y;
+  a.add("\n", 1), b.add("\n", 1);
+}
 
 bool statof(const std::string &path, struct stat &st) { return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode); }
 
@@ -141,12 +153,28 @@ void addnamedfiles(fingerprint &f, const std::string &line, const std::string &t
   }
 }
 
+// The whole file, read at once into a string of its size.
 std::string readall(const std::string &path, bool *found = nullptr) {
-  std::ifstream in(path, std::ios::binary);
-  if (found) *found = bool(in);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (found) *found = fd >= 0;
+  if (fd < 0) return text;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && st.st_size > 0) text.resize((size_t)st.st_size);
+  size_t have = 0;
+  char more[4096];
+  for (;;) {
+    // Into the string while it has room, then past its size (a file that grew).
+    bool room = have < text.size();
+    ssize_t n = room ? read(fd, &text[have], text.size() - have) : read(fd, more, sizeof more);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    if (!room) text.append(more, (size_t)n);
+    have += (size_t)n;
+  }
+  close(fd);
+  text.resize(have);
+  return text;
 }
 
 std::string hex64(unsigned long long h) {
@@ -223,7 +251,7 @@ const IncludedFile &includedfile(IncludedFiles &files, const std::string &path, 
   // An instance's shell differs from the others' in its folder's name alone.
   std::string seen = shellsource(path.substr(path.rfind('/') + 1)) ? instance.commonshell(text) : text;
   fingerprint a, b(0xcbf29ce484222325ull ^ 0x9e3779b97f4a7c15ull);
-  a.add(seen), b.add(seen);
+  addboth(a, b, seen);
   f.digest = hex64(a.h) + hex64(b.h);
   f.includes = quotedincludes(text, path, toolfolder);
   return files.emplace(path, std::move(f)).first->second;
@@ -237,8 +265,8 @@ void addincluded(fingerprint &a, fingerprint &b, const std::string &path, const 
   if (!seen.insert(path).second) return;
   const IncludedFile &f = includedfile(files, path, toolfolder, instance);
   std::string tag = instance.common(name) + (f.found ? "" : " missing");
-  a.add(tag), b.add(tag);
-  a.add(f.digest), b.add(f.digest);
+  addboth(a, b, tag);
+  addboth(a, b, f.digest);
   for (const auto &i : f.includes) addincluded(a, b, i.second, i.first, toolfolder, instance, seen, files);
 }
 
@@ -350,7 +378,8 @@ bool cachedobject(const std::string &cachefolder, const std::string &key, const 
   bool good =
       !body.empty() && head == objectmagic + key + " " + std::to_string(body.size()) + " " + hex64(sum.h) + "\n";
   // The object of the last build, where it is the same, stays as it is.
-  if (good && readall(object) != body) {
+  struct stat st;
+  if (good && (!statof(object, st) || (size_t)st.st_size != body.size() || readall(object) != body)) {
     std::ofstream out(object, std::ios::binary | std::ios::trunc);
     out << body;
     good = bool(out.flush());
