@@ -218,6 +218,9 @@ SourceLine formatline(std::string &line) {
     line = s.a;
     s.n = bas::len(s.a);
     s.i = 1;
+    // Room for the tokens of a line of ordinary words at once (a token and its
+    // blank take three characters or so), where the list grew by steps.
+    s.out.tokens.reserve(s.out.tokens.size() + (size_t)s.n / 3 + 4);
     while (s.i < s.n && !s.ended) {
       checkinterrupt();
       int c = s.at(s.i);
