@@ -53,6 +53,7 @@ void stringallocation(Pieces &p, const ArrayCode &a, int32 redimmode) {
   const std::string &n = a.cname;
   std::string slots = "((uint64*)(" + arraydata(n) + "))";
   if (redimmode == 2) {
+    compiler.routines.inhand(compiler.pass.currentsubname).statics = true;
     p.add("if (preserved_elements){");
     p.add("static ptrszint tmp_long2;");
     p.add("tmp_long=" + a.counttext + ";");
@@ -134,7 +135,10 @@ std::string arraystatementcode(const ArrayCode &a, int32 redimmode) {
     p.add("}else{");
   }
   if (redimmode != 0) {
-    if (redimmode == 2) p.add("static ptrszint preserved_elements;");
+    if (redimmode == 2) {
+      compiler.routines.inhand(compiler.pass.currentsubname).statics = true;
+      p.add("static ptrszint preserved_elements;");
+    }
     p.add("if (" + arrayflagtest(n, ad::ALLOCATED) + "){");
     p.add(arrayflags(n) + "&=~" + arrayflag(ad::CHAINED) + ";");
     if (redimmode == 2) p.add("preserved_elements=" + a.counttext + ";");

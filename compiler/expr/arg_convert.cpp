@@ -138,6 +138,7 @@ std::string argumenttemporary(const std::string &t) {
 void maketemporary(CallFrame &f, CallArgument &a, int32 pt) {
   std::string t = ctypename(pt, "");
   if (!paramincmem(f, a.param)) {
+    a.stored = true, a.storedvalue = a.text;
     a.text = "&(" + argumenttemporary(t) + "=" + a.text + ")";
     return;
   }

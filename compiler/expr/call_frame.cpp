@@ -103,6 +103,8 @@ bool compilearguments(CallFrame &f, const Span &el) {
     if (f.func.libraryroutine) libraryargument(a);
     f.lastargtype = a.type;
     if (!f.subcall && callssince(mark).effect()) effects.push_back({f.call.size(), a.text.size()});
+    if (a.stored && !f.func.libraryroutine) f.stored.push_back(a.storedvalue);
+    else f.onlystored = false;
     f.call += a.text;
     if (!last) f.call += ",";
     start = i + 1;
@@ -113,6 +115,7 @@ bool compilearguments(CallFrame &f, const Span &el) {
     }
   }
   if (effects.size() >= 2) {
+    f.onlystored = false;  // the call names the locals
     std::string call;
     size_t from = 0;
     for (size_t k = 0; k < effects.size(); k++) {
@@ -169,6 +172,9 @@ std::string evaluatefunc(const Span &args, int32 argcount, int32 &typ) {
       if (callee == "func_chr" || callee == "vxs_str")
         notecall(callee, kind, {f.call.substr(callee.size() + 1, f.call.size() - callee.size() - 2)});
       else notecall(callee, kind);
+      if (kind == CallKind::Routine && !f.func.libraryroutine && f.onlystored && !f.stored.empty() && !f.omitted &&
+          !f.passedflag)
+        compiler.line.statement.valuecalls.push_back({runtimenamepart(callee), f.call, f.stored});
     }
   }
   adjustresulttype(f);

@@ -26,6 +26,10 @@ struct CallFrame {
   // order written, where two or more such arguments would be taken in an order
   // C++ leaves open: "auto vxarg1=...;" for each; the call then names them.
   std::string sequence;
+  // The values of the arguments that went to temporaries of the caller's, in
+  // order, while every argument so far did.
+  std::vector<std::string> stored;
+  bool onlystored = true;
 
   explicit CallFrame(int32 &result) : resulttype(result) {}
   bool is(const char *n) const { return name == n; }
@@ -39,6 +43,10 @@ struct CallArgument {
   int32 param = 0;         // parameter number, from 1
   int32 paramtype = 0;     // the parameter's type code (-1 any numeric type)
   int32 nelereq = 0;       // dimension count an array parameter requires
+  // A number that the call stores in a temporary of the caller's, whose address
+  // text then is: the value stored.
+  bool stored = false;
+  std::string storedvalue;
 };
 
 // What a special case did with an argument.

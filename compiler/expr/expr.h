@@ -121,5 +121,11 @@ std::string udtelementref(std::string &offset, const Elements &chain, int32 &typ
 // reference), paramtype is the type the call passes it as. An array parameter's
 // dimension count learnt here is kept in routine and written to idtable; typ
 // receives the type of the text. A DECLARE LIBRARY routine gets its C forms.
+// stored, when given, receives the number when the argument is one that the
+// caller stores in a temporary of its own for the callee to point at.
+struct StoredArgument {
+  bool stored = false;
+  std::string value;
+};
 std::string convertsubargument(IdEntry &routine, int32 routineindex, int32 param, int32 paramtype, const Elements &e,
-                               bool bracketed, int32 &typ);
+                               bool bracketed, int32 &typ, StoredArgument *stored = nullptr);

@@ -3,7 +3,7 @@
 #include "compiler/expr/call_internal.h"
 
 std::string convertsubargument(IdEntry &routine, int32 routineindex, int32 param, int32 paramtype, const Elements &e,
-                               bool bracketed, int32 &typ) {
+                               bool bracketed, int32 &typ, StoredArgument *stored) {
   CallFrame f(typ);
   f.func = routine;
   f.funcindex = routineindex;
@@ -19,6 +19,7 @@ std::string convertsubargument(IdEntry &routine, int32 routineindex, int32 param
   a.text = evaluate(a.elements, a.type);
   convertargument(f, a);
   if (routine.libraryroutine) libraryargument(a);
+  if (stored) *stored = {a.stored && !routine.libraryroutine, a.storedvalue};
   routine = f.func;
   typ = a.type;
   return a.text;

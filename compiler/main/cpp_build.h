@@ -199,16 +199,14 @@ std::map<std::string, std::vector<std::string>> includedfiles(GeneratedFiles &fi
                                                               const std::vector<std::string> &main);
 int32 trimroutineframes(GeneratedFiles &files, std::vector<std::string> &main, RoutineRecords &records);
 // Gives each routine of main.txt that holds nothing outside its stack frame,
-// takes numbers alone and is at most VALUE_TWIN_MAX_BYTES long a twin that takes
-// them by value, where some call passes values alone, and makes such calls call
-// the twin (see value_arguments.cpp); regsf.txt gets the twins' prototypes and
-// records their records. passvaluearguments does it on the lines of main.txt
-// and regsf.txt, with the lines of the files that main.txt includes by name, and
-// returns the number of twins.
+// takes numbers alone, declares no static and is at most VALUE_TWIN_MAX_BYTES
+// long a twin that takes them by value, where some call passes values alone, and
+// makes such calls call the twin (see value_arguments.cpp); regsf.txt gets the
+// twins' prototypes and records their records (twin, and of: the routine).
+// passvaluearguments does it on the lines of main.txt and regsf.txt, the calls
+// found by their callers' records (valuecalls), and returns the number of twins.
 const size_t VALUE_TWIN_MAX_BYTES = 2000;
-const char *const VALUE_TWIN_SUFFIX = "_byvalue";
-int32 passvaluearguments(std::vector<std::string> &main, std::vector<std::string> &prototypes, RoutineRecords &records,
-                         const std::map<std::string, std::vector<std::string>> &included);
+int32 passvaluearguments(std::vector<std::string> &main, std::vector<std::string> &prototypes, RoutineRecords &records);
 int32 passvaluearguments(GeneratedFiles &files, std::vector<std::string> &main, RoutineRecords &records);
 // Drops from main.txt's lines the event check of each IF or CASE condition that
 // cannot raise an error, where no error can be pending and the statement after it

@@ -283,6 +283,7 @@ bool compilestatement(const std::vector<Token> &tokens) {
   mp.statementlabelset = 0;
   mp.statement.calls.clear();
   mp.statement.temporariestaken.clear();
+  mp.statement.valuecalls.clear();
   Statement s;
   s.settokens(tokens);
   compiler.pass.errorfragment = s.upper;

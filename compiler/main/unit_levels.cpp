@@ -12,12 +12,7 @@
 namespace {
 
 // The routine whose code a record holds: a twin's original, or itself.
-std::string ownroutine(const RoutineRecord &r) {
-  size_t n = std::char_traits<char>::length(VALUE_TWIN_SUFFIX);
-  if (r.twin && r.name.size() > n && r.name.compare(r.name.size() - n, n, VALUE_TWIN_SUFFIX) == 0)
-    return r.name.substr(0, r.name.size() - n);
-  return r.name;
-}
+const std::string &ownroutine(const RoutineRecord &r) { return r.twin && !r.of.empty() ? r.of : r.name; }
 
 }  // namespace
 

@@ -5,9 +5,11 @@
 // call, and the parameter stays in memory across the callee's own calls. A routine
 // whose frame holds nothing outside the stack (its record's pool, which
 // routine_frames set), whose parameters are all numbers through pointers (its
-// record's parameters) and whose text is short gets a twin (NAME_byvalue) that takes each parameter by value into its
-// frame and points the parameter's name at it, its statements as they are; a call
-// whose every argument is such a temporary calls the twin with the values.
+// record's parameters), that declares no static of its own and whose text is
+// short gets a twin (NAME_byvalue) that takes each parameter by value into its
+// frame and points the parameter's name at it, its statements as they are; a
+// call whose every argument is such a temporary (the caller's record of its value
+// calls, written with the call) calls the twin with the values.
 // Nothing but the call sees the temporary, so the callee works on a copy that only
 // it can reach either way, and a store to it is lost either way. A twin is also
 // given its depth (frame_twin_depth: 0 from any other code, one more from a twin),
@@ -20,100 +22,7 @@
 
 namespace {
 
-const char *const TWIN = VALUE_TWIN_SUFFIX, *const DEPTH = "frame_twin_depth";
-
-std::string trimmed(const std::string &s) {
-  size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
-  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-
-// The end of the bracket that opens at text[open], skipping quoted text; npos when
-// it does not close on the line.
-size_t closing(const std::string &text, size_t open) {
-  int depth = 0;
-  for (size_t i = open; i < text.size(); i++) {
-    char c = text[i];
-    if (c == '"' || c == '\'') i = quotedend(text, i);
-    else if (c == '(') depth++;
-    else if (c == ')' && --depth == 0) return i;
-  }
-  return std::string::npos;
-}
-
-// The arguments between text[open] and its closing bracket at close, split at the
-// commas outside brackets and quotes.
-std::vector<std::string> arguments(const std::string &text, size_t open, size_t close) {
-  std::vector<std::string> args;
-  size_t from = open + 1;
-  int depth = 0;
-  for (size_t i = from; i < close; i++) {
-    char c = text[i];
-    if (c == '"' || c == '\'') {
-      i = quotedend(text, i);
-    } else if (c == '(' || c == ')') {
-      depth += c == '(' ? 1 : -1;
-    } else if (c == ',' && depth == 0) {
-      args.push_back(text.substr(from, i - from));
-      from = i + 1;
-    }
-  }
-  args.push_back(text.substr(from, close - from));
-  return args;
-}
-
-// The value of an argument "&(passN=VALUE)", or false for any other argument.
-bool temporaryvalue(const std::string &arg, std::string &value) {
-  const std::string head = "&(pass";
-  std::string a = trimmed(arg);
-  if (a.compare(0, head.size(), head) != 0) return false;
-  size_t i = head.size();
-  while (i < a.size() && a[i] >= '0' && a[i] <= '9') i++;
-  if (i == head.size() || i >= a.size() || a[i] != '=' || closing(a, 1) != a.size() - 1) return false;
-  value = a.substr(i + 1, a.size() - i - 2);
-  return true;
-}
-
-// The line with every call of a routine of twins whose arguments are all
-// temporaries turned into a call of its twin with their values (themselves so
-// rewritten) and the depth.
-std::string rewritecalls(const std::string &line, const std::set<std::string> &twins, const std::string &depth) {
-  std::string out;
-  for (size_t i = 0; i < line.size(); i++) {
-    char c = line[i];
-    if (c == '"' || c == '\'') {
-      size_t end = quotedend(line, i);
-      out += line.substr(i, end + 1 - i);
-      i = end;
-      continue;
-    }
-    if (!namestart(c) || (i > 0 && namechar(line[i - 1]))) {
-      out += c;
-      continue;
-    }
-    size_t end = i;
-    while (end < line.size() && namechar(line[end])) end++;
-    std::string name = line.substr(i, end - i);
-    size_t close = end < line.size() && line[end] == '(' ? closing(line, end) : std::string::npos;
-    std::vector<std::string> values;
-    bool all = twins.count(name) && close != std::string::npos;
-    if (all)
-      for (const std::string &a : arguments(line, end, close)) {
-        std::string v;
-        if (!temporaryvalue(a, v)) all = false;
-        values.push_back(rewritecalls(v, twins, depth));
-      }
-    if (!all) {
-      out += name;
-      i = end - 1;
-      continue;
-    }
-    out += name + TWIN + "(";
-    for (const std::string &v : values) out += v + ",";
-    out += depth + ")";
-    i = close;
-  }
-  return out;
-}
+const char *const TWIN = "_byvalue", *const DEPTH = "frame_twin_depth";
 
 // The parameters of a routine that all come as pointers to numbers; false for any
 // other routine.
@@ -123,94 +32,134 @@ bool numbersbyreference(const RoutineRecord &r) {
   return !r.parameters.empty();
 }
 
-// Whether a twin of the routine's lines (with the files they include) is sound: no
-// static that the two would each hold, no file that cannot be read.
-bool twinnable(const std::vector<std::string> &text, const std::map<std::string, std::vector<std::string>> &included) {
-  size_t bytes = 0;
-  auto nostatic = [](const std::string &l) {
-    for (size_t at = l.find("static"); at != std::string::npos; at = l.find("static", at + 1))
-      if ((at == 0 || !namechar(l[at - 1])) && (at + 6 >= l.size() || !namechar(l[at + 6]))) return false;
-    return true;
-  };
-  for (const std::string &l : text) {
-    bytes += l.size() + 1;
-    if (!nostatic(l)) return false;
-    std::string name = includedname(l);
-    if (name.empty()) continue;
-    auto f = included.find(name);
-    if (f == included.end()) return false;
-    for (const std::string &i : f->second)
-      if (!nostatic(i)) return false;
+// The value calls of twins that one line of main.txt holds, in the order written,
+// and where each one's arguments start: the calls written for its arguments come
+// right before it, so those from start[k] to k - 1 lie inside call k.
+struct LineCalls {
+  std::vector<const ValueCall *> calls;
+  std::vector<size_t> start;
+  void add(const ValueCall *c) {
+    size_t j = calls.size();
+    while (j > 0 && calls[j - 1]->text.size() < c->text.size() && c->text.find(calls[j - 1]->text) != std::string::npos)
+      j = start[j - 1];
+    calls.push_back(c);
+    start.push_back(j);
   }
-  return bytes <= VALUE_TWIN_MAX_BYTES;
+  size_t holding(const std::string &text) const {
+    size_t n = 0;
+    for (const ValueCall *c : calls) n += c->text == text;
+    return n;
+  }
+  // text with the calls below hi that it holds (the outermost first) calling their
+  // twins with their values, themselves so rewritten, and depth.
+  std::string rewritten(std::string text, size_t hi, const std::string &depth) const {
+    for (size_t j = hi; j > 0;) {
+      const ValueCall &c = *calls[--j];
+      size_t at = text.find(c.text);
+      if (at == std::string::npos) break;
+      std::string call = c.callee + TWIN + "(";
+      for (const std::string &v : c.values) call += rewritten(v, j, depth) + ",";
+      text.replace(at, c.text.size(), call + depth + ")");
+      j = start[j];
+    }
+    return text;
+  }
+};
+
+size_t occurrences(const std::string &line, const std::string &text) {
+  size_t n = 0;
+  for (size_t at = line.find(text); at != std::string::npos; at = line.find(text, at + text.size())) n++;
+  return n;
+}
+
+// The lines of main.txt from..to with the calls of calls that they hold: each call
+// is looked for from the line of the one before it on, as they were written, in a
+// line that shows its text more often than it holds calls of it (the statements
+// of a routine share their temporaries, so two can write the same call).
+void placecalls(const std::vector<std::string> &main, size_t from, size_t to, const std::vector<ValueCall> &calls,
+                const std::set<std::string> &twins, std::map<size_t, LineCalls> &placed) {
+  size_t line = from;
+  for (const ValueCall &c : calls) {
+    if (!twins.count(c.callee)) continue;
+    for (size_t i = line; i < to; i++) {
+      size_t shown = includedname(main[i]).empty() ? occurrences(main[i], c.text) : 0;
+      auto p = placed.find(i);
+      if (shown > (p == placed.end() ? 0 : p->second.holding(c.text))) {
+        placed[i].add(&c);
+        line = i;
+        break;
+      }
+    }
+  }
+}
+
+std::string rewriteline(const std::string &line, const std::map<size_t, LineCalls> &placed, size_t i,
+                        const std::string &depth) {
+  auto p = placed.find(i);
+  return p == placed.end() ? line : p->second.rewritten(line, p->second.calls.size(), depth);
 }
 
 }  // namespace
 
-int32 passvaluearguments(std::vector<std::string> &main, std::vector<std::string> &prototypes, RoutineRecords &records,
-                         const std::map<std::string, std::vector<std::string>> &included) {
+int32 passvaluearguments(std::vector<std::string> &main, std::vector<std::string> &prototypes,
+                         RoutineRecords &records) {
   std::set<std::string> taken(records.libraryroutines.begin(), records.libraryroutines.end());
-  std::map<std::string, const RoutineRecord *> heads;
+  std::vector<std::string> heads;
+  std::map<std::string, const RoutineRecord *> byhead;
   for (const RoutineRecord &r : records.routines) {
     taken.insert(r.name);
-    heads[r.head] = &r;
+    heads.push_back(r.head);
+    byhead[r.head] = &r;
   }
-  // Each routine that can have a twin: its lines, from its head to the next head.
-  struct Twin {
+  // The code of the main module and of each routine: its lines, from its head to
+  // the next head; those of the routines that can have a twin.
+  struct Code {
     size_t from, to;
     const RoutineRecord *routine;
   };
-  std::vector<size_t> starts;
-  for (size_t i = 0; i < main.size(); i++)
-    if (heads.count(main[i])) starts.push_back(i);
-  std::vector<Twin> found;
-  std::set<std::string> twins;
-  for (size_t k = 0; k < starts.size(); k++) {
-    size_t from = starts[k], to = k + 1 < starts.size() ? starts[k + 1] : main.size();
-    const RoutineRecord &r = *heads.at(main[from]);
-    if (r.pool || r.twin || !numbersbyreference(r) || taken.count(r.name + TWIN)) continue;
-    std::vector<std::string> text(main.begin() + from, main.begin() + to);
-    if (text.back() != "}" || !twinnable(text, included)) continue;
-    found.push_back({from, to, &r});
-  }
-  // Only a routine that some call can reach by value gets its twin.
+  std::vector<size_t> starts = routinestarts(main, heads);
+  std::vector<Code> code{{0, starts.empty() ? main.size() : starts[0], &records.mainmodule}};
   std::set<std::string> candidates;
-  for (const Twin &t : found) candidates.insert(t.routine->name);
-  for (const std::string &l : main)
-    if (includedname(l).empty())
-      for (const std::string &name : candidates)
-        if (l.find(name + "(&(pass") != std::string::npos && rewritecalls(l, {name}, "0") != l) twins.insert(name);
+  for (size_t k = 0; k < starts.size(); k++) {
+    size_t from = starts[k], to = k + 1 < starts.size() ? starts[k + 1] : main.size(), bytes = 0;
+    const RoutineRecord &r = *byhead.at(main[from]);
+    code.push_back({from, to, &r});
+    if (r.pool || r.twin || r.statics || !numbersbyreference(r) || taken.count(r.name + TWIN)) continue;
+    for (size_t i = from; i < to; i++) bytes += main[i].size() + 1;
+    if (main[to - 1] == "}" && bytes <= VALUE_TWIN_MAX_BYTES) candidates.insert(r.name);
+  }
+  // Only a routine that some call reaches by value gets its twin.
+  std::map<size_t, LineCalls> placed;
+  for (const Code &c : code) placecalls(main, c.from, c.to, c.routine->valuecalls, candidates, placed);
+  std::set<std::string> twins;
+  for (const auto &p : placed)
+    for (const ValueCall *c : p.second.calls) twins.insert(c->callee);
   if (twins.empty()) return 0;
   std::vector<std::string> out;
   std::vector<RoutineRecord> made;
-  size_t next = 0;
-  for (size_t i = 0; i < main.size(); i++) {
-    out.push_back(includedname(main[i]).empty() ? rewritecalls(main[i], twins, "0") : main[i]);
-    while (next < found.size() && found[next].to == i + 1) {
-      const Twin &t = found[next++];
-      const RoutineRecord &r = *t.routine;
-      if (!twins.count(r.name)) continue;
-      RoutineRecord twin;
-      twin.name = r.name + TWIN, twin.number = r.number, twin.pool = false, twin.twin = true;
-      std::string head = main[t.from].substr(0, main[t.from].find('(') - r.name.size()) + twin.name + "(";
-      std::vector<std::string> pointers;
-      for (const RoutineParameter &p : r.parameters) {
-        head += p.ctype + " " + p.name + TWIN + ",";
-        pointers.push_back(p.ctype + " *" + p.name + "=&" + p.name + TWIN + ";");
-        twin.parameters.push_back({p.ctype, p.name + TWIN, false});
-      }
-      head += std::string("int32 ") + DEPTH;
-      twin.parameters.push_back({"int32", DEPTH, false});
-      pointers.push_back(std::string("frame_twin_check(") + DEPTH + ");");
-      twin.prototype = head + ");", twin.head = head + "){";
-      prototypes.push_back(twin.prototype);
-      out.push_back(twin.head);
-      out.insert(out.end(), pointers.begin(), pointers.end());
-      for (size_t k = t.from + 1; k < t.to; k++)
-        out.push_back(includedname(main[k]).empty() ? rewritecalls(main[k], twins, DEPTH + std::string("+1"))
-                                                    : main[k]);
-      made.push_back(twin);
+  for (const Code &c : code) {
+    for (size_t i = c.from; i < c.to; i++) out.push_back(rewriteline(main[i], placed, i, "0"));
+    const RoutineRecord &r = *c.routine;
+    if (r.head.empty() || !twins.count(r.name)) continue;
+    RoutineRecord twin;
+    twin.name = r.name + TWIN, twin.number = r.number, twin.pool = false, twin.twin = true, twin.of = r.name;
+    std::string head = main[c.from].substr(0, main[c.from].find('(') - r.name.size()) + twin.name + "(";
+    std::vector<std::string> pointers;
+    for (const RoutineParameter &p : r.parameters) {
+      head += p.ctype + " " + p.name + TWIN + ",";
+      pointers.push_back(p.ctype + " *" + p.name + "=&" + p.name + TWIN + ";");
+      twin.parameters.push_back({p.ctype, p.name + TWIN, false});
     }
+    head += std::string("int32 ") + DEPTH;
+    twin.parameters.push_back({"int32", DEPTH, false});
+    pointers.push_back(std::string("frame_twin_check(") + DEPTH + ");");
+    twin.prototype = head + ");", twin.head = head + "){";
+    prototypes.push_back(twin.prototype);
+    out.push_back(twin.head);
+    out.insert(out.end(), pointers.begin(), pointers.end());
+    for (size_t i = c.from + 1; i < c.to; i++)
+      out.push_back(rewriteline(main[i], placed, i, DEPTH + std::string("+1")));
+    made.push_back(twin);
   }
   main = out;
   records.routines.insert(records.routines.end(), made.begin(), made.end());
@@ -221,10 +170,9 @@ int32 passvaluearguments(GeneratedFiles &files, std::vector<std::string> &main, 
   bool there = false;
   std::vector<std::string> prototypes = files.lines("regsf.txt", &there);
   if (!there) return 0;
-  std::map<std::string, std::vector<std::string>> included = includedfiles(files, main);
   std::vector<std::string> lines = main;
   RoutineRecords withtwins = records;
-  int32 twins = passvaluearguments(lines, prototypes, withtwins, included);
+  int32 twins = passvaluearguments(lines, prototypes, withtwins);
   // A main.txt that calls a twin needs its prototype: without it, none.
   if (twins == 0) return 0;
   files.setlines("regsf.txt", prototypes);

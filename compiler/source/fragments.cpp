@@ -35,7 +35,20 @@ void closefragment(Fragment f) { compilerfileclose(fragmentfileno(f)); }
 
 bool fragmentisopen(Fragment f) { return compilerfileisopen(fragmentfileno(f)); }
 
-void emit(Fragment f, const std::string &line) { compilerfileprint(fragmentfileno(f), line); }
+void emit(Fragment f, const std::string &line) {
+  std::vector<ValueCall> &pending = compiler.line.statement.valuecalls;
+  if (f == Fragment::Main && !pending.empty()) {
+    std::vector<ValueCall> &written = compiler.routines.inhand(compiler.pass.currentsubname).valuecalls;
+    for (size_t i = 0; i < pending.size();)
+      if (line.find(pending[i].text) != std::string::npos) {
+        written.push_back(std::move(pending[i]));
+        pending.erase(pending.begin() + (std::ptrdiff_t)i);
+      } else {
+        i++;
+      }
+  }
+  compilerfileprint(fragmentfileno(f), line);
+}
 
 void recordjumps(JumpRecords &records, Fragment f, const std::string &line, const std::vector<std::string> &targets,
                  const std::string &label) {

@@ -9,6 +9,7 @@
 #include "compiler/source/tokens.h"
 #include "compiler/state/call_facts.h"
 #include "compiler/state/layout_builder.h"
+#include "compiler/state/subsystem_records.h"
 #include "runtime/base/types.h"
 
 // The declaration context of the statement in hand: set and cleared around the
@@ -31,6 +32,10 @@ struct StatementState {
   std::vector<CallFact> calls;  // what its code calls so far, in the order written
   // How many of the routine's argument temporaries of each C type it has taken.
   std::map<std::string, size_t> temporariestaken;
+  // Its calls that pass values alone, until a line of main.txt holds them (an
+  // expression compiled and dropped writes none); then they go to the record of
+  // the routine in hand (RoutineRecord::valuecalls).
+  std::vector<ValueCall> valuecalls;
 };
 
 // Fresh at each startmainpass (startpass), except the statement's declaration

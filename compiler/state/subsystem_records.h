@@ -144,6 +144,14 @@ struct RoutineParameter {
   std::string ctype, name;
   bool reference = true;
 };
+// A call of one of the program's routines whose every argument is a number that
+// the caller stores in a temporary of its own for the callee to point at
+// ("&(passN=VALUE)"): the callee's C name, the call as written (its name to its
+// closing bracket) and the values, in order.
+struct ValueCall {
+  std::string callee, text;
+  std::vector<std::string> values;
+};
 struct RoutineRecord {
   std::string name;       // the C function's name, "FUNC_TWICE"
   std::string head;       // the line of main.txt that opens its body, "...){"
@@ -163,7 +171,13 @@ struct RoutineRecord {
   bool dispatchentry = true;
   bool twin = false;     // a by-value twin of another routine (value_arguments.cpp)
   bool segment = false;  // a function of a cut main module or routine (main_segments.cpp)
-  std::string of;        // a segment's routine (its name), empty for the main module's
+  // A segment's routine (its name, empty for the main module's), or a twin's.
+  std::string of;
+  // Its code or its files declare a static of their own, which a copy of the
+  // routine would hold apart.
+  bool statics = false;
+  // The calls it writes that pass values alone, in the order written.
+  std::vector<ValueCall> valuecalls;
   // What the build's level of its unit reads: whether it holds a loop (FOR, DO,
   // WHILE, a GOTO to a label above it, RUN), and the C names of the program's
   // routines it calls.

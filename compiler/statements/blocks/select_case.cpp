@@ -158,6 +158,7 @@ void compileselectcase(Statement &s) {
       selector = referencevalue(selector, typ, 0);
       cls = typeclass(typ);
     }
+    compiler.routines.inhand(compiler.pass.currentsubname).statics = true;
     if (cls == CLASS_STRING) {
       declarationline("static vxs *" + sc + "=vxs_new(0,0);");
       statementline("vxs_set(" + sc + "," + selector + ");");

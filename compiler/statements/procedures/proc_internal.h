@@ -9,6 +9,10 @@ struct SubCall {
   std::string runtimename;  // its C++ name
   std::string firstword;    // the statement's first word, upper case
   std::string text;         // the call text being built
+  // The values of its arguments while each is a number stored in a temporary of
+  // the caller's (convertsubargument).
+  std::vector<std::string> stored;
+  bool onlystored = true;
 };
 
 struct SubLayout {

@@ -102,7 +102,9 @@ bool subargument(SubCall &call, int32 i, bool leftout, SubLayout &layout, std::s
     if (u & ISSTRING) t = ISSTRING;
   }
   int32 typ = 0;
-  text = convertsubargument(routine, call.routine, i, t, e, bracketed, typ);
+  StoredArgument stored;
+  text = convertsubargument(routine, call.routine, i, t, e, bracketed, typ, &stored);
+  if (stored.stored && !painttile) call.stored.push_back(stored.value);
   if (painttile) text = ((typ & ISSTRING) ? "(vxs*)" : "(uint32)") + text;
   return true;
 }

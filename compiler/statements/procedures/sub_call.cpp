@@ -178,10 +178,17 @@ LayoutBuilder compilesubcall(int32 routine, const Statement &s) {
     layout.showargument = true;
     layout.tokens(m.separgslayout[i], i == argcount);
     std::string text;
+    size_t stored = call.stored.size();
     if (!subargument(call, i, leftout[i] != 0, layout, text)) break;
+    if (call.stored.size() == stored) call.onlystored = false;
     if (i > 1) call.text += ",";
     call.text += text;
   }
+  // A call of the program's own SUB with values alone: its record, for the twin
+  // that takes them by value.
+  if (call.onlystored && !call.stored.empty() && !maskflag && !compiler.tables.calltargetid.builtinflag &&
+      !compiler.tables.calltargetid.libraryroutine)
+    compiler.line.statement.valuecalls.push_back({runtimenamepart(call.runtimename), call.text + ")", call.stored});
   layout.tokens(m.separgslayout[argcount + 1], false);
   if (maskflag) call.text += "," + integertext(mask);
   call.text += ");";

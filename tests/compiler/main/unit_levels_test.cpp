@@ -59,8 +59,8 @@ TEST(UnitLevels, RoutinesThatLoopsRunAreHotAndTheRestRunOnce) {
     EXPECT_EQ(unitlevels(records).mainstraight, !k.mainloops);
     // A twin and a segment of a routine are as the routine; a segment of the
     // main module as the main module.
-    RoutineRecord twin = routinerecord("void", k.routines[0].name + VALUE_TWIN_SUFFIX), segment, part;
-    twin.twin = true;
+    RoutineRecord twin = routinerecord("void", k.routines[0].name + "_byvalue"), segment, part;
+    twin.twin = true, twin.of = k.routines[0].name;
     segment = routinerecord("void", "vxmain_seg1");
     segment.segment = true;
     part = routinerecord("int32", "vxseg1_" + k.routines[0].name);
