@@ -73,7 +73,7 @@ S
 }
 printf '== F5 in the editor after an edit of one SUB (4 cores: taskset -c %s; load %s)\n' "$cores" \
   "$(cut -d' ' -f1 /proc/loadavg)"
-for row in "52 3000 1.0" "780 15000 3.0"; do
+for row in "52 4000 1.0" "780 30000 3.0"; do
   read -r subs wait target <<<"$row"
   name=f5prog$subs
   program "$subs" 1 | sed 's/$/\r/' > "$install/$name.bas"
@@ -113,7 +113,11 @@ for row in "52 3000 1.0" "780 15000 3.0"; do
     program "$subs" 1 | sed 's/$/\r/' > "$install/$name.bas"
     times+=("$(editorrun "$name" "$wait" "$RANDOM$k")")
   done
+  # The median of the runs whose first F5 had ended before the edit.
+  valid=()
+  for t in "${times[@]}"; do [ "$t" = - ] || valid+=("$t"); done
   printf '%-34s F5 %6s s  (zelv -c %5.2f s, link alone %5.2f s, %s units)   target <= %s\n' \
-    "one SUB edited, $lines lines" "$(mid "${times[@]}")" "$console" "$linked" "$units" "$target"
-  case " ${times[*]} " in *" - "*) echo "  (a run's first F5 had not ended before the edit: its time is -)" ;; esac
+    "one SUB edited, $lines lines" "$([ ${#valid[@]} -gt 0 ] && mid "${valid[@]}" || echo -)" "$console" "$linked" \
+    "$units" "$target"
+  [ ${#valid[@]} = 3 ] || echo "  ($((3 - ${#valid[@]})) of 3 runs left out: the first F5 had not ended before the edit)"
 done
