@@ -22,10 +22,11 @@ row "dotcode" "$(count '\bdotcode\b')" 0
 row "the global linestate" "$(grep -rhE '^\s*extern\s+LineState\s+linestate\b' compiler | wc -l)" 0
 row "the global statementstate" "$(grep -rhE '^\s*extern\s+StatementState\s+statementstate\b' compiler | wc -l)" 0
 row "mutable compiler externs" "$externs" 4
-# Mutable variables at file scope (in a namespace or not) beside the compiler
-# record itself: a declaration that starts its line, is neither const nor extern
-# and declares no function.
-statics=$(grep -rhP '^(static\s+)?(?!const\b|constexpr\b|extern\b|using\b|typedef\b|return\b|namespace\b|struct\b|class\b|enum\b|template\b)[A-Za-z_][\w:]*(<[^;()]*>)?[\s*&]+[A-Za-z_]\w*(\[[^]]*\])*(\s*=[^;()]*|\s*\{[^;()]*\})?;\s*(//.*)?$' compiler |
+# Mutable variables at file scope (in a namespace or not) over every folder of
+# the compiler, beside the compiler record itself: a declaration that starts its
+# line, is neither const nor extern and declares no function (one name or a list
+# of them, with or without an initialiser, a call in it or not).
+statics=$(grep -rhP '^(static\s+|thread_local\s+)*(?!const\b|constexpr\b|extern\b|using\b|typedef\b|return\b|namespace\b|struct\b|class\b|enum\b|template\b|friend\b)[A-Za-z_][\w:]*(<[^;]*>)?[\s*&]+[A-Za-z_]\w*(\[[^]]*\])*(\s*,\s*[*&]*[A-Za-z_]\w*(\[[^]]*\])*)*(\s*=[^;]*|\s*\{[^;]*\})?;\s*(//.*)?$' compiler |
   grep -cv '^CompilerState compiler;')
 row "mutable file-scope statics" "$statics" 0
 

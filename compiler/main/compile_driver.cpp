@@ -45,15 +45,15 @@ template <class F> void checkstep(F step) {
   } armed;
   try {
     step();
-  } catch (const CompileError &) {
-    compileerrorexit(compiler.compileerrormessage);
+  } catch (const CompileError &e) {
+    compileerrorexit(e);
   } catch (const InternalCompilerError &e) {
     internalcompilererror(e.err, e.place);
   } catch (const CheckInterrupted &) {
     compiler.editorexchange.pendingrequest = editorrequestof(REQUEST_CHECKSTOPPED);
   } catch (const std::bad_alloc &) {
     // A line too large to compile is its error, not the end of the editor.
-    compileerrorexit("Out of memory");
+    compileerrorexit(compileerrorhere("Out of memory"));
   }
 }
 

@@ -31,25 +31,22 @@ std::string errorrequest(int32 line, const std::string &message) {
   return editorrequestof(REQUEST_COMPILEERROR, message + mkl(line));
 }
 
-std::string takecompileerror(const std::string &given) {
+std::string takecompileerror(const CompileError &e) {
   CompilerState &c = compiler;
-  std::string message = given;
-  if (c.compileerrorflag) {
-    message = c.compileerrormessage;
-    c.compileerrorflag = 0;
-  }
+  std::string message = e.message;
+  c.compileerrorflag = 0;
   c.line.layout.clear();
   c.line.layoutvalid = 0;
   if (compiler.pass.includelevel > 0) message += compiler.pass.includecontext;
   return message;
 }
 
-void compileerrorexit(const std::string &given) {
+void compileerrorexit(const CompileError &e) {
   CompilerState &c = compiler;
   EditorExchange &ex = compiler.editorexchange;
-  if (!c.linefed) consolecompileerror(given);
-  std::string message = takecompileerror(given);
-  ex.editorerrorline = compiler.pass.sourceline;
+  if (!c.linefed) consolecompileerror(e);
+  std::string message = takecompileerror(e);
+  ex.editorerrorline = e.line;
   ex.editorerrortext = message;
   ex.pendingrequest = errorrequest(ex.editorerrorline, ex.editorerrortext);
 }

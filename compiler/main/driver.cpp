@@ -67,8 +67,8 @@ void consoleprepass() {
   compiler.pass.prepassactive = 0;
 }
 
-std::vector<std::string> compileerrorreport(const std::string &given) {
-  std::string message = takecompileerror(given);
+std::vector<std::string> compileerrorreport(const CompileError &e) {
+  std::string message = takecompileerror(e);
   // Separators and control characters (a CR or VT would move the cursor over
   // the rows above) shown as blanks; the message and each line of context at
   // most four rows of the 80-column screen, a longer one only in its first part
@@ -81,15 +81,17 @@ std::vector<std::string> compileerrorreport(const std::string &given) {
     return r.size() > most ? r.substr(0, most) + "..." : r;
   };
   return {"", shown("", message), shown("Caused by (or after):", compiler.pass.errorfragment),
-          shown("LINE " + integertext(compiler.pass.sourceline) + ":", compiler.pass.prepassline)};
+          shown("LINE " + integertext(e.line) + ":", compiler.pass.prepassline)};
 }
 
-void consolecompileerror(const std::string &given) {
-  for (const std::string &line : compileerrorreport(given)) consoleprint(line);
+void consolecompileerror(const CompileError &e) {
+  for (const std::string &line : compileerrorreport(e)) consoleprint(line);
   process_exit_code = 1;
   if (compiler.hooks.consolebeforeend) compiler.hooks.consolebeforeend(ConsoleEnding::AfterCompileError);
   consolefailure();
 }
+
+void consolecompileerror(const std::string &message) { consolecompileerror(compileerrorhere(message)); }
 
 void consoleroad() {
   MainModule &m = compiler.mainmodule;
@@ -111,10 +113,9 @@ void consoleroad() {
     }
     consoleprepass();
     consolemainpass();
-  } catch (const CompileError &) {
-    consolecompileerror(compiler.compileerrormessage);
+  } catch (const CompileError &e) {
+    consolecompileerror(e);
   } catch (const InternalCompilerError &) {
-    compiler.compileerrorflag = 0;
-    consolecompileerror("UNEXPECTED INTERNAL COMPILER ERROR!");
+    consolecompileerror(compileerrorhere("UNEXPECTED INTERNAL COMPILER ERROR!"));
   }
 }

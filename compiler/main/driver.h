@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "compiler/source/compile_error.h"
 #include "runtime/base/types.h"
 
 // Roads of the compile driver after the start-up.
@@ -25,7 +26,8 @@ std::string consoleoutputname(const std::string &source);
 // Loads the console source and runs the pre-pass over it; compile errors throw.
 void consoleprepass();
 
-// The console's four lines for a compile error (the message from compileerror
-// when its flag is set, else the one given) and its report followed by END.
-std::vector<std::string> compileerrorreport(const std::string &message);
+// The console's four lines for a compile error (its message and its line) and
+// its report followed by END; a message alone is an error at the line in hand.
+std::vector<std::string> compileerrorreport(const CompileError &e);
+[[noreturn]] void consolecompileerror(const CompileError &e);
 [[noreturn]] void consolecompileerror(const std::string &message);

@@ -178,6 +178,7 @@ void compileline(LineContext &mp, const std::string &line) {
     compiler.pass.dynamicarrays = 0;
   }
   compiler.pass.sourceline++;
+  mp.statementcolumn = 0;
   c.line.layout.clear();
   c.line.layoutvalid = 1;
   c.line.continued = 0;
@@ -206,6 +207,10 @@ void compileline(LineContext &mp, const std::string &line) {
   lineformat(text, mp.source);
   std::vector<Token> &tokens = mp.source.tokens;
   if (tokens.empty()) return;
+  // Columns of the line as written, before its blanks were trimmed.
+  int32 lead = (int32)(bas::rtrim(line).size() - mp.trimmedline.size());
+  for (Token &t : tokens)
+    if (t.column > 0) t.column += lead;
   checklineshape(tokens);
   markcaseelse(tokens);
   if (!definelabels()) return;
@@ -284,6 +289,7 @@ bool compilestatement(const std::vector<Token> &tokens) {
   mp.statement.calls.clear();
   mp.statement.temporariestaken.clear();
   mp.statement.valuecalls.clear();
+  mp.statementcolumn = tokens.empty() ? 0 : tokens[0].column;
   Statement s;
   s.settokens(tokens);
   compiler.pass.errorfragment = s.upper;

@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "compiler/source/compile_error.h"
 #include "compiler/state/state.h"
 #include "compiler/statements/statement.h"
 
@@ -85,12 +86,12 @@ bool compileframedstatement(Statement &s);       // the others, after "do{"
 void compiledata(Statement &s);                  // DATA (bytes already written)
 void compilelet(Statement &s);                   // assignment with or without LET
 
-// The message of a compile error (compileerrorflag's, else the one given) with
-// the include context; clears the flag and the line's layout.
-std::string takecompileerror(const std::string &given);
-// Compile errors: the exit with a message (or compileerrorflag's); on the editor
-// road it sets the CHR$(8) request, on the console road it prints and ends.
-void compileerrorexit(const std::string &message);
+// The message of a compile error with the include context; clears the flag and
+// the line's layout.
+std::string takecompileerror(const CompileError &e);
+// Compile errors: the exit with the error, its line the one the editor shows; on
+// the editor road it sets the CHR$(8) request, on the console road it prints and ends.
+void compileerrorexit(const CompileError &e);
 // A run-time failure inside the compiler: the internal-error report.
 void internalcompilererror(int32 err, int32 place);
 // A run-time failure inside the editor: "ideerror.txt" and CHR$(255).

@@ -88,6 +88,7 @@ void prepassprocessline(const std::string &line) {
   c.line.layout.clear();
   c.line.layoutvalid = 0;
   compiler.pass.sourceline++;
+  c.line.statementcolumn = 0;
   compiler.pass.prepassline = line;
   if (!line.empty()) {
     std::string text = line;
@@ -97,7 +98,10 @@ void prepassprocessline(const std::string &line) {
     checklineshape(source.tokens);
     compiler.pass.staticrequested = 0;
     compiler.pass.dynamicrequested = 0;
-    for (const PrepassStatement &s : prepassstatements(source.tokens)) scanprepassstatement(s);
+    for (const PrepassStatement &s : prepassstatements(source.tokens)) {
+      c.line.statementcolumn = s.tokens.empty() ? 0 : s.tokens[0].column;
+      scanprepassstatement(s);
+    }
   }
   if (!compiler.pass.includerequested.empty()) openinclude(compiler.pass.includerequested);
 }

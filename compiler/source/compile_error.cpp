@@ -1,9 +1,12 @@
-// compileerror: the flag and the message of a compile error, then the throw.
+// compileerror: the flag of a compile error, then the throw of its message and place.
 #include "compiler/source/compile_error.h"
 #include "compiler/state/state.h"
 
+CompileError compileerrorhere(const std::string &message) {
+  return CompileError(message, compiler.pass.sourceline, compiler.line.statementcolumn);
+}
+
 void compileerror(const std::string &message) {
   compiler.compileerrorflag = 1;
-  compiler.compileerrormessage = message;
-  throw CompileError();
+  throw compileerrorhere(message);
 }

@@ -43,7 +43,6 @@ struct CompilerState {
 
   // Compile errors.
   int32 compileerrorflag = 0;
-  std::string compileerrormessage;
 
   // Serial numbers for generated names (nextserial): the count in hand, and the
   // main module's while a routine counts its own.

@@ -49,7 +49,7 @@ struct LineContext {
   int32 lineindentlevel = 0;
   int32 linedataoffset = 0;
   int32 continueat = 0;
-  int32 statementstart = 0;
+  int32 statementcolumn = 0;  // of the statement in hand's first token, 0 unknown
   int32 checkingoff = 0;
   int32 dotcounter = 0;  // console road: one "." per 100 lines
   // The line's layout as the statements lay it out; shown in the editor

@@ -105,8 +105,10 @@ class Calls : public ::testing::Test {
                     {"CUA", ISUDTTYPE + ISPOINTER + 2 + ISINCONVENTIONALMEMORY, 1, 0},
                     {"UL2", TYPEULONG, 2, 0}};
       for (auto &a : arrays) declare(a.name, 0, a.type, a.dims, a.bytes);
+    } catch (const CompileError &e) {
+      ADD_FAILURE() << e.message << " " << compiler.tables.currentrecord.lookupname;
     } catch (...) {
-      ADD_FAILURE() << compiler.compileerrormessage << " " << compiler.tables.currentrecord.lookupname;
+      ADD_FAILURE() << compiler.tables.currentrecord.lookupname;
     }
   }
 

@@ -597,3 +597,35 @@ TEST_F(MainPassTest, EachJumpAndLabelIsRecorded) {
       return t.compare(0, strlen(stem), stem) == 0;
     })) << stem;
 }
+
+// A compile error carries its own place: the source line and the column of the
+// statement at fault, in the pre-pass and in the main pass alike (0 where a line
+// is refused before its statements are split).
+TEST_F(MainPassTest, ACompileErrorCarriesItsLineAndColumn) {
+  struct Case {
+    const char *program, *message;
+    int32 line, column;
+  } cases[] = {
+      {"PRINT 1\nPRINT 2: x = 1 +\n", "Expected variable/value after '+'", 2, 10},
+      {"a = 1\n\n  PRINT 3:   NEXT\n", "NEXT without FOR", 3, 14},
+      {"PRINT 1\n   CONST\n", "Expected CONST name = value/expression", 2, 4},
+      {"PRINT 1\nx = 1 `\n", "Unexpected character on line", 2, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.program);
+    write_file("prog.bas", c.program);
+    compiler.mainmodule.consolesource = "prog.bas";
+    CompileError error("", -1, -1);
+    try {
+      compilereset();
+      compilestart();
+      consoleprepass();
+      consolepasses();
+    } catch (const CompileError &e) {
+      error = e;
+    }
+    EXPECT_EQ(error.message, c.message);
+    EXPECT_EQ(error.line, c.line);
+    EXPECT_EQ(error.column, c.column);
+  }
+}

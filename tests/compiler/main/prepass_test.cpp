@@ -224,15 +224,21 @@ TEST_F(PrepassTest, ErrorInsideIncludedFile) {
   write_file("main.bas", "a = 1\r\nb = 2\r\n'$INCLUDE:'inc.bi'\r\nc = 3\r\n");
   write_file("inc.bi", "i1 = 1\r\ni2 = 2\r\ni3 = 3\r\ni4 = 4\r\ni5 = 5 `\r\n");
   compiler.mainmodule.consolesource = "main.bas";
-  std::string message = compileerrorof([] { consoleprepass(); });
-  EXPECT_EQ(message, "Unexpected character on line");
-  EXPECT_EQ(compiler.pass.sourceline, 3);
+  CompileError error("", 0, 0);
+  try {
+    consoleprepass();
+  } catch (const CompileError &e) {
+    error = e;
+  }
+  EXPECT_EQ(error.message, "Unexpected character on line");
+  EXPECT_EQ(error.line, 3);
   EXPECT_EQ(compiler.pass.includelevel, 1);
   EXPECT_EQ(compiler.pass.includecontext, " in line 5 of inc.bi included");
   compiler.compileerrorflag = 1;
+  compiler.pass.sourceline = 0;  // the report names the error's own line
   std::vector<std::string> want = {"", "Unexpected character on line in line 5 of inc.bi included",
                                    "Caused by (or after):", "LINE 3:i5 = 5 `"};
-  EXPECT_EQ(compileerrorreport(""), want);
+  EXPECT_EQ(compileerrorreport(error), want);
   EXPECT_EQ(compiler.compileerrorflag, 0);
 }
 
@@ -247,7 +253,7 @@ TEST_F(PrepassTest, ErrorReportRowsStayOnTheScreen) {
   compiler.pass.includecontext = " in line 1 of f100 included (through ";
   for (int i = 1; i < 99; i++) compiler.pass.includecontext += "folder/f" + std::to_string(i) + ", ";
   compiler.pass.includecontext += "then f99)";
-  std::vector<std::string> report = compileerrorreport("Expected expression");
+  std::vector<std::string> report = compileerrorreport(compileerrorhere("Expected expression"));
   ASSERT_EQ(report.size(), 4u);
   EXPECT_EQ(report[1].substr(0, 40), "Expected expression in line 1 of f100 in");
   EXPECT_EQ(report[1].size(), 4u * 80);
@@ -264,7 +270,7 @@ TEST_F(PrepassTest, ErrorReportShowsSeparatorsAsBlanks) {
   compiler.pass.errorfragment = "CONST\rA";
   std::vector<std::string> want = {"", "Expected CONST name = value", "Caused by (or after):CONST A",
                                    "LINE 12:CONST A = \"x\",1"};
-  EXPECT_EQ(compileerrorreport("Expected CONST name = value"), want);
+  EXPECT_EQ(compileerrorreport(compileerrorhere("Expected CONST name = value")), want);
 }
 
 TEST_F(PrepassTest, ConsolePrepassReadsEveryLine) {

@@ -100,9 +100,8 @@ TEST_F(TablesTest, FixedTablesEndInACompileErrorNamingThem) {
     SCOPED_TRACE(c.name);
     for (int32 i = 1; i <= c.limit; i++) ASSERT_EQ(c.take(), i);
     compiler.compileerrorflag = 0;
-    EXPECT_THROW(c.take(), CompileError);
+    EXPECT_EQ(compileerrorof([&] { c.take(); }), c.message);
     EXPECT_EQ(compiler.compileerrorflag, 1);
-    EXPECT_EQ(compiler.compileerrormessage, c.message);
   }
   checkargumentcount(MAXARGUMENTS);
   EXPECT_THROW(checkargumentcount(MAXARGUMENTS + 1), InternalCompilerError);

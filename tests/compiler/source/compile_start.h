@@ -21,8 +21,8 @@ template <class F> std::string compileerrorof(F f) {
   compiler.compileerrorflag = 0;
   try {
     f();
-  } catch (const CompileError &) {
-    return compiler.compileerrormessage;
+  } catch (const CompileError &e) {
+    return e.message;
   }
   return "";
 }

@@ -311,20 +311,23 @@ TEST(RemoveCmemFlag, ClearsOnlyThatFlag) {
   EXPECT_EQ(removecmemflag(TYPELONG), TYPELONG);
 }
 
-TEST(CompileError, FlagMessageAndReplacement) {
+// The error carries its message, the source line in hand and the column of the
+// statement in hand; the flag stays set until the error is taken.
+TEST(CompileError, FlagMessageAndPlace) {
   startcompile();
   EXPECT_EQ(compileerrorof([] { compileerror("Invalid symbol"); }), "Invalid symbol");
   EXPECT_EQ(compiler.compileerrorflag, 1);
-  try {
-    compileerror("first");
-  } catch (const CompileError &) {
-  }
+  compiler.pass.sourceline = 12;
+  compiler.line.statementcolumn = 7;
   try {
     compileerror("second");
-  } catch (const CompileError &) {
+    ADD_FAILURE() << "no throw";
+  } catch (const CompileError &e) {
+    EXPECT_EQ(e.message, "second");
+    EXPECT_EQ(e.line, 12);
+    EXPECT_EQ(e.column, 7);
   }
   EXPECT_EQ(compiler.compileerrorflag, 1);
-  EXPECT_EQ(compiler.compileerrormessage, "second");
   EXPECT_EQ(compileerrorof([] { compileerror(""); }), "");
   EXPECT_EQ(compiler.compileerrorflag, 1);
 }

@@ -68,8 +68,8 @@ class BlocksTest : public ::testing::Test {
     compiler.pass.sourceline++;
     try {
       return shown(statement(text).layout.text());
-    } catch (const CompileError &) {
-      ADD_FAILURE() << text << ": " << compiler.compileerrormessage;
+    } catch (const CompileError &e) {
+      ADD_FAILURE() << text << ": " << e.message;
       return "";
     }
   }
