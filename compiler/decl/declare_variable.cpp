@@ -62,6 +62,7 @@ void numericblock(DimCall &d, const NumericType &t) {
   }
   if (d.emitcode) {
     emit(compiler.pass.declarefile, ctype + " *" + cname + "=NULL;");
+    compiler.numericpointers[cname] = ctype;
     emit(Fragment::Data, "if(" + cname + "==NULL){");
   }
   if (needscmem()) {

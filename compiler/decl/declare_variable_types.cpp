@@ -177,6 +177,7 @@ void bitblock(DimCall &d, const std::string &typetext) {
   cname = d.scopetext + cname;
   if (d.emitcode) {
     emit(compiler.pass.declarefile, ctype + " *" + cname + "=NULL;");
+    compiler.numericpointers[cname] = ctype;
     emit(Fragment::Data, "if(" + cname + "==NULL){");
     emit(Fragment::Data, sizebits <= 32 ? cmemtake("4", 4) : cmemtake("8", 8));
     emit(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);");

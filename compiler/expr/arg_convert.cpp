@@ -163,6 +163,7 @@ int32 cmemalignment(int32 bytes) {
 void cmemtemporary(const std::string &name, const std::string &ctype, int32 bytes) {
   std::string size = integertext(bytes);
   emit(compiler.pass.declarefile, ctype + " *" + name + "=NULL;");
+  compiler.numericpointers[name] = ctype;
   emit(Fragment::Data, "if(" + name + "==NULL){");
   emit(Fragment::Data, cmemtake(size, cmemalignment(bytes)));
   emit(Fragment::Data, name + "=(" + ctype + "*)(dblock+cmem_sp);");

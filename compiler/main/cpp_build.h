@@ -177,12 +177,18 @@ bool routinesegments(std::vector<std::string> &routine, const RoutineRecord &rec
                      std::map<std::string, std::vector<std::string>> &included, std::vector<std::string> &globals,
                      std::vector<std::string> &prototypes, std::vector<RoutineRecord> &segments, size_t segmentbytes);
 
-// Rewrites the FOR loops of the generated main.txt that may work on local copies
-// of their variables (see loop_registers.cpp), the loops found by their records;
-// the second form on main.txt's lines (the other files as they are), false when
-// it changed nothing.
-void cacheloopvariables(GeneratedFiles &files, const std::vector<LoopRecord> &loops);
-bool cacheloopvariables(GeneratedFiles &files, std::vector<std::string> &main, const std::vector<LoopRecord> &loops);
+// What the loop pass reads of the main pass: the FOR loops, the jumps and labels
+// written, and the numeric variables declared
+// behind a pointer (C name -> C type).
+struct LoopPassRecords {
+  const std::vector<LoopRecord> *loops;
+  const JumpRecords *jumps;
+  const std::map<std::string, std::string> *pointers;
+};
+// Rewrites the FOR loops of main.txt's lines that may work on local copies of
+// their variables (see loop_registers.cpp), the loops found by their records;
+// false when it changed nothing.
+bool cacheloopvariables(std::vector<std::string> &main, const LoopPassRecords &records);
 // Drops from the routines of main.txt the pool's save and restore and the edge
 // to the GOSUB dispatcher where they change nothing, and bounds by the stack
 // instead of the frame count the depth of a routine that holds nothing outside

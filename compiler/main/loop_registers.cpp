@@ -19,7 +19,9 @@
 // read again. A loop that calls routines keeps its variables in memory and takes
 // only its own statics into locals (ownstatics). The FOR statements' records
 // (compiler.loops) give the loops' lines, their statics and types, and their
-// literal limits and steps; the text between is read as C++ tokens.
+// literal limits and steps; the jump records which labels of the program the
+// loop holds and who jumps to them; the declarations' record the numeric
+// variables. The text between is read as C++ tokens.
 #include "compiler/builtins/builtins.h"
 #include "compiler/main/cpp_build.h"
 #include <cctype>
@@ -30,6 +32,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -85,7 +88,8 @@ struct Pass {
   std::vector<Token> tokens;
   std::map<std::string, std::string> pointers;  // global numeric variable -> type
   std::map<std::string, std::string> statics;   // FOR loop static -> type
-  std::map<std::string, int> gotocount;         // goto targets in every generated file
+  const JumpRecords *jumps = nullptr;           // the program's jumps and labels
+  std::unordered_map<std::string, std::vector<size_t>> jumpsto;  // the jumps by their target
   // The loops' records by the token of their first line, and by that of their
   // increment's line (an integer variable's, without the overflow test); the
   // token of each one's exit label.
@@ -107,26 +111,15 @@ struct Pass {
   }
 };
 
-void declarations(const std::string &text, Pass &p) {
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at);
-    at = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    // TYPE *NAME=NULL; of the main module or of a routine (whose storage is its own;
-    // parameters are not declared so).
-    size_t star = line.find(" *_");
-    if (star != std::string::npos && line.size() > 6 && line.compare(line.size() - 6, 6, "=NULL;") == 0) {
-      std::string type = line.substr(0, star), name = line.substr(star + 2, line.size() - 6 - star - 2);
-      bool plain =
-          name.compare(0, 2, "__") == 0 || name.compare(0, 5, "_SUB_") == 0 || name.compare(0, 6, "_FUNC_") == 0;
-      for (char c : name) plain = plain && namechar(c);
-      // (an array's descriptor is a ptrszint * too, indexed rather than read
-      // through: an _OFFSET stays in memory)
-      if (plain && numericctype(type) && type != "ptrszint") p.pointers[name] = type;
-    }
+// The numeric variables of the main module and of the routines (whose storage is
+// their own; parameters are not declared so), from the declarations' record.
+void declarations(const std::map<std::string, std::string> &declared, Pass &p) {
+  for (const auto &d : declared) {
+    const std::string &name = d.first;
+    bool plain = name.compare(0, 2, "__") == 0 || name.compare(0, 5, "_SUB_") == 0 || name.compare(0, 6, "_FUNC_") == 0;
+    for (char c : name) plain = plain && namechar(c);
+    // (an _OFFSET, of the C type of an array's descriptor, stays in memory)
+    if (plain && numericctype(d.second) && d.second != "ptrszint") p.pointers[name] = d.second;
   }
 }
 
@@ -170,27 +163,53 @@ void placeloops(Pass &p, const std::vector<LoopRecord> &loops) {
   }
 }
 
-void countgotos(const std::string &text, std::map<std::string, int> &count) {
-  size_t at = 0;
-  while ((at = text.find("goto", at)) != std::string::npos) {
-    bool start = at == 0 || !namechar(text[at - 1]);
-    at += 4;
-    if (!start || at >= text.size() || namechar(text[at])) continue;
-    size_t b = at;
-    while (b < text.size() && text[b] == ' ') b++;
-    size_t e = b;
-    while (e < text.size() && namechar(text[e])) e++;
-    if (e > b) count[text.substr(b, e - b)]++;
+// Whether a jump or label of the records was written in the loop's code.
+bool within(const JumpRecords &j, const LoopRecord &l, size_t k) {
+  return k >= l.jumps && k < l.endjumps && j.written[k].fragment == Fragment::Main;
+}
+
+// The jumps of the records by their target: their places in the order written.
+using JumpsTo = std::unordered_map<std::string, std::vector<size_t>>;
+JumpsTo jumpsto(const JumpRecords &j) {
+  JumpsTo to;
+  for (size_t k = 0; k < j.written.size(); k++)
+    if (!j.written[k].label) to[j.written[k].target].push_back(k);
+  return to;
+}
+
+// Whether the program enters the loop elsewhere than at its start: a jump made
+// outside its code (in any generated file) to a label inside it.
+bool enteredelsewhere(const JumpRecords &j, const JumpsTo &to, const LoopRecord &l) {
+  for (size_t k = l.jumps; k < l.endjumps && k < j.written.size(); k++) {
+    if (!within(j, l, k) || !j.written[k].label) continue;
+    auto jumps = to.find(j.written[k].target);
+    if (jumps == to.end()) continue;
+    for (size_t from : jumps->second)
+      if (!within(j, l, from)) return true;
   }
+  return false;
+}
+
+// Whether the loop's code jumps to a label of the program's own (a line label, a
+// GOSUB's return point, the return dispatch): a part of the loop may then run
+// before its FOR statement.
+bool jumpstoprogramlabels(const JumpRecords &j, const LoopRecord &l) {
+  for (size_t k = l.jumps; k < l.endjumps && k < j.written.size(); k++) {
+    const std::string &t = j.written[k].target;
+    if (within(j, l, k) && !j.written[k].label &&
+        (t.compare(0, 6, "LABEL_") == 0 || t.compare(0, 7, "RETURN_") == 0))
+      return true;
+  }
+  return false;
 }
 
 // The tokens [first, last) of a FOR loop, from its first statement to its exit label.
 struct Region {
   size_t first = 0, last = 0;
-  int64 number = 0;                             // the FOR statement's N
+  const LoopRecord *loop = nullptr;             // the FOR statement's record
   std::set<std::string> used;                   // variables and statics it works on
   bool parameters = false;                      // reads or writes through a routine's parameter
-  bool userjumps = false;                       // a goto to a label of the program or a RETURN place
+  bool userjumps = false;                       // a jump to a label of the program or a RETURN place
   std::set<std::string> fixed;                  // statics that only ever get one literal value
   std::map<std::string, std::string> literals;  // those of them that are a limit or an increment -> the value
 };
@@ -215,7 +234,6 @@ constexpr size_t MAXCACHEDVARIABLES = 64;
 // Whether the loop may work on local copies; fills the names it uses.
 bool suitable(const Pass &p, Region &r) {
   std::set<std::string> labels, leaving;
-  std::map<std::string, int> inside;
   int depth = 0;
   for (size_t t = r.first; t < r.last; t++) {
     const Token &k = p.tokens[t];
@@ -259,12 +277,7 @@ bool suitable(const Pass &p, Region &r) {
     if (w == "evnt" && !eventcall(p, t, r.last)) return false;
     if (w == "goto") {
       if (t + 1 >= r.last || p.tokens[t + 1].kind != Token::NAME) return false;
-      std::string target = p.word(t + 1);
-      inside[target]++;
-      if (!retryafterevent(p, t, r.first)) {
-        leaving.insert(target);  // must be a label of the loop
-        if (target.compare(0, 6, "LABEL_") == 0 || target.compare(0, 7, "RETURN_") == 0) r.userjumps = true;
-      }
+      if (!retryafterevent(p, t, r.first)) leaving.insert(p.word(t + 1));  // must be a label of the loop
       t++;
       continue;
     }
@@ -275,11 +288,8 @@ bool suitable(const Pass &p, Region &r) {
   if (depth != 0) return false;
   for (const std::string &l : leaving)
     if (!labels.count(l)) return false;  // leaves the loop
-  for (const std::string &l : labels) {
-    auto all = p.gotocount.find(l);
-    int here = inside.count(l) ? inside.at(l) : 0;
-    if (all != p.gotocount.end() && all->second > here) return false;  // entered from outside
-  }
+  if (enteredelsewhere(*p.jumps, p.jumpsto, *r.loop)) return false;
+  r.userjumps = jumpstoprogramlabels(*p.jumps, *r.loop);
   // A parameter may name a global variable, which then must stay in memory too.
   if (r.parameters)
     for (const std::string &n : r.used)
@@ -496,7 +506,7 @@ std::string rewrite(const Pass &p, const Region &r) {
   // The write-back and the reload as macros, so that each evnt call adds one word;
   // named by the FOR statement's number, which lines added before its routine
   // leave as it is.
-  std::string number = std::to_string(r.number);
+  std::string number = std::to_string(r.loop->number);
   std::string out =
       "#define VR_SPILL" + number + " " + spill(p, r) + "\n#define VR_RELOAD" + number + " " + reload(p, r) + "\n{";
   for (const std::string &n : r.used) out += typeof_(p, n) + " " + localname(n) + "=" + home(p, n) + ";";
@@ -556,9 +566,8 @@ std::string rewrite(const Pass &p, const Region &r) {
 // loop must hold no other FOR loop, jump to no label of the program and be
 // entered only at its start. Returns the loop's text, or "".
 std::string ownstatics(const Pass &p, Region &r) {
-  std::string n = p.word(r.first).substr(13);
-  std::set<std::string> labels;
-  std::map<std::string, int> inside;
+  if (enteredelsewhere(*p.jumps, p.jumpsto, *r.loop) || jumpstoprogramlabels(*p.jumps, *r.loop)) return "";
+  std::string n = std::to_string(r.loop->number);
   int depth = 0;
   for (size_t t = r.first; t < r.last; t++) {
     const Token &k = p.tokens[t];
@@ -572,20 +581,8 @@ std::string ownstatics(const Pass &p, Region &r) {
       if (digits == std::string::npos || w.substr(digits) != n) return "";  // another loop's
       continue;
     }
-    if (w == "goto") {
-      if (t + 1 >= r.last || p.tokens[t + 1].kind != Token::NAME) return "";
-      std::string target = p.word(++t);
-      inside[target]++;
-      if (target.compare(0, 6, "LABEL_") == 0 || target.compare(0, 7, "RETURN_") == 0) return "";
-      continue;
-    }
-    if (p.punct(t + 1, ':') && !p.punct(t + 2, ':') && (t == r.first || p.text[k.begin - 1] == '\n')) labels.insert(w);
   }
   if (depth != 0) return "";
-  for (const std::string &l : labels) {
-    auto all = p.gotocount.find(l);
-    if (all != p.gotocount.end() && all->second > (inside.count(l) ? inside.at(l) : 0)) return "";
-  }
   findfixed(p, r);
   std::set<std::string> local = r.fixed;
   local.insert("fornext_value" + n);
@@ -603,20 +600,14 @@ std::string ownstatics(const Pass &p, Region &r) {
 }
 
 // The pass over main.txt's text; false when it changed nothing.
-bool cacheloopvariablesin(GeneratedFiles &files, std::string &text, const std::vector<LoopRecord> &loops) {
+bool cacheloopvariablesin(std::string &text, const LoopPassRecords &records) {
   Pass p;
+  const std::vector<LoopRecord> &loops = *records.loops;
   if (loops.empty()) return false;
   p.text = std::move(text);
-  for (const std::string &name : files.names()) {
-    // (the files of an earlier split into parts are not the compiler's)
-    if (name.size() < 5 || name.compare(name.size() - 4, 4, ".txt") != 0 || name == "main.txt" || buildpartsfile(name))
-      continue;
-    std::string file = files.text(name);
-    declarations(file, p);
-    countgotos(file, p.gotocount);
-  }
-  declarations(p.text, p);
-  countgotos(p.text, p.gotocount);
+  p.jumps = records.jumps;
+  p.jumpsto = jumpsto(*records.jumps);
+  declarations(*records.pointers, p);
   loopstatics(p, loops);
   if (p.pointers.empty() && p.statics.empty()) {
     text = std::move(p.text);
@@ -639,14 +630,14 @@ bool cacheloopvariablesin(GeneratedFiles &files, std::string &text, const std::v
     // inside it are taken in turn.
     if (p.tokens[end - 1].end - k.begin > SEGMENT_BYTES) continue;
     Region r;
-    r.first = t, r.last = end, r.number = start.second->number;
+    r.first = t, r.last = end, r.loop = start.second;
     std::string loop;
     if (suitable(p, r)) {
       findfixed(p, r);
       loop = rewrite(p, r);
     } else {
       Region own;
-      own.first = t, own.last = end;
+      own.first = t, own.last = end, own.loop = start.second;
       loop = ownstatics(p, own);
       if (loop.empty()) continue;
     }
@@ -666,16 +657,10 @@ bool cacheloopvariablesin(GeneratedFiles &files, std::string &text, const std::v
 
 }  // namespace
 
-void cacheloopvariables(GeneratedFiles &files, const std::vector<LoopRecord> &loops) {
-  bool found = false;
-  std::string text = files.text("main.txt", &found);
-  if (found && cacheloopvariablesin(files, text, loops)) files.settext("main.txt", std::move(text));
-}
-
-bool cacheloopvariables(GeneratedFiles &files, std::vector<std::string> &main, const std::vector<LoopRecord> &loops) {
+bool cacheloopvariables(std::vector<std::string> &main, const LoopPassRecords &records) {
   std::string text;
   for (const std::string &l : main) text.append(l).push_back('\n');
-  if (!cacheloopvariablesin(files, text, loops)) return false;
+  if (!cacheloopvariablesin(text, records)) return false;
   main.clear();
   for (size_t from = 0; from < text.size();) {
     size_t end = text.find('\n', from);

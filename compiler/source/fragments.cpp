@@ -76,6 +76,8 @@ void recordjumps(JumpRecords &records, Fragment f, const std::string &line, cons
 void emitjumps(Fragment f, const std::string &line, const std::vector<std::string> &targets, const std::string &label) {
   emit(f, line);
   recordjumps(compiler.jumps, f, line, targets, label);
+  if (!label.empty()) compiler.jumps.written.push_back({f, label, true});
+  for (const std::string &t : targets) compiler.jumps.written.push_back({f, t, false});
 }
 
 void emitlabel(Fragment f, const std::string &label, const char *after) { emitjumps(f, label + after, {}, label); }

@@ -94,6 +94,9 @@ struct CompilerState {
   std::vector<LoopRecord> loops;              // started by startmainpass
   std::map<std::string, CheckRecord> checks;  // started by startmainpass
   JumpRecords jumps;                          // started by startmainpass
+  // The numeric variables the main pass declares behind a pointer ("int32
+  // *__LONG_I=NULL;"): C name -> C type; started by startmainpass.
+  std::map<std::string, std::string> numericpointers;
   LibraryState libraries;
   BuildState build;
   KeptFiles kept;

@@ -219,6 +219,9 @@ struct LoopRecord {
   // Its first line (the start's store), its increment's line and its last line
   // (the exit label).
   std::string first, increment, exit;
+  // Its code's jumps and labels: those of compiler.jumps.written from jumps to
+  // endjumps were written inside it.
+  size_t jumps = 0, endjumps = 0;
 };
 
 // The event checks the main pass emits, by their line of main.txt, for the
@@ -247,8 +250,17 @@ struct JumpLine {
   std::string label;            // the label the line starts with, or ""
   std::vector<JumpSite> jumps;  // left to right
 };
+// The main pass's jumps and labels also in the order written (emitjumps): a
+// jump's target or a label, and the fragment it went to; a FOR loop's record
+// holds the range of them its code holds.
+struct WrittenJump {
+  Fragment fragment = Fragment::Main;
+  std::string target;  // "" for "return NULL;"
+  bool label = false;  // a label, not a jump
+};
 struct JumpRecords {
   std::map<std::pair<Fragment, std::string>, JumpLine> lines;
+  std::vector<WrittenJump> written;
   // The line's record, or nullptr for a line that holds no jump and no label.
   const JumpLine *find(Fragment f, const std::string &text) const {
     auto l = lines.find({f, text});

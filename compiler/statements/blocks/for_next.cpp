@@ -74,6 +74,7 @@ void closefor(int32 level) {
   for (size_t k = compiler.loops.size(); k-- > 0;)
     if (compiler.loops[k].block == compiler.pass.blocknumber[level]) {
       compiler.loops[k].exit = exit;
+      compiler.loops[k].endjumps = compiler.jumps.written.size();
       break;
     }
   compiler.pass.blocklevel--;
@@ -208,6 +209,7 @@ void compilefor(Statement &s) {
   statementline("if (fornext_value" + u + ">fornext_finalvalue" + u + ") break;");
   statementline("}");
   labelline("fornext_error" + u, ":");
+  loop.jumps = loop.endjumps = compiler.jumps.written.size();
   compiler.loops.push_back(loop);
   s.eventcheck = 1;
 }

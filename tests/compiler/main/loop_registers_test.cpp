@@ -2,16 +2,35 @@
 // of their variables, and that every way into or out of a loop other than its
 // start, its end and a retry after an event check leaves the loop as written.
 #include <gtest/gtest.h>
-#include <fstream>
 #include <string>
 #include "compiler/main/cpp_build.h"
-#include "tests/support/file_text.h"
-#include "tests/support/kept_folder.h"
-#include "tests/support/scratch_folder.h"
 
 namespace {
 
-void writefile(const std::string &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
+// The jumps and labels that the main pass records: those the
+// loop's code makes, the labels it holds, and the jumps made elsewhere (another
+// statement, the ON ERROR dispatch).
+struct Jumps {
+  std::vector<std::string> inside, labels, outside;
+};
+const Jumps jumpinside = {{"LABEL_IN"}, {"LABEL_IN"}, {}};
+
+// main.txt's lines of a text (a CR before a line's end kept), and the text of lines.
+std::vector<std::string> linesof(const std::string &text) {
+  std::vector<std::string> lines;
+  for (size_t from = 0; from < text.size();) {
+    size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(from, end - from));
+    from = end + 1;
+  }
+  return lines;
+}
+std::string textof(const std::vector<std::string> &lines) {
+  std::string text;
+  for (const std::string &l : lines) text += l + "\n";
+  return text;
+}
 
 // A FOR loop over i& as the compiler writes it, with body lines inside.
 std::string forloop(const std::string &body) {
@@ -62,41 +81,41 @@ LoopRecord loopof(const std::string &text, const std::string &variable) {
 
 class LoopRegisters : public ::testing::Test {
  protected:
-  ScratchFolder scratch;
-  std::string dir;
-  void SetUp() override {
-    ASSERT_TRUE(scratch.enter("loopregs"));
-    dir = scratch.path() + "/";
-    writefile(dir + "global.txt", "int32 *__LONG_I=NULL;\nint32 *__LONG_S=NULL;\nvxs *__STRING_A=NULL;\n");
-    writefile(dir + "data1.txt", "int32 *_SUB_W_LONG_T=NULL;\n");
-  }
-  void TearDown() override { EXPECT_TRUE(scratch.leave()); }
+  // The numeric variables declared behind a pointer (a string's is not one).
+  std::map<std::string, std::string> declared = {
+      {"__LONG_I", "int32"}, {"__LONG_S", "int32"}, {"_SUB_W_LONG_T", "int32"}};
   std::string variable = "__LONG_I";  // the loop's
   std::vector<LoopRecord> others;     // the records of other loops
-  // Whether the pass rewrote the main module made of text and the other files.
-  bool rewritten(const std::string &text, const std::string &elsewhere = "") {
-    writefile(dir + "main.txt", text);
-    writefile(dir + "mainerr.txt", elsewhere);
+  std::string out;                    // main.txt after the pass
+  // Whether the pass rewrote the main module made of text, with the records of
+  // its jumps.
+  bool rewritten(const std::string &text, const Jumps &jumps = {}) {
+    JumpRecords records;
+    for (const std::string &t : jumps.outside) records.written.push_back({Fragment::Errors, t, false});
     std::vector<LoopRecord> loops = others;
     loops.push_back(loopof(text, variable));
-    KeptFolder generated(dir);
-    cacheloopvariables(generated.files, loops);
-    generated.write();
-    std::string out = read_file(dir + "main.txt");
-    return out != text;
+    LoopRecord &l = loops.back();
+    l.jumps = records.written.size();
+    for (const std::string &t : jumps.labels) records.written.push_back({Fragment::Main, t, true});
+    for (const std::string &t : jumps.inside) records.written.push_back({Fragment::Main, t, false});
+    l.endjumps = records.written.size();
+    std::vector<std::string> main = linesof(text);
+    bool changed = cacheloopvariables(main, {&loops, &records, &declared});
+    out = textof(main);
+    EXPECT_EQ(changed, out != textof(linesof(text)));
+    return changed;
   }
   // The rewritten main module of the loop over body with from replaced by to.
-  std::string rewrittenloop(const std::string &body, const char *from, const char *to) {
+  std::string rewrittenloop(const std::string &body, const char *from, const char *to, const Jumps &jumps = {}) {
     std::string text = forloop(body);
     if (*from) text.replace(text.find(from), std::string(from).size(), to);
-    EXPECT_TRUE(rewritten(text));
-    return read_file(dir + "main.txt");
+    EXPECT_TRUE(rewritten(text, jumps));
+    return out;
   }
 };
 
 TEST_F(LoopRegisters, PlainLoopWorksOnLocalCopies) {
-  ASSERT_TRUE(rewritten(forloop("*__LONG_S=func_idiv(*__LONG_S+*__LONG_I,((int64)( 3 )));"), ""));
-  std::string out = read_file(dir + "main.txt");
+  ASSERT_TRUE(rewritten(forloop("*__LONG_S=func_idiv(*__LONG_S+*__LONG_I,((int64)( 3 )));")));
   EXPECT_NE(out.find("int32 vr___LONG_S=*__LONG_S;"), std::string::npos);
   EXPECT_NE(out.find("vr___LONG_S=func_idiv(vr___LONG_S+vr___LONG_I"), std::string::npos);
   // Written back around each event check, before the retry, and at the exit.
@@ -135,7 +154,8 @@ TEST_F(LoopRegisters, OnlyLiteralLimitsAndIncrementsAreNotReadBack) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    std::string out = rewrittenloop(body, c.from, c.to);
+    bool label = std::string(c.to).find("LABEL_IN") != std::string::npos;  // its records
+    std::string out = rewrittenloop(body, c.from, c.to, label ? jumpinside : Jumps());
     std::string reload = out.substr(out.find("#define VR_RELOAD"));
     reload = reload.substr(0, reload.find('\n'));
     EXPECT_EQ(reload.find("vr_fornext_step2=") != std::string::npos, c.step);
@@ -168,7 +188,8 @@ TEST_F(LoopRegisters, LiteralLimitsLetTheStepSkipTheLimitTest) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    std::string out = rewrittenloop(body, c.from, c.to);
+    bool label = std::string(c.to).find("LABEL_IN") != std::string::npos;  // its records
+    std::string out = rewrittenloop(body, c.from, c.to, label ? jumpinside : Jumps());
     size_t guard = out.find("if ((int64)(vr___LONG_I)");
     if (!*c.guard) {
       EXPECT_EQ(guard, std::string::npos);
@@ -206,14 +227,13 @@ TEST_F(LoopRegisters, StatementsThatCannotFailLeaveTheirCheckToTheLoop) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(rewritten(forloop(c.body)));
-    std::string out = read_file(dir + "main.txt");
+    bool label = std::string(c.body).find("LABEL_IN") != std::string::npos;  // its records
+    ASSERT_TRUE(rewritten(forloop(c.body), label ? jumpinside : Jumps()));
     EXPECT_EQ(out.find("evnt(3)") != std::string::npos, c.check);
     EXPECT_NE(out.find("evnt(2);VR_RELOAD"), std::string::npos);
   }
   ASSERT_TRUE(rewritten(forloop("*__LONG_S=*__LONG_S+*__LONG_I;")));
-  EXPECT_NE(read_file(dir + "main.txt").find("\n{vr___LONG_S=vr___LONG_S+vr___LONG_I;\n}\n}\nfornext_exit_1:;"),
-            std::string::npos);
+  EXPECT_NE(out.find("\n{vr___LONG_S=vr___LONG_S+vr___LONG_I;\n}\n}\nfornext_exit_1:;"), std::string::npos);
 }
 
 // A loop of step 1 or -1 whose body only computes runs the passes before its limit
@@ -272,7 +292,7 @@ TEST_F(LoopRegisters, StringOperationsKeepTheNumbersInRegisters) {
                            "vxs_set(__STRING_A,vxs_add(vxs_new_txt(\"a\\\"goto x\"),vxs_str(*__LONG_S)));"}) {
     SCOPED_TRACE(body);
     ASSERT_TRUE(rewritten(forloop(body)));
-    EXPECT_EQ(read_file(dir + "main.txt").find("*__LONG_I)"), std::string::npos);
+    EXPECT_EQ(out.find("*__LONG_I)"), std::string::npos);
   }
 }
 
@@ -281,26 +301,27 @@ TEST_F(LoopRegisters, StringOperationsKeepTheNumbersInRegisters) {
 // and jumps to no label of the program, and otherwise the loop stays as written.
 TEST_F(LoopRegisters, OtherWaysInOrOutLeaveTheLoop) {
   struct Case {
-    const char *what, *body, *elsewhere;
+    const char *what, *body;
+    Jumps jumps;
     bool ownstatics;
   } cases[] = {
-      {"a goto out of the loop", "if (*__LONG_I==3) goto LABEL_OUT;", "", false},
-      {"a goto into the loop from elsewhere", "LABEL_IN:;\n*__LONG_S=1;", "goto LABEL_IN;", false},
-      {"a call that may reach the variables", "SUB_W(__LONG_S);", "", true},
-      {"an unknown call", "*__LONG_S=func_peek(*__LONG_I);", "", true},
-      {"an address taken", "tmp_long=(ptrszint)&(*__LONG_S);", "", true},
-      {"a pointer of unknown origin", "*__LONG_S=*(int32*)(tmp_long);", "", true},
-      {"a return", "if (*__LONG_I==3) return NULL;", "", true},
-      {"a string", "*__LONG_S=1; func_x(\"a\");", "", true},
-      {"an event check of another form", "*__LONG_S=1; evnt(-1);", "", true},
-      {"a parameter beside a global", "*_SUB_W_LONG_P=*_SUB_W_LONG_P+*__LONG_I;", "", true},
+      {"a goto out of the loop", "if (*__LONG_I==3) goto LABEL_OUT;", {{"LABEL_OUT"}, {}, {}}, false},
+      {"a goto into the loop from elsewhere", "LABEL_IN:;\n*__LONG_S=1;", {{}, {"LABEL_IN"}, {"LABEL_IN"}}, false},
+      {"a GOSUB's return point from the dispatch", "RETURN_1:;\n*__LONG_S=1;", {{}, {"RETURN_1"}, {"RETURN_1"}}, false},
+      {"a call that may reach the variables", "SUB_W(__LONG_S);", {}, true},
+      {"an unknown call", "*__LONG_S=func_peek(*__LONG_I);", {}, true},
+      {"an address taken", "tmp_long=(ptrszint)&(*__LONG_S);", {}, true},
+      {"a pointer of unknown origin", "*__LONG_S=*(int32*)(tmp_long);", {}, true},
+      {"a return", "if (*__LONG_I==3) return NULL;", {}, true},
+      {"a string", "*__LONG_S=1; func_x(\"a\");", {}, true},
+      {"an event check of another form", "*__LONG_S=1; evnt(-1);", {}, true},
+      {"a parameter beside a global", "*_SUB_W_LONG_P=*_SUB_W_LONG_P+*__LONG_I;", {}, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     std::string text = forloop(c.body);
-    EXPECT_EQ(rewritten(text, c.elsewhere), c.ownstatics);
+    EXPECT_EQ(rewritten(text, c.jumps), c.ownstatics);
     if (!c.ownstatics) continue;
-    std::string out = read_file(dir + "main.txt");
     EXPECT_EQ(out.find("vr___"), std::string::npos) << out;
     EXPECT_EQ(out.find("vr__SUB"), std::string::npos) << out;
     EXPECT_NE(out.find(std::string("do{\n") + c.body + "\nif(!vxevent)break;evnt(3);}while(r);"), std::string::npos);
@@ -338,7 +359,6 @@ TEST_F(LoopRegisters, ALoopThatCallsKeepsItsOwnStaticsInLocals) {
     std::string text = forloop(call);
     if (*c.from) text.replace(text.find(c.from), std::string(c.from).size(), c.to);
     EXPECT_EQ(rewritten(text), !c.locals.empty());
-    std::string out = read_file(dir + "main.txt");
     for (const char *name : c.locals) {
       EXPECT_NE(out.find(std::string("vr_") + name + "=" + name + ";"), std::string::npos) << name << out;
       EXPECT_EQ(out.find(std::string("\n") + name), std::string::npos) << name << out;
@@ -352,16 +372,15 @@ TEST_F(LoopRegisters, ALoopThatCallsKeepsItsOwnStaticsInLocals) {
 // variables (deeply nested loops use all of theirs) keeps them in memory (only
 // its own statics become locals).
 TEST_F(LoopRegisters, ALoopOfVeryManyVariablesKeepsThemInMemory) {
-  std::string declarations = read_file(dir + "global.txt"), body;
+  std::string body;
   for (int v = 1; v <= 70; v++) {
-    declarations += "int32 *__LONG_V" + std::to_string(v) + "=NULL;\n";
+    declared["__LONG_V" + std::to_string(v)] = "int32";
     body += "*__LONG_V" + std::to_string(v) + "=*__LONG_I;\n";
   }
-  writefile(dir + "global.txt", declarations);
   ASSERT_TRUE(rewritten(forloop(body)));
-  EXPECT_EQ(read_file(dir + "main.txt").find("vr___LONG"), std::string::npos);
+  EXPECT_EQ(out.find("vr___LONG"), std::string::npos);
   EXPECT_TRUE(rewritten(forloop(body.substr(0, body.find("*__LONG_V40=")))));
-  EXPECT_NE(read_file(dir + "main.txt").find("int32 vr___LONG_V39=*__LONG_V39;"), std::string::npos);
+  EXPECT_NE(out.find("int32 vr___LONG_V39=*__LONG_V39;"), std::string::npos);
 }
 
 TEST_F(LoopRegisters, ParametersStayInMemoryBesideARoutinesOwnVariables) {
@@ -370,7 +389,6 @@ TEST_F(LoopRegisters, ParametersStayInMemoryBesideARoutinesOwnVariables) {
   for (size_t hit; (hit = text.find("*__LONG_I")) != std::string::npos;) text.replace(hit, 9, "*_SUB_W_LONG_T");
   variable = "_SUB_W_LONG_T";
   ASSERT_TRUE(rewritten(text));
-  std::string out = read_file(dir + "main.txt");
   EXPECT_NE(out.find("vr__SUB_W_LONG_T=vr__SUB_W_LONG_T+*_SUB_W_LONG_P;"), std::string::npos);
 }
 
