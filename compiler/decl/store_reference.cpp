@@ -15,8 +15,6 @@ using namespace bas;
 
 namespace {
 
-const std::string cleanupline = "vxs_cleanup(vxs_tmp_base,0);";
-
 // The parts of a reference text after the identifier index: the number parts and
 // the rest, which is taken verbatim.
 std::string afterseparator(const std::string &s) {
@@ -64,7 +62,7 @@ std::string keptstore(const std::string &ctype, const std::string &address, cons
 
 void cleanupstep() {
   if (compiler.line.statement.stringtempflag) {
-    emit(Fragment::Main, cleanupline);
+    emit(Fragment::Main, cleanupline());
     compiler.line.statement.stringtempflag = 0;
   }
 }
@@ -133,7 +131,8 @@ void udtstore(const std::string &rest, int32 reftype, const Source &src) {
   if (reftype & ISSTRING) {
     std::string addr = "(((uint8*)" + scope + n + ")+(" + offset + "))";
     std::string fix = "vxs_new_fixed(" + addr + "," + integertext(compiler.tables.udtelementbytesize[e]) + ",1)";
-    emit(Fragment::Main, "vxs_set(" + fix + "," + src.value(ISSTRING).text + ");");
+    std::string value = src.value(ISSTRING).text;
+    emit(Fragment::Main, notecall("vxs_set") + fix + "," + value + ");");
     return;
   }
   int32 t = reftype - ISUDTTYPE - ISVARREF - ISPOINTER;
@@ -152,14 +151,16 @@ void arraystore(const std::string &index, int32 reftype, const Source &src) {
     std::string l = integertext(r.bytesize);
     std::string fix = "vxs_new_fixed(&((uint8*)(" + arraydata(n) + "))[tmp_long*" + l + "]," + l + ",1)";
     emit(Fragment::Main, indexline);
-    emit(Fragment::Main, "if (!new_error) vxs_set(" + fix + "," + src.value(t).text + ");");
+    std::string value = src.value(t).text;
+    emit(Fragment::Main, "if (!new_error) " + notecall("vxs_set") + fix + "," + value + ");");
     compiler.line.statement.stringtempflag = 1;
     return;
   }
   if (t & ISSTRING) {
     emit(Fragment::Main, indexline);
-    emit(Fragment::Main,
-         "if (!new_error) vxs_set( ((vxs*)(((uint64*)(" + arraydata(n) + "))[tmp_long]))," + src.value(t).text + ");");
+    std::string value = src.value(t).text;
+    emit(Fragment::Main, "if (!new_error) " + notecall("vxs_set") + " ((vxs*)(((uint64*)(" + arraydata(n) +
+                             "))[tmp_long]))," + value + ");");
     compiler.line.statement.stringtempflag = 1;
     return;
   }
@@ -217,13 +218,13 @@ void scalarstore(const Source &src) {
     std::string code = appendedcode(appended, calls, codecalls);
     if (!code.empty()) {
       // The append leaves no temporary of its own: a code that makes none needs no cleanup.
-      emit(Fragment::Main, "vxs_append_chr(" + name + "," + code + ");");
-      if (codecalls.temporary()) emit(Fragment::Main, cleanupline);
+      emit(Fragment::Main, notecall("vxs_append_chr") + name + "," + code + ");");
+      if (codecalls.temporary()) emit(Fragment::Main, cleanupline());
       return;
     }
-    if (!appended.empty()) emit(Fragment::Main, "vxs_append(" + name + "," + appended + ");");
-    else emit(Fragment::Main, "vxs_set(" + name + "," + value + ");");
-    emit(Fragment::Main, cleanupline);
+    if (!appended.empty()) emit(Fragment::Main, notecall("vxs_append") + name + "," + appended + ");");
+    else emit(Fragment::Main, notecall("vxs_set") + name + "," + value + ");");
+    emit(Fragment::Main, cleanupline());
     return;
   }
   if (t & ISBITALIGNED) {

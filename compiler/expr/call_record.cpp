@@ -19,3 +19,5 @@ std::string notecall(const std::string &name, CallKind kind, std::vector<std::st
   compiler.line.statement.calls.push_back(std::move(f));
   return name + "(";
 }
+
+std::string cleanupline() { return notecall("vxs_cleanup") + "vxs_tmp_base,0);"; }

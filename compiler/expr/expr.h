@@ -76,6 +76,8 @@ size_t callmark();
 CallFacts callssince(size_t mark);
 std::string notecall(const std::string &name, CallKind kind = CallKind::Runtime,
                      std::vector<std::string> arguments = {});
+// The line that frees the statement's string temporaries, its call noted.
+std::string cleanupline();
 
 // The names C++ text calls: each name followed by a bracket outside its quoted
 // literals (casts are "(type)(").

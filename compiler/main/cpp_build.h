@@ -178,12 +178,13 @@ bool routinesegments(std::vector<std::string> &routine, const RoutineRecord &rec
                      std::vector<std::string> &prototypes, std::vector<RoutineRecord> &segments, size_t segmentbytes);
 
 // What the loop pass reads of the main pass: the FOR loops, the jumps and labels
-// written, and the numeric variables declared
-// behind a pointer (C name -> C type).
+// written, the numeric variables declared behind a pointer (C name -> C type)
+// and the calls written.
 struct LoopPassRecords {
   const std::vector<LoopRecord> *loops;
   const JumpRecords *jumps;
   const std::map<std::string, std::string> *pointers;
+  const std::vector<CallFact> *calls;
 };
 // Rewrites the FOR loops of main.txt's lines that may work on local copies of
 // their variables (see loop_registers.cpp), the loops found by their records;

@@ -37,16 +37,6 @@
 
 namespace {
 
-// Calls that never reach a variable of the program nor run any of its code (the
-// call table's effect column: arithmetic helpers, and string operations, which
-// take numbers by value and change only the string descriptors they are given;
-// an error they raise waits for the next evnt), and the statements and the event
-// check that read like calls.
-bool harmlesscall(const std::string &name) {
-  if (name == "if" || name == "while" || name == "switch" || name == "evnt") return true;
-  return !callfact(name, CallKind::Runtime).effect;
-}
-
 struct Token {
   enum Kind { NAME, NUMBER, TEXT, PUNCT } kind;
   size_t begin, end;
@@ -86,10 +76,11 @@ std::vector<Token> tokenize(const std::string &s) {
 struct Pass {
   std::string text;  // main.txt
   std::vector<Token> tokens;
-  std::map<std::string, std::string> pointers;  // global numeric variable -> type
-  std::map<std::string, std::string> statics;   // FOR loop static -> type
-  const JumpRecords *jumps = nullptr;           // the program's jumps and labels
+  std::map<std::string, std::string> pointers;                   // global numeric variable -> type
+  std::map<std::string, std::string> statics;                    // FOR loop static -> type
+  const JumpRecords *jumps = nullptr;                            // the program's jumps and labels
   std::unordered_map<std::string, std::vector<size_t>> jumpsto;  // the jumps by their target
+  const std::vector<CallFact> *calls = nullptr;                  // the calls written
   // The loops' records by the token of their first line, and by that of their
   // increment's line (an integer variable's, without the overflow test); the
   // token of each one's exit label.
@@ -196,8 +187,7 @@ bool enteredelsewhere(const JumpRecords &j, const JumpsTo &to, const LoopRecord 
 bool jumpstoprogramlabels(const JumpRecords &j, const LoopRecord &l) {
   for (size_t k = l.jumps; k < l.endjumps && k < j.written.size(); k++) {
     const std::string &t = j.written[k].target;
-    if (within(j, l, k) && !j.written[k].label &&
-        (t.compare(0, 6, "LABEL_") == 0 || t.compare(0, 7, "RETURN_") == 0))
+    if (within(j, l, k) && !j.written[k].label && (t.compare(0, 6, "LABEL_") == 0 || t.compare(0, 7, "RETURN_") == 0))
       return true;
   }
   return false;
@@ -227,6 +217,29 @@ bool retryafterevent(const Pass &p, size_t t, size_t first) {
          p.punct(t - 3, '(') && p.word(t - 2) == "r" && p.punct(t - 1, ')');
 }
 
+// The calls of the loop's code by name, as the main pass recorded them, and
+// whether each may have an effect: reach a variable of the program or run any
+// of its code (arithmetic helpers and string operations, which take numbers by
+// value and change only the string descriptors they are given, have none; an
+// error they raise waits for the next evnt).
+std::map<std::string, bool> callsof(const Pass &p, const LoopRecord &l) {
+  std::map<std::string, bool> calls;
+  for (size_t k = l.calls; k < l.endcalls && k < p.calls->size(); k++) {
+    const CallFact &c = (*p.calls)[k];
+    calls[c.name] = calls[c.name] || c.effect;
+  }
+  return calls;
+}
+
+// Whether the name before "(" at token t is a call without an effect: one on
+// record, or a statement or the event check that reads like a call. A call not
+// on record may do anything.
+bool harmless(const std::map<std::string, bool> &calls, const std::string &name) {
+  if (name == "if" || name == "while" || name == "switch" || name == "evnt") return true;
+  auto c = calls.find(name);
+  return c != calls.end() && !c->second;
+}
+
 // A loop that uses more variables stays as it is: its write-back and reload at
 // every event check would grow with the square of the nesting of its loops.
 constexpr size_t MAXCACHEDVARIABLES = 64;
@@ -234,6 +247,7 @@ constexpr size_t MAXCACHEDVARIABLES = 64;
 // Whether the loop may work on local copies; fills the names it uses.
 bool suitable(const Pass &p, Region &r) {
   std::set<std::string> labels, leaving;
+  std::map<std::string, bool> calls = callsof(p, *r.loop);
   int depth = 0;
   for (size_t t = r.first; t < r.last; t++) {
     const Token &k = p.tokens[t];
@@ -281,7 +295,7 @@ bool suitable(const Pass &p, Region &r) {
       t++;
       continue;
     }
-    if (p.punct(t + 1, '(') && !harmlesscall(w)) return false;
+    if (p.punct(t + 1, '(') && !harmless(calls, w)) return false;
     if (p.punct(t + 1, ':') && !p.punct(t + 2, ':') && (t == r.first || p.text[p.tokens[t].begin - 1] == '\n'))
       labels.insert(w);
   }
@@ -607,6 +621,7 @@ bool cacheloopvariablesin(std::string &text, const LoopPassRecords &records) {
   p.text = std::move(text);
   p.jumps = records.jumps;
   p.jumpsto = jumpsto(*records.jumps);
+  p.calls = records.calls;
   declarations(*records.pointers, p);
   loopstatics(p, loops);
   if (p.pointers.empty() && p.statics.empty()) {

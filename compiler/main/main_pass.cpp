@@ -286,6 +286,11 @@ bool consolemainpassrun() {
 bool compilestatement(const std::vector<Token> &tokens) {
   LineContext &mp = compiler.line;
   mp.statementlabelset = 0;
+  // The calls of the statement before stay on record for the passes after this one.
+  for (CallFact &c : mp.statement.calls) {
+    c.arguments.clear();
+    compiler.calls.push_back(std::move(c));
+  }
   mp.statement.calls.clear();
   mp.statement.temporariestaken.clear();
   mp.statement.valuecalls.clear();

@@ -35,6 +35,7 @@ void CompilerState::startmainpass() {
   loops.clear();
   checks.clear();
   jumps = JumpRecords();
+  calls.clear();
   numericpointers.clear();
   errorhandlercount = 0;
   serial = mainserial = 0;

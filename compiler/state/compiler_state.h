@@ -94,6 +94,9 @@ struct CompilerState {
   std::vector<LoopRecord> loops;              // started by startmainpass
   std::map<std::string, CheckRecord> checks;  // started by startmainpass
   JumpRecords jumps;                          // started by startmainpass
+  // The calls the main pass wrote, statement by statement (without their
+  // arguments); started by startmainpass.
+  std::vector<CallFact> calls;
   // The numeric variables the main pass declares behind a pointer ("int32
   // *__LONG_I=NULL;"): C name -> C type; started by startmainpass.
   std::map<std::string, std::string> numericpointers;

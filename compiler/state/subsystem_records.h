@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "compiler/source/fragments.h"
+#include "compiler/state/call_facts.h"
 #include "runtime/base/types.h"
 
 // State of the declaration layer that lives between calls.
@@ -222,6 +223,8 @@ struct LoopRecord {
   // Its code's jumps and labels: those of compiler.jumps.written from jumps to
   // endjumps were written inside it.
   size_t jumps = 0, endjumps = 0;
+  // Its code's calls: those of compiler.calls from calls to endcalls.
+  size_t calls = 0, endcalls = 0;
 };
 
 // The event checks the main pass emits, by their line of main.txt, for the

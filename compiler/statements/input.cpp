@@ -94,7 +94,7 @@ void fileinput(Statement &s, bool lineflag) {
   }
   emitlabel(Fragment::Main, "skip" + u, ":");
   out("revert_input_check();");
-  if (compiler.line.statement.stringtempflag) out("vxs_cleanup(vxs_tmp_base,0);");
+  if (compiler.line.statement.stringtempflag) out(cleanupline());
   appendlayout(s, layout);
 }
 
@@ -162,7 +162,7 @@ void keyboardinput(Statement &s, bool lineflag) {
   if (lineflag && k > 1) compileerror("Too many variables");
   out("vxs_input(" + integertext(k) + "," + integertext(newline) + ");");
   out("if (stop_program) end();");
-  out("vxs_cleanup(vxs_tmp_base,0);");
+  out(cleanupline());
   appendlayout(s, layout);
 }
 

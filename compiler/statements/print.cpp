@@ -154,7 +154,7 @@ void compileprintitems(PrintStatement &p) {
     emit(Fragment::Main, "vxs_" + p.letter + "print(nothingstring,1);");
   }
   emitlabel(Fragment::Main, "skip" + p.serial, ":");
-  emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
+  emit(Fragment::Main, cleanupline());
   if (!p.letter.empty()) emit(Fragment::Main, "tab_LPRINT=0;");
 }
 
@@ -176,7 +176,7 @@ void compilefileprint(PrintStatement &p) {
     if (usingat) return compileprintusing(p, usingat);
   }
   emitlabel(Fragment::Main, "skip" + p.serial, ":");
-  emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
+  emit(Fragment::Main, cleanupline());
   emit(Fragment::Main, "tab_spc_cr_size=1;");
 }
 

@@ -123,7 +123,7 @@ void compileprintusing(PrintStatement &p, int32 first) {
   emit(Fragment::Main, "vxs_free(tvxs);");
   emit(Fragment::Main, "vxs_free(" + format + ");");
   emitlabel(Fragment::Main, "skip" + p.serial, ":");
-  emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
+  emit(Fragment::Main, cleanupline());
   if (!p.letter.empty()) emit(Fragment::Main, "tab_LPRINT=0;");
   if (p.tofile) emit(Fragment::Main, "tab_spc_cr_size=1;");
 }

@@ -57,7 +57,7 @@ bool compileread(Statement &s) {
     first = i + 1;
   }
   emitlabel(Fragment::Main, "skip" + serial);
-  if (compiler.line.statement.stringtempflag) emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
+  if (compiler.line.statement.stringtempflag) emit(Fragment::Main, cleanupline());
   appendlayout(s, layout);
   return true;
 }

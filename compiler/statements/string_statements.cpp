@@ -16,7 +16,7 @@ int32 level(const std::string &e, int32 l) { return e == "(" ? l + 1 : e == ")" 
 
 // The string temporaries that the statement's expressions made are freed with it.
 void cleanup() {
-  if (compiler.line.statement.stringtempflag) out("vxs_cleanup(vxs_tmp_base,0);");
+  if (compiler.line.statement.stringtempflag) out(cleanupline());
 }
 
 // The string variable or array element of an element list; message when it is none.

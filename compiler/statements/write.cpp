@@ -78,7 +78,7 @@ void compilescreenwrite(Statement &s) {
     compilewriteitems(w, 2);
   }
   emitlabel(Fragment::Main, "skip" + w.serial, ":");
-  emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
+  emit(Fragment::Main, cleanupline());
   appendlayout(s, w.layout);
 }
 
@@ -100,7 +100,7 @@ void compilefilewrite(Statement &s) {
     compilewriteitems(w, comma + 1);
   }
   emitlabel(Fragment::Main, "skip" + w.serial, ":");
-  emit(Fragment::Main, "vxs_cleanup(vxs_tmp_base,0);");
+  emit(Fragment::Main, cleanupline());
   emit(Fragment::Main, "tab_spc_cr_size=1;");
   appendlayout(s, w.layout);
 }

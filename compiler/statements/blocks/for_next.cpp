@@ -75,6 +75,7 @@ void closefor(int32 level) {
     if (compiler.loops[k].block == compiler.pass.blocknumber[level]) {
       compiler.loops[k].exit = exit;
       compiler.loops[k].endjumps = compiler.jumps.written.size();
+      compiler.loops[k].endcalls = compiler.calls.size();
       break;
     }
   compiler.pass.blocklevel--;
@@ -210,6 +211,8 @@ void compilefor(Statement &s) {
   statementline("}");
   labelline("fornext_error" + u, ":");
   loop.jumps = loop.endjumps = compiler.jumps.written.size();
+  // (the FOR statement's own calls go on record with the next statement)
+  loop.calls = loop.endcalls = compiler.calls.size();
   compiler.loops.push_back(loop);
   s.eventcheck = 1;
 }

@@ -161,7 +161,7 @@ void compileselectcase(Statement &s) {
     compiler.routines.inhand(compiler.pass.currentsubname).statics = true;
     if (cls == CLASS_STRING) {
       declarationline("static vxs *" + sc + "=vxs_new(0,0);");
-      statementline("vxs_set(" + sc + "," + selector + ");");
+      statementline(notecall("vxs_set") + sc + "," + selector + ");");
     } else {
       declarationline("static " + std::string(classctype[cls]) + " " + sc + ";");
       statementline(sc + "=" + selector + ";");

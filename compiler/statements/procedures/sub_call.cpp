@@ -7,6 +7,7 @@
 #include "compiler/statements/procedures/procedures.h"
 #include "compiler/statements/procedures/proc_internal.h"
 #include "compiler/builtins/builtins.h"
+#include "compiler/expr/expr.h"
 
 namespace {
 
@@ -192,8 +193,13 @@ LayoutBuilder compilesubcall(int32 routine, const Statement &s) {
   layout.tokens(m.separgslayout[argcount + 1], false);
   if (maskflag) call.text += "," + integertext(mask);
   call.text += ");";
+  // (noted once its arguments are written)
+  const IdEntry &target = compiler.tables.calltargetid;
+  notecall(call.text.substr(0, call.text.find('(')), target.builtinflag      ? CallKind::Builtin
+                                                     : target.libraryroutine ? CallKind::Runtime
+                                                                             : CallKind::Routine);
   emit(Fragment::Main, call.text);
-  if (compiler.line.statement.stringtempflag) emit(Fragment::Main, m.cleanupcalltext + "0);");
+  if (compiler.line.statement.stringtempflag) emit(Fragment::Main, cleanupline());
 
   LayoutBuilder &l = layout.layout;
   l.droptrailing();

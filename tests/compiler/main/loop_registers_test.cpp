@@ -3,6 +3,7 @@
 // start, its end and a retry after an event check leaves the loop as written.
 #include <gtest/gtest.h>
 #include <string>
+#include "compiler/builtins/builtins.h"
 #include "compiler/main/cpp_build.h"
 
 namespace {
@@ -84,6 +85,16 @@ class LoopRegisters : public ::testing::Test {
   // The numeric variables declared behind a pointer (a string's is not one).
   std::map<std::string, std::string> declared = {
       {"__LONG_I", "int32"}, {"__LONG_S", "int32"}, {"_SUB_W_LONG_T", "int32"}};
+  // The calls the main pass recorded in the loop: the runtime's that the bodies
+  // below write, with their facts from the call table, and a SUB.
+  std::vector<CallFact> calls = [] {
+    std::vector<CallFact> c;
+    for (const char *name : {"array_check", "func_idiv", "func_chr", "func_mod", "vxs_set", "vxs_append", "vxs_cleanup",
+                             "vxs_add", "vxs_new_txt", "vxs_str"})
+      c.push_back(callfact(name, CallKind::Runtime));
+    c.push_back(callfact("SUB_W", CallKind::Routine));
+    return c;
+  }();
   std::string variable = "__LONG_I";  // the loop's
   std::vector<LoopRecord> others;     // the records of other loops
   std::string out;                    // main.txt after the pass
@@ -99,8 +110,9 @@ class LoopRegisters : public ::testing::Test {
     for (const std::string &t : jumps.labels) records.written.push_back({Fragment::Main, t, true});
     for (const std::string &t : jumps.inside) records.written.push_back({Fragment::Main, t, false});
     l.endjumps = records.written.size();
+    l.calls = 0, l.endcalls = calls.size();
     std::vector<std::string> main = linesof(text);
-    bool changed = cacheloopvariables(main, {&loops, &records, &declared});
+    bool changed = cacheloopvariables(main, {&loops, &records, &declared, &calls});
     out = textof(main);
     EXPECT_EQ(changed, out != textof(linesof(text)));
     return changed;
@@ -127,11 +139,9 @@ TEST_F(LoopRegisters, PlainLoopWorksOnLocalCopies) {
 // An array's descriptor, a ptrszint * as an _OFFSET variable is, is indexed in the
 // loop and leaves its variables in registers; an _UNSIGNED _OFFSET is a number.
 TEST_F(LoopRegisters, ArraysAndOffsetsInALoop) {
-  writefile(dir + "global.txt",
-            "int32 *__LONG_I=NULL;\nptrszint *__ARRAY_LONG_A=NULL;\nuptrszint *__UOFFSET_U=NULL;\n");
+  declared = {{"__LONG_I", "int32"}, {"__ARRAY_LONG_A", "ptrszint"}, {"__UOFFSET_U", "uptrszint"}};
   ASSERT_TRUE(rewritten(forloop("tmp_long=array_check((*__LONG_I)-__ARRAY_LONG_A[4],__ARRAY_LONG_A[5]);\n"
                                 "if (!new_error) ((int32*)(__ARRAY_LONG_A[0]))[tmp_long]=*__UOFFSET_U;")));
-  std::string out = read_file(dir + "main.txt");
   EXPECT_NE(out.find("array_check((vr___LONG_I)-__ARRAY_LONG_A[4]"), std::string::npos) << out;
   EXPECT_NE(out.find("uptrszint vr___UOFFSET_U=*__UOFFSET_U;"), std::string::npos) << out;
 }
@@ -310,6 +320,7 @@ TEST_F(LoopRegisters, OtherWaysInOrOutLeaveTheLoop) {
       {"a GOSUB's return point from the dispatch", "RETURN_1:;\n*__LONG_S=1;", {{}, {"RETURN_1"}, {"RETURN_1"}}, false},
       {"a call that may reach the variables", "SUB_W(__LONG_S);", {}, true},
       {"an unknown call", "*__LONG_S=func_peek(*__LONG_I);", {}, true},
+      {"a call without an effect that is not on record", "*__LONG_S=func_sgn(*__LONG_I);", {}, true},
       {"an address taken", "tmp_long=(ptrszint)&(*__LONG_S);", {}, true},
       {"a pointer of unknown origin", "*__LONG_S=*(int32*)(tmp_long);", {}, true},
       {"a return", "if (*__LONG_I==3) return NULL;", {}, true},
