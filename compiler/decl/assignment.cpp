@@ -42,5 +42,7 @@ void compileassignment(const std::vector<Token> &words, LayoutBuilder &layout) {
   for (int32 k = i + 1; k <= count; k++) source.push_back(words[(size_t)k - 1].text);
   LayoutBuilder sourcelayout;
   storereference(ref, typ, source, sourcelayout);
+  compiler.line.statement.plainstore =
+      !(typ & (ISSTRING | ISARRAYREF | ISUDTTYPE | ISBITALIGNED | ISINCONVENTIONALMEMORY | ISOFFSETTYPE));
   layout = targetlayout.spaced("=").spaced(sourcelayout);
 }

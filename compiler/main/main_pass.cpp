@@ -14,6 +14,12 @@ void trace(const std::string &text) {
   if (compiler.debugmode) emit(Fragment::Trace, text);
 }
 
+// What every statement's end resets, with its check or without one.
+void statementdone() {
+  compiler.line.ifthenopened = 0;
+  if (compiler.line.statement.arrayreferenceflag == 1) compiler.line.statement.arrayreferenceflag = 0;
+}
+
 void out(const std::string &text) { emit(Fragment::Main, text); }
 
 std::string folderfile(Fragment f) { return compiler.mainmodule.tempfolder + fragmentname(f); }
@@ -292,6 +298,7 @@ bool compilestatement(const std::vector<Token> &tokens) {
     compiler.calls.push_back(std::move(c));
   }
   mp.statement.calls.clear();
+  mp.statement.plainstore = false;
   mp.statement.temporariestaken.clear();
   mp.statement.valuecalls.clear();
   mp.statementcolumn = tokens.empty() ? 0 : tokens[0].column;
@@ -314,16 +321,34 @@ bool compilestatement(const std::vector<Token> &tokens) {
   s.lineif = first == "ELSE" ? mp.openlineifs > 0 : mp.implicitendif;
   s.afterthen = mp.ifthenopened;
   if (compileblockstatement(s)) return s.layoutset;  // ended by the statement itself
+  int32 main = fragmentfileno(Fragment::Main);
+  int64 frame = compilerfilelength(main);
   if (!mp.checkingoff) out("do{");
-  if (!compileframedstatement(s)) compilelet(s);
+  if (compileframedstatement(s)) {
+    statementending();
+    return s.layoutset;
+  }
+  compilelet(s);
+  // An assignment that calls nothing and stores to a plain numeric variable
+  // cannot fail, so it is never retried: it needs no frame, and an event waits
+  // for the next check (the next statement that can fail, a label's, a loop's).
+  // Alone in a loop it is in the loop's own check; an event trap's handler
+  // reads the same variables as it would here.
+  if (!mp.checkingoff && mp.statement.plainstore && mp.statement.calls.empty() && !mp.statementlabelset &&
+      compilerfileerase(main, frame, "do{\r\n")) {
+    // Its end is recorded by its last line, where the cut of a long function may
+    // end a segment.
+    compiler.checks[compilerfilelastline(main)] = {CheckKind::Unchecked, compiler.pass.sourceline, s.statementnumber};
+    statementdone();
+    return s.layoutset;
+  }
   statementending();
   return s.layoutset;
 }
 
 void statementending() {
   LineContext &mp = compiler.line;
-  mp.ifthenopened = 0;
-  if (compiler.line.statement.arrayreferenceflag == 1) compiler.line.statement.arrayreferenceflag = 0;
+  statementdone();
   if (mp.checkingoff) return;
   std::string n = integertext(compiler.pass.sourceline), check;
   CheckRecord record;

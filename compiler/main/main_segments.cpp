@@ -150,7 +150,8 @@ bool scan(const std::vector<std::string> &text, Fragment fragment, const JumpRec
     }
     if (checks) {
       auto c = checks->find(t);
-      l.frameend = c != checks->end() && c->second.kind == CheckKind::Statement;
+      l.frameend =
+          c != checks->end() && (c->second.kind == CheckKind::Statement || c->second.kind == CheckKind::Unchecked);
     }
     l.depth = depth;
     l.lowest = depth;

@@ -302,6 +302,25 @@ void compilerfileput(int32 fileno, const std::string &bytes) {
   runtimecall([&] { file_number_write(fileno, -1, bytes.data(), (int32)bytes.size()); });
 }
 
+bool compilerfileerase(int32 fileno, int64 position, const std::string &text) {
+  KeptFile *f = keptfile(fileno);
+  if (!f || position < 0 || (size_t)position > f->bytes.size() ||
+      f->bytes.compare((size_t)position, text.size(), text) != 0)
+    return false;
+  f->bytes.erase((size_t)position, text.size());
+  return true;
+}
+
+std::string compilerfilelastline(int32 fileno) {
+  KeptFile *f = keptfile(fileno);
+  if (!f) return "";
+  size_t end = f->bytes.size();
+  if (end >= 2 && f->bytes.compare(end - 2, 2, "\r\n") == 0) end -= 2;
+  size_t start = f->bytes.rfind('\n', end ? end - 1 : 0);
+  start = start == std::string::npos || start >= end ? 0 : start + 1;
+  return f->bytes.substr(start, end - start);
+}
+
 int64 compilerfilelength(int32 fileno) {
   if (KeptFile *f = keptfile(fileno)) return (int64)f->bytes.size();
   int64 size = -1;

@@ -74,6 +74,11 @@ std::string compilerfilelineinput(int32 fileno);                // LINE INPUT #
 void compilerfileprint(int32 fileno, const std::string &text);  // PRINT # text; (CR LF)
 void compilerfileput(int32 fileno, const std::string &bytes);   // PUT # at the current position
 int64 compilerfilelength(int32 fileno);                         // LOF, -1 on failure
+// Removes text from a kept file where it stands at position: false (nothing
+// removed) for a file on disk or another text there.
+bool compilerfileerase(int32 fileno, int64 position, const std::string &text);
+// The last line of a kept file ("" for a file on disk).
+std::string compilerfilelastline(int32 fileno);
 // GET and PUT of bytes at a 1-based position.
 bool compilerfileget(int32 fileno, int64 position, void *buffer, int32 count);
 bool compilerfileputat(int32 fileno, int64 position, const void *buffer, int32 count);

@@ -30,6 +30,9 @@ struct StatementState {
   int16 arrayreferenceflag = 0;
   int16 autoarrayflag = 0;
   std::vector<CallFact> calls;  // what its code calls so far, in the order written
+  // An assignment's store to a numeric variable of its own (not an array's
+  // element, a string, a user type's field or a bit field).
+  bool plainstore = false;
   // How many of the routine's argument temporaries of each C type it has taken.
   std::map<std::string, size_t> temporariestaken;
   // Its calls that pass values alone, until a line of main.txt holds them (an

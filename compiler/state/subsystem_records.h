@@ -230,8 +230,9 @@ struct LoopRecord {
 // The event checks the main pass emits, by their line of main.txt, for the
 // passes after it: what each one ends (a statement, a condition that retries
 // its statement on an error, a label), the source line it reports and the
-// statement a condition's retries.
-enum class CheckKind { Statement, Condition, Label };
+// statement a condition's retries. A statement that needs no check (an
+// assignment that cannot fail) is recorded by its last line, as Unchecked.
+enum class CheckKind { Statement, Condition, Label, Unchecked };
 struct CheckRecord {
   CheckKind kind = CheckKind::Statement;
   int32 line = 0, statement = 0;

@@ -43,7 +43,7 @@ TEST_F(MainPassTest, GeneratedFilesOfOnePrint) {
 }
 
 TEST_F(MainPassTest, EveryStatementOfALineIsFramedWithItsLine) {
-  ASSERT_EQ(compile("\r\n\r\na = 1: PRINT a\r\n"), "");
+  ASSERT_EQ(compile("\r\n\r\na = SQR(4): PRINT a\r\n"), "");
   std::vector<std::string> main = generated("main.txt");
   int32 frames = 0, ends = 0;
   for (const std::string &l : main) {
@@ -59,10 +59,50 @@ TEST_F(MainPassTest, EveryStatementOfALineIsFramedWithItsLine) {
   EXPECT_EQ(clear[0].substr(clear[0].size() - 3), "=0;");
 }
 
+// Only a statement that can fail has the frame that retries it and its event
+// check: an assignment that calls nothing and stores to a numeric variable of its
+// own has neither, and its end is recorded by its line.
+TEST_F(MainPassTest, OnlyStatementsThatCanFailAreFramed) {
+  struct Case {
+    const char *statement;
+    bool framed;
+  } cases[] = {
+      {"a = 1", false},
+      {"a = a * 2 + b - 1", false},
+      {"l& = (l& XOR 5) AND 255", false},
+      {"i% = d#", true},
+      {"s$ = t$", true},
+      {"DIM x(5): x(1) = 2", true},
+      {"a = SQR(b)", true},
+      {"l& = l& \\ 2", true},
+      {"l& = l& MOD 3", true},
+      {"a = TIMER", true},
+      {"PRINT a", true},
+  };
+  keepfilesinmemory(compiler.mainmodule.tempfolder);  // as a build keeps them
+  for (const Case &c : cases) {
+    ASSERT_EQ(compile(std::string(c.statement) + "\r\n"), "") << c.statement;
+    flushkeptfiles();
+    std::vector<std::string> main = generated("main.txt");
+    int32 frames = 0, unchecked = 0;
+    for (const std::string &l : main) {
+      frames += l == "do{";
+      auto k = compiler.checks.find(l);
+      if (k != compiler.checks.end() && k->second.kind == CheckKind::Unchecked) {
+        unchecked++;
+        EXPECT_EQ(k->second.line, 1) << c.statement;
+      }
+    }
+    EXPECT_EQ(frames > 0, c.framed) << c.statement;
+    EXPECT_EQ(unchecked > 0, !c.framed) << c.statement;
+  }
+  keepfilesinmemory("");
+}
+
 // Each event check is recorded as it is written: what it ends, the line it
 // reports and the statement a condition's retries.
 TEST_F(MainPassTest, EachEventCheckIsRecorded) {
-  ASSERT_EQ(compile("a = 1\nIF a THEN\nb = 2\nEND IF\nhere: PRINT a\n"), "");
+  ASSERT_EQ(compile("a = SQR(c)\nIF a THEN\nb = SQR(c)\nEND IF\nhere: PRINT a\n"), "");
   flushkeptfiles();
   std::vector<std::string> main = generated("main.txt");
   std::map<CheckKind, int> kinds;
@@ -79,6 +119,7 @@ TEST_F(MainPassTest, EachEventCheckIsRecorded) {
         EXPECT_EQ(l, "if(vxevent){evnt(" + n + ");if(r)goto S_" + std::to_string(c->second.statement) + ";}");
         EXPECT_EQ(c->second.line, 2);
         break;
+      case CheckKind::Unchecked: ADD_FAILURE() << l; break;
     }
   }
   EXPECT_EQ(kinds[CheckKind::Condition], 1);
