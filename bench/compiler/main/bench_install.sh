@@ -13,3 +13,18 @@ benchinstall() {
   mkdir -p "$install/internal/temp"
   export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZELV_SCREEN=/dev/null LC_ALL=C
 }
+# fillersub K [FACTOR]: SUB fillerK of the build benches' programs (assignments,
+# single-line IFs and string work); with FACTOR, a last line that adds c& times
+# FACTOR to a&, the line an edit of the SUB changes.
+fillersub() {
+  local j
+  echo "SUB filler$1 (a&, b\$)"
+  echo "  DIM c&, d#, e\$"
+  for j in $(seq 1 12); do
+    echo "  c& = c& + a& * $j"
+    echo "  IF c& > $((j * 100)) THEN d# = d# + c& / $j ELSE e\$ = e\$ + b\$"
+    echo "  b\$ = LEFT\$(b\$ + STR\$(c&), 40)"
+  done
+  if [ -n "$2" ]; then echo "  a& = a& + c& * $2"; fi
+  echo "END SUB"
+}

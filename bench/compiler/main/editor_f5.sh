@@ -21,21 +21,11 @@ mid() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 # A program with $1 SUBs of 38 lines: its main module notes each start in
 # started.txt and calls the last SUB, whose factor is $2.
 program() {
-  local k j
+  local k
   echo 'OPEN "started.txt" FOR APPEND AS #1: PRINT #1, "run": CLOSE #1'
   echo "filler$1 3, \"x\""
   echo 'SYSTEM'
-  for k in $(seq 1 "$1"); do
-    echo "SUB filler$k (a&, b\$)"
-    echo "  DIM c&, d#, e\$"
-    for j in $(seq 1 12); do
-      echo "  c& = c& + a& * $j"
-      echo "  IF c& > $((j * 100)) THEN d# = d# + c& / $j ELSE e\$ = e\$ + b\$"
-      echo "  b\$ = LEFT\$(b\$ + STR\$(c&), 40)"
-    done
-    echo "  a& = a& + c& * $([ "$k" = "$1" ] && echo "$2" || echo 1)"
-    echo "END SUB"
-  done
+  for k in $(seq 1 "$1"); do fillersub "$k" "$([ "$k" = "$1" ] && echo "$2" || echo 1)"; done
 }
 # The modification time of file $1, or "" when it is missing.
 mtime() { stat -c %.Y "$1" 2>/dev/null || true; }

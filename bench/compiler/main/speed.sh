@@ -171,7 +171,7 @@ int main() { std::printf("%d\n", fib(35)); }
 CPP
 # The hot loop and the FUNCTION calls, with $1 SUBs of 38 lines never called.
 hotprogram() {
-  local k j
+  local k
   echo 'FOR i& = 1 TO 100000000'
   echo '  s& = (s& + i& * 3) AND 65535'
   echo 'NEXT i&'
@@ -183,16 +183,7 @@ hotprogram() {
   echo 'FUNCTION twice& (x&)'
   echo '  twice& = (x& * 2) AND 255'
   echo 'END FUNCTION'
-  for k in $(seq 1 "$1"); do
-    echo "SUB filler$k (a&, b\$)"
-    echo "  DIM c&, d#, e\$"
-    for j in $(seq 1 12); do
-      echo "  c& = c& + a& * $j"
-      echo "  IF c& > $((j * 100)) THEN d# = d# + c& / $j ELSE e\$ = e\$ + b\$"
-      echo "  b\$ = LEFT\$(b\$ + STR\$(c&), 40)"
-    done
-    echo "END SUB"
-  done
+  for k in $(seq 1 "$1"); do fillersub "$k"; done
 }
 # The era's shape: one DO loop around the whole program (no SUBs), the same hot
 # loop first in its body and then $1 lines of array statements.
