@@ -5,7 +5,7 @@
 void closemainmodule() {
   emitend();
   emitjumps(Fragment::Main, "return NULL;", {""});
-  emit(Fragment::Main, "#include \"ret0.txt\"");
+  emitinclude(Fragment::Main, "ret0.txt");
   emit(Fragment::Main, "}");
   emit(Fragment::Return, "}");
   emit(Fragment::Return, "}");

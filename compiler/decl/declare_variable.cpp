@@ -55,13 +55,13 @@ void numericblock(DimCall &d, const NumericType &t) {
       !needscmem()) {
     // A FUNCTION's result lives in its frame, where it took a block of the pool
     // on each call.
-    emit(Fragment::Data, ctype + " " + cname + "_value=0;");
-    emit(Fragment::Data, ctype + " *" + cname + "=&" + cname + "_value;");
+    emitdeclaration(Fragment::Data, ctype + " " + cname + "_value=0;");
+    emitdeclaration(Fragment::Data, ctype + " *" + cname + "=&" + cname + "_value;");
     registerdeclaration(d, suffix);
     return;
   }
   if (d.emitcode) {
-    emit(compiler.pass.declarefile, ctype + " *" + cname + "=NULL;");
+    emitdeclaration(compiler.pass.declarefile, ctype + " *" + cname + "=NULL;");
     compiler.numericpointers[cname] = ctype;
     emit(Fragment::Data, "if(" + cname + "==NULL){");
   }

@@ -128,7 +128,7 @@ std::string argumenttemporary(const std::string &t) {
   size_t &taken = compiler.line.statement.temporariestaken[t];
   if (taken == made.size()) {
     made.push_back("pass" + integer64text(nextserial()));
-    emit(Fragment::Data, t + " " + made.back() + ";");
+    emitdeclaration(Fragment::Data, t + " " + made.back() + ";");
   }
   return made[taken++];
 }
@@ -162,7 +162,7 @@ int32 cmemalignment(int32 bytes) {
 
 void cmemtemporary(const std::string &name, const std::string &ctype, int32 bytes) {
   std::string size = integertext(bytes);
-  emit(compiler.pass.declarefile, ctype + " *" + name + "=NULL;");
+  emitdeclaration(compiler.pass.declarefile, ctype + " *" + name + "=NULL;");
   compiler.numericpointers[name] = ctype;
   emit(Fragment::Data, "if(" + name + "==NULL){");
   emit(Fragment::Data, cmemtake(size, cmemalignment(bytes)));

@@ -150,8 +150,8 @@ std::string routinename(const std::string &head);
 // splitmainmodule does it on the generated files and returns the number of
 // functions (0: left whole); mainsegments does it on the files' lines.
 const size_t SEGMENT_BYTES = 30000;
-// The jumps, labels and event checks of the lines are those their emitters
-// recorded.
+// The jumps, labels, declarations and event checks of the lines are those their
+// emitters recorded.
 struct FrameJumps {
   Fragment fragment;
   std::vector<std::string> lines;
@@ -160,20 +160,22 @@ struct MainModuleText {
   std::vector<std::string> main, data, ret, globals, prototypes;
   std::vector<FrameJumps> framejumps;                          // mainerr.txt, the event jumps, runline.txt
   const JumpRecords *jumps = nullptr;                          // what the lines hold: their jumps and labels,
+  const DeclarationRecords *declarations = nullptr;            // their declarations and includes,
   const std::map<std::string, CheckRecord> *checks = nullptr;  // their event checks
   std::vector<RoutineRecord> segments;                         // the functions made
 };
 bool mainsegments(MainModuleText &t, size_t segmentbytes);
 // (the segments' records go first into records, those of routines' segments last)
 int32 splitmainmodule(GeneratedFiles &files, RoutineRecords &records, const JumpRecords &jumps,
-                      const std::map<std::string, CheckRecord> &checks, size_t segmentbytes = SEGMENT_BYTES);
+                      const DeclarationRecords &declarations, const std::map<std::string, CheckRecord> &checks,
+                      size_t segmentbytes = SEGMENT_BYTES);
 // A long routine is cut the same way (vxsegN_NAME): routinesegments does it on
 // the routine's lines, as its record gives their frame, with the files main.txt
 // includes (its data file gets the locals its frame keeps), the global
 // declarations and the prototypes, and adds the records of the functions it
 // makes to segments.
 bool routinesegments(std::vector<std::string> &routine, const RoutineRecord &record, const JumpRecords &jumps,
-                     const std::map<std::string, CheckRecord> &checks,
+                     const DeclarationRecords &declarations, const std::map<std::string, CheckRecord> &checks,
                      std::map<std::string, std::vector<std::string>> &included, std::vector<std::string> &globals,
                      std::vector<std::string> &prototypes, std::vector<RoutineRecord> &segments, size_t segmentbytes);
 

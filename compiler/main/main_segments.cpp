@@ -14,13 +14,13 @@
 // declarations move to global.txt and the segments' prototypes to regsf.txt, so
 // that segments go into parts as routines do. A long SUB or FUNCTION is cut
 // alike (vxsegN_NAME), its frame keeping its head, its locals, EXIT and its end.
-// The jumps and labels of the lines, the ends of their statements and a
-// routine's parameters and frame are those the emitters recorded as they wrote
-// them (compiler.jumps, compiler.checks, compiler.routines). Only text known to
-// allow it is cut: a jump to a place it does not know, a declaration or an include
-// at the outer level leaves the function as it is, and a block whose statements
-// cannot stand alone (a break of a loop around them, a block that declares) is not
-// cut inside.
+// The jumps, labels and declarations of the lines, the ends of their statements
+// and a routine's parameters and frame are those the emitters recorded as they
+// wrote them (compiler.jumps, compiler.declarationlines, compiler.checks,
+// compiler.routines). Only text known to allow it is cut: a jump to a place it
+// does not know, a declaration or an include at the outer level leaves the
+// function as it is, and a block whose statements cannot stand alone (a break of
+// a loop around them, a block that declares) is not cut inside.
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -75,41 +75,10 @@ bool codeonly(const std::string &l, std::string &c) {
   return true;
 }
 
-size_t skipblanks(const std::string &s, size_t i) {
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) i++;
-  return i;
-}
-
 size_t nameend(const std::string &s, size_t i) {
   if (i >= s.size() || !namestart(s[i])) return i;
   while (i < s.size() && namechar(s[i])) i++;
   return i;
-}
-
-enum class LineKind { Statement, Declaration, Unknown };
-
-// What a line of the outer level is (label: the one it starts with): a
-// statement, a declaration, or text of a form not known here.
-LineKind linekind(const std::string &code, const std::string &label) {
-  std::string t = trimmed(code);
-  if (t.empty() || t[0] == '{' || t[0] == '}' || t[0] == '*' || t[0] == '(' || t[0] == ';') return LineKind::Statement;
-  // A macro's definition declares nothing the segments share: the lines after it
-  // in the file, where it is used, read it wherever the cut puts them.
-  if (t.compare(0, 8, "#define ") == 0) return LineKind::Statement;
-  size_t e = nameend(t, 0);
-  if (e == 0) return LineKind::Unknown;
-  std::string word = t.substr(0, e);
-  for (const char *k : {"if", "else", "while", "for", "do", "switch", "return", "goto", "break", "continue", "delete"})
-    if (word == k) return LineKind::Statement;
-  if (word == "static") return LineKind::Declaration;
-  if (!label.empty()) return LineKind::Statement;
-  size_t n = skipblanks(t, e);
-  if (n >= t.size()) return LineKind::Unknown;
-  char c = t[n];
-  if (c == '<' || c == ':' || (c == '*' && n == e)) return LineKind::Unknown;  // a template, a scope, "a*b"
-  if (c == '*') return n + 1 < t.size() && t[n + 1] == '=' ? LineKind::Statement : LineKind::Declaration;
-  if (n > e && namestart(c)) return LineKind::Declaration;
-  return LineKind::Statement;
 }
 
 // A constant initialiser: a number or NULL.
@@ -129,14 +98,16 @@ struct Line {
   int lowest = 0;  // the fewest open within it
   std::string label;
   std::vector<JumpSite> jumps;
-  bool frameend = false;  // the event check that closes a statement's frame
+  bool frameend = false;                      // the event check that closes a statement's frame
+  const DeclarationKind *declares = nullptr;  // what its emitter declared in it
 };
 
-// The lines of a fragment with their labels, jumps and event checks as the
-// emitters recorded them, their code and the depth before each; false for text of
-// a form not known here, or a jump its emitter could not place in its line.
+// The lines of a fragment with their labels, jumps, declarations and event checks
+// as the emitters recorded them, their code and the depth before each; false for
+// text of a form not known here, or a jump its emitter could not place in its line.
 bool scan(const std::vector<std::string> &text, Fragment fragment, const JumpRecords &records,
-          const std::map<std::string, CheckRecord> *checks, std::vector<Line> &lines) {
+          const DeclarationRecords &declarations, const std::map<std::string, CheckRecord> *checks,
+          std::vector<Line> &lines) {
   lines.clear();
   int depth = 0;
   for (const std::string &t : text) {
@@ -148,6 +119,7 @@ bool scan(const std::vector<std::string> &text, Fragment fragment, const JumpRec
       for (const JumpSite &s : l.jumps)
         if (s.from == std::string::npos) return false;
     }
+    l.declares = declarations.find(fragment, t);
     if (checks) {
       auto c = checks->find(t);
       l.frameend =
@@ -346,8 +318,7 @@ class Planner {
     std::vector<bool> alone;
     for (size_t m = 0; m + 1 < places.size(); m++) {
       bool ok = selfcontained(body, places[m], places[m + 1]);
-      for (size_t i = places[m]; ok && i < places[m + 1]; i++)
-        ok = body[i].depth != k || linekind(body[i].code, body[i].label) == LineKind::Statement;
+      for (size_t i = places[m]; ok && i < places[m + 1]; i++) ok = body[i].depth != k || !body[i].declares;
       alone.push_back(ok);
     }
     for (size_t m = 0; m < alone.size();) {
@@ -378,6 +349,7 @@ struct FunctionText {
   std::vector<std::string> head, body, ret, tail, data;
   std::vector<FrameJumps> framejumps;
   const JumpRecords *jumps = nullptr;
+  const DeclarationRecords *declarations = nullptr;
   const std::map<std::string, CheckRecord> *checks = nullptr;
   std::map<std::string, int> framelabels;
   std::function<std::string(size_t)> name;
@@ -393,14 +365,17 @@ struct CutFunction {
 
 bool cutfunction(const FunctionText &f, size_t segmentbytes, CutFunction &r) {
   std::vector<Line> body, ret, data;
-  if (!f.jumps || !f.checks || !scan(f.body, Fragment::Main, *f.jumps, f.checks, body) ||
-      !scan(f.ret, Fragment::Return, *f.jumps, nullptr, ret) || !scan(f.data, Fragment::Data, *f.jumps, nullptr, data))
+  if (!f.jumps || !f.declarations || !f.checks) return false;
+  const DeclarationRecords &declared = *f.declarations;
+  if (!scan(f.body, Fragment::Main, *f.jumps, declared, f.checks, body) ||
+      !scan(f.ret, Fragment::Return, *f.jumps, declared, nullptr, ret) ||
+      !scan(f.data, Fragment::Data, *f.jumps, declared, nullptr, data))
     return false;
   size_t bytes = 0;
   for (const Line &l : body) bytes += l.text.size() + 1;
   if (bytes < 2 * segmentbytes) return false;
   for (const Line &l : body)
-    if (l.depth == 0 && linekind(l.code, l.label) != LineKind::Statement) return false;
+    if (l.depth == 0 && l.declares) return false;
 
   Plan plan;
   Planner(body, segmentbytes).group(plan, 0, 0, body.size(), 0);
@@ -459,7 +434,7 @@ bool cutfunction(const FunctionText &f, size_t segmentbytes, CutFunction &r) {
   std::vector<std::string> stubs;  // labels the frame's own jumps reach
   for (const FrameJumps &file : f.framejumps) {
     std::vector<Line> lines;
-    if (!scan(file.lines, file.fragment, *f.jumps, nullptr, lines)) return false;
+    if (!scan(file.lines, file.fragment, *f.jumps, declared, nullptr, lines)) return false;
     for (const Line &l : lines)
       for (const JumpSite &j : l.jumps) {
         int k = tobody(j);
@@ -482,12 +457,11 @@ bool cutfunction(const FunctionText &f, size_t segmentbytes, CutFunction &r) {
               arguments = ",vxs_tmp_base" + f.arguments;
   for (const Line &l : data) {
     if (!l.jumps.empty()) return false;
-    LineKind k = l.depth ? LineKind::Statement : linekind(l.code, l.label);
-    if (k == LineKind::Unknown) return false;
-    if (k == LineKind::Statement) {
+    if (l.depth || !l.declares) {
       keptdata.push_back(l.text);
       continue;
     }
+    if (*l.declares != DeclarationKind::Variable) return false;
     std::string d = trimmed(l.text);
     bool isstatic = d.compare(0, 7, "static ") == 0;
     if (isstatic) d = d.substr(7);
@@ -644,7 +618,7 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes) {
   const std::string retinclude = "#include \"ret0.txt\"";
   size_t end = 0;
   while (end < t.main.size() && t.main[end] != retinclude) end++;
-  if (!t.jumps || !t.checks || end + 1 >= t.main.size() || t.main[end + 1] != "}") return false;
+  if (!t.jumps || !t.declarations || !t.checks || end + 1 >= t.main.size() || t.main[end + 1] != "}") return false;
   const JumpLine *entry = t.jumps->find(Fragment::Main, t.main[0]);
   if (!entry || entry->jumps.size() != 1 || entry->jumps[0].target != "RETURN_DISPATCH") return false;
   size_t head = 1;
@@ -655,7 +629,7 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes) {
   f.tail = {"}"};
   f.data = t.data;
   f.framejumps = t.framejumps;
-  f.jumps = t.jumps, f.checks = t.checks;
+  f.jumps = t.jumps, f.declarations = t.declarations, f.checks = t.checks;
   f.framelabels = {{"RETURN_DISPATCH", -2}};
   f.name = [](size_t s) { return "vxmain_seg" + std::to_string(s); };
   f.main = true;
@@ -673,7 +647,7 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes) {
 }
 
 bool routinesegments(std::vector<std::string> &routine, const RoutineRecord &record, const JumpRecords &jumps,
-                     const std::map<std::string, CheckRecord> &checks,
+                     const DeclarationRecords &declarations, const std::map<std::string, CheckRecord> &checks,
                      std::map<std::string, std::vector<std::string>> &included, std::vector<std::string> &globals,
                      std::vector<std::string> &prototypes, std::vector<RoutineRecord> &segments, size_t segmentbytes) {
   // As its record gives them: HEAD{, its locals' macro, the frame's own locals,
@@ -682,7 +656,7 @@ bool routinesegments(std::vector<std::string> &routine, const RoutineRecord &rec
   if (record.number <= 0 || routine.empty() || routine[0] != record.head || routine.back() != "}") return false;
   std::string n = std::to_string(record.number), dataname = "data" + n + ".txt", retname = "ret" + n + ".txt";
   FunctionText f;
-  f.jumps = &jumps, f.checks = &checks;
+  f.jumps = &jumps, f.declarations = &declarations, f.checks = &checks;
   for (const std::vector<RoutineParameter> *list : {&record.parameters, &record.framelocals})
     for (const RoutineParameter &p : *list) {
       f.parameters += "," + p.ctype + (p.reference ? "*" : "") + " &" + p.name;
@@ -720,8 +694,9 @@ bool routinesegments(std::vector<std::string> &routine, const RoutineRecord &rec
 
 int32 cutlongroutines(std::vector<std::string> &main, std::map<std::string, std::vector<std::string>> &included,
                       std::vector<std::string> &globals, std::vector<std::string> &prototypes, RoutineRecords &records,
-                      const JumpRecords &jumps, const std::map<std::string, CheckRecord> &checks,
-                      std::set<std::string> &changed, size_t segmentbytes) {
+                      const JumpRecords &jumps, const DeclarationRecords &declarations,
+                      const std::map<std::string, CheckRecord> &checks, std::set<std::string> &changed,
+                      size_t segmentbytes) {
   // The routines the main pass wrote (not twins, not segments), by their heads;
   // each runs from its head to the line before the next head of any function.
   std::map<std::string, const RoutineRecord *> heads;
@@ -745,8 +720,8 @@ int32 cutlongroutines(std::vector<std::string> &main, std::map<std::string, std:
     if (bytes < 2 * segmentbytes) continue;
     std::vector<std::string> routine(main.begin() + from, main.begin() + to + 1);
     std::map<std::string, std::vector<std::string>> before = included;
-    if (!routinesegments(routine, *heads.at(main[from]), jumps, checks, included, globals, prototypes, made,
-                         segmentbytes))
+    if (!routinesegments(routine, *heads.at(main[from]), jumps, declarations, checks, included, globals, prototypes,
+                         made, segmentbytes))
       continue;
     for (const auto &f : included)
       if (!before.count(f.first) || before[f.first] != f.second) changed.insert(f.first);
@@ -758,9 +733,10 @@ int32 cutlongroutines(std::vector<std::string> &main, std::map<std::string, std:
 }
 
 int32 splitmainmodule(GeneratedFiles &files, RoutineRecords &records, const JumpRecords &jumps,
-                      const std::map<std::string, CheckRecord> &checks, size_t segmentbytes) {
+                      const DeclarationRecords &declarations, const std::map<std::string, CheckRecord> &checks,
+                      size_t segmentbytes) {
   MainModuleText t;
-  t.jumps = &jumps, t.checks = &checks;
+  t.jumps = &jumps, t.declarations = &declarations, t.checks = &checks;
   bool found = false;
   t.main = files.lines("main.txt", &found);
   if (!found || !largemainmodule(t.main)) return 0;
@@ -780,8 +756,8 @@ int32 splitmainmodule(GeneratedFiles &files, RoutineRecords &records, const Jump
   std::vector<std::string> prototypes(t.prototypes.begin(), t.prototypes.begin() + routines);
   std::vector<std::string> added(t.prototypes.begin() + routines, t.prototypes.end());
   // The routines of the program (not the main module's segments) are cut alike.
-  int32 cutroutines =
-      cutlongroutines(t.main, included, t.globals, prototypes, records, jumps, checks, changed, segmentbytes);
+  int32 cutroutines = cutlongroutines(t.main, included, t.globals, prototypes, records, jumps, declarations, checks,
+                                      changed, segmentbytes);
   if (!cutmain && !cutroutines) return 0;
   prototypes.insert(prototypes.end(), added.begin(), added.end());
   t.prototypes = prototypes;

@@ -89,7 +89,7 @@ std::string newbyteelement() {
     // In the main module the pointer is static: jumps into the main routine (ON ERROR,
     // RUN, event entries) may pass its declaration, and it is taken only once.
     std::string storage = compiler.pass.currentsubnumber == 0 ? "static " : "";
-    emit(Fragment::Data, storage + "byte_element_struct *" + name + "=NULL;");
+    emitdeclaration(Fragment::Data, storage + "byte_element_struct *" + name + "=NULL;");
     emit(Fragment::Data, "if (!" + name + "){");
     emit(Fragment::Data, "if ((mem_static_pointer+=12)<mem_static_limit) " + name +
                              "=(byte_element_struct*)(mem_static_pointer-12); else " + name +
@@ -103,7 +103,7 @@ std::string newbyteelement() {
 // place of each plain RETURN (the pass's list of them, which it empties).
 void openreturndispatch(bool mainmodule) {
   compiler.pass.returnsites.clear();
-  emit(Fragment::Data, "int32 return_site;");
+  emitdeclaration(Fragment::Data, "int32 return_site;");
   emitlabel(Fragment::Return, "RETURN_DISPATCH");
   for (const char *line :
        {"if (next_return_point){", "next_return_point--;", "switch(return_point[next_return_point]){", "case 0:"})

@@ -81,3 +81,18 @@ void emitjumps(Fragment f, const std::string &line, const std::vector<std::strin
 }
 
 void emitlabel(Fragment f, const std::string &label, const char *after) { emitjumps(f, label + after, {}, label); }
+
+void recorddeclaration(DeclarationRecords &records, Fragment f, const std::string &line, DeclarationKind kind) {
+  records.lines[{f, line}] = kind;
+}
+
+void emitdeclaration(Fragment f, const std::string &line) {
+  emit(f, line);
+  recorddeclaration(compiler.declarationlines, f, line, DeclarationKind::Variable);
+}
+
+void emitinclude(Fragment f, const std::string &name) {
+  std::string line = "#include \"" + name + "\"";
+  emit(f, line);
+  recorddeclaration(compiler.declarationlines, f, line, DeclarationKind::Include);
+}

@@ -58,6 +58,14 @@ void emitlabel(Fragment f, const std::string &label, const char *after = ":;");
 struct JumpRecords;
 void recordjumps(JumpRecords &records, Fragment f, const std::string &line, const std::vector<std::string> &targets,
                  const std::string &label = "");
+// A declaration, and an include of the file name, written as emit writes them
+// and recorded in compiler.declarationlines.
+void emitdeclaration(Fragment f, const std::string &line);
+void emitinclude(Fragment f, const std::string &name);
+// Records such a line in records, as emitdeclaration does.
+struct DeclarationRecords;
+enum class DeclarationKind;
+void recorddeclaration(DeclarationRecords &records, Fragment f, const std::string &line, DeclarationKind kind);
 
 // Files outside the fragments on fixed numbers.
 const int32 SOURCEFILENO = 1;         // the source being checked, the shell being copied

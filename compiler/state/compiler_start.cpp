@@ -37,6 +37,7 @@ void CompilerState::startmainpass() {
   jumps = JumpRecords();
   calls.clear();
   numericpointers.clear();
+  declarationlines = DeclarationRecords();
   errorhandlercount = 0;
   serial = mainserial = 0;
 }

@@ -100,6 +100,7 @@ struct CompilerState {
   // The numeric variables the main pass declares behind a pointer ("int32
   // *__LONG_I=NULL;"): C name -> C type; started by startmainpass.
   std::map<std::string, std::string> numericpointers;
+  DeclarationRecords declarationlines;  // started by startmainpass
   LibraryState libraries;
   BuildState build;
   KeptFiles kept;

@@ -272,6 +272,21 @@ struct JumpRecords {
   }
 };
 
+// The declarations and includes the main pass writes into main.txt and the data
+// files, recorded by each emitter as it writes the line (emitdeclaration,
+// emitinclude), for the cut of long functions, which moves a function's
+// declarations and keeps its includes without reading what the lines say. Any
+// other line is a statement. A line is known by its fragment and its text.
+enum class DeclarationKind { Variable, Include };
+struct DeclarationRecords {
+  std::map<std::pair<Fragment, std::string>, DeclarationKind> lines;
+  // What the line declares, or nullptr for a statement.
+  const DeclarationKind *find(Fragment f, const std::string &text) const {
+    auto l = lines.find({f, text});
+    return l == lines.end() ? nullptr : &l->second;
+  }
+};
+
 // The generated text files of one folder, kept in memory (compiler/source/files.cpp):
 // the compiler opens, empties and appends to them again and again in a pass, and
 // the folder receives each one once, when it changed. Kept for the process.

@@ -50,7 +50,7 @@ bool compileongoto(Statement &st) {
 
   std::string s = std::to_string(nextserial());
   std::string var = "ongo_" + s;
-  emit(Fragment::Data, "static int32 " + var + "=0;");
+  emitdeclaration(Fragment::Data, "static int32 " + var + "=0;");
   compiler.routines.inhand(compiler.pass.currentsubname).statics = true;
   emit(Fragment::Main, var + "=" + selectortext(text, typ) + ";");
 

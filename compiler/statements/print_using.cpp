@@ -55,7 +55,7 @@ void compileprintusing(PrintStatement &p, int32 first) {
 
   emit(Fragment::Main, "tvxs=vxs_new(0,0);");
   emit(Fragment::Main, "tmp_long=0;");
-  emit(Fragment::Data, (compiler.pass.currentsubname.empty() ? "static vxs *" : "vxs *") + format + ";");
+  emitdeclaration(Fragment::Data, (compiler.pass.currentsubname.empty() ? "static vxs *" : "vxs *") + format + ";");
   emit(Fragment::Main, format + "=vxs_new(0,0); vxs_set(" + format + "," + formattext + ");");
   emitjumps(Fragment::Main, skippu, {"skip_pu" + p.serial});
 

@@ -11,7 +11,7 @@ inline void statementjumps(const std::string &text, const std::vector<std::strin
   emitjumps(Fragment::Main, text, targets);
 }
 inline void labelline(const std::string &label, const char *after = ":;") { emitlabel(Fragment::Main, label, after); }
-inline void declarationline(const std::string &text) { emit(Fragment::Data, text); }
+inline void declarationline(const std::string &text) { emitdeclaration(Fragment::Data, text); }
 inline std::string number(int64 n) { return integer64text(n); }
 
 // "S_" + the statement's number + ":;", unless checking is off.

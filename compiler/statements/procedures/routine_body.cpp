@@ -222,9 +222,10 @@ bool compileroutineheader(Statement &st) {
         // A parameter that SADD or VARSEG needs in conventional memory gets its
         // copy there whatever the argument was.
         std::string in_cmem = (vt & ISINCONVENTIONALMEMORY) ? "1" : o + "->cmem_descriptor";
+        emitdeclaration(Fragment::Data, "vxs*" + o + "=NULL;");
         for (const std::string &line : std::vector<std::string>{
-                 "vxs*" + o + "=NULL;", "if(" + rn + "->tmp||" + rn + "->fixed||" + rn + "->readonly){",
-                 o + "=" + rn + ";", "if (" + in_cmem + "){", rn + "=vxs_new_cmem(" + o + "->len,0);", "}else{",
+                 "if(" + rn + "->tmp||" + rn + "->fixed||" + rn + "->readonly){", o + "=" + rn + ";",
+                 "if (" + in_cmem + "){", rn + "=vxs_new_cmem(" + o + "->len,0);", "}else{",
                  rn + "=vxs_new(" + o + "->len,0);", "}", "memcpy(" + rn + "->chr," + o + "->chr," + o + "->len);",
                  "}"})
           emit(Fragment::Data, line);
@@ -246,10 +247,10 @@ bool compileroutineheader(Statement &st) {
   record.staticroutine = staticroutine != 0;
   record.framelocals = {{"uint8 *", "tmp_mem_static_pointer", false}, {"uint32", "tmp_cmem_sp", false}};
   compiler.routines.routines.push_back(record);
-  for (const std::string &line : {std::string("ZELV_STATEMENT_LOCALS;"),  // runtime/generated_locals.h
-                                  std::string("uint8 *tmp_mem_static_pointer=mem_static_pointer;"),
-                                  std::string("uint32 tmp_cmem_sp=cmem_sp;"), "#include \"data" + n + ".txt\""})
-    emit(Fragment::Main, line);
+  emit(Fragment::Main, "ZELV_STATEMENT_LOCALS;");  // runtime/generated_locals.h
+  emitdeclaration(Fragment::Main, "uint8 *tmp_mem_static_pointer=mem_static_pointer;");
+  emitdeclaration(Fragment::Main, "uint32 tmp_cmem_sp=cmem_sp;");
+  emitinclude(Fragment::Main, "data" + n + ".txt");
   emitjumps(Fragment::Main, "if (new_error) goto exit_subfunc;", {"exit_subfunc"});
   enterreturndispatch();
   compiler.line.statement.staticdeclaration = staticroutine ? 2 : 0;
@@ -269,9 +270,9 @@ bool compileroutineend(Statement &st) {
   compiler.line.statement.staticdeclaration = 0;
   std::string n = integertext(compiler.pass.currentsubnumber);
   emitjumps(Fragment::Main, "goto exit_subfunc;", {"exit_subfunc"});
-  emit(Fragment::Main, "#include \"ret" + n + ".txt\"");
+  emitinclude(Fragment::Main, "ret" + n + ".txt");
   emitlabel(Fragment::Main, "exit_subfunc");
-  emit(Fragment::Main, "#include \"free" + n + ".txt\"");
+  emitinclude(Fragment::Main, "free" + n + ".txt");
   emit(Fragment::Main, "if ((tmp_mem_static_pointer>=mem_static)&&(tmp_mem_static_pointer<=mem_static_limit)) "
                        "mem_static_pointer=tmp_mem_static_pointer; else mem_static_pointer=mem_static;");
   emit(Fragment::Main, "cmem_sp=tmp_cmem_sp;");

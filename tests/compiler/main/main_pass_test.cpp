@@ -670,3 +670,56 @@ TEST_F(MainPassTest, ACompileErrorCarriesItsLineAndColumn) {
     EXPECT_EQ(error.column, c.column);
   }
 }
+
+// Each declaration and include the main pass writes at the outer level of the
+// main module and of the declarations' files is recorded as it is written: the
+// cut into functions moves a function's declarations by the records alone, so a
+// declaration without one would stay behind in the frame, out of the segments'
+// reach.
+TEST_F(MainPassTest, EachDeclarationIsRecorded) {
+  const char *program =
+      "DIM a AS INTEGER, b AS LONG, c AS SINGLE, d AS DOUBLE, e AS _INTEGER64, f AS _BYTE, g AS _UNSIGNED LONG\n"
+      "DIM s AS STRING, t AS STRING * 8, o AS _OFFSET, q(10) AS LONG, r(1 TO a) AS STRING\n"
+      "FOR i = 1 TO 2: NEXT\nFOR c = 1 TO 2 STEP 0.5: NEXT\nFOR g = 1 TO 2: NEXT\n"
+      "SELECT CASE s\nCASE \"x\"\nEND SELECT\nSELECT CASE c\nCASE 1\nEND SELECT\n"
+      "ON a GOTO 10\n10 PRINT USING \"##\"; a\nOPEN \"f\" FOR BINARY AS #1\nGET #1, , b\nPUT #1, , d\n"
+      "CALL w(1, s)\nx = h(2)\n"
+      "SUB w (n, u AS STRING)\nSTATIC k AS LONG\nDIM m AS DOUBLE, v(3) AS INTEGER\n"
+      "FOR j = 1 TO 2: NEXT\nSELECT CASE m\nCASE 1\nEND SELECT\nPRINT USING \"#\"; m\nCALL w(m + 1, u)\nEND SUB\n"
+      "FUNCTION h (z)\nh = z\nEND FUNCTION\n";
+  ASSERT_EQ(compile(program), "");
+  flushkeptfiles();
+  // A declaration as the main pass writes one: a type, a name, a value, alone.
+  const std::regex declaration(
+      "^(?!(goto|return|delete) )(static )?[A-Za-z_][A-Za-z0-9_]*( \\*|\\*| )[A-Za-z_][A-Za-z0-9_]*(=.*)?;$");
+  const std::regex include("^#include \"([^\"]*)\"$");
+  struct {
+    const char *file;
+    Fragment fragment;
+  } files[] = {{"main.txt", Fragment::Main},
+               {"maindata.txt", Fragment::Data},
+               {"data1.txt", Fragment::Data},
+               {"data2.txt", Fragment::Data}};
+  size_t declarations = 0, includes = 0;
+  for (const auto &f : files) {
+    SCOPED_TRACE(f.file);
+    std::vector<std::string> lines = generated(f.file);
+    EXPECT_FALSE(lines.empty());
+    int depth = 0;
+    for (const std::string &l : lines) {
+      const DeclarationKind *r = compiler.declarationlines.find(f.fragment, l);
+      if (std::regex_match(l, include)) {
+        EXPECT_TRUE(r && *r == DeclarationKind::Include) << l;
+        includes++;
+      } else if (depth == 0 && std::regex_match(l, declaration)) {
+        EXPECT_TRUE(r && *r == DeclarationKind::Variable) << l;
+        declarations++;
+      } else if (depth == 0) {
+        EXPECT_EQ(r, nullptr) << l;
+      }
+      depth += std::count(l.begin(), l.end(), '{') - std::count(l.begin(), l.end(), '}');
+    }
+  }
+  EXPECT_GE(declarations, 30u);
+  EXPECT_GE(includes, 5u);
+}

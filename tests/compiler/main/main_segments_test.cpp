@@ -20,6 +20,14 @@ std::string label(Fragment f, const std::string &name, const char *after = ":;")
   return name + after;
 }
 std::string label(const std::string &name) { return label(Fragment::Main, name); }
+// The declarations and includes of the lines below, recorded as their emitters
+// record them.
+DeclarationRecords declared;
+std::string declaration(Fragment f, const std::string &line, DeclarationKind kind = DeclarationKind::Variable) {
+  recorddeclaration(declared, f, line, kind);
+  return line;
+}
+std::string declaration(const std::string &line) { return declaration(Fragment::Data, line); }
 // The event check that closes the frame of the statement of line n, as the main
 // pass records it.
 std::map<std::string, CheckRecord> checks;
@@ -33,7 +41,7 @@ std::string frameend(const std::string &n) {
 // first, its subroutine in the last, an ON ERROR handler between, a FOR block.
 MainModuleText sample() {
   MainModuleText t;
-  t.jumps = &records, t.checks = &checks;
+  t.jumps = &records, t.declarations = &declared, t.checks = &checks;
   t.main = {jumps("if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;", {"RETURN_DISPATCH"}),
             label("S_0"),
             "do{",
@@ -64,13 +72,17 @@ MainModuleText sample() {
             frameend("6"),
             "sub_end();",
             jumps("return NULL;", {""}),
-            "#include \"ret0.txt\"",
+            declaration(Fragment::Main, "#include \"ret0.txt\"", DeclarationKind::Include),
             "}",
             "void SUB_X(){",
             "ZELV_STATEMENT_LOCALS;",
             "}"};
-  t.data = {"int32 return_site;", "static int32 ongo_1=0;", "static vxs *sc_2=vxs_new(0,0);",
-            "if(x==NULL){",       "int32 inner;",           "}"};
+  t.data = {declaration("int32 return_site;"),
+            declaration("static int32 ongo_1=0;"),
+            declaration("static vxs *sc_2=vxs_new(0,0);"),
+            "if(x==NULL){",
+            declaration("int32 inner;"),
+            "}"};
   const Fragment R = Fragment::Return;
   t.ret = {label(R, "RETURN_DISPATCH"),
            "if (next_return_point){",
@@ -150,23 +162,28 @@ TEST(MainSegments, TextOfAnUnknownFormLeavesTheMainModuleWhole) {
     const char *text;
     bool data;
     std::vector<std::string> targets;  // the jumps its emitter recorded
+    int declares;                      // what its emitter recorded it as: 1 a declaration, 2 an include
   } cases[] = {
-      {"a jump to a label it does not know", 17, "goto NOWHERE;", false, {"NOWHERE"}},
-      {"a jump its emitter did not write", 17, "x=1;", false, {"LABEL_SUB"}},
-      {"a declaration at the outer level", 16, "int32 x=1;", false, {}},
-      {"a declaration of a template", 16, "std::vector<int> v;", false, {}},
-      {"an include", 16, "#include \"other.txt\"", false, {}},
-      {"a comment that goes on", 17, "x=1; /* more", false, {}},
-      {"a literal that goes on", 17, "x=\"more", false, {}},
-      {"a static array", 0, "static int32 a[4];", true, {}},
-      {"a set-up call for a number", 0, "static int32 n=f();", true, {}},
-      {"a jump in the declarations", 0, "goto LABEL_SUB;", true, {"LABEL_SUB"}},
+      {"a jump to a label it does not know", 17, "goto NOWHERE;", false, {"NOWHERE"}, 0},
+      {"a jump its emitter did not write", 17, "x=1;", false, {"LABEL_SUB"}, 0},
+      {"a declaration at the outer level", 16, "int32 x=1;", false, {}, 1},
+      {"a declaration of a template", 16, "std::vector<int> v;", false, {}, 1},
+      {"an include", 16, "#include \"other.txt\"", false, {}, 2},
+      {"a comment that goes on", 17, "x=1; /* more", false, {}, 0},
+      {"a literal that goes on", 17, "x=\"more", false, {}, 0},
+      {"a static array", 0, "static int32 a[4];", true, {}, 1},
+      {"a set-up call for a number", 0, "static int32 n=f();", true, {}, 1},
+      {"a jump in the declarations", 0, "goto LABEL_SUB;", true, {"LABEL_SUB"}, 0},
+      {"an include in the declarations", 0, "#include \"other.txt\"", true, {}, 2},
   };
   MainModuleText whole = sample();
   ASSERT_TRUE(mainsegments(whole, 100));
   for (const auto &c : cases) {
     MainModuleText t = sample();
-    if (!c.targets.empty()) recordjumps(records, c.data ? Fragment::Data : Fragment::Main, c.text, c.targets);
+    Fragment f = c.data ? Fragment::Data : Fragment::Main;
+    if (!c.targets.empty()) recordjumps(records, f, c.text, c.targets);
+    if (c.declares)
+      recorddeclaration(declared, f, c.text, c.declares == 1 ? DeclarationKind::Variable : DeclarationKind::Include);
     if (c.data) t.data.push_back(c.text);
     else t.main.insert(t.main.begin() + c.line, c.text);
     std::vector<std::string> before = t.main;
@@ -181,7 +198,7 @@ TEST(MainSegments, TextOfAnUnknownFormLeavesTheMainModuleWhole) {
 // A main module of the given outer-level lines.
 MainModuleText mainof(const std::vector<std::string> &body) {
   MainModuleText t;
-  t.jumps = &records, t.checks = &checks;
+  t.jumps = &records, t.declarations = &declared, t.checks = &checks;
   t.main = {jumps("if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;", {"RETURN_DISPATCH"})};
   t.main.insert(t.main.end(), body.begin(), body.end());
   for (const std::string &l :
@@ -334,16 +351,19 @@ TEST(RoutineSegments, TheFrameIsTheOneItsRecordGives) {
                                  label("exit_subfunc"), std::string("#include \"free1.txt\""), std::string("}")})
       routine.push_back(l);
     std::map<std::string, std::vector<std::string>> included = {
-        {"data1.txt", {"int32 return_site;"}},
+        {"data1.txt",
+         {declaration("int32 return_site;"), declaration("vxs*oldstr2=NULL;"), "if(_SUB_W_STRING_S->tmp){",
+          "oldstr2=_SUB_W_STRING_S;", "}"}},
         {"ret1.txt", {label(Fragment::Return, "RETURN_DISPATCH"), "error(3);"}},
         {"free1.txt", {}}};
     std::vector<std::string> globals, prototypes;
     std::vector<RoutineRecord> made;
-    ASSERT_TRUE(routinesegments(routine, r, records, checks, included, globals, prototypes, made, 400));
+    ASSERT_TRUE(routinesegments(routine, r, records, declared, checks, included, globals, prototypes, made, 400));
     ASSERT_GE(prototypes.size(), 2u);
     EXPECT_EQ(prototypes[0],
               std::string("int32 vxseg1_SUB_W(int32 vxseg_entry,uint32 vxs_tmp_base,float* &_SUB_W_SINGLE_X") +
-                  (c.pool ? ",uint8 * &tmp_mem_static_pointer,uint32 &tmp_cmem_sp" : "") + ",int32 &return_site);");
+                  (c.pool ? ",uint8 * &tmp_mem_static_pointer,uint32 &tmp_cmem_sp" : "") +
+                  ",int32 &return_site,vxs* &oldstr2);");
     EXPECT_EQ(std::vector<std::string>(routine.begin(), routine.begin() + head.size()), head);
     // The first segment starts with the body's first statement.
     size_t first = find(routine, prototypes[0].substr(0, prototypes[0].size() - 1) + "{");
