@@ -172,9 +172,12 @@ std::string evaluatefunc(const Span &args, int32 argcount, int32 &typ) {
       if (callee == "func_chr" || callee == "vxs_str")
         notecall(callee, kind, {f.call.substr(callee.size() + 1, f.call.size() - callee.size() - 2)});
       else notecall(callee, kind);
-      if (kind == CallKind::Routine && !f.func.libraryroutine && f.onlystored && !f.stored.empty() && !f.omitted &&
-          !f.passedflag)
-        compiler.line.statement.valuecalls.push_back({runtimenamepart(callee), f.call, f.stored});
+      // A call of the program's own routine with values alone: its record, for
+      // the twin pass, and its call's fact.
+      bool values = kind == CallKind::Routine && !f.func.libraryroutine && f.onlystored && !f.stored.empty() &&
+                    !f.omitted && !f.passedflag;
+      if (values) compiler.line.statement.valuecalls.push_back({runtimenamepart(callee), f.call, f.stored});
+      compiler.line.statement.calls.back().values = values;
     }
   }
   adjustresulttype(f);

@@ -24,72 +24,26 @@
 // still bounds ("Out of stack space"). Its line must come after a line after which
 // no error is pending, as above.
 //
-// The event checks are known by the main pass's records of them (compiler.checks:
-// each one's kind, line and statement), the routines by theirs.
+// The event checks, and what the main pass knew of the lines around each one as
+// it wrote them, are its records of them (compiler.checks, filled along the
+// paths of main.txt by CheckPaths); the routines are known by theirs.
 #include "compiler/expr/expr.h"
 #include "compiler/main/cpp_build.h"
 #include <algorithm>
-#include <cctype>
 #include <set>
 
 namespace {
 
-bool startswith(const std::string &s, const std::string &head) { return s.compare(0, head.size(), head) == 0; }
-bool endswith(const std::string &s, const std::string &tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// The condition of "if (COND){", or "".
-std::string condition(const std::string &line) {
-  const std::string head = "if (";
-  if (!startswith(line, head) || !endswith(line, "){") || line.size() <= head.size() + 2) return "";
-  return line.substr(head.size(), line.size() - head.size() - 2);
-}
-
-// Whether C++ text of a condition can raise no error nor change anything: it
-// calls nothing (but the names of callable), indexes nothing and reads no flag of
-// the event check.
-bool cannotfail(const std::string &text, const std::set<std::string> &callable = {}) {
-  for (size_t i = 0; i < text.size(); i++) {
-    char c = text[i];
-    bool assigns = c == '=' && (i + 1 == text.size() || text[i + 1] != '=') &&
-                   (i == 0 || std::string("=!<>").find(text[i - 1]) == std::string::npos);
-    if (c == '"' || c == '\'' || c == '[' || assigns) return false;
-    if (!namestart(c)) continue;
-    size_t end = i;
-    while (end < text.size() && namechar(text[end])) end++;
-    std::string name = text.substr(i, end - i);
-    size_t next = end;
-    while (next < text.size() && text[next] == ' ') next++;
-    if ((next < text.size() && text[next] == '(' && !callable.count(name)) || name == "new_error" ||
-        name == "vxevent" || name == "r")
-      return false;
-    i = end - 1;
-  }
-  return true;
-}
-
 using Checks = std::map<std::string, CheckRecord>;
 
-// Whether the line is an event check of the kind, as the main pass recorded it:
-// a statement's "if(!vxevent)break;evnt(N);}while(r);", a condition's
-// "if(vxevent){evnt(N);if(r)goto S_M;}", a label's "if(vxevent){evnt(N);r=0;}".
-bool check(const Checks &checks, const std::string &line, CheckKind kind) {
+// The record of the check that the line is, where it is one of the kind.
+const CheckRecord *check(const Checks &checks, const std::string &line, CheckKind kind) {
   auto c = checks.find(line);
-  return c != checks.end() && c->second.kind == kind;
+  return c != checks.end() && c->second.kind == kind ? &c->second : nullptr;
 }
 
-// Whether the condition at lines[at] stands after its statement label "S_M:;" and,
-// before that, a line after which no error is pending: the end of a statement with
-// its check, a label's check, a condition's check, or the start of a routine (its
-// test of a pending error, and the edge to its dispatcher that is never taken).
-bool afteracheck(const std::vector<std::string> &lines, size_t at, const Checks &checks) {
-  if (at < 2 || !startswith(lines[at - 1], "S_") || !endswith(lines[at - 1], ":;")) return false;
-  size_t k = at - 2;
-  if (lines[k] == "if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;" && k > 0) k--;
-  const std::string &l = lines[k];
-  return l == "if (new_error) goto exit_subfunc;" || check(checks, l, CheckKind::Condition) ||
-         check(checks, l, CheckKind::Statement) || check(checks, l, CheckKind::Label);
+bool endswith(const std::string &s, const std::string &tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // Whether the statement "do{" at lines[at] runs on to its own check: nothing in it
@@ -127,98 +81,6 @@ bool reachesitscheck(const std::vector<std::string> &lines, size_t at, const Che
   return false;
 }
 
-// The braces of a line outside quotes, in order.
-std::string braces(const std::string &line) {
-  std::string b;
-  for (size_t i = 0; i < line.size(); i++)
-    if (line[i] == '"' || line[i] == '\'') i = quotedend(line, i);
-    else if (line[i] == '{' || line[i] == '}') b += line[i];
-  return b;
-}
-
-// The line that opens the brace that the first "}" of lines[at] closes; npos when
-// none does.
-size_t opener(const std::vector<std::string> &lines, size_t at) {
-  int need = 1;
-  for (size_t i = at; i-- > 0;) {
-    std::string b = braces(lines[i]);
-    for (size_t j = b.size(); j-- > 0;)
-      if (b[j] == '}') need++;
-      else if (--need == 0) return i;
-  }
-  return std::string::npos;
-}
-
-// Whether lines[at] opens an IF block, or its ELSE, whose condition cannot fail
-// and stands after a line after which no error is pending.
-bool quietifblock(const std::vector<std::string> &lines, size_t at, const Checks &checks) {
-  if (lines[at] == "}else{") at = opener(lines, at);
-  return at != std::string::npos && !condition(lines[at]).empty() && cannotfail(condition(lines[at])) &&
-         afteracheck(lines, at, checks);
-}
-
-// The line "}" that closes the block that lines[at] opens last, or npos.
-size_t blockend(const std::vector<std::string> &lines, size_t at) {
-  int depth = 1;
-  for (size_t i = at + 1; i < lines.size(); i++)
-    for (char c : braces(lines[i]))
-      if (c == '{') depth++;
-      else if (--depth == 0) return lines[i] == "}" ? i : std::string::npos;
-  return std::string::npos;
-}
-
-// Whether the statement that ends at lines[at] is the last of its path: after it
-// only the ends of IF blocks (an ELSE passed over) before the jump to the routine's end.
-bool lastofitspath(const std::vector<std::string> &lines, size_t at) {
-  for (size_t k = at + 1; k < lines.size();) {
-    const std::string &l = lines[k];
-    if (l == "goto exit_subfunc;") return true;
-    if (l == "}else{") {
-      k = blockend(lines, k);  // passed over, to its end
-      if (k == std::string::npos) return false;
-    } else if (l != "}") {
-      return false;
-    }
-    size_t open = opener(lines, k);
-    if (open == std::string::npos || (lines[open] != "}else{" && condition(lines[open]).empty())) return false;
-    k++;
-  }
-  return false;
-}
-
-// For each line, whether it lies in a routine whose frame holds nothing outside
-// the stack.
-std::vector<bool> stackframes(const std::vector<std::string> &lines, const RoutineRecords &records) {
-  std::map<std::string, bool> heads;
-  for (const RoutineRecord &r : records.routines) heads[r.head] = !r.pool;
-  std::vector<bool> inside(lines.size(), false);
-  bool current = false;
-  for (size_t i = 0; i < lines.size(); i++) {
-    auto h = heads.find(lines[i]);
-    if (h != heads.end()) current = h->second;
-    inside[i] = current;
-  }
-  return inside;
-}
-
-// Whether a statement calls a routine of the program and can raise no error of its
-// own: a call, or a store of an expression to a variable, of routines and
-// arithmetic.
-bool quietcall(const std::string &statement, const std::set<std::string> &routines) {
-  std::string text = statement;
-  if (!endswith(text, ";")) return false;
-  text.pop_back();
-  if (startswith(text, "*")) {
-    size_t e = 1;
-    while (e < text.size() && namechar(text[e])) e++;
-    if (e == 1 || e >= text.size() || text[e] != '=' || (e + 1 < text.size() && text[e + 1] == '=')) return false;
-    text = text.substr(e + 1);
-  }
-  bool calls = false;
-  for (const std::string &name : callednames(text)) calls = calls || routines.count(name) > 0;
-  return calls && cannotfail(text, routines);
-}
-
 }  // namespace
 
 int32 dropconditionchecks(std::vector<std::string> &lines, const Checks &checks) {
@@ -227,10 +89,9 @@ int32 dropconditionchecks(std::vector<std::string> &lines, const Checks &checks)
   int32 dropped = 0;
   for (size_t k = 0; k < lines.size(); k++) {
     out.push_back(lines[k]);
-    std::string c = condition(lines[k]);
-    if (c.empty() || k + 2 >= lines.size() || !check(checks, lines[k + 1], CheckKind::Condition) || !cannotfail(c) ||
-        !afteracheck(lines, k, checks) || !reachesitscheck(lines, k + 2, checks))
-      continue;
+    if (k + 2 >= lines.size()) continue;
+    const CheckRecord *c = check(checks, lines[k + 1], CheckKind::Condition);
+    if (!c || !c->quiet || !c->afteracheck || !reachesitscheck(lines, k + 2, checks)) continue;
     k++;  // the check
     dropped++;
   }
@@ -239,28 +100,28 @@ int32 dropconditionchecks(std::vector<std::string> &lines, const Checks &checks)
 }
 
 int32 movetailchecks(std::vector<std::string> &lines, const RoutineRecords &records, const Checks &checks) {
-  std::set<std::string> routines;
-  for (const RoutineRecord &r : records.routines)
-    if (r.twin) routines.insert(r.name);
-  std::vector<bool> stackframe = stackframes(lines, records);
+  std::set<std::string> twinned, stackframes;  // the routines that have twins
+  for (const RoutineRecord &r : records.routines) {
+    if (r.twin) twinned.insert(r.of);
+    if (!r.pool) stackframes.insert(r.name);
+  }
+  // Whether each routine the statement calls has a twin, which its call then calls.
+  auto twincalls = [&](const CheckRecord &c) {
+    for (const std::string &callee : c.callees)
+      if (!twinned.count(callee)) return false;
+    return true;
+  };
   std::vector<std::string> out;
   out.reserve(lines.size());
   int32 moved = 0;
   for (size_t k = 0; k < lines.size(); k++) {
-    if (lines[k] != "do{" || k == 0 || k + 2 >= lines.size() || !check(checks, lines[k + 2], CheckKind::Statement) ||
-        !quietcall(lines[k + 1], routines) || !lastofitspath(lines, k + 2) || !stackframe[k]) {
+    const CheckRecord *c =
+        lines[k] == "do{" && k + 2 < lines.size() ? check(checks, lines[k + 2], CheckKind::Statement) : nullptr;
+    if (!c || !c->tail(k > 0 && lines[k - 1] == "}else{") || !stackframes.count(c->routine) || !twincalls(*c)) {
       out.push_back(lines[k]);
       continue;
     }
-    const std::string &before = lines[k - 1];
-    bool clean = before == "if (new_error) goto exit_subfunc;" || check(checks, before, CheckKind::Statement) ||
-                 check(checks, before, CheckKind::Condition) || check(checks, before, CheckKind::Label) ||
-                 ((before == "}else{" || !condition(before).empty()) && quietifblock(lines, k - 1, checks));
-    if (!clean) {
-      out.push_back(lines[k]);
-      continue;
-    }
-    out.push_back("if(vxevent){evnt(" + integertext(checks.at(lines[k + 2]).line) + ");r=0;}");
+    out.push_back("if(vxevent){evnt(" + integertext(c->line) + ");r=0;}");
     out.push_back(lines[k + 1]);
     k += 2;
     moved++;

@@ -55,8 +55,10 @@ void writelabel(const std::string &c, bool linenumber) {
   }
   if (!compiler.line.checkingoff) {
     std::string check = "if(vxevent){evnt(" + integertext(compiler.pass.sourceline) + ");r=0;}";
+    nextmainline(MainLine::Check);
     emit(Fragment::Main, check);
-    compiler.checks[check] = {CheckKind::Label, compiler.pass.sourceline, 0};
+    CheckRecord &r = compiler.checks[check];
+    r.kind = CheckKind::Label, r.line = compiler.pass.sourceline, r.statement = 0;
   }
 }
 

@@ -302,6 +302,7 @@ bool compilestatement(const std::vector<Token> &tokens) {
   mp.statement.temporariestaken.clear();
   mp.statement.valuecalls.clear();
   mp.statementcolumn = tokens.empty() ? 0 : tokens[0].column;
+  mp.statement.tailform = false;
   Statement s;
   s.settokens(tokens);
   compiler.pass.errorfragment = s.upper;
@@ -323,12 +324,16 @@ bool compilestatement(const std::vector<Token> &tokens) {
   if (compileblockstatement(s)) return s.layoutset;  // ended by the statement itself
   int32 main = fragmentfileno(Fragment::Main);
   int64 frame = compilerfilelength(main);
-  if (!mp.checkingoff) out("do{");
+  if (!mp.checkingoff) {
+    nextmainline(MainLine::StatementStart);
+    out("do{");
+  }
   if (compileframedstatement(s)) {
     statementending();
     return s.layoutset;
   }
   compilelet(s);
+  mp.statement.tailform = mp.statement.plainstore;
   // An assignment that calls nothing and stores to a plain numeric variable
   // cannot fail, so it is never retried: it needs no frame, and an event waits
   // for the next check (the next statement that can fail, a label's, a loop's).
@@ -338,7 +343,9 @@ bool compilestatement(const std::vector<Token> &tokens) {
       compilerfileerase(main, frame, "do{\r\n")) {
     // Its end is recorded by its last line, where the cut of a long function may
     // end a segment.
-    compiler.checks[compilerfilelastline(main)] = {CheckKind::Unchecked, compiler.pass.sourceline, s.statementnumber};
+    CheckRecord &r = compiler.checks[compilerfilelastline(main)];
+    r.kind = CheckKind::Unchecked, r.line = compiler.pass.sourceline, r.statement = s.statementnumber;
+    compiler.paths.statementopen = false;  // ended without a check
     statementdone();
     return s.layoutset;
   }
@@ -358,10 +365,24 @@ void statementending() {
     std::string label = "S_" + integertext(mp.statementnumber);
     check = "if(vxevent){evnt(" + n + ");if(r)goto " + label + ";}";
     record.kind = CheckKind::Condition, record.statement = mp.statementnumber;
+    nextmainline(MainLine::Check);
     emitjumps(Fragment::Main, check, {label});
   } else {
     check = "if(!vxevent)break;evnt(" + n + ");}while(r);";
+    nextmainline(MainLine::Check);
     out(check);
   }
-  compiler.checks[check] = record;
+  CheckRecord &r = compiler.checks[check];
+  r.kind = record.kind, r.line = record.line, r.statement = record.statement;
+  CheckPaths &paths = compiler.paths;
+  if (record.kind == CheckKind::Condition) {
+    // The condition's facts where the check follows it.
+    bool follows = paths.recent[1] == MainLine::IfCondition || paths.recent[1] == MainLine::Condition;
+    r.quiet = follows && paths.conditionquiet;
+    r.afteracheck = follows && paths.conditionafter;
+  } else {
+    RoutineRecord *routine = compiler.routines.current(compiler.pass.currentsubname);
+    paths.statementchecked(check, mp.statement.tailform, mp.statement.calls, routine ? routine->name : "",
+                           compiler.checks);
+  }
 }

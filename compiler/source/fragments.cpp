@@ -48,6 +48,7 @@ void emit(Fragment f, const std::string &line) {
       }
   }
   compilerfileprint(fragmentfileno(f), line);
+  if (f == Fragment::Main) compiler.paths.written(compiler.checks);
 }
 
 void recordjumps(JumpRecords &records, Fragment f, const std::string &line, const std::vector<std::string> &targets,

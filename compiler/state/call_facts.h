@@ -15,6 +15,10 @@ struct CallFact {
   bool temporary = true;  // can make a string temporary
   bool address = true;    // takes the address of a variable, or memory of the pools
   bool effect = true;     // can change a variable of the program or run its code
+  // A call of the program's routine with at least one argument, each a value that
+  // reaches its parameter through a temporary of the caller ("&(passN=VALUE)"),
+  // written in place (none taken into a local first).
+  bool values = false;
   // The argument texts, in order, where the call's writer gives them (the calls
   // that a statement recognises in a value: vxs_add, func_chr, vxs_new_txt_len,
   // vxs_str); empty otherwise.

@@ -38,6 +38,7 @@ void CompilerState::startmainpass() {
   calls.clear();
   numericpointers.clear();
   declarationlines = DeclarationRecords();
+  paths = CheckPaths();
   errorhandlercount = 0;
   serial = mainserial = 0;
 }

@@ -101,6 +101,7 @@ struct CompilerState {
   // *__LONG_I=NULL;"): C name -> C type; started by startmainpass.
   std::map<std::string, std::string> numericpointers;
   DeclarationRecords declarationlines;  // started by startmainpass
+  CheckPaths paths;                     // started by startmainpass
   LibraryState libraries;
   BuildState build;
   KeptFiles kept;
@@ -116,6 +117,13 @@ struct CompilerState {
 };
 
 extern CompilerState compiler;
+
+// Gives the next line written to main.txt its kind, for the walk along its paths
+// (CheckPaths); quiet for a condition that calls nothing.
+inline void nextmainline(MainLine kind, bool quiet = false) {
+  compiler.paths.next = kind;
+  compiler.paths.nextquiet = quiet;
+}
 
 // Chooses the separators: the element lists' and layouts' (setseparatorform) and
 // the reference texts' CHR$(26), or in debug mode their debug form and CHR$(179).

@@ -39,6 +39,9 @@ struct StatementState {
   // expression compiled and dropped writes none); then they go to the record of
   // the routine in hand (RoutineRecord::valuecalls).
   std::vector<ValueCall> valuecalls;
+  // A LET of a number to a plain variable, or a call of a SUB of the program: the
+  // forms whose check a pass may put before the statement.
+  bool tailform = false;
 };
 
 // Fresh at each startmainpass (startpass), except the statement's declaration

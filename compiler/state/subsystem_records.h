@@ -236,6 +236,71 @@ enum class CheckKind { Statement, Condition, Label, Unchecked };
 struct CheckRecord {
   CheckKind kind = CheckKind::Statement;
   int32 line = 0, statement = 0;
+  // A condition's: that of an IF or a CASE that calls nothing, so it cannot fail
+  // (quiet), and that stands straight after a check or the start of a routine, so
+  // that no error is pending before it (afteracheck).
+  bool quiet = false, afteracheck = false;
+  // A statement's, over the statements that end with the same line (one source
+  // line), apart for those straight after an ELSE ([1]) and the others ([0]):
+  // how many, and how many of them are the last of a path through their routine
+  // (after them only the ends of IF blocks before the routine's end), stand after
+  // a line after which no error is pending, are one line long, and store to a
+  // plain variable or call a SUB, calling nothing but the program's routines
+  // (callees), each with values alone, and nothing else that can fail; routine
+  // is the C name of the routine they lie in.
+  int32 occurrences[2] = {0, 0}, tails[2] = {0, 0};
+  std::string routine;
+  std::set<std::string> callees;
+  bool tail(bool afterelse) const { return occurrences[afterelse] > 0 && tails[afterelse] == occurrences[afterelse]; }
+};
+
+// The kinds of main.txt's lines that the paths between the event checks follow,
+// as their writers give them (CheckPaths::next); every other line is Other.
+enum class MainLine : uint8 {
+  Other,
+  StatementStart,  // "do{"
+  StatementLabel,  // "S_N:;"
+  Check,           // an event check
+  IfCondition,     // the "if (...){" of an IF, which opens its block
+  Condition,       // the "if (...){" of a CASE
+  Else,            // "}else{" of an IF block
+  EndIf,           // the "}" of END IF
+  RoutineStart,    // a routine's test of a pending error
+  DispatchEntry,   // the edge to its GOSUB dispatcher
+  RoutineEnd,      // the jump to its end that END SUB or END FUNCTION writes
+};
+
+// The main pass's walk along the paths of the lines it writes to main.txt, which
+// fills the facts of the check records above as it goes (compiler/state/check_paths.cpp).
+struct CheckPaths {
+  MainLine next = MainLine::Other;                                           // the kind of the next line written
+  bool nextquiet = false;                                                    // a Condition's: it calls nothing
+  MainLine recent[3] = {MainLine::Other, MainLine::Other, MainLine::Other};  // the last first
+  // The IF blocks open in the routine: whether the condition is quiet and after a
+  // check, and the tail candidates of the branches closed so far.
+  struct IfBlock {
+    bool quiet = false;
+    std::vector<std::pair<std::string, bool>> ends;
+  };
+  std::vector<IfBlock> ifs;
+  // The statement checks whose statements are tail candidates, with nothing after
+  // them on their path so far but the ends of IF blocks.
+  std::vector<std::pair<std::string, bool>> current;  // with whether after an ELSE
+  bool inroutine = false;
+  // The last condition written: quiet and after a check.
+  bool conditionquiet = false, conditionafter = false;
+  // The statement in hand since its "do{" (open until a check): whether no error
+  // is pending before it, and the lines it has written.
+  bool statementopen = false, statementclean = false, statementafterelse = false;
+  bool endsstatement = false;  // the last check ends such a statement
+  int32 statementlines = 0;
+
+  // Notes a line written to main.txt, of the kind in next (which goes back to Other).
+  void written(std::map<std::string, CheckRecord> &checks);
+  // After a statement's check, written: a tail candidate where its facts allow
+  // (form, the calls it wrote, the routine it lies in).
+  void statementchecked(const std::string &check, bool tailform, const std::vector<CallFact> &calls,
+                        const std::string &routine, std::map<std::string, CheckRecord> &checks);
 };
 
 // The jumps and labels the main pass writes, recorded by each emitter as it

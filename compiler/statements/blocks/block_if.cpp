@@ -5,6 +5,7 @@
 // cut may split it. ELSE and ELSEIF must meet their IF on top of the stack: one
 // inside a block that is still open would land its "}else{" inside that block.
 #include "compiler/statements/blocks/blocks_internal.h"
+#include "compiler/expr/expr.h"
 
 using namespace blocks;
 
@@ -40,6 +41,7 @@ void compileif(Statement &s) {
   compiler.pass.blockelse[level] = 0;
   addlayout(s, "IF");
   std::string c = ifcondition(s);
+  nextmainline(MainLine::IfCondition, !callssince(0).any());
   statementline("if (" + enteredonerror(c) + "){");
   if (last == "THEN") {
     addlayout(s, "THEN");
@@ -68,6 +70,7 @@ void compileelseif(Statement &s) {
 void compileelse(Statement &s) {
   int32 level = openif("ELSE without IF");
   if (compiler.pass.blockelse[level] == 2) compileerror("IF-THEN already contains an ELSE statement");
+  nextmainline(MainLine::Else);
   statementline("}else{");
   compiler.pass.blockelse[level] = 2;
   if (!s.lineif) s.indentdown = 1;
@@ -81,6 +84,7 @@ void compileendif(Statement &s) {
     addlayout(s, "END");
     addlayout(s, "IF");
   }
+  nextmainline(MainLine::EndIf);
   statementline("}");
   if (compiler.pass.blocknumber[compiler.pass.blocklevel])
     labelline("ei_" + number(compiler.pass.blocknumber[compiler.pass.blocklevel]) + "_end");

@@ -19,6 +19,7 @@ std::string cleanupcall(const std::string &text) {
 
 void statementlabel(Statement &s) {
   if (s.checkingoff) return;
+  nextmainline(MainLine::StatementLabel);
   labelline("S_" + integertext(s.statementnumber));
   s.labelwritten = 1;
 }

@@ -215,6 +215,7 @@ void compilecase(Statement &s) {
     if (comma && i == s.count) compileerror("Expected expression");
   }
   if (compiler.line.statement.stringtempflag) test = cleanupcall(test);
+  nextmainline(MainLine::Condition, !callssince(0).any());
   statementline("if (" + enteredonerror(test) + "){");
   pushcase(BLOCK_CASE);
   s.eventcheck = 1;

@@ -251,6 +251,7 @@ bool compileroutineheader(Statement &st) {
   emitdeclaration(Fragment::Main, "uint8 *tmp_mem_static_pointer=mem_static_pointer;");
   emitdeclaration(Fragment::Main, "uint32 tmp_cmem_sp=cmem_sp;");
   emitinclude(Fragment::Main, "data" + n + ".txt");
+  nextmainline(MainLine::RoutineStart);
   emitjumps(Fragment::Main, "if (new_error) goto exit_subfunc;", {"exit_subfunc"});
   enterreturndispatch();
   compiler.line.statement.staticdeclaration = staticroutine ? 2 : 0;
@@ -269,6 +270,7 @@ bool compileroutineend(Statement &st) {
   compiler.pass.staticarrays.clear();
   compiler.line.statement.staticdeclaration = 0;
   std::string n = integertext(compiler.pass.currentsubnumber);
+  nextmainline(MainLine::RoutineEnd);
   emitjumps(Fragment::Main, "goto exit_subfunc;", {"exit_subfunc"});
   emitinclude(Fragment::Main, "ret" + n + ".txt");
   emitlabel(Fragment::Main, "exit_subfunc");

@@ -187,8 +187,9 @@ LayoutBuilder compilesubcall(int32 routine, const Statement &s) {
   }
   // A call of the program's own SUB with values alone: its record, for the twin
   // that takes them by value.
-  if (call.onlystored && !call.stored.empty() && !maskflag && !compiler.tables.calltargetid.builtinflag &&
-      !compiler.tables.calltargetid.libraryroutine)
+  bool ownsub = !compiler.tables.calltargetid.builtinflag && !compiler.tables.calltargetid.libraryroutine;
+  bool values = call.onlystored && !call.stored.empty() && !maskflag && ownsub;
+  if (values)
     compiler.line.statement.valuecalls.push_back({runtimenamepart(call.runtimename), call.text + ")", call.stored});
   layout.tokens(m.separgslayout[argcount + 1], false);
   if (maskflag) call.text += "," + integertext(mask);
@@ -198,6 +199,9 @@ LayoutBuilder compilesubcall(int32 routine, const Statement &s) {
   notecall(call.text.substr(0, call.text.find('(')), target.builtinflag      ? CallKind::Builtin
                                                      : target.libraryroutine ? CallKind::Runtime
                                                                              : CallKind::Routine);
+  // A statement of one call of the program's SUB, with values alone or not.
+  compiler.line.statement.calls.back().values = values;
+  compiler.line.statement.tailform = ownsub;
   emit(Fragment::Main, call.text);
   if (compiler.line.statement.stringtempflag) emit(Fragment::Main, cleanupline());
 

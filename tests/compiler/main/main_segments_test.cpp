@@ -33,7 +33,8 @@ std::string declaration(const std::string &line) { return declaration(Fragment::
 std::map<std::string, CheckRecord> checks;
 std::string frameend(const std::string &n) {
   std::string line = "if(!vxevent)break;evnt(" + n + ");}while(r);";
-  checks[line] = {CheckKind::Statement, std::stoi(n), 0};
+  CheckRecord &r = checks[line];
+  r.kind = CheckKind::Statement, r.line = std::stoi(n), r.statement = 0;
   return line;
 }
 
