@@ -163,14 +163,12 @@ int32 applyoperators(Blocks &b) {
           form == OPERATOR_IMPLICATION || (form == OPERATOR_INFIX && (uo == "AND" || uo == "OR" || uo == "XOR"));
       bool continuesrun = comparisons.continues(b, i, comparison, "int32");
       bool continueslogic = logic.continues(b, i, logical, logical && i > 1 ? integerctype(b[i - 1].type) : "");
-      // Two operands whose calls can have an effect are taken in the order written
-      // where the operator is a call (vxs_add, pow2, func_idiv, func_mod), whose
-      // arguments g++ takes right to left: each into a local. The operands of an
-      // operator that stays a C++ operator (fib&(n& - 1) + fib&(n& - 2)) are left
-      // as they are, which g++ takes left to right and the passes over the
-      // routine's text still read.
-      bool callform = form == OPERATOR_CALL || uo == "MOD" || uo == "\\";
-      bool ordered = callform && b[i - 1].effect && b[i + 1].effect;
+      // Two operands whose calls can have an effect are taken in the order written,
+      // each into a local first: C++ leaves the order of an operator's operands
+      // open, and takes a call's arguments (vxs_add, pow2, func_idiv, func_mod)
+      // right to left. A run's earlier steps are already taken before its next
+      // operand.
+      bool ordered = form != OPERATOR_PREFIX && b[i - 1].effect && b[i + 1].effect && !continuesrun && !continueslogic;
       bool effect = b[i + 1].effect || (form != OPERATOR_PREFIX && b[i - 1].effect);
       // The operands are taken, not copied: a run of n operators then costs n steps, where
       // each copy of the growing left text made it the square of n.
