@@ -8,7 +8,9 @@
 // or the test of a routine's start), no error can be pending either, and its check
 // only looks for an event of another thread (a key, a timer, a stop). Where the
 // next line opens an ordinary statement ("do{") that always runs on to its own
-// check, that check finds the event as well, and the condition's goes. Any other
+// check, that check finds the event as well, and the condition's goes; so it does
+// before a statement that needs no check (an assignment that cannot fail), whose
+// events wait for the next check as they do after that statement. Any other
 // line before or after (an ELSEIF's, a loop, a label, a statement that jumps away
 // or whose check a loop pass took) keeps it, as does a loop's condition, which the
 // end of the loop's body also reaches.
@@ -91,7 +93,8 @@ int32 dropconditionchecks(std::vector<std::string> &lines, const Checks &checks)
     out.push_back(lines[k]);
     if (k + 2 >= lines.size()) continue;
     const CheckRecord *c = check(checks, lines[k + 1], CheckKind::Condition);
-    if (!c || !c->quiet || !c->afteracheck || !reachesitscheck(lines, k + 2, checks)) continue;
+    if (!c || !c->quiet || !c->afteracheck) continue;
+    if (!reachesitscheck(lines, k + 2, checks) && !check(checks, lines[k + 2], CheckKind::Unchecked)) continue;
     k++;  // the check
     dropped++;
   }

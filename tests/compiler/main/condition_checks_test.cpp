@@ -26,7 +26,7 @@ class ConditionChecksTest : public MainPassTest {
   }
 };
 
-TEST_F(ConditionChecksTest, OnlyAConditionThatCannotFailBeforeACheckedStatementLosesIt) {
+TEST_F(ConditionChecksTest, OnlyAConditionThatCannotFailBeforeAStatementThatChecksOrCannotFailLosesIt) {
   // The IF or CASE on line 3 (an ELSEIF on line 5) and whether its check goes.
   struct {
     const char *what, *program;
@@ -38,6 +38,10 @@ TEST_F(ConditionChecksTest, OnlyAConditionThatCannotFailBeforeACheckedStatementL
        true},
       {"after a label", "DIM x AS LONG\n5\nIF x < 2 THEN\nPRINT x\nEND IF\n", true},
       {"a CASE after its SELECT", "DIM x AS LONG\nSELECT CASE x\nCASE 1\nPRINT x\nEND SELECT\n", true},
+      {"before an assignment that cannot fail", "DIM x AS LONG\nPRINT x\nIF x < 2 THEN\nx = 3\nEND IF\n", true},
+      {"a CASE before an assignment that cannot fail", "DIM x AS LONG\nSELECT CASE x\nCASE 1\nx = 3\nEND SELECT\n",
+       true},
+      {"before an assignment that can fail", "DIM x AS LONG\nPRINT x\nIF x < 2 THEN\nx = 1 \\ x\nEND IF\n", true},
       {"a call in the condition", "DIM x AS LONG\nPRINT x\nIF ABS(x) < 2 THEN\nPRINT x\nEND IF\n", false},
       {"a FUNCTION in the condition",
        "DECLARE FUNCTION f& (n&)\nPRINT x&\nIF f&(x&) < 2 THEN\nPRINT x&\nEND IF\nFUNCTION f& (n&)\nf& = n&\nEND "
