@@ -24,6 +24,7 @@
 // variables. The text between is read as C++ tokens.
 #include "compiler/builtins/builtins.h"
 #include "compiler/main/cpp_build.h"
+#include "compiler/source/files.h"
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -676,13 +677,6 @@ bool cacheloopvariables(std::vector<std::string> &main, const LoopPassRecords &r
   std::string text;
   for (const std::string &l : main) text.append(l).push_back('\n');
   if (!cacheloopvariablesin(text, records)) return false;
-  main.clear();
-  for (size_t from = 0; from < text.size();) {
-    size_t end = text.find('\n', from);
-    if (end == std::string::npos) end = text.size();
-    size_t cut = end > from && text[end - 1] == '\r' ? end - 1 : end;
-    main.push_back(text.substr(from, cut - from));
-    from = end + 1;
-  }
+  main = textlines(text);
   return true;
 }

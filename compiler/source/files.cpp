@@ -129,20 +129,22 @@ std::string GeneratedFiles::text(const std::string &name, bool *found) {
   return f ? f->bytes : std::string();
 }
 
-std::vector<std::string> GeneratedFiles::lines(const std::string &name, bool *found) {
+std::vector<std::string> textlines(const std::string &text) {
   std::vector<std::string> out;
-  KeptFile *f = held(name);
-  if (found) *found = f != nullptr;
-  if (!f) return out;
-  const std::string &b = f->bytes;
-  for (size_t from = 0; from < b.size();) {
-    size_t end = b.find('\n', from);
-    if (end == std::string::npos) end = b.size();
-    size_t cut = end > from && b[end - 1] == '\r' ? end - 1 : end;
-    out.push_back(b.substr(from, cut - from));
+  for (size_t from = 0; from < text.size();) {
+    size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    size_t cut = end > from && text[end - 1] == '\r' ? end - 1 : end;
+    out.push_back(text.substr(from, cut - from));
     from = end + 1;
   }
   return out;
+}
+
+std::vector<std::string> GeneratedFiles::lines(const std::string &name, bool *found) {
+  KeptFile *f = held(name);
+  if (found) *found = f != nullptr;
+  return f ? textlines(f->bytes) : std::vector<std::string>();
 }
 
 void GeneratedFiles::settext(const std::string &name, std::string text) {

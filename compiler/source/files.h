@@ -34,6 +34,9 @@ int32 includablefile(const std::string &name, int64 limit, int64 *size = nullptr
 void keepfilesinmemory(const std::string &folder);
 bool flushkeptfiles(std::string *unwritten = nullptr);
 
+// The lines of text without their ends (LF or CR LF).
+std::vector<std::string> textlines(const std::string &text);
+
 // The generated files of a compile as the build's passes read and change them,
 // by their bare names ("main.txt"): the kept files of the folder, in memory until
 // the build flushes them. A file the compile did not make is read from the folder

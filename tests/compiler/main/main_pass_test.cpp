@@ -680,7 +680,7 @@ TEST_F(MainPassTest, EachDeclarationIsRecorded) {
   const char *program =
       "DIM a AS INTEGER, b AS LONG, c AS SINGLE, d AS DOUBLE, e AS _INTEGER64, f AS _BYTE, g AS _UNSIGNED LONG\n"
       "DIM s AS STRING, t AS STRING * 8, o AS _OFFSET, q(10) AS LONG, r(1 TO a) AS STRING\n"
-      "FOR i = 1 TO 2: NEXT\nFOR c = 1 TO 2 STEP 0.5: NEXT\nFOR g = 1 TO 2: NEXT\n"
+      "FOR i = 1 TO 2: NEXT\nFOR c = 1 TO 2 STEP .25: NEXT\nFOR g = 1 TO 2: NEXT\n"
       "SELECT CASE s\nCASE \"x\"\nEND SELECT\nSELECT CASE c\nCASE 1\nEND SELECT\n"
       "ON a GOTO 10\n10 PRINT USING \"##\"; a\nOPEN \"f\" FOR BINARY AS #1\nGET #1, , b\nPUT #1, , d\n"
       "CALL w(1, s)\nx = h(2)\n"
