@@ -5,7 +5,7 @@
 void closemainmodule() {
   emitend();
   emitjumps(Fragment::Main, "return NULL;", {""});
-  emitinclude(Fragment::Main, "ret0.txt");
+  emitinclude(Fragment::Main, "ret0.txt", DeclarationKind::ReturnSwitch);
   emit(Fragment::Main, "}");
   emit(Fragment::Return, "}");
   emit(Fragment::Return, "}");

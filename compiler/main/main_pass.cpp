@@ -371,6 +371,7 @@ void statementending() {
     check = "if(!vxevent)break;evnt(" + n + ");}while(r);";
     nextmainline(MainLine::Check);
     out(check);
+    markloopexit(Fragment::Main, check, JumpKind::Break);
   }
   CheckRecord &r = compiler.checks[check];
   r.kind = record.kind, r.line = record.line, r.statement = record.statement;

@@ -14,7 +14,8 @@
 // declarations move to global.txt and the segments' prototypes to regsf.txt, so
 // that segments go into parts as routines do. A long SUB or FUNCTION is cut
 // alike (vxsegN_NAME), its frame keeping its head, its locals, EXIT and its end.
-// The jumps, labels and declarations of the lines, the ends of their statements
+// The jumps (the breaks of loops among them), labels and declarations of the
+// lines, the main module's end, the ends of their statements
 // and a routine's parameters and frame are those the emitters recorded as they
 // wrote them (compiler.jumps, compiler.declarationlines, compiler.checks,
 // compiler.routines). Only text known to allow it is cut: a jump to a place it
@@ -97,7 +98,8 @@ struct Line {
   int depth = 0;   // braces open before it
   int lowest = 0;  // the fewest open within it
   std::string label;
-  std::vector<JumpSite> jumps;
+  std::vector<JumpSite> jumps;                // its gotos and returns
+  std::vector<JumpSite> exits;                // its breaks and continues
   bool frameend = false;                      // the event check that closes a statement's frame
   const DeclarationKind *declares = nullptr;  // what its emitter declared in it
 };
@@ -115,9 +117,12 @@ bool scan(const std::vector<std::string> &text, Fragment fragment, const JumpRec
     l.text = t;
     if (!codeonly(t, l.code)) return false;
     if (const JumpLine *j = records.find(fragment, t)) {
-      l.label = j->label, l.jumps = j->jumps;
-      for (const JumpSite &s : l.jumps)
+      l.label = j->label;
+      for (const JumpSite &s : j->jumps) {
         if (s.from == std::string::npos) return false;
+        bool exit = s.kind == JumpKind::Break || s.kind == JumpKind::Continue;
+        (exit ? l.exits : l.jumps).push_back(s);
+      }
     }
     l.declares = declarations.find(fragment, t);
     if (checks) {
@@ -152,8 +157,9 @@ template <class F> std::string rewritejumps(const Line &l, F replacement) {
   return out;
 }
 
-// Whether the lines [a,b) hold no break, continue, case or default that belongs to
-// a loop or switch around them: else they cannot become a function of their own.
+// Whether the lines [a,b) hold no break or continue (as their emitters recorded
+// them), case or default that belongs to a loop or switch around them: else they
+// cannot become a function of their own.
 bool selfcontained(const std::vector<Line> &lines, size_t a, size_t b) {
   std::vector<char> open;  // per brace opened here: 'l' loop, 's' switch, 0 other
   auto inside = [&](char kind) {
@@ -163,7 +169,15 @@ bool selfcontained(const std::vector<Line> &lines, size_t a, size_t b) {
   };
   for (size_t i = a; i < b; i++) {
     const std::string &c = lines[i].code;
-    for (size_t p = 0; p < c.size(); p++) {
+    std::vector<JumpSite> exits = lines[i].exits;  // in the order of the line
+    std::sort(exits.begin(), exits.end(), [](const JumpSite &x, const JumpSite &y) { return x.from < y.from; });
+    size_t next = 0;
+    for (size_t p = 0; p <= c.size(); p++) {
+      for (; next < exits.size() && exits[next].from <= p; next++) {
+        const JumpSite &e = exits[next];
+        if (e.kind == JumpKind::Break ? !inside('l') && !inside('s') : !inside('l')) return false;
+      }
+      if (p == c.size()) break;
       if (c[p] == '}') {
         if (open.empty()) return false;
         open.pop_back();
@@ -188,9 +202,7 @@ bool selfcontained(const std::vector<Line> &lines, size_t a, size_t b) {
       } else if (namestart(c[p]) && (p == 0 || !namechar(c[p - 1]))) {
         size_t e = nameend(c, p);
         std::string word = c.substr(p, e - p);
-        if ((word == "break" && !inside('l') && !inside('s')) || (word == "continue" && !inside('l')) ||
-            ((word == "case" || word == "default") && !inside('s')))
-          return false;
+        if ((word == "case" || word == "default") && !inside('s')) return false;
         p = e - 1;
       }
     }
@@ -613,12 +625,16 @@ bool cutfunction(const FunctionText &f, size_t segmentbytes, CutFunction &r) {
 }  // namespace
 
 bool mainsegments(MainModuleText &t, size_t segmentbytes) {
-  // The main module: main.txt up to the line after the RETURN switch's include,
-  // after the test of an entry to the switch that opens it.
-  const std::string retinclude = "#include \"ret0.txt\"";
+  // The main module: main.txt up to the line after the RETURN switch's include
+  // (its end, as its emitter recorded it), after the test of an entry to the
+  // switch that opens it.
+  if (!t.jumps || !t.declarations || !t.checks) return false;
   size_t end = 0;
-  while (end < t.main.size() && t.main[end] != retinclude) end++;
-  if (!t.jumps || !t.declarations || !t.checks || end + 1 >= t.main.size() || t.main[end + 1] != "}") return false;
+  for (; end < t.main.size(); end++) {
+    const DeclarationKind *k = t.declarations->find(Fragment::Main, t.main[end]);
+    if (k && *k == DeclarationKind::ReturnSwitch) break;
+  }
+  if (end + 1 >= t.main.size() || t.main[end + 1] != "}") return false;
   const JumpLine *entry = t.jumps->find(Fragment::Main, t.main[0]);
   if (!entry || entry->jumps.size() != 1 || entry->jumps[0].target != "RETURN_DISPATCH") return false;
   size_t head = 1;

@@ -62,6 +62,7 @@ void recordjumps(JumpRecords &records, Fragment f, const std::string &line, cons
   for (size_t k = targets.size(); k-- > 0;) {
     JumpSite &j = l.jumps[k];
     j.target = targets[k];
+    j.kind = j.target.empty() ? JumpKind::Return : JumpKind::Goto;
     std::string written = j.target.empty() ? "return NULL;" : "goto " + j.target + ";";
     size_t at = end < written.size() ? std::string::npos : line.rfind(written, end - written.size());
     if (at == std::string::npos) {
@@ -83,6 +84,20 @@ void emitjumps(Fragment f, const std::string &line, const std::vector<std::strin
 
 void emitlabel(Fragment f, const std::string &label, const char *after) { emitjumps(f, label + after, {}, label); }
 
+void recordloopexit(JumpRecords &records, Fragment f, const std::string &line, JumpKind kind) {
+  JumpLine &l = records.lines[{f, line}];
+  JumpSite j;
+  j.kind = kind;
+  std::string written = kind == JumpKind::Break ? "break;" : "continue;";
+  size_t at = line.find(written);
+  j.from = at, j.to = at == std::string::npos ? at : at + written.size();
+  for (const JumpSite &k : l.jumps)
+    if (k.kind == kind && k.from == j.from) return;
+  l.jumps.push_back(j);
+}
+
+void markloopexit(Fragment f, const std::string &line, JumpKind kind) { recordloopexit(compiler.jumps, f, line, kind); }
+
 void recorddeclaration(DeclarationRecords &records, Fragment f, const std::string &line, DeclarationKind kind) {
   records.lines[{f, line}] = kind;
 }
@@ -92,8 +107,10 @@ void emitdeclaration(Fragment f, const std::string &line) {
   recorddeclaration(compiler.declarationlines, f, line, DeclarationKind::Variable);
 }
 
-void emitinclude(Fragment f, const std::string &name) {
+void emitinclude(Fragment f, const std::string &name, DeclarationKind kind) {
   std::string line = "#include \"" + name + "\"";
   emit(f, line);
-  recorddeclaration(compiler.declarationlines, f, line, DeclarationKind::Include);
+  recorddeclaration(compiler.declarationlines, f, line, kind);
 }
+
+void emitinclude(Fragment f, const std::string &name) { emitinclude(f, name, DeclarationKind::Include); }

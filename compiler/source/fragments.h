@@ -58,14 +58,21 @@ void emitlabel(Fragment f, const std::string &label, const char *after = ":;");
 struct JumpRecords;
 void recordjumps(JumpRecords &records, Fragment f, const std::string &line, const std::vector<std::string> &targets,
                  const std::string &label = "");
-// A declaration, and an include of the file name, written as emit writes them
-// and recorded in compiler.declarationlines.
-void emitdeclaration(Fragment f, const std::string &line);
-void emitinclude(Fragment f, const std::string &name);
-// Records such a line in records, as emitdeclaration does.
+// A declaration, and an include of the file name (of the kind given, else
+// Include), written as emit writes them and recorded in compiler.declarationlines.
 struct DeclarationRecords;
 enum class DeclarationKind;
+void emitdeclaration(Fragment f, const std::string &line);
+void emitinclude(Fragment f, const std::string &name, DeclarationKind kind);
+void emitinclude(Fragment f, const std::string &name);
+// Records such a line in records, as emitdeclaration does.
 void recorddeclaration(DeclarationRecords &records, Fragment f, const std::string &line, DeclarationKind kind);
+
+// A line written with a C++ break (or continue) of the loop around it, recorded
+// in compiler.jumps as a jump of that kind; written after the line's emitjumps.
+enum class JumpKind : uint8;
+void markloopexit(Fragment f, const std::string &line, JumpKind kind);
+void recordloopexit(JumpRecords &records, Fragment f, const std::string &line, JumpKind kind);
 
 // Files outside the fragments on fixed numbers.
 const int32 SOURCEFILENO = 1;         // the source being checked, the shell being copied

@@ -311,9 +311,13 @@ struct CheckPaths {
 // cut then leaves the function whole). A line is known by its fragment and its
 // text, which alone make what it holds: the same text written twice holds the
 // same jumps, and a pass that drops a line leaves a record no line reads.
+// A jump's kind: a goto, "return NULL;", or a C++ break or continue of the loop
+// (or break of the switch) around it, whose target is the block it leaves.
+enum class JumpKind : uint8 { Goto, Return, Break, Continue };
 struct JumpSite {
   size_t from = 0, to = 0;
   std::string target;
+  JumpKind kind = JumpKind::Goto;
 };
 struct JumpLine {
   std::string label;            // the label the line starts with, or ""
@@ -342,7 +346,9 @@ struct JumpRecords {
 // emitinclude), for the cut of long functions, which moves a function's
 // declarations and keeps its includes without reading what the lines say. Any
 // other line is a statement. A line is known by its fragment and its text.
-enum class DeclarationKind { Variable, Include };
+// The include of the main module's RETURN switch ends the main module's body,
+// before the brace that closes its function.
+enum class DeclarationKind { Variable, Include, ReturnSwitch };
 struct DeclarationRecords {
   std::map<std::pair<Fragment, std::string>, DeclarationKind> lines;
   // What the line declares, or nullptr for a statement.

@@ -6,6 +6,11 @@
 namespace blocks {
 
 inline void statementline(const std::string &text) { emit(Fragment::Main, text); }
+// A statement line that holds a C++ break of the loop around it.
+inline void breakline(const std::string &text) {
+  emit(Fragment::Main, text);
+  markloopexit(Fragment::Main, text, JumpKind::Break);
+}
 // A statement line that holds jumps to targets (left to right, "" for "return NULL;").
 inline void statementjumps(const std::string &text, const std::vector<std::string> &targets) {
   emitjumps(Fragment::Main, text, targets);

@@ -196,7 +196,7 @@ void compilefor(Statement &s) {
     statementline("if (__builtin_add_overflow(fornext_step" + u + ",(" + value + "),&fornext_value" + u + ")){");
     LayoutBuilder wrappedlayout;
     storereference(ref, typ, "fornext_value" + u, false, wrappedlayout);
-    statementline("break;");
+    breakline("break;");
     statementline("}");
   } else {
     loop.increment = "fornext_value" + u + "=fornext_step" + u + "+(" + value + ");";
@@ -205,9 +205,9 @@ void compilefor(Statement &s) {
   labelline("fornext_entrylabel" + u, ":");
   storereference(ref, typ, "fornext_value" + u, false, storelayout);
   statementline("if (fornext_step_negative" + u + "){");
-  statementline("if (fornext_value" + u + "<fornext_finalvalue" + u + ") break;");
+  breakline("if (fornext_value" + u + "<fornext_finalvalue" + u + ") break;");
   statementline("}else{");
-  statementline("if (fornext_value" + u + ">fornext_finalvalue" + u + ") break;");
+  breakline("if (fornext_value" + u + ">fornext_finalvalue" + u + ") break;");
   statementline("}");
   labelline("fornext_error" + u, ":");
   loop.jumps = loop.endjumps = compiler.jumps.written.size();

@@ -585,7 +585,9 @@ TEST_F(MainPassTest, ResolvedLabelsSurviveAFurtherPassButNotANewCompile) {
 // Each jump and label the main pass writes is recorded as it is written, with
 // its place in its line: the passes after it (the cut into functions) read the
 // records, never the text, so a line that jumps and has no record would leave a
-// jump across the functions of a cut.
+// jump across the functions of a cut. A C++ break of main.txt (a statement's
+// frame, a FOR loop's exit test) is a jump of its own kind there: one that the
+// cut did not know could land in a function without its loop.
 TEST_F(MainPassTest, EachJumpAndLabelIsRecorded) {
   const char *program =
       "ON ERROR GOTO handler\nON TIMER(1) GOSUB tick\n10 a = 1\nGOSUB sub1\nON a GOTO 10, 20\nON a GOSUB sub1\n"
@@ -605,30 +607,43 @@ TEST_F(MainPassTest, EachJumpAndLabelIsRecorded) {
                {"runline.txt", Fragment::RunLine}, {"ontimerj.txt", Fragment::OnTimerJump}};
   const std::regex jump("goto ([A-Za-z_][A-Za-z0-9_]*);|return NULL;"), label("^([A-Za-z_][A-Za-z0-9_]*):;?$");
   std::set<std::string> targets;
+  size_t breaks = 0;
   for (const auto &f : files) {
     SCOPED_TRACE(f.file);
     for (const std::string &l : generated(f.file)) {
       std::vector<std::string> written;
       for (std::sregex_iterator m(l.begin(), l.end(), jump), end; m != end; ++m) written.push_back((*m)[1]);
+      size_t exit = f.fragment == Fragment::Main ? l.find("break;") : std::string::npos;
       std::smatch name;
       bool labelled = std::regex_match(l, name, label) && name[1] != "default";
       const JumpLine *r = compiler.jumps.find(f.fragment, l);
-      if (written.empty() && !labelled) {
+      if (written.empty() && !labelled && exit == std::string::npos) {
         EXPECT_TRUE(!r || (r->jumps.empty() && r->label.empty())) << l;
         continue;
       }
       ASSERT_NE(r, nullptr) << l;
       EXPECT_EQ(r->label, labelled ? name[1].str() : "") << l;
-      ASSERT_EQ(r->jumps.size(), written.size()) << l;
+      std::vector<JumpSite> gotos, exits;
+      for (const JumpSite &j : r->jumps) (j.kind == JumpKind::Break ? exits : gotos).push_back(j);
+      if (exit != std::string::npos) {
+        ASSERT_EQ(exits.size(), 1u) << l;
+        EXPECT_EQ(exits[0].from, exit) << l;
+        breaks++;
+      } else {
+        EXPECT_TRUE(exits.empty()) << l;
+      }
+      ASSERT_EQ(gotos.size(), written.size()) << l;
       for (size_t k = 0; k < written.size(); k++) {
-        const JumpSite &j = r->jumps[k];
+        const JumpSite &j = gotos[k];
         EXPECT_EQ(j.target, written[k]) << l;
+        EXPECT_EQ(j.kind, j.target.empty() ? JumpKind::Return : JumpKind::Goto) << l;
         ASSERT_LT(j.from, j.to) << l;
         EXPECT_EQ(l.substr(j.from, j.to - j.from), j.target.empty() ? "return NULL;" : "goto " + j.target + ";");
         targets.insert(j.target);
       }
     }
   }
+  EXPECT_GE(breaks, 3u);  // the frames' and the FOR loop's
   // The program reaches every kind of jump it was written for.
   for (const char *t : {"LABEL_HANDLER", "LABEL_TICK", "LABEL_10", "LABEL_20", "RETURN_DISPATCH", "RETURN_1", "S_0",
                         "exit_subfunc", ""})
@@ -709,7 +724,9 @@ TEST_F(MainPassTest, EachDeclarationIsRecorded) {
     for (const std::string &l : lines) {
       const DeclarationKind *r = compiler.declarationlines.find(f.fragment, l);
       if (std::regex_match(l, include)) {
-        EXPECT_TRUE(r && *r == DeclarationKind::Include) << l;
+        // (the main module's RETURN switch ends its body)
+        DeclarationKind kind = l == "#include \"ret0.txt\"" ? DeclarationKind::ReturnSwitch : DeclarationKind::Include;
+        EXPECT_TRUE(r && *r == kind) << l;
         includes++;
       } else if (depth == 0 && std::regex_match(l, declaration)) {
         EXPECT_TRUE(r && *r == DeclarationKind::Variable) << l;

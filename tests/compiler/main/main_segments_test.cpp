@@ -28,11 +28,16 @@ std::string declaration(Fragment f, const std::string &line, DeclarationKind kin
   return line;
 }
 std::string declaration(const std::string &line) { return declaration(Fragment::Data, line); }
+// A line with a C++ break of the loop around it, recorded as its emitter records it.
+std::string breaks(const std::string &line) {
+  recordloopexit(records, Fragment::Main, line, JumpKind::Break);
+  return line;
+}
 // The event check that closes the frame of the statement of line n, as the main
-// pass records it.
+// pass records it (its break leaves the frame).
 std::map<std::string, CheckRecord> checks;
 std::string frameend(const std::string &n) {
-  std::string line = "if(!vxevent)break;evnt(" + n + ");}while(r);";
+  std::string line = breaks("if(!vxevent)break;evnt(" + n + ");}while(r);");
   CheckRecord &r = checks[line];
   r.kind = CheckKind::Statement, r.line = std::stoi(n), r.statement = 0;
   return line;
@@ -73,7 +78,7 @@ MainModuleText sample() {
             frameend("6"),
             "sub_end();",
             jumps("return NULL;", {""}),
-            declaration(Fragment::Main, "#include \"ret0.txt\"", DeclarationKind::Include),
+            declaration(Fragment::Main, "#include \"ret0.txt\"", DeclarationKind::ReturnSwitch),
             "}",
             "void SUB_X(){",
             "ZELV_STATEMENT_LOCALS;",
@@ -194,6 +199,15 @@ TEST(MainSegments, TextOfAnUnknownFormLeavesTheMainModuleWhole) {
   // Too small for two segments.
   MainModuleText t = sample();
   EXPECT_FALSE(mainsegments(t, 100000));
+  // The end of the main module is the line its emitter recorded as the RETURN
+  // switch's include: the same text recorded as a plain include is no end.
+  DeclarationRecords plain = declared;
+  recorddeclaration(plain, Fragment::Main, "#include \"ret0.txt\"", DeclarationKind::Include);
+  t = sample();
+  t.declarations = &plain;
+  std::vector<std::string> before = t.main;
+  EXPECT_FALSE(mainsegments(t, 100));
+  EXPECT_EQ(t.main, before);
 }
 
 // A main module of the given outer-level lines.
@@ -203,7 +217,8 @@ MainModuleText mainof(const std::vector<std::string> &body) {
   t.main = {jumps("if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;", {"RETURN_DISPATCH"})};
   t.main.insert(t.main.end(), body.begin(), body.end());
   for (const std::string &l :
-       {std::string("sub_end();"), jumps("return NULL;", {""}), std::string("#include \"ret0.txt\""), std::string("}")})
+       {std::string("sub_end();"), jumps("return NULL;", {""}),
+        declaration(Fragment::Main, "#include \"ret0.txt\"", DeclarationKind::ReturnSwitch), std::string("}")})
     t.main.push_back(l);
   t.ret = {label(Fragment::Return, "RETURN_DISPATCH"), jumps(Fragment::Return, "return NULL;", {""})};
   return t;
@@ -283,10 +298,15 @@ TEST(MainSegments, ALongBlockIsCutInsideWhereItsStatementsStandAlone) {
       {"an IF block", {"if (-(*__SINGLE_X== 1 )){"}, {}, {"}"}, true},
       {"a FOR loop's body after its exit test",
        {"while(1){"},
-       {"if (fornext_value2>fornext_finalvalue2) break;", label("fornext_error2")},
+       {breaks("if (fornext_value2>fornext_finalvalue2) break;"), label("fornext_error2")},
        {"}", label("fornext_exit_1")},
        true},
       {"a statement's frame", {"do{"}, {}, {frameend("999")}, false},
+      {"an IF block whose statements end in a break of the loop around it",
+       {"while(1){", "if (-(*__SINGLE_X== 1 )){"},
+       {},
+       {breaks("if (*__SINGLE_Z) break;"), "}", "}"},
+       true},
       {"a block that declares", {"{int32 vr_x=*__LONG_X;"}, {}, {"}"}, false},
   };
   for (const auto &c : cases) {
@@ -308,6 +328,15 @@ TEST(MainSegments, ALongBlockIsCutInsideWhereItsStatementsStandAlone) {
     for (const std::string &l : c.open) EXPECT_LT(find(t.main, l), dispatch) << l;
     for (const std::string &l : c.before) EXPECT_LT(find(t.main, l), dispatch) << l;
     EXPECT_NE(std::find(t.main.begin() + dispatch, t.main.end(), c.close[0]), t.main.end());
+    // A break stays in the function of its loop.
+    auto function = [&](size_t at) {
+      while (at > 0 && t.main[at].compare(0, 16, "int32 vxmain_seg") != 0) at--;
+      return at;
+    };
+    for (const std::string &l : c.close)
+      if (l.find("break;") != std::string::npos) {
+        EXPECT_EQ(function(find(t.main, l)), function(find(t.main, c.open[0]))) << l;
+      }
     // Each statement whole in one segment.
     for (int k = 1; k <= 40; k++) {
       size_t at = find(t.main, "*__SINGLE_Y=*__SINGLE_Y+ " + std::to_string(k) + " ;");
