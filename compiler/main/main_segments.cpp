@@ -123,6 +123,7 @@ bool scan(const std::vector<std::string> &text, Fragment fragment, const JumpRec
         bool exit = s.kind == JumpKind::Break || s.kind == JumpKind::Continue;
         (exit ? l.exits : l.jumps).push_back(s);
       }
+      std::sort(l.exits.begin(), l.exits.end(), [](const JumpSite &x, const JumpSite &y) { return x.from < y.from; });
     }
     l.declares = declarations.find(fragment, t);
     if (checks) {
@@ -137,7 +138,7 @@ bool scan(const std::vector<std::string> &text, Fragment fragment, const JumpRec
       l.lowest = std::min(l.lowest, depth);
     }
     if (depth < 0) return false;
-    lines.push_back(l);
+    lines.push_back(std::move(l));
   }
   return depth == 0;
 }
@@ -169,8 +170,7 @@ bool selfcontained(const std::vector<Line> &lines, size_t a, size_t b) {
   };
   for (size_t i = a; i < b; i++) {
     const std::string &c = lines[i].code;
-    std::vector<JumpSite> exits = lines[i].exits;  // in the order of the line
-    std::sort(exits.begin(), exits.end(), [](const JumpSite &x, const JumpSite &y) { return x.from < y.from; });
+    const std::vector<JumpSite> &exits = lines[i].exits;
     size_t next = 0;
     for (size_t p = 0; p <= c.size(); p++) {
       for (; next < exits.size() && exits[next].from <= p; next++) {
