@@ -139,6 +139,7 @@ void udtstore(const std::string &rest, int32 reftype, const Source &src) {
   if (t & ISARRAYREF) t -= ISARRAYREF;
   std::string ct = ctypename(t, "");
   std::string addr = "(((char*)" + scope + n + ")+(" + offset + "))";
+  noteuse(UseKind::Memory, "");
   emit(Fragment::Main, keptstore(ct, addr, src.value(t), targetcanfail));
 }
 
@@ -231,11 +232,11 @@ void scalarstore(const Source &src) {
     int32 b = t & TYPESIZEMASK;
     int64 mask = (int64)((1ULL << b) - 1);
     if (t & ISUNSIGNED) {
-      std::string target = "*" + scope + "UBIT" + integertext(b) + "_" + n;
+      std::string target = noteuse(UseKind::Store, scope + "UBIT" + integertext(b) + "_" + n);
       Value v = src.value(ISUNSIGNED + 64);
       emit(Fragment::Main, keptstore(target, Value{"(" + v.text + ")&" + integer64text(mask), v.canfail}));
     } else {
-      std::string target = "*" + scope + "BIT" + integertext(b) + "_" + n;
+      std::string target = noteuse(UseKind::Store, scope + "BIT" + integertext(b) + "_" + n);
       Value v = src.value(64);
       if (v.canfail) emit(Fragment::Main, "{int64 vxvalue=" + v.text + ";if (!new_error){");
       std::string value = v.canfail ? std::string("vxvalue") : v.text;
@@ -251,7 +252,7 @@ void scalarstore(const Source &src) {
   }
   std::string tag = scalartag(t);
   if (tag.empty()) compileerror("Cannot find C type to return array data");
-  std::string target = "*" + scope + tag + n;
+  std::string target = noteuse(UseKind::Store, scope + tag + n);
   emit(Fragment::Main, keptstore(target, src.value(t - ISPOINTER)));
   cleanupstep();
 }

@@ -88,7 +88,7 @@ bool passnumericreference(CallFrame &f, CallArgument &a, int32 pt) {
     int32 t = a.type;
     if (element) {
       if (a.type & ISBITALIGNED) compileerror("Cannot pass BIT array offsets yet");
-      a.text = "(&(" + referencevalue(ref, t, 0) + "))";
+      a.text = "(" + addressofvalue(referencevalue(ref, t, 0)) + ")";
     } else {
       a.text = referencevalue(ref, t, 1);
     }

@@ -1,5 +1,6 @@
 // The calls the expression compiler writes, noted as it writes them in the
-// statement's record (compiler.line.statement.calls).
+// statement's record (compiler.line.statement.calls), and the variables it
+// uses (compiler.uses).
 #include "compiler/builtins/builtins.h"
 #include "compiler/expr/expr.h"
 #include "compiler/state/state.h"
@@ -21,3 +22,17 @@ std::string notecall(const std::string &name, CallKind kind, std::vector<std::st
 }
 
 std::string cleanupline() { return notecall("vxs_cleanup") + "vxs_tmp_base,0);"; }
+
+std::string noteuse(UseKind how, const std::string &name) {
+  compiler.uses.push_back({how, how == UseKind::Memory ? std::string() : name});
+  if (how == UseKind::Memory) return "";
+  return how == UseKind::Reference ? name : "*" + name;
+}
+
+std::string addressofvalue(const std::string &value) {
+  std::vector<VariableUse> &uses = compiler.uses;
+  if (!uses.empty() && uses.back().how == UseKind::Value && value.size() == uses.back().name.size() + 1 &&
+      value.compare(1, std::string::npos, uses.back().name) == 0)
+    uses.back().how = UseKind::Reference;
+  return "&(" + value + ")";
+}

@@ -66,7 +66,7 @@ std::string toend(const std::string &ref, int32 typ, int32 request, bool wholeud
   std::string total = variablesizecode(-1);
   bool fixedstring = (typ & ISSTRING) && (typ & ISFIXEDLENGTH);
   std::string elementsize = fixedstring ? num(r.bytesize) : num((typ & 511) / 8);
-  std::string address = fixedstring ? v + "->chr" : "(&(" + v + "))";
+  std::string address = fixedstring ? v + "->chr" : "(" + addressofvalue(v) + ")";
   std::string size = total + "-(" + elementsize + "*(" + index + "))";
   if (request == MEMORY_SIZE) return size;
   if (request == MEMORY_ADDRESS) return address;
@@ -107,7 +107,7 @@ std::string memoryofitem(const std::string &ref, int32 typ, int32 request) {
     address = v + "->chr";
     size = (typ & ISFIXEDLENGTH) ? num(bytesize) : v + "->len";
   } else if (typ & ISARRAYREF) {
-    address = "(&(" + v + "))";
+    address = "(" + addressofvalue(v) + ")";
     size = num(bits / 8);
   } else {
     int32 nt = typ;

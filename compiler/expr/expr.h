@@ -78,6 +78,13 @@ std::string notecall(const std::string &name, CallKind kind = CallKind::Runtime,
                      std::vector<std::string> arguments = {});
 // The line that frees the statement's string temporaries, its call noted.
 std::string cleanupline();
+// A numeric variable's use as the code writes it (compiler.uses), and its text:
+// "*NAME" for a Value or a Store, NAME for a Reference ("" for Memory, whose
+// writer gives the text).
+std::string noteuse(UseKind how, const std::string &name);
+// "&(VALUE)", the address of a value just written: where the value is a
+// variable's ("*NAME", its use the last noted), the use becomes a Reference.
+std::string addressofvalue(const std::string &value);
 
 // The names C++ text calls: each name followed by a bracket outside its quoted
 // literals (casts are "(type)(").

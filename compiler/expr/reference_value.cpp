@@ -79,6 +79,7 @@ std::string referencevalue(const std::string &ref, int32 &typ, int32 method) {
     }
     typ &= ~(ISUDTTYPE | ISVARREF | ISPOINTER | ISARRAYREF);
     std::string ct = ctypename(typ, "");
+    noteuse(UseKind::Memory, "");
     return "*(" + ct + "*)(((char*)" + scope + base + ")+(" + offset + "))";
   }
 
@@ -89,6 +90,7 @@ std::string referencevalue(const std::string &ref, int32 &typ, int32 method) {
     int32 bits = typ & 511;
     if ((typ & ISSTRING) && (typ & ISFIXEDLENGTH)) {
       compiler.line.statement.stringtempflag = 1;
+      noteuse(UseKind::Memory, "");
       std::string len = num(r.bytesize);
       return notecall("vxs_new_fixed") + "&((uint8*)(" + arraydata(arrayname) + "))[(" + tail + ")*" + len + "]," +
              len + ",1)";
@@ -111,13 +113,10 @@ std::string referencevalue(const std::string &ref, int32 &typ, int32 method) {
   std::string text;
   if ((t & ISSTRING) && (t & ISFIXEDLENGTH)) text = scope + "STRING" + num(r.bytesize) + "_" + name;
   else if (t & ISSTRING) text = scope + "STRING_" + name;
-  else if (t & ISBITALIGNED) text = "*" + scope + ((t & ISUNSIGNED) ? "UBIT" : "BIT") + num(bits) + "_" + name;
-  else text = "*" + scope + scalartag(t) + name;
+  else if (t & ISBITALIGNED) text = scope + ((t & ISUNSIGNED) ? "UBIT" : "BIT") + num(bits) + "_" + name;
+  else text = scope + scalartag(t) + name;
   if (t & ISSTRING) compiler.line.statement.stringtempflag = 1;
-  if (method == 1) {
-    if (!text.empty() && text[0] == '*') text.erase(0, 1);
-    return text;
-  }
+  if (method == 1) return t & ISSTRING ? text : noteuse(UseKind::Reference, text);
   typ = t & ~ISPOINTER;
-  return text;
+  return t & ISSTRING ? text : noteuse(UseKind::Value, text);
 }

@@ -187,6 +187,7 @@ struct LoopPassRecords {
   const JumpRecords *jumps;
   const std::map<std::string, std::string> *pointers;
   const std::vector<CallFact> *calls;
+  const std::vector<VariableUse> *uses;
 };
 // Rewrites the FOR loops of main.txt's lines that may work on local copies of
 // their variables (see loop_registers.cpp), the loops found by their records;

@@ -82,6 +82,7 @@ struct Pass {
   const JumpRecords *jumps = nullptr;                            // the program's jumps and labels
   std::unordered_map<std::string, std::vector<size_t>> jumpsto;  // the jumps by their target
   const std::vector<CallFact> *calls = nullptr;                  // the calls written
+  const std::vector<VariableUse> *uses = nullptr;                // the variables' uses written
   // The loops' records by the token of their first line, and by that of their
   // increment's line (an integer variable's, without the overflow test); the
   // token of each one's exit label.
@@ -245,8 +246,32 @@ bool harmless(const std::map<std::string, bool> &calls, const std::string &name)
 // every event check would grow with the square of the nesting of its loops.
 constexpr size_t MAXCACHEDVARIABLES = 64;
 
+// Whether the loop's code uses the program's numeric variables only by value
+// (read or stored through their pointers), as the main pass recorded its uses;
+// fills the names. A parameter stays in memory (it may name any variable of the
+// caller); a pointer given away, memory reached through a pointer of unknown
+// origin or a variable that is not one of the program's numbers (a bit field,
+// an _OFFSET) leaves the loop as it is.
+bool usesvalues(const Pass &p, Region &r) {
+  const LoopRecord &l = *r.loop;
+  for (size_t k = l.uses; k < l.enduses && k < p.uses->size(); k++) {
+    const VariableUse &u = (*p.uses)[k];
+    if (u.how == UseKind::Memory || u.how == UseKind::Reference) return false;
+    if (p.pointers.count(u.name)) {
+      r.used.insert(u.name);
+      if (r.used.size() > MAXCACHEDVARIABLES) return false;
+    } else if (u.name.compare(0, 5, "_SUB_") == 0 || u.name.compare(0, 6, "_FUNC_") == 0) {
+      r.parameters = true;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Whether the loop may work on local copies; fills the names it uses.
 bool suitable(const Pass &p, Region &r) {
+  if (!usesvalues(p, r)) return false;
   std::set<std::string> labels, leaving;
   std::map<std::string, bool> calls = callsof(p, *r.loop);
   int depth = 0;
@@ -257,15 +282,6 @@ bool suitable(const Pass &p, Region &r) {
       char c = p.text[k.begin];
       if (c == '{') depth++;
       if (c == '}') depth--;
-      if (c == '*' && p.isderef(t)) {
-        if (t + 1 >= r.last || p.tokens[t + 1].kind != Token::NAME) return false;
-        std::string w = p.word(t + 1);
-        if (p.pointers.count(w)) continue;
-        // A parameter stays in memory: it may name any variable of the caller.
-        if (w.compare(0, 5, "_SUB_") != 0 && w.compare(0, 6, "_FUNC_") != 0) return false;
-        r.parameters = true;
-        t++;
-      }
       if (c == '&' && t > r.first &&
           !(p.tokens[t - 1].kind == Token::NAME || p.tokens[t - 1].kind == Token::NUMBER || p.punct(t - 1, ')') ||
             p.punct(t - 1, ']') || p.punct(t - 1, '&')))
@@ -276,12 +292,6 @@ bool suitable(const Pass &p, Region &r) {
     }
     if (k.kind != Token::NAME) continue;
     std::string w = p.word(t);
-    if (p.pointers.count(w)) {
-      if (t == r.first || !p.isderef(t - 1)) return false;
-      r.used.insert(w);
-      if (r.used.size() > MAXCACHEDVARIABLES) return false;
-      continue;
-    }
     if (p.statics.count(w)) {
       r.used.insert(w);
       if (r.used.size() > MAXCACHEDVARIABLES) return false;
@@ -545,7 +555,7 @@ std::string rewrite(const Pass &p, const Region &r) {
       t++;
       continue;
     }
-    if (p.isderef(t) && t + 1 < r.last && p.pointers.count(p.word(t + 1))) {
+    if (p.isderef(t) && t + 1 < r.last && r.used.count(p.word(t + 1))) {
       out += p.text.substr(from, k.begin - from) + localname(p.word(t + 1));
       from = p.tokens[t + 1].end;
       t++;
@@ -623,6 +633,7 @@ bool cacheloopvariablesin(std::string &text, const LoopPassRecords &records) {
   p.jumps = records.jumps;
   p.jumpsto = jumpsto(*records.jumps);
   p.calls = records.calls;
+  p.uses = records.uses;
   declarations(*records.pointers, p);
   loopstatics(p, loops);
   if (p.pointers.empty() && p.statics.empty()) {

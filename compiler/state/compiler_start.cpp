@@ -36,6 +36,7 @@ void CompilerState::startmainpass() {
   checks.clear();
   jumps = JumpRecords();
   calls.clear();
+  uses.clear();
   numericpointers.clear();
   declarationlines = DeclarationRecords();
   paths = CheckPaths();

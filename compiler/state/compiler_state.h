@@ -97,6 +97,9 @@ struct CompilerState {
   // The calls the main pass wrote, statement by statement (without their
   // arguments); started by startmainpass.
   std::vector<CallFact> calls;
+  // The numeric variables the main pass's code uses, in the order written
+  // (noteuse); started by startmainpass.
+  std::vector<VariableUse> uses;
   // The numeric variables the main pass declares behind a pointer ("int32
   // *__LONG_I=NULL;"): C name -> C type; started by startmainpass.
   std::map<std::string, std::string> numericpointers;

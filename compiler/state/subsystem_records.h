@@ -203,6 +203,17 @@ struct RoutineRecords {
   }
 };
 
+// A numeric variable as the main pass's code uses it, noted where its C name is
+// written (noteuse): its value through its pointer, read or stored ("*NAME"), or
+// the pointer itself given away (a by-reference argument, an address taken);
+// Memory is memory reached through a pointer of unknown origin (a user type's
+// field, a fixed-length string's bytes), which may be any variable's (name "").
+enum class UseKind : uint8 { Value, Store, Reference, Memory };
+struct VariableUse {
+  UseKind how = UseKind::Value;
+  std::string name;  // the C name of its pointer, "__LONG_I"
+};
+
 // What the main pass knows of each FOR loop it emits, for the loop pass after
 // it (loop_registers.cpp). Its temporaries are fornext_valueN, fornext_finalvalueN,
 // fornext_stepN and fornext_step_negativeN, statics of the main module or a
@@ -225,6 +236,8 @@ struct LoopRecord {
   size_t jumps = 0, endjumps = 0;
   // Its code's calls: those of compiler.calls from calls to endcalls.
   size_t calls = 0, endcalls = 0;
+  // Its code's variable uses: those of compiler.uses from uses to enduses.
+  size_t uses = 0, enduses = 0;
 };
 
 // The event checks the main pass emits, by their line of main.txt, for the

@@ -148,7 +148,7 @@ void keyboardinput(Statement &s, bool lineflag) {
         if (lineflag) compileerror("Expected string variable");
         if ((t & ISARRAYREF) && (t & ISBITALIGNED)) compileerror("INPUT cannot handle BIT array elements yet");
         int32 vt = t;
-        std::string address = "&(" + referencevalue(ref, vt, 0) + ")";
+        std::string address = addressofvalue(referencevalue(ref, vt, 0));
         t &= ~(ISPOINTER | ISINCONVENTIONALMEMORY | ISVARREF);
         k++;
         out("vxs_input_variabletypes[" + integertext(k) + "]=" + integertext(t) + ";");

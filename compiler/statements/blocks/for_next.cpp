@@ -76,6 +76,7 @@ void closefor(int32 level) {
       compiler.loops[k].exit = exit;
       compiler.loops[k].endjumps = compiler.jumps.written.size();
       compiler.loops[k].endcalls = compiler.calls.size();
+      compiler.loops[k].enduses = compiler.uses.size();
       break;
     }
   compiler.pass.blocklevel--;
@@ -121,6 +122,8 @@ void compilefor(Statement &s) {
     compileerror("Expected FOR name = start TO end");
   }
 
+  // (its own lines use the variable, and its start, limit and step what they name)
+  size_t uses = compiler.uses.size();
   LayoutBuilder shown;
   Elements var = fixoperationorder(s.tokens, 2, equals - 1, shown);
   addlayout(s, shown);
@@ -213,6 +216,7 @@ void compilefor(Statement &s) {
   loop.jumps = loop.endjumps = compiler.jumps.written.size();
   // (the FOR statement's own calls go on record with the next statement)
   loop.calls = loop.endcalls = compiler.calls.size();
+  loop.uses = uses, loop.enduses = compiler.uses.size();
   compiler.loops.push_back(loop);
   s.eventcheck = 1;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include "compiler/builtins/builtins.h"
 #include "compiler/main/cpp_build.h"
+#include "tests/compiler/main/variable_uses_scan.h"
 
 namespace {
 
@@ -111,8 +112,10 @@ class LoopRegisters : public ::testing::Test {
     for (const std::string &t : jumps.inside) records.written.push_back({Fragment::Main, t, false});
     l.endjumps = records.written.size();
     l.calls = 0, l.endcalls = calls.size();
+    std::vector<VariableUse> uses = scanuses(text, declared);
+    l.uses = 0, l.enduses = uses.size();
     std::vector<std::string> main = linesof(text);
-    bool changed = cacheloopvariables(main, {&loops, &records, &declared, &calls});
+    bool changed = cacheloopvariables(main, {&loops, &records, &declared, &calls, &uses});
     out = textof(main);
     EXPECT_EQ(changed, out != textof(linesof(text)));
     return changed;
