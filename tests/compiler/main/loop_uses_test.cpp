@@ -34,9 +34,9 @@ class LoopUses : public ConsoleCompileTest {
       for (const VariableUse &u : scanuses(code, compiler.numericpointers)) {
         bool found = false;
         for (const VariableUse &r : recorded)
-          found = found || (u.how == UseKind::Memory ? r.how == UseKind::Memory
-                                                      : r.name == u.name && (u.how != UseKind::Reference ||
-                                                                             r.how == UseKind::Reference));
+          found = found || (u.how == UseKind::Memory
+                                ? r.how == UseKind::Memory
+                                : r.name == u.name && (u.how != UseKind::Reference || r.how == UseKind::Reference));
         if (!found)
           missing.push_back(std::string(u.how == UseKind::Memory      ? "memory"
                                         : u.how == UseKind::Reference ? "reference "

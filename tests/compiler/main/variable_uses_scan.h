@@ -49,7 +49,7 @@ inline std::vector<VariableUse> scanuses(const std::string &text, const std::map
     while (n < text.size() && namechar(text[n])) n++;
     std::string w = text.substr(i, n - i);
     bool variable = number(w) || ((w.compare(0, 5, "_SUB_") == 0 || w.compare(0, 6, "_FUNC_") == 0) &&
-                                         (n >= text.size() || text[n] != '('));
+                                  (n >= text.size() || text[n] != '('));
     if (variable) uses.push_back({UseKind::Reference, w});
     i = n - 1;
   }
