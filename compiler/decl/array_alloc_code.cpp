@@ -229,7 +229,7 @@ int32 arrayalloccode(const std::string &cname, const Elements &elements, int32 e
     a.sizetext = integertext(elementsize);
   }
   if (existing == 0) {
-    emitdeclaration(compiler.pass.declarefile, "ptrszint *" + cname + "=NULL;");
+    emitvariable(compiler.pass.declarefile, "ptrszint *" + cname, "NULL");
     emit(Fragment::Data, "if (!" + cname + "){");
     emit(Fragment::Data, cname + "=(ptrszint*)mem_static_malloc(" + integertext(ad::words(a.dimensions)) + "*ptrsz);");
   }

@@ -61,7 +61,7 @@ void numericblock(DimCall &d, const NumericType &t) {
     return;
   }
   if (d.emitcode) {
-    emitdeclaration(compiler.pass.declarefile, ctype + " *" + cname + "=NULL;");
+    emitvariable(compiler.pass.declarefile, ctype + " *" + cname, "NULL");
     compiler.numericpointers[cname] = ctype;
     emit(Fragment::Data, "if(" + cname + "==NULL){");
   }

@@ -162,7 +162,7 @@ int32 cmemalignment(int32 bytes) {
 
 void cmemtemporary(const std::string &name, const std::string &ctype, int32 bytes) {
   std::string size = integertext(bytes);
-  emitdeclaration(compiler.pass.declarefile, ctype + " *" + name + "=NULL;");
+  emitvariable(compiler.pass.declarefile, ctype + " *" + name, "NULL");
   compiler.numericpointers[name] = ctype;
   emit(Fragment::Data, "if(" + name + "==NULL){");
   emit(Fragment::Data, cmemtake(size, cmemalignment(bytes)));

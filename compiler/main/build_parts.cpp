@@ -5,8 +5,9 @@
 // definitions, the main module and everything else it includes. parts.txt lists
 // the parts' sources for the runner (internal/c/program_build.sh), which builds a
 // program without that list as one unit. Only generated text that is known to
-// allow it is split: a program whose prototypes include a library's header or
-// define anything stays one unit, since those may hold definitions.
+// allow it is split: a line of global.txt or regsf.txt that its writer did not
+// record as a declaration the parts can share (a library's header, a pointer to
+// a library's function) keeps the program in one unit.
 #include <algorithm>
 #include <unistd.h>
 #include <cstdio>
@@ -18,11 +19,6 @@
 namespace {
 
 bool startswith(const std::string &s, const char *p) { return s.compare(0, std::char_traits<char>::length(p), p) == 0; }
-
-bool endswith(const std::string &s, const char *p) {
-  size_t n = std::char_traits<char>::length(p);
-  return s.size() >= n && s.compare(s.size() - n, n, p) == 0;
-}
 
 // The number N of partN.txt, partN.cpp and the runner's partN.o and partN.o.log;
 // 0 for any other name.
@@ -98,66 +94,24 @@ bool largemainmodule(const std::vector<std::string> &main) {
   return bytes > LARGE_MAIN_BYTES;
 }
 
-namespace {
-
-// "TYPE *NAME" or "TYPE NAME" or "TYPE NAME[]": words, stars and blanks, ending in
-// a name (optionally followed by "[]"), none of them a word that makes it other
-// than a variable of external linkage.
-bool plaindeclarator(std::string d) {
-  static const char *const keywords[] = {"typedef", "struct",   "class",        "union",    "enum",
-                                         "using",   "template", "inline",       "const",    "constexpr",
-                                         "static",  "extern",   "thread_local", "operator", "namespace"};
-  if (endswith(d, "[]")) d.resize(d.size() - 2);
-  if (d.empty() || !namechar(d.back()) || !namechar(d[0])) return false;
-  bool space = false;
-  std::string word;
-  for (size_t i = 0; i <= d.size(); i++) {
-    char c = i < d.size() ? d[i] : ' ';
-    if (namechar(c)) {
-      word += c;
-      continue;
-    }
-    if (c != ' ' && c != '*') return false;
-    if (i < d.size()) space = true;
-    for (const char *k : keywords)
-      if (word == k) return false;
-    word.clear();
-  }
-  return space;
-}
-
-}  // namespace
-
-bool externdeclarations(const std::vector<std::string> &globals, std::string &header) {
+bool externdeclarations(const std::vector<std::string> &globals, const GlobalRecords &records, std::string &header) {
   header.clear();
   for (const std::string &line : globals) {
     if (line.empty()) continue;
-    if (startswith(line, "extern ") || line == "}") {
-      header += line + "\n";
-      continue;
-    }
-    if (startswith(line, "static ")) continue;  // the shell's own
-    size_t end = line.find('=');
-    if (end == std::string::npos) {
-      if (line.back() != ';') return false;
-      end = line.size() - 1;
-    } else if (line.back() != ';') {
-      return false;
-    }
-    std::string d = line.substr(0, end);
-    while (!d.empty() && d.back() == ' ') d.pop_back();
-    if (!plaindeclarator(d)) return false;
-    header += "extern " + d + ";\n";
+    const GlobalLine *g = records.find(line);
+    if (!g) return false;
+    if (g->kind == GlobalKind::Repeated) header += line + "\n";
+    else if (g->kind == GlobalKind::Variable) header += "extern " + g->declarator + ";\n";
+    // (a Static is the shell's own)
   }
   return true;
 }
 
-bool prototypesallowparts(const std::vector<std::string> &prototypes) {
-  for (const std::string &line : prototypes) {
-    if (line.empty()) continue;
-    if (line.find('#') != std::string::npos || line.find('=') != std::string::npos || !endswith(line, ");"))
-      return false;
-  }
+bool prototypesallowparts(const std::vector<std::string> &prototypes, const RoutineRecords &records) {
+  std::set<std::string> known(records.libraryprototypes);
+  for (const RoutineRecord &r : records.routines) known.insert(r.prototype);
+  for (const std::string &line : prototypes)
+    if (!line.empty() && !known.count(line)) return false;
   return true;
 }
 
@@ -206,7 +160,8 @@ std::vector<std::string> partheads(const RoutineRecords &records) {
   return heads;
 }
 
-int32 writebuildparts(GeneratedFiles &files, const std::vector<std::string> &heads, const UnitLevels &levels) {
+int32 writebuildparts(GeneratedFiles &files, const RoutineRecords &routines, const GlobalRecords &globals,
+                      const UnitLevels &levels) {
   const std::string &tempfolder = files.folder();
   dropbuildpartslist(tempfolder);
   bool found = false;
@@ -214,9 +169,9 @@ int32 writebuildparts(GeneratedFiles &files, const std::vector<std::string> &hea
   std::vector<std::string> prototypes = files.lines("regsf.txt");
   std::string header;
   std::vector<size_t> starts;
-  if (largemainmodule(main) && prototypesallowparts(prototypes) &&
-      externdeclarations(files.lines("global.txt"), header))
-    starts = routinestarts(main, heads);
+  if (largemainmodule(main) && prototypesallowparts(prototypes, routines) &&
+      externdeclarations(files.lines("global.txt"), globals, header))
+    starts = routinestarts(main, partheads(routines));
   if (starts.empty()) {
     removebuildparts(tempfolder);  // one unit: an earlier split's files go
     // (A small program keeps the line's level: its build is the fixed cost.)

@@ -135,8 +135,9 @@ void generatedpasses() {
 
 int32 buildunits() {
   GeneratedFiles files = generatedfiles();
-  splitmainmodule(files, compiler.routines, compiler.jumps, compiler.declarationlines, compiler.checks);
-  int32 parts = writebuildparts(files, partheads(compiler.routines), unitlevels(compiler.routines));
+  splitmainmodule(files, compiler.routines, compiler.jumps, compiler.declarationlines, compiler.checks,
+                  compiler.globals);
+  int32 parts = writebuildparts(files, compiler.routines, compiler.globals, unitlevels(compiler.routines));
   if (parts < 0) appendlog("Cannot write the parts of the build in " + files.folder() + "\n");
   return writegeneratedfiles() ? parts : -1;
 }

@@ -99,11 +99,14 @@ const size_t LARGE_MAIN_BYTES = 16000;
 const size_t PART_MIN_BYTES = 10000;
 const size_t PART_SPAN_BYTES = 24000;
 const size_t PART_MAX_BYTES = 50000;
-// A part starts at one of heads, the first lines of the routines of partheads:
-// those whose frame is counted, and the main module's segments. A unit of
+// A part starts at one of the first lines of the routines of partheads: those
+// whose frame is counted, and the main module's segments. The lines of
+// global.txt and regsf.txt are known by the records of their writers (globals,
+// and the routines' prototypes and libraryprototypes of routines). A unit of
 // straight-line code alone (levels) starts with STRAIGHT_UNIT_MARK: main.txt, or
 // the part's source.
-int32 writebuildparts(GeneratedFiles &files, const std::vector<std::string> &heads, const UnitLevels &levels);
+int32 writebuildparts(GeneratedFiles &files, const RoutineRecords &routines, const GlobalRecords &globals,
+                      const UnitLevels &levels);
 std::vector<std::string> partheads(const RoutineRecords &records);
 void removebuildparts(const std::string &tempfolder);
 void dropbuildpartslist(const std::string &tempfolder);
@@ -123,13 +126,14 @@ inline size_t quotedend(const std::string &text, size_t open) {
     if (text[i] == '\\') i++;
   return i < text.size() ? i : text.size();
 }
-// Its steps: the extern form of global.txt's lines (false for a line of a form it
-// does not know), whether regsf.txt's lines are prototypes alone, the lines of
-// main.txt that are one of the heads, and the first routine of each part for routines
-// of these sizes and heads (their first lines), with the count of routines at the
-// end.
-bool externdeclarations(const std::vector<std::string> &globals, std::string &header);
-bool prototypesallowparts(const std::vector<std::string> &prototypes);
+// Its steps: the extern form of global.txt's lines as their records give it
+// (false for a line that no writer recorded), whether regsf.txt's lines are
+// prototypes alone (each a routine's or a library's that defines nothing), the
+// lines of main.txt that are one of the heads, and the first routine of each part
+// for routines of these sizes and heads (their first lines), with the count of
+// routines at the end.
+bool externdeclarations(const std::vector<std::string> &globals, const GlobalRecords &records, std::string &header);
+bool prototypesallowparts(const std::vector<std::string> &prototypes, const RoutineRecords &records);
 std::vector<size_t> routinestarts(const std::vector<std::string> &main, const std::vector<std::string> &heads);
 std::vector<size_t> partbounds(const std::vector<size_t> &sizes, const std::vector<std::string> &heads);
 // A part's source positions (part_positions.cpp): the bytes of a line without the
@@ -163,21 +167,24 @@ struct MainModuleText {
   const DeclarationRecords *declarations = nullptr;            // their declarations and includes,
   const std::map<std::string, CheckRecord> *checks = nullptr;  // their event checks
   std::vector<RoutineRecord> segments;                         // the functions made
+  GlobalRecords *moved = nullptr;                              // records the declarations moved to globals
 };
 bool mainsegments(MainModuleText &t, size_t segmentbytes);
 // (the segments' records go first into records, those of routines' segments last)
 int32 splitmainmodule(GeneratedFiles &files, RoutineRecords &records, const JumpRecords &jumps,
                       const DeclarationRecords &declarations, const std::map<std::string, CheckRecord> &checks,
-                      size_t segmentbytes = SEGMENT_BYTES);
+                      GlobalRecords &globalrecords, size_t segmentbytes = SEGMENT_BYTES);
 // A long routine is cut the same way (vxsegN_NAME): routinesegments does it on
 // the routine's lines, as its record gives their frame, with the files main.txt
 // includes (its data file gets the locals its frame keeps), the global
 // declarations and the prototypes, and adds the records of the functions it
-// makes to segments.
+// makes to segments (and those of the declarations it moves to globals to
+// moved, when given).
 bool routinesegments(std::vector<std::string> &routine, const RoutineRecord &record, const JumpRecords &jumps,
                      const DeclarationRecords &declarations, const std::map<std::string, CheckRecord> &checks,
                      std::map<std::string, std::vector<std::string>> &included, std::vector<std::string> &globals,
-                     std::vector<std::string> &prototypes, std::vector<RoutineRecord> &segments, size_t segmentbytes);
+                     std::vector<std::string> &prototypes, std::vector<RoutineRecord> &segments, size_t segmentbytes,
+                     GlobalRecords *moved = nullptr);
 
 // What the loop pass reads of the main pass: the FOR loops, the jumps and labels
 // written, the numeric variables declared behind a pointer (C name -> C type)

@@ -114,9 +114,9 @@ void learnfromthepass() {
 
 void writedatablock() {
   MainModule &m = compiler.mainmodule;
-  emit(Fragment::Global, "ptrszint data_size=" + integertext(compiler.pass.databytecount) + ";");
+  emitglobal(GlobalKind::Variable, "ptrszint data_size", integertext(compiler.pass.databytecount));
   if (compiler.pass.databytecount == 0) {
-    emit(Fragment::Global, "uint8 *data=(uint8*)calloc(1,1);");
+    emitglobal(GlobalKind::Variable, "uint8 *data", "(uint8*)calloc(1,1)");
     return;
   }
   if (!m.datainline) {
@@ -124,19 +124,19 @@ void writedatablock() {
     bool win = m.ostag == "WIN";
     std::string symbol = (win ? "binary_____temp" : "_binary____temp") + m.instancenumbertext +
                          (win ? "__data_bin_start" : "_data_bin_start");
-    emit(Fragment::Global, "extern \"C\"{");
-    emit(Fragment::Global, "extern char *" + symbol + ";");
-    emit(Fragment::Global, "}");
-    emit(Fragment::Global, "uint8 *data=(uint8*)&" + symbol + ";");
+    emitglobal(GlobalKind::Repeated, "extern \"C\"{");
+    emitglobal(GlobalKind::Repeated, "extern char *" + symbol + ";");
+    emitglobal(GlobalKind::Repeated, "}");
+    emitglobal(GlobalKind::Variable, "uint8 *data", "(uint8*)&" + symbol);
     return;
   }
   closefragment(Fragment::DataBytes);
   std::string bytes;
   readsourcebytes(m.tempfolder + "data.bin", bytes);
-  std::string line = "uint8 inline_data[]={";
-  for (unsigned char b : bytes) line += m.bytetext[b];
-  emit(Fragment::Global, line + "0};");
-  emit(Fragment::Global, "uint8 *data=&inline_data[0];");
+  std::string values = "{";
+  for (unsigned char b : bytes) values += m.bytetext[b];
+  emitglobal(GlobalKind::Variable, "uint8 inline_data[]", values + "0}");
+  emitglobal(GlobalKind::Variable, "uint8 *data", "&inline_data[0]");
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ bool labelcheck() {
         reportatline(e.firstuseline);
         compileerror("Ambiguous DATA label");
       }
-      emit(Fragment::Global, "ptrszint data_at_LABEL_" + form + "=" + integer64text(e.dataoffset) + ";");
+      emitglobal(GlobalKind::Variable, "ptrszint data_at_LABEL_" + form, integer64text(e.dataoffset));
     }
   }
   trace("Finished check!");

@@ -363,6 +363,7 @@ struct FunctionText {
   const JumpRecords *jumps = nullptr;
   const DeclarationRecords *declarations = nullptr;
   const std::map<std::string, CheckRecord> *checks = nullptr;
+  GlobalRecords *moved = nullptr;  // records the declarations moved to the file level
   std::map<std::string, int> framelabels;
   std::function<std::string(size_t)> name;
   std::string parameters, arguments;
@@ -490,8 +491,10 @@ bool cutfunction(const FunctionText &f, size_t segmentbytes, CutFunction &r) {
       keptdata.push_back(l.text);
     } else if (eq == std::string::npos || constantvalue(d.substr(eq + 1, d.size() - eq - 2))) {
       moved.push_back(d);
+      if (f.moved) f.moved->lines[d] = {GlobalKind::Variable, declarator};
     } else if (type.back() == '*') {
       moved.push_back(declarator + ";");
+      if (f.moved) recordglobal(*f.moved, GlobalKind::Variable, declarator);
       keptdata.push_back("if(!" + name + ")" + name + "=" + trimmed(d.substr(eq + 1)));
     } else {
       return false;
@@ -645,7 +648,7 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes) {
   f.tail = {"}"};
   f.data = t.data;
   f.framejumps = t.framejumps;
-  f.jumps = t.jumps, f.declarations = t.declarations, f.checks = t.checks;
+  f.jumps = t.jumps, f.declarations = t.declarations, f.checks = t.checks, f.moved = t.moved;
   f.framelabels = {{"RETURN_DISPATCH", -2}};
   f.name = [](size_t s) { return "vxmain_seg" + std::to_string(s); };
   f.main = true;
@@ -665,14 +668,15 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes) {
 bool routinesegments(std::vector<std::string> &routine, const RoutineRecord &record, const JumpRecords &jumps,
                      const DeclarationRecords &declarations, const std::map<std::string, CheckRecord> &checks,
                      std::map<std::string, std::vector<std::string>> &included, std::vector<std::string> &globals,
-                     std::vector<std::string> &prototypes, std::vector<RoutineRecord> &segments, size_t segmentbytes) {
+                     std::vector<std::string> &prototypes, std::vector<RoutineRecord> &segments, size_t segmentbytes,
+                     GlobalRecords *moved) {
   // As its record gives them: HEAD{, its locals' macro, the frame's own locals,
   // the data include and its check, the entry check; the body; the RETURN
   // switch's include; exit_subfunc and the frame's end.
   if (record.number <= 0 || routine.empty() || routine[0] != record.head || routine.back() != "}") return false;
   std::string n = std::to_string(record.number), dataname = "data" + n + ".txt", retname = "ret" + n + ".txt";
   FunctionText f;
-  f.jumps = &jumps, f.declarations = &declarations, f.checks = &checks;
+  f.jumps = &jumps, f.declarations = &declarations, f.checks = &checks, f.moved = moved;
   for (const std::vector<RoutineParameter> *list : {&record.parameters, &record.framelocals})
     for (const RoutineParameter &p : *list) {
       f.parameters += "," + p.ctype + (p.reference ? "*" : "") + " &" + p.name;
@@ -712,7 +716,7 @@ int32 cutlongroutines(std::vector<std::string> &main, std::map<std::string, std:
                       std::vector<std::string> &globals, std::vector<std::string> &prototypes, RoutineRecords &records,
                       const JumpRecords &jumps, const DeclarationRecords &declarations,
                       const std::map<std::string, CheckRecord> &checks, std::set<std::string> &changed,
-                      size_t segmentbytes) {
+                      size_t segmentbytes, GlobalRecords &moved) {
   // The routines the main pass wrote (not twins, not segments), by their heads;
   // each runs from its head to the line before the next head of any function.
   std::map<std::string, const RoutineRecord *> heads;
@@ -737,7 +741,7 @@ int32 cutlongroutines(std::vector<std::string> &main, std::map<std::string, std:
     std::vector<std::string> routine(main.begin() + from, main.begin() + to + 1);
     std::map<std::string, std::vector<std::string>> before = included;
     if (!routinesegments(routine, *heads.at(main[from]), jumps, declarations, checks, included, globals, prototypes,
-                         made, segmentbytes))
+                         made, segmentbytes, &moved))
       continue;
     for (const auto &f : included)
       if (!before.count(f.first) || before[f.first] != f.second) changed.insert(f.first);
@@ -750,9 +754,9 @@ int32 cutlongroutines(std::vector<std::string> &main, std::map<std::string, std:
 
 int32 splitmainmodule(GeneratedFiles &files, RoutineRecords &records, const JumpRecords &jumps,
                       const DeclarationRecords &declarations, const std::map<std::string, CheckRecord> &checks,
-                      size_t segmentbytes) {
+                      GlobalRecords &globalrecords, size_t segmentbytes) {
   MainModuleText t;
-  t.jumps = &jumps, t.declarations = &declarations, t.checks = &checks;
+  t.jumps = &jumps, t.declarations = &declarations, t.checks = &checks, t.moved = &globalrecords;
   bool found = false;
   t.main = files.lines("main.txt", &found);
   if (!found || !largemainmodule(t.main)) return 0;
@@ -773,7 +777,7 @@ int32 splitmainmodule(GeneratedFiles &files, RoutineRecords &records, const Jump
   std::vector<std::string> added(t.prototypes.begin() + routines, t.prototypes.end());
   // The routines of the program (not the main module's segments) are cut alike.
   int32 cutroutines = cutlongroutines(t.main, included, t.globals, prototypes, records, jumps, declarations, checks,
-                                      changed, segmentbytes);
+                                      changed, segmentbytes, globalrecords);
   if (!cutmain && !cutroutines) return 0;
   prototypes.insert(prototypes.end(), added.begin(), added.end());
   t.prototypes = prototypes;

@@ -84,7 +84,7 @@ std::string runtimenamepart(const std::string &s) {
 std::string newbyteelement() {
   std::string name = "byte_element_" + integer64text(nextserial());
   if (compiler.pass.chaincodeflag == 1) {
-    emit(Fragment::Global, "byte_element_struct *" + name + "=(byte_element_struct*)malloc(12);");
+    emitglobal(GlobalKind::Variable, "byte_element_struct *" + name, "(byte_element_struct*)malloc(12)");
   } else {
     // In the main module the pointer is static: jumps into the main routine (ON ERROR,
     // RUN, event entries) may pass its declaration, and it is taken only once.

@@ -114,3 +114,23 @@ void emitinclude(Fragment f, const std::string &name, DeclarationKind kind) {
 }
 
 void emitinclude(Fragment f, const std::string &name) { emitinclude(f, name, DeclarationKind::Include); }
+
+std::string globalline(GlobalKind kind, const std::string &text, const std::string &initialiser) {
+  if (kind == GlobalKind::Repeated) return text;
+  return (kind == GlobalKind::Static ? "static " : "") + text + (initialiser.empty() ? "" : "=" + initialiser) + ";";
+}
+
+void recordglobal(GlobalRecords &records, GlobalKind kind, const std::string &text, const std::string &initialiser) {
+  records.lines[globalline(kind, text, initialiser)] = {kind, kind == GlobalKind::Variable ? text : ""};
+}
+
+void emitglobal(GlobalKind kind, const std::string &text, const std::string &initialiser) {
+  emit(Fragment::Global, globalline(kind, text, initialiser));
+  recordglobal(compiler.globals, kind, text, initialiser);
+}
+
+void emitvariable(Fragment f, const std::string &declarator, const std::string &initialiser) {
+  std::string line = globalline(GlobalKind::Variable, declarator, initialiser);
+  emitdeclaration(f, line);
+  if (f == Fragment::Global) recordglobal(compiler.globals, GlobalKind::Variable, declarator, initialiser);
+}

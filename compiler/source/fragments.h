@@ -67,6 +67,19 @@ void emitinclude(Fragment f, const std::string &name, DeclarationKind kind);
 void emitinclude(Fragment f, const std::string &name);
 // Records such a line in records, as emitdeclaration does.
 void recorddeclaration(DeclarationRecords &records, Fragment f, const std::string &line, DeclarationKind kind);
+// A line of global.txt, written as emit writes it and recorded in compiler.globals
+// with what it declares: a Variable or a Static, "DECLARATOR=INITIALISER;"
+// ("DECLARATOR;" without an initialiser, "static " before a Static's), or a
+// Repeated line, which text is whole. emitvariable writes a variable into f as
+// emitdeclaration does, and one into global.txt (f Global) as emitglobal does.
+enum class GlobalKind;
+void emitglobal(GlobalKind kind, const std::string &text, const std::string &initialiser = "");
+void emitvariable(Fragment f, const std::string &declarator, const std::string &initialiser);
+// The line of such a declaration, and its record in records.
+struct GlobalRecords;
+std::string globalline(GlobalKind kind, const std::string &text, const std::string &initialiser = "");
+void recordglobal(GlobalRecords &records, GlobalKind kind, const std::string &text,
+                  const std::string &initialiser = "");
 
 // A line written with a C++ break (or continue) of the loop around it, recorded
 // in compiler.jumps as a jump of that kind; written after the line's emitjumps.

@@ -25,6 +25,7 @@ void CompilerState::startpass() {
   runlinenumber = 1;
   declarations = DeclarationState();
   procedures = ProcedureState();
+  globals = GlobalRecords();
   libraries = LibraryState();
 }
 

@@ -104,6 +104,7 @@ struct CompilerState {
   // *__LONG_I=NULL;"): C name -> C type; started by startmainpass.
   std::map<std::string, std::string> numericpointers;
   DeclarationRecords declarationlines;  // started by startmainpass
+  GlobalRecords globals;                // started by startpass, as global.txt is
   CheckPaths paths;                     // started by startmainpass
   LibraryState libraries;
   BuildState build;

@@ -189,6 +189,10 @@ struct RoutineRecords {
   std::vector<RoutineRecord> routines;  // as emitted, then the build's twins and segments
   // The functions that DECLARE LIBRARY declares in regsf.txt by their C name.
   std::vector<std::string> libraryroutines;
+  // The lines of regsf.txt that DECLARE LIBRARY writes that declare a function or
+  // its type and define nothing; its other lines (includes, pointers to the
+  // functions) keep the program in one unit.
+  std::set<std::string> libraryprototypes;
   // The routine being compiled (the last one opened), or nullptr in the main module.
   RoutineRecord *current(const std::string &currentsubname) {
     return currentsubname.empty() || routines.empty() ? nullptr : &routines.back();
@@ -367,6 +371,30 @@ struct DeclarationRecords {
   // What the line declares, or nullptr for a statement.
   const DeclarationKind *find(Fragment f, const std::string &text) const {
     auto l = lines.find({f, text});
+    return l == lines.end() ? nullptr : &l->second;
+  }
+};
+
+// The lines of global.txt, each recorded by its writer as it writes it
+// (emitglobal, emitvariable, the library symbols' lookup, the cut of long
+// functions as it moves a static there), for the build in parts: parts.h
+// declares each variable extern from its record, without reading what the line
+// says. A line is known by its text; one with no record keeps the program in
+// one unit.
+enum class GlobalKind {
+  Variable,  // a variable of external linkage, "DECLARATOR=INITIALISER;" or "DECLARATOR;"
+  Static,    // "static DECLARATOR...": the shell's own
+  Repeated,  // an extern declaration or a line of an extern "C" block, which parts.h repeats
+};
+struct GlobalLine {
+  GlobalKind kind = GlobalKind::Variable;
+  std::string declarator;  // a Variable's: "int32 *__LONG_G", "uint8 inline_data[]"
+};
+struct GlobalRecords {
+  std::map<std::string, GlobalLine> lines;
+  // The line's record, or nullptr for a line no writer recorded.
+  const GlobalLine *find(const std::string &text) const {
+    auto l = lines.find(text);
     return l == lines.end() ? nullptr : &l->second;
   }
 };

@@ -230,8 +230,8 @@ void passthrough(const CommonArray &a, std::vector<std::string> &save) {
   std::string u = integer64text(nextserial());
   std::string buf = "chainarraybuf" + u, siz = "chainarraybufsiz" + u;
   std::string keep = "&" + buf + ",&" + siz;
-  emit(Fragment::Global, "static uint8 *" + buf + "=(uint8*)malloc(1);");
-  emit(Fragment::Global, "static int64 " + siz + "=0;");
+  emitglobal(GlobalKind::Static, "uint8 *" + buf, "(uint8*)malloc(1)");
+  emitglobal(GlobalKind::Static, "int64 " + siz, "0");
   const std::string k = integertext(a.kind);
   out("if (int32val==2){");
   out("if (!chain_get_kind(FF,&int32val," + k + returnfail);

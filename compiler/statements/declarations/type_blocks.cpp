@@ -56,8 +56,8 @@ void prepasstypeline(const PrepassStatement &s) {
     compiler.pass.typeblockstate = 0;
     // Whole bytes: a type that ends in bit elements still gets room for them.
     int64 bytes = ((int64)compiler.tables.udtbits[x] + 7) / 8;
-    emit(Fragment::Global, "char *g_tmp_udt_" + bas::rtrim(compiler.tables.udtname[x]) + "=(char*)malloc(" +
-                               integertext((int32)bytes) + ");");
+    emitglobal(GlobalKind::Variable, "char *g_tmp_udt_" + bas::rtrim(compiler.tables.udtname[x]),
+               "(char*)malloc(" + integertext((int32)bytes) + ")");
     return;
   }
   int32 e = newudtelement();

@@ -196,6 +196,7 @@ void compilelibraryroutine(const Statement &s, LayoutBuilder &layout) {
   }
   if (count >= open) layout.joined(")");
   emit(Fragment::Prototypes, head + ");");
+  compiler.routines.libraryprototypes.insert(head + ");");
   if (!ignored && !l.loadedlibrary && !l.customtypeblock) compiler.routines.libraryroutines.push_back(cname);
 
   if (l.customtypeblock) {

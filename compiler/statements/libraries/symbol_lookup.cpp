@@ -60,6 +60,12 @@ void writelines(const std::string &name, int32 mode, const std::vector<std::stri
   compilerfileclose(f);
 }
 
+// Lines that global.txt ends with, each recorded as one that the parts repeat.
+void appendglobals(const std::vector<std::string> &lines) {
+  writelines("global.txt", COMPILERFILE_APPEND, lines);
+  for (const std::string &l : lines) recordglobal(compiler.globals, GlobalKind::Repeated, l);
+}
+
 struct Entry {
   int32 index;
   std::string library, symbol;
@@ -77,7 +83,7 @@ void functionsearch(Entry &e, const std::vector<std::string> &lines) {
     if (e.kind != 1) continue;
     size_t close = l.find(')', p + 1);
     std::string d = l.substr(p + 1, close == std::string::npos ? std::string::npos : close - p);
-    writelines("global.txt", COMPILERFILE_APPEND, {"extern void " + d + ";"});
+    appendglobals({"extern void " + d + ";"});
   }
   if (e.matches > 1)
     compileerror("Unable to resolve multiple instances of sub/function '" + e.symbol + "' in '" + e.library + "'");
@@ -89,8 +95,7 @@ void csymbolsearch(Entry &e, const std::vector<std::string> &lines) {
   for (const std::string &l : lines) {
     if (l.size() < f.size() || l.compare(l.size() - f.size(), f.size(), f) != 0) continue;
     e.matches = 1;
-    if (e.kind == 1)
-      writelines("global.txt", COMPILERFILE_APPEND, {"extern \"C\"{", "extern void  " + e.symbol + "(void);", "}"});
+    if (e.kind == 1) appendglobals({"extern \"C\"{", "extern void  " + e.symbol + "(void);", "}"});
     else writelines("externtype" + integertext(e.index) + ".txt", COMPILERFILE_OUTPUT, {"extern \"C\" "});
     return;
   }

@@ -184,8 +184,10 @@ TEST_F(CppBuildTest, LargeProgramBuildsInPartsAndAFailedPartFailsTheBuild) {
     std::string bad = "this is not C++;\n";
     write_file("prog", "old");
     write_file("internal/temp/global.txt",
-               "ptrszint data_size=0;\nuint8 *data=(uint8*)calloc(1,1);\nint32 *__LONG_COUNT=NULL;\n"
-               "static int64 shellonly=0;\n");
+               recordedglobals({{GlobalKind::Variable, "ptrszint data_size", "0"},
+                                {GlobalKind::Variable, "uint8 *data", "(uint8*)calloc(1,1)"},
+                                {GlobalKind::Variable, "int32 *__LONG_COUNT", "NULL"},
+                                {GlobalKind::Static, "int64 shellonly", "0"}}));
     write_file("internal/temp/regsf.txt", "void SUB_A();\nvoid SUB_B();\nvoid SUB_C();\n");
     std::string main = "S_0:;\n__LONG_COUNT=(int32*)malloc(4);\n*__LONG_COUNT=0;\n" + fill(520) +
                        (std::string(k.broken) == "main" ? bad : "") +
@@ -235,7 +237,7 @@ void routinesprogram(const std::string &third, int count = 6) {
     for (int i = 0; i < 130; i++) routines += filler;
     routines += "vxs_print(vxs_new_txt(\"" + (r == 3 ? third : name) + "\"),1);\n}\n";
   }
-  write_file("internal/temp/global.txt", "ptrszint data_size=0;\n");
+  write_file("internal/temp/global.txt", recordedglobals({{GlobalKind::Variable, "ptrszint data_size", "0"}}));
   write_file("internal/temp/regsf.txt", prototypes);
   write_file("internal/temp/main.txt", main + "close_program=1;\nend();\nreturn NULL;\n}\n" + routines);
 }
@@ -543,58 +545,73 @@ TEST(BuildParts, PartsFollowTheRoutinesAlone) {
   EXPECT_EQ(partbounds({10}, {"void SUB_A(){"}), (std::vector<size_t>{0, 1}));
 }
 
-// The pure steps of the split: the extern form of each kind of file-level line,
-// the prototypes that allow parts, where routines start, and balanced parts.
+// The pure steps of the split: the extern form of each kind of file-level line
+// as its writer records it, the prototypes that allow parts, where routines
+// start, and balanced parts.
 TEST(BuildParts, ExternFormsOfTheGlobals) {
   struct {
-    const char *line, *extern_form;  // nullptr: a form that keeps the program in one unit
+    GlobalKind kind;
+    const char *text, *initialiser, *line, *extern_form;
   } cases[] = {
-      {"int32 *__LONG_G=NULL;", "extern int32 *__LONG_G;"},
-      {"char *g_tmp_udt_PT=(char*)malloc(6);", "extern char *g_tmp_udt_PT;"},
-      {"byte_element_struct *byte_element_1=(byte_element_struct*)malloc(12);",
-       "extern byte_element_struct *byte_element_1;"},
-      {"ptrszint data_size=6;", "extern ptrszint data_size;"},
-      {"uint8 inline_data[]={1,2,3,0};", "extern uint8 inline_data[];"},
-      {"uint8 *data=(uint8*)&_binary____temp_data_bin_start;", "extern uint8 *data;"},
-      {"extern \"C\"{", "extern \"C\"{"},
-      {"extern char *_binary____temp_data_bin_start;", "extern char *_binary____temp_data_bin_start;"},
-      {"}", "}"},
-      {"static uint8 *chainarraybuf1=(uint8*)malloc(1);", ""},
-      {"int32 counter;", "extern int32 counter;"},
-      {"void helper(){", nullptr},
-      {"int32 f(int32 x);", nullptr},
-      {"#include \"x.h\"", nullptr},
-      {"int32 x=1", nullptr},
-      {"counter=2;", nullptr},
-      {"typedef int32 number;", nullptr},
-      {"const int32 limit=3;", nullptr},
-      {"struct record *first=NULL;", nullptr},
-      {"long double *__FLOAT_F=NULL;", "extern long double *__FLOAT_F;"},
+      {GlobalKind::Variable, "int32 *__LONG_G", "NULL", "int32 *__LONG_G=NULL;", "extern int32 *__LONG_G;\n"},
+      {GlobalKind::Variable, "uint8 inline_data[]", "{1,2,3,0}", "uint8 inline_data[]={1,2,3,0};",
+       "extern uint8 inline_data[];\n"},
+      {GlobalKind::Variable, "int32 counter", "", "int32 counter;", "extern int32 counter;\n"},
+      {GlobalKind::Variable, "uint8 *data", "(uint8*)&_binary____temp_data_bin_start",
+       "uint8 *data=(uint8*)&_binary____temp_data_bin_start;", "extern uint8 *data;\n"},
+      {GlobalKind::Repeated, "extern \"C\"{", "", "extern \"C\"{", "extern \"C\"{\n"},
+      {GlobalKind::Repeated, "}", "", "}", "}\n"},
+      {GlobalKind::Static, "uint8 *chainarraybuf1", "(uint8*)malloc(1)",
+       "static uint8 *chainarraybuf1=(uint8*)malloc(1);", ""},
   };
+  GlobalRecords records;
+  std::vector<std::string> lines;
+  std::string all;
   for (const auto &k : cases) {
     SCOPED_TRACE(k.line);
-    std::string header;
-    bool ok = externdeclarations({k.line}, header);
-    EXPECT_EQ(ok, k.extern_form != nullptr);
-    if (ok) {
-      EXPECT_EQ(header, *k.extern_form ? std::string(k.extern_form) + "\n" : "");
-    }
+    EXPECT_EQ(globalline(k.kind, k.text, k.initialiser), k.line);
+    GlobalRecords one;
+    recordglobal(one, k.kind, k.text, k.initialiser);
+    recordglobal(records, k.kind, k.text, k.initialiser);
+    std::string header = "old";
+    EXPECT_TRUE(externdeclarations({"", k.line}, one, header));
+    EXPECT_EQ(header, k.extern_form);
+    lines.push_back(k.line);
+    all += k.extern_form;
+  }
+  std::string header;
+  EXPECT_TRUE(externdeclarations(lines, records, header));
+  EXPECT_EQ(header, all);
+  // A line that no writer recorded, whatever it says, keeps the program in one
+  // unit; so does a recorded declaration written otherwise.
+  for (const char *stray : {"int32 stray=0;", "int32 *__LONG_G = NULL;", "void helper(){", "#include \"x.h\""}) {
+    std::vector<std::string> with = lines;
+    with.insert(with.begin() + 2, stray);
+    EXPECT_FALSE(externdeclarations(with, records, header)) << stray;
   }
 }
 
+// Each line of regsf.txt is a routine's prototype or one that a library block
+// recorded as declaring alone.
 TEST(BuildParts, PrototypesThatAllowParts) {
+  RoutineRecords records;
+  records.routines = {routinerecord("void", "SUB_FOO", {{"int16", "_SUB_FOO_INTEGER_N"}}),
+                      routinerecord("int32", "FUNC_BAR", {{"int32", "_FUNC_BAR_LONG_X"}})};
+  records.libraryprototypes = {"typedef int32 CUSTOMCALL_F(int32);", "int32 add(int32,int32);"};
   struct {
     std::vector<std::string> lines;
     bool allowed;
   } cases[] = {
       {{}, true},
-      {{"void SUB_FOO(int16*_SUB_FOO_INTEGER_N);", "int32 FUNC_BAR(int32*_FUNC_BAR_LONG_X);"}, true},
-      {{"typedef int32 CUSTOMCALL_F(int32);"}, true},
-      {{"void SUB_FOO();", "#include \"../../helper.h\""}, false},
+      {{"void SUB_FOO(int16*_SUB_FOO_INTEGER_N);", "", "int32 FUNC_BAR(int32*_FUNC_BAR_LONG_X);"}, true},
+      {{"typedef int32 CUSTOMCALL_F(int32);", "int32 add(int32,int32);"}, true},
+      {{"void SUB_FOO(int16*_SUB_FOO_INTEGER_N);", "#include \"../../helper.h\""}, false},
       {{"#include <dlfcn.h>", "void *DLL_lib=NULL;"}, false},
       {{"DLLCALL_F F=NULL;"}, false},
+      {{"void SUB_OTHER();"}, false},
   };
-  for (const auto &k : cases) EXPECT_EQ(prototypesallowparts(k.lines), k.allowed) << ::testing::PrintToString(k.lines);
+  for (const auto &k : cases)
+    EXPECT_EQ(prototypesallowparts(k.lines, records), k.allowed) << ::testing::PrintToString(k.lines);
 }
 
 TEST(BuildParts, RoutineStarts) {

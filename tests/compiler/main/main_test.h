@@ -102,6 +102,22 @@ inline RoutineRecord routinerecord(const std::string &result, const std::string 
   return r;
 }
 
+// The text of global.txt that holds these declarations, each recorded in records
+// as its writer records it (emitglobal).
+struct GlobalDeclaration {
+  GlobalKind kind;
+  std::string text, initialiser;
+};
+inline std::string recordedglobals(const std::vector<GlobalDeclaration> &lines,
+                                   GlobalRecords &records = compiler.globals) {
+  std::string text;
+  for (const GlobalDeclaration &l : lines) {
+    recordglobal(records, l.kind, l.text, l.initialiser);
+    text += globalline(l.kind, l.text, l.initialiser) + "\n";
+  }
+  return text;
+}
+
 // A layout or element list as the editor shows it.
 inline std::string blanks(const std::string &t) {
   std::string out;

@@ -129,11 +129,11 @@ TEST_F(MainTest, TheUnitsOfStraightLineCodeAreMarked) {
     routines += "}\n";
   }
   records.mainmodule.loops = true;
-  write_file("internal/temp/global.txt", "ptrszint data_size=0;\n");
+  write_file("internal/temp/global.txt", recordedglobals({{GlobalKind::Variable, "ptrszint data_size", "0"}}));
   write_file("internal/temp/regsf.txt", prototypes);
   write_file("internal/temp/main.txt", main + "return NULL;\n}\n" + routines);
   KeptFolder parts("./internal/temp/");
-  ASSERT_EQ(writebuildparts(parts.files, partheads(records), unitlevels(records)), 4);
+  ASSERT_EQ(writebuildparts(parts.files, records, compiler.globals, unitlevels(records)), 4);
   parts.write();
   auto marked = [](const std::string &file) {
     return read_file("internal/temp/" + file).compare(0, std::string(STRAIGHT_UNIT_MARK).size(), STRAIGHT_UNIT_MARK) ==
@@ -147,7 +147,7 @@ TEST_F(MainTest, TheUnitsOfStraightLineCodeAreMarked) {
   write_file("internal/temp/regsf.txt", "#include \"lib.h\"\n" + prototypes);
   write_file("internal/temp/main.txt", main + "return NULL;\n}\n" + routines);
   KeptFolder whole("./internal/temp/");
-  ASSERT_EQ(writebuildparts(whole.files, partheads(records), unitlevels(records)), 0);
+  ASSERT_EQ(writebuildparts(whole.files, records, compiler.globals, unitlevels(records)), 0);
   whole.write();
   EXPECT_TRUE(marked("main.txt"));
 }
