@@ -124,8 +124,8 @@ void generatedpasses() {
   bool found = false;
   std::vector<std::string> main = files.lines("main.txt", &found);
   if (!found) return;
-  bool changed = cacheloopvariables(
-      main, {&compiler.loops, &compiler.jumps, &compiler.numericpointers, &compiler.calls, &compiler.uses});
+  bool changed = cacheloopvariables(main, {&compiler.loops, &compiler.jumps, &compiler.numericpointers, &compiler.calls,
+                                           &compiler.uses, &compiler.jumps});
   changed = trimroutineframes(files, main, compiler.routines) > 0 || changed;
   changed = passvaluearguments(files, main, compiler.routines) > 0 || changed;
   changed = dropconditionchecks(main, compiler.checks) > 0 || changed;

@@ -195,6 +195,9 @@ struct LoopPassRecords {
   const std::map<std::string, std::string> *pointers;
   const std::vector<CallFact> *calls;
   const std::vector<VariableUse> *uses;
+  // Where the line of a rewritten loop's exit label gets its record again, the
+  // loop's block closing on it (nullptr: nowhere).
+  JumpRecords *kept = nullptr;
 };
 // Rewrites the FOR loops of main.txt's lines that may work on local copies of
 // their variables (see loop_registers.cpp), the loops found by their records;

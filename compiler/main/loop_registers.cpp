@@ -624,6 +624,20 @@ std::string ownstatics(const Pass &p, Region &r) {
   return out + p.text.substr(from, p.tokens[r.last - 1].end - from) + "}";
 }
 
+// The loop's exit label now stands on the line that closes the block around the
+// rewritten loop, a line of a new text: it is recorded again with the label, so
+// that the jumps to it (EXIT FOR) still know where they go. copied is where the
+// text goes on after the loop, on the same line up to its end.
+void keepexitlabel(const Pass &p, const LoopPassRecords &records, const LoopRecord &l, const std::string &loop,
+                   size_t copied) {
+  const JumpLine *old = records.jumps->find(Fragment::Main, l.exit);
+  if (!records.kept || !old || !old->jumps.empty()) return;
+  size_t start = loop.rfind('\n'), eol = p.text.find('\n', copied);
+  if (start == std::string::npos) return;
+  std::string line = loop.substr(start + 1) + p.text.substr(copied, eol == std::string::npos ? eol : eol - copied);
+  recordjumps(*records.kept, Fragment::Main, line, {}, old->label);
+}
+
 // The pass over main.txt's text; false when it changed nothing.
 bool cacheloopvariablesin(std::string &text, const LoopPassRecords &records) {
   Pass p;
@@ -670,6 +684,7 @@ bool cacheloopvariablesin(std::string &text, const LoopPassRecords &records) {
     }
     out += p.text.substr(copied, k.begin - copied) + loop;
     copied = p.tokens[end - 1].end;
+    keepexitlabel(p, records, *start.second, loop, copied);
     next = end;
     changed = true;
   }

@@ -405,3 +405,33 @@ TEST(RoutineSegments, TheFrameIsTheOneItsRecordGives) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program of the era's shape as the build's passes leave it: one DO loop around
+// the whole program, a short FOR loop with an EXIT FOR at its top. The loop pass
+// keeps that loop's variables in registers and closes their block on the line of
+// its exit label, which keeps its record: the cut still knows where EXIT FOR goes
+// and cuts the DO loop's body.
+TEST_F(MainPassTest, ALoopThePassRewroteKeepsItsExitForTheCut) {
+  std::string program = "DIM a(100) AS LONG\nDO\nFOR j& = 1 TO 10: IF j& = q& THEN EXIT FOR\nNEXT j&\n";
+  for (int k = 0; k < 1000; k++)
+    program += "a(" + std::to_string(k % 100) + ") = a(" + std::to_string((k + 1) % 100) + ") + " + std::to_string(k) +
+               "\n";
+  program += "LOOP UNTIL j& > 0\nPRINT j&\n";
+  keepfilesinmemory(compiler.mainmodule.tempfolder);
+  ASSERT_EQ(compile(program), "");
+  endofcompile();
+  generatedpasses();
+  GeneratedFiles files = generatedfiles();
+  std::string main = files.text("main.txt");
+  size_t exit = main.find("fornext_exit_");
+  ASSERT_NE(exit, std::string::npos);
+  ASSERT_NE(main.find("VR_SPILL", exit), std::string::npos) << "the loop is not kept in registers";
+  EXPECT_GT(splitmainmodule(files, compiler.routines, compiler.jumps, compiler.declarationlines, compiler.checks), 0);
+  main = files.text("main.txt");
+  EXPECT_NE(main.find("VXSEG_G1:;"), std::string::npos);  // inside the DO loop
+  EXPECT_NE(main.find("goto fornext_exit_"), std::string::npos);
+}
+
+}  // namespace
