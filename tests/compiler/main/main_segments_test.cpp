@@ -416,8 +416,8 @@ namespace {
 TEST_F(MainPassTest, ALoopThePassRewroteKeepsItsExitForTheCut) {
   std::string program = "DIM a(100) AS LONG\nDO\nFOR j& = 1 TO 10: IF j& = q& THEN EXIT FOR\nNEXT j&\n";
   for (int k = 0; k < 1000; k++)
-    program += "a(" + std::to_string(k % 100) + ") = a(" + std::to_string((k + 1) % 100) + ") + " + std::to_string(k) +
-               "\n";
+    program +=
+        "a(" + std::to_string(k % 100) + ") = a(" + std::to_string((k + 1) % 100) + ") + " + std::to_string(k) + "\n";
   program += "LOOP UNTIL j& > 0\nPRINT j&\n";
   keepfilesinmemory(compiler.mainmodule.tempfolder);
   ASSERT_EQ(compile(program), "");
