@@ -428,7 +428,9 @@ TEST_F(MainPassTest, ALoopThePassRewroteKeepsItsExitForTheCut) {
   size_t exit = main.find("fornext_exit_");
   ASSERT_NE(exit, std::string::npos);
   ASSERT_NE(main.find("VR_SPILL", exit), std::string::npos) << "the loop is not kept in registers";
-  EXPECT_GT(splitmainmodule(files, compiler.routines, compiler.jumps, compiler.declarationlines, compiler.checks), 0);
+  EXPECT_GT(splitmainmodule(files, compiler.routines, compiler.jumps, compiler.declarationlines, compiler.checks,
+                            compiler.globals),
+            0);
   main = files.text("main.txt");
   EXPECT_NE(main.find("VXSEG_G1:;"), std::string::npos);  // inside the DO loop
   EXPECT_NE(main.find("goto fornext_exit_"), std::string::npos);
