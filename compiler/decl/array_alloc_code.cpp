@@ -264,7 +264,11 @@ int32 arrayalloccode(const std::string &cname, const Elements &elements, int32 e
     }
     result = undefinedbounds == -1 ? -1 : a.dimensions;
   }
-  if (!suppresscode) emit(Fragment::Main, statementcode);
+  // The array's code takes memory and gives it back, calling what it does not record.
+  if (!suppresscode) {
+    notepoolmemory();
+    emit(Fragment::Main, statementcode);
+  }
   compiler.line.statement.shareddeclaration = savedshared;
   layout = bounds;
   return result;

@@ -120,11 +120,11 @@ void udtstore(const std::string &rest, int32 reftype, const Source &src) {
     std::string to = "(((char*)" + scope + n + ")+(" + offset + "))";
     std::string from = "(((char*)" + scopeprefix() + n2 + ")+(" + offset2 + "))";
     if (!targetcanfail && !sourcecanfail) {
-      emit(Fragment::Main, "memmove(" + to + "," + from + "," + size + ");");
+      emit(Fragment::Main, notecall("memmove") + to + "," + from + "," + size + ");");
       return;
     }
-    emit(Fragment::Main, "{char *vxsource=" + from + ";char *vxtarget=" + to +
-                             ";if (!new_error) memmove(vxtarget,vxsource," + size + ");}");
+    emit(Fragment::Main, "{char *vxsource=" + from + ";char *vxtarget=" + to + ";if (!new_error) " +
+                             notecall("memmove") + "vxtarget,vxsource," + size + ");}");
     return;
   }
   if (reftype & ISBITALIGNED) compileerror("Cannot resolve bit-length variables inside user defined types yet");
@@ -166,7 +166,7 @@ void arraystore(const std::string &index, int32 reftype, const Source &src) {
     return;
   }
   if (t & ISBITALIGNED) {
-    std::string sb = "setbits(" + integertext(t & TYPESIZEMASK) + ",(uint8*)(" + arraydata(n) + "),tmp_long,";
+    std::string sb = notecall("setbits") + integertext(t & TYPESIZEMASK) + ",(uint8*)(" + arraydata(n) + "),tmp_long,";
     emit(Fragment::Main, indexline);
     Value v = src.value(t);
     if (v.canfail)

@@ -36,3 +36,5 @@ std::string addressofvalue(const std::string &value) {
     uses.back().how = UseKind::Reference;
   return "&(" + value + ")";
 }
+
+void notepoolmemory() { compiler.routines.inhand(compiler.pass.currentsubname).takes = true; }

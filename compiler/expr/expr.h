@@ -86,9 +86,9 @@ std::string noteuse(UseKind how, const std::string &name);
 // variable's ("*NAME", its use the last noted), the use becomes a Reference.
 std::string addressofvalue(const std::string &value);
 
-// The names C++ text calls: each name followed by a bracket outside its quoted
-// literals (casts are "(type)(").
-std::vector<std::string> callednames(const std::string &text);
+// The code in hand reaches the pools' memory itself (an address in conventional
+// memory), beside its calls: the routine in hand takes from the pools.
+void notepoolmemory();
 
 // C++ text of an expression; typ receives its type code.
 std::string evaluate(const Elements &list, int32 &typ);

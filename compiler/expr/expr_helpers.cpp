@@ -1,6 +1,5 @@
 // Small helpers of the expression compiler: element vectors, the debug trace, the
-// literal form of floating CONST values, and readings of generated C++ text: the
-// inside of a call, the names it calls, whether it makes string temporaries.
+// literal form of floating CONST values.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -76,23 +75,4 @@ std::string floatliteral(long double v, int32 typ) {
 
 void debugtrace(const std::string &line) {
   if (compiler.debugmode) emit(Fragment::Trace, line);
-}
-
-std::vector<std::string> callednames(const std::string &text) {
-  std::vector<std::string> names;
-  char quote = 0;
-  for (size_t i = 0; i < text.size(); i++) {
-    char ch = text[i];
-    if (quote) {
-      if (ch == '\\') i++;
-      else if (ch == quote) quote = 0;
-      continue;
-    }
-    if (ch == '"' || ch == '\'') quote = ch;
-    if (ch != '(') continue;
-    size_t start = i;
-    while (start > 0 && (std::isalnum(static_cast<unsigned char>(text[start - 1])) || text[start - 1] == '_')) start--;
-    if (start < i) names.push_back(text.substr(start, i - start));
-  }
-  return names;
 }

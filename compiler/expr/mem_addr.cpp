@@ -42,8 +42,14 @@ void lookup(const CallArgument &a) { getid(referenceid(a.text)); }
 
 bool isparameter() { return compiler.tables.currentrecord.parampos != 0; }
 
+// An offset into conventional memory, which its routine reaches: it keeps its frame.
+std::string inconventional(std::string text) {
+  notepoolmemory();
+  return text;
+}
+
 std::string dblockoffset(const std::string &address) {
-  return "((unsigned short)(((uint8*)" + address + ")-&cmem[1280]))";
+  return inconventional("((unsigned short)(((uint8*)" + address + ")-&cmem[1280]))");
 }
 
 std::string sadd(CallFrame &f, CallArgument &a) {
@@ -51,7 +57,7 @@ std::string sadd(CallFrame &f, CallArgument &a) {
     compileerror("SADD only accepts variable-length string variables");
   if (conventionalrequest(f, a)) return f.call;
   f.resulttype = INTEGER64VALUE;
-  return "((unsigned short)(" + valueof(a) + "->chr-&cmem[1280]))";
+  return inconventional("((unsigned short)(" + valueof(a) + "->chr-&cmem[1280]))");
 }
 
 int32 varptrtypebyte(int32 t) {
@@ -72,7 +78,7 @@ std::string varptrstring(CallFrame &f, CallArgument &a) {
   std::string storage = storageof(a), text;
   int32 typebyte;
   if ((a.type & ISSTRING) && !(a.type & ISUDTTYPE)) {
-    text = (element ? valueof(a) : storage) + "->cmem_descriptor_offset";
+    text = inconventional((element ? valueof(a) : storage) + "->cmem_descriptor_offset");
     typebyte = 3;
   } else {
     // User-type data: the element's own offset is added to the variable's base.
@@ -96,7 +102,7 @@ std::string varptr(CallFrame &f, CallArgument &a) {
       lookup(a);
       return "((" + index + ")*" + integertext(compiler.tables.currentrecord.bytesize) + ")";
     }
-    if (t & ISSTRING) return valueof(a) + "->cmem_descriptor_offset";
+    if (t & ISSTRING) return inconventional(valueof(a) + "->cmem_descriptor_offset");
     return "((" + index + ")*" + integertext((t & 511) / 8) + ")";
   }
   if (t & ISARRAYREF) return "(" + referencepart(a.text, 3) + ")";
@@ -105,14 +111,14 @@ std::string varptr(CallFrame &f, CallArgument &a) {
     std::string offset = referencepart(a.text, 3);
     lookup(a);
     if (isparameter()) return notecall("varptr_dblock_check") + "((uint8*)" + storage + ")+(" + offset + "))";
-    return "((unsigned short)(((uint8*)" + storage + ") - &cmem[1280] + (" + offset + ") ))";
+    return inconventional("((unsigned short)(((uint8*)" + storage + ") - &cmem[1280] + (" + offset + ") ))");
   }
   if ((t & ISSTRING) && (t & ISFIXEDLENGTH)) {
     lookup(a);
     if (isparameter()) return notecall("varptr_dblock_check") + storage + "->chr)";
-    return "((unsigned short)(" + storage + "->chr-&cmem[1280]))";
+    return inconventional("((unsigned short)(" + storage + "->chr-&cmem[1280]))");
   }
-  if (t & ISSTRING) return storage + "->cmem_descriptor_offset";
+  if (t & ISSTRING) return inconventional(storage + "->cmem_descriptor_offset");
   lookup(a);
   if (isparameter()) return notecall("varptr_dblock_check") + "(uint8*)" + storage + ")";
   return dblockoffset(storage);
@@ -126,7 +132,7 @@ std::string varseg(CallFrame &f, CallArgument &a) {
   std::string storage = storageof(a);
   if (t & ISARRAYREF) {
     if ((t & ISSTRING) && !(t & ISFIXEDLENGTH) && !(t & ISUDTTYPE)) return "80";
-    return "( ( ((ptrszint)(" + arraydata(storage) + ")) - ((ptrszint)(&cmem[0])) ) /16)";
+    return inconventional("( ( ((ptrszint)(" + arraydata(storage) + ")) - ((ptrszint)(&cmem[0])) ) /16)");
   }
   lookup(a);
   if (isparameter() && !(t & ISSTRING)) {

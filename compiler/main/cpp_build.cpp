@@ -126,7 +126,7 @@ void generatedpasses() {
   if (!found) return;
   bool changed = cacheloopvariables(main, {&compiler.loops, &compiler.jumps, &compiler.numericpointers, &compiler.calls,
                                            &compiler.uses, &compiler.jumps});
-  changed = trimroutineframes(files, main, compiler.routines) > 0 || changed;
+  changed = trimframes(main, compiler.routines, compiler.poolfiles) > 0 || changed;
   changed = passvaluearguments(files, main, compiler.routines) > 0 || changed;
   changed = dropconditionchecks(main, compiler.checks) > 0 || changed;
   changed = movetailchecks(main, compiler.routines, compiler.checks) > 0 || changed;

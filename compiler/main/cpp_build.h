@@ -206,18 +206,16 @@ bool cacheloopvariables(std::vector<std::string> &main, const LoopPassRecords &r
 // Drops from the routines of main.txt the pool's save and restore and the edge
 // to the GOSUB dispatcher where they change nothing, and bounds by the stack
 // instead of the frame count the depth of a routine that holds nothing outside
-// its stack frame (see routine_frames.cpp). trimframes does it on main.txt's
-// lines, with the records of the routines (each gets its pool) and the lines of
-// the files that main.txt includes by name; it returns the number of routines it
+// its stack frame (see routine_frames.cpp), by the records of the routines (each
+// gets its pool) and the names of the data and free files a line of which takes
+// from the pools (compiler.poolfiles); it returns the number of routines it
 // changed.
-int32 trimframes(std::vector<std::string> &main, RoutineRecords &records,
-                 const std::map<std::string, std::vector<std::string>> &included);
+int32 trimframes(std::vector<std::string> &main, RoutineRecords &records, const std::set<std::string> &poolfiles);
 // The file a generated line #include "NAME" names, or ""; the files that main.txt's
 // lines include (those there are not left out).
 std::string includedname(const std::string &line);
 std::map<std::string, std::vector<std::string>> includedfiles(GeneratedFiles &files,
                                                               const std::vector<std::string> &main);
-int32 trimroutineframes(GeneratedFiles &files, std::vector<std::string> &main, RoutineRecords &records);
 // Gives each routine of main.txt that holds nothing outside its stack frame,
 // takes numbers alone, declares no static and is at most VALUE_TWIN_MAX_BYTES
 // long a twin that takes them by value, where some call passes values alone, and

@@ -2,6 +2,7 @@
 // source lines (metacommands, the tokens, CASE ELSE, labels), the statement
 // start with its dotted names and dispatch, the event-check framing of every
 // statement, and the end of each line ($INCLUDE lines, the reformatted layout).
+#include <algorithm>
 #include "compiler/main/passes.h"
 #include "compiler/main/prepass.h"
 #include "compiler/main/console.h"
@@ -292,12 +293,20 @@ bool consolemainpassrun() {
 bool compilestatement(const std::vector<Token> &tokens) {
   LineContext &mp = compiler.line;
   mp.statementlabelset = 0;
-  // The calls of the statement before stay on record for the passes after this one.
+  // The calls of the statement before stay on record for the passes after this one,
+  // and tell whether the routine it lay in takes from the pools: a call of one of
+  // the program's routines (or a library's) puts back what it takes.
+  RoutineRecord &inhand = compiler.routines.inhand(compiler.pass.currentsubname);
   for (CallFact &c : mp.statement.calls) {
+    if (!inhand.takes && c.kind != CallKind::Routine && (c.temporary || c.address)) {
+      const std::vector<std::string> &library = compiler.routines.libraryroutines;
+      inhand.takes = std::find(library.begin(), library.end(), c.name) == library.end();
+    }
     c.arguments.clear();
     compiler.calls.push_back(std::move(c));
   }
   mp.statement.calls.clear();
+  mp.statement.recorded = true;
   mp.statement.plainstore = false;
   mp.statement.temporariestaken.clear();
   mp.statement.valuecalls.clear();

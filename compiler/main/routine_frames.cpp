@@ -3,18 +3,18 @@
 // starts and puts them back where it ends, which frees what its frame took from
 // the pool (its variables) or from the conventional stack; and tests, where it
 // starts, an edge to its GOSUB return dispatcher that is never taken. A routine
-// whose text (its statements, and the declarations and cleanup of its dataN.txt
-// and freeN.txt) names neither pool and calls nothing but the program's routines
-// (each of which puts back what it takes), the event check and a few helpers that
-// take nothing, loses the save and the restore (its record's pool says which);
-// one whose record has no RETURN (the only jump to its dispatcher) loses the edge. Such a routine holds nothing outside its
-// stack frame, so its depth is bounded by the stack it uses ("Out of stack space")
-// instead of the frame count, which costs a write where it starts and where it
-// ends. The test of a pending error where it starts and every event check stay.
+// whose record says it takes nothing from the pools (no call it writes makes a
+// string temporary or takes an address or pool memory, its code reaches neither
+// pool itself, every statement of it records its calls: each call of the
+// program's routines puts back what it takes) and whose dataN.txt and freeN.txt
+// hold only declarations loses the save and the restore (its record's pool says
+// which); one whose record has no RETURN (the only jump to its dispatcher) loses
+// the edge. Such a routine holds nothing outside its stack frame, so its depth is
+// bounded by the stack it uses ("Out of stack space") instead of the frame count,
+// which costs a write where it starts and where it ends. The test of a pending
+// error where it starts and every event check stay.
 #include <algorithm>
 #include <set>
-#include "compiler/builtins/builtins.h"
-#include "compiler/expr/expr.h"
 #include "compiler/main/cpp_build.h"
 
 namespace {
@@ -29,34 +29,20 @@ const char *const countedframe = "ZELV_STATEMENT_LOCALS;", *const stackframe = "
 
 bool isone(const std::string &line, const char *const (&lines)[2]) { return line == lines[0] || line == lines[1]; }
 
-bool takesnothing(const std::vector<std::string> &lines, const std::set<std::string> &routines) {
-  // Statements that read like calls, and calls that take nothing from the pools
-  // (the call table's temporary and address columns).
-  static const std::set<std::string> statements = {"if", "while", "for", "switch", "return", "sizeof"};
-  auto takesnone = [](const std::string &name) {
-    CallFact f = callfact(name, CallKind::Runtime);
-    return !f.temporary && !f.address;
-  };
-  for (const std::string &l : lines) {
-    if (isone(l, poolsave) || isone(l, poolrestore)) continue;
-    if (l.find("mem_static") != std::string::npos || l.find("cmem") != std::string::npos ||
-        l.find("byte_element") != std::string::npos)
-      return false;
-    for (const std::string &name : callednames(l))
-      if (!statements.count(name) && !takesnone(name) && !routines.count(name)) return false;
-  }
-  return true;
+// Whether the routine takes nothing from the pools, by its record and those of
+// its files.
+bool takesnothing(const RoutineRecord &r, const std::set<std::string> &poolfiles) {
+  if (r.takes) return false;
+  std::string n = integertext(r.number);
+  return !poolfiles.count("data" + n + ".txt") && !poolfiles.count("free" + n + ".txt");
 }
 
 }  // namespace
 
-int32 trimframes(std::vector<std::string> &main, RoutineRecords &records,
-                 const std::map<std::string, std::vector<std::string>> &included) {
-  std::set<std::string> routines(records.libraryroutines.begin(), records.libraryroutines.end());
+int32 trimframes(std::vector<std::string> &main, RoutineRecords &records, const std::set<std::string> &poolfiles) {
   std::map<std::string, RoutineRecord *> byhead;
   std::vector<std::string> heads;
   for (RoutineRecord &r : records.routines) {
-    routines.insert(r.name);
     byhead[r.head] = &r;
     heads.push_back(r.head);
   }
@@ -66,17 +52,9 @@ int32 trimframes(std::vector<std::string> &main, RoutineRecords &records,
   for (size_t k = 0; k < starts.size(); k++) {
     size_t end = k + 1 < starts.size() ? starts[k + 1] : main.size();
     RoutineRecord &record = *byhead.at(main[starts[k]]);
-    std::vector<std::string> text(main.begin() + starts[k], main.begin() + end), all = text;
-    bool known = true;
-    for (const std::string &l : text) {
-      std::string name = includedname(l);
-      if (name.empty()) continue;
-      auto f = included.find(name);
-      if (f == included.end()) known = false;
-      else all.insert(all.end(), f->second.begin(), f->second.end());
-    }
-    record.pool = !known || !takesnothing(all, routines);
-    bool returns = record.gosub || !known;
+    std::vector<std::string> text(main.begin() + starts[k], main.begin() + end);
+    record.pool = !takesnothing(record, poolfiles);
+    bool returns = record.gosub;
     if (!record.pool) record.framelocals.clear();
     record.dispatchentry = returns;
     bool changed = false;
@@ -113,8 +91,4 @@ std::map<std::string, std::vector<std::string>> includedfiles(GeneratedFiles &fi
     if (there) included[name] = lines;
   }
   return included;
-}
-
-int32 trimroutineframes(GeneratedFiles &files, std::vector<std::string> &main, RoutineRecords &records) {
-  return trimframes(main, records, includedfiles(files, main));
 }

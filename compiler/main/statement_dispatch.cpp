@@ -27,6 +27,9 @@ struct StatementForm {
   const char *second;  // the second word; nullptr for any
   int32 mincount, maxcount;
   StatementCompiler compile;
+  // Its compiler records every call it writes (compiler.line.statement.calls):
+  // where not, a routine that the statement writes code into keeps its frame.
+  bool records = false;
 };
 
 const int32 ANY = INT_MAX;
@@ -51,38 +54,38 @@ bool onerrorgoto(Statement &s) {
 
 const StatementForm statementtable[] = {
     // Not framed: inside DECLARE LIBRARY or TYPE every line is theirs.
-    {Declaration, nullptr, nullptr, 1, ANY, compilelibraryline},
-    {Declaration, nullptr, nullptr, 1, ANY, compiletypeblock},
-    {Declaration, nullptr, nullptr, 1, ANY, compiledeclarelibrary},
-    {Declaration, nullptr, nullptr, 1, ANY, compileroutineheader},
-    {Declaration, nullptr, nullptr, 1, ANY, compileroutineend},
-    {Declaration, nullptr, nullptr, 1, ANY, compileconst},
-    {Declaration, nullptr, nullptr, 1, ANY, compiledeftype},
+    {Declaration, nullptr, nullptr, 1, ANY, compilelibraryline, true},
+    {Declaration, nullptr, nullptr, 1, ANY, compiletypeblock, true},
+    {Declaration, nullptr, nullptr, 1, ANY, compiledeclarelibrary, true},
+    {Declaration, nullptr, nullptr, 1, ANY, compileroutineheader, true},
+    {Declaration, nullptr, nullptr, 1, ANY, compileroutineend, true},
+    {Declaration, nullptr, nullptr, 1, ANY, compileconst, true},
+    {Declaration, nullptr, nullptr, 1, ANY, compiledeftype, true},
 
-    {Block, "IF", nullptr, 3, ANY, always<compileif>},
-    {Block, "ELSEIF", nullptr, 3, ANY, always<compileelseif>},
-    {Block, "ELSE", nullptr, 1, 1, always<compileelse>},
-    {Block, "END", "IF", 2, 2, always<compileendif>},
-    {Block, "FOR", nullptr, 1, ANY, always<compilefor>},
-    {Block, "NEXT", nullptr, 1, ANY, always<compilenext>},
-    {Block, "DO", nullptr, 1, ANY, always<compiledo>},
-    {Block, "LOOP", nullptr, 1, ANY, always<compileloop>},
-    {Block, "WHILE", nullptr, 1, ANY, always<compilewhile>},
-    {Block, "WEND", nullptr, 1, 1, always<compilewend>},
-    {Block, "SELECT", nullptr, 1, ANY, always<compileselectcase>},
-    {Block, "CASE", nullptr, 1, ANY, always<compilecase>},
-    {Block, "END", "SELECT", 2, 2, always<compileendselect>},
+    {Block, "IF", nullptr, 3, ANY, always<compileif>, true},
+    {Block, "ELSEIF", nullptr, 3, ANY, always<compileelseif>, true},
+    {Block, "ELSE", nullptr, 1, 1, always<compileelse>, true},
+    {Block, "END", "IF", 2, 2, always<compileendif>, true},
+    {Block, "FOR", nullptr, 1, ANY, always<compilefor>, true},
+    {Block, "NEXT", nullptr, 1, ANY, always<compilenext>, true},
+    {Block, "DO", nullptr, 1, ANY, always<compiledo>, true},
+    {Block, "LOOP", nullptr, 1, ANY, always<compileloop>, true},
+    {Block, "WHILE", nullptr, 1, ANY, always<compilewhile>, true},
+    {Block, "WEND", nullptr, 1, 1, always<compilewend>, true},
+    {Block, "SELECT", nullptr, 1, ANY, always<compileselectcase>, true},
+    {Block, "CASE", nullptr, 1, ANY, always<compilecase>, true},
+    {Block, "END", "SELECT", 2, 2, always<compileendselect>, true},
 
     {DeclarationCode, nullptr, nullptr, 1, ANY, compiledim},
     {DeclarationCode, nullptr, nullptr, 1, ANY, compileshared},
     {DeclarationCode, nullptr, nullptr, 1, ANY, compileerase},
     {DeclarationCode, nullptr, nullptr, 1, ANY, compileoptionbase},
 
-    {Flow, "EXIT", "DO", 2, 2, framed<compileexit>},
-    {Flow, "EXIT", "FOR", 2, 2, framed<compileexit>},
-    {Flow, "EXIT", "WHILE", 2, 2, framed<compileexit>},
-    {Flow, "EXIT", "SUB", 2, 2, framed<compileexit>},
-    {Flow, "EXIT", "FUNCTION", 2, 2, framed<compileexit>},
+    {Flow, "EXIT", "DO", 2, 2, framed<compileexit>, true},
+    {Flow, "EXIT", "FOR", 2, 2, framed<compileexit>, true},
+    {Flow, "EXIT", "WHILE", 2, 2, framed<compileexit>, true},
+    {Flow, "EXIT", "SUB", 2, 2, framed<compileexit>, true},
+    {Flow, "EXIT", "FUNCTION", 2, 2, framed<compileexit>, true},
     {Flow, "ON", "ERROR", 4, 4, onerrorgoto},
     {Flow, "RESUME", nullptr, 1, ANY, framed<compileresume>},
     {Flow, "RESTORE", nullptr, 1, ANY, framed<compilerestore>},
@@ -99,10 +102,10 @@ const StatementForm statementtable[] = {
     {String, "SWAP", nullptr, 1, ANY, always<compileswap>},
     {String, "PALETTE", "USING", 2, ANY, always<compilepaletteusing>},
 
-    {ProgramControl, "GOTO", nullptr, 2, 2, compilegoto},
-    {ProgramControl, nullptr, nullptr, 1, 1, compilelinenumberjump},
-    {ProgramControl, "GOSUB", nullptr, 2, 2, compilegosub},
-    {ProgramControl, "RETURN", nullptr, 1, ANY, compilereturn},
+    {ProgramControl, "GOTO", nullptr, 2, 2, compilegoto, true},
+    {ProgramControl, nullptr, nullptr, 1, 1, compilelinenumberjump, true},
+    {ProgramControl, "GOSUB", nullptr, 2, 2, compilegosub, true},
+    {ProgramControl, "RETURN", nullptr, 1, ANY, compilereturn, true},
     {ProgramControl, "ON", nullptr, 1, ANY, compileongoto},
     {ProgramControl, "RUN", nullptr, 1, ANY, compilerun},
     {ProgramControl, "END", nullptr, 1, 1, compileend},
@@ -143,7 +146,10 @@ const StatementFamily *takestatement(Statement &s, StatementFamily from, Stateme
   for (const StatementForm &f : statementtable) {
     if (f.family < from || f.family > to || !admits(f, s, first, second)) continue;
     s.layout.clear();  // a row that declines leaves no layout to the next
-    if (f.compile(s)) return &f.family;
+    compiler.line.statement.recorded = f.records;
+    bool took = f.compile(s);
+    compiler.line.statement.recorded = true;
+    if (took) return &f.family;
   }
   return nullptr;
 }

@@ -28,6 +28,12 @@ std::string fragmentname(Fragment f, int32 n) {
 }
 
 bool openfragment(Fragment f, const std::string &path, int32 mode) {
+  if (f == Fragment::Data || f == Fragment::Free) {
+    std::string &name = f == Fragment::Data ? compiler.datafile : compiler.freefile;
+    size_t slash = path.find_last_of("/\\");
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (mode == COMPILERFILE_OUTPUT) compiler.poolfiles.erase(name);
+  }
   return compilerfileopen(fragmentfileno(f), path, mode);
 }
 
@@ -35,7 +41,9 @@ void closefragment(Fragment f) { compilerfileclose(fragmentfileno(f)); }
 
 bool fragmentisopen(Fragment f) { return compilerfileisopen(fragmentfileno(f)); }
 
-void emit(Fragment f, const std::string &line) {
+namespace {
+
+void writeline(Fragment f, const std::string &line) {
   std::vector<ValueCall> &pending = compiler.line.statement.valuecalls;
   if (f == Fragment::Main && !pending.empty()) {
     std::vector<ValueCall> &written = compiler.routines.inhand(compiler.pass.currentsubname).valuecalls;
@@ -49,6 +57,22 @@ void emit(Fragment f, const std::string &line) {
   }
   compilerfileprint(fragmentfileno(f), line);
   if (f == Fragment::Main) compiler.paths.written(compiler.checks);
+}
+
+}  // namespace
+
+// A line of a data or free file may take from the pools (a variable's memory, a
+// string, conventional memory), unless it is a declaration; so may a line of
+// main.txt whose writer does not record its calls.
+void emit(Fragment f, const std::string &line) {
+  writeline(f, line);
+  if (f == Fragment::Main) {
+    if (!compiler.line.statement.recorded) compiler.routines.inhand(compiler.pass.currentsubname).takes = true;
+  } else if (f == Fragment::Data) {
+    compiler.poolfiles.insert(compiler.datafile);
+  } else if (f == Fragment::Free) {
+    compiler.poolfiles.insert(compiler.freefile);
+  }
 }
 
 void recordjumps(JumpRecords &records, Fragment f, const std::string &line, const std::vector<std::string> &targets,
@@ -103,13 +127,13 @@ void recorddeclaration(DeclarationRecords &records, Fragment f, const std::strin
 }
 
 void emitdeclaration(Fragment f, const std::string &line) {
-  emit(f, line);
+  writeline(f, line);
   recorddeclaration(compiler.declarationlines, f, line, DeclarationKind::Variable);
 }
 
 void emitinclude(Fragment f, const std::string &name, DeclarationKind kind) {
   std::string line = "#include \"" + name + "\"";
-  emit(f, line);
+  writeline(f, line);
   recorddeclaration(compiler.declarationlines, f, line, kind);
 }
 

@@ -40,6 +40,7 @@ void CompilerState::startmainpass() {
   uses.clear();
   numericpointers.clear();
   declarationlines = DeclarationRecords();
+  poolfiles.clear();
   paths = CheckPaths();
   errorhandlercount = 0;
   serial = mainserial = 0;

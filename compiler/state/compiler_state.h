@@ -5,6 +5,7 @@
 // subsystem.
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 #include "compiler/source/name_hash.h"
@@ -105,6 +106,12 @@ struct CompilerState {
   std::map<std::string, std::string> numericpointers;
   DeclarationRecords declarationlines;  // started by startmainpass
   GlobalRecords globals;                // started by startpass, as global.txt is
+  // The data and free files (by name, "data1.txt") a line of which takes from
+  // the pools or may: every line written to them but a declaration's; started
+  // by startmainpass, and for a file when it is opened empty. The Data and Free
+  // fragments' files as opened (openfragment), by that name.
+  std::set<std::string> poolfiles;
+  std::string datafile, freefile;
   CheckPaths paths;                     // started by startmainpass
   LibraryState libraries;
   BuildState build;

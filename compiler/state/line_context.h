@@ -30,6 +30,10 @@ struct StatementState {
   int16 arrayreferenceflag = 0;
   int16 autoarrayflag = 0;
   std::vector<CallFact> calls;  // what its code calls so far, in the order written
+  // Its compiler records every call it writes in calls (all do but the statement
+  // table's rows that do not say so, while they compile): where not, a line it
+  // writes to main.txt keeps its routine's frame.
+  bool recorded = true;
   // An assignment's store to a numeric variable of its own (not an array's
   // element, a string, a user type's field or a bit field).
   bool plainstore = false;

@@ -161,6 +161,12 @@ struct RoutineRecord {
   std::vector<RoutineParameter> parameters;
   bool gosub = false;          // a RETURN of its own jumps to its dispatcher
   bool staticroutine = false;  // SUB ... STATIC
+  // Its code takes from the string pool or conventional memory, or may: a call
+  // it writes makes a string temporary or takes an address or pool memory, its
+  // code reaches the pools' memory itself, or a statement of it is one whose
+  // compiler does not record its calls. What its data and free files take is
+  // known by their names (compiler.poolfiles).
+  bool takes = false;
   // Set by the frame pass: it takes from the string pool or conventional memory
   // (or may), so its frame saves and restores them and is counted.
   bool pool = true;

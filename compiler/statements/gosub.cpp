@@ -6,10 +6,11 @@
 // so the generated code grows with the number of GOSUBs plus RETURNs, not with
 // their product.
 #include "compiler/statements/statements_internal.h"
+#include "compiler/expr/expr.h"
 
 void emitgosubcall(const std::string &labelform) {
   std::string k = integertext(compiler.pass.returnpointcounter);
-  emit(Fragment::Main, "return_point_push(" + k + ");");
+  emit(Fragment::Main, notecall("return_point_push") + k + ");");
   emitjumps(Fragment::Main, "goto LABEL_" + labelform + ";", {"LABEL_" + labelform});
   emit(Fragment::Return, "case " + k + ":");
   emitjumps(Fragment::Return, "goto RETURN_" + k + ";", {"RETURN_" + k});

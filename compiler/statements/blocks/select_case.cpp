@@ -160,7 +160,7 @@ void compileselectcase(Statement &s) {
     }
     compiler.routines.inhand(compiler.pass.currentsubname).statics = true;
     if (cls == CLASS_STRING) {
-      declarationline("static vxs *" + sc + "=vxs_new(0,0);");
+      declarationline("static vxs *" + sc + "=" + notecall("vxs_new") + "0,0);");
       statementline(notecall("vxs_set") + sc + "," + selector + ");");
     } else {
       declarationline("static " + std::string(classctype[cls]) + " " + sc + ";");

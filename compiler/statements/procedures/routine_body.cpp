@@ -116,7 +116,7 @@ bool compileroutineheader(Statement &st) {
     std::string ref = integertext(compiler.tables.currentrecordindex);
     if (compiler.tables.calltargetid.returntype & ISSTRING) {
       std::string v = referencevalue(ref, typ, 1);
-      compiler.procedures.returntext = "vxs_maketmp(" + v + ");return " + v + ";";
+      compiler.procedures.returntext = notecall("vxs_maketmp") + v + ");return " + v + ";";
     } else {
       compiler.procedures.returntext = "return " + referencevalue(ref, typ, 0) + ";";
     }

@@ -201,6 +201,8 @@ LayoutBuilder compilesubcall(int32 routine, const Statement &s) {
                                                                              : CallKind::Routine);
   // A statement of one call of the program's SUB, with values alone or not.
   compiler.line.statement.calls.back().values = values;
+  // A call of a SUB of the program's or a library's records all it writes.
+  if (!target.builtinflag) compiler.line.statement.recorded = true;
   compiler.line.statement.tailform = ownsub;
   emit(Fragment::Main, call.text);
   if (compiler.line.statement.stringtempflag) emit(Fragment::Main, cleanupline());

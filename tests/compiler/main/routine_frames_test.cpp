@@ -1,5 +1,6 @@
 // Routine frames: which routines lose the pool's save and restore and the edge to
 // their GOSUB dispatcher, and which keep them.
+#include <set>
 #include "main_test.h"
 
 namespace {
@@ -40,43 +41,32 @@ std::vector<std::string> routine(const std::string &statement) {
 TEST(RoutineFrames, OnlyWhatChangesNoResultGoes) {
   RoutineRecords records;
   records.routines = {routinerecord("int32", "FUNC_F", {{"int32", "_FUNC_F_LONG_N"}}), routinerecord("void", "SUB_G")};
+  records.routines[0].number = 1;
   struct {
-    const char *what, *statement, *data, *free;
-    bool pool, dispatch;  // kept
-    bool gosub = false;   // the routine's record says a RETURN jumps to its dispatcher
+    const char *what;
+    bool takes;             // the routine's record says it takes from the pools
+    const char *poolfile;   // a file of the program's that takes from them, or ""
+    bool pool, dispatch;    // kept
+    bool gosub = false;     // the routine's record says a RETURN jumps to its dispatcher
   } cases[] = {
-      {"recursion and arithmetic", "*_FUNC_F_LONG_F=FUNC_F(&(pass1=*_FUNC_F_LONG_N-1))+func_mod32(*_FUNC_F_LONG_N,3);",
-       "int32 _FUNC_F_LONG_F_value=0;\nint32 *_FUNC_F_LONG_F=&_FUNC_F_LONG_F_value;", "", false, false},
-      {"a call of another routine", "SUB_G();", "", "", false, false},
-      {"a variable from the pool", "*_FUNC_F_LONG_F=1;",
-       "int32 *_FUNC_F_LONG_X=NULL;\nif(_FUNC_F_LONG_X==NULL){\n_FUNC_F_LONG_X=(int32*)mem_static_malloc(4);\n}", "",
-       true, false},
-      {"a variable in conventional memory", "*_FUNC_F_LONG_F=1;", "cmem_sp-=4;", "", true, false},
-      {"a cleanup of conventional memory", "*_FUNC_F_LONG_F=1;", "", "if(p) cmem_sp+=4;", true, false},
-      {"a runtime call", "sub_get(1,0,byte_element((uint64)_FUNC_F_LONG_N,4,byte_element_1),1);", "", "", true, false},
-      {"a string statement", "vxs_print(vxs_new_txt(\"x\"),1);", "", "", true, false},
-      {"a call of a name that is no routine", "SUB_H();", "", "", true, false},
-      {"a RETURN", "return_site=1;goto RETURN_DISPATCH;", "", "", false, true, true},
+      {"nothing taken", false, "", false, false},
+      {"the routine takes", true, "", true, false},
+      {"its data file takes", false, "data1.txt", true, false},
+      {"its free file takes", false, "free1.txt", true, false},
+      {"another routine's file takes", false, "data2.txt", false, false},
+      {"the main module's file takes", false, "maindata.txt", false, false},
+      {"a RETURN", false, "", false, true, true},
   };
   for (const auto &k : cases) {
     SCOPED_TRACE(k.what);
-    std::vector<std::string> main = routine(k.statement);
-    std::map<std::string, std::vector<std::string>> included = {
-        {"data1.txt", {}}, {"free1.txt", {}}, {"ret1.txt", {"RETURN_DISPATCH:;", "error(3);"}}};
-    for (const char *t : {k.data, k.free}) {
-      std::vector<std::string> &lines = included[t == k.data ? "data1.txt" : "free1.txt"];
-      std::string s = t;
-      for (size_t at = 0; !s.empty() && at <= s.size();) {
-        size_t end = s.find('\n', at);
-        if (end == std::string::npos) end = s.size();
-        lines.push_back(s.substr(at, end - at));
-        at = end + 1;
-      }
-    }
+    std::vector<std::string> main = routine("SUB_G();");
     std::vector<std::string> before = main;
     RoutineRecords r = records;
     r.routines[0].gosub = k.gosub;
-    int32 changed = trimframes(main, r, included);
+    r.routines[0].takes = k.takes;
+    std::set<std::string> poolfiles;
+    if (*k.poolfile) poolfiles.insert(k.poolfile);
+    int32 changed = trimframes(main, r, poolfiles);
     EXPECT_EQ(r.routines[0].pool, k.pool);
     auto has = [&](const std::string &l) { return std::find(main.begin(), main.end(), l) != main.end(); };
     for (const std::string &l : {save1, save2, restore1, restore2}) EXPECT_EQ(has(l), k.pool) << l;
@@ -93,10 +83,65 @@ TEST(RoutineFrames, OnlyWhatChangesNoResultGoes) {
     EXPECT_EQ(rest, main);
     EXPECT_EQ(main.size(), before.size() - (k.pool ? 0 : 4) - (k.dispatch ? 0 : 1));
   }
-  // A file the routine includes that could not be read keeps the whole frame.
-  std::vector<std::string> main = routine("SUB_G();");
-  EXPECT_EQ(trimframes(main, records, {{"data1.txt", {}}, {"ret1.txt", {}}}), 0);
-  EXPECT_EQ(main, routine("SUB_G();"));
+}
+
+// What the main pass records of a routine's code decides its frame: a SUB of one
+// statement, the variables it reaches shared with the main module, so that its
+// own files hold nothing but what the statement adds.
+class RoutineFramesTest : public MainPassTest {
+ protected:
+  // Whether the frame pass keeps the frame of SUB s, whose body is the statement.
+  bool keepsframe(const std::string &statement) {
+    fresh();
+    keepfilesinmemory(compiler.mainmodule.tempfolder);
+    write_file("libz.a", "");
+    std::string program =
+        "TYPE pair\np AS LONG\nq AS LONG\nEND TYPE\n"
+        "DECLARE LIBRARY \"z\"\nFUNCTION labs& (BYVAL n AS LONG)\nSUB lput (BYVAL n AS LONG)\nEND DECLARE\n"
+        "DIM SHARED a AS LONG, b AS LONG, t$, u$, x AS pair, y AS pair\nREDIM SHARED arr(5) AS LONG\n"
+        "s\nSUB s\n" + statement + "\nEND SUB\nSUB other (n AS LONG)\nn = n + 1\nEND SUB\n";
+    std::string error = compile(program);
+    EXPECT_EQ(error, "") << program;
+    endofcompile();
+    generatedpasses();
+    for (const RoutineRecord &r : compiler.routines.routines)
+      if (r.name == "SUB_S") return r.pool;
+    ADD_FAILURE() << "no SUB_S";
+    return true;
+  }
+};
+
+TEST_F(RoutineFramesTest, ARoutineKeepsItsFrameWhereItsCodeMayTakeFromThePools) {
+  struct {
+    const char *what, *statement;
+    bool keeps;
+  } cases[] = {
+      // Calls that take nothing, and statements whose compilers record theirs.
+      {"arithmetic", "a = a * 3 + b \\ 2 + (b MOD 5)", false},
+      {"an IF block", "IF a < b THEN\na = b\nELSE\nb = a\nEND IF", false},
+      {"a FOR loop", "FOR a = 1 TO 3: b = b + a: NEXT", false},
+      {"a call of another routine", "other a", false},
+      {"a library's function", "a = labs(b)", false},
+      {"a library's SUB", "lput b", false},
+      {"a GOTO", "GOTO 10\n10 a = 1", false},
+      // Calls that make a string temporary or take memory.
+      {"a string store", "t$ = u$ + \"x\"", true},
+      {"an array element", "a = arr(2)", true},
+      {"a local variable", "k% = 1", true},
+      {"a local string", "DIM k AS STRING: a = LEN(k)", true},
+      // Statements whose compilers do not record their calls, and calls that
+      // went unrecorded.
+      {"PRINT", "PRINT a", true},
+      {"SWAP of strings", "SWAP t$, u$", true},
+      {"ERASE", "ERASE arr", true},
+      {"a copy of a user type", "x = y", true},
+      {"GOSUB", "GOSUB 20\nEXIT SUB\n20 RETURN", true},
+      {"VARPTR", "a = VARPTR(b)", true},
+  };
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.what);
+    EXPECT_EQ(keepsframe(k.statement), k.keeps);
+  }
 }
 
 }  // namespace
