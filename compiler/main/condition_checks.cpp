@@ -7,10 +7,11 @@
 // it stands straight after a check (a statement's, a label's, another condition's,
 // or the test of a routine's start), no error can be pending either, and its check
 // only looks for an event of another thread (a key, a timer, a stop). Where the
-// next line opens an ordinary statement ("do{") that always runs on to its own
-// check, that check finds the event as well, and the condition's goes; so it does
-// before a statement that needs no check (an assignment that cannot fail), whose
-// events wait for the next check as they do after that statement. Any other
+// statement after it always runs on to its own check (its record says so: no
+// jump of it leaves it), that check finds the event as well, and the condition's
+// goes; so it does before a statement that needs no check (an assignment that
+// cannot fail), whose events wait for the next check as they do after that
+// statement. Any other
 // line before or after (an ELSEIF's, a loop, a label, a statement that jumps away
 // or whose check a loop pass took) keeps it, as does a loop's condition, which the
 // end of the loop's body also reaches.
@@ -29,7 +30,6 @@
 // The event checks, and what the main pass knew of the lines around each one as
 // it wrote them, are its records of them (compiler.checks, filled along the
 // paths of main.txt by CheckPaths); the routines are known by theirs.
-#include "compiler/expr/expr.h"
 #include "compiler/main/cpp_build.h"
 #include <algorithm>
 #include <set>
@@ -44,43 +44,13 @@ const CheckRecord *check(const Checks &checks, const std::string &line, CheckKin
   return c != checks.end() && c->second.kind == kind ? &c->second : nullptr;
 }
 
-bool endswith(const std::string &s, const std::string &tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// Whether the statement "do{" at lines[at] runs on to its own check: nothing in it
-// leaves it (a goto only to a label of its own), and its last line is the check.
-bool reachesitscheck(const std::vector<std::string> &lines, size_t at, const Checks &checks) {
-  if (at >= lines.size() || lines[at] != "do{") return false;
-  std::vector<std::string> targets, labels;
-  for (size_t k = at + 1; k < lines.size(); k++) {
-    const std::string &l = lines[k];
-    if (check(checks, l, CheckKind::Statement)) {
-      for (const std::string &t : targets)
-        if (std::find(labels.begin(), labels.end(), t) == labels.end()) return false;
-      return true;
-    }
-    if (l == "do{" || l.find("while(r)") != std::string::npos) return false;
-    if (endswith(l, ":") && l.find(' ') == std::string::npos) labels.push_back(l.substr(0, l.size() - 1));
-    for (size_t p = 0; p < l.size(); p++) {
-      if (!namestart(l[p]) || (p > 0 && namechar(l[p - 1]))) continue;
-      size_t e = p;
-      while (e < l.size() && namechar(l[e])) e++;
-      std::string word = l.substr(p, e - p);
-      if (word == "return" || word == "break" || word == "continue" || word == "throw") return false;
-      if (word == "goto") {
-        size_t b = e;
-        while (b < l.size() && l[b] == ' ') b++;
-        size_t f = b;
-        while (f < l.size() && namechar(l[f])) f++;
-        if (f == b) return false;
-        targets.push_back(l.substr(b, f - b));
-        e = f;
-      }
-      p = e - 1;
-    }
-  }
-  return false;
+// Whether the condition's check at lines[at] is followed by the statement its
+// record names as running on to its own check, that check where the record puts
+// it (a pass that changed the statement leaves it elsewhere or rewrote it).
+bool beforerunningon(const std::vector<std::string> &lines, size_t at, const CheckRecord &condition,
+                     const Checks &checks) {
+  if (condition.next.empty() || at + condition.nextlines >= lines.size()) return false;
+  return lines[at + condition.nextlines] == condition.next && check(checks, condition.next, CheckKind::Statement);
 }
 
 }  // namespace
@@ -94,7 +64,7 @@ int32 dropconditionchecks(std::vector<std::string> &lines, const Checks &checks)
     if (k + 2 >= lines.size()) continue;
     const CheckRecord *c = check(checks, lines[k + 1], CheckKind::Condition);
     if (!c || !c->quiet || !c->afteracheck) continue;
-    if (!reachesitscheck(lines, k + 2, checks) && !check(checks, lines[k + 2], CheckKind::Unchecked)) continue;
+    if (!beforerunningon(lines, k + 1, *c, checks) && !check(checks, lines[k + 2], CheckKind::Unchecked)) continue;
     k++;  // the check
     dropped++;
   }

@@ -390,9 +390,10 @@ void statementending() {
     bool follows = paths.recent[1] == MainLine::IfCondition || paths.recent[1] == MainLine::Condition;
     r.quiet = follows && paths.conditionquiet;
     r.afteracheck = follows && paths.conditionafter;
+    paths.lastcondition = check;
   } else {
     RoutineRecord *routine = compiler.routines.current(compiler.pass.currentsubname);
     paths.statementchecked(check, mp.statement.tailform, mp.statement.calls, routine ? routine->name : "",
-                           compiler.checks);
+                           compiler.jumps.written, compiler.checks);
   }
 }

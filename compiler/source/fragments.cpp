@@ -56,7 +56,7 @@ void writeline(Fragment f, const std::string &line) {
       }
   }
   compilerfileprint(fragmentfileno(f), line);
-  if (f == Fragment::Main) compiler.paths.written(compiler.checks);
+  if (f == Fragment::Main) compiler.paths.written(compiler.checks, compiler.jumps.written.size());
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 // block whose condition is quiet and after a check, and its facts allow; it stays
 // one while only the ends of IF blocks follow (an ELSE closes its branch, whose
 // candidates wait for the block's end), and is a tail when the routine's end
-// comes next. Any other line ends the candidates before it.
+// comes next. Any other line ends the candidates before it. A statement written
+// straight after a condition's check that runs on to its own check (no jump of
+// it leaves it) is noted in the condition's record, with its length in lines.
+#include <set>
 #include "compiler/state/subsystem_records.h"
 
 namespace {
@@ -21,13 +24,30 @@ bool afterstart(const MainLine *recent) {
          (recent[0] == MainLine::DispatchEntry && recent[1] == MainLine::RoutineStart);
 }
 
+// Whether each jump of main.txt written from the first on goes to a label of it
+// written from the first on: the code those jumps and labels lie in runs on to
+// its end ("return NULL;", a jump with no target, leaves it).
+bool jumpswithin(const std::vector<WrittenJump> &jumps, size_t first) {
+  std::set<std::string> labels;
+  for (size_t k = first; k < jumps.size(); k++)
+    if (jumps[k].fragment == Fragment::Main && jumps[k].label) labels.insert(jumps[k].target);
+  for (size_t k = first; k < jumps.size(); k++) {
+    const WrittenJump &j = jumps[k];
+    if (j.fragment == Fragment::Main && !j.label && (j.target.empty() || !labels.count(j.target))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-void CheckPaths::written(std::map<std::string, CheckRecord> &checks) {
+void CheckPaths::written(std::map<std::string, CheckRecord> &checks, size_t jumps) {
   MainLine kind = next;
   bool quiet = nextquiet;
   next = MainLine::Other;
   nextquiet = false;
+  std::string condition;
+  condition.swap(lastcondition);  // only the line straight after it follows it
+  if (statementopen) statementsize++;
   switch (kind) {
     case MainLine::RoutineStart:
       ifs.clear();
@@ -41,6 +61,9 @@ void CheckPaths::written(std::map<std::string, CheckRecord> &checks) {
       inroutine = false;
       break;
     case MainLine::StatementStart:
+      statementcondition = std::move(condition);
+      statementjumps = jumps;
+      statementsize = 1;
       statementopen = true;
       statementclean = afterstart(recent) || (recent[0] == MainLine::Else && !ifs.empty() && ifs.back().quiet);
       statementafterelse = recent[0] == MainLine::Else;
@@ -82,7 +105,14 @@ void CheckPaths::written(std::map<std::string, CheckRecord> &checks) {
 }
 
 void CheckPaths::statementchecked(const std::string &check, bool tailform, const std::vector<CallFact> &calls,
-                                  const std::string &routine, std::map<std::string, CheckRecord> &checks) {
+                                  const std::string &routine, const std::vector<WrittenJump> &jumps,
+                                  std::map<std::string, CheckRecord> &checks) {
+  if (endsstatement && !statementcondition.empty() && jumpswithin(jumps, statementjumps)) {
+    CheckRecord &c = checks[statementcondition];
+    c.next = check;
+    c.nextlines = statementsize;
+  }
+  statementcondition.clear();
   CheckRecord &r = checks[check];
   // One that no "do{" opened counts against both kinds.
   if (endsstatement) r.occurrences[statementafterelse]++;

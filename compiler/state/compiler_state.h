@@ -112,7 +112,7 @@ struct CompilerState {
   // fragments' files as opened (openfragment), by that name.
   std::set<std::string> poolfiles;
   std::string datafile, freefile;
-  CheckPaths paths;                     // started by startmainpass
+  CheckPaths paths;  // started by startmainpass
   LibraryState libraries;
   BuildState build;
   KeptFiles kept;

@@ -274,6 +274,12 @@ struct CheckRecord {
   int32 occurrences[2] = {0, 0}, tails[2] = {0, 0};
   std::string routine;
   std::set<std::string> callees;
+  // A condition's: the statement written straight after its check, where that
+  // statement runs on to its own check (each of its jumps goes to a label of its
+  // own): that check's line, and how many lines after the condition's check it
+  // stands (the statement's lines, its start and its check among them); "" else.
+  std::string next;
+  size_t nextlines = 0;
   bool tail(bool afterelse) const { return occurrences[afterelse] > 0 && tails[afterelse] == occurrences[afterelse]; }
 };
 
@@ -293,6 +299,7 @@ enum class MainLine : uint8 {
   RoutineEnd,      // the jump to its end that END SUB or END FUNCTION writes
 };
 
+struct WrittenJump;
 // The main pass's walk along the paths of the lines it writes to main.txt, which
 // fills the facts of the check records above as it goes (compiler/state/check_paths.cpp).
 struct CheckPaths {
@@ -317,13 +324,23 @@ struct CheckPaths {
   bool statementopen = false, statementclean = false, statementafterelse = false;
   bool endsstatement = false;  // the last check ends such a statement
   int32 statementlines = 0;
+  // The check of the condition written last, while no line has followed it; the
+  // condition whose check the statement in hand follows straight ("" for none),
+  // the first of its jumps and labels (of JumpRecords::written) and how many lines
+  // it has written, its start and its check among them.
+  std::string lastcondition, statementcondition;
+  size_t statementjumps = 0, statementsize = 0;
 
-  // Notes a line written to main.txt, of the kind in next (which goes back to Other).
-  void written(std::map<std::string, CheckRecord> &checks);
+  // Notes a line written to main.txt, of the kind in next (which goes back to
+  // Other); jumps is the number of jumps and labels written so far.
+  void written(std::map<std::string, CheckRecord> &checks, size_t jumps);
   // After a statement's check, written: a tail candidate where its facts allow
-  // (form, the calls it wrote, the routine it lies in).
+  // (form, the calls it wrote, the routine it lies in); and the next statement of
+  // the condition before it where it runs on to its check (by the jumps and
+  // labels written).
   void statementchecked(const std::string &check, bool tailform, const std::vector<CallFact> &calls,
-                        const std::string &routine, std::map<std::string, CheckRecord> &checks);
+                        const std::string &routine, const std::vector<WrittenJump> &jumps,
+                        std::map<std::string, CheckRecord> &checks);
 };
 
 // The jumps and labels the main pass writes, recorded by each emitter as it

@@ -55,6 +55,12 @@ TEST_F(ConditionChecksTest, OnlyAConditionThatCannotFailBeforeAStatementThatChec
       {"a GOTO after it", "DIM x AS LONG\nPRINT x\nIF x < 2 THEN\nGOTO 9\nEND IF\n9 x = 4\n", false},
       {"a loop after it", "DIM x AS LONG\nPRINT x\nIF x < 2 THEN\nDO WHILE x < 9: x = x + 1: LOOP\nEND IF\n", false},
       {"an ELSEIF", "DIM x AS LONG\nPRINT x\nIF x = 7 THEN\nPRINT x\nELSEIF x < 2 THEN\nPRINT x\nEND IF\n", false, 5},
+      // Whether the statement runs on is known by its jumps: a string passed to a
+      // SUB is copied by a function of its own, whose return stays inside.
+      {"before a SUB's call with a string",
+       "PRINT x&\nPRINT x&\nIF x& < 2 THEN\nt \"a\"\nEND IF\nSUB t (a$)\nEND SUB\n", true},
+      {"before an EXIT SUB", "SUB t\nPRINT x&\nIF x& < 2 THEN\nEXIT SUB\nEND IF\nEND SUB\n", false},
+      {"before a RETURN", "GOSUB 9\nPRINT x&\nIF x& < 2 THEN\nRETURN\nEND IF\n9 RETURN\n", false},
   };
   for (const auto &k : cases) {
     SCOPED_TRACE(k.what);
@@ -110,6 +116,7 @@ TEST(ConditionChecks, ACheckThatALoopPassRewroteStays) {
   const std::string check = "if(vxevent){evnt(5);if(r)goto S_4;}";
   CheckRecord quiet;
   quiet.kind = CheckKind::Condition, quiet.line = 5, quiet.statement = 4, quiet.quiet = quiet.afteracheck = true;
+  quiet.next = "if(!vxevent)break;evnt(5);}while(r);", quiet.nextlines = 3;  // the statement after it runs on
   std::vector<std::string> spilled = {"if(!vxevent)break;evnt(4);}while(r);",
                                       "S_4:;",
                                       "if ((-(((int64)(vr___LONG_X))>((int64)( 0 ))))){",
@@ -126,6 +133,24 @@ TEST(ConditionChecks, ACheckThatALoopPassRewroteStays) {
   // As written, it goes.
   spilled[3] = check;
   EXPECT_EQ(dropconditionchecks(spilled, checks), 1);
+  // The statement is known by its record, whatever its frame's lines read.
+  std::vector<std::string> framed = {
+      "S_4:;", "if ((-(((int64)(*__LONG_X))>((int64)( 0 ))))){", check, "{", "*__LONG_X=0;", "if(vxevent)evnt(5);}",
+      "}"};
+  quiet.next = "if(vxevent)evnt(5);}";
+  checks = {{check, quiet}, {quiet.next, statement}};
+  EXPECT_EQ(dropconditionchecks(framed, checks), 1);
+  EXPECT_EQ(std::count(framed.begin(), framed.end(), check), 0);
+  // Where a pass moved its check, it stays.
+  framed = {"S_4:;",
+            "if ((-(((int64)(*__LONG_X))>((int64)( 0 ))))){",
+            check,
+            "{",
+            "*__LONG_X=0;",
+            "x=1;",
+            "if(vxevent)evnt(5);}",
+            "}"};
+  EXPECT_EQ(dropconditionchecks(framed, checks), 0);
 }
 
 }  // namespace

@@ -44,10 +44,10 @@ TEST(RoutineFrames, OnlyWhatChangesNoResultGoes) {
   records.routines[0].number = 1;
   struct {
     const char *what;
-    bool takes;             // the routine's record says it takes from the pools
-    const char *poolfile;   // a file of the program's that takes from them, or ""
-    bool pool, dispatch;    // kept
-    bool gosub = false;     // the routine's record says a RETURN jumps to its dispatcher
+    bool takes;            // the routine's record says it takes from the pools
+    const char *poolfile;  // a file of the program's that takes from them, or ""
+    bool pool, dispatch;   // kept
+    bool gosub = false;    // the routine's record says a RETURN jumps to its dispatcher
   } cases[] = {
       {"nothing taken", false, "", false, false},
       {"the routine takes", true, "", true, false},
@@ -99,7 +99,8 @@ class RoutineFramesTest : public MainPassTest {
         "TYPE pair\np AS LONG\nq AS LONG\nEND TYPE\n"
         "DECLARE LIBRARY \"z\"\nFUNCTION labs& (BYVAL n AS LONG)\nSUB lput (BYVAL n AS LONG)\nEND DECLARE\n"
         "DIM SHARED a AS LONG, b AS LONG, t$, u$, x AS pair, y AS pair\nREDIM SHARED arr(5) AS LONG\n"
-        "s\nSUB s\n" + statement + "\nEND SUB\nSUB other (n AS LONG)\nn = n + 1\nEND SUB\n";
+        "s\nSUB s\n" +
+        statement + "\nEND SUB\nSUB other (n AS LONG)\nn = n + 1\nEND SUB\n";
     std::string error = compile(program);
     EXPECT_EQ(error, "") << program;
     endofcompile();
