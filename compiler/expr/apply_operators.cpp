@@ -114,6 +114,32 @@ struct StepRun {
   }
 };
 
+// The value of an integer operator whose operands are constants, as evaluateconst
+// gives it, where that is the value the C++ would compute to the bit: false for a
+// floating or unsigned 64-bit operand, a result past the signed 64 bits (or their
+// lowest value, which no literal writes) and a zero divisor, whose error stays the
+// program's at run time.
+bool foldedvalue(const std::string &op, int32 form, const Block *left, const Block &right, int64 &value) {
+  auto plain = [](const Block &k) {
+    return k.constant && isinteger(k.type) && !(bitsof(k.type) == 64 && (k.type & ISUNSIGNED));
+  };
+  if (!plain(right) || (form != OPERATOR_PREFIX && !plain(*left))) return false;
+  int64 r = right.value, l = form == OPERATOR_PREFIX ? 0 : left->value, exact;
+  if (form == OPERATOR_PREFIX) {
+    if (op == negationtoken && r == INT64_MIN) return false;
+    value = int64(constintegerprefix(op, uint64(r), right.type));
+  } else if (form == OPERATOR_CALL || op == "/") {
+    return false;
+  } else {
+    if (op == "+" && __builtin_add_overflow(l, r, &exact)) return false;
+    if (op == "-" && __builtin_sub_overflow(l, r, &exact)) return false;
+    if (op == "*" && __builtin_mul_overflow(l, r, &exact)) return false;
+    if ((op == "\\" || op == "MOD") && r == 0) return false;
+    value = int64(constintegeroperation(op, uint64(l), left->type, uint64(r), right.type));
+  }
+  return value != INT64_MIN;
+}
+
 }  // namespace
 
 int32 applyoperators(Blocks &b) {
@@ -266,9 +292,20 @@ int32 applyoperators(Blocks &b) {
           }
         }
       }
-      if (integerdivision || o == "MOD" || ctext == "pow2" || ctext == "vxs_add") compiler.expr.failpoints++;
+      // Operators on constants are written as their value, a 64-bit one with its
+      // suffix so that its C++ type stays the operator's.
+      int64 value = 0;
+      bool folded = !continuesrun && !continueslogic &&
+                    (current == 64 || (current == 32 && form == OPERATOR_COMPARISON)) &&
+                    foldedvalue(uo, form, form == OPERATOR_PREFIX ? nullptr : &b[i - 1], b[i + 1], value);
+      if (folded) {
+        comparison = logical = false;
+        widevalue = current == 64;
+      }
+      if (!folded && (integerdivision || o == "MOD" || ctext == "pow2" || ctext == "vxs_add"))
+        compiler.expr.failpoints++;
       std::string text;
-      switch (form) {
+      switch (folded ? 0 : form) {
         case OPERATOR_PREFIX: text = ctext + "(" + right + ")"; break;
         case OPERATOR_INFIX:
           if (integerdivision) text = notecall("func_idiv") + left + "," + right + ")";
@@ -287,6 +324,7 @@ int32 applyoperators(Blocks &b) {
           break;
         case OPERATOR_COMPARISON: text = "-(" + left + ctext + right + ")"; break;
         case OPERATOR_IMPLICATION: text = "~(" + left + ")" + ctext + right; break;
+        default: text = " " + std::to_string(value) + (current == 64 ? "ll " : " ");
       }
       if (ordered) text = sequence + text + ";})";
       comparisons.after(text, i, continuesrun, comparison, "int32");
@@ -295,6 +333,8 @@ int32 applyoperators(Blocks &b) {
       b[i + 1].type = current;
       b[i + 1].effect = effect;
       b[i + 1].wide = widevalue && isinteger(current);
+      b[i + 1].constant = folded;
+      b[i + 1].value = value;
       if (form != OPERATOR_PREFIX) b[i - 1].text.clear();
       blk.text.clear();
       blk.evaluated = 1;

@@ -186,6 +186,10 @@ void compileoperand(Block &blk, size_t nblocks, bool &single) {
       t[p] = 'E';
       t += 'L';
     } else {
+      uint64 v;
+      int32 literaltype;
+      blk.constant = constintegerliteral(t, v, literaltype);
+      blk.value = int64(v);
       std::string sym = splitsymbol(t);
       blk.type = typenamecode(sym) & ~ISPOINTER;
       if ((blk.type & 511) > 32) t += (blk.type & ISUNSIGNED) ? "ull" : "ll";
@@ -220,11 +224,16 @@ void compileoperand(Block &blk, size_t nblocks, bool &single) {
 
 namespace {
 
-// wide, when given, is set to whether the value's C++ type is a 64-bit integer
-// type for certain (an operator's result).
-std::string evaluatelevel(const Span &el, int32 &typ, bool *wide = nullptr) {
+// What a level's value is beside its text: whether its C++ type is a 64-bit integer
+// type for certain (an operator's result), and whether it is an integer constant.
+struct LevelValue {
+  bool wide = false, constant = false;
+  int64 value = 0;
+};
+
+std::string evaluatelevel(const Span &el, int32 &typ, LevelValue *facts = nullptr) {
   typ = -1;
-  if (wide) *wide = false;
+  if (facts) *facts = LevelValue();
   if (compiler.debugmode) debugtrace("evaluating:[" + el.traced() + "]");
   Blocks b(1);  // entry 0 stays empty
   int depth = 0;
@@ -271,11 +280,14 @@ std::string evaluatelevel(const Span &el, int32 &typ, bool *wide = nullptr) {
       bool afteroperator = b.size() > 1 && !b.back().evaluated && operatorpriority(b.back().text);
       if (depth == 0 && (groupstart < i || !afteroperator)) {
         int32 gt = 0;
-        bool gw = false;
-        std::string g = evaluatelevel(el.part(groupstart, i), gt, &gw);
+        LevelValue g;
+        std::string text = evaluatelevel(el.part(groupstart, i), gt, &g);
         if (gt & ISSTRING) compiler.line.statement.stringtempflag = 1;
-        addcompiled(b, (gt & ISPOINTER) ? g : "(" + g + ")", gt);
-        b.back().wide = gw;
+        // A constant is one literal, which needs no brackets.
+        addcompiled(b, (gt & ISPOINTER) || g.constant ? text : "(" + text + ")", gt);
+        b.back().wide = g.wide;
+        b.back().constant = g.constant;
+        b.back().value = g.value;
       }
     }
   }
@@ -310,7 +322,7 @@ std::string evaluatelevel(const Span &el, int32 &typ, bool *wide = nullptr) {
   std::string text;
   for (size_t i = 1; i <= nb; i++) text += b[i].text;
   typ = current;
-  if (wide) *wide = b[nb].wide;
+  if (facts) *facts = LevelValue{b[nb].wide, b[nb].constant, b[nb].value};
   traceresult(text, typ);
   return text;
 }

@@ -73,8 +73,8 @@ long double readfloat(std::string t) {
   return std::strtold(t.c_str(), nullptr);
 }
 
-void typeliteral(Entry &e) {
-  std::string t = e.text;
+// A literal with an integer suffix: its value and type code; false for another form.
+bool typeinteger(const std::string &t, uint64 &value, int32 &type) {
   static const struct {
     const char *suf;
     int32 type;
@@ -82,8 +82,18 @@ void typeliteral(Entry &e) {
               {"~%", ISUNSIGNED + 16},  {"~&", ISUNSIGNED + 32}, {"%", 16},  {"&", 32}};
   for (const auto &r : ints) {
     if (!endswith(t, r.suf)) continue;
-    e.text = inttext(readinteger(t.substr(0, t.size() - std::strlen(r.suf))));
-    e.type = r.type;
+    value = readinteger(t.substr(0, t.size() - std::strlen(r.suf)));
+    type = r.type;
+    return true;
+  }
+  return false;
+}
+
+void typeliteral(Entry &e) {
+  std::string t = e.text;
+  uint64 v;
+  if (typeinteger(t, v, e.type)) {
+    e.text = inttext(v);
     e.flag = 1;
     return;
   }
@@ -239,6 +249,21 @@ Entry apply(const Entry &L, const std::string &op, const Entry &R) {
   return out;
 }
 
+// A leading operator applied to its operand.
+Entry prefix(const std::string &op, const Entry &x) {
+  Entry out = x;
+  if (op == negationtoken) {
+    if (isfloat(x)) out.text = floattext(-textfloat(x.text));
+    else out.text = inttext(0 - textint(x.text));
+  } else if (op == "NOT") {
+    out.text = inttext(~intform(x));
+    if (isfloat(x)) out.type = 32;
+  } else {
+    compileerror("Invalid CONST expression.7");
+  }
+  return out;
+}
+
 // Steps 4 to 8: one bracket's contents (or the whole list) to one value.
 Entry evaluatelevel(Table t) {
   for (auto &e : t) {
@@ -263,17 +288,7 @@ Entry evaluatelevel(Table t) {
     Entry &x = v[1];
     if (!x.flag) compileerror("Invalid CONST expression.5");
     if (x.type & ISSTRING) compileerror("Invalid CONST expression.6");
-    Entry out = x;
-    if (v[0].text == negationtoken) {
-      if (isfloat(x)) out.text = floattext(-textfloat(x.text));
-      else out.text = inttext(0 - textint(x.text));
-    } else if (v[0].text == "NOT") {
-      out.text = inttext(~intform(x));
-      if (isfloat(x)) out.type = 32;
-    } else {
-      compileerror("Invalid CONST expression.7");
-    }
-    return out;
+    return prefix(v[0].text, x);
   }
   Entry run = v[0];
   for (size_t i = 1; i < n;) {
@@ -332,4 +347,21 @@ std::string evaluateconst(const Elements &list, int32 &typ) {
   Entry r = evaluatelevel(t);
   typ = r.type;
   return r.text;
+}
+
+bool constintegerliteral(const std::string &element, uint64 &value, int32 &type) {
+  // A sign and at most 18 digits, which no 64-bit type overflows, before the suffix.
+  size_t i = !element.empty() && element[0] == '-' ? 1 : 0, digits = i;
+  while (digits < element.size() && element[digits] >= '0' && element[digits] <= '9') digits++;
+  if (digits == i || digits - i > 18 || digits == element.size()) return false;
+  if (element.find_first_not_of("%&~", digits) != std::string::npos) return false;
+  return typeinteger(element, value, type);
+}
+
+uint64 constintegeroperation(const std::string &op, uint64 l, int32 ltype, uint64 r, int32 rtype) {
+  return textint(apply(Entry{inttext(l), 1, ltype}, op, Entry{inttext(r), 1, rtype}).text);
+}
+
+uint64 constintegerprefix(const std::string &op, uint64 v, int32 type) {
+  return textint(prefix(op, Entry{inttext(v), 1, type}).text);
 }

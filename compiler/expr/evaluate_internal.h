@@ -6,11 +6,13 @@
 #include "compiler/decl/decl.h"
 
 struct Block {
-  std::string text;     // the element as written, or compiled text
-  int16 evaluated;      // 0 raw, else compiled (value or reference text)
-  int32 type;           // type code of a compiled block
-  bool effect = false;  // a compiled block whose calls can have an effect
-  bool wide = false;    // its C++ value is of a 64-bit integer type (an operator's result)
+  std::string text;       // the element as written, or compiled text
+  int16 evaluated;        // 0 raw, else compiled (value or reference text)
+  int32 type;             // type code of a compiled block
+  bool effect = false;    // a compiled block whose calls can have an effect
+  bool wide = false;      // its C++ value is of a 64-bit integer type (an operator's result)
+  bool constant = false;  // an integer literal, or the value of operators on such: value
+  int64 value = 0;
 };
 // Entry 0 exists and stays empty; the tables grow with the level.
 typedef std::vector<Block> Blocks;

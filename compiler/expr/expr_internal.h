@@ -51,6 +51,15 @@ std::string udtelementref(std::string &offset, const Span &chain, int32 &typ);
 // between its brackets (argcount 0 when it was named without brackets).
 std::string evaluatefunc(const Span &args, int32 argcount, int32 &typ);
 
+// Integer literals and operators read and applied as evaluateconst reads and applies
+// them, for the operators of other expressions whose operands are all constant: the
+// literal's value and type code (false for a form other than a sign, digits and an
+// integer suffix), and an operator's 64-bit value (the divisor of a backslash or MOD must
+// not be 0; op of the prefix form is NOT or negationtoken).
+bool constintegerliteral(const std::string &element, uint64 &value, int32 &type);
+uint64 constintegeroperation(const std::string &op, uint64 l, int32 ltype, uint64 r, int32 rtype);
+uint64 constintegerprefix(const std::string &op, uint64 v, int32 type);
+
 // Writes one line to the debug trace while debugmode is set.
 void debugtrace(const std::string &line);
 // A trace line followed by a count in the next 14-column print zone, as PRINT # writes it.

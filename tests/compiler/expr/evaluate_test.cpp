@@ -122,6 +122,41 @@ TEST_F(Evaluate, Operators) {
   }
 }
 
+// Integer operators on constants are written as their value, with the type the
+// operator gives at run time; a value the C++ would not compute as the constant
+// arithmetic does (past the 64 bits, a zero divisor, floating or unsigned 64-bit
+// operands) stays an operator.
+TEST_F(Evaluate, ConstantOperatorsAreFolded) {
+  const std::vector<Case> cases = {
+      {"3 * 4 + 2", " 14ll ", 64},
+      {"32767 + 1", " 32768ll ", 64},
+      {"2147483647 + 1", " 2147483648ll ", 64},
+      {"- ( 2 * 3 )", " -6ll ", 64},
+      {"NOT 0", " -1ll ", 64},
+      {"3 < 4", " -1 ", 32},
+      {"3 >= 4", " 0 ", 32},
+      {"5 AND 3 OR 8", " 9ll ", 64},
+      {"5 IMP 3", " -5ll ", 64},
+      {"5 EQV 3", " -7ll ", 64},
+      {"5 XOR 3", " 6ll ", 64},
+      {"( 0 - 7 ) \\ 2", " -3ll ", 64},
+      {"( 0 - 7 ) MOD 2", " -1ll ", 64},
+      {"65535~% * 65535~%", " 4294836225ll ", 64},
+      {"( 1 + 2 ) * a", " 3ll *((int64)(*__INTEGER_A))", 64},
+      {"7 \\ 0", "func_idiv(((int64)( 7 )),((int64)( 0 )))", 64},
+      {"7 MOD 0", "func_mod32(((int32)( 7 )),((int32)( 0 )))", 64},
+      {"999999999999999999&& * 10", " 999999999999999999ll *((int64)( 10 ))", 64},
+      {"( 0 - 576460752303423488&& ) * 16", " -576460752303423488ll * 16 ", 64},
+      {"3000000000~&& + 1", " 3000000000ull +((uint64)( 1 ))", ISUNSIGNED + 64},
+      {"7 / 2", " 7 / ((long double)( 2 ))", ISFLOAT + 256},
+  };
+  for (const auto &c : cases) {
+    int32 typ = 0;
+    EXPECT_EQ(compile(c.in, typ), c.text) << c.in;
+    EXPECT_EQ(typ, c.type) << c.in;
+  }
+}
+
 // A run of comparisons is one flat sequence of steps, however long: g++ needs time
 // and memory far beyond the run's length for each level of nesting.
 TEST_F(Evaluate, ComparisonRunsStayFlat) {
@@ -263,7 +298,8 @@ namespace {
 // One bracket level of thousands of blocks grows the block tables.
 TEST(EvaluateLevels, ManyBlocks) {
   startexpr();
-  std::string expr = "1";
+  declare("A", TYPEINTEGER);
+  std::string expr = "a";
   for (int i = 0; i < 2000; i++) expr += " + 1";
   compiler.expr.operationorderlevel = 0;
   int32 typ;
@@ -272,7 +308,7 @@ TEST(EvaluateLevels, ManyBlocks) {
   EXPECT_EQ(typ, 64);
   size_t terms = 0;
   for (size_t p = text.find(" 1 "); p != std::string::npos; p = text.find(" 1 ", p + 1)) terms++;
-  EXPECT_EQ(terms, 2001u);
+  EXPECT_EQ(terms, 2000u);
 }
 
 }  // namespace

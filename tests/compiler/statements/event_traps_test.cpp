@@ -105,7 +105,7 @@ TEST_F(EventTrapTest, SoftKeyStatements) {
       {"KEY OFF\n", "key_off();|"},
       {"KEY LIST\n", "key_list();|"},
       {"KEY 1, \"x\"\n", "key_assign( 1 ,vxs_new_txt_len(\"x\",1));|"},
-      {"KEY (2), \"a\" + \"b\"\n", "key_assign(( 2 ),vxs_add(vxs_new_txt_len(\"a\",1),vxs_new_txt_len(\"b\",1)));|"},
+      {"KEY (2), \"a\" + \"b\"\n", "key_assign( 2 ,vxs_add(vxs_new_txt_len(\"a\",1),vxs_new_txt_len(\"b\",1)));|"},
       // Without a comma KEY is the built-in statement.
       {"KEY(1) ON\n", "sub_key( 1 , 1 );|"},
       {"KEY(1) STOP\n", "sub_key( 1 , 3 );|"},

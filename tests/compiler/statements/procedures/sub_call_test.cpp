@@ -166,7 +166,7 @@ TEST_F(SubCallForms, ConventionalMemoryParameterMarksTheVariable) {
   statement("num1 l", call);
   EXPECT_EQ(compiler.tables.recompile, 0);
   statement("num1 ( 5 )", call);
-  EXPECT_EQ(call, "SUB_NUM1(&(*PASS=( 5 )));\n");
+  EXPECT_EQ(call, "SUB_NUM1(&(*PASS= 5 ));\n");
   EXPECT_NE(declarations.find("int32 *PASS=NULL;"), std::string::npos) << declarations;
 }
 
