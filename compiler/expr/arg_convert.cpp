@@ -109,15 +109,6 @@ bool passnumericreference(CallFrame &f, CallArgument &a, int32 pt) {
   compileerror(ordinaltext(k) + " " + n + (wantstring ? " argument requires a string" : " argument requires a number"));
 }
 
-std::string anycast(int32 t) {
-  int32 b = t & 511;
-  if (t & ISBITALIGNED) return "(int64)(";
-  if (t & ISFLOAT) return b == 32 ? "(float)(" : b == 64 ? "(double)(" : "(long double)(";
-  std::string u = (t & ISUNSIGNED) ? "u" : "";
-  if (b == 8 || b == 16 || b == 32) return "(" + u + "int" + integertext(b) + ")(";
-  return "(" + u + "int64)(";
-}
-
 // A temporary of C type t for the statement in hand. The value lives only while
 // its call runs, so the statements of a routine share one set: the n-th temporary
 // of a type that a statement takes is the routine's n-th, declared the first time
@@ -148,6 +139,15 @@ void maketemporary(CallFrame &f, CallArgument &a, int32 pt) {
 }
 
 }  // namespace
+
+std::string anycast(int32 t) {
+  int32 b = t & 511;
+  if (t & ISBITALIGNED) return "(int64)(";
+  if (t & ISFLOAT) return b == 32 ? "(float)(" : b == 64 ? "(double)(" : "(long double)(";
+  std::string u = (t & ISUNSIGNED) ? "u" : "";
+  if (b == 8 || b == 16 || b == 32) return "(" + u + "int" + integertext(b) + ")(";
+  return "(" + u + "int64)(";
+}
 
 std::string cmemtake(const std::string &bytes, int32 align) {
   if (align <= 1) return "cmem_sp-=" + bytes + ";";

@@ -94,6 +94,9 @@ void notepoolmemory();
 std::string evaluate(const Elements &list, int32 &typ);
 // Value form (method 0) or name form (method 1) of a reference.
 std::string referencevalue(const std::string &ref, int32 &typ, int32 method);
+// The cast that opens the value of type t given to a built-in's parameter of any
+// numeric type (STR$ and the print calls' numbers): "(int16)(" and so on.
+std::string anycast(int32 t);
 // The memory requests of evaluatetotyp, beside the type codes: a variable's
 // memory block (a byte element), its size in bytes, its address, and the block
 // from an item to the end of its variable or array.

@@ -8,48 +8,43 @@
 
 namespace {
 
-// One item's value as C++ string text. A number is compiled again as STR$(item)
-// + " " (PRINT, LPRINT) or as STR$(item) with the extra blank left to the runtime
-// (PRINT #, which sets extraspace). The first compile extends the layout.
-std::string printitemvalue(PrintStatement &p, const Elements &item, const std::string &sep, bool last,
-                           int32 &extraspace, CallFacts &calls) {
-  Elements list = item;
-  bool retry = false;
-  for (;;) {
-    LayoutBuilder shown;
-    Elements e = fixoperationorder(list, shown);
-    if (!retry) {
-      p.layout.spaced(shown);
-      if (!last && sep != "USING") p.layout.joined(sep);
-    }
-    int32 typ = 0;
-    size_t mark = callmark();
-    std::string text = evaluate(e, typ);
-    calls = callssince(mark);
-    if (!(typ & ISSTRING)) {
-      list = Elements{"STR$", "("};
-      list.insert(list.end(), item.begin(), item.end());
-      list.push_back(")");
-      if (p.tofile) {
-        extraspace = 1;
-      } else {
-        list.push_back("+");
-        list.push_back("\" \"");
-      }
-      retry = true;
-      continue;
-    }
-    if (typ & ISVARREF) text = referencevalue(text, typ, 0);
-    return text;
-  }
+// One item, compiled once: a string's value as C++ text, or a number as the
+// print calls take it, the value in the type it has (number set). The compile
+// extends the layout.
+struct PrintItem {
+  std::string text;
+  bool number = false;
+  CallFacts calls;
+};
+PrintItem printitemvalue(PrintStatement &p, const Elements &item, const std::string &sep, bool last) {
+  LayoutBuilder shown;
+  Elements e = fixoperationorder(item, shown);
+  p.layout.spaced(shown);
+  if (!last && sep != "USING") p.layout.joined(sep);
+  PrintItem v;
+  int32 typ = 0;
+  size_t mark = callmark();
+  v.text = evaluate(e, typ);
+  v.calls = callssince(mark);
+  v.number = !(typ & ISSTRING);
+  if (typ & ISVARREF) v.text = referencevalue(v.text, typ, 0);
+  if (v.number && (typ & ISUDTTYPE)) compileerror("Number required for function");
+  if (v.number) v.text = anycast(typ) + v.text + ")";
+  return v;
 }
 
 // The call that prints one item's value to the file, up to its first switch. A
 // string literal's bytes and an integer's text go out as they are, without the
 // temporary string that PRINT # of any other value makes and frees.
-std::string fileprintcall(const std::string &text, const CallFacts &calls) {
-  std::string literal = calls.iswhole(text, "vxs_new_txt_len") ? calls.outer()->arguments[0] : "";  // "bytes",length
-  if (!literal.empty() && literal[0] == '"') {
+std::string fileprintcall(const PrintItem &v) {
+  if (v.number) {
+    for (const char *type : {"int8", "int16", "int32", "int64", "uint8", "uint16", "uint32"})
+      if (v.text.compare(0, std::strlen(type) + 3, std::string("(") + type + ")(") == 0)
+        return "sub_file_print_integer(tmp_fileno," + v.text;
+    return "sub_file_print(tmp_fileno," + notecall("vxs_str", CallKind::Builtin, {v.text}) + v.text + ")";
+  }
+  std::string literal = v.calls.iswhole(v.text, "vxs_new_txt_len") ? v.calls.outer()->arguments[0] : "";
+  if (!literal.empty() && literal[0] == '"') {  // "bytes",length
     size_t i = 1;
     while (i < literal.size() && literal[i] != '"') i += literal[i] == '\\' ? 2 : 1;
     size_t digits = i + 2, end = digits;
@@ -57,23 +52,7 @@ std::string fileprintcall(const std::string &text, const CallFacts &calls) {
     if (i < literal.size() && literal[i + 1] == ',' && end > digits && end == literal.size())
       return "sub_file_print_text(tmp_fileno," + literal;
   }
-  std::string value = calls.iswhole(text, "vxs_str") ? calls.outer()->arguments[0] : "";
-  for (const char *type : {"int8", "int16", "int32", "int64", "uint8", "uint16", "uint32"})
-    if (value.compare(0, std::strlen(type) + 3, std::string("(") + type + ")(") == 0)
-      return "sub_file_print_integer(tmp_fileno," + value;
-  return "sub_file_print(tmp_fileno," + text;
-}
-
-// The number that a PRINT item's value text prints as STR$(number) + " " (the
-// text vxs_add(vxs_str(number),vxs_new_txt(" "))), or "" for any other value.
-std::string printednumber(const std::string &text, const CallFacts &calls) {
-  if (!calls.iswhole(text, "vxs_add") || calls.outer()->arguments.size() != 2) return "";
-  const std::vector<std::string> &sides = calls.outer()->arguments;
-  if (sides[1] != "vxs_new_txt(\" \")") return "";
-  for (const CallFact &c : calls.calls)
-    if (c.name == "vxs_str" && c.arguments.size() == 1 && sides[0] == "vxs_str(" + c.arguments[0] + ")")
-      return c.arguments[0];
-  return "";
+  return "sub_file_print(tmp_fileno," + v.text;
 }
 
 // A separator that follows no item: shown after a blank at the start of the item
@@ -104,12 +83,12 @@ int32 walkprintitems(PrintStatement &p, int32 first) {
       last = true;
     }
     if (p.tofile) {
-      int32 extraspace = 0, tabflag = sep == "," ? 1 : 0, newline = last ? 1 : 0;
+      int32 tabflag = sep == "," ? 1 : 0, newline = last ? 1 : 0;
       if (!item.empty()) {
-        CallFacts calls;
-        std::string text = printitemvalue(p, item, sep, last, extraspace, calls);
-        emit(Fragment::Main, fileprintcall(text, calls) + ", " + std::to_string(extraspace) + " , " +
-                                 std::to_string(tabflag) + " , " + std::to_string(newline) + " );");
+        // A number's blank after it is the runtime's to write.
+        PrintItem v = printitemvalue(p, item, sep, last);
+        emit(Fragment::Main, fileprintcall(v) + ", " + (v.number ? "1" : "0") + " , " + std::to_string(tabflag) +
+                                 " , " + std::to_string(newline) + " );");
       } else {
         layoutloneseparator(p, sep, atstart);
         if (sep == ",") emit(Fragment::Main, "sub_file_print(tmp_fileno,nothingstring,0,1,0);");
@@ -117,11 +96,8 @@ int32 walkprintitems(PrintStatement &p, int32 first) {
       emitjumps(Fragment::Main, "if (new_error) goto skip" + p.serial + ";", {"skip" + p.serial});
     } else {
       if (!item.empty()) {
-        int32 unused = 0;
-        CallFacts calls;
-        std::string text = printitemvalue(p, item, sep, last, unused, calls);
-        std::string number = printednumber(text, calls);
-        std::string call = number.empty() ? "print_item(" + text : "print_number(" + number;
+        PrintItem v = printitemvalue(p, item, sep, last);
+        std::string call = (v.number ? "print_number(" : "print_item(") + v.text;
         emitjumps(Fragment::Main, "if (vxs_" + p.letter + call + ")) goto skip" + p.serial + ";", {"skip" + p.serial});
       } else {
         layoutloneseparator(p, sep, atstart);

@@ -99,6 +99,27 @@ TEST_F(PrintTest, FileItemsOfLiteralsAndIntegersMakeNoString) {
   }
 }
 
+// A number item is compiled once, as the line writes it: its calls are on record
+// once, beside the STR$ that PRINT # writes for a floating value.
+TEST_F(PrintTest, ANumberItemIsCompiledOnce) {
+  const std::pair<const char *, int> cases[] = {
+      {"PRINT ASC ( a$ )", 0},
+      {"LPRINT ASC ( a$ ) ; ASC ( b$ )", 0},
+      {"PRINT # 1 , ASC ( a$ )", 0},
+      {"PRINT # 1 , ASC ( a$ ) / 2", 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.first);
+    SetUp();
+    EXPECT_EQ(compileerrorof([&] { compilesource(c.first); }), "");
+    std::map<std::string, int> calls;
+    for (const CallFact &f : compiler.line.statement.calls) calls[f.name]++;
+    EXPECT_EQ(calls["vxs_asc"], std::string(c.first).find("b$") != std::string::npos ? 2 : 1);
+    EXPECT_EQ(calls["vxs_str"], c.second);
+    EXPECT_EQ(calls["vxs_add"], 0);
+  }
+}
+
 TEST_F(PrintTest, FileNumberErrors) {
   const std::pair<const char *, const char *> cases[] = {
       {"PRINT #", "Expected # ... , ..."},
