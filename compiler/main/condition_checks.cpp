@@ -53,6 +53,10 @@ bool beforerunningon(const std::vector<std::string> &lines, size_t at, const Che
   return lines[at + condition.nextlines] == condition.next && check(checks, condition.next, CheckKind::Statement);
 }
 
+// Whether lines[at] opens a statement's frame of the form its check's record
+// gives (a loop "do{", a block "{").
+bool framestart(const std::string &line, const CheckRecord &c) { return line == (c.loop ? "do{" : "{"); }
+
 }  // namespace
 
 int32 dropconditionchecks(std::vector<std::string> &lines, const Checks &checks) {
@@ -88,9 +92,9 @@ int32 movetailchecks(std::vector<std::string> &lines, const RoutineRecords &reco
   out.reserve(lines.size());
   int32 moved = 0;
   for (size_t k = 0; k < lines.size(); k++) {
-    const CheckRecord *c =
-        lines[k] == "do{" && k + 2 < lines.size() ? check(checks, lines[k + 2], CheckKind::Statement) : nullptr;
-    if (!c || !c->tail(k > 0 && lines[k - 1] == "}else{") || !stackframes.count(c->routine) || !twincalls(*c)) {
+    const CheckRecord *c = k + 2 < lines.size() ? check(checks, lines[k + 2], CheckKind::Statement) : nullptr;
+    if (!c || !framestart(lines[k], *c) || !c->tail(k > 0 && lines[k - 1] == "}else{") ||
+        !stackframes.count(c->routine) || !twincalls(*c)) {
       out.push_back(lines[k]);
       continue;
     }

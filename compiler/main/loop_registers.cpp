@@ -445,28 +445,41 @@ std::string quickstep(const Pass &p, const Region &r, size_t t, QuickStep &quick
          ";}\n";
 }
 
-// A statement "do { ... if ( ! vxevent ) break ; evnt ( N ) ; } while ( r ) ;" at
-// token t whose body calls nothing, jumps nowhere and reads no error: it cannot
-// raise an error, so its event check only looks for an event of another thread
-// (a key, a timer, a stop), which the next check of the loop finds as well. The
-// token of its "if", or 0 for any other statement.
-size_t quietstatement(const Pass &p, size_t t, size_t last) {
-  if (p.word(t) != "do" || !p.punct(t + 1, '{')) return 0;
-  size_t close = t + 1;
+// A statement "do { ... if ( ! vxevent ) break ; evnt ( N ) ; } while ( r ) ;"
+// at token t, or the same in a block "{ ... if ( vxevent ) { evnt ( N ) ; } }"
+// where nothing retries it, whose body calls nothing, jumps nowhere and reads no
+// error: it cannot raise an error, so its event check only looks for an event of
+// another thread (a key, a timer, a stop), which the next check of the loop finds
+// as well. The token of its check's "if" and the last token of the statement
+// (through), or 0 for any other statement.
+size_t quietstatement(const Pass &p, size_t t, size_t last, size_t &through) {
+  bool loop = p.word(t) == "do";
+  size_t open = loop ? t + 1 : t;
+  if (!p.punct(open, '{')) return 0;
+  size_t close = open;
   for (int depth = 0; close < last; close++) {
     if (p.punct(close, '{')) depth++;
     if (p.punct(close, '}') && --depth == 0) break;
   }
-  if (close + 5 >= last || close < t + 14 || p.word(close + 1) != "while" || !p.punct(close + 2, '(') ||
-      p.word(close + 3) != "r" || !p.punct(close + 4, ')') || !p.punct(close + 5, ';'))
-    return 0;
-  size_t check = close - 12;
-  static const char *tail[] = {"if", "(", "!", "vxevent", ")", "break", ";", "evnt", "(", nullptr, ")", ";"};
-  for (size_t i = 0; i < 12; i++)
+  static const char *looptail[] = {"if", "(", "!", "vxevent", ")", "break", ";", "evnt", "(", nullptr, ")", ";"};
+  static const char *blocktail[] = {"if", "(", "vxevent", ")", "{", "evnt", "(", nullptr, ")", ";", "}"};
+  const char **tail = loop ? looptail : blocktail;
+  size_t tailsize = loop ? 12 : 11;
+  if (close >= last || close < open + tailsize + 2) return 0;
+  if (loop) {
+    if (close + 5 >= last || p.word(close + 1) != "while" || !p.punct(close + 2, '(') || p.word(close + 3) != "r" ||
+        !p.punct(close + 4, ')') || !p.punct(close + 5, ';'))
+      return 0;
+    through = close + 5;
+  } else {
+    through = close;
+  }
+  size_t check = close - tailsize;
+  for (size_t i = 0; i < tailsize; i++)
     if (tail[i] && p.word(check + i) != tail[i]) return 0;
   static const std::set<std::string> refused = {"goto", "break", "continue", "return", "new_error", "vxevent",
                                                 "r",    "do",    "while",    "for",    "switch",    "if"};
-  for (size_t b = t + 2; b < check; b++) {
+  for (size_t b = open + 1; b < check; b++) {
     const Token &k = p.tokens[b];
     if (k.kind == Token::TEXT || p.punct(b, '{') || p.punct(b, '}')) return 0;
     if (k.kind == Token::NAME && (p.punct(b + 1, '(') || refused.count(p.word(b)))) return 0;
@@ -537,22 +550,24 @@ std::string rewrite(const Pass &p, const Region &r) {
   for (const std::string &n : r.used) out += typeof_(p, n) + " " + localname(n) + "=" + home(p, n) + ";";
   out += "\n";
   size_t from = p.tokens[r.first].begin;
-  size_t quietcheck = 0;  // the event check of the quiet statement in hand
+  size_t quietcheck = 0, quietend = 0;  // the event check and the end of the quiet statement in hand
   std::vector<QuickStep> quicksteps;
   for (size_t t = r.first; t < r.last; t++) {
     const Token &k = p.tokens[t];
     if (quietcheck && t == quietcheck) {
       // Its body in braces, without the check and the retry loop.
       out += p.text.substr(from, k.begin - from) + "}";
-      t = quietcheck + 17;
+      t = quietend;
       from = p.tokens[t].end;
       quietcheck = 0;
       continue;
     }
-    if (!r.userjumps && !quietcheck && k.kind == Token::NAME && (quietcheck = quietstatement(p, t, r.last))) {
+    if (!r.userjumps && !quietcheck && (k.kind == Token::NAME || p.punct(t, '{')) &&
+        (quietcheck = quietstatement(p, t, r.last, quietend))) {
+      // A loop's "do{" becomes a block's brace.
       out += p.text.substr(from, k.begin - from) + "{";
-      from = p.tokens[t + 2].begin;
-      t++;
+      if (!p.punct(t, '{')) t++;
+      from = p.tokens[t + 1].begin;
       continue;
     }
     if (p.isderef(t) && t + 1 < r.last && r.used.count(p.word(t + 1))) {

@@ -333,9 +333,11 @@ bool compilestatement(const std::vector<Token> &tokens) {
   if (compileblockstatement(s)) return s.layoutset;  // ended by the statement itself
   int32 main = fragmentfileno(Fragment::Main);
   int64 frame = compilerfilelength(main);
+  // The frame repeats the statement where a RESUME may retry it.
+  const char *start = compiler.retries ? "do{" : "{";
   if (!mp.checkingoff) {
     nextmainline(MainLine::StatementStart);
-    out("do{");
+    out(start);
   }
   if (compileframedstatement(s)) {
     statementending();
@@ -349,7 +351,7 @@ bool compilestatement(const std::vector<Token> &tokens) {
   // Alone in a loop it is in the loop's own check; an event trap's handler
   // reads the same variables as it would here.
   if (!mp.checkingoff && mp.statement.plainstore && mp.statement.calls.empty() && !mp.statementlabelset &&
-      compilerfileerase(main, frame, "do{\r\n")) {
+      compilerfileerase(main, frame, std::string(start) + "\r\n")) {
     // Its end is recorded by its last line, where the cut of a long function may
     // end a segment.
     CheckRecord &r = compiler.checks[compilerfilelastline(main)];
@@ -377,13 +379,14 @@ void statementending() {
     nextmainline(MainLine::Check);
     emitjumps(Fragment::Main, check, {label});
   } else {
-    check = "if(!vxevent)break;evnt(" + n + ");}while(r);";
+    record.loop = compiler.retries;
+    check = record.loop ? "if(!vxevent)break;evnt(" + n + ");}while(r);" : "if(vxevent){evnt(" + n + ");}}";
     nextmainline(MainLine::Check);
     out(check);
-    markloopexit(Fragment::Main, check, JumpKind::Break);
+    if (record.loop) markloopexit(Fragment::Main, check, JumpKind::Break);
   }
   CheckRecord &r = compiler.checks[check];
-  r.kind = record.kind, r.line = record.line, r.statement = record.statement;
+  r.kind = record.kind, r.line = record.line, r.statement = record.statement, r.loop = record.loop;
   CheckPaths &paths = compiler.paths;
   if (record.kind == CheckKind::Condition) {
     // The condition's facts where the check follows it.

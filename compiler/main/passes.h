@@ -82,7 +82,7 @@ bool compilefamily(StatementFamily family, Statement &s);
 // statement was taken.
 bool compiledeclarationstatement(Statement &s);  // not framed: TYPE, CONST, SUB, DEFtype ...
 bool compileblockstatement(Statement &s);        // FOR, DO, IF ... with their statement labels
-bool compileframedstatement(Statement &s);       // the others, after "do{"
+bool compileframedstatement(Statement &s);       // the others, inside the frame
 void compiledata(Statement &s);                  // DATA (bytes already written)
 void compilelet(Statement &s);                   // assignment with or without LET
 

@@ -1,6 +1,7 @@
 // The pre-pass driver: one source line becomes its statements, each offered to
 // the declaration scans (TYPE, CONST, DEFtype, library blocks, SUB and FUNCTION
-// headers); everything else waits for the main pass.
+// headers), and a RESUME that retries noted for the whole program; everything
+// else waits for the main pass.
 #include "compiler/main/prepass.h"
 #include "compiler/main/passes.h"
 #include "compiler/decl/decl.h"
@@ -69,6 +70,9 @@ std::vector<PrepassStatement> prepassstatements(const std::vector<Token> &tokens
 void scanprepassstatement(const PrepassStatement &s) {
   if (compiler.debugmode) trace("PP[" + elementlist(s.tokens, 1, s.count, true) + "]");
   const std::string &a = s.first;
+  // As the main pass reads it: RESUME alone or RESUME 0 retries (more words are
+  // an error there).
+  if (a == "RESUME" && (s.count != 2 || s.second == "0")) compiler.retries = true;
   if (compiler.pass.libraryblockstate) prepasslibraryline(s);
   else if (compiler.pass.typeblockstate) prepasstypeline(s);
   else if (a == "TYPE" && s.count >= 2) prepasstypeopen(s);

@@ -2,7 +2,7 @@
 // element count, in the order the rows are tried. A statement none takes is an
 // assignment. The families say where a statement stands: declarations are never
 // framed, block statements write their own statement labels, and the rest are
-// compiled inside the "do{ ... }while" frame of the event check.
+// compiled inside the frame of the event check.
 #include <climits>
 #include "compiler/statements/statements.h"
 #include "compiler/main/passes.h"

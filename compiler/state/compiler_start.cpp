@@ -23,6 +23,7 @@ void CompilerState::startpass() {
   labels.count = 0;
   eventtraps = EventTrapCounters();
   runlinenumber = 1;
+  retries = false;
   declarations = DeclarationState();
   procedures = ProcedureState();
   globals = GlobalRecords();

@@ -89,6 +89,11 @@ struct CompilerState {
   EventTrapCounters eventtraps;
   int32 runlinenumber = 1;      // RUN-line targets inside routines; 1 at the start of every pass
   int32 errorhandlercount = 0;  // ON ERROR GOTO label statements of the main pass
+  // Whether a statement of the program (the main module, a routine, an included
+  // file) is a RESUME that runs the failed statement again (RESUME, RESUME 0),
+  // as the pre-pass finds; 0 at the start of every pass. Without one no
+  // statement is retried, and a statement's frame is a block, not a loop.
+  bool retries = false;
   DeclarationState declarations;
   ProcedureState procedures;
   RoutineRecords routines;                    // started by startmainpass

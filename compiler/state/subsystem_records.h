@@ -263,6 +263,10 @@ struct CheckRecord {
   // (quiet), and that stands straight after a check or the start of a routine, so
   // that no error is pending before it (afteracheck).
   bool quiet = false, afteracheck = false;
+  // A statement's: the form of its frame, a loop that runs it again when RESUME
+  // retries it ("do{" ... "if(!vxevent)break;evnt(N);}while(r);"), or, where the
+  // program has no RESUME that retries, a block ("{" ... "if(vxevent){evnt(N);}}").
+  bool loop = true;
   // A statement's, over the statements that end with the same line (one source
   // line), apart for those straight after an ELSE ([1]) and the others ([0]):
   // how many, and how many of them are the last of a path through their routine
@@ -287,7 +291,7 @@ struct CheckRecord {
 // as their writers give them (CheckPaths::next); every other line is Other.
 enum class MainLine : uint8 {
   Other,
-  StatementStart,  // "do{"
+  StatementStart,  // "do{" or "{", a statement's frame
   StatementLabel,  // "S_N:;"
   Check,           // an event check
   IfCondition,     // the "if (...){" of an IF, which opens its block
@@ -319,7 +323,7 @@ struct CheckPaths {
   bool inroutine = false;
   // The last condition written: quiet and after a check.
   bool conditionquiet = false, conditionafter = false;
-  // The statement in hand since its "do{" (open until a check): whether no error
+  // The statement in hand since its frame's start (open until a check): whether no error
   // is pending before it, and the lines it has written.
   bool statementopen = false, statementclean = false, statementafterelse = false;
   bool endsstatement = false;  // the last check ends such a statement

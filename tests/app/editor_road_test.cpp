@@ -70,7 +70,7 @@ TEST_F(EditorRoadTest, ThreeLinesChecked) {
   std::vector<std::string> want = {"#1:prog.bas", "#3", "#3", "#3", "#7", "#3", "#3", "#3", "#6"};
   EXPECT_EQ(got, want);
   EXPECT_EQ(compiler.editorexchange.editorbuilt, 0);
-  EXPECT_NE(read_file("internal/temp/main.txt").find("evnt(3);}while(r);"), std::string::npos);
+  EXPECT_NE(read_file("internal/temp/main.txt").find("evnt(3);}}"), std::string::npos);
   // The main pass handed back each line's layout, which the editor takes as text.
   EXPECT_EQ(compiler.line.layout.text(), "b\r=\r2");
   EXPECT_EQ(compilelinelayout(), "b = 2");
@@ -109,10 +109,10 @@ TEST_F(EditorRoadTest, IncludedLinesComeBackThroughTheEditor) {
   EXPECT_EQ(got, want);
   // The included lines are compiled as parts of line 1.
   std::string main = read_file("internal/temp/main.txt");
-  size_t first = main.find("evnt(1);}while(r);");
+  size_t first = main.find("evnt(1);}}");
   ASSERT_NE(first, std::string::npos);
-  EXPECT_NE(main.find("evnt(1);}while(r);", first + 1), std::string::npos);
-  EXPECT_NE(main.find("evnt(2);}while(r);"), std::string::npos);
+  EXPECT_NE(main.find("evnt(1);}}", first + 1), std::string::npos);
+  EXPECT_NE(main.find("evnt(2);}}"), std::string::npos);
 }
 
 // A line that ends in "_": the road asks the editor for the next line with #100,

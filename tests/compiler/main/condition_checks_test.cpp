@@ -62,49 +62,64 @@ TEST_F(ConditionChecksTest, OnlyAConditionThatCannotFailBeforeAStatementThatChec
       {"before an EXIT SUB", "SUB t\nPRINT x&\nIF x& < 2 THEN\nEXIT SUB\nEND IF\nEND SUB\n", false},
       {"before a RETURN", "GOSUB 9\nPRINT x&\nIF x& < 2 THEN\nRETURN\nEND IF\n9 RETURN\n", false},
   };
-  for (const auto &k : cases) {
-    SCOPED_TRACE(k.what);
-    std::vector<std::string> main = built(k.program);
-    std::string head = "if(vxevent){evnt(" + std::to_string(k.line) + ");if(r)goto S_";
-    int32 checks = 0;
-    for (const std::string &l : main) checks += l.compare(0, head.size(), head) == 0;
-    EXPECT_EQ(checks, k.dropped ? 0 : 1);
+  // Each with statement frames of both forms: blocks, and loops where a RESUME
+  // (at the end of the main module) may retry a statement.
+  for (const char *end : {"", "RESUME\n"}) {
+    for (const auto &k : cases) {
+      SCOPED_TRACE(std::string(k.what) + (*end ? ", retried" : ""));
+      // (no statement of the main module may follow a routine: those run once)
+      std::string program = k.program;
+      if (*end && (program.find("END FUNCTION") != std::string::npos || program.find("END SUB") != std::string::npos))
+        continue;
+      std::vector<std::string> main = built(k.program + std::string(end));
+      ASSERT_EQ(compiler.retries, *end != 0);
+      std::string head = "if(vxevent){evnt(" + std::to_string(k.line) + ");if(r)goto S_";
+      int32 checks = 0;
+      for (const std::string &l : main) checks += l.compare(0, head.size(), head) == 0;
+      EXPECT_EQ(checks, k.dropped ? 0 : 1);
+    }
   }
 }
 
 TEST_F(ConditionChecksTest, TheLastStatementOfAPathThatOnlyCallsRoutinesIsCheckedBeforeIt) {
   // FUNCTION f's line 4 (its IF) with the statements given, and how many of the
   // checks of line 4 go before their statements.
-  auto program = [](const std::string &body, const std::string &after = "", const std::string &head = "") {
-    return "DECLARE FUNCTION f& (n&)\nDECLARE SUB g (n&)\nPRINT f&(5)\nFUNCTION f& (n&)\n" + head + body + "\n" +
-           after + "END FUNCTION\nSUB g (n&)\nIF n& > 0 THEN g n& - 1\nEND SUB\n";
+  // Each as it is, and with a RESUME on line 3, so that the frames are loops.
+  std::string resume;
+  auto program = [&](const std::string &body, const std::string &after = "", const std::string &head = "") {
+    return "DECLARE FUNCTION f& (n&)\nDECLARE SUB g (n&)\nPRINT f&(5)" + resume + "\nFUNCTION f& (n&)\n" + head + body +
+           "\n" + after + "END FUNCTION\nSUB g (n&)\nIF n& > 0 THEN g n& - 1\nEND SUB\n";
   };
-  struct {
-    const char *what;
-    std::string program;
-    int32 moved, line;
-  } cases[] = {
-      {"a recursion in the ELSE", program("IF n& < 2 THEN f& = n& ELSE f& = f&(n& - 1) + f&(n& - 2)"), 1, 5},
-      {"a recursion in each", program("IF n& < 2 THEN f& = f&(0) ELSE f& = f&(n& - 1) + 1"), 2, 5},
-      {"a SUB's call in the THEN", program("IF n& < 2 THEN g 3 ELSE f& = 1"), 1, 5},
-      {"a SUB's own recursion", program("f& = 1"), 1, 8},
-      {"a block IF", program("IF n& < 2 THEN\nf& = n&\nELSE\nf& = f&(n& - 1) * 2\nEND IF"), 1, 8},
-      {"a variable passed by reference", program("IF n& < 2 THEN f& = n& ELSE f& = f&(n&)"), 0, 5},
-      {"a call that can fail", program("IF n& < 2 THEN f& = n& ELSE f& = f&(n& - 1) \\ 2"), 0, 5},
-      {"a built-in", program("IF n& < 2 THEN f& = n& ELSE f& = ABS(f&(n& - 1))"), 0, 5},
-      {"a statement after the block", program("IF n& < 2 THEN f& = n& ELSE f& = f&(n& - 1)", "n& = n& + 1\n"), 0, 5},
-      {"a label after the block", program("IF n& < 2 THEN f& = n& ELSE f& = f&(n& - 1) + 1", "7\n"), 0, 5},
-      {"a condition that can fail", program("IF n& \\ 2 < 2 THEN f& = n& ELSE f& = f&(n& - 1) + 1"), 0, 5},
-      {"a routine that takes from the pool",
-       program("IF n& < 2 THEN f& = n& ELSE f& = f&(n& - 1) + 1", "", "DIM s AS STRING\n"), 0, 6},
-      {"inside a loop", program("DO\nIF n& < 2 THEN f& = n& ELSE f& = f&(n& - 1) + 1\nLOOP WHILE 0"), 0, 6},
-  };
-  for (const auto &k : cases) {
-    SCOPED_TRACE(k.what);
-    std::vector<std::string> main = built(k.program);
-    std::string n = std::to_string(k.line);
-    // The routine and its twin each have the statements.
-    EXPECT_EQ(count(main, "if(vxevent){evnt(" + n + ");r=0;}"), 2 * k.moved);
+  for (const char *r : {"", ": RESUME"}) {
+    resume = r;
+    struct {
+      const char *what;
+      std::string program;
+      int32 moved, line;
+    } cases[] = {
+        {"a recursion in the ELSE", program("IF n& < 2 THEN f& = n& ELSE f& = f&(n& - 1) + f&(n& - 2)"), 1, 5},
+        {"a recursion in each", program("IF n& < 2 THEN f& = f&(0) ELSE f& = f&(n& - 1) + 1"), 2, 5},
+        {"a SUB's call in the THEN", program("IF n& < 2 THEN g 3 ELSE f& = 1"), 1, 5},
+        {"a SUB's own recursion", program("f& = 1"), 1, 8},
+        {"a block IF", program("IF n& < 2 THEN\nf& = n&\nELSE\nf& = f&(n& - 1) * 2\nEND IF"), 1, 8},
+        {"a variable passed by reference", program("IF n& < 2 THEN f& = n& ELSE f& = f&(n&)"), 0, 5},
+        {"a call that can fail", program("IF n& < 2 THEN f& = n& ELSE f& = f&(n& - 1) \\ 2"), 0, 5},
+        {"a built-in", program("IF n& < 2 THEN f& = n& ELSE f& = ABS(f&(n& - 1))"), 0, 5},
+        {"a statement after the block", program("IF n& < 2 THEN f& = n& ELSE f& = f&(n& - 1)", "n& = n& + 1\n"), 0, 5},
+        {"a label after the block", program("IF n& < 2 THEN f& = n& ELSE f& = f&(n& - 1) + 1", "7\n"), 0, 5},
+        {"a condition that can fail", program("IF n& \\ 2 < 2 THEN f& = n& ELSE f& = f&(n& - 1) + 1"), 0, 5},
+        {"a routine that takes from the pool",
+         program("IF n& < 2 THEN f& = n& ELSE f& = f&(n& - 1) + 1", "", "DIM s AS STRING\n"), 0, 6},
+        {"inside a loop", program("DO\nIF n& < 2 THEN f& = n& ELSE f& = f&(n& - 1) + 1\nLOOP WHILE 0"), 0, 6},
+    };
+    for (const auto &k : cases) {
+      SCOPED_TRACE(std::string(k.what) + (*r ? ", retried" : ""));
+      std::vector<std::string> main = built(k.program);
+      ASSERT_EQ(compiler.retries, *r != 0);
+      std::string n = std::to_string(k.line);
+      // The routine and its twin each have the statements.
+      EXPECT_EQ(count(main, "if(vxevent){evnt(" + n + ");r=0;}"), 2 * k.moved);
+    }
   }
   // The main module's statements keep their checks after them.
   std::vector<std::string> main = built(program("f& = 1", "", "") + "");
@@ -151,6 +166,34 @@ TEST(ConditionChecks, ACheckThatALoopPassRewroteStays) {
             "if(vxevent)evnt(5);}",
             "}"};
   EXPECT_EQ(dropconditionchecks(framed, checks), 0);
+}
+
+// The last statement of a routine's path has its check moved before it where its
+// frame has the form its check's record gives, and only then.
+TEST(ConditionChecks, ATailsFrameMustHaveItsRecordsForm) {
+  const std::string block = "if(vxevent){evnt(5);}}", loop = "if(!vxevent)break;evnt(5);}while(r);";
+  RoutineRecords routines;
+  RoutineRecord f;
+  f.name = "FUNC_F", f.pool = false;
+  routines.routines.push_back(f);
+  std::map<std::string, CheckRecord> checks;
+  for (const std::string &end : {block, loop}) {
+    CheckRecord &r = checks[end];
+    r.line = 5, r.routine = "FUNC_F", r.occurrences[0] = r.tails[0] = 1, r.loop = end == loop;
+  }
+  struct {
+    const char *start;
+    std::string end;
+    int32 moved;
+  } cases[] = {{"{", block, 1}, {"do{", loop, 1}, {"do{", block, 0}, {"{", loop, 0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.start) + " " + c.end);
+    std::vector<std::string> lines = {"x=1;", c.start, "*r=1;", c.end, "goto exit_subfunc;"};
+    EXPECT_EQ(movetailchecks(lines, routines, checks), c.moved);
+    if (c.moved) {
+      EXPECT_EQ(lines, (std::vector<std::string>{"x=1;", "if(vxevent){evnt(5);r=0;}", "*r=1;", "goto exit_subfunc;"}));
+    }
+  }
 }
 
 }  // namespace

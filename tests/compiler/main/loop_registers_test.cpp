@@ -34,8 +34,9 @@ std::string textof(const std::vector<std::string> &lines) {
   return text;
 }
 
-// A FOR loop over i& as the compiler writes it, with body lines inside.
-std::string forloop(const std::string &body) {
+// A FOR loop over i& as the compiler writes it, with body lines inside, in a
+// statement's frame: a loop that RESUME can run again, or else a block.
+std::string forloop(const std::string &body, bool retried = true) {
   return "S_1:;\n"
          "fornext_value2= 1 ;\n"
          "fornext_finalvalue2= 10 ;\n"
@@ -53,10 +54,9 @@ std::string forloop(const std::string &body) {
          "if (fornext_value2>fornext_finalvalue2) break;\n"
          "}\n"
          "fornext_error2:\n"
-         "if(vxevent){evnt(2);if(r)goto S_1;}\n"
-         "do{\n" +
-         body +
-         "\nif(!vxevent)break;evnt(3);}while(r);\n"
+         "if(vxevent){evnt(2);if(r)goto S_1;}\n" +
+         std::string(retried ? "do{\n" : "{\n") + body +
+         (retried ? "\nif(!vxevent)break;evnt(3);}while(r);\n" : "\nif(vxevent){evnt(3);}}\n") +
          "}\n"
          "fornext_exit_1:;\n";
 }
@@ -238,15 +238,18 @@ TEST_F(LoopRegisters, StatementsThatCannotFailLeaveTheirCheckToTheLoop) {
       {"an error test", "*__LONG_S=new_error;", true},
       {"a goto of the program", "if (*__LONG_S) goto LABEL_IN;\nLABEL_IN:;\n*__LONG_S=1;", true},
   };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.what);
-    bool label = std::string(c.body).find("LABEL_IN") != std::string::npos;  // its records
-    ASSERT_TRUE(rewritten(forloop(c.body), label ? jumpinside : Jumps()));
-    EXPECT_EQ(out.find("evnt(3)") != std::string::npos, c.check);
-    EXPECT_NE(out.find("evnt(2);VR_RELOAD"), std::string::npos);
+  // In a frame of either form.
+  for (bool retried : {true, false}) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (retried ? "" : ", in a block"));
+      bool label = std::string(c.body).find("LABEL_IN") != std::string::npos;  // its records
+      ASSERT_TRUE(rewritten(forloop(c.body, retried), label ? jumpinside : Jumps()));
+      EXPECT_EQ(out.find("evnt(3)") != std::string::npos, c.check);
+      EXPECT_NE(out.find("evnt(2);VR_RELOAD"), std::string::npos);
+    }
+    ASSERT_TRUE(rewritten(forloop("*__LONG_S=*__LONG_S+*__LONG_I;", retried)));
+    EXPECT_NE(out.find("\n{vr___LONG_S=vr___LONG_S+vr___LONG_I;\n}\n}\nfornext_exit_1:;"), std::string::npos);
   }
-  ASSERT_TRUE(rewritten(forloop("*__LONG_S=*__LONG_S+*__LONG_I;")));
-  EXPECT_NE(out.find("\n{vr___LONG_S=vr___LONG_S+vr___LONG_I;\n}\n}\nfornext_exit_1:;"), std::string::npos);
 }
 
 // A loop of step 1 or -1 whose body only computes runs the passes before its limit

@@ -14,8 +14,8 @@ TEST_F(MainPassTest, GeneratedFilesOfOnePrint) {
   ASSERT_GE(main.size(), 5u);
   EXPECT_EQ(main[0], "if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;");
   EXPECT_EQ(main[1], "S_0:;");
-  EXPECT_EQ(main[2], "do{");
-  EXPECT_EQ(main[main.size() - 5], "if(!vxevent)break;evnt(1);}while(r);");
+  EXPECT_EQ(main[2], "{");
+  EXPECT_EQ(main[main.size() - 5], "if(vxevent){evnt(1);}}");
   EXPECT_EQ(std::vector<std::string>(main.end() - 4, main.end()),
             (std::vector<std::string>{"sub_end();", "return NULL;", "#include \"ret0.txt\"", "}"}));
   EXPECT_EQ(generated("ret0.txt"),
@@ -47,8 +47,8 @@ TEST_F(MainPassTest, EveryStatementOfALineIsFramedWithItsLine) {
   std::vector<std::string> main = generated("main.txt");
   int32 frames = 0, ends = 0;
   for (const std::string &l : main) {
-    frames += l == "do{";
-    ends += l == "if(!vxevent)break;evnt(3);}while(r);";
+    frames += l == "{";
+    ends += l == "if(vxevent){evnt(3);}}";
   }
   EXPECT_EQ(frames, 2);
   EXPECT_EQ(ends, 2);
@@ -86,7 +86,7 @@ TEST_F(MainPassTest, OnlyStatementsThatCanFailAreFramed) {
     std::vector<std::string> main = generated("main.txt");
     int32 frames = 0, unchecked = 0;
     for (const std::string &l : main) {
-      frames += l == "do{";
+      frames += l == "{";
       auto k = compiler.checks.find(l);
       if (k != compiler.checks.end() && k->second.kind == CheckKind::Unchecked) {
         unchecked++;
@@ -97,6 +97,54 @@ TEST_F(MainPassTest, OnlyStatementsThatCanFailAreFramed) {
     EXPECT_EQ(unchecked > 0, !c.framed) << c.statement;
   }
   keepfilesinmemory("");
+}
+
+// A statement's frame is a loop that runs it again only in a program where a
+// RESUME can retry it (RESUME or RESUME 0, anywhere: a SUB, an included file, a
+// single-line IF); elsewhere it is a block, and its check's record says which.
+TEST_F(MainPassTest, AFrameLoopsOnlyWhereARESUMERetries) {
+  write_file("retry.bi", "x = 1: RESUME\r\n");
+  write_file("next.bi", "RESUME NEXT\r\n");
+  struct Case {
+    const char *program;
+    bool loop;
+  } cases[] = {
+      {"PRINT a\r\nPRINT b\r\n", false},
+      {"PRINT a\r\nRESUME\r\n", true},
+      {"PRINT a\r\nRESUME 0\r\n", true},
+      {"PRINT a\r\nIF a THEN RESUME ELSE RESUME NEXT\r\n", true},
+      {"PRINT a\r\n10 x = 2: RESUME\r\n", true},
+      {"PRINT a\r\nSUB s\r\nPRINT 1: RESUME\r\nEND SUB\r\n", true},
+      {"PRINT a\r\n'$INCLUDE:'retry.bi'\r\n", true},
+      {"PRINT a\r\nRESUME NEXT\r\n", false},
+      {"PRINT a\r\n10 RESUME 10\r\nSUB s\r\n20 RESUME 20\r\nEND SUB\r\n", false},
+      {"PRINT a\r\n'$INCLUDE:'next.bi'\r\n", false},
+      {"PRINT a\r\n' RESUME\r\nREM RESUME\r\nPRINT \"RESUME\"\r\n", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(blanks(c.program));
+    ASSERT_EQ(compile(c.program), "");
+    int32 loops = 0, blocks = 0, checks = 0;
+    for (const std::string &l : generated("main.txt")) {
+      loops += l == "do{", blocks += l == "{";
+      auto k = compiler.checks.find(l);
+      if (k == compiler.checks.end() || k->second.kind != CheckKind::Statement) continue;
+      checks++;
+      EXPECT_EQ(k->second.loop, c.loop);
+      EXPECT_EQ(l.find("while(r)") != std::string::npos, c.loop) << l;
+      // A loop's check breaks out of it (a jump on record); a block's jumps nowhere.
+      const JumpLine *j = compiler.jumps.find(Fragment::Main, l);
+      EXPECT_EQ(j && !j->jumps.empty(), c.loop) << l;
+    }
+    EXPECT_GE(checks, 2);
+    EXPECT_EQ(loops, c.loop ? checks : 0);
+    EXPECT_EQ(blocks, c.loop ? 0 : checks);
+  }
+  // The next compile starts without the last one's RESUME.
+  ASSERT_EQ(compile("PRINT a\r\nPRINT b\r\n"), "");
+  std::vector<std::string> main = generated("main.txt");
+  EXPECT_EQ(std::count(main.begin(), main.end(), "do{"), 0);
+  EXPECT_EQ(std::count(main.begin(), main.end(), "{"), 2);
 }
 
 // Each event check is recorded as it is written: what it ends, the line it
@@ -113,7 +161,10 @@ TEST_F(MainPassTest, EachEventCheckIsRecorded) {
     kinds[c->second.kind]++;
     std::string n = std::to_string(c->second.line);
     switch (c->second.kind) {
-      case CheckKind::Statement: EXPECT_EQ(l, "if(!vxevent)break;evnt(" + n + ");}while(r);"); break;
+      case CheckKind::Statement:
+        EXPECT_EQ(l, "if(vxevent){evnt(" + n + ");}}");
+        EXPECT_FALSE(c->second.loop);
+        break;
       case CheckKind::Label: EXPECT_EQ(l, "if(vxevent){evnt(" + n + ");r=0;}"); break;
       case CheckKind::Condition:
         EXPECT_EQ(l, "if(vxevent){evnt(" + n + ");if(r)goto S_" + std::to_string(c->second.statement) + ";}");
@@ -229,14 +280,14 @@ TEST_F(MainPassTest, AStringStoredFromItselfPlusAValueAppends) {
 TEST_F(MainPassTest, CheckingOffWritesNoEventChecks) {
   ASSERT_EQ(compile("10 a = 1\r\n$checking:off\r\n20 a = 2\r\nb = 3\r\n$CHECKING:ON\r\nc = 4\r\n"), "");
   std::string main = read_file("internal/temp/main.txt");
-  EXPECT_NE(main.find("LABEL_10:;\r\nlast_line=10;\r\nif(vxevent){evnt(1);r=0;}\r\ndo{"), std::string::npos) << main;
+  EXPECT_NE(main.find("LABEL_10:;\r\nlast_line=10;\r\nif(vxevent){evnt(1);r=0;}\r\n{\r\n"), std::string::npos) << main;
   EXPECT_NE(main.find("LABEL_20:;\r\nlast_line=20;\r\n*"), std::string::npos) << main;
   EXPECT_EQ(main.find("evnt(3)"), std::string::npos);
   EXPECT_EQ(main.find("evnt(4)"), std::string::npos);
-  EXPECT_NE(main.find("if(!vxevent)break;evnt(6);}while(r);"), std::string::npos);
+  EXPECT_NE(main.find("if(vxevent){evnt(6);}}"), std::string::npos);
   size_t off = main.find("LABEL_20"), on = main.find("evnt(6)");
   std::string between = main.substr(off, on - off);
-  EXPECT_EQ(between.find("do{"), between.rfind("do{")) << "only line 6 is framed";
+  EXPECT_EQ(between.find("\n{\r\n"), between.rfind("\n{\r\n")) << "only line 6 is framed";
 }
 
 TEST_F(MainPassTest, LabelErrorsAtTheirLines) {
@@ -279,7 +330,7 @@ TEST_F(MainPassTest, LabelErrorsAtTheirLines) {
 TEST_F(MainPassTest, DeclarationsAreNotFramed) {
   ASSERT_EQ(compile("TYPE t\r\na AS LONG\r\nEND TYPE\r\nCONST k = 1\r\nDEFINT I\r\nDATA 1\r\n"), "");
   std::string main = read_file("internal/temp/main.txt");
-  EXPECT_EQ(main.find("do{"), std::string::npos) << main;
+  EXPECT_EQ(main.find("\n{\r\n"), std::string::npos) << main;
   EXPECT_EQ(main.find("evnt("), std::string::npos) << main;
 }
 
@@ -287,10 +338,10 @@ TEST_F(MainPassTest, LabelsAndJumps) {
   ASSERT_EQ(compile("GOTO 100\r\nstart: PRINT 1\r\n100 finish: GOTO start\r\n"), "");
   std::string main = read_file("internal/temp/main.txt");
   EXPECT_NE(main.find("goto LABEL_100;"), std::string::npos);
-  EXPECT_NE(main.find("LABEL_START:;\r\nif(vxevent){evnt(2);r=0;}\r\ndo{"), std::string::npos) << main;
+  EXPECT_NE(main.find("LABEL_START:;\r\nif(vxevent){evnt(2);r=0;}\r\n{\r\n"), std::string::npos) << main;
   // A line number and a name label on one line: both labels, one last_line.
   EXPECT_NE(main.find("LABEL_100:;\r\nlast_line=100;\r\nif(vxevent){evnt(3);r=0;}\r\nLABEL_FINISH:;\r\n"
-                      "if(vxevent){evnt(3);r=0;}\r\ndo{\r\ngoto LABEL_START;"),
+                      "if(vxevent){evnt(3);r=0;}\r\n{\r\ngoto LABEL_START;"),
             std::string::npos)
       << main;
 }
@@ -305,7 +356,7 @@ TEST_F(MainPassTest, DataBytesAndTheirBlock) {
   ASSERT_GE(global.size(), want.size());
   EXPECT_EQ(std::vector<std::string>(global.end() - 5, global.end()), want);
   // DATA writes no statement text.
-  EXPECT_EQ(read_file("internal/temp/main.txt").find("do{"), std::string::npos);
+  EXPECT_EQ(read_file("internal/temp/main.txt").find("\n{\r\n"), std::string::npos);
 }
 
 TEST_F(MainPassTest, DataBlockOfOtherInstancesAndTags) {
@@ -462,7 +513,7 @@ TEST_F(MainPassTest, IncludedLinesKeepTheIncludingLine) {
   fresh();
   write_file("inc.bi", "i = 1\r\n");
   EXPECT_EQ(compile("a = 1\r\n'$INCLUDE:'inc.bi'\r\nb = 2\r\n"), "");
-  EXPECT_NE(read_file("internal/temp/main.txt").find("evnt(2);}while(r);\r\ndo{"), std::string::npos);
+  EXPECT_NE(read_file("internal/temp/main.txt").find("evnt(2);}}\r\n{\r\n"), std::string::npos);
 }
 
 TEST_F(MainPassTest, FurtherPassesHaveALimit) {

@@ -7,7 +7,7 @@ namespace {
 
 class EventTrapTest : public ConsoleCompileTest {
  protected:
-  // The statement file without the framing lines, joined by "|".
+  // The statement file without the framing lines (of either form), joined by "|".
   std::string statements() {
     std::string out, line;
     for (char ch : generatedtext("main.txt")) {
@@ -15,7 +15,9 @@ class EventTrapTest : public ConsoleCompileTest {
         line += ch;
         continue;
       }
-      if (line != "do{" && line.compare(0, 16, "if(!vxevent)brea") != 0) out += line + "|";
+      bool blockend = line.compare(0, 17, "if(vxevent){evnt(") == 0 && line.size() > 20 &&
+                      line.compare(line.size() - 3, 3, ";}}") == 0;
+      if (line != "do{" && line != "{" && line.compare(0, 16, "if(!vxevent)brea") != 0 && !blockend) out += line + "|";
       line.clear();
     }
     return out;
