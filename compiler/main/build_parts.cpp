@@ -161,7 +161,7 @@ std::vector<std::string> partheads(const RoutineRecords &records) {
 }
 
 int32 writebuildparts(GeneratedFiles &files, const RoutineRecords &routines, const GlobalRecords &globals,
-                      const UnitLevels &levels) {
+                      const UnitLevels &levels, const PositionRecords &positions) {
   const std::string &tempfolder = files.folder();
   dropbuildpartslist(tempfolder);
   bool found = false;
@@ -185,7 +185,7 @@ int32 writebuildparts(GeneratedFiles &files, const RoutineRecords &routines, con
   std::vector<std::string> firstlines;
   for (size_t k = 0; k < starts.size(); k++) {
     size_t end = k + 1 < starts.size() ? starts[k + 1] : main.size(), n = 0;
-    for (size_t i = starts[k]; i < end; i++) n += positionfreesize(main[i]);
+    for (size_t i = starts[k]; i < end; i++) n += positionfreesize(main[i], positions);
     sizes.push_back(n);
     firstlines.push_back(main[starts[k]]);
   }
@@ -206,7 +206,7 @@ int32 writebuildparts(GeneratedFiles &files, const RoutineRecords &routines, con
     std::vector<std::string> lines(main.begin() + from, main.begin() + to);
     std::string first = "vxline_" + routinename(main[from]);
     int64 base = 0;
-    if (first.size() > 7 && relativepositions(lines, base)) {
+    if (first.size() > 7 && relativepositions(lines, positions, base)) {
       cpp += "extern const int32 " + first + ";\n#define evnt(n) evnt(" + first + "+(n))\n";
       bases += "extern const int32_t " + first + "=" + std::to_string(base) + ";\n";
     }

@@ -76,7 +76,8 @@ int32 dropconditionchecks(std::vector<std::string> &lines, const Checks &checks)
   return dropped;
 }
 
-int32 movetailchecks(std::vector<std::string> &lines, const RoutineRecords &records, const Checks &checks) {
+int32 movetailchecks(std::vector<std::string> &lines, const RoutineRecords &records, const Checks &checks,
+                     PositionRecords &positions) {
   std::set<std::string> twinned, stackframes;  // the routines that have twins
   for (const RoutineRecord &r : records.routines) {
     if (r.twin) twinned.insert(r.of);
@@ -98,7 +99,7 @@ int32 movetailchecks(std::vector<std::string> &lines, const RoutineRecords &reco
       out.push_back(lines[k]);
       continue;
     }
-    out.push_back("if(vxevent){evnt(" + integertext(c->line) + ");r=0;}");
+    out.push_back(positions.record(labelcheckline(c->line)));
     out.push_back(lines[k + 1]);
     k += 2;
     moved++;

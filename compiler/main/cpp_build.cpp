@@ -125,19 +125,20 @@ void generatedpasses() {
   std::vector<std::string> main = files.lines("main.txt", &found);
   if (!found) return;
   bool changed = cacheloopvariables(main, {&compiler.loops, &compiler.jumps, &compiler.numericpointers, &compiler.calls,
-                                           &compiler.uses, &compiler.jumps});
+                                           &compiler.uses, &compiler.jumps, &compiler.positions});
   changed = trimframes(main, compiler.routines, compiler.poolfiles) > 0 || changed;
   changed = passvaluearguments(files, main, compiler.routines) > 0 || changed;
   changed = dropconditionchecks(main, compiler.checks) > 0 || changed;
-  changed = movetailchecks(main, compiler.routines, compiler.checks) > 0 || changed;
+  changed = movetailchecks(main, compiler.routines, compiler.checks, compiler.positions) > 0 || changed;
   if (changed) files.setlines("main.txt", main);
 }
 
 int32 buildunits() {
   GeneratedFiles files = generatedfiles();
   splitmainmodule(files, compiler.routines, compiler.jumps, compiler.declarationlines, compiler.checks,
-                  compiler.globals);
-  int32 parts = writebuildparts(files, compiler.routines, compiler.globals, unitlevels(compiler.routines));
+                  compiler.globals, compiler.positions);
+  int32 parts =
+      writebuildparts(files, compiler.routines, compiler.globals, unitlevels(compiler.routines), compiler.positions);
   if (parts < 0) appendlog("Cannot write the parts of the build in " + files.folder() + "\n");
   return writegeneratedfiles() ? parts : -1;
 }

@@ -105,8 +105,9 @@ const size_t PART_MAX_BYTES = 50000;
 // and the routines' prototypes and libraryprototypes of routines). A unit of
 // straight-line code alone (levels) starts with STRAIGHT_UNIT_MARK: main.txt, or
 // the part's source.
+// The positions' records (compiler.positions) place the numbers of each part's lines.
 int32 writebuildparts(GeneratedFiles &files, const RoutineRecords &routines, const GlobalRecords &globals,
-                      const UnitLevels &levels);
+                      const UnitLevels &levels, const PositionRecords &positions);
 std::vector<std::string> partheads(const RoutineRecords &records);
 void removebuildparts(const std::string &tempfolder);
 void dropbuildpartslist(const std::string &tempfolder);
@@ -136,14 +137,15 @@ bool externdeclarations(const std::vector<std::string> &globals, const GlobalRec
 bool prototypesallowparts(const std::vector<std::string> &prototypes, const RoutineRecords &records);
 std::vector<size_t> routinestarts(const std::vector<std::string> &main, const std::vector<std::string> &heads);
 std::vector<size_t> partbounds(const std::vector<size_t> &sizes, const std::vector<std::string> &heads);
-// A part's source positions (part_positions.cpp): the bytes of a line without the
-// digits of its event checks' line numbers and its statement labels (the size the
-// cut sees, which lines added before it leave alone); those numbers of a part's
-// lines made relative to its first ones, with its first line in linebase (false
-// when it holds no event check, or one of another form, and then the lines as they
+// A part's source positions (part_positions.cpp), where the records of the lines
+// place them: the bytes of a line without the digits of its event checks' line
+// numbers and its statement labels (the size the cut sees, which lines added
+// before it leave alone); those numbers of a part's lines made relative to its
+// first ones, with its first line in linebase (false when it holds no event
+// check, or a line not on record that may hold one, and then the lines as they
 // were); the name a routine's first line defines.
-size_t positionfreesize(const std::string &line);
-bool relativepositions(std::vector<std::string> &lines, int64 &linebase);
+size_t positionfreesize(const std::string &line, const PositionRecords &records);
+bool relativepositions(std::vector<std::string> &lines, const PositionRecords &records, int64 &linebase);
 std::string routinename(const std::string &head);
 
 // A large main module as several functions (main_segments.cpp): above
@@ -166,6 +168,7 @@ struct MainModuleText {
   const JumpRecords *jumps = nullptr;                          // what the lines hold: their jumps and labels,
   const DeclarationRecords *declarations = nullptr;            // their declarations and includes,
   const std::map<std::string, CheckRecord> *checks = nullptr;  // their event checks
+  PositionRecords *positions = nullptr;                        // and their source positions, kept true
   std::vector<RoutineRecord> segments;                         // the functions made
   GlobalRecords *moved = nullptr;                              // records the declarations moved to globals
 };
@@ -173,7 +176,7 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes);
 // (the segments' records go first into records, those of routines' segments last)
 int32 splitmainmodule(GeneratedFiles &files, RoutineRecords &records, const JumpRecords &jumps,
                       const DeclarationRecords &declarations, const std::map<std::string, CheckRecord> &checks,
-                      GlobalRecords &globalrecords, size_t segmentbytes = SEGMENT_BYTES);
+                      GlobalRecords &globalrecords, PositionRecords &positions, size_t segmentbytes = SEGMENT_BYTES);
 // A long routine is cut the same way (vxsegN_NAME): routinesegments does it on
 // the routine's lines, as its record gives their frame, with the files main.txt
 // includes (its data file gets the locals its frame keeps), the global
@@ -184,7 +187,7 @@ bool routinesegments(std::vector<std::string> &routine, const RoutineRecord &rec
                      const DeclarationRecords &declarations, const std::map<std::string, CheckRecord> &checks,
                      std::map<std::string, std::vector<std::string>> &included, std::vector<std::string> &globals,
                      std::vector<std::string> &prototypes, std::vector<RoutineRecord> &segments, size_t segmentbytes,
-                     GlobalRecords *moved = nullptr);
+                     GlobalRecords *moved = nullptr, PositionRecords *positions = nullptr);
 
 // What the loop pass reads of the main pass: the FOR loops, the jumps and labels
 // written, the numeric variables declared behind a pointer (C name -> C type)
@@ -198,6 +201,7 @@ struct LoopPassRecords {
   // Where the line of a rewritten loop's exit label gets its record again, the
   // loop's block closing on it (nullptr: nowhere).
   JumpRecords *kept = nullptr;
+  PositionRecords *positions = nullptr;  // the event checks it wraps go on record
 };
 // Rewrites the FOR loops of main.txt's lines that may work on local copies of
 // their variables (see loop_registers.cpp), the loops found by their records;
@@ -236,9 +240,10 @@ int32 dropconditionchecks(std::vector<std::string> &lines, const std::map<std::s
 // statement calls only twins of routines of the program (value_arguments.cpp)
 // and can raise no error of its own (see condition_checks.cpp); movetailchecks
 // does it on main.txt's lines with the routines' and the checks' records, and
-// returns the number of checks moved.
+// returns the number of checks moved; the line of each check moved goes on record
+// in positions.
 int32 movetailchecks(std::vector<std::string> &lines, const RoutineRecords &records,
-                     const std::map<std::string, CheckRecord> &checks);
+                     const std::map<std::string, CheckRecord> &checks, PositionRecords &positions);
 // End of the compile: every file closed, the instance's claim held again.
 void endofcompile();
 // What the build does to the generated files before the toolchain runs, in two

@@ -54,7 +54,7 @@ void writelabel(const std::string &c, bool linenumber) {
     emit(Fragment::Main, "last_line=" + number + ";");
   }
   if (!compiler.line.checkingoff) {
-    std::string check = "if(vxevent){evnt(" + integertext(compiler.pass.sourceline) + ");r=0;}";
+    std::string check = compiler.positions.record(labelcheckline(compiler.pass.sourceline));
     nextmainline(MainLine::Check);
     emit(Fragment::Main, check);
     CheckRecord &r = compiler.checks[check];

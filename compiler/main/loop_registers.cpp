@@ -83,6 +83,7 @@ struct Pass {
   std::unordered_map<std::string, std::vector<size_t>> jumpsto;  // the jumps by their target
   const std::vector<CallFact> *calls = nullptr;                  // the calls written
   const std::vector<VariableUse> *uses = nullptr;                // the variables' uses written
+  PositionRecords *positions = nullptr;                          // the lines' source positions
   // The loops' records by the token of their first line, and by that of their
   // increment's line (an integer variable's, without the overflow test); the
   // token of each one's exit label.
@@ -587,6 +588,13 @@ std::string rewrite(const Pass &p, const Region &r) {
     } else if (w == "evnt" && eventcall(p, t, r.last)) {
       out += p.text.substr(from, k.begin - from) + "{VR_SPILL" + number + " " +
              p.text.substr(k.begin, p.tokens[t + 4].end - k.begin) + "VR_RELOAD" + number + "}";
+      // The check's line as it now reads, on record where its line was.
+      size_t start = p.text.rfind('\n', k.begin), end = p.text.find('\n', k.begin);
+      start = start == std::string::npos ? 0 : start + 1;
+      if (p.positions)
+        p.positions->edited(p.text.substr(start, end - start),
+                            {{k.begin - start, k.begin - start, "{VR_SPILL" + number + " "},
+                             {p.tokens[t + 4].end - start, p.tokens[t + 4].end - start, "VR_RELOAD" + number + "}"}});
       from = p.tokens[t + 4].end;
       t += 4;
     }
@@ -663,6 +671,7 @@ bool cacheloopvariablesin(std::string &text, const LoopPassRecords &records) {
   p.jumpsto = jumpsto(*records.jumps);
   p.calls = records.calls;
   p.uses = records.uses;
+  p.positions = records.positions;
   declarations(*records.pointers, p);
   loopstatics(p, loops);
   if (p.pointers.empty() && p.statics.empty()) {

@@ -262,7 +262,7 @@ void startmainpass() {
   openoutput(Fragment::Return);
   openreturndispatch(true);
   enterreturndispatch();
-  emitlabel(Fragment::Main, "S_0");
+  emitjumps(Fragment::Main, compiler.positions.recordlabel(0), {}, "S_0");
   if (c.linefed) compiler.editorexchange.pendingrequest = editorrequestof(REQUEST_FEEDAGAIN);
 }
 
@@ -368,19 +368,27 @@ void statementending() {
   LineContext &mp = compiler.line;
   statementdone();
   if (mp.checkingoff) return;
-  std::string n = integertext(compiler.pass.sourceline), check;
+  std::string check;
   CheckRecord record;
   record.line = compiler.pass.sourceline;
   if (mp.statementlabelset) {
     mp.statementlabelset = 0;
     std::string label = "S_" + integertext(mp.statementnumber);
-    check = "if(vxevent){evnt(" + n + ");if(r)goto " + label + ";}";
+    check = compiler.positions.record(PositionedLine()
+                                          .add("if(vxevent){")
+                                          .check(compiler.pass.sourceline)
+                                          .add(";if(r)goto ")
+                                          .label(mp.statementnumber)
+                                          .add(";}"));
     record.kind = CheckKind::Condition, record.statement = mp.statementnumber;
     nextmainline(MainLine::Check);
     emitjumps(Fragment::Main, check, {label});
   } else {
     record.loop = compiler.retries;
-    check = record.loop ? "if(!vxevent)break;evnt(" + n + ");}while(r);" : "if(vxevent){evnt(" + n + ");}}";
+    PositionedLine line;
+    if (record.loop) line.add("if(!vxevent)break;").check(compiler.pass.sourceline).add(";}while(r);");
+    else line.add("if(vxevent){").check(compiler.pass.sourceline).add(";}}");
+    check = compiler.positions.record(line);
     nextmainline(MainLine::Check);
     out(check);
     if (record.loop) markloopexit(Fragment::Main, check, JumpKind::Break);

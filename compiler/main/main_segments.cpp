@@ -148,14 +148,28 @@ std::string segmentid(size_t segment, size_t entry) {
   return std::to_string(((int64)segment << SEGMENT_SHIFT) + (int64)entry);
 }
 
-// A line with each jump to a label of another place replaced.
-template <class F> std::string rewritejumps(const Line &l, F replacement) {
-  std::string out = l.text;
-  for (size_t k = l.jumps.size(); k-- > 0;) {
-    std::string r = replacement(l.jumps[k]);
-    if (!r.empty()) out.replace(l.jumps[k].from, l.jumps[k].to - l.jumps[k].from, r);
+// A line with each jump to a label of another place replaced (the source
+// positions it holds kept on record in positions).
+template <class F> std::string rewritejumps(const Line &l, PositionRecords *positions, F replacement) {
+  std::vector<LineEdit> edits;
+  for (const JumpSite &j : l.jumps) {
+    std::string r = replacement(j);
+    if (!r.empty()) edits.push_back({j.from, j.to, r});
   }
-  return out;
+  if (edits.empty()) return l.text;
+  if (positions) return positions->edited(l.text, edits);
+  return PositionRecords().edited(l.text, edits);
+}
+
+// A line of the cut that names a label, "BEFORE LABEL AFTER": on record in
+// positions where the label is a statement's.
+std::string labelledline(PositionRecords *positions, const std::string &before, const std::string &label,
+                         const std::string &after) {
+  if (!positions) return before + label + after;
+  PositionedLine l;
+  l.add(before);
+  positions->labelname(l, label);
+  return positions->record(l.add(after));
 }
 
 // Whether the lines [a,b) hold no break or continue (as their emitters recorded
@@ -363,7 +377,8 @@ struct FunctionText {
   const JumpRecords *jumps = nullptr;
   const DeclarationRecords *declarations = nullptr;
   const std::map<std::string, CheckRecord> *checks = nullptr;
-  GlobalRecords *moved = nullptr;  // records the declarations moved to the file level
+  GlobalRecords *moved = nullptr;        // records the declarations moved to the file level
+  PositionRecords *positions = nullptr;  // the source positions of the lines
   std::map<std::string, int> framelabels;
   std::function<std::string(size_t)> name;
   std::string parameters, arguments;
@@ -531,11 +546,11 @@ bool cutfunction(const FunctionText &f, size_t segmentbytes, CutFunction &r) {
   out.push_back("}");
   if (f.main) out.push_back("if(vxseg_target==-1)return NULL;");
   for (const auto &l : framelabels)
-    out.push_back("if(vxseg_target==" + std::to_string(l.second) + ")goto " + l.first + ";");
+    out.push_back(labelledline(f.positions, "if(vxseg_target==" + std::to_string(l.second) + ")goto ", l.first, ";"));
   out.push_back("}");
-  for (const std::string &label : stubs) out.push_back(label + ":;" + tosegment(label));
+  for (const std::string &label : stubs) out.push_back(labelledline(f.positions, "", label, ":;" + tosegment(label)));
   for (const Line &l : ret)
-    out.push_back(rewritejumps(l, [&](const JumpSite &j) {
+    out.push_back(rewritejumps(l, f.positions, [&](const JumpSite &j) {
       return j.target.empty() || framelabels.count(j.target) ? std::string() : tosegment(j.target);
     }));
   out.insert(out.end(), f.tail.begin(), f.tail.end());
@@ -558,7 +573,7 @@ bool cutfunction(const FunctionText &f, size_t segmentbytes, CutFunction &r) {
     } else if (!entries[s].empty()) {
       functions.push_back("switch(vxseg_entry){");
       for (const std::string &label : entries[s])
-        functions.push_back("case " + std::to_string(entry[label]) + ":goto " + label + ";");
+        functions.push_back(labelledline(f.positions, "case " + std::to_string(entry[label]) + ":goto ", label, ";"));
       functions.push_back("}");
     }
     for (size_t i = seg.first; i < seg.last; i++) {
@@ -582,7 +597,7 @@ bool cutfunction(const FunctionText &f, size_t segmentbytes, CutFunction &r) {
         i = plan.groups[g].last - 1;
         continue;
       }
-      functions.push_back(rewritejumps(body[i], [&](const JumpSite &j) -> std::string {
+      functions.push_back(rewritejumps(body[i], f.positions, [&](const JumpSite &j) -> std::string {
         if (j.target.empty()) return "return -1;";
         auto fl = framelabels.find(j.target);
         if (fl != framelabels.end()) return "return " + std::to_string(fl->second) + ";";
@@ -606,7 +621,7 @@ bool cutfunction(const FunctionText &f, size_t segmentbytes, CutFunction &r) {
       if (!entries[s].empty()) {
         functions.push_back("switch(vxseg_t){");
         for (const std::string &label : entries[s])
-          functions.push_back("case " + std::to_string(entry[label]) + ":goto " + label + ";");
+          functions.push_back(labelledline(f.positions, "case " + std::to_string(entry[label]) + ":goto ", label, ";"));
         functions.push_back("}");
       }
       functions.push_back("switch(vxseg_t>>" + std::to_string(SEGMENT_SHIFT) + "){");
@@ -649,6 +664,7 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes) {
   f.data = t.data;
   f.framejumps = t.framejumps;
   f.jumps = t.jumps, f.declarations = t.declarations, f.checks = t.checks, f.moved = t.moved;
+  f.positions = t.positions;
   f.framelabels = {{"RETURN_DISPATCH", -2}};
   f.name = [](size_t s) { return "vxmain_seg" + std::to_string(s); };
   f.main = true;
@@ -669,7 +685,7 @@ bool routinesegments(std::vector<std::string> &routine, const RoutineRecord &rec
                      const DeclarationRecords &declarations, const std::map<std::string, CheckRecord> &checks,
                      std::map<std::string, std::vector<std::string>> &included, std::vector<std::string> &globals,
                      std::vector<std::string> &prototypes, std::vector<RoutineRecord> &segments, size_t segmentbytes,
-                     GlobalRecords *moved) {
+                     GlobalRecords *moved, PositionRecords *positions) {
   // As its record gives them: HEAD{, its locals' macro, the frame's own locals,
   // the data include and its check, the entry check; the body; the RETURN
   // switch's include; exit_subfunc and the frame's end.
@@ -677,6 +693,7 @@ bool routinesegments(std::vector<std::string> &routine, const RoutineRecord &rec
   std::string n = std::to_string(record.number), dataname = "data" + n + ".txt", retname = "ret" + n + ".txt";
   FunctionText f;
   f.jumps = &jumps, f.declarations = &declarations, f.checks = &checks, f.moved = moved;
+  f.positions = positions;
   for (const std::vector<RoutineParameter> *list : {&record.parameters, &record.framelocals})
     for (const RoutineParameter &p : *list) {
       f.parameters += "," + p.ctype + (p.reference ? "*" : "") + " &" + p.name;
@@ -716,7 +733,7 @@ int32 cutlongroutines(std::vector<std::string> &main, std::map<std::string, std:
                       std::vector<std::string> &globals, std::vector<std::string> &prototypes, RoutineRecords &records,
                       const JumpRecords &jumps, const DeclarationRecords &declarations,
                       const std::map<std::string, CheckRecord> &checks, std::set<std::string> &changed,
-                      size_t segmentbytes, GlobalRecords &moved) {
+                      size_t segmentbytes, GlobalRecords &moved, PositionRecords *positions) {
   // The routines the main pass wrote (not twins, not segments), by their heads;
   // each runs from its head to the line before the next head of any function.
   std::map<std::string, const RoutineRecord *> heads;
@@ -741,7 +758,7 @@ int32 cutlongroutines(std::vector<std::string> &main, std::map<std::string, std:
     std::vector<std::string> routine(main.begin() + from, main.begin() + to + 1);
     std::map<std::string, std::vector<std::string>> before = included;
     if (!routinesegments(routine, *heads.at(main[from]), jumps, declarations, checks, included, globals, prototypes,
-                         made, segmentbytes, &moved))
+                         made, segmentbytes, &moved, positions))
       continue;
     for (const auto &f : included)
       if (!before.count(f.first) || before[f.first] != f.second) changed.insert(f.first);
@@ -754,9 +771,10 @@ int32 cutlongroutines(std::vector<std::string> &main, std::map<std::string, std:
 
 int32 splitmainmodule(GeneratedFiles &files, RoutineRecords &records, const JumpRecords &jumps,
                       const DeclarationRecords &declarations, const std::map<std::string, CheckRecord> &checks,
-                      GlobalRecords &globalrecords, size_t segmentbytes) {
+                      GlobalRecords &globalrecords, PositionRecords &positions, size_t segmentbytes) {
   MainModuleText t;
   t.jumps = &jumps, t.declarations = &declarations, t.checks = &checks, t.moved = &globalrecords;
+  t.positions = &positions;
   bool found = false;
   t.main = files.lines("main.txt", &found);
   if (!found || !largemainmodule(t.main)) return 0;
@@ -777,7 +795,7 @@ int32 splitmainmodule(GeneratedFiles &files, RoutineRecords &records, const Jump
   std::vector<std::string> added(t.prototypes.begin() + routines, t.prototypes.end());
   // The routines of the program (not the main module's segments) are cut alike.
   int32 cutroutines = cutlongroutines(t.main, included, t.globals, prototypes, records, jumps, declarations, checks,
-                                      changed, segmentbytes, globalrecords);
+                                      changed, segmentbytes, globalrecords, &positions);
   if (!cutmain && !cutroutines) return 0;
   prototypes.insert(prototypes.end(), added.begin(), added.end());
   t.prototypes = prototypes;

@@ -37,6 +37,7 @@ void CompilerState::startmainpass() {
   loops.clear();
   checks.clear();
   jumps = JumpRecords();
+  positions = PositionRecords();
   calls.clear();
   uses.clear();
   numericpointers.clear();

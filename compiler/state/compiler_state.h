@@ -100,6 +100,7 @@ struct CompilerState {
   std::vector<LoopRecord> loops;              // started by startmainpass
   std::map<std::string, CheckRecord> checks;  // started by startmainpass
   JumpRecords jumps;                          // started by startmainpass
+  PositionRecords positions;                  // started by startmainpass
   // The calls the main pass wrote, statement by statement (without their
   // arguments); started by startmainpass.
   std::vector<CallFact> calls;

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 #include "compiler/source/fragments.h"
 #include "compiler/state/call_facts.h"
@@ -421,6 +422,81 @@ struct GlobalRecords {
   std::map<std::string, GlobalLine> lines;
   // The line's record, or nullptr for a line no writer recorded.
   const GlobalLine *find(const std::string &text) const {
+    auto l = lines.find(text);
+    return l == lines.end() ? nullptr : &l->second;
+  }
+};
+
+// The source positions the lines of main.txt hold, recorded by the emitters as
+// they write them, for the parts of a large program (part_positions.cpp), which
+// write them relative to the part's first ones: the line number of each event
+// check, "evnt(N)", and the number of each statement label, "S_N" (the label or a
+// jump to it), each the digits at [from,to) of its line. A line is known by its
+// text, which alone makes what it holds; a pass that writes a line holding one
+// of them records that line as well.
+struct PositionSite {
+  size_t from = 0, to = 0;
+  bool label = false;  // S_N, else evnt(N)
+  int64 value = 0;
+};
+// A line built piece by piece, each position noted where it is written.
+struct PositionedLine {
+  std::string text;
+  std::vector<PositionSite> sites;
+  PositionedLine &add(const std::string &piece) {
+    text += piece;
+    return *this;
+  }
+  PositionedLine &check(int64 line) { return number("evnt(", line, false).add(")"); }
+  PositionedLine &label(int64 statement) { return number("S_", statement, true); }
+
+ private:
+  PositionedLine &number(const char *before, int64 value, bool label) {
+    text += before;
+    std::string digits = std::to_string(value);
+    sites.push_back({text.size(), text.size() + digits.size(), label, value});
+    text += digits;
+    return *this;
+  }
+};
+// The event check that a label writes, and a pass that moves a statement's
+// check before it: "if(vxevent){evnt(N);r=0;}".
+inline PositionedLine labelcheckline(int64 line) {
+  return PositionedLine().add("if(vxevent){").check(line).add(";r=0;}");
+}
+// A piece of a line that a pass replaces: [from,to) of the line, by text.
+struct LineEdit {
+  size_t from = 0, to = 0;
+  std::string text;
+};
+struct PositionRecords {
+  std::unordered_map<std::string, std::vector<PositionSite>> lines;
+  // The statement labels' names and their numbers ("S_41": 41), as recorded.
+  std::unordered_map<std::string, int64> labels;
+  // Records the line; its text.
+  std::string record(const PositionedLine &l) {
+    lines[l.text] = l.sites;
+    return l.text;
+  }
+  // Records a statement label's line "S_N:;"; its text.
+  std::string recordlabel(int64 statement) {
+    labels["S_" + std::to_string(statement)] = statement;
+    return record(PositionedLine().label(statement).add(":;"));
+  }
+  // Appends a label's name to a line a pass writes, a statement label's number
+  // noted where it stands.
+  void labelname(PositionedLine &l, const std::string &label) const {
+    auto n = labels.find(label);
+    if (n == labels.end()) l.add(label);
+    else l.label(n->second);
+  }
+  // The line with the edits made (left to right, none overlapping another, their
+  // texts holding no number of these); where the line is on record, the new one
+  // goes on record too, with its numbers where they moved (one in a replaced
+  // piece goes with it). (compiler/state/position_records.cpp)
+  std::string edited(const std::string &line, const std::vector<LineEdit> &edits);
+  // The positions of the line, or nullptr for a line not on record.
+  const std::vector<PositionSite> *find(const std::string &text) const {
     auto l = lines.find(text);
     return l == lines.end() ? nullptr : &l->second;
   }

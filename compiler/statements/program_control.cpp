@@ -46,7 +46,7 @@ bool compilerun(Statement &s) {
     emit(Fragment::Main, "sub_run_init();");
     emit(Fragment::Main, "sub_clear(NULL,NULL);");
     if (inroutine) emit(Fragment::Main, "VXMAIN(NULL);");
-    else emitjumps(Fragment::Main, "goto S_0;", {"S_0"});
+    else emitjumps(Fragment::Main, compiler.positions.record(PositionedLine().add("goto ").label(0).add(";")), {"S_0"});
     appendlayout(s, "RUN");
     return true;
   }

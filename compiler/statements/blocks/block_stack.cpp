@@ -20,7 +20,8 @@ std::string cleanupcall(const std::string &text) {
 void statementlabel(Statement &s) {
   if (s.checkingoff) return;
   nextmainline(MainLine::StatementLabel);
-  labelline("S_" + integertext(s.statementnumber));
+  emitjumps(Fragment::Main, compiler.positions.recordlabel(s.statementnumber), {},
+            "S_" + integertext(s.statementnumber));
   s.labelwritten = 1;
 }
 

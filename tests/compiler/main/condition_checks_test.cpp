@@ -189,7 +189,8 @@ TEST(ConditionChecks, ATailsFrameMustHaveItsRecordsForm) {
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.start) + " " + c.end);
     std::vector<std::string> lines = {"x=1;", c.start, "*r=1;", c.end, "goto exit_subfunc;"};
-    EXPECT_EQ(movetailchecks(lines, routines, checks), c.moved);
+    PositionRecords positions;
+    EXPECT_EQ(movetailchecks(lines, routines, checks, positions), c.moved);
     if (c.moved) {
       EXPECT_EQ(lines, (std::vector<std::string>{"x=1;", "if(vxevent){evnt(5);r=0;}", "*r=1;", "goto exit_subfunc;"}));
     }

@@ -224,6 +224,40 @@ MainModuleText mainof(const std::vector<std::string> &body) {
   return t;
 }
 
+// The source positions of the lines the cut writes stay on record, so that a part
+// can hold its numbers relative to its first ones: the entry of a segment at a
+// statement label, and a jump to it that leaves its segment.
+TEST(MainSegments, TheLinesItWritesKeepTheirPositions) {
+  PositionRecords positions;
+  std::vector<std::string> body;
+  for (int k = 1; k <= 40; k++) {
+    std::string label = "S_" + std::to_string(k);
+    body.push_back(jumps(positions.recordlabel(k), {}));
+    recordjumps(records, Fragment::Main, body.back(), {}, label);
+    body.push_back("if ((*__SINGLE_X==" + std::to_string(k) + ")){");
+    PositionedLine condition;
+    condition.add("if(vxevent){").check(100 + k).add(";if(r)goto ").label(k).add(";}");
+    body.push_back(jumps(positions.record(condition), {label}));
+    body.push_back("do{");
+    body.push_back("*__SINGLE_Y=*__SINGLE_Y+ " + std::to_string(k) + " ;");
+    body.push_back(positions.record(PositionedLine().add("if(!vxevent)break;").check(100 + k).add(";}while(r);")));
+    checks[body.back()].kind = CheckKind::Statement;
+    body.push_back("}");
+  }
+  body.push_back(jumps(positions.record(PositionedLine().add("goto ").label(1).add(";")), {"S_1"}));
+  MainModuleText t = mainof(body);
+  t.positions = &positions;
+  ASSERT_TRUE(mainsegments(t, 400));
+  EXPECT_TRUE(has(t.main, "case 1048577:goto S_1;"));
+  EXPECT_TRUE(has(t.main, "return 1048577;"));
+  std::vector<std::string> lines = t.main;
+  int64 base = -1;
+  ASSERT_TRUE(relativepositions(lines, positions, base));
+  EXPECT_EQ(base, 101);
+  EXPECT_TRUE(has(lines, "case 1048577:goto S_0;"));
+  EXPECT_TRUE(has(lines, "if(vxevent){evnt(39);if(r)goto S_39;}"));
+}
+
 // An IF's branch, a CASE or an ELSEIF's if ends a statement as a statement's
 // frame does: runs of them are cut between their blocks, never before an else.
 TEST(MainSegments, RunsOfBlocksAreCutBetweenTheirBlocks) {
@@ -429,7 +463,7 @@ TEST_F(MainPassTest, ALoopThePassRewroteKeepsItsExitForTheCut) {
   ASSERT_NE(exit, std::string::npos);
   ASSERT_NE(main.find("VR_SPILL", exit), std::string::npos) << "the loop is not kept in registers";
   EXPECT_GT(splitmainmodule(files, compiler.routines, compiler.jumps, compiler.declarationlines, compiler.checks,
-                            compiler.globals),
+                            compiler.globals, compiler.positions),
             0);
   main = files.text("main.txt");
   EXPECT_NE(main.find("VXSEG_G1:;"), std::string::npos);  // inside the DO loop

@@ -14,6 +14,25 @@
 namespace {
 
 TEST(PartPositions, RelativeToThePartsFirst) {
+  // The lines as the emitters write and record them.
+  auto statement = [](int64 line) { return PositionedLine().add("if(!vxevent)break;").check(line).add(";}while(r);"); };
+  auto condition = [](int64 line, int64 label) {
+    return PositionedLine().add("if(vxevent){").check(line).add(";if(r)goto ").label(label).add(";}");
+  };
+  auto label = [](int64 n) { return PositionedLine().label(n).add(":;"); };  // as recordlabel writes it
+  PositionRecords records;
+  for (const PositionedLine &l : {statement(120), condition(118, 41), labelcheckline(125), statement(9), statement(12)})
+    records.record(l);
+  for (int64 n : {41, 40, 7}) records.recordlabel(n);
+  // Lines that the build's passes make of them: a check the loop pass wraps, a
+  // jump the cut replaces, a dispatch's entry to a label.
+  records.record(statement(130));
+  std::string wrapped = records.edited(statement(130).text, {{18, 18, "{VR_SPILL5 "}, {28, 28, "VR_RELOAD5}"}});
+  records.record(condition(131, 41));
+  std::string cut = records.edited(condition(131, 41).text, {{27, 37, "return 9;"}});
+  PositionedLine entry;
+  records.labelname(entry.add("case 5:goto "), "S_41");
+  std::string dispatch = records.record(entry.add(";"));
   struct Case {
     const char *what;
     std::vector<std::string> lines, relative;
@@ -25,34 +44,51 @@ TEST(PartPositions, RelativeToThePartsFirst) {
        {"do{", "if(!vxevent)break;evnt(2);}while(r);", "S_1:;", "if(vxevent){evnt(0);if(r)goto S_1;}", "S_0:;",
         "if(vxevent){evnt(7);r=0;}"},
        118},
-      {"literals, comments and longer names are the program's",
-       {"vxs_print(vxs_new_txt(\"evnt(5) S_3\"),1);evnt(9);", "x='S';_SUB_S_4=XS_4+S_4x+evnt_2(3);",
-        "evnt(12); // evnt(1) S_2", "c=\"\\\"evnt(1)\";"},
-       {"vxs_print(vxs_new_txt(\"evnt(5) S_3\"),1);evnt(0);", "x='S';_SUB_S_4=XS_4+S_4x+evnt_2(3);",
-        "evnt(3); // evnt(1) S_2", "c=\"\\\"evnt(1)\";"},
+      {"lines not on record that hold no check or label",
+       {"x='S';_SUB_S_4=XS_4+S_x+evnt_2(3)+levnt;", "if(!vxevent)break;evnt(12);}while(r);",
+        "if(!vxevent)break;evnt(9);}while(r);"},
+       {"x='S';_SUB_S_4=XS_4+S_x+evnt_2(3)+levnt;", "if(!vxevent)break;evnt(3);}while(r);",
+        "if(!vxevent)break;evnt(0);}while(r);"},
        9},
-      {"a check of another form", {"evnt(7);", "evnt(line+1);"}, {"evnt(7);", "evnt(line+1);"}, -1},
-      {"a spaced check", {"evnt(7);", "evnt (n);"}, {"evnt(7);", "evnt (n);"}, -1},
+      {"lines the passes made",
+       {wrapped, cut, dispatch, "S_41:;"},
+       {"if(!vxevent)break;{VR_SPILL5 evnt(0);VR_RELOAD5}}while(r);", "if(vxevent){evnt(1);if(r)return 9;}",
+        "case 5:goto S_0;", "S_0:;"},
+       130},
+      {"a check not on record",
+       {"if(!vxevent)break;evnt(12);}while(r);", "{VR_SPILL5 evnt(9);VR_RELOAD5}"},
+       {"if(!vxevent)break;evnt(12);}while(r);", "{VR_SPILL5 evnt(9);VR_RELOAD5}"},
+       -1},
+      {"a jump to a label not on record",
+       {"S_7:;", "if(!vxevent)break;evnt(12);}while(r);", "if(r)goto S_7;"},
+       {"S_7:;", "if(!vxevent)break;evnt(12);}while(r);", "if(r)goto S_7;"},
+       -1},
+      {"a literal not on record",
+       {"if(!vxevent)break;evnt(12);}while(r);", "vxs_print(vxs_new_txt(\"evnt(5)\"),1);"},
+       {"if(!vxevent)break;evnt(12);}while(r);", "vxs_print(vxs_new_txt(\"evnt(5)\"),1);"},
+       -1},
       {"no check", {"S_7:;", "x=1;"}, {"S_7:;", "x=1;"}, -1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> lines = c.lines;
     int64 base = -1;
-    EXPECT_EQ(relativepositions(lines, base), c.base >= 0);
+    EXPECT_EQ(relativepositions(lines, records, base), c.base >= 0);
     EXPECT_EQ(lines, c.relative);
     if (c.base >= 0) {
       EXPECT_EQ(base, c.base);
     }
   }
   // The size the cut sees leaves the numbers out.
-  EXPECT_EQ(positionfreesize("S_1234:;evnt(98765);"), positionfreesize("S_1:;evnt(9);"));
-  EXPECT_EQ(positionfreesize("\"evnt(98765)\""), 14u);
+  records.record(label(1234).check(98765).add(";"));
+  records.record(label(1).check(9).add(";"));
+  EXPECT_EQ(positionfreesize("S_1234:;evnt(98765);", records), positionfreesize("S_1:;evnt(9);", records));
+  EXPECT_EQ(positionfreesize("\"evnt(98765)\"", records), 14u);
   EXPECT_EQ(routinename("int32 FUNC_TWICE(int32*_FUNC_TWICE_LONG_X){"), "FUNC_TWICE");
 }
 
-// A program of 40 SUBs, each ending in a division by zero on a numbered line,
-// under an ON ERROR handler that prints each error's line.
+// A program of 40 SUBs, each with a loop and ending in a division by zero on a
+// numbered line, under an ON ERROR handler that prints each error's line.
 class PartLines : public InstallTest {
  protected:
   PartLines() : InstallTest("part_lines", true) {}
@@ -68,10 +104,12 @@ class PartLines : public InstallTest {
     expected.clear();
     for (int k = 1; k <= 40; k++) {
       lines.push_back("SUB work" + std::to_string(k));
-      lines.push_back("  DIM a AS LONG, b AS LONG, t AS STRING");
+      lines.push_back("  DIM a AS LONG, b AS LONG, i AS LONG, t AS STRING");
       int filler = 20 + (k == 2 ? extra : 0);
       for (int j = 1; j <= filler; j++)
         lines.push_back(j % 2 ? "  a = a + " + std::to_string(k * j) : "  t = LEFT$(t + STR$(a), 30)");
+      // A loop whose variables the loop pass keeps in registers, around its checks.
+      for (const char *l : {"  FOR i = 1 TO 3", "    IF a > 100000 THEN a = a - i", "  NEXT"}) lines.push_back(l);
       lines.push_back(std::to_string(9000 + k) + " b = a \\ 0");
       if (k == 1 || k == 3 || k == 20 || k == 40)
         expected += "E11," + std::to_string(lines.size()) + "," + std::to_string(9000 + k) + "\n";

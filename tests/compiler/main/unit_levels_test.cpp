@@ -133,7 +133,7 @@ TEST_F(MainTest, TheUnitsOfStraightLineCodeAreMarked) {
   write_file("internal/temp/regsf.txt", prototypes);
   write_file("internal/temp/main.txt", main + "return NULL;\n}\n" + routines);
   KeptFolder parts("./internal/temp/");
-  ASSERT_EQ(writebuildparts(parts.files, records, compiler.globals, unitlevels(records)), 4);
+  ASSERT_EQ(writebuildparts(parts.files, records, compiler.globals, unitlevels(records), PositionRecords()), 4);
   parts.write();
   auto marked = [](const std::string &file) {
     return read_file("internal/temp/" + file).compare(0, std::string(STRAIGHT_UNIT_MARK).size(), STRAIGHT_UNIT_MARK) ==
@@ -147,7 +147,7 @@ TEST_F(MainTest, TheUnitsOfStraightLineCodeAreMarked) {
   write_file("internal/temp/regsf.txt", "#include \"lib.h\"\n" + prototypes);
   write_file("internal/temp/main.txt", main + "return NULL;\n}\n" + routines);
   KeptFolder whole("./internal/temp/");
-  ASSERT_EQ(writebuildparts(whole.files, records, compiler.globals, unitlevels(records)), 0);
+  ASSERT_EQ(writebuildparts(whole.files, records, compiler.globals, unitlevels(records), PositionRecords()), 0);
   whole.write();
   EXPECT_TRUE(marked("main.txt"));
 }
