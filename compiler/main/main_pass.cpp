@@ -290,6 +290,18 @@ bool consolemainpassrun() {
   return endofpass();
 }
 
+namespace {
+
+// Whether none of a statement's calls can fail, and it frees no string
+// temporaries after its store (its one line, its last, then records its end).
+bool cannotfail(const std::vector<CallFact> &calls) {
+  for (const CallFact &c : calls)
+    if (c.canfail || c.name == "vxs_cleanup") return false;
+  return true;
+}
+
+}  // namespace
+
 bool compilestatement(const std::vector<Token> &tokens) {
   LineContext &mp = compiler.line;
   mp.statementlabelset = 0;
@@ -345,12 +357,14 @@ bool compilestatement(const std::vector<Token> &tokens) {
   }
   compilelet(s);
   mp.statement.tailform = mp.statement.plainstore;
-  // An assignment that calls nothing and stores to a plain numeric variable
-  // cannot fail, so it is never retried: it needs no frame, and an event waits
-  // for the next check (the next statement that can fail, a label's, a loop's).
-  // Alone in a loop it is in the loop's own check; an event trap's handler
-  // reads the same variables as it would here.
-  if (!mp.checkingoff && mp.statement.plainstore && mp.statement.calls.empty() && !mp.statementlabelset &&
+  // An assignment to a plain numeric variable whose calls cannot fail (a
+  // function of the runtime that returns at once, none of the program's
+  // routines, no string temporary to free after it) cannot fail itself, so it
+  // is never retried: it needs no frame, and an event waits for the next check
+  // (the next statement that can fail, a label's, a loop's). Alone in a loop it
+  // is in the loop's own check; an event trap's handler reads the same
+  // variables as it would here.
+  if (!mp.checkingoff && mp.statement.plainstore && cannotfail(mp.statement.calls) && !mp.statementlabelset &&
       compilerfileerase(main, frame, std::string(start) + "\r\n")) {
     // Its end is recorded by its last line, where the cut of a long function may
     // end a segment.

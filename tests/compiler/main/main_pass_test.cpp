@@ -60,8 +60,8 @@ TEST_F(MainPassTest, EveryStatementOfALineIsFramedWithItsLine) {
 }
 
 // Only a statement that can fail has the frame that retries it and its event
-// check: an assignment that calls nothing and stores to a numeric variable of its
-// own has neither, and its end is recorded by its line.
+// check: an assignment to a numeric variable of its own whose calls cannot fail
+// has neither, and its end is recorded by its line.
 TEST_F(MainPassTest, OnlyStatementsThatCanFailAreFramed) {
   struct Case {
     const char *statement;
@@ -74,6 +74,10 @@ TEST_F(MainPassTest, OnlyStatementsThatCanFailAreFramed) {
       {"s$ = t$", true},
       {"DIM x(5): x(1) = 2", true},
       {"a = SQR(b)", true},
+      {"a = INT(b) + SIN(b) * COS(b) - ATN(b)", false},
+      {"l& = SGN(l&) + 1", false},
+      {"a = SIN(b) + SQR(b)", true},
+      {"a = ABS(b)", true},
       {"l& = l& \\ 2", true},
       {"l& = l& MOD 3", true},
       {"a = TIMER", true},
