@@ -26,15 +26,26 @@ std::string cleanupline() { return notecall("vxs_cleanup") + "vxs_tmp_base,0);";
 std::string noteuse(UseKind how, const std::string &name) {
   compiler.uses.push_back({how, how == UseKind::Memory ? std::string() : name});
   if (how == UseKind::Memory) return "";
-  return how == UseKind::Reference ? name : "*" + name;
+  std::string text = how == UseKind::Reference ? name : "*" + name;
+  notemark(how, name, text);
+  return text;
 }
 
-std::string addressofvalue(const std::string &value) {
+void notemark(UseKind how, const std::string &name, const std::string &text) {
+  if (compiler.looplines.open > 0) compiler.looplines.pending.push_back({how, name, text});
+}
+
+std::string addressofvalue(const std::string &value) { return "&(" + addressed(value) + ")"; }
+
+std::string addressed(const std::string &value) {
   std::vector<VariableUse> &uses = compiler.uses;
   if (!uses.empty() && uses.back().how == UseKind::Value && value.size() == uses.back().name.size() + 1 &&
-      value.compare(1, std::string::npos, uses.back().name) == 0)
+      value.compare(1, std::string::npos, uses.back().name) == 0) {
     uses.back().how = UseKind::Reference;
-  return "&(" + value + ")";
+    std::vector<LoopLines::Pending> &pending = compiler.looplines.pending;
+    if (!pending.empty() && pending.back().text == value) pending.back().how = UseKind::Reference;
+  }
+  return value;
 }
 
 void notepoolmemory() { compiler.routines.inhand(compiler.pass.currentsubname).takes = true; }

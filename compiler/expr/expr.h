@@ -82,9 +82,14 @@ std::string cleanupline();
 // "*NAME" for a Value or a Store, NAME for a Reference ("" for Memory, whose
 // writer gives the text).
 std::string noteuse(UseKind how, const std::string &name);
+// A mark of the line of main.txt that holds text, for the loop pass (LoopLines):
+// noted while a FOR loop is open.
+void notemark(UseKind how, const std::string &name, const std::string &text);
 // "&(VALUE)", the address of a value just written: where the value is a
 // variable's ("*NAME", its use the last noted), the use becomes a Reference.
 std::string addressofvalue(const std::string &value);
+// The same value, its address about to be taken by the code that writes it.
+std::string addressed(const std::string &value);
 
 // The code in hand reaches the pools' memory itself (an address in conventional
 // memory), beside its calls: the routine in hand takes from the pools.

@@ -125,7 +125,8 @@ void generatedpasses() {
   std::vector<std::string> main = files.lines("main.txt", &found);
   if (!found) return;
   bool changed = cacheloopvariables(main, {&compiler.loops, &compiler.jumps, &compiler.numericpointers, &compiler.calls,
-                                           &compiler.uses, &compiler.jumps, &compiler.positions});
+                                           &compiler.uses, &compiler.looplines, &compiler.checks, &compiler.jumps,
+                                           &compiler.positions});
   changed = trimframes(main, compiler.routines, compiler.poolfiles) > 0 || changed;
   changed = passvaluearguments(files, main, compiler.routines) > 0 || changed;
   changed = dropconditionchecks(main, compiler.checks) > 0 || changed;

@@ -198,6 +198,8 @@ struct LoopPassRecords {
   const std::map<std::string, std::string> *pointers;
   const std::vector<CallFact> *calls;
   const std::vector<VariableUse> *uses;
+  const LoopLines *lines;
+  const std::map<std::string, CheckRecord> *checks;
   // Where the line of a rewritten loop's exit label gets its record again, the
   // loop's block closing on it (nullptr: nowhere).
   JumpRecords *kept = nullptr;

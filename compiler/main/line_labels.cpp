@@ -54,6 +54,7 @@ void writelabel(const std::string &c, bool linenumber) {
     emit(Fragment::Main, "last_line=" + number + ";");
   }
   if (!compiler.line.checkingoff) {
+    notemark(UseKind::Event, "", "evnt(" + integertext(compiler.pass.sourceline) + ");");
     std::string check = compiler.positions.record(labelcheckline(compiler.pass.sourceline));
     nextmainline(MainLine::Check);
     emit(Fragment::Main, check);

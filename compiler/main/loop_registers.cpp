@@ -21,11 +21,15 @@
 // (compiler.loops) give the loops' lines, their statics and types, and their
 // literal limits and steps; the jump records which labels of the program the
 // loop holds and who jumps to them; the declarations' record the numeric
-// variables. The text between is read as C++ tokens.
+// variables; the records of the lines written inside loops (compiler.looplines)
+// where each line uses a variable or a temporary, or checks for events, and
+// whether it calls. The pass renames and inserts at those places; it reads no
+// other part of the text. A line it has no record of leaves its loop as
+// written, and so does a use of a variable it keeps in a register that the
+// records of its line do not place.
 #include "compiler/builtins/builtins.h"
 #include "compiler/main/cpp_build.h"
 #include "compiler/source/files.h"
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -38,70 +42,33 @@
 
 namespace {
 
-struct Token {
-  enum Kind { NAME, NUMBER, TEXT, PUNCT } kind;
-  size_t begin, end;
-};
-
-// Tokens of C++ text.
-std::vector<Token> tokenize(const std::string &s) {
-  std::vector<Token> out;
-  size_t i = 0, n = s.size();
-  while (i < n) {
-    char c = s[i];
-    if (std::isspace((unsigned char)c)) {
-      i++;
-    } else if (std::isalpha((unsigned char)c) || c == '_') {
-      size_t b = i;
-      while (i < n && namechar(s[i])) i++;
-      out.push_back({Token::NAME, b, i});
-    } else if (std::isdigit((unsigned char)c) || (c == '.' && i + 1 < n && std::isdigit((unsigned char)s[i + 1]))) {
-      size_t b = i;
-      while (i < n &&
-             (namechar(s[i]) || s[i] == '.' || ((s[i] == '+' || s[i] == '-') && (s[i - 1] == 'E' || s[i - 1] == 'e'))))
-        i++;
-      out.push_back({Token::NUMBER, b, i});
-    } else if (c == '"' || c == '\'') {
-      size_t b = i++;
-      while (i < n && s[i] != c) i += s[i] == '\\' ? 2 : 1;
-      i = i < n ? i + 1 : n;
-      out.push_back({Token::TEXT, b, i});
-    } else {
-      out.push_back({Token::PUNCT, i, i + 1});
-      i++;
-    }
-  }
-  return out;
-}
-
 struct Pass {
-  std::string text;  // main.txt
-  std::vector<Token> tokens;
+  std::vector<std::string> lines;                                // main.txt's, each perhaps ended by a CR
   std::map<std::string, std::string> pointers;                   // global numeric variable -> type
   std::map<std::string, std::string> statics;                    // FOR loop static -> type
   const JumpRecords *jumps = nullptr;                            // the program's jumps and labels
   std::unordered_map<std::string, std::vector<size_t>> jumpsto;  // the jumps by their target
   const std::vector<CallFact> *calls = nullptr;                  // the calls written
   const std::vector<VariableUse> *uses = nullptr;                // the variables' uses written
+  const LoopLines *looplines = nullptr;                          // the lines written inside loops
+  const std::map<std::string, CheckRecord> *checks = nullptr;    // the event checks
   PositionRecords *positions = nullptr;                          // the lines' source positions
-  // The loops' records by the token of their first line, and by that of their
+  // The loops' records by the index of their first line, and by that of their
   // increment's line (an integer variable's, without the overflow test); the
-  // token of each one's exit label.
+  // index of each one's exit line.
   std::map<size_t, const LoopRecord *> starts, increments;
   std::map<const LoopRecord *, size_t> exits;
 
-  std::string word(size_t t) const { return text.substr(tokens[t].begin, tokens[t].end - tokens[t].begin); }
-  bool punct(size_t t, char c) const {
-    return t < tokens.size() && tokens[t].kind == Token::PUNCT && text[tokens[t].begin] == c;
+  // A line without its CR, as it was written.
+  std::string written(size_t i) const {
+    const std::string &l = lines[i];
+    return !l.empty() && l.back() == '\r' ? l.substr(0, l.size() - 1) : l;
   }
-  // A '*' that reads through a pointer rather than multiplying.
-  bool isderef(size_t t) const {
-    if (!punct(t, '*')) return false;
-    if (t == 0) return true;
-    const Token &p = tokens[t - 1];
-    if (p.kind == Token::NAME || p.kind == Token::NUMBER || p.kind == Token::TEXT) return false;
-    char c = text[p.begin];
-    return c != ')' && c != ']';
+  const LoopLine *record(size_t i) const { return looplines->find(written(i)); }
+  // The kind of check line i is, or nullptr for another line.
+  const CheckRecord *check(size_t i) const {
+    auto c = checks->find(written(i));
+    return c == checks->end() ? nullptr : &c->second;
   }
 };
 
@@ -129,7 +96,7 @@ void loopstatics(Pass &p, const std::vector<LoopRecord> &loops) {
   }
 }
 
-// Where each loop's lines are among the tokens: the lines of its record.
+// Where each loop's lines are: the lines of its record.
 void placeloops(Pass &p, const std::vector<LoopRecord> &loops) {
   std::map<std::string, std::pair<const LoopRecord *, int>> lines;  // a line -> its loop, 0 first 1 increment 2 exit
   for (const LoopRecord &l : loops) {
@@ -138,22 +105,14 @@ void placeloops(Pass &p, const std::vector<LoopRecord> &loops) {
     if (!l.increment.empty()) lines[l.increment] = {&l, 1};
     lines[l.exit] = {&l, 2};
   }
-  size_t token = 0;
-  for (size_t at = 0; at < p.text.size();) {
-    size_t end = p.text.find('\n', at);
-    if (end == std::string::npos) end = p.text.size();
-    size_t cut = end > at && p.text[end - 1] == '\r' ? end - 1 : end;
+  for (size_t i = 0; i < p.lines.size(); i++) {
     // (every line of a record begins with "fornext_")
-    auto l = p.text.compare(at, 8, "fornext_") == 0 ? lines.find(p.text.substr(at, cut - at)) : lines.end();
-    if (l != lines.end()) {
-      while (token < p.tokens.size() && p.tokens[token].begin < at) token++;
-      if (token < p.tokens.size() && p.tokens[token].begin < cut) {
-        if (l->second.second == 0) p.starts[token] = l->second.first;
-        else if (l->second.second == 1) p.increments[token] = l->second.first;
-        else p.exits[l->second.first] = token;
-      }
-    }
-    at = end + 1;
+    if (p.lines[i].compare(0, 8, "fornext_") != 0) continue;
+    auto l = lines.find(p.written(i));
+    if (l == lines.end()) continue;
+    if (l->second.second == 0) p.starts[i] = l->second.first;
+    else if (l->second.second == 1) p.increments[i] = l->second.first;
+    else p.exits[l->second.first] = i;
   }
 }
 
@@ -196,7 +155,7 @@ bool jumpstoprogramlabels(const JumpRecords &j, const LoopRecord &l) {
   return false;
 }
 
-// The tokens [first, last) of a FOR loop, from its first statement to its exit label.
+// The lines [first, last] of a FOR loop, from its first statement to its exit label.
 struct Region {
   size_t first = 0, last = 0;
   const LoopRecord *loop = nullptr;             // the FOR statement's record
@@ -206,19 +165,6 @@ struct Region {
   std::set<std::string> fixed;                  // statics that only ever get one literal value
   std::map<std::string, std::string> literals;  // those of them that are a limit or an increment -> the value
 };
-
-// "evnt ( N ) ;" at token t, the form that the write-back is put around.
-bool eventcall(const Pass &p, size_t t, size_t last) {
-  return t + 4 < last && p.punct(t + 1, '(') && p.tokens[t + 2].kind == Token::NUMBER && p.punct(t + 3, ')') &&
-         p.punct(t + 4, ';');
-}
-
-// The goto at token t retries a statement straight after its evnt call, inside
-// the loop from first: "evnt ( N ) ; if ( r ) goto", with the variables written back.
-bool retryafterevent(const Pass &p, size_t t, size_t first) {
-  return t >= first + 9 && p.word(t - 9) == "evnt" && eventcall(p, t - 9, t) && p.word(t - 4) == "if" &&
-         p.punct(t - 3, '(') && p.word(t - 2) == "r" && p.punct(t - 1, ')');
-}
 
 // The calls of the loop's code by name, as the main pass recorded them, and
 // whether each may have an effect: reach a variable of the program or run any
@@ -232,15 +178,6 @@ std::map<std::string, bool> callsof(const Pass &p, const LoopRecord &l) {
     calls[c.name] = calls[c.name] || c.effect;
   }
   return calls;
-}
-
-// Whether the name before "(" at token t is a call without an effect: one on
-// record, or a statement or the event check that reads like a call. A call not
-// on record may do anything.
-bool harmless(const std::map<std::string, bool> &calls, const std::string &name) {
-  if (name == "if" || name == "while" || name == "switch" || name == "evnt") return true;
-  auto c = calls.find(name);
-  return c != calls.end() && !c->second;
 }
 
 // A loop that uses more variables stays as it is: its write-back and reload at
@@ -270,48 +207,62 @@ bool usesvalues(const Pass &p, Region &r) {
   return true;
 }
 
+// Whether every line of the loop was recorded as written inside it.
+bool recorded(const Pass &p, const Region &r) {
+  for (size_t i = r.first; i <= r.last; i++)
+    if (!p.record(i)) return false;
+  return true;
+}
+
+// Whether line i calls what the records do not say is without an effect: some
+// statements still write calls they do not note, so the names before the
+// brackets of the line are looked up (outside its quoted literals).
+bool callsunknown(const Pass &p, const std::map<std::string, bool> &calls, size_t i) {
+  const std::string &line = p.lines[i];
+  for (size_t k = 0; k < line.size(); k++) {
+    char c = line[k];
+    if (c == '"' || c == '\'') {
+      for (k++; k < line.size() && line[k] != c; k++) k += line[k] == '\\';
+      continue;
+    }
+    if (c != '(') continue;
+    size_t b = k;
+    while (b > 0 && namechar(line[b - 1])) b--;
+    if (b == k || (line[b] >= '0' && line[b] <= '9')) continue;
+    std::string name = line.substr(b, k - b);
+    if (name == "if" || name == "while" || name == "switch" || name == "evnt") continue;
+    auto f = calls.find(name);
+    if (f == calls.end() || f->second) return true;
+  }
+  return false;
+}
+
 // Whether the loop may work on local copies; fills the names it uses.
 bool suitable(const Pass &p, Region &r) {
-  if (!usesvalues(p, r)) return false;
-  std::set<std::string> labels, leaving;
+  if (!recorded(p, r) || !usesvalues(p, r)) return false;
   std::map<std::string, bool> calls = callsof(p, *r.loop);
-  int depth = 0;
-  for (size_t t = r.first; t < r.last; t++) {
-    const Token &k = p.tokens[t];
-    if (k.kind == Token::TEXT) continue;
-    if (k.kind == Token::PUNCT) {
-      char c = p.text[k.begin];
-      if (c == '{') depth++;
-      if (c == '}') depth--;
-      if (c == '&' && t > r.first &&
-          !(p.tokens[t - 1].kind == Token::NAME || p.tokens[t - 1].kind == Token::NUMBER || p.punct(t - 1, ')') ||
-            p.punct(t - 1, ']') || p.punct(t - 1, '&')))
-        return false;  // an address taken
-      if (c == '&' && (p.punct(t + 1, '*') || (p.punct(t + 1, '(') && p.punct(t + 2, '*'))))
-        return false;  // perhaps the address of a variable, after a cast
-      continue;
+  for (size_t i = r.first; i <= r.last; i++)
+    if (callsunknown(p, calls, i)) return false;
+  std::set<std::string> labels, leaving;
+  for (size_t i = r.first; i <= r.last; i++) {
+    for (const LineMark &m : p.record(i)->marks) {
+      if (m.how == UseKind::Reference || m.how == UseKind::Memory) return false;
+      if (m.how == UseKind::Temporary && p.statics.count(m.name)) {
+        r.used.insert(m.name);
+        if (r.used.size() > MAXCACHEDVARIABLES) return false;
+      }
     }
-    if (k.kind != Token::NAME) continue;
-    std::string w = p.word(t);
-    if (p.statics.count(w)) {
-      r.used.insert(w);
-      if (r.used.size() > MAXCACHEDVARIABLES) return false;
-      continue;
+    const JumpLine *j = p.jumps->find(Fragment::Main, p.written(i));
+    if (!j) continue;
+    if (!j->label.empty()) labels.insert(j->label);
+    // (a check's jump retries its statement, straight after its evnt call)
+    if (p.check(i)) continue;
+    // (a break or continue ends a C++ loop or statement of the loop's own)
+    for (const JumpSite &s : j->jumps) {
+      if (s.kind == JumpKind::Return || (s.kind == JumpKind::Goto && s.target.empty())) return false;
+      if (s.kind == JumpKind::Goto) leaving.insert(s.target);  // must be a label of the loop
     }
-    if (w == "return") return false;
-    if ((w == "break" || w == "continue") && depth == 0) return false;
-    if (w == "evnt" && !eventcall(p, t, r.last)) return false;
-    if (w == "goto") {
-      if (t + 1 >= r.last || p.tokens[t + 1].kind != Token::NAME) return false;
-      if (!retryafterevent(p, t, r.first)) leaving.insert(p.word(t + 1));  // must be a label of the loop
-      t++;
-      continue;
-    }
-    if (p.punct(t + 1, '(') && !harmless(calls, w)) return false;
-    if (p.punct(t + 1, ':') && !p.punct(t + 2, ':') && (t == r.first || p.text[p.tokens[t].begin - 1] == '\n'))
-      labels.insert(w);
   }
-  if (depth != 0) return false;
   for (const std::string &l : leaving)
     if (!labels.count(l)) return false;  // leaves the loop
   if (enteredelsewhere(*p.jumps, p.jumpsto, *r.loop)) return false;
@@ -323,21 +274,6 @@ bool suitable(const Pass &p, Region &r) {
   return !r.used.empty();
 }
 
-// Whether the name at token t is written there: "=", a compound assignment, "++"
-// or "--" after or before it.
-bool written(const Pass &p, size_t t) {
-  if (p.punct(t + 1, '=')) return !p.punct(t + 2, '=');
-  static const std::string operators = "+-*/%&|^<>";
-  if (t + 2 < p.tokens.size() && p.tokens[t + 1].kind == Token::PUNCT &&
-      operators.find(p.text[p.tokens[t + 1].begin]) != std::string::npos) {
-    char c = p.text[p.tokens[t + 1].begin];
-    if (p.punct(t + 2, '=') && c != '<' && c != '>') return true;
-    if ((c == '+' || c == '-') && p.punct(t + 2, c)) return true;
-    if ((c == '<' || c == '>') && p.punct(t + 2, c) && p.punct(t + 3, '=')) return true;
-  }
-  return t >= 2 && ((p.punct(t - 1, '+') && p.punct(t - 2, '+')) || (p.punct(t - 1, '-') && p.punct(t - 2, '-')));
-}
-
 // The final values and increments of the loop's FOR statements that are literals
 // (TO 5000, STEP 1, STEP -2, as their records say), with the sign of such an
 // increment. Only their own
@@ -347,7 +283,7 @@ bool written(const Pass &p, size_t t) {
 // it may run before the FOR statement that sets them, and they are all read back.
 void findfixed(const Pass &p, Region &r) {
   if (r.userjumps) return;
-  for (auto s = p.starts.lower_bound(r.first); s != p.starts.end() && s->first < r.last; ++s) {
+  for (auto s = p.starts.lower_bound(r.first); s != p.starts.end() && s->first <= r.last; ++s) {
     const LoopRecord &l = *s->second;
     if (l.routine) continue;
     std::string n = std::to_string(l.number);
@@ -396,7 +332,7 @@ bool literalnumber(const std::string &text, long long &value) {
   size_t i = text[0] == '-' ? 1 : 0;
   if (i == text.size()) return false;
   for (size_t k = i; k < text.size(); k++)
-    if (!std::isdigit((unsigned char)text[k])) return false;
+    if (text[k] < '0' || text[k] > '9') return false;
   errno = 0;
   char *end = nullptr;
   value = std::strtoll(text.c_str(), &end, 10);
@@ -411,28 +347,26 @@ bool fitsin(const std::string &type, long long value) {
 }
 
 // The increment of a FOR loop over an integer variable whose limit and step are
-// literals: its record's increment line "fornext_valueN=fornext_stepN+(*NAME);"
-// at token t, then its entry label and "*NAME=fornext_valueN;". In front of it
-// goes a test of the variable against the last value from which one more step
-// cannot pass the limit (nor overflow): below it the step is taken and the limit
-// test skipped. The C++ compiler then counts in the variable's own width, where
-// the test on the 64-bit sum of a LONG and its step kept a second counter. Any
-// other value of the variable (one that a handler or the body stored) takes the
+// literals: its record's increment line "fornext_valueN=fornext_stepN+(*NAME);",
+// then its entry label and "*NAME=fornext_valueN;". In front of it goes a test
+// of the variable against the last value from which one more step cannot pass
+// the limit (nor overflow): below it the step is taken and the limit test
+// skipped. The C++ compiler then counts in the variable's own width, where the
+// test on the 64-bit sum of a LONG and its step kept a second counter. Any other
+// value of the variable (one that a handler or the body stored) takes the
 // increment and the limit test as written. Returns the text to put in front, or
 // "", and fills quick.
 struct QuickStep {
+  const LoopRecord *loop = nullptr;
   std::string number, variable;  // the FOR statement's N, the variable's local copy
   long long step = 0, last = 0;  // the literal step, the last value that takes it
 };
-std::string quickstep(const Pass &p, const Region &r, size_t t, QuickStep &quick) {
-  auto loop = p.increments.find(t);
-  if (loop == p.increments.end()) return "";
-  const LoopRecord &l = *loop->second;
+std::string quickstep(const Pass &p, const Region &r, const LoopRecord &l, QuickStep &quick) {
   std::string n = std::to_string(l.number), v = "fornext_value" + n;
   // A 64-bit variable's increment has a form of its own (the overflow test).
   static const std::set<std::string> types = {"int8", "uint8", "int16", "uint16", "int32", "uint32"};
   auto type = p.pointers.find(l.variable);
-  if (type == p.pointers.end() || !types.count(type->second) || !p.statics.count(v)) return "";
+  if (type == p.pointers.end() || !types.count(type->second) || !p.statics.count(v) || !r.used.count(v)) return "";
   auto step = r.literals.find("fornext_step" + n), limit = r.literals.find("fornext_finalvalue" + n);
   long long s, f, last;
   if (step == r.literals.end() || limit == r.literals.end() || !literalnumber(step->second, s) ||
@@ -440,52 +374,84 @@ std::string quickstep(const Pass &p, const Region &r, size_t t, QuickStep &quick
       !fitsin(p.statics.at(limit->first), f) || __builtin_sub_overflow(f, s, &last) || last == LLONG_MIN)
     return "";
   std::string variable = localname(l.variable), value = localname(v);
-  quick = {n, variable, s, last};
+  quick = {&l, n, variable, s, last};
   return "if ((int64)(" + variable + ")" + (s < 0 ? ">=" : "<=") + std::to_string(last) + "LL){" + value + "=" +
          localname("fornext_step" + n) + "+(" + variable + ");" + variable + "=" + value + ";goto fornext_error" + n +
          ";}\n";
 }
 
-// A statement "do { ... if ( ! vxevent ) break ; evnt ( N ) ; } while ( r ) ;"
-// at token t, or the same in a block "{ ... if ( vxevent ) { evnt ( N ) ; } }"
-// where nothing retries it, whose body calls nothing, jumps nowhere and reads no
-// error: it cannot raise an error, so its event check only looks for an event of
-// another thread (a key, a timer, a stop), which the next check of the loop finds
-// as well. The token of its check's "if" and the last token of the statement
-// (through), or 0 for any other statement.
-size_t quietstatement(const Pass &p, size_t t, size_t last, size_t &through) {
-  bool loop = p.word(t) == "do";
-  size_t open = loop ? t + 1 : t;
-  if (!p.punct(open, '{')) return 0;
-  size_t close = open;
-  for (int depth = 0; close < last; close++) {
-    if (p.punct(close, '{')) depth++;
-    if (p.punct(close, '}') && --depth == 0) break;
+// Whether line i only computes: written inside the loop, by a statement that
+// had called nothing, of no kind the paths follow (a statement's start, an IF),
+// holding no jump, label or event check and no mark but a variable's value.
+bool computes(const Pass &p, size_t i) {
+  const LoopLine *l = p.record(i);
+  if (!l || l->calls || l->kind != MainLine::Other || p.jumps->find(Fragment::Main, p.written(i))) return false;
+  for (const LineMark &m : l->marks)
+    if (m.how != UseKind::Value && m.how != UseKind::Store) return false;
+  return true;
+}
+
+// A statement's frame "do{" (or "{" where nothing retries it), lines that only
+// compute, then its check ("if(!vxevent)break;evnt(N);}while(r);", or
+// "if(vxevent){evnt(N);}}"), from line i: it calls nothing and jumps nowhere, so
+// it cannot raise an error, and its event check only looks for an event of
+// another thread (a key, a timer, a stop), which the next check of the loop
+// finds as well. The index of its check line, or 0 for any other line.
+size_t quietstatement(const Pass &p, size_t i, size_t last) {
+  const LoopLine *l = p.record(i);
+  if (!l || l->kind != MainLine::StatementStart || (p.written(i) != "do{" && p.written(i) != "{")) return 0;
+  size_t k = i + 1;
+  while (k < last && computes(p, k)) k++;
+  const CheckRecord *c = k < last ? p.check(k) : nullptr;
+  return c && c->kind == CheckKind::Statement && !p.record(k)->calls ? k : 0;
+}
+
+// Line i with its marks renamed to the local copies that r keeps, and its event
+// check between the write-back and the reload; its CR kept at its end.
+std::string renamed(const Pass &p, const Region &r, size_t i, bool event) {
+  const std::string &line = p.lines[i];
+  std::string number = std::to_string(r.loop->number), out;
+  size_t from = 0;
+  for (const LineMark &m : p.record(i)->marks) {
+    if ((m.how == UseKind::Value || m.how == UseKind::Store || m.how == UseKind::Temporary) && r.used.count(m.name)) {
+      out += line.substr(from, m.at - from) + localname(m.name);
+    } else if (m.how == UseKind::Event && event) {
+      out += line.substr(from, m.at - from) + "{VR_SPILL" + number + " " + line.substr(m.at, m.size) + "VR_RELOAD" +
+             number + "}";
+      // The check's line as it now reads, on record where its line was.
+      if (p.positions)
+        p.positions->edited(line, {{m.at, m.at, "{VR_SPILL" + number + " "},
+                                   {m.at + m.size, m.at + m.size, "VR_RELOAD" + number + "}"}});
+    } else {
+      continue;
+    }
+    from = m.at + m.size;
   }
-  static const char *looptail[] = {"if", "(", "!", "vxevent", ")", "break", ";", "evnt", "(", nullptr, ")", ";"};
-  static const char *blocktail[] = {"if", "(", "vxevent", ")", "{", "evnt", "(", nullptr, ")", ";", "}"};
-  const char **tail = loop ? looptail : blocktail;
-  size_t tailsize = loop ? 12 : 11;
-  if (close >= last || close < open + tailsize + 2) return 0;
-  if (loop) {
-    if (close + 5 >= last || p.word(close + 1) != "while" || !p.punct(close + 2, '(') || p.word(close + 3) != "r" ||
-        !p.punct(close + 4, ')') || !p.punct(close + 5, ';'))
-      return 0;
-    through = close + 5;
-  } else {
-    through = close;
+  return out + line.substr(from);
+}
+
+// Whether line i uses a variable that r keeps in a register where its record
+// places no use: a writer that did not record it.
+bool unplaced(const Pass &p, const Region &r, size_t i) {
+  const std::string &line = p.lines[i];
+  const LoopLine &l = *p.record(i);
+  for (const std::string &n : r.used) {
+    if (!p.pointers.count(n)) continue;
+    std::string value = "*" + n;
+    for (size_t at = line.find(value); at != std::string::npos; at = line.find(value, at + 1)) {
+      size_t end = at + value.size();
+      if (end < line.size() && namechar(line[end])) continue;
+      bool placed = false;
+      for (const LineMark &m : l.marks) placed = placed || (m.at == at && m.name == n);
+      if (!placed) return true;
+    }
   }
-  size_t check = close - tailsize;
-  for (size_t i = 0; i < tailsize; i++)
-    if (tail[i] && p.word(check + i) != tail[i]) return 0;
-  static const std::set<std::string> refused = {"goto", "break", "continue", "return", "new_error", "vxevent",
-                                                "r",    "do",    "while",    "for",    "switch",    "if"};
-  for (size_t b = open + 1; b < check; b++) {
-    const Token &k = p.tokens[b];
-    if (k.kind == Token::TEXT || p.punct(b, '{') || p.punct(b, '}')) return 0;
-    if (k.kind == Token::NAME && (p.punct(b + 1, '(') || refused.count(p.word(b)))) return 0;
-  }
-  return check;
+  return false;
+}
+
+// Puts text at the end of a line, before its CR.
+void append(std::string &line, const std::string &text) {
+  line.insert(!line.empty() && line.back() == '\r' ? line.size() - 1 : line.size(), text);
 }
 
 // A FOR loop of step 1 or -1 whose body (what follows its event check, up to
@@ -498,112 +464,98 @@ size_t quietstatement(const Pass &p, size_t t, size_t last, size_t &through) {
 // passes, and the pass that reaches the limit), so it is kept short. The passes,
 // their checks and the values the body sees are those of the loop as written; a
 // check that finds an event goes to the loop's own check, which handles it,
-// reads the variables back and counts again.
+// reads the variables back and counts again. out holds the loop's lines as
+// rewritten, quiet the lines that open and close a quiet statement, glued
+// those that run on into the next.
 constexpr size_t MAXCOUNTEDBODY = 2000;
 
-void countpasses(const QuickStep &q, std::string &out) {
+void countpasses(const Pass &p, const Region &r, const QuickStep &q, const std::set<size_t> &quiet,
+                 const std::set<size_t> &glued, std::vector<std::string> &out) {
   if (q.step != 1 && q.step != -1) return;
-  std::string label = "\nfornext_error" + q.number + ":";
-  size_t at = out.find(label);
-  if (at == std::string::npos) return;
-  at += label.size() + (out.compare(at + label.size(), 1, "\r") == 0);
-  if (out.compare(at, 13, "\nif(vxevent){") != 0) return;
-  size_t first = out.find('\n', at + 1);
-  if (first == std::string::npos) return;
-  first++;
-  size_t last = first;
-  for (int depth = 0; last < out.size(); last++) {
-    char c = out[last];
-    if (c == '"' || c == '\'' || c == '#') return;
-    if (c == '{') depth++;
-    if (c == '}' && depth-- == 0) break;
+  auto exit = p.exits.find(q.loop);
+  if (exit == p.exits.end()) return;
+  // Its error label, the loop's check after it, the body, the while's end.
+  size_t label = r.first;
+  const std::string error = "fornext_error" + q.number;
+  while (label < exit->second) {
+    const JumpLine *j = p.jumps->find(Fragment::Main, p.written(label));
+    if (j && j->label == error) break;
+    label++;
   }
-  if (last >= out.size() || last - first > MAXCOUNTEDBODY) return;
-  Pass body;
-  body.text = out.substr(first, last - first);
-  body.tokens = tokenize(body.text);
-  static const std::set<std::string> refused = {"evnt",  "goto", "break",  "continue", "return",  "do",
-                                                "while", "for",  "switch", "case",     "default", "new_error"};
-  for (size_t t = 0; t < body.tokens.size(); t++) {
-    if (body.tokens[t].kind != Token::NAME) continue;
-    std::string w = body.word(t);
-    if (refused.count(w) || body.punct(t + 1, '(') || (body.punct(t + 1, ':') && !body.punct(t + 2, ':'))) return;
-    if (w == q.variable && (written(body, t) || (t > 0 && body.punct(t - 1, '&')))) return;
+  size_t first = label + 2, end = exit->second - 1;
+  if (first > end || !p.check(label + 1) || p.check(label + 1)->kind != CheckKind::Condition) return;
+  std::string body;
+  for (size_t i = first; i < end; i++) {
+    if (!quiet.count(i) && !computes(p, i)) return;
+    for (const LineMark &m : p.record(i)->marks)
+      if (m.how == UseKind::Store && m.name == q.loop->variable) return;
+    body += out[i - r.first] + (glued.count(i) ? "" : "\n");
+    if (body.size() > MAXCOUNTEDBODY) return;
   }
   bool up = q.step > 0;
   std::string v = q.variable, count = "vr_quick" + q.number, limit = "(uint32)(" + std::to_string(q.last) + "LL)";
   std::string counted = "if ((int64)(" + v + ")" + (up ? "<=" : ">=") + std::to_string(q.last) + "LL){uint32 " + count +
                         "=" + (up ? limit + "-(uint32)" + v : "(uint32)" + v + "-" + limit) +
-                        ";\nfor(;;){\nif(vxevent)goto fornext_error" + q.number + ";\n" + body.text +
-                        (body.text.empty() || body.text.back() != '\n' ? "\n" : "") + v + "=" + v + (up ? "+1" : "-1") +
-                        ";\nif(" + count + "--==0)break;\n}\ngoto fornext_error" + q.number + ";}\n";
-  out.insert(first, counted);
+                        ";\nfor(;;){\nif(vxevent)goto fornext_error" + q.number + ";\n" + body +
+                        (body.empty() ? "\n" : "") + v + "=" + v + (up ? "+1" : "-1") + ";\nif(" + count +
+                        "--==0)break;\n}\ngoto fornext_error" + q.number + ";}\n";
+  out[first - r.first].insert(0, counted);
 }
 
-// The loop's text with local copies.
-std::string rewrite(const Pass &p, const Region &r) {
+// The loop's lines with local copies.
+std::vector<std::string> rewrite(const Pass &p, const Region &r) {
   // The write-back and the reload as macros, so that each evnt call adds one word;
   // named by the FOR statement's number, which lines added before its routine
   // leave as it is.
   std::string number = std::to_string(r.loop->number);
-  std::string out =
+  std::string head =
       "#define VR_SPILL" + number + " " + spill(p, r) + "\n#define VR_RELOAD" + number + " " + reload(p, r) + "\n{";
-  for (const std::string &n : r.used) out += typeof_(p, n) + " " + localname(n) + "=" + home(p, n) + ";";
-  out += "\n";
-  size_t from = p.tokens[r.first].begin;
-  size_t quietcheck = 0, quietend = 0;  // the event check and the end of the quiet statement in hand
+  for (const std::string &n : r.used) head += typeof_(p, n) + " " + localname(n) + "=" + home(p, n) + ";";
+  head += "\n";
+  std::vector<std::string> out;
   std::vector<QuickStep> quicksteps;
-  for (size_t t = r.first; t < r.last; t++) {
-    const Token &k = p.tokens[t];
-    if (quietcheck && t == quietcheck) {
+  std::set<size_t> quiet;  // the lines that open and close a quiet statement
+  std::set<size_t> glued;  // those written at the start of the line after them
+  size_t quietcheck = 0;   // the check line of the quiet statement in hand
+  for (size_t i = r.first; i <= r.last; i++) {
+    if (quietcheck && i == quietcheck) {
       // Its body in braces, without the check and the retry loop.
-      out += p.text.substr(from, k.begin - from) + "}";
-      t = quietend;
-      from = p.tokens[t].end;
+      out.push_back("}" + std::string(p.lines[i].back() == '\r' ? "\r" : ""));
+      quiet.insert(i);
       quietcheck = 0;
       continue;
     }
-    if (!r.userjumps && !quietcheck && (k.kind == Token::NAME || p.punct(t, '{')) &&
-        (quietcheck = quietstatement(p, t, r.last, quietend))) {
-      // A loop's "do{" becomes a block's brace.
-      out += p.text.substr(from, k.begin - from) + "{";
-      if (!p.punct(t, '{')) t++;
-      from = p.tokens[t + 1].begin;
+    if (!r.userjumps && !quietcheck && (quietcheck = quietstatement(p, i, r.last))) {
+      // (its brace opens the line that follows)
+      out.push_back("{");
+      glued.insert(i);
+      quiet.insert(i);
       continue;
     }
-    if (p.isderef(t) && t + 1 < r.last && r.used.count(p.word(t + 1))) {
-      out += p.text.substr(from, k.begin - from) + localname(p.word(t + 1));
-      from = p.tokens[t + 1].end;
-      t++;
-      continue;
-    }
-    if (k.kind != Token::NAME) continue;
-    std::string w = p.word(t);
-    if (p.statics.count(w)) {
+    std::string line = renamed(p, r, i, true);
+    auto increment = p.increments.find(i);
+    if (increment != p.increments.end()) {
       QuickStep q;
-      std::string quick = quickstep(p, r, t, q);
+      std::string quick = quickstep(p, r, *increment->second, q);
       if (!quick.empty()) quicksteps.push_back(q);
-      out += p.text.substr(from, k.begin - from) + quick + localname(w);
-      from = k.end;
-    } else if (w == "evnt" && eventcall(p, t, r.last)) {
-      out += p.text.substr(from, k.begin - from) + "{VR_SPILL" + number + " " +
-             p.text.substr(k.begin, p.tokens[t + 4].end - k.begin) + "VR_RELOAD" + number + "}";
-      // The check's line as it now reads, on record where its line was.
-      size_t start = p.text.rfind('\n', k.begin), end = p.text.find('\n', k.begin);
-      start = start == std::string::npos ? 0 : start + 1;
-      if (p.positions)
-        p.positions->edited(p.text.substr(start, end - start),
-                            {{k.begin - start, k.begin - start, "{VR_SPILL" + number + " "},
-                             {p.tokens[t + 4].end - start, p.tokens[t + 4].end - start, "VR_RELOAD" + number + "}"}});
-      from = p.tokens[t + 4].end;
-      t += 4;
+      line.insert(0, quick);
+    }
+    out.push_back(line);
+  }
+  for (const QuickStep &q : quicksteps) countpasses(p, r, q, quiet, glued, out);
+  out.front().insert(0, head);
+  append(out.back(), "VR_SPILL" + number + "}");
+  std::vector<std::string> lines;
+  std::string open;
+  for (size_t i = 0; i < out.size(); i++) {
+    if (glued.count(r.first + i)) {
+      open += out[i];
+    } else {
+      lines.push_back(open + out[i]);
+      open.clear();
     }
   }
-  size_t end = p.tokens[r.last - 1].end;
-  out += p.text.substr(from, end - from);
-  out += "VR_SPILL" + number + "}";
-  for (const QuickStep &q : quicksteps) countpasses(q, out);
-  return out;
+  return lines;
 }
 
 // A FOR loop that calls a routine keeps its variables in memory, since the
@@ -612,121 +564,103 @@ std::string rewrite(const Pass &p, const Region &r) {
 // FOR statement stores them, so they become locals too, and the C++ compiler
 // sees constants where it read three statics and stored one at every pass. The
 // loop must hold no other FOR loop, jump to no label of the program and be
-// entered only at its start. Returns the loop's text, or "".
-std::string ownstatics(const Pass &p, Region &r) {
-  if (enteredelsewhere(*p.jumps, p.jumpsto, *r.loop) || jumpstoprogramlabels(*p.jumps, *r.loop)) return "";
+// entered only at its start. Returns the loop's lines, or none.
+std::vector<std::string> ownstatics(const Pass &p, Region &r) {
+  if (!recorded(p, r) || enteredelsewhere(*p.jumps, p.jumpsto, *r.loop) || jumpstoprogramlabels(*p.jumps, *r.loop))
+    return {};
   std::string n = std::to_string(r.loop->number);
-  int depth = 0;
-  for (size_t t = r.first; t < r.last; t++) {
-    const Token &k = p.tokens[t];
-    if (p.punct(t, '{')) depth++;
-    if (p.punct(t, '}')) depth--;
-    if (p.punct(t, '&') && t + 1 < r.last && p.statics.count(p.word(t + 1))) return "";
-    if (k.kind != Token::NAME) continue;
-    std::string w = p.word(t);
-    if (p.statics.count(w)) {
-      size_t digits = w.find_first_of("0123456789");
-      if (digits == std::string::npos || w.substr(digits) != n) return "";  // another loop's
-      continue;
+  for (size_t i = r.first; i <= r.last; i++)
+    for (const LineMark &m : p.record(i)->marks) {
+      if (!p.statics.count(m.name)) continue;
+      if (m.how == UseKind::Reference) return {};  // its address taken
+      size_t digits = m.name.find_first_of("0123456789");
+      if (digits == std::string::npos || m.name.substr(digits) != n) return {};  // another loop's
     }
-  }
-  if (depth != 0) return "";
   findfixed(p, r);
-  std::set<std::string> local = r.fixed;
-  local.insert("fornext_value" + n);
-  std::string out = "{";
-  for (const std::string &name : local)
-    if (p.statics.count(name)) out += typeof_(p, name) + " " + localname(name) + "=" + name + ";";
-  out += "\n";
-  size_t from = p.tokens[r.first].begin;
-  for (size_t t = r.first; t < r.last; t++) {
-    if (p.tokens[t].kind != Token::NAME || !local.count(p.word(t)) || !p.statics.count(p.word(t))) continue;
-    out += p.text.substr(from, p.tokens[t].begin - from) + localname(p.word(t));
-    from = p.tokens[t].end;
-  }
-  return out + p.text.substr(from, p.tokens[r.last - 1].end - from) + "}";
+  r.used = r.fixed;
+  r.used.insert("fornext_value" + n);
+  for (auto k = r.used.begin(); k != r.used.end();) k = p.statics.count(*k) ? std::next(k) : r.used.erase(k);
+  std::string head = "{";
+  for (const std::string &name : r.used) head += typeof_(p, name) + " " + localname(name) + "=" + name + ";";
+  head += "\n";
+  std::vector<std::string> out;
+  for (size_t i = r.first; i <= r.last; i++) out.push_back(renamed(p, r, i, false));
+  out.front().insert(0, head);
+  append(out.back(), "}");
+  return out;
 }
 
 // The loop's exit label now stands on the line that closes the block around the
 // rewritten loop, a line of a new text: it is recorded again with the label, so
-// that the jumps to it (EXIT FOR) still know where they go. copied is where the
-// text goes on after the loop, on the same line up to its end.
-void keepexitlabel(const Pass &p, const LoopPassRecords &records, const LoopRecord &l, const std::string &loop,
-                   size_t copied) {
+// that the jumps to it (EXIT FOR) still know where they go.
+void keepexitlabel(const LoopPassRecords &records, const LoopRecord &l, const std::string &line) {
   const JumpLine *old = records.jumps->find(Fragment::Main, l.exit);
   if (!records.kept || !old || !old->jumps.empty()) return;
-  size_t start = loop.rfind('\n'), eol = p.text.find('\n', copied);
-  if (start == std::string::npos) return;
-  std::string line = loop.substr(start + 1) + p.text.substr(copied, eol == std::string::npos ? eol : eol - copied);
   recordjumps(*records.kept, Fragment::Main, line, {}, old->label);
 }
 
-// The pass over main.txt's text; false when it changed nothing.
-bool cacheloopvariablesin(std::string &text, const LoopPassRecords &records) {
+// The pass over main.txt's lines; false when it changed nothing.
+bool cacheloopvariablesin(std::vector<std::string> &main, const LoopPassRecords &records) {
   Pass p;
   const std::vector<LoopRecord> &loops = *records.loops;
   if (loops.empty()) return false;
-  p.text = std::move(text);
   p.jumps = records.jumps;
-  p.jumpsto = jumpsto(*records.jumps);
   p.calls = records.calls;
   p.uses = records.uses;
+  p.looplines = records.lines;
+  p.checks = records.checks;
   p.positions = records.positions;
   declarations(*records.pointers, p);
   loopstatics(p, loops);
-  if (p.pointers.empty() && p.statics.empty()) {
-    text = std::move(p.text);
-    return false;
-  }
-  p.tokens = tokenize(p.text);
+  if (p.pointers.empty() && p.statics.empty()) return false;
+  p.jumpsto = jumpsto(*records.jumps);
+  p.lines = std::move(main);
   placeloops(p, loops);
-  std::string out;
-  size_t copied = 0;
-  bool changed = false;
-  size_t next = 0;  // the first token not yet rewritten
+  std::vector<std::string> out;
+  size_t copied = 0;  // the first line not yet copied
   for (const auto &start : p.starts) {
-    size_t t = start.first;
+    size_t first = start.first;
     auto exit = p.exits.find(start.second);
-    if (t < next || exit == p.exits.end() || exit->second <= t || exit->second + 3 > p.tokens.size()) continue;
-    const Token &k = p.tokens[t];
-    size_t end = exit->second + 3;  // past "fornext_exit_B : ;"
+    if (first < copied || exit == p.exits.end() || exit->second <= first) continue;
+    size_t last = exit->second, bytes = 0;
+    for (size_t i = first; i < last; i++) bytes += p.lines[i].size() + 1;
+    bytes += p.written(last).size();
     // A loop longer than a segment of a cut main module is left to the cut, which
     // can then split its body (its own variables change once a pass); the loops
     // inside it are taken in turn.
-    if (p.tokens[end - 1].end - k.begin > SEGMENT_BYTES) continue;
+    if (bytes > SEGMENT_BYTES) continue;
     Region r;
-    r.first = t, r.last = end, r.loop = start.second;
-    std::string loop;
-    if (suitable(p, r)) {
+    r.first = first, r.last = last, r.loop = start.second;
+    std::vector<std::string> loop;
+    bool registers = suitable(p, r);
+    for (size_t i = first; registers && i <= last; i++) registers = !unplaced(p, r, i);
+    if (registers) {
       findfixed(p, r);
       loop = rewrite(p, r);
     } else {
       Region own;
-      own.first = t, own.last = end, own.loop = start.second;
+      own.first = first, own.last = last, own.loop = start.second;
       loop = ownstatics(p, own);
       if (loop.empty()) continue;
     }
-    out += p.text.substr(copied, k.begin - copied) + loop;
-    copied = p.tokens[end - 1].end;
-    keepexitlabel(p, records, *start.second, loop, copied);
-    next = end;
-    changed = true;
+    for (; copied < first; copied++) out.push_back(std::move(p.lines[copied]));
+    keepexitlabel(records, *start.second, loop.back());
+    for (std::string &l : loop) out.push_back(std::move(l));
+    copied = last + 1;
   }
-  if (!changed) {
-    text = std::move(p.text);
+  if (out.empty()) {
+    main = std::move(p.lines);
     return false;
   }
-  out += p.text.substr(copied);
-  text = std::move(out);
+  for (; copied < p.lines.size(); copied++) out.push_back(std::move(p.lines[copied]));
+  std::string text;
+  for (const std::string &l : out) text.append(l).push_back('\n');
+  main = textlines(text);
   return true;
 }
 
 }  // namespace
 
 bool cacheloopvariables(std::vector<std::string> &main, const LoopPassRecords &records) {
-  std::string text;
-  for (const std::string &l : main) text.append(l).push_back('\n');
-  if (!cacheloopvariablesin(text, records)) return false;
-  main = textlines(text);
-  return true;
+  return cacheloopvariablesin(main, records);
 }

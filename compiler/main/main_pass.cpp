@@ -319,6 +319,7 @@ bool compilestatement(const std::vector<Token> &tokens) {
   }
   mp.statement.calls.clear();
   mp.statement.recorded = true;
+  compiler.looplines.pending.clear();
   mp.statement.plainstore = false;
   mp.statement.temporariestaken.clear();
   mp.statement.valuecalls.clear();
@@ -395,6 +396,7 @@ void statementending() {
                                           .label(mp.statementnumber)
                                           .add(";}"));
     record.kind = CheckKind::Condition, record.statement = mp.statementnumber;
+    notemark(UseKind::Event, "", "evnt(" + integertext(compiler.pass.sourceline) + ");");
     nextmainline(MainLine::Check);
     emitjumps(Fragment::Main, check, {label});
   } else {
@@ -403,6 +405,7 @@ void statementending() {
     if (record.loop) line.add("if(!vxevent)break;").check(compiler.pass.sourceline).add(";}while(r);");
     else line.add("if(vxevent){").check(compiler.pass.sourceline).add(";}}");
     check = compiler.positions.record(line);
+    notemark(UseKind::Event, "", "evnt(" + integertext(compiler.pass.sourceline) + ");");
     nextmainline(MainLine::Check);
     out(check);
     if (record.loop) markloopexit(Fragment::Main, check, JumpKind::Break);

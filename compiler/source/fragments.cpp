@@ -56,6 +56,8 @@ void writeline(Fragment f, const std::string &line) {
       }
   }
   compilerfileprint(fragmentfileno(f), line);
+  if (f == Fragment::Main && compiler.looplines.open > 0)
+    compiler.looplines.written(line, compiler.paths.next, !compiler.line.statement.calls.empty());
   if (f == Fragment::Main) compiler.paths.written(compiler.checks, compiler.jumps.written.size());
 }
 

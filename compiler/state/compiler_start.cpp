@@ -40,6 +40,7 @@ void CompilerState::startmainpass() {
   positions = PositionRecords();
   calls.clear();
   uses.clear();
+  looplines = LoopLines();
   numericpointers.clear();
   declarationlines = DeclarationRecords();
   poolfiles.clear();

@@ -107,6 +107,7 @@ struct CompilerState {
   // The numeric variables the main pass's code uses, in the order written
   // (noteuse); started by startmainpass.
   std::vector<VariableUse> uses;
+  LoopLines looplines;  // started by startmainpass
   // The numeric variables the main pass declares behind a pointer ("int32
   // *__LONG_I=NULL;"): C name -> C type; started by startmainpass.
   std::map<std::string, std::string> numericpointers;

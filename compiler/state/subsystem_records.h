@@ -214,15 +214,68 @@ struct RoutineRecords {
   }
 };
 
+// The kinds of main.txt's lines that the paths between the event checks follow,
+// as their writers give them (CheckPaths::next); every other line is Other.
+enum class MainLine : uint8 {
+  Other,
+  StatementStart,  // "do{" or "{", a statement's frame
+  StatementLabel,  // "S_N:;"
+  Check,           // an event check
+  IfCondition,     // the "if (...){" of an IF, which opens its block
+  Condition,       // the "if (...){" of a CASE
+  Else,            // "}else{" of an IF block
+  EndIf,           // the "}" of END IF
+  RoutineStart,    // a routine's test of a pending error
+  DispatchEntry,   // the edge to its GOSUB dispatcher
+  RoutineEnd,      // the jump to its end that END SUB or END FUNCTION writes
+};
+
 // A numeric variable as the main pass's code uses it, noted where its C name is
 // written (noteuse): its value through its pointer, read or stored ("*NAME"), or
 // the pointer itself given away (a by-reference argument, an address taken);
 // Memory is memory reached through a pointer of unknown origin (a user type's
 // field, a fixed-length string's bytes), which may be any variable's (name "").
-enum class UseKind : uint8 { Value, Store, Reference, Memory };
+// In a line's marks (LoopLines) also a FOR statement's temporary by its name
+// (Reference where its address is taken) and the event check "evnt(N);".
+enum class UseKind : uint8 { Value, Store, Reference, Memory, Temporary, Event };
 struct VariableUse {
   UseKind how = UseKind::Value;
   std::string name;  // the C name of its pointer, "__LONG_I"
+};
+
+// The lines of main.txt written while a FOR loop is open, for the loop pass,
+// which rewrites them from these records: what each holds that the pass renames
+// or puts its write-back around (a variable's use "*NAME", a temporary, the
+// event check), at [at, at + size) of the line; whether its statement had
+// noted a call when it was written; its kind. A mark is noted before its line
+// is written (notemark) and placed in the line that holds its text. A line is
+// known by its text, which alone makes what it holds.
+struct LineMark {
+  UseKind how = UseKind::Value;
+  size_t at = 0, size = 0;
+  std::string name;  // the variable's or temporary's C name, or the event check
+};
+struct LoopLine {
+  std::vector<LineMark> marks;  // left to right
+  bool calls = false;
+  MainLine kind = MainLine::Other;
+};
+struct LoopLines {
+  std::map<std::string, LoopLine> lines;
+  int32 open = 0;  // the FOR loops open
+  // The marks noted for lines not yet written: kind, name and the text written.
+  struct Pending {
+    UseKind how;
+    std::string name, text;
+  };
+  std::vector<Pending> pending;
+  // The line's record, or nullptr for a line not written inside a loop.
+  const LoopLine *find(const std::string &text) const {
+    auto l = lines.find(text);
+    return l == lines.end() ? nullptr : &l->second;
+  }
+  // Records a line of main.txt as it is written (emit), its marks from those pending.
+  void written(const std::string &text, MainLine kind, bool calls);
 };
 
 // What the main pass knows of each FOR loop it emits, for the loop pass after
@@ -286,22 +339,6 @@ struct CheckRecord {
   std::string next;
   size_t nextlines = 0;
   bool tail(bool afterelse) const { return occurrences[afterelse] > 0 && tails[afterelse] == occurrences[afterelse]; }
-};
-
-// The kinds of main.txt's lines that the paths between the event checks follow,
-// as their writers give them (CheckPaths::next); every other line is Other.
-enum class MainLine : uint8 {
-  Other,
-  StatementStart,  // "do{" or "{", a statement's frame
-  StatementLabel,  // "S_N:;"
-  Check,           // an event check
-  IfCondition,     // the "if (...){" of an IF, which opens its block
-  Condition,       // the "if (...){" of a CASE
-  Else,            // "}else{" of an IF block
-  EndIf,           // the "}" of END IF
-  RoutineStart,    // a routine's test of a pending error
-  DispatchEntry,   // the edge to its GOSUB dispatcher
-  RoutineEnd,      // the jump to its end that END SUB or END FUNCTION writes
 };
 
 struct WrittenJump;

@@ -265,8 +265,8 @@ void compileswap(Statement &s) {
   if (t1 & ISBITALIGNED) compileerror("Cannot SWAP bit-length variables");
   int32 bits = t1 & 511;
   std::string size = bits >= 65 ? "longdouble" : integertext(bits);
-  std::string a = referencevalue(r1, t1, 0);
-  std::string b = referencevalue(r2, t2, 0);
+  std::string a = addressed(referencevalue(r1, t1, 0));
+  std::string b = addressed(referencevalue(r2, t2, 0));
   out("swap_" + size + "(&" + a + ",&" + b + ");");
   cleanup();
 }

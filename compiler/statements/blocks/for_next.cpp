@@ -67,6 +67,14 @@ std::string literalnumber(const std::string &text) {
   return t;
 }
 
+// A FOR statement's temporary where a line of it names it, marked for the loop
+// pass (a Reference where the line takes its address).
+std::string temporary(const std::string &name, UseKind how = UseKind::Temporary) {
+  std::string text = how == UseKind::Reference ? "&" + name : name;
+  notemark(how, name, text);
+  return text;
+}
+
 void closefor(int32 level) {
   statementline("}");
   std::string label = "fornext_exit_" + number(compiler.pass.blocknumber[level]), exit = label + ":;";
@@ -79,6 +87,7 @@ void closefor(int32 level) {
       compiler.loops[k].enduses = compiler.uses.size();
       break;
     }
+  compiler.looplines.open--;
   compiler.pass.blocklevel--;
 }
 
@@ -124,6 +133,7 @@ void compilefor(Statement &s) {
 
   // (its own lines use the variable, and its start, limit and step what they name)
   size_t uses = compiler.uses.size();
+  compiler.looplines.open++;
   LayoutBuilder shown;
   Elements var = fixoperationorder(s.tokens, 2, equals - 1, shown);
   addlayout(s, shown);
@@ -163,14 +173,14 @@ void compilefor(Statement &s) {
   loop.number = std::stoll(u);
   loop.block = compiler.pass.blocknumber[level];
   loop.valuetype = ctype, loop.steptype = steptype, loop.routine = routine;
-  loop.first = "fornext_value" + u + "=" + start + ";";
+  loop.first = temporary("fornext_value" + u) + "=" + start + ";";
   statementline(loop.first);
   e = fixoperationorder(s.tokens, to + 1, finalend, shown);
   addlayout(s, "TO");
   addlayout(s, shown);
   std::string limit = evaluatetotyp(e, convert);
   loop.limit = literalnumber(limit);
-  statementline("fornext_finalvalue" + u + "=" + limit + ";");
+  statementline(temporary("fornext_finalvalue" + u) + "=" + limit + ";");
   if (step) {
     e = fixoperationorder(s.tokens, step + 1, s.count, shown);
     addlayout(s, "STEP");
@@ -180,14 +190,14 @@ void compilefor(Statement &s) {
   }
   std::string increment = evaluatetotyp(e, stepconvert);
   loop.step = literalnumber(increment);
-  statementline("fornext_step" + u + "=" + increment + ";");
+  statementline(temporary("fornext_step" + u) + "=" + increment + ";");
 
   int32 vtyp = typ;
   std::string value = referencevalue(ref, vtyp, 0);
   loop.variable = value.compare(0, 1, "*") == 0 ? value.substr(1) : value;
   loop.vartype = ctypename(looptype & ~ISPOINTER, "");
-  statementline("if (fornext_step" + u + "<0) fornext_step_negative" + u + "=1; else fornext_step_negative" + u +
-                "=0;");
+  statementline("if (" + temporary("fornext_step" + u) + "<0) " + temporary("fornext_step_negative" + u) + "=1; else " +
+                temporary("fornext_step_negative" + u) + "=0;");
   statementjumps("if (new_error) goto fornext_error" + u + ";", {"fornext_error" + u});
   statementjumps("goto fornext_entrylabel" + u + ";", {"fornext_entrylabel" + u});
   statementline("while(1){");
@@ -196,21 +206,22 @@ void compilefor(Statement &s) {
     // A 64-bit variable's next value can pass what it holds (the sum of the step and
     // the value is checked as a whole number): the loop ends there, the variable
     // wrapped, as a narrower variable ends past the top or bottom of its type.
-    statementline("if (__builtin_add_overflow(fornext_step" + u + ",(" + value + "),&fornext_value" + u + ")){");
+    statementline("if (__builtin_add_overflow(" + temporary("fornext_step" + u) + ",(" + value + ")," +
+                  temporary("fornext_value" + u, UseKind::Reference) + ")){");
     LayoutBuilder wrappedlayout;
-    storereference(ref, typ, "fornext_value" + u, false, wrappedlayout);
+    storereference(ref, typ, temporary("fornext_value" + u), false, wrappedlayout);
     breakline("break;");
     statementline("}");
   } else {
-    loop.increment = "fornext_value" + u + "=fornext_step" + u + "+(" + value + ");";
+    loop.increment = temporary("fornext_value" + u) + "=" + temporary("fornext_step" + u) + "+(" + value + ");";
     statementline(loop.increment);
   }
   labelline("fornext_entrylabel" + u, ":");
-  storereference(ref, typ, "fornext_value" + u, false, storelayout);
-  statementline("if (fornext_step_negative" + u + "){");
-  breakline("if (fornext_value" + u + "<fornext_finalvalue" + u + ") break;");
+  storereference(ref, typ, temporary("fornext_value" + u), false, storelayout);
+  statementline("if (" + temporary("fornext_step_negative" + u) + "){");
+  breakline("if (" + temporary("fornext_value" + u) + "<" + temporary("fornext_finalvalue" + u) + ") break;");
   statementline("}else{");
-  breakline("if (fornext_value" + u + ">fornext_finalvalue" + u + ") break;");
+  breakline("if (" + temporary("fornext_value" + u) + ">" + temporary("fornext_finalvalue" + u) + ") break;");
   statementline("}");
   labelline("fornext_error" + u, ":");
   loop.jumps = loop.endjumps = compiler.jumps.written.size();

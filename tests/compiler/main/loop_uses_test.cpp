@@ -46,7 +46,44 @@ class LoopUses : public ConsoleCompileTest {
     }
     return missing;
   }
+  // main.txt of the program after the loop pass, its lines joined by "|".
+  std::string registered(const std::string &program) {
+    EXPECT_EQ(compile(program), "");
+    std::vector<std::string> main;
+    for (std::string l : linesof(read_file("internal/temp/main.txt"))) {
+      if (!l.empty() && l.back() == '\r') l.pop_back();
+      main.push_back(l);
+    }
+    cacheloopvariables(main, {&compiler.loops, &compiler.jumps, &compiler.numericpointers, &compiler.calls,
+                              &compiler.uses, &compiler.looplines, &compiler.checks});
+    std::string text;
+    for (const std::string &l : main) text += l + "|";
+    return text;
+  }
 };
+
+// A loop keeps a variable in a register only where the records show nothing
+// else can reach it: its address taken, its pointer given away, a jump out of
+// the loop each keep the loop's variables in memory, as the same loop without
+// them does not.
+TEST_F(LoopUses, WaysOutOfTheRecordsKeepTheVariablesInMemory) {
+  struct Case {
+    const char *what, *program;
+    bool registers;
+  } cases[] = {
+      {"a plain loop", "FOR i& = 1 TO 10: s& = s& + i&: NEXT\nPRINT s&", true},
+      {"its address taken", "FOR i& = 1 TO 10: s& = s& + i&: p& = VARPTR(s&): NEXT\nPRINT s&; p&", false},
+      {"its pointer given away", "FOR i& = 1 TO 10: s& = s& + i&: o~%& = _OFFSET(s&): NEXT\nPRINT s&", false},
+      {"a GOTO out of the loop", "FOR i& = 1 TO 10: s& = s& + i&: IF s& > 20 THEN GOTO 9\nNEXT\n9 PRINT s&", false},
+      {"a by-reference argument", "FOR i& = 1 TO 10: s& = s& + i&: w s&: NEXT\nSUB w (x&)\nx& = x& + 1\nEND SUB",
+       false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = registered(c.program);
+    EXPECT_EQ(text.find("vr___LONG_S") != std::string::npos, c.registers) << text;
+  }
+}
 
 TEST_F(LoopUses, EveryUseInALoopIsOnRecord) {
   const char *programs[] = {
