@@ -3,6 +3,7 @@
 // families, the build): each lives between the calls of its subsystem.
 #pragma once
 #include <map>
+#include <unordered_map>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -261,7 +262,7 @@ struct LoopLine {
   MainLine kind = MainLine::Other;
 };
 struct LoopLines {
-  std::map<std::string, LoopLine> lines;
+  std::unordered_map<std::string, LoopLine> lines;
   int32 open = 0;  // the FOR loops open
   // The marks noted for lines not yet written: kind, name and the text written.
   struct Pending {
