@@ -144,9 +144,11 @@ class LoopRegisters : public ::testing::Test {
     bool check = line.compare(0, 12, "if(vxevent){") == 0 || line.compare(0, 18, "if(!vxevent)break;") == 0;
     if (check) {
       l.kind = MainLine::Check;
-      checks[line].kind = line[3] == '!'                           ? CheckKind::Statement
+      bool block = line.size() > 2 && line.compare(line.size() - 2, 2, "}}") == 0;  // a frame without a loop
+      checks[line].kind = line[3] == '!' || block                  ? CheckKind::Statement
                           : line.find("goto") != std::string::npos ? CheckKind::Condition
                                                                    : CheckKind::Label;
+      checks[line].loop = !block;
     }
     std::string code;  // without its quoted literals
     for (size_t k = 0; k < line.size(); k++) {
