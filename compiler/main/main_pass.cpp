@@ -389,16 +389,16 @@ void statementending() {
   if (mp.statementlabelset) {
     mp.statementlabelset = 0;
     std::string label = "S_" + integertext(mp.statementnumber);
-    check = compiler.positions.record(PositionedLine()
-                                          .add("if(vxevent){")
-                                          .check(compiler.pass.sourceline)
-                                          .add(";if(r)goto ")
-                                          .label(mp.statementnumber)
-                                          .add(";}"));
+    PositionedLine line;
+    line.add("if(vxevent){").check(compiler.pass.sourceline);
+    // The retry of the condition, where a RESUME may ask for one.
+    if (compiler.retries) line.add(";if(r)goto ").label(mp.statementnumber);
+    check = compiler.positions.record(line.add(";}"));
     record.kind = CheckKind::Condition, record.statement = mp.statementnumber;
     notemark(UseKind::Event, "", "evnt(" + integertext(compiler.pass.sourceline) + ");");
     nextmainline(MainLine::Check);
-    emitjumps(Fragment::Main, check, {label});
+    if (compiler.retries) emitjumps(Fragment::Main, check, {label});
+    else out(check);
   } else {
     record.loop = compiler.retries;
     PositionedLine line;

@@ -19,6 +19,15 @@ std::string cleanupcall(const std::string &text) {
 
 void statementlabel(Statement &s) {
   if (s.checkingoff) return;
+  // Only a RESUME that retries jumps back to a condition: where the program has
+  // none, the condition's check needs no label to go back to. The walk along the
+  // paths still takes the label's place, so the condition's facts do not change.
+  if (!compiler.retries) {
+    nextmainline(MainLine::StatementLabel);
+    compiler.paths.written(compiler.checks, compiler.jumps.written.size());
+    s.labelwritten = 1;
+    return;
+  }
   nextmainline(MainLine::StatementLabel);
   emitjumps(Fragment::Main, compiler.positions.recordlabel(s.statementnumber), {},
             "S_" + integertext(s.statementnumber));

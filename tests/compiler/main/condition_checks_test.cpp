@@ -73,9 +73,10 @@ TEST_F(ConditionChecksTest, OnlyAConditionThatCannotFailBeforeAStatementThatChec
         continue;
       std::vector<std::string> main = built(k.program + std::string(end));
       ASSERT_EQ(compiler.retries, *end != 0);
-      std::string head = "if(vxevent){evnt(" + std::to_string(k.line) + ");if(r)goto S_";
+      // Its check jumps back to its label only where a RESUME may retry it.
+      std::string head = "if(vxevent){evnt(" + std::to_string(k.line) + ");" + (*end ? "if(r)goto S_" : "}");
       int32 checks = 0;
-      for (const std::string &l : main) checks += l.compare(0, head.size(), head) == 0;
+      for (const std::string &l : main) checks += *end ? l.compare(0, head.size(), head) == 0 : l == head;
       EXPECT_EQ(checks, k.dropped ? 0 : 1);
     }
   }

@@ -171,7 +171,8 @@ TEST_F(MainPassTest, EachEventCheckIsRecorded) {
         break;
       case CheckKind::Label: EXPECT_EQ(l, "if(vxevent){evnt(" + n + ");r=0;}"); break;
       case CheckKind::Condition:
-        EXPECT_EQ(l, "if(vxevent){evnt(" + n + ");if(r)goto S_" + std::to_string(c->second.statement) + ";}");
+        // Nothing retries it: no jump back to its label.
+        EXPECT_EQ(l, "if(vxevent){evnt(" + n + ");}");
         EXPECT_EQ(c->second.line, 2);
         break;
       case CheckKind::Unchecked: ADD_FAILURE() << l; break;

@@ -5,6 +5,7 @@
 namespace {
 
 TEST_F(BlocksTest, IfElseIfElseEndIf) {
+  compiler.retries = true;  // a RESUME may go back to the condition's label
   EXPECT_EQ(line("if i then"), "IF i THEN");
   EXPECT_EQ(line("elseif j then"), "ELSEIF j THEN");
   EXPECT_EQ(line("elseif k then"), "ELSEIF k THEN");
@@ -14,6 +15,12 @@ TEST_F(BlocksTest, IfElseIfElseEndIf) {
   // nothing cannot raise an error and is tested alone.
   EXPECT_EQ(text(12).find("S_1:;\nif ((*__LONG_I)){\n"), 0u) << text(12);
   EXPECT_EQ(compiler.pass.blocklevel, 0);
+  // Where nothing retries, the condition has no label.
+  TearDown();
+  SetUp();
+  line("if i then");
+  line("end if");
+  EXPECT_EQ(text(12).find("if ((*__LONG_I)){\n"), 0u) << text(12);
 }
 
 // Each ELSEIF's if stands at the level of the IF's own, after a jump past END IF

@@ -26,6 +26,7 @@ class BlocksTest : public ::testing::Test {
     createcompilertables();
     createbitmasks();
     compiler.errorhandlercount = 0;
+    compiler.retries = false;
     compiler.pass.sourceline = 1;
     const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir = std::string(ZELV_BUILD_DIR) + "/blocks_tests/" + info->test_suite_name() + "_" + info->name() + "/";

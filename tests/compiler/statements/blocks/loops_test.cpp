@@ -132,6 +132,7 @@ TEST_F(BlocksTest, LoopForms) {
   };
   for (const Case &c : cases) {
     SetUp();
+    compiler.retries = true;  // the label a RESUME goes back to
     compiler.serial = 0;
     for (const char *s : c.src) line(s);
     EXPECT_EQ(text(12).substr(0, strlen(c.text)), c.text) << c.src[0];
@@ -163,6 +164,7 @@ TEST_F(BlocksTest, ExitLeavesTheNearestLoopOfItsKind) {
 }
 
 TEST_F(BlocksTest, LabelsAndEventChecks) {
+  compiler.retries = true;
   Statement f = statement("FOR i = 1 TO 2");
   EXPECT_TRUE(f.labelwritten && f.eventcheck);
   Statement n = statement("NEXT");
