@@ -46,13 +46,8 @@ struct Pass {
   std::vector<std::string> lines;                                // main.txt's, each perhaps ended by a CR
   std::map<std::string, std::string> pointers;                   // global numeric variable -> type
   std::map<std::string, std::string> statics;                    // FOR loop static -> type
-  const JumpRecords *jumps = nullptr;                            // the program's jumps and labels
+  LoopPassRecords records;                                       // what the main pass wrote
   std::unordered_map<std::string, std::vector<size_t>> jumpsto;  // the jumps by their target
-  const std::vector<CallFact> *calls = nullptr;                  // the calls written
-  const std::vector<VariableUse> *uses = nullptr;                // the variables' uses written
-  const LoopLines *looplines = nullptr;                          // the lines written inside loops
-  const std::map<std::string, CheckRecord> *checks = nullptr;    // the event checks
-  PositionRecords *positions = nullptr;                          // the lines' source positions
   // The loops' records by the index of their first line, and by that of their
   // increment's line (an integer variable's, without the overflow test); the
   // index of each one's exit line.
@@ -64,11 +59,11 @@ struct Pass {
     const std::string &l = lines[i];
     return !l.empty() && l.back() == '\r' ? l.substr(0, l.size() - 1) : l;
   }
-  const LoopLine *record(size_t i) const { return looplines->find(written(i)); }
+  const LoopLine *record(size_t i) const { return records.lines->find(written(i)); }
   // The kind of check line i is, or nullptr for another line.
   const CheckRecord *check(size_t i) const {
-    auto c = checks->find(written(i));
-    return c == checks->end() ? nullptr : &c->second;
+    auto c = records.checks->find(written(i));
+    return c == records.checks->end() ? nullptr : &c->second;
   }
 };
 
@@ -173,8 +168,8 @@ struct Region {
 // error they raise waits for the next evnt).
 std::map<std::string, bool> callsof(const Pass &p, const LoopRecord &l) {
   std::map<std::string, bool> calls;
-  for (size_t k = l.calls; k < l.endcalls && k < p.calls->size(); k++) {
-    const CallFact &c = (*p.calls)[k];
+  for (size_t k = l.calls; k < l.endcalls && k < p.records.calls->size(); k++) {
+    const CallFact &c = (*p.records.calls)[k];
     calls[c.name] = calls[c.name] || c.effect;
   }
   return calls;
@@ -192,8 +187,8 @@ constexpr size_t MAXCACHEDVARIABLES = 64;
 // an _OFFSET) leaves the loop as it is.
 bool usesvalues(const Pass &p, Region &r) {
   const LoopRecord &l = *r.loop;
-  for (size_t k = l.uses; k < l.enduses && k < p.uses->size(); k++) {
-    const VariableUse &u = (*p.uses)[k];
+  for (size_t k = l.uses; k < l.enduses && k < p.records.uses->size(); k++) {
+    const VariableUse &u = (*p.records.uses)[k];
     if (u.how == UseKind::Memory || u.how == UseKind::Reference) return false;
     if (p.pointers.count(u.name)) {
       r.used.insert(u.name);
@@ -252,7 +247,7 @@ bool suitable(const Pass &p, Region &r) {
         if (r.used.size() > MAXCACHEDVARIABLES) return false;
       }
     }
-    const JumpLine *j = p.jumps->find(Fragment::Main, p.written(i));
+    const JumpLine *j = p.records.jumps->find(Fragment::Main, p.written(i));
     if (!j) continue;
     if (!j->label.empty()) labels.insert(j->label);
     // (a check's jump retries its statement, straight after its evnt call)
@@ -265,8 +260,8 @@ bool suitable(const Pass &p, Region &r) {
   }
   for (const std::string &l : leaving)
     if (!labels.count(l)) return false;  // leaves the loop
-  if (enteredelsewhere(*p.jumps, p.jumpsto, *r.loop)) return false;
-  r.userjumps = jumpstoprogramlabels(*p.jumps, *r.loop);
+  if (enteredelsewhere(*p.records.jumps, p.jumpsto, *r.loop)) return false;
+  r.userjumps = jumpstoprogramlabels(*p.records.jumps, *r.loop);
   // A parameter may name a global variable, which then must stay in memory too.
   if (r.parameters)
     for (const std::string &n : r.used)
@@ -385,7 +380,7 @@ std::string quickstep(const Pass &p, const Region &r, const LoopRecord &l, Quick
 // holding no jump, label or event check and no mark but a variable's value.
 bool computes(const Pass &p, size_t i) {
   const LoopLine *l = p.record(i);
-  if (!l || l->calls || l->kind != MainLine::Other || p.jumps->find(Fragment::Main, p.written(i))) return false;
+  if (!l || l->calls || l->kind != MainLine::Other || p.records.jumps->find(Fragment::Main, p.written(i))) return false;
   for (const LineMark &m : l->marks)
     if (m.how != UseKind::Value && m.how != UseKind::Store) return false;
   return true;
@@ -419,9 +414,9 @@ std::string renamed(const Pass &p, const Region &r, size_t i, bool event) {
       out += line.substr(from, m.at - from) + "{VR_SPILL" + number + " " + line.substr(m.at, m.size) + "VR_RELOAD" +
              number + "}";
       // The check's line as it now reads, on record where its line was.
-      if (p.positions)
-        p.positions->edited(line, {{m.at, m.at, "{VR_SPILL" + number + " "},
-                                   {m.at + m.size, m.at + m.size, "VR_RELOAD" + number + "}"}});
+      if (p.records.positions)
+        p.records.positions->edited(line, {{m.at, m.at, "{VR_SPILL" + number + " "},
+                                           {m.at + m.size, m.at + m.size, "VR_RELOAD" + number + "}"}});
     } else {
       continue;
     }
@@ -478,7 +473,7 @@ void countpasses(const Pass &p, const Region &r, const QuickStep &q, const std::
   size_t label = r.first;
   const std::string error = "fornext_error" + q.number;
   while (label < exit->second) {
-    const JumpLine *j = p.jumps->find(Fragment::Main, p.written(label));
+    const JumpLine *j = p.records.jumps->find(Fragment::Main, p.written(label));
     if (j && j->label == error) break;
     label++;
   }
@@ -566,7 +561,8 @@ std::vector<std::string> rewrite(const Pass &p, const Region &r) {
 // loop must hold no other FOR loop, jump to no label of the program and be
 // entered only at its start. Returns the loop's lines, or none.
 std::vector<std::string> ownstatics(const Pass &p, Region &r) {
-  if (!recorded(p, r) || enteredelsewhere(*p.jumps, p.jumpsto, *r.loop) || jumpstoprogramlabels(*p.jumps, *r.loop))
+  if (!recorded(p, r) || enteredelsewhere(*p.records.jumps, p.jumpsto, *r.loop) ||
+      jumpstoprogramlabels(*p.records.jumps, *r.loop))
     return {};
   std::string n = std::to_string(r.loop->number);
   for (size_t i = r.first; i <= r.last; i++)
@@ -604,12 +600,7 @@ bool cacheloopvariablesin(std::vector<std::string> &main, const LoopPassRecords 
   Pass p;
   const std::vector<LoopRecord> &loops = *records.loops;
   if (loops.empty()) return false;
-  p.jumps = records.jumps;
-  p.calls = records.calls;
-  p.uses = records.uses;
-  p.looplines = records.lines;
-  p.checks = records.checks;
-  p.positions = records.positions;
+  p.records = records;
   declarations(*records.pointers, p);
   loopstatics(p, loops);
   if (p.pointers.empty() && p.statics.empty()) return false;
