@@ -128,7 +128,9 @@ void generatedpasses() {
                                            &compiler.uses, &compiler.looplines, &compiler.checks, &compiler.jumps,
                                            &compiler.positions});
   changed = trimframes(main, compiler.routines, compiler.poolfiles) > 0 || changed;
-  changed = passvaluearguments(files, main, compiler.routines) > 0 || changed;
+  changed = passvaluearguments(files, main, compiler.routines,
+                               {&compiler.jumps, &compiler.checks, &compiler.positions}) > 0 ||
+            changed;
   changed = dropconditionchecks(main, compiler.checks) > 0 || changed;
   changed = movetailchecks(main, compiler.routines, compiler.checks, compiler.positions) > 0 || changed;
   if (changed) files.setlines("main.txt", main);

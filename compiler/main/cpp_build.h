@@ -229,9 +229,18 @@ std::map<std::string, std::vector<std::string>> includedfiles(GeneratedFiles &fi
 // twins' prototypes and records their records (twin, and of: the routine).
 // passvaluearguments does it on the lines of main.txt and regsf.txt, the calls
 // found by their callers' records (valuecalls), and returns the number of twins.
+// A line it rewrites keeps what the records known by a line's text hold of it
+// (kept: its jumps and label, its check, its positions), moved with the edits.
 const size_t VALUE_TWIN_MAX_BYTES = 2000;
-int32 passvaluearguments(std::vector<std::string> &main, std::vector<std::string> &prototypes, RoutineRecords &records);
-int32 passvaluearguments(GeneratedFiles &files, std::vector<std::string> &main, RoutineRecords &records);
+struct KeptLineRecords {
+  JumpRecords *jumps = nullptr;
+  std::map<std::string, CheckRecord> *checks = nullptr;
+  PositionRecords *positions = nullptr;
+};
+int32 passvaluearguments(std::vector<std::string> &main, std::vector<std::string> &prototypes, RoutineRecords &records,
+                         const KeptLineRecords &kept = {});
+int32 passvaluearguments(GeneratedFiles &files, std::vector<std::string> &main, RoutineRecords &records,
+                         const KeptLineRecords &kept = {});
 // Drops from main.txt's lines the event check of each IF or CASE condition that
 // cannot raise an error, where no error can be pending and the statement after it
 // has its own (see condition_checks.cpp); the checks are known by the main pass's

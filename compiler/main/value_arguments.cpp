@@ -51,17 +51,27 @@ struct LineCalls {
     return n;
   }
   // text with the calls below hi that it holds (the outermost first) calling their
-  // twins with their values, themselves so rewritten, and depth.
-  std::string rewritten(std::string text, size_t hi, const std::string &depth) const {
+  // twins with their values, themselves so rewritten, and depth. Where edits is
+  // given, it gets the replacements of text's own pieces, left to right, or is
+  // cleared when they do not come right to left (their places then unknown).
+  std::string rewritten(std::string text, size_t hi, const std::string &depth,
+                        std::vector<LineEdit> *edits = nullptr) const {
+    size_t before = std::string::npos;  // where the last replacement began
+    bool known = true;
     for (size_t j = hi; j > 0;) {
       const ValueCall &c = *calls[--j];
       size_t at = text.find(c.text);
       if (at == std::string::npos) break;
       std::string call = c.callee + TWIN + "(";
       for (const std::string &v : c.values) call += rewritten(v, j, depth) + ",";
-      text.replace(at, c.text.size(), call + depth + ")");
+      call += depth + ")";
+      known = known && at + c.text.size() <= before;
+      if (edits && known) edits->insert(edits->begin(), {at, at + c.text.size(), call});
+      before = at;
+      text.replace(at, c.text.size(), call);
       j = start[j];
     }
+    if (edits && !known) edits->clear();
     return text;
   }
 };
@@ -93,16 +103,59 @@ void placecalls(const std::vector<std::string> &main, size_t from, size_t to, co
   }
 }
 
+// Where a place of the line goes after the edits (left to right); npos for one
+// inside a piece they replace.
+size_t moved(size_t at, const std::vector<LineEdit> &edits) {
+  long long shift = 0;
+  for (const LineEdit &e : edits) {
+    if (e.to <= at) shift += (long long)e.text.size() - (long long)(e.to - e.from);
+    else if (e.from <= at) return std::string::npos;
+  }
+  return (size_t)((long long)at + shift);
+}
+
+// The records of a line rewritten as out by the edits, given to out: its jumps
+// where they moved (one whose place is unknown, from npos, makes the cut leave its
+// function whole), its check, its positions.
+void keeprecords(const std::string &line, const std::string &out, const std::vector<LineEdit> &edits,
+                 const KeptLineRecords &kept) {
+  if (kept.jumps) {
+    if (const JumpLine *j = kept.jumps->find(Fragment::Main, line)) {
+      JumpLine moves = *j;
+      for (JumpSite &s : moves.jumps) {
+        if (s.from == std::string::npos) continue;
+        size_t from = edits.empty() ? std::string::npos : moved(s.from, edits);
+        size_t to = from == std::string::npos ? std::string::npos : moved(s.to - 1, edits);
+        s.from = to == std::string::npos ? std::string::npos : from;
+        s.to = s.from == std::string::npos ? s.to : to + 1;
+      }
+      kept.jumps->lines[{Fragment::Main, out}] = moves;
+    }
+  }
+  if (kept.checks) {
+    auto c = kept.checks->find(line);
+    if (c != kept.checks->end()) {
+      CheckRecord check = c->second;
+      (*kept.checks)[out] = check;
+    }
+  }
+  if (kept.positions && kept.positions->find(line) && !edits.empty()) kept.positions->edited(line, edits);
+}
+
 std::string rewriteline(const std::string &line, const std::map<size_t, LineCalls> &placed, size_t i,
-                        const std::string &depth) {
+                        const std::string &depth, const KeptLineRecords &kept) {
   auto p = placed.find(i);
-  return p == placed.end() ? line : p->second.rewritten(line, p->second.calls.size(), depth);
+  if (p == placed.end()) return line;
+  std::vector<LineEdit> edits;
+  std::string out = p->second.rewritten(line, p->second.calls.size(), depth, &edits);
+  if (out != line) keeprecords(line, out, edits, kept);
+  return out;
 }
 
 }  // namespace
 
-int32 passvaluearguments(std::vector<std::string> &main, std::vector<std::string> &prototypes,
-                         RoutineRecords &records) {
+int32 passvaluearguments(std::vector<std::string> &main, std::vector<std::string> &prototypes, RoutineRecords &records,
+                         const KeptLineRecords &kept) {
   std::set<std::string> taken(records.libraryroutines.begin(), records.libraryroutines.end());
   std::vector<std::string> heads;
   std::map<std::string, const RoutineRecord *> byhead;
@@ -138,7 +191,7 @@ int32 passvaluearguments(std::vector<std::string> &main, std::vector<std::string
   std::vector<std::string> out;
   std::vector<RoutineRecord> made;
   for (const Code &c : code) {
-    for (size_t i = c.from; i < c.to; i++) out.push_back(rewriteline(main[i], placed, i, "0"));
+    for (size_t i = c.from; i < c.to; i++) out.push_back(rewriteline(main[i], placed, i, "0", kept));
     const RoutineRecord &r = *c.routine;
     if (r.head.empty() || !twins.count(r.name)) continue;
     RoutineRecord twin;
@@ -158,7 +211,7 @@ int32 passvaluearguments(std::vector<std::string> &main, std::vector<std::string
     out.push_back(twin.head);
     out.insert(out.end(), pointers.begin(), pointers.end());
     for (size_t i = c.from + 1; i < c.to; i++)
-      out.push_back(rewriteline(main[i], placed, i, DEPTH + std::string("+1")));
+      out.push_back(rewriteline(main[i], placed, i, DEPTH + std::string("+1"), kept));
     made.push_back(twin);
   }
   main = out;
@@ -166,13 +219,14 @@ int32 passvaluearguments(std::vector<std::string> &main, std::vector<std::string
   return int32(twins.size());
 }
 
-int32 passvaluearguments(GeneratedFiles &files, std::vector<std::string> &main, RoutineRecords &records) {
+int32 passvaluearguments(GeneratedFiles &files, std::vector<std::string> &main, RoutineRecords &records,
+                         const KeptLineRecords &kept) {
   bool there = false;
   std::vector<std::string> prototypes = files.lines("regsf.txt", &there);
   if (!there) return 0;
   std::vector<std::string> lines = main;
   RoutineRecords withtwins = records;
-  int32 twins = passvaluearguments(lines, prototypes, withtwins);
+  int32 twins = passvaluearguments(lines, prototypes, withtwins, kept);
   // A main.txt that calls a twin needs its prototype: without it, none.
   if (twins == 0) return 0;
   files.setlines("regsf.txt", prototypes);

@@ -319,3 +319,41 @@ TEST_F(ConsoleCompileTest, ARecursionOfValuesCallsTheTwin) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line that the pass rewrites keeps its jumps on record, where they now stand:
+// the cut reads them to know which lines it may not split.
+TEST(ValueArguments, ARewrittenLineKeepsItsJumpsOnRecord) {
+  const std::string mainline = "if (vxs_print_number(FUNC_F(&(pass3=2))+FUNC_F(&(pass4=15)))) goto skip1;";
+  const std::string routineline = "if (vxs_print_number(FUNC_F(&(pass1=*_FUNC_F_LONG_N-1)))) goto skip2;";
+  std::vector<std::string> main = program(mainline, stacked, routineline);
+  RoutineRecords routines =
+      records(stacked, number, {{"FUNC_F", "FUNC_F(&(pass3=2))", {"2"}}, {"FUNC_F", "FUNC_F(&(pass4=15))", {"15"}}},
+              {{"FUNC_F", "FUNC_F(&(pass1=*_FUNC_F_LONG_N-1))", {"*_FUNC_F_LONG_N-1"}}});
+  std::vector<std::string> prototypes = {routines.routines[0].prototype, routines.routines[1].prototype};
+  JumpRecords jumps;
+  recordjumps(jumps, Fragment::Main, mainline, {"skip1"});
+  recordjumps(jumps, Fragment::Main, routineline, {"skip2"});
+  ASSERT_EQ(passvaluearguments(main, prototypes, routines, {&jumps, nullptr, nullptr}), 1);
+  struct {
+    size_t line;
+    const char *text, *jump;
+  } rewritten[] = {
+      {2, "if (vxs_print_number(FUNC_F_byvalue(2,0)+FUNC_F_byvalue(15,0))) goto skip1;", "goto skip1;"},
+      {12, "if (vxs_print_number(FUNC_F_byvalue(*_FUNC_F_LONG_N-1,0))) goto skip2;", "goto skip2;"},
+      {26, "if (vxs_print_number(FUNC_F_byvalue(*_FUNC_F_LONG_N-1,frame_twin_depth+1))) goto skip2;", "goto skip2;"},
+  };
+  for (const auto &r : rewritten) {
+    SCOPED_TRACE(r.text);
+    ASSERT_LT(r.line, main.size());
+    EXPECT_EQ(main[r.line], r.text);
+    const JumpLine *j = jumps.find(Fragment::Main, main[r.line]);
+    ASSERT_NE(j, nullptr);
+    ASSERT_EQ(j->jumps.size(), 1u);
+    ASSERT_NE(j->jumps[0].from, std::string::npos);
+    EXPECT_EQ(main[r.line].substr(j->jumps[0].from, j->jumps[0].to - j->jumps[0].from), r.jump);
+  }
+}
+
+}  // namespace
