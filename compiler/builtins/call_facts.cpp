@@ -15,7 +15,9 @@ struct CallRow {
 // By name, for the search; F false, T true.
 constexpr bool F = false, T = true;
 const CallRow rows[] = {
+    {"__builtin_add_overflow", F, F, F, T},  // stores through its last argument
     {"__builtin_expect", F, F, F, F},
+    {"__builtin_mul_overflow", F, F, F, F},  // stores into a temporary of the runtime
     {"array_check", T, T, T, F},
     {"atan", F, T, T, F},
     {"ceil", F, T, T, F},

@@ -91,9 +91,10 @@ std::string countfailtest(const ArrayCode &a) {
 std::string sizeoverflowtest(const ArrayCode &a, int32 limit32) {
   std::string size = integertext(a.packedbits ? a.packedbits : a.elementbytes);
   std::string s =
-      "__builtin_mul_overflow(" + arraygroupword(a.cname, 1, ad::COUNT) + ",(ptrszint)" + size + ",&tmp_long)";
+      notecall("__builtin_mul_overflow") + arraygroupword(a.cname, 1, ad::COUNT) + ",(ptrszint)" + size + ",&tmp_long)";
   for (int32 g = 2; g <= a.dimensions; g++)
-    s += "||__builtin_mul_overflow(tmp_long," + arraygroupword(a.cname, g, ad::COUNT) + ",&tmp_long)";
+    s +=
+        "||" + notecall("__builtin_mul_overflow") + "tmp_long," + arraygroupword(a.cname, g, ad::COUNT) + ",&tmp_long)";
   std::string bytes = a.packedbits ? "(tmp_long/8+1)" : "tmp_long";
   if (limit32 == SIZELIMIT_ALWAYS) s += "||" + bytes + ">4294967295";
   if (limit32 == SIZELIMIT_CMEM) s += "||((" + arrayflagtest(a.cname, ad::CMEM) + ")&&" + bytes + ">4294967295)";
@@ -238,6 +239,8 @@ int32 arrayalloccode(const std::string &cname, const Elements &elements, int32 e
 
   std::string statementcode;
   int32 result;
+  // The calls of code that goes to the data or free files are not the statement's.
+  size_t calls = callmark();
   if (isstatic) {
     // A count below 1 leaves the array unallocated; a size that cannot be
     // allocated ends the program.
@@ -250,10 +253,12 @@ int32 arrayalloccode(const std::string &cname, const Elements &elements, int32 e
     staticallocation(a, cmemarray);
     emit(Fragment::Data, "}");
     emit(Fragment::Data, "}");
+    compiler.line.statement.calls.resize(calls);
     result = a.dimensions + 65536;
   } else {
     if (undefinedbounds == 0)
       statementcode = arraystatementcode(a, suppresscode ? 0 : compiler.line.statement.redimmode);
+    if (suppresscode) compiler.line.statement.calls.resize(calls);
     if (existing == 0) {
       releasecode(a);
       emit(Fragment::Data, unallocatedstate(a, "=" + arrayflag(cmemarray ? ad::CMEM : 0)));

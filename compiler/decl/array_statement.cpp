@@ -20,13 +20,13 @@ void freedata(Pieces &p, const ArrayCode &a, const std::string &count) {
   const std::string &n = a.cname;
   if (a.stringarray) {
     p.add("tmp_long=" + count + ";");
-    p.add("while(tmp_long--) vxs_free((vxs*)((uint64*)(" + arraydata(n) + "))[tmp_long]);");
-    p.add("free((void*)(" + arraydata(n) + "));");
+    p.add("while(tmp_long--) " + notecall("vxs_free") + "(vxs*)((uint64*)(" + arraydata(n) + "))[tmp_long]);");
+    p.add(notecall("free") + "(void*)(" + arraydata(n) + "));");
   } else {
     p.add("if (" + arrayflagtest(n, ad::CMEM) + "){");
-    p.add("cmem_dynamic_free((uint8*)(" + arraydata(n) + "));");
+    p.add(notecall("cmem_dynamic_free") + "(uint8*)(" + arraydata(n) + "));");
     p.add("}else{");
-    p.add("free((void*)(" + arraydata(n) + "));");
+    p.add(notecall("free") + "(void*)(" + arraydata(n) + "));");
     p.add("}");
   }
 }
@@ -37,15 +37,15 @@ void freedata(Pieces &p, const ArrayCode &a, const std::string &count) {
 void zerotail(Pieces &p, const ArrayCode &a) {
   const std::string &s = a.sizetext;
   if (!a.packedbits) {
-    p.add("if (preserved_elements<tmp_long) memset(" + data(a) + "+preserved_elements*" + s + ",0,(tmp_long*" + s +
-          ")-(preserved_elements*" + s + "));");
+    p.add("if (preserved_elements<tmp_long) " + notecall("memset") + data(a) + "+preserved_elements*" + s +
+          ",0,(tmp_long*" + s + ")-(preserved_elements*" + s + "));");
     return;
   }
   std::string b = integertext(a.packedbits);
   p.add("if (preserved_elements<tmp_long){");
   p.add(data(a) + "[preserved_elements*" + b + "/8]&=(uint8)((1<<((preserved_elements*" + b + ")&7))-1);");
-  p.add("memset(" + data(a) + "+(preserved_elements*" + s + "),0,(tmp_long*" + s + ")-(preserved_elements*" + s +
-        "));");
+  p.add(notecall("memset") + data(a) + "+(preserved_elements*" + s + "),0,(tmp_long*" + s + ")-(preserved_elements*" +
+        s + "));");
   p.add("}");
 }
 
@@ -58,29 +58,31 @@ void stringallocation(Pieces &p, const ArrayCode &a, int32 redimmode) {
     p.add("static ptrszint tmp_long2;");
     p.add("tmp_long=" + a.counttext + ";");
     p.add("if (tmp_long<preserved_elements){");
-    p.add("for(tmp_long2=tmp_long;tmp_long2<preserved_elements;tmp_long2++) vxs_free((vxs*)" + slots + "[tmp_long2]);");
+    p.add("for(tmp_long2=tmp_long;tmp_long2<preserved_elements;tmp_long2++) " + notecall("vxs_free") + "(vxs*)" +
+          slots + "[tmp_long2]);");
     p.add("}");
-    p.add(arraydata(n) + "=(ptrszint)realloc((void*)(" + arraydata(n) + "),tmp_long*" + a.sizetext + ");");
-    p.add("if (!" + arraydata(n) + ") error(257);");
+    p.add(arraydata(n) + "=(ptrszint)" + notecall("realloc") + "(void*)(" + arraydata(n) + "),tmp_long*" + a.sizetext +
+          ");");
+    p.add("if (!" + arraydata(n) + ") " + notecall("error") + "257);");
     p.add("if (preserved_elements<tmp_long){");
     p.add("for(tmp_long2=preserved_elements;tmp_long2<tmp_long;tmp_long2++){");
     p.add("if (" + arrayflagtest(n, ad::CMEM) + "){");
-    p.add(slots + "[tmp_long2]=(uint64)vxs_new_cmem(0,0);");
+    p.add(slots + "[tmp_long2]=(uint64)" + notecall("vxs_new_cmem") + "0,0);");
     p.add("}else{");
-    p.add(slots + "[tmp_long2]=(uint64)vxs_new(0,0);");
+    p.add(slots + "[tmp_long2]=(uint64)" + notecall("vxs_new") + "0,0);");
     p.add("}");
     p.add("}");
     p.add("}");
     p.add("}else{");
   }
-  p.add(arraydata(n) + "=(ptrszint)malloc(" + a.totaltext + ");");
-  p.add("if (!" + arraydata(n) + ") error(257);");
+  p.add(arraydata(n) + "=(ptrszint)" + notecall("malloc") + a.totaltext + ");");
+  p.add("if (!" + arraydata(n) + ") " + notecall("error") + "257);");
   p.add(arrayflags(n) + "|=" + arrayflag(ad::ALLOCATED) + ";");
   p.add("tmp_long=" + a.counttext + ";");
   p.add("if (" + arrayflagtest(n, ad::CMEM) + "){");
-  p.add("while(tmp_long--) " + slots + "[tmp_long]=(uint64)vxs_new_cmem(0,0);");
+  p.add("while(tmp_long--) " + slots + "[tmp_long]=(uint64)" + notecall("vxs_new_cmem") + "0,0);");
   p.add("}else{");
-  p.add("while(tmp_long--) " + slots + "[tmp_long]=(uint64)vxs_new(0,0);");
+  p.add("while(tmp_long--) " + slots + "[tmp_long]=(uint64)" + notecall("vxs_new") + "0,0);");
   p.add("}");
   if (redimmode == 2) p.add("}");
 }
@@ -90,30 +92,31 @@ void dataallocation(Pieces &p, const ArrayCode &a, int32 redimmode) {
   p.add("if (" + arrayflagtest(n, ad::CMEM) + "){");
   if (redimmode == 2) {
     p.add("if (preserved_elements){");
-    p.add("memcpy(redim_preserve_cmem_buffer,(void*)(" + arraydata(n) + "),preserved_elements*" + s + ");");
-    p.add("cmem_dynamic_free((uint8*)(" + arraydata(n) + "));");
+    p.add(notecall("memcpy") + "redim_preserve_cmem_buffer,(void*)(" + arraydata(n) + "),preserved_elements*" + s +
+          ");");
+    p.add(notecall("cmem_dynamic_free") + "(uint8*)(" + arraydata(n) + "));");
     p.add("tmp_long=" + a.counttext + ";");
-    p.add(arraydata(n) + "=(ptrszint)cmem_dynamic_malloc(tmp_long*" + s + ");");
-    p.add("memcpy((void*)(" + arraydata(n) +
+    p.add(arraydata(n) + "=(ptrszint)" + notecall("cmem_dynamic_malloc") + "tmp_long*" + s + ");");
+    p.add(notecall("memcpy") + "(void*)(" + arraydata(n) +
           "),redim_preserve_cmem_buffer,preserved_elements<=tmp_long?preserved_elements*" + s + ":tmp_long*" + s +
           ");");
     zerotail(p, a);
     p.add("}else{");
   }
-  p.add(arraydata(n) + "=(ptrszint)cmem_dynamic_malloc(" + a.totaltext + ");");
-  p.add("memset((void*)(" + arraydata(n) + "),0," + a.totaltext + ");");
+  p.add(arraydata(n) + "=(ptrszint)" + notecall("cmem_dynamic_malloc") + a.totaltext + ");");
+  p.add(notecall("memset") + "(void*)(" + arraydata(n) + "),0," + a.totaltext + ");");
   if (redimmode == 2) p.add("}");
   p.add("}else{");
   if (redimmode == 2) {
     p.add("if (preserved_elements){");
     p.add("tmp_long=" + a.counttext + ";");
-    p.add(arraydata(n) + "=(ptrszint)realloc((void*)(" + arraydata(n) + "),tmp_long*" + s + ");");
-    p.add("if (!" + arraydata(n) + ") error(257);");
+    p.add(arraydata(n) + "=(ptrszint)" + notecall("realloc") + "(void*)(" + arraydata(n) + "),tmp_long*" + s + ");");
+    p.add("if (!" + arraydata(n) + ") " + notecall("error") + "257);");
     zerotail(p, a);
     p.add("}else{");
   }
-  p.add(arraydata(n) + "=(ptrszint)calloc(" + a.totaltext + ",1);");
-  p.add("if (!" + arraydata(n) + ") error(257);");
+  p.add(arraydata(n) + "=(ptrszint)" + notecall("calloc") + a.totaltext + ",1);");
+  p.add("if (!" + arraydata(n) + ") " + notecall("error") + "257);");
   if (redimmode == 2) p.add("}");
   p.add("}");
   p.add(arrayflags(n) + "|=" + arrayflag(ad::ALLOCATED) + ";");
@@ -125,13 +128,13 @@ std::string arraystatementcode(const ArrayCode &a, int32 redimmode) {
   const std::string &n = a.cname;
   Pieces p;
   p.add("if (" + arrayflagtest(n, ad::STATIC) + "){");
-  p.add("error(10);");
+  p.add(notecall("error") + "10);");
   p.add("}else{");
   if (redimmode == 0) {
     // What CHAIN handed over stays when the program's DIM gives the same bounds.
     p.add("if (" + arrayflagtest(n, ad::ALLOCATED) + "){");
     p.add("if ((" + arrayflagtest(n, ad::CHAINED) + ")&&" + a.boundstest + ") " + arrayflags(n) +
-          "^=" + arrayflag(ad::CHAINED) + "; else error(10);");
+          "^=" + arrayflag(ad::CHAINED) + "; else " + notecall("error") + "10);");
     p.add("}else{");
   }
   if (redimmode != 0) {
@@ -156,9 +159,10 @@ std::string arraystatementcode(const ArrayCode &a, int32 redimmode) {
     p.add("}");
   }
   p.add(unallocatedstate(a, "&=" + arrayflag(ad::CMEM)));
-  p.add("error(9);");
+  p.add(notecall("error") + "9);");
   p.add("}else{");
-  p.add("if (" + sizeoverflowtest(a, a.stringarray ? SIZELIMIT_NONE : SIZELIMIT_CMEM) + ") error(257);");
+  p.add("if (" + sizeoverflowtest(a, a.stringarray ? SIZELIMIT_NONE : SIZELIMIT_CMEM) + ") " + notecall("error") +
+        "257);");
   if (a.stringarray) stringallocation(p, a, redimmode);
   else dataallocation(p, a, redimmode);
   p.add("}");

@@ -130,7 +130,8 @@ void udtstore(const std::string &rest, int32 reftype, const Source &src) {
   if (reftype & ISBITALIGNED) compileerror("Cannot resolve bit-length variables inside user defined types yet");
   if (reftype & ISSTRING) {
     std::string addr = "(((uint8*)" + scope + n + ")+(" + offset + "))";
-    std::string fix = "vxs_new_fixed(" + addr + "," + integertext(compiler.tables.udtelementbytesize[e]) + ",1)";
+    std::string fix =
+        notecall("vxs_new_fixed") + addr + "," + integertext(compiler.tables.udtelementbytesize[e]) + ",1)";
     std::string value = src.value(ISSTRING).text;
     emit(Fragment::Main, notecall("vxs_set") + fix + "," + value + ");");
     return;
@@ -150,7 +151,7 @@ void arraystore(const std::string &index, int32 reftype, const Source &src) {
   std::string indexline = "tmp_long=" + index + ";";
   if ((t & ISSTRING) && (t & ISFIXEDLENGTH)) {
     std::string l = integertext(r.bytesize);
-    std::string fix = "vxs_new_fixed(&((uint8*)(" + arraydata(n) + "))[tmp_long*" + l + "]," + l + ",1)";
+    std::string fix = notecall("vxs_new_fixed") + "&((uint8*)(" + arraydata(n) + "))[tmp_long*" + l + "]," + l + ",1)";
     emit(Fragment::Main, indexline);
     std::string value = src.value(t).text;
     emit(Fragment::Main, "if (!new_error) " + notecall("vxs_set") + fix + "," + value + ");");

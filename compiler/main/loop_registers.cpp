@@ -161,18 +161,15 @@ struct Region {
   std::map<std::string, std::string> literals;  // those of them that are a limit or an increment -> the value
 };
 
-// The calls of the loop's code by name, as the main pass recorded them, and
-// whether each may have an effect: reach a variable of the program or run any
-// of its code (arithmetic helpers and string operations, which take numbers by
-// value and change only the string descriptors they are given, have none; an
-// error they raise waits for the next evnt).
-std::map<std::string, bool> callsof(const Pass &p, const LoopRecord &l) {
-  std::map<std::string, bool> calls;
-  for (size_t k = l.calls; k < l.endcalls && k < p.records.calls->size(); k++) {
-    const CallFact &c = (*p.records.calls)[k];
-    calls[c.name] = calls[c.name] || c.effect;
-  }
-  return calls;
+// Whether the loop's code calls what may have an effect, as the main pass
+// recorded its calls: reach a variable of the program or run any of its code
+// (arithmetic helpers and string operations, which take numbers by value and
+// change only the string descriptors they are given, have none; an error they
+// raise waits for the next evnt). Every call written is on record.
+bool callseffects(const Pass &p, const LoopRecord &l) {
+  for (size_t k = l.calls; k < l.endcalls && k < p.records.calls->size(); k++)
+    if ((*p.records.calls)[k].effect) return true;
+  return false;
 }
 
 // A loop that uses more variables stays as it is: its write-back and reload at
@@ -209,35 +206,9 @@ bool recorded(const Pass &p, const Region &r) {
   return true;
 }
 
-// Whether line i calls what the records do not say is without an effect: some
-// statements still write calls they do not note, so the names before the
-// brackets of the line are looked up (outside its quoted literals).
-bool callsunknown(const Pass &p, const std::map<std::string, bool> &calls, size_t i) {
-  const std::string &line = p.lines[i];
-  for (size_t k = 0; k < line.size(); k++) {
-    char c = line[k];
-    if (c == '"' || c == '\'') {
-      for (k++; k < line.size() && line[k] != c; k++) k += line[k] == '\\';
-      continue;
-    }
-    if (c != '(') continue;
-    size_t b = k;
-    while (b > 0 && namechar(line[b - 1])) b--;
-    if (b == k || (line[b] >= '0' && line[b] <= '9')) continue;
-    std::string name = line.substr(b, k - b);
-    if (name == "if" || name == "while" || name == "switch" || name == "evnt") continue;
-    auto f = calls.find(name);
-    if (f == calls.end() || f->second) return true;
-  }
-  return false;
-}
-
 // Whether the loop may work on local copies; fills the names it uses.
 bool suitable(const Pass &p, Region &r) {
-  if (!recorded(p, r) || !usesvalues(p, r)) return false;
-  std::map<std::string, bool> calls = callsof(p, *r.loop);
-  for (size_t i = r.first; i <= r.last; i++)
-    if (callsunknown(p, calls, i)) return false;
+  if (!recorded(p, r) || !usesvalues(p, r) || callseffects(p, *r.loop)) return false;
   std::set<std::string> labels, leaving;
   for (size_t i = r.first; i <= r.last; i++) {
     for (const LineMark &m : p.record(i)->marks) {

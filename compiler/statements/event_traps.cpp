@@ -189,7 +189,7 @@ bool compilesoftkey(Statement &s) {
   std::string key = argument(s, 2, comma - 1, 32, layout);
   layout.joined(",").blank();
   std::string text = argument(s, comma + 1, n, ISSTRING, layout);
-  out("key_assign(" + key + "," + text + ");");
+  out(notecall("key_assign") + key + "," + text + ");");
   appendlayout(s, layout);
   return true;
 }

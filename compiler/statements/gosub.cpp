@@ -48,7 +48,7 @@ bool compilereturn(Statement &s) {
   if (!checklabelname(form, shown)) compileerror("Invalid label!");
   referencelabel(form, shown);
   // An empty stack raises error 3 and stays empty.
-  emit(Fragment::Main, "if (!next_return_point){error(3);}else{");
+  emit(Fragment::Main, "if (!next_return_point){" + notecall("error") + "3);}else{");
   emit(Fragment::Main, "next_return_point--;");
   emitjumps(Fragment::Main, "goto LABEL_" + form + ";", {"LABEL_" + form});
   emit(Fragment::Main, "}");

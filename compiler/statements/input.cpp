@@ -11,6 +11,12 @@ void skiponerror(const std::string &u) {
   emitjumps(Fragment::Main, "if (new_error) goto skip" + u + ";", {"skip" + u});
 }
 
+// The "? " that INPUT prints before it reads.
+void questionmark() {
+  std::string mark = notecall("vxs_new_txt") + "\"? \")";
+  out(notecall("vxs_print") + mark + ",0);");
+}
+
 int32 level(const std::string &e, int32 l) { return e == "(" ? l + 1 : e == ")" ? l - 1 : l; }
 
 // The position of the next "," at bracket level 0 from i on; 0 when none.
@@ -67,7 +73,7 @@ void fileinput(Statement &s, bool lineflag) {
     if (t & ISSTRING) {
       int32 vt = t;
       std::string v = referencevalue(ref, vt, 0);
-      out(std::string(lineflag ? "sub_file_line_input_string" : "sub_file_input_string") + "(tmp_fileno," + v + ");");
+      out(notecall(lineflag ? "sub_file_line_input_string" : "sub_file_input_string") + "tmp_fileno," + v + ");");
       skiponerror(u);
       compiler.line.statement.stringtempflag = 1;
     } else {
@@ -76,12 +82,12 @@ void fileinput(Statement &s, bool lineflag) {
       std::string value;
       std::string ts = integertext(vt);
       if ((vt & ISFLOAT) || (vt & 511) != 64) {
-        value = "func_file_input_float(tmp_fileno," + ts + ")";
+        value = notecall("func_file_input_float") + "tmp_fileno," + ts + ")";
         if (vt & ISBITALIGNED) value = "((int64)" + value + ")";
       } else if (vt & ISUNSIGNED) {
-        value = "func_file_input_uint64(tmp_fileno)";
+        value = notecall("func_file_input_uint64") + "tmp_fileno)";
       } else {
-        value = "func_file_input_int64(tmp_fileno)";
+        value = notecall("func_file_input_int64") + "tmp_fileno)";
       }
       LayoutBuilder storelayout;
       storereference(ref, t, value, true, storelayout);
@@ -93,13 +99,12 @@ void fileinput(Statement &s, bool lineflag) {
     if (i > n) compileerror("Expected , ...");
   }
   emitlabel(Fragment::Main, "skip" + u, ":");
-  out("revert_input_check();");
+  out(notecall("revert_input_check") + ");");
   if (compiler.line.statement.stringtempflag) out(cleanupline());
   appendlayout(s, layout);
 }
 
 void keyboardinput(Statement &s, bool lineflag) {
-  const std::string q = "\"";
   LayoutBuilder layout;
   if (lineflag) layout.append("LINE").blank();
   layout.append("INPUT");
@@ -114,17 +119,18 @@ void keyboardinput(Statement &s, bool lineflag) {
     LayoutBuilder promptlayout;
     fixoperationorder(s.tokens, i, i, promptlayout);
     layout.spaced(promptlayout);
-    out("vxs_print(vxs_new_txt_len(" + e + "),0);");
+    std::string prompt = notecall("vxs_new_txt_len") + e + ")";
+    out(notecall("vxs_print") + prompt + ",0);");
     std::string after = s.word(++i);
     layout.joined(after);
     if (after == ";") {
-      if (!lineflag) out("vxs_print(vxs_new_txt(" + q + "? " + q + "),0);");
+      if (!lineflag) questionmark();
     } else if (after != ",") {
       compileerror("INPUT STATEMENT: SYNTAX ERROR!");
     }
     i++;
   } else if (!lineflag) {
-    out("vxs_print(vxs_new_txt(" + q + "? " + q + "),0);");
+    questionmark();
   }
   while (i <= n) {
     if (commastate == 1) {
@@ -160,8 +166,8 @@ void keyboardinput(Statement &s, bool lineflag) {
   }
   if (k == 0) compileerror("INPUT STATEMENT: SYNTAX ERROR! (NO VARIABLES LISTED FOR INPUT)");
   if (lineflag && k > 1) compileerror("Too many variables");
-  out("vxs_input(" + integertext(k) + "," + integertext(newline) + ");");
-  out("if (stop_program) end();");
+  out(notecall("vxs_input") + integertext(k) + "," + integertext(newline) + ");");
+  out("if (stop_program) " + notecall("end") + ");");
   out(cleanupline());
   appendlayout(s, layout);
 }

@@ -82,7 +82,7 @@ bool compileongoto(Statement &st) {
     }
     labelread = true;
   }
-  emit(Fragment::Main, "if (" + var + "<0) error(5);");
+  emit(Fragment::Main, "if (" + var + "<0) " + notecall("error") + "5);");
   if (gosub) emitlabel(Fragment::Main, var + "_skip");
   appendlayout(st, layout);
   return true;

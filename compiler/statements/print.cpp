@@ -40,8 +40,9 @@ std::string fileprintcall(const PrintItem &v) {
   if (v.number) {
     for (const char *type : {"int8", "int16", "int32", "int64", "uint8", "uint16", "uint32"})
       if (v.text.compare(0, std::strlen(type) + 3, std::string("(") + type + ")(") == 0)
-        return "sub_file_print_integer(tmp_fileno," + v.text;
-    return "sub_file_print(tmp_fileno," + notecall("vxs_str", CallKind::Builtin, {v.text}) + v.text + ")";
+        return notecall("sub_file_print_integer") + "tmp_fileno," + v.text;
+    std::string str = notecall("vxs_str", CallKind::Builtin, {v.text}) + v.text + ")";
+    return notecall("sub_file_print") + "tmp_fileno," + str;
   }
   std::string literal = v.calls.iswhole(v.text, "vxs_new_txt_len") ? v.calls.outer()->arguments[0] : "";
   if (!literal.empty() && literal[0] == '"') {  // "bytes",length
@@ -50,9 +51,9 @@ std::string fileprintcall(const PrintItem &v) {
     size_t digits = i + 2, end = digits;
     while (end < literal.size() && std::isdigit((unsigned char)literal[end])) end++;
     if (i < literal.size() && literal[i + 1] == ',' && end > digits && end == literal.size())
-      return "sub_file_print_text(tmp_fileno," + literal;
+      return notecall("sub_file_print_text") + "tmp_fileno," + literal;
   }
-  return "sub_file_print(tmp_fileno," + v.text;
+  return notecall("sub_file_print") + "tmp_fileno," + v.text;
 }
 
 // A separator that follows no item: shown after a blank at the start of the item
@@ -91,19 +92,19 @@ int32 walkprintitems(PrintStatement &p, int32 first) {
                                  " , " + std::to_string(newline) + " );");
       } else {
         layoutloneseparator(p, sep, atstart);
-        if (sep == ",") emit(Fragment::Main, "sub_file_print(tmp_fileno,nothingstring,0,1,0);");
+        if (sep == ",") emit(Fragment::Main, notecall("sub_file_print") + "tmp_fileno,nothingstring,0,1,0);");
       }
       emitjumps(Fragment::Main, "if (new_error) goto skip" + p.serial + ";", {"skip" + p.serial});
     } else {
       if (!item.empty()) {
         PrintItem v = printitemvalue(p, item, sep, last);
-        std::string call = (v.number ? "print_number(" : "print_item(") + v.text;
-        emitjumps(Fragment::Main, "if (vxs_" + p.letter + call + ")) goto skip" + p.serial + ";", {"skip" + p.serial});
+        std::string call = notecall("vxs_" + p.letter + (v.number ? "print_number" : "print_item")) + v.text;
+        emitjumps(Fragment::Main, "if (" + call + ")) goto skip" + p.serial + ";", {"skip" + p.serial});
       } else {
         layoutloneseparator(p, sep, atstart);
       }
-      if (sep == ",") emit(Fragment::Main, "tab();");
-      if (last) emit(Fragment::Main, "vxs_" + p.letter + "print(nothingstring,1);");
+      if (sep == ",") emit(Fragment::Main, notecall("tab") + ");");
+      if (last) emit(Fragment::Main, notecall("vxs_" + p.letter + "print") + "nothingstring,1);");
     }
     item.clear();
     atstart = false;
@@ -127,7 +128,7 @@ void compileprintitems(PrintStatement &p) {
     int32 usingat = walkprintitems(p, 2);
     if (usingat) return compileprintusing(p, usingat);
   } else {
-    emit(Fragment::Main, "vxs_" + p.letter + "print(nothingstring,1);");
+    emit(Fragment::Main, notecall("vxs_" + p.letter + "print") + "nothingstring,1);");
   }
   emitlabel(Fragment::Main, "skip" + p.serial, ":");
   emit(Fragment::Main, cleanupline());
@@ -145,7 +146,7 @@ void compilefileprint(PrintStatement &p) {
   if (!comma) compileerror("Expected # ... ,");
   p.layout.assign("PRINT").spaced("#").joined(compilefilenumber(p.s, comma - 1, p.serial)).joined(",");
   if (comma == n) {
-    emit(Fragment::Main, "sub_file_print(tmp_fileno,nothingstring,0,0,1);");
+    emit(Fragment::Main, notecall("sub_file_print") + "tmp_fileno,nothingstring,0,0,1);");
   } else {
     if (p.s.word(comma + 1) == "USING") return compileprintusing(p, comma + 2);
     int32 usingat = walkprintitems(p, comma + 1);

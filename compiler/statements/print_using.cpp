@@ -53,10 +53,11 @@ void compileprintusing(PrintStatement &p, int32 first) {
     if (!(typ & ISSTRING)) compileerror(message);
   }
 
-  emit(Fragment::Main, "tvxs=vxs_new(0,0);");
+  emit(Fragment::Main, "tvxs=" + notecall("vxs_new") + "0,0);");
   emit(Fragment::Main, "tmp_long=0;");
   emitdeclaration(Fragment::Data, (compiler.pass.currentsubname.empty() ? "static vxs *" : "vxs *") + format + ";");
-  emit(Fragment::Main, format + "=vxs_new(0,0); vxs_set(" + format + "," + formattext + ");");
+  std::string made = format + "=" + notecall("vxs_new") + "0,0); ";
+  emit(Fragment::Main, made + notecall("vxs_set") + format + "," + formattext + ");");
   emitjumps(Fragment::Main, skippu, {"skip_pu" + p.serial});
 
   const std::string call = "vxs_" + p.letter + "print";
@@ -89,39 +90,39 @@ void compileprintusing(PrintStatement &p, int32 first) {
       if (text.compare(0, 9, "func_tab(") == 0 || text.compare(0, 9, "func_spc(") == 0) {
         // TAB and SPC print what was collected, then themselves.
         if (p.tofile) {
-          emit(Fragment::Main, "sub_file_print(tmp_fileno,tvxs,0,0,0);");
-          emit(Fragment::Main, "vxs_set(tvxs," + text + ");");
+          emit(Fragment::Main, notecall("sub_file_print") + "tmp_fileno,tvxs,0,0,0);");
+          emit(Fragment::Main, notecall("vxs_set") + "tvxs," + text + ");");
           emitjumps(Fragment::Main, skippu, {"skip_pu" + p.serial});
-          emit(Fragment::Main, "sub_file_print(tmp_fileno,tvxs,0,0,0);");
+          emit(Fragment::Main, notecall("sub_file_print") + "tmp_fileno,tvxs,0,0,0);");
         } else {
-          emit(Fragment::Main, call + "(tvxs,0);");
-          emit(Fragment::Main, "vxs_set(tvxs," + text + ");");
+          emit(Fragment::Main, notecall(call) + "tvxs,0);");
+          emit(Fragment::Main, notecall("vxs_set") + "tvxs," + text + ");");
           emitjumps(Fragment::Main, skippu, {"skip_pu" + p.serial});
-          emit(Fragment::Main, p.letter.empty() ? "makefit(tvxs);" : "lprint_makefit(tvxs);");
-          emit(Fragment::Main, call + "(tvxs,0);");
+          emit(Fragment::Main, notecall(p.letter.empty() ? "makefit" : "lprint_makefit") + "tvxs);");
+          emit(Fragment::Main, notecall(call) + "tvxs,0);");
         }
         emit(Fragment::Main, "tvxs->len=0;");
       } else {
-        emit(Fragment::Main, "tmp_long=print_using(" + format + ",tmp_long,tvxs," + text + ");");
+        emit(Fragment::Main, "tmp_long=" + notecall("print_using") + format + ",tmp_long,tvxs," + text + ");");
       }
     } else {
-      emit(Fragment::Main, "tmp_long=" + usingnumbercall(typ) + "(" + format + "," + text + ",tmp_long,tvxs);");
+      emit(Fragment::Main, "tmp_long=" + notecall(usingnumbercall(typ)) + format + "," + text + ",tmp_long,tvxs);");
     }
     emitjumps(Fragment::Main, skippu, {"skip_pu" + p.serial});
     item.clear();
   }
 
   std::string lineend = (lastsep == ";" || lastsep == ",") ? "0" : "1";
-  std::string printcollected = p.tofile ? "sub_file_print(tmp_fileno,tvxs,0,0,0);" : call + "(tvxs,0);";
+  const std::string printer = p.tofile ? "sub_file_print" : call, to = p.tofile ? "tmp_fileno," : "";
+  std::string printcollected = notecall(printer) + to + "tvxs,0" + (p.tofile ? ",0,0" : "") + ");";
   emitlabel(Fragment::Main, "skip_pu" + p.serial, ":");
   emit(Fragment::Main, "if (new_error){");
   emit(Fragment::Main, "g_tmp_long=new_error; new_error=0; " + printcollected + " new_error=g_tmp_long;");
   emit(Fragment::Main, "}else{");
-  emit(Fragment::Main,
-       p.tofile ? "sub_file_print(tmp_fileno,tvxs,0,0," + lineend + ");" : call + "(tvxs," + lineend + ");");
+  emit(Fragment::Main, notecall(printer) + to + "tvxs," + (p.tofile ? "0,0," : "") + lineend + ");");
   emit(Fragment::Main, "}");
-  emit(Fragment::Main, "vxs_free(tvxs);");
-  emit(Fragment::Main, "vxs_free(" + format + ");");
+  emit(Fragment::Main, notecall("vxs_free") + "tvxs);");
+  emit(Fragment::Main, notecall("vxs_free") + format + ");");
   emitlabel(Fragment::Main, "skip" + p.serial, ":");
   emit(Fragment::Main, cleanupline());
   if (!p.letter.empty()) emit(Fragment::Main, "tab_LPRINT=0;");

@@ -43,9 +43,9 @@ bool compilerun(Statement &s) {
   // RUN of the program itself starts its main module again.
   if (s.count == 1 || line) compiler.routines.mainmodule.loops = true;
   if (s.count == 1) {
-    emit(Fragment::Main, "sub_run_init();");
-    emit(Fragment::Main, "sub_clear(NULL,NULL);");
-    if (inroutine) emit(Fragment::Main, "VXMAIN(NULL);");
+    emit(Fragment::Main, notecall("sub_run_init") + ");");
+    emit(Fragment::Main, notecall("sub_clear") + "NULL,NULL);");
+    if (inroutine) emit(Fragment::Main, notecall("VXMAIN", CallKind::Routine) + "NULL);");
     else emitjumps(Fragment::Main, compiler.positions.record(PositionedLine().add("goto ").label(0).add(";")), {"S_0"});
     appendlayout(s, "RUN");
     return true;
@@ -53,8 +53,8 @@ bool compilerun(Statement &s) {
   if (line) {
     std::string label = s.casedword(2);
     appendlayout(s, LayoutBuilder("RUN").spaced(labelreference(label, LABELSCOPE_MAIN, "Invalid label!")));
-    emit(Fragment::Main, "sub_run_init();");
-    emit(Fragment::Main, "sub_clear(NULL,NULL);");
+    emit(Fragment::Main, notecall("sub_run_init") + ");");
+    emit(Fragment::Main, notecall("sub_clear") + "NULL,NULL);");
     if (!inroutine) {
       emitjumps(Fragment::Main, "goto LABEL_" + label + ";", {"LABEL_" + label});
       return true;
@@ -63,13 +63,13 @@ bool compilerun(Statement &s) {
     emitjumps(Fragment::RunLine, "if (run_from_line==" + k + "){run_from_line=0;goto LABEL_" + label + ";}",
               {"LABEL_" + label});
     emit(Fragment::Main, "run_from_line=" + k + ";");
-    emit(Fragment::Main, "VXMAIN(NULL);");
+    emit(Fragment::Main, notecall("VXMAIN", CallKind::Routine) + "NULL);");
     return true;
   }
   LayoutBuilder shown;
   Elements e = fixoperationorder(s.tokens, 2, s.count, shown);
   std::string text = evaluatetotyp(e, ISSTRING);
-  emit(Fragment::Main, "sub_run(" + text + ");");
+  emit(Fragment::Main, notecall("sub_run") + text + ");");
   appendlayout(s, LayoutBuilder("RUN").spaced(shown));
   return true;
 }
@@ -85,7 +85,7 @@ bool compilestop(Statement &s) {
     appendlayout(s, "STOP");
   }
   emit(Fragment::Main, "close_program=1;");
-  emit(Fragment::Main, "end();");
+  emit(Fragment::Main, notecall("end") + ");");
   return true;
 }
 
@@ -105,6 +105,7 @@ bool compilelinenumberjump(Statement &s) {
 }
 
 bool compileend(Statement &s) {
+  notecall("sub_end");  // the call emitend writes
   emitend();
   appendlayout(s, "END");
   return true;
@@ -112,7 +113,7 @@ bool compileend(Statement &s) {
 
 bool compilesystem(Statement &s) {
   emit(Fragment::Main, "close_program=1;");
-  emit(Fragment::Main, "end();");
+  emit(Fragment::Main, notecall("end") + ");");
   appendlayout(s, "SYSTEM");
   return true;
 }
@@ -121,7 +122,7 @@ bool compilesystem(Statement &s) {
 bool compileclear(Statement &s) {
   if (compiler.pass.currentsubnumber != 0) compileerror("CLEAR cannot be used inside a SUB/FUNCTION");
   if (s.count != 1) return false;
-  emit(Fragment::Main, "sub_clear(0,0);");
+  emit(Fragment::Main, notecall("sub_clear") + "0,0);");
   appendlayout(s, "CLEAR");
   return true;
 }

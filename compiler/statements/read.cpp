@@ -12,9 +12,9 @@ std::string readvaluetext(int32 typ) {
   const std::string block = "data,&data_offset,data_size";
   int32 bits = typ & TYPESIZEMASK;
   if (!(typ & ISFLOAT) && bits == 64) {
-    return (typ & ISUNSIGNED) ? "func_read_uint64(" + block + ")" : "func_read_int64(" + block + ")";
+    return notecall((typ & ISUNSIGNED) ? "func_read_uint64" : "func_read_int64") + block + ")";
   }
-  std::string call = "func_read_float(" + block + "," + integertext(typ) + ")";
+  std::string call = notecall("func_read_float") + block + "," + integertext(typ) + ")";
   if (typ & ISBITALIGNED) return "((int64)" + call + ")";
   return call;
 }
@@ -47,7 +47,7 @@ bool compileread(Statement &s) {
     if (typ & ISSTRING) {
       int32 t = typ;
       std::string value = referencevalue(ref, t, 0);
-      emit(Fragment::Main, "sub_read_string(data,&data_offset,data_size," + value + ");");
+      emit(Fragment::Main, notecall("sub_read_string") + "data,&data_offset,data_size," + value + ");");
       compiler.line.statement.stringtempflag = 1;
     } else {
       LayoutBuilder storelayout;

@@ -51,7 +51,7 @@ int32 filenumberend(const Statement &s) {
 LayoutBuilder compilefilenumber(const Statement &s, int32 last, const std::string &serial) {
   LayoutBuilder layout;
   std::string value = evaluatetotyp(fixoperationorder(s.tokens, 3, last, layout), 64);
-  emit(Fragment::Main, "tab_fileno=tmp_fileno=vxr_file_number(" + value + ");");
+  emit(Fragment::Main, "tab_fileno=tmp_fileno=" + notecall("vxr_file_number") + value + ");");
   emitjumps(Fragment::Main, "if (new_error) goto skip" + serial + ";", {"skip" + serial});
   return layout;
 }

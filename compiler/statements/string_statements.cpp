@@ -59,13 +59,14 @@ void compileasc(Statement &s) {
   layout.joined("(").joined(shown);
   std::string v = stringvariable(fixed, "Expected ASC ( string-variable , ...");
   out("tvxs=" + v + "; if (!new_error){");
-  std::string store = "if (tvxs->len){tvxs->chr[0]=tmp_long;}else{error(5);}";
+  std::string store = "if (tvxs->len){tvxs->chr[0]=tmp_long;}else{" + notecall("error") + "5);}";
   std::string close = "}}";
   if (position != Elements{"1"}) {
     Elements p = fixoperationorder(position, shown);
     layout.joined(",").spaced(shown).joined(")").spaced("=");
     out("tmp_fileno=" + evaluatetotyp(p, 32) + "; if (!new_error){");
-    store = "if ((tmp_fileno>0)&&(tmp_fileno<=tvxs->len)){tvxs->chr[tmp_fileno-1]=tmp_long;}else{error(5);}";
+    store = "if ((tmp_fileno>0)&&(tmp_fileno<=tvxs->len)){tvxs->chr[tmp_fileno-1]=tmp_long;}else{" + notecall("error") +
+            "5);}";
     close = "}}}";
   } else {
     if (!text[2].empty()) layout.joined(",").spaced("1");
@@ -120,9 +121,10 @@ void compilemid(Statement &s) {
   if (lengthgiven) {
     Elements length = fixoperationorder(text[3], shown);
     layout.joined(",").spaced(shown);
-    out("sub_mid(" + v + "," + start + "," + evaluatetotyp(length, 32) + "," + source + ",1);");
+    std::string count = evaluatetotyp(length, 32);
+    out(notecall("sub_mid") + v + "," + start + "," + count + "," + source + ",1);");
   } else {
-    out("sub_mid(" + v + "," + start + ",0," + source + ",0);");
+    out(notecall("sub_mid") + v + "," + start + ",0," + source + ",0);");
   }
   layout.joined(")").spaced("=").spaced(sourcelayout);
   cleanup();
@@ -153,7 +155,7 @@ void compilelsetrset(Statement &s) {
   Elements sourceelements = fixoperationorder(text[2], shown);
   layout.spaced(shown);
   std::string source = evaluatetotyp(sourceelements, ISSTRING);
-  out((s.word(1) == "LSET" ? "sub_lset(" : "sub_rset(") + destination + "," + source + ");");
+  out(notecall(s.word(1) == "LSET" ? "sub_lset" : "sub_rset") + destination + "," + source + ");");
   cleanup();
   appendlayout(s, layout);
 }
@@ -227,7 +229,7 @@ void compileswap(Statement &s) {
     if (!(t2 & ISSTRING)) compileerror("Type mismatch");
     std::string a = referencevalue(r1, t1, 0);
     std::string b = referencevalue(r2, t2, 0);
-    out("swap_string(" + a + "," + b + ");");
+    out(notecall("swap_string") + a + "," + b + ");");
     cleanup();
     return;
   }
@@ -241,13 +243,13 @@ void compileswap(Statement &s) {
     int32 size = (compiler.tables.udtbits[u1.type] + 7) / 8;
     std::string call;
     switch (size) {
-      case 1: call = "swap_8("; break;
-      case 2: call = "swap_16("; break;
-      case 4: call = "swap_32("; break;
-      case 8: call = "swap_64("; break;
+      case 1: call = "swap_8"; break;
+      case 2: call = "swap_16"; break;
+      case 4: call = "swap_32"; break;
+      case 8: call = "swap_64"; break;
     }
-    if (call.empty()) out("swap_block(" + b + "," + a + "," + integertext(size) + ");");
-    else out(call + b + "," + a + ");");
+    if (call.empty()) out(notecall("swap_block") + b + "," + a + "," + integertext(size) + ");");
+    else out(notecall(call) + b + "," + a + ");");
     cleanup();
     return;
   }
@@ -267,7 +269,7 @@ void compileswap(Statement &s) {
   std::string size = bits >= 65 ? "longdouble" : integertext(bits);
   std::string a = addressed(referencevalue(r1, t1, 0));
   std::string b = addressed(referencevalue(r2, t2, 0));
-  out("swap_" + size + "(&" + a + ",&" + b + ");");
+  out(notecall("swap_" + size) + "&" + a + ",&" + b + ");");
   cleanup();
 }
 
@@ -292,7 +294,8 @@ void compilepaletteusing(Statement &s) {
   }
   LayoutBuilder layout("PALETTE");
   layout.spaced("USING").spaced(shown);
-  out("sub_paletteusing(" + evaluatetotyp(fixed, MEMORY_TOEND) + "," + integertext(bits) + ");");
+  std::string array = evaluatetotyp(fixed, MEMORY_TOEND);
+  out(notecall("sub_paletteusing") + array + "," + integertext(bits) + ");");
   cleanup();
   appendlayout(s, layout);
 }

@@ -42,9 +42,9 @@ void compilewriteitem(WriteStatement &w, const Elements &raw, bool last) {
   }
   std::string lineend = last ? " 1 " : " 0 ";
   if (w.tofile) {
-    emit(Fragment::Main, "sub_file_print(tmp_fileno," + text + ",0,0," + lineend + ");");
+    emit(Fragment::Main, notecall("sub_file_print") + "tmp_fileno," + text + ",0,0," + lineend + ");");
   } else {
-    emit(Fragment::Main, "vxs_print(" + text + "," + lineend + ");");
+    emit(Fragment::Main, notecall("vxs_print") + text + "," + lineend + ");");
   }
   emitjumps(Fragment::Main, "if (new_error) goto skip" + w.serial + ";", {"skip" + w.serial});
 }
@@ -73,7 +73,7 @@ void compilescreenwrite(Statement &s) {
   w.layout.assign("WRITE");
   w.serial = serialtext();
   if (n == 1) {
-    emit(Fragment::Main, "vxs_print(nothingstring,1);");
+    emit(Fragment::Main, notecall("vxs_print") + "nothingstring,1);");
   } else {
     compilewriteitems(w, 2);
   }
@@ -95,7 +95,7 @@ void compilefilewrite(Statement &s) {
   if (comma == 3) compileerror("Expected # ... , ...");
   w.layout.joined(compilefilenumber(s, comma - 1, w.serial)).joined(",");
   if (comma == n) {
-    emit(Fragment::Main, "sub_file_print(tmp_fileno,nothingstring,0,0,1);");
+    emit(Fragment::Main, notecall("sub_file_print") + "tmp_fileno,nothingstring,0,0,1);");
   } else {
     compilewriteitems(w, comma + 1);
   }

@@ -206,7 +206,7 @@ void compilefor(Statement &s) {
     // A 64-bit variable's next value can pass what it holds (the sum of the step and
     // the value is checked as a whole number): the loop ends there, the variable
     // wrapped, as a narrower variable ends past the top or bottom of its type.
-    statementline("if (__builtin_add_overflow(" + temporary("fornext_step" + u) + ",(" + value + ")," +
+    statementline("if (" + notecall("__builtin_add_overflow") + temporary("fornext_step" + u) + ",(" + value + ")," +
                   temporary("fornext_value" + u, UseKind::Reference) + ")){");
     LayoutBuilder wrappedlayout;
     storereference(ref, typ, temporary("fornext_value" + u), false, wrappedlayout);

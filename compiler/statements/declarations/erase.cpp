@@ -36,20 +36,20 @@ void writeerasecode() {
     out("((vxs*)(((uint64*)(" + arraydata(a) + "))[tmp_long]))->len=0;");
     out("}");
   } else {
-    out("memset((void*)(" + arraydata(a) + "),0," + count + "*" + bytes + ");");
+    out(notecall("memset") + "(void*)(" + arraydata(a) + "),0," + count + "*" + bytes + ");");
   }
   out("}else{");
   if (strings) {
     out("tmp_long=" + count + ";");
     out("while(tmp_long--){");
-    out("vxs_free((vxs*)(((uint64*)(" + arraydata(a) + "))[tmp_long]));");
+    out(notecall("vxs_free") + "(vxs*)(((uint64*)(" + arraydata(a) + "))[tmp_long]));");
     out("}");
-    out("free((void*)(" + arraydata(a) + "));");
+    out(notecall("free") + "(void*)(" + arraydata(a) + "));");
   } else {
     out("if (" + arrayflagtest(a, ad::CMEM) + "){");
-    out("cmem_dynamic_free((uint8*)(" + arraydata(a) + "));");
+    out(notecall("cmem_dynamic_free") + "(uint8*)(" + arraydata(a) + "));");
     out("}else{");
-    out("free((void*)(" + arraydata(a) + "));");
+    out(notecall("free") + "(void*)(" + arraydata(a) + "));");
     out("}");
   }
   out(arrayflags(a) + "&=~" + arrayflag(ad::ALLOCATED + ad::CHAINED) + ";");

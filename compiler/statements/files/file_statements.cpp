@@ -37,7 +37,8 @@ void compilefield(Statement &s) {
   if (from == 3) layout.joined(part);
   else layout.spaced(part);
   layout.joined(",");
-  out("field_new(" + evaluatetotyp(number, 32) + ");");
+  std::string file = evaluatetotyp(number, 32);
+  out(notecall("field_new") + file + ");");
   int32 i = comma + 1;
   while (true) {
     if (i > n) compileerror(fieldmessage);
@@ -80,7 +81,7 @@ void compilefield(Statement &s) {
     if (t & ISFIXEDLENGTH) compileerror("Fixed length strings cannot be used in a FIELD statement");
     if (!(t & ISVARREF)) compileerror(fieldmessage);
     std::string v = referencevalue(ref, t, 0);
-    out("field_add(" + v + "," + width + ");");
+    out(notecall("field_add") + v + "," + width + ");");
     if (!next) break;
     layout.joined(",");
     i = next + 1;
@@ -117,7 +118,7 @@ void compileclose(Statement &s) {
   if (s.word(1) == "RESET" && n > 1) compileerror("Syntax error");
   LayoutBuilder layout(s.word(1));
   if (n == 1) {
-    out("sub_close(NULL,0);");
+    out(notecall("sub_close") + "NULL,0);");
     appendlayout(s, layout);
     return;
   }
@@ -132,7 +133,9 @@ void compileclose(Statement &s) {
     hash = false;
     if (!last) layout.joined(",");
     // A number past 32 bits is no other name for a smaller one (error 52).
-    out("sub_close(vxr_file_number(" + evaluatetotyp(e, 64) + "),1);");
+    std::string value = evaluatetotyp(e, 64);
+    std::string number = notecall("vxr_file_number") + value + ")";
+    out(notecall("sub_close") + number + ",1);");
     state = 0;
   };
   for (int32 i = 2; i <= n; i++) {

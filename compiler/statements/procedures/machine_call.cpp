@@ -27,7 +27,7 @@ std::vector<Elements> callarguments(const Statement &s) {
 
 void compileinterrupt(Statement &s, const std::string &name) {
   bool withcall = !compiler.procedures.callwithoutkeyword;
-  std::string text = name == "INTERRUPT" ? "call_interrupt(" : "call_interruptx(";
+  std::string text;
   LayoutBuilder layout;
   std::string written = s.casedword(2);
   std::vector<Elements> args = callarguments(s);
@@ -44,7 +44,7 @@ void compileinterrupt(Statement &s, const std::string &name) {
     }
   }
   if (args.size() != 3) compileerror("Expected CALL INTERRUPT (interrupt-no, inregs, outregs)");
-  emit(Fragment::Main, text + ");");
+  emit(Fragment::Main, notecall(name == "INTERRUPT" ? "call_interrupt" : "call_interruptx") + text + ");");
   if (withcall) layout.joined(")");
   appendlayout(s, layout);
 }
@@ -97,7 +97,10 @@ void compileabsolute(Statement &s) {
       varptr.insert(varptr.end(), e.begin(), e.end());
       varptr.push_back(")");
       text = evaluatetotyp(varptr, TYPEUINTEGER - ISPOINTER);
-      if (!varstring && !compiler.tables.recompile) text = "call_absolute_hold(" + evaluatetotyp(e, MEMORY_BLOCK) + ")";
+      if (!varstring && !compiler.tables.recompile) {
+        std::string block = evaluatetotyp(e, MEMORY_BLOCK);
+        text = notecall("call_absolute_hold") + block + ")";
+      }
     } else {
       text = absolutetemporary(e, typ);
     }
@@ -107,7 +110,8 @@ void compileabsolute(Statement &s) {
   Elements e = fixoperationorder(args[k], shown);
   lay(k, shown);
   layout.joined(")");
-  emit(Fragment::Main, "call_absolute(" + std::to_string(k) + "," + evaluatetotyp(e, TYPEUINTEGER - ISPOINTER) + ");");
+  std::string address = evaluatetotyp(e, TYPEUINTEGER - ISPOINTER);
+  emit(Fragment::Main, notecall("call_absolute") + std::to_string(k) + "," + address + ");");
   appendlayout(s, layout);
 }
 

@@ -87,16 +87,22 @@ class LoopRegisters : public ::testing::Test {
   // The numeric variables declared behind a pointer (a string's is not one).
   std::map<std::string, std::string> declared = {
       {"__LONG_I", "int32"}, {"__LONG_S", "int32"}, {"_SUB_W_LONG_T", "int32"}};
-  // The calls the main pass recorded in the loop: the runtime's that the bodies
-  // below write, with their facts from the call table, and a SUB.
-  std::vector<CallFact> calls = [] {
+  // The calls the main pass records of the loop: each call its text writes, as
+  // the emitter that writes it notes it, with its facts from the call table (a
+  // routine's, SUB_ or FUNC_, may do anything).
+  static std::vector<CallFact> callsof(const std::string &text) {
     std::vector<CallFact> c;
-    for (const char *name : {"array_check", "func_idiv", "func_chr", "func_mod", "vxs_set", "vxs_append", "vxs_cleanup",
-                             "vxs_add", "vxs_new_txt", "vxs_str"})
-      c.push_back(callfact(name, CallKind::Runtime));
-    c.push_back(callfact("SUB_W", CallKind::Routine));
+    for (size_t at = text.find('('); at != std::string::npos; at = text.find('(', at + 1)) {
+      size_t b = at;
+      while (b > 0 && (std::isalnum((unsigned char)text[b - 1]) || text[b - 1] == '_')) b--;
+      std::string name = text.substr(b, at - b);
+      if (name.empty() || std::isdigit((unsigned char)name[0]) || name == "if" || name == "while" || name == "evnt")
+        continue;
+      bool routine = name.compare(0, 4, "SUB_") == 0 || name.compare(0, 5, "FUNC_") == 0;
+      c.push_back(callfact(name, routine ? CallKind::Routine : CallKind::Runtime));
+    }
     return c;
-  }();
+  }
   std::string variable = "__LONG_I";  // the loop's
   std::vector<LoopRecord> others;     // the records of other loops
   std::string out;                    // main.txt after the pass
@@ -112,6 +118,7 @@ class LoopRegisters : public ::testing::Test {
     for (const std::string &t : jumps.labels) records.written.push_back({Fragment::Main, t, true});
     for (const std::string &t : jumps.inside) records.written.push_back({Fragment::Main, t, false});
     l.endjumps = records.written.size();
+    std::vector<CallFact> calls = callsof(text);
     l.calls = 0, l.endcalls = calls.size();
     std::vector<VariableUse> uses = scanuses(text, declared);
     l.uses = 0, l.enduses = uses.size();
@@ -380,7 +387,6 @@ TEST_F(LoopRegisters, OtherWaysInOrOutLeaveTheLoop) {
       {"a GOSUB's return point from the dispatch", "RETURN_1:;\n*__LONG_S=1;", {{}, {"RETURN_1"}, {"RETURN_1"}}, false},
       {"a call that may reach the variables", "SUB_W(__LONG_S);", {}, true},
       {"an unknown call", "*__LONG_S=func_peek(*__LONG_I);", {}, true},
-      {"a call without an effect that is not on record", "*__LONG_S=func_sgn(*__LONG_I);", {}, true},
       {"an address taken", "tmp_long=(ptrszint)&(*__LONG_S);", {}, true},
       {"a pointer of unknown origin", "*__LONG_S=*(int32*)(tmp_long);", {}, true},
       {"a return", "if (*__LONG_I==3) return NULL;", {}, true},

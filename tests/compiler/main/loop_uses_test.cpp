@@ -1,18 +1,21 @@
-// The uses of numeric variables that the emitters record in a FOR loop's code
-// (compiler.uses, the range of its record) against a scan of the code they
-// wrote: every use the text shows is on record, of the same kind, so the loop
-// pass, which decides from the records, never keeps in a register a variable
-// that the code reaches in a way it was not told of.
+// The uses of numeric variables and the calls that the emitters record in a FOR
+// loop's code (compiler.uses and compiler.calls, the ranges of its record)
+// against a scan of the code they wrote: every use the text shows is on record,
+// of the same kind, and every call, so the loop pass, which decides from the
+// records, never keeps in a register a variable that the code reaches in a way
+// it was not told of.
 #include "tests/compiler/main/main_test.h"
 #include "tests/compiler/main/variable_uses_scan.h"
+#include <cctype>
+#include <set>
 
 namespace {
 
 class LoopUses : public ConsoleCompileTest {
  protected:
-  // The uses the scan finds in each FOR loop of main.txt that its record lacks.
-  std::vector<std::string> unrecorded() {
-    std::vector<std::string> lines, missing;
+  // The code of each FOR loop of main.txt, from its first line to its exit label.
+  std::vector<std::string> loopcode() {
+    std::vector<std::string> lines, codes;
     std::string text = read_file("internal/temp/main.txt");
     for (size_t from = 0; from < text.size();) {
       size_t end = text.find('\n', from);
@@ -29,6 +32,44 @@ class LoopUses : public ConsoleCompileTest {
         if (lines[k] == l.exit) break;
       }
       EXPECT_LT(first, lines.size()) << l.first;
+      codes.push_back(code);
+    }
+    return codes;
+  }
+  // The names called in each FOR loop's code (a name before a bracket, outside
+  // quoted literals) that its record's calls lack.
+  std::vector<std::string> uncalled() {
+    std::vector<std::string> codes = loopcode(), missing;
+    for (size_t n = 0; n < codes.size() && n < compiler.loops.size(); n++) {
+      const LoopRecord &l = compiler.loops[n];
+      std::set<std::string> recorded;
+      for (size_t k = l.calls; k < l.endcalls && k < compiler.calls.size(); k++)
+        recorded.insert(compiler.calls[k].name);
+      const std::string &code = codes[n];
+      for (size_t k = 0; k < code.size(); k++) {
+        char c = code[k];
+        if (c == '"' || c == '\'') {
+          for (k++; k < code.size() && code[k] != c; k++) k += code[k] == '\\';
+          continue;
+        }
+        if (c != '(') continue;
+        size_t b = k;
+        while (b > 0 && (std::isalnum((unsigned char)code[b - 1]) || code[b - 1] == '_')) b--;
+        std::string name = code.substr(b, k - b);
+        if (name.empty() || std::isdigit((unsigned char)name[0]) || name == "if" || name == "while" ||
+            name == "switch" || name == "evnt")
+          continue;
+        if (!recorded.count(name)) missing.push_back(name);
+      }
+    }
+    return missing;
+  }
+  // The uses the scan finds in each FOR loop of main.txt that its record lacks.
+  std::vector<std::string> unrecorded() {
+    std::vector<std::string> codes = loopcode(), missing;
+    for (size_t n = 0; n < codes.size() && n < compiler.loops.size(); n++) {
+      const LoopRecord &l = compiler.loops[n];
+      const std::string &code = codes[n];
       std::vector<VariableUse> recorded(compiler.uses.begin() + (std::ptrdiff_t)l.uses,
                                         compiler.uses.begin() + (std::ptrdiff_t)l.enduses);
       for (const VariableUse &u : scanuses(code, compiler.numericpointers)) {
@@ -116,6 +157,37 @@ TEST_F(LoopUses, EveryUseInALoopIsOnRecord) {
     SCOPED_TRACE(program);
     ASSERT_EQ(compile(program), "");
     EXPECT_EQ(unrecorded(), std::vector<std::string>());
+  }
+}
+
+// Every statement's emitter notes the calls it writes, so the loop pass can
+// decide from the records alone whether a loop's calls may reach its variables.
+TEST_F(LoopUses, EveryCallInALoopIsOnRecord) {
+  const char *programs[] = {
+      "FOR i& = 1 TO 10: PRINT i&, \"x\"; TAB(5); SPC(2): PRINT: NEXT",
+      "FOR i& = 1 TO 10: LPRINT i&; \"a\": LPRINT: NEXT",
+      "FOR i& = 1 TO 10: PRINT USING \"##.#\"; i&; TAB(3); \"x\": LPRINT USING \"##\"; i&: NEXT",
+      "OPEN \"x\" FOR OUTPUT AS #1\nFOR i& = 1 TO 10: PRINT #1, i&, \"a\"; 5: PRINT #1,: PRINT #1, USING \"#\"; i&: "
+      "NEXT",
+      "OPEN \"x\" FOR OUTPUT AS #1\nFOR i& = 1 TO 10: WRITE i&, \"a\": WRITE: WRITE #1, i&: WRITE #1,: NEXT",
+      "FOR i& = 1 TO 2: READ a$, x, q&&, u~&&: NEXT\nDATA a,1,2,3,b,4,5,6",
+      "TYPE t\na AS LONG\nEND TYPE\nDIM p AS t, r AS t\nFOR i& = 1 TO 10: SWAP a$, b$: SWAP s&, t&: SWAP p, r: NEXT",
+      "FOR i& = 1 TO 10: INPUT \"x\"; a$: INPUT b, c$: LINE INPUT d$: NEXT",
+      "OPEN \"x\" FOR INPUT AS #1\nFOR i& = 1 TO 10: INPUT #1, a$, x: LINE INPUT #1, b$: NEXT",
+      "s$ = \"abc\"\nFOR i& = 1 TO 10: MID$(s$, 2, 1) = \"x\": LSET s$ = \"y\": RSET s$ = \"z\": ASC(s$, 2) = 65: NEXT",
+      "FOR i& = 1 TO 10: REDIM a(i&) AS LONG: REDIM b(i&) AS STRING: ERASE a, b: NEXT",
+      "DIM f(10) AS STRING * 4\nTYPE u\ns AS STRING * 5\nEND TYPE\nDIM v AS u\nFOR i& = 1 TO 10: f(i&) = \"ab\": v.s = "
+      "\"c\": NEXT",
+      "OPEN \"x\" FOR RANDOM AS #1 LEN = 10\nFOR i& = 1 TO 10: FIELD #1, 5 AS a$: CLOSE #1: CLOSE: NEXT",
+      "FOR i& = 1 TO 10: KEY 1, \"x\": ON i& GOTO 5\n5 IF i& > 20 THEN STOP\nIF i& > 30 THEN END\nNEXT",
+      "FOR i& = 1 TO 10: IF i& > 20 THEN CLEAR\nIF i& > 30 THEN RUN\nIF i& > 40 THEN SYSTEM\nNEXT",
+      "FOR i& = 1 TO 10: GOSUB 9: NEXT\nEND\n9 RETURN",
+      "FOR q&& = 1 TO 10: s& = s& + 1: NEXT",
+  };
+  for (const char *program : programs) {
+    SCOPED_TRACE(program);
+    ASSERT_EQ(compile(program), "");
+    EXPECT_EQ(uncalled(), std::vector<std::string>());
   }
 }
 
