@@ -4,14 +4,15 @@
 
 void closemainmodule() {
   emitend();
-  emitjumps(Fragment::Main, "return NULL;", {""});
+  emitjumps(Fragment::Main, "return NULL;", {""}, "", BlockShape::none());
   emitinclude(Fragment::Main, "ret0.txt", DeclarationKind::ReturnSwitch);
-  emit(Fragment::Main, "}");
-  emit(Fragment::Return, "}");
-  emit(Fragment::Return, "}");
-  emitjumps(Fragment::Return, "if(event_return)return NULL;", {""});
-  emit(Fragment::Return, "error(3);");
+  emitblock(Fragment::Main, "}", BlockShape::closes());
+  emitblock(Fragment::Return, "}", BlockShape::closes());
+  emitblock(Fragment::Return, "}", BlockShape::closes());
+  emitjumps(Fragment::Return, "if(event_return)return NULL;", {""}, "", BlockShape::none());
+  emitblock(Fragment::Return, "error(3);", BlockShape::none());
   closereturnsites();
-  emitjumps(Fragment::Return, "return NULL;", {""});  // past a RETURN place the switch does not hold: never reached
+  emitjumps(Fragment::Return, "return NULL;", {""}, "",
+            BlockShape::none());  // past a RETURN place the switch does not hold: never reached
   compiler.pass.mainmoduleclosed = 1;
 }

@@ -59,12 +59,15 @@ bool framestart(const std::string &line, const CheckRecord &c) { return line == 
 
 }  // namespace
 
-int32 dropconditionchecks(std::vector<std::string> &lines, const Checks &checks) {
+int32 dropconditionchecks(std::vector<std::string> &lines, const Checks &checks, BlockShapes *shapes) {
   std::vector<std::string> out;
   out.reserve(lines.size());
+  BlockShapes kept;
+  bool keeping = shapes && shapes->size() == lines.size();
   int32 dropped = 0;
   for (size_t k = 0; k < lines.size(); k++) {
     out.push_back(lines[k]);
+    if (keeping) kept.push_back((*shapes)[k]);
     if (k + 2 >= lines.size()) continue;
     const CheckRecord *c = check(checks, lines[k + 1], CheckKind::Condition);
     if (!c || !c->quiet || !c->afteracheck) continue;
@@ -73,11 +76,12 @@ int32 dropconditionchecks(std::vector<std::string> &lines, const Checks &checks)
     dropped++;
   }
   lines = out;
+  if (shapes) *shapes = keeping ? kept : BlockShapes();
   return dropped;
 }
 
 int32 movetailchecks(std::vector<std::string> &lines, const RoutineRecords &records, const Checks &checks,
-                     PositionRecords &positions) {
+                     PositionRecords &positions, BlockShapes *shapes) {
   std::set<std::string> twinned, stackframes;  // the routines that have twins
   for (const RoutineRecord &r : records.routines) {
     if (r.twin) twinned.insert(r.of);
@@ -91,19 +95,28 @@ int32 movetailchecks(std::vector<std::string> &lines, const RoutineRecords &reco
   };
   std::vector<std::string> out;
   out.reserve(lines.size());
+  BlockShapes kept;
+  bool keeping = shapes && shapes->size() == lines.size();
   int32 moved = 0;
   for (size_t k = 0; k < lines.size(); k++) {
     const CheckRecord *c = k + 2 < lines.size() ? check(checks, lines[k + 2], CheckKind::Statement) : nullptr;
     if (!c || !framestart(lines[k], *c) || !c->tail(k > 0 && lines[k - 1] == "}else{") ||
         !stackframes.count(c->routine) || !twincalls(*c)) {
       out.push_back(lines[k]);
+      if (keeping) kept.push_back((*shapes)[k]);
       continue;
     }
+    // The check before the statement's one line, its frame gone.
     out.push_back(positions.record(labelcheckline(c->line)));
     out.push_back(lines[k + 1]);
+    if (keeping) {
+      kept.push_back(BlockShape::none().ending('}'));
+      kept.push_back((*shapes)[k + 1]);
+    }
     k += 2;
     moved++;
   }
   lines = out;
+  if (shapes) *shapes = keeping ? kept : BlockShapes();
   return moved;
 }

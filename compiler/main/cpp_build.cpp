@@ -124,16 +124,20 @@ void generatedpasses() {
   bool found = false;
   std::vector<std::string> main = files.lines("main.txt", &found);
   if (!found) return;
-  bool changed = cacheloopvariables(main, {&compiler.loops, &compiler.jumps, &compiler.numericpointers, &compiler.calls,
-                                           &compiler.uses, &compiler.looplines, &compiler.checks, &compiler.jumps,
-                                           &compiler.positions});
-  changed = trimframes(main, compiler.routines, compiler.poolfiles) > 0 || changed;
+  // (and the shapes of its lines in step with them)
+  BlockShapes shapes = files.shapes("main.txt");
+  bool changed =
+      cacheloopvariables(main,
+                         {&compiler.loops, &compiler.jumps, &compiler.numericpointers, &compiler.calls, &compiler.uses,
+                          &compiler.looplines, &compiler.checks, &compiler.jumps, &compiler.positions},
+                         &shapes);
+  changed = trimframes(main, compiler.routines, compiler.poolfiles, &shapes) > 0 || changed;
   changed = passvaluearguments(files, main, compiler.routines,
-                               {&compiler.jumps, &compiler.checks, &compiler.positions}) > 0 ||
+                               {&compiler.jumps, &compiler.checks, &compiler.positions, &shapes}) > 0 ||
             changed;
-  changed = dropconditionchecks(main, compiler.checks) > 0 || changed;
-  changed = movetailchecks(main, compiler.routines, compiler.checks, compiler.positions) > 0 || changed;
-  if (changed) files.setlines("main.txt", main);
+  changed = dropconditionchecks(main, compiler.checks, &shapes) > 0 || changed;
+  changed = movetailchecks(main, compiler.routines, compiler.checks, compiler.positions, &shapes) > 0 || changed;
+  if (changed) files.setlines("main.txt", main, shapes);
 }
 
 int32 buildunits() {

@@ -205,10 +205,14 @@ struct LoopPassRecords {
   JumpRecords *kept = nullptr;
   PositionRecords *positions = nullptr;  // the event checks it wraps go on record
 };
+// Each pass over main.txt's lines below that is given their shapes (BlockShape,
+// one a line) keeps them in step with the lines it leaves: a line it writes
+// gets the shape it knows, or none known; shapes not in step with the lines
+// come back empty.
 // Rewrites the FOR loops of main.txt's lines that may work on local copies of
 // their variables (see loop_registers.cpp), the loops found by their records;
 // false when it changed nothing.
-bool cacheloopvariables(std::vector<std::string> &main, const LoopPassRecords &records);
+bool cacheloopvariables(std::vector<std::string> &main, const LoopPassRecords &records, BlockShapes *shapes = nullptr);
 // Drops from the routines of main.txt the pool's save and restore and the edge
 // to the GOSUB dispatcher where they change nothing, and bounds by the stack
 // instead of the frame count the depth of a routine that holds nothing outside
@@ -216,7 +220,8 @@ bool cacheloopvariables(std::vector<std::string> &main, const LoopPassRecords &r
 // gets its pool) and the names of the data and free files a line of which takes
 // from the pools (compiler.poolfiles); it returns the number of routines it
 // changed.
-int32 trimframes(std::vector<std::string> &main, RoutineRecords &records, const std::set<std::string> &poolfiles);
+int32 trimframes(std::vector<std::string> &main, RoutineRecords &records, const std::set<std::string> &poolfiles,
+                 BlockShapes *shapes = nullptr);
 // The file a generated line #include "NAME" names, or ""; the files that main.txt's
 // lines include (those there are not left out).
 std::string includedname(const std::string &line);
@@ -236,6 +241,7 @@ struct KeptLineRecords {
   JumpRecords *jumps = nullptr;
   std::map<std::string, CheckRecord> *checks = nullptr;
   PositionRecords *positions = nullptr;
+  BlockShapes *shapes = nullptr;  // the shapes of main.txt's lines, kept in step
 };
 int32 passvaluearguments(std::vector<std::string> &main, std::vector<std::string> &prototypes, RoutineRecords &records,
                          const KeptLineRecords &kept = {});
@@ -245,7 +251,8 @@ int32 passvaluearguments(GeneratedFiles &files, std::vector<std::string> &main, 
 // cannot raise an error, where no error can be pending and the statement after it
 // has its own (see condition_checks.cpp); the checks are known by the main pass's
 // records of them. Returns their number.
-int32 dropconditionchecks(std::vector<std::string> &lines, const std::map<std::string, CheckRecord> &checks);
+int32 dropconditionchecks(std::vector<std::string> &lines, const std::map<std::string, CheckRecord> &checks,
+                          BlockShapes *shapes = nullptr);
 // Puts before it the event check of the last statement on a path through a
 // routine of main.txt that holds nothing outside its stack frame, where the
 // statement calls only twins of routines of the program (value_arguments.cpp)
@@ -254,7 +261,8 @@ int32 dropconditionchecks(std::vector<std::string> &lines, const std::map<std::s
 // returns the number of checks moved; the line of each check moved goes on record
 // in positions.
 int32 movetailchecks(std::vector<std::string> &lines, const RoutineRecords &records,
-                     const std::map<std::string, CheckRecord> &checks, PositionRecords &positions);
+                     const std::map<std::string, CheckRecord> &checks, PositionRecords &positions,
+                     BlockShapes *shapes = nullptr);
 // End of the compile: every file closed, the instance's claim held again.
 void endofcompile();
 // What the build does to the generated files before the toolchain runs, in two

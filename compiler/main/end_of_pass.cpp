@@ -164,8 +164,8 @@ bool endofpass() {
     reportatline(compiler.pass.currentsubline);
     compileerror("SUB/FUNCTION without END SUB/FUNCTION");
   }
-  emit(Fragment::Errors, "exit(99);");
-  emit(Fragment::Errors, "}");
+  emitblock(Fragment::Errors, "exit(99);", BlockShape::none());
+  emitblock(Fragment::Errors, "}", BlockShape::closes());
   closefragment(Fragment::Main);
   writeclearroutine();
   trace("finished making program!");

@@ -51,13 +51,13 @@ void writelabel(const std::string &c, bool linenumber) {
     size_t p = number.find('p');
     if (p != std::string::npos) number[p] = '.';
     if (!number.empty() && (number.back() == 'd' || number.back() == 's')) number.pop_back();
-    emit(Fragment::Main, "last_line=" + number + ";");
+    emitblock(Fragment::Main, "last_line=" + number + ";", BlockShape::none());
   }
   if (!compiler.line.checkingoff) {
     notemark(UseKind::Event, "", "evnt(" + integertext(compiler.pass.sourceline) + ");");
     std::string check = compiler.positions.record(labelcheckline(compiler.pass.sourceline));
     nextmainline(MainLine::Check);
-    emit(Fragment::Main, check);
+    emitblock(Fragment::Main, check, BlockShape::balanced());
     CheckRecord &r = compiler.checks[check];
     r.kind = CheckKind::Label, r.line = compiler.pass.sourceline, r.statement = 0;
   }

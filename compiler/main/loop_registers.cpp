@@ -30,6 +30,7 @@
 #include "compiler/builtins/builtins.h"
 #include "compiler/main/cpp_build.h"
 #include "compiler/source/files.h"
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -42,6 +43,9 @@
 
 namespace {
 
+// The shapes of a line of the pass's output, one a piece between its line ends.
+using Pieces = BlockShapes;
+
 struct Pass {
   std::vector<std::string> lines;                                // main.txt's, each perhaps ended by a CR
   std::map<std::string, std::string> pointers;                   // global numeric variable -> type
@@ -53,6 +57,9 @@ struct Pass {
   // index of each one's exit line.
   std::map<size_t, const LoopRecord *> starts, increments;
   std::map<const LoopRecord *, size_t> exits;
+  // The shapes of the lines (BlockShape), in step with them; nullptr for none.
+  const BlockShapes *shapes = nullptr;
+  BlockShape shape(size_t i) const { return shapes ? (*shapes)[i] : BlockShape(); }
 
   // A line without its CR, as it was written.
   std::string written(size_t i) const {
@@ -396,6 +403,26 @@ std::string renamed(const Pass &p, const Region &r, size_t i, bool event) {
   return out + line.substr(from);
 }
 
+// The shape of line i as renamed writes it: its own, the event check's braces
+// a pair around no step (which ends the line where the check did).
+BlockShape renamedshape(const Pass &p, size_t i, bool event) {
+  BlockShape s = p.shape(i);
+  const std::string &line = p.lines[i];
+  size_t end = !line.empty() && line.back() == '\r' ? line.size() - 1 : line.size();
+  for (const LineMark &m : p.record(i)->marks)
+    if (event && m.how == UseKind::Event && m.at + m.size == end && s.known) s.end = '}', s.bare = false;
+  return s;
+}
+
+// The shapes of the pieces of the head rewrite puts before a loop: its two
+// macros, the brace of its block and the locals' copies, and the line end.
+Pieces headshapes(const Region &r) {
+  return {BlockShape::none(), BlockShape::none(),
+          r.used.empty() ? BlockShape::none().open(BlockKind::Other).alone()
+                         : BlockShape::none().open(BlockKind::Other),
+          BlockShape::none()};
+}
+
 // Whether line i uses a variable that r keeps in a register where its record
 // places no use: a writer that did not record it.
 bool unplaced(const Pass &p, const Region &r, size_t i) {
@@ -420,6 +447,31 @@ void append(std::string &line, const std::string &text) {
   line.insert(!line.empty() && line.back() == '\r' ? line.size() - 1 : line.size(), text);
 }
 
+// Two pieces of text as one (the second empty or not): their steps in turn.
+BlockShape joined(const BlockShape &a, const BlockShape &b, bool bempty) {
+  if (!a.known || !b.known) return BlockShape();
+  BlockShape j = a;
+  for (uint8 k = 0; k < b.size; k++) {
+    const BlockStep t = b.steps[k];
+    if (t <= BlockStep::OpenLambda) j.open(BlockKind(uint8(t) - uint8(BlockStep::OpenLoop)));
+    else if (t == BlockStep::Close) j.close();
+    else if (t == BlockStep::Case) j.label();
+    else j.leave(t);
+  }
+  if (!bempty) j.end = b.end, j.bare = false;
+  j.frame = a.frame || b.frame;
+  return j;
+}
+// The pieces of two texts written one after the other (the second empty or not).
+Pieces concat(const Pieces &a, const Pieces &b, bool bempty) {
+  Pieces out(a.begin(), a.end() - 1);
+  out.push_back(joined(a.back(), b.front(), bempty));
+  out.insert(out.end(), b.begin() + 1, b.end());
+  return out;
+}
+// Text of pieces put before a line of the output.
+void prefix(Pieces &line, const Pieces &text) { line = concat(text, line, false); }
+
 // A FOR loop of step 1 or -1 whose body (what follows its event check, up to
 // the end of its while) only computes: no call, no evnt, no label, no jump, no
 // string, and no store to the variable. From a value that takes the quick step,
@@ -436,7 +488,7 @@ void append(std::string &line, const std::string &text) {
 constexpr size_t MAXCOUNTEDBODY = 2000;
 
 void countpasses(const Pass &p, const Region &r, const QuickStep &q, const std::set<size_t> &quiet,
-                 const std::set<size_t> &glued, std::vector<std::string> &out) {
+                 const std::set<size_t> &glued, std::vector<std::string> &out, std::vector<Pieces> &shapes) {
   if (q.step != 1 && q.step != -1) return;
   auto exit = p.exits.find(q.loop);
   if (exit == p.exits.end()) return;
@@ -451,10 +503,15 @@ void countpasses(const Pass &p, const Region &r, const QuickStep &q, const std::
   size_t first = label + 2, end = exit->second - 1;
   if (first > end || !p.check(label + 1) || p.check(label + 1)->kind != CheckKind::Condition) return;
   std::string body;
+  Pieces bodyshapes{BlockShape::none()};  // (the last piece open)
   for (size_t i = first; i < end; i++) {
     if (!quiet.count(i) && !computes(p, i)) return;
     for (const LineMark &m : p.record(i)->marks)
       if (m.how == UseKind::Store && m.name == q.loop->variable) return;
+    const Pieces &line = shapes[i - r.first];
+    bodyshapes.back() = joined(bodyshapes.back(), line.front(), out[i - r.first].empty());
+    bodyshapes.insert(bodyshapes.end(), line.begin() + 1, line.end());
+    if (!glued.count(i)) bodyshapes.push_back(BlockShape::none());
     body += out[i - r.first] + (glued.count(i) ? "" : "\n");
     if (body.size() > MAXCOUNTEDBODY) return;
   }
@@ -466,10 +523,20 @@ void countpasses(const Pass &p, const Region &r, const QuickStep &q, const std::
                         (body.empty() ? "\n" : "") + v + "=" + v + (up ? "+1" : "-1") + ";\nif(" + count +
                         "--==0)break;\n}\ngoto fornext_error" + q.number + ";}\n";
   out[first - r.first].insert(0, counted);
+  // Its pieces: the test and the count, the loop, the check, the body, the step,
+  // the count's test, the loop's end, the jump to the loop's check.
+  Pieces text{BlockShape::opens(BlockKind::Other).ending(0), BlockShape::opens(BlockKind::Loop), BlockShape::none()};
+  if (body.empty()) text.push_back(BlockShape::none());
+  text.insert(text.end(), bodyshapes.begin(), bodyshapes.end() - 1);
+  text.push_back(joined(bodyshapes.back(), BlockShape::none(), false));
+  for (const BlockShape &b : {BlockShape::none().leave(BlockStep::Break), BlockShape::closes(),
+                              BlockShape::none().close().ending('}'), BlockShape::none()})
+    text.push_back(b);
+  prefix(shapes[first - r.first], text);
 }
 
 // The loop's lines with local copies.
-std::vector<std::string> rewrite(const Pass &p, const Region &r) {
+std::vector<std::string> rewrite(const Pass &p, const Region &r, std::vector<Pieces> &pieces) {
   // The write-back and the reload as macros, so that each evnt call adds one word;
   // named by the FOR statement's number, which lines added before its routine
   // leave as it is.
@@ -479,6 +546,7 @@ std::vector<std::string> rewrite(const Pass &p, const Region &r) {
   for (const std::string &n : r.used) head += typeof_(p, n) + " " + localname(n) + "=" + home(p, n) + ";";
   head += "\n";
   std::vector<std::string> out;
+  std::vector<Pieces> shapes;  // in step with out
   std::vector<QuickStep> quicksteps;
   std::set<size_t> quiet;  // the lines that open and close a quiet statement
   std::set<size_t> glued;  // those written at the start of the line after them
@@ -487,6 +555,7 @@ std::vector<std::string> rewrite(const Pass &p, const Region &r) {
     if (quietcheck && i == quietcheck) {
       // Its body in braces, without the check and the retry loop.
       out.push_back("}" + std::string(p.lines[i].back() == '\r' ? "\r" : ""));
+      shapes.push_back({BlockShape::closes()});
       quiet.insert(i);
       quietcheck = 0;
       continue;
@@ -494,31 +563,43 @@ std::vector<std::string> rewrite(const Pass &p, const Region &r) {
     if (!r.userjumps && !quietcheck && (quietcheck = quietstatement(p, i, r.last))) {
       // (its brace opens the line that follows)
       out.push_back("{");
+      shapes.push_back({BlockShape::none().open(BlockKind::Other).alone()});
       glued.insert(i);
       quiet.insert(i);
       continue;
     }
     std::string line = renamed(p, r, i, true);
+    shapes.push_back({renamedshape(p, i, true)});
     auto increment = p.increments.find(i);
     if (increment != p.increments.end()) {
       QuickStep q;
       std::string quick = quickstep(p, r, *increment->second, q);
-      if (!quick.empty()) quicksteps.push_back(q);
+      if (!quick.empty()) {
+        quicksteps.push_back(q);
+        prefix(shapes.back(), {BlockShape::balanced(), BlockShape::none()});
+      }
       line.insert(0, quick);
     }
     out.push_back(line);
   }
-  for (const QuickStep &q : quicksteps) countpasses(p, r, q, quiet, glued, out);
+  for (const QuickStep &q : quicksteps) countpasses(p, r, q, quiet, glued, out, shapes);
   out.front().insert(0, head);
+  prefix(shapes.front(), headshapes(r));
   append(out.back(), "VR_SPILL" + number + "}");
+  shapes.back().back() = joined(shapes.back().back(), BlockShape::none().close().ending('}'), false);
   std::vector<std::string> lines;
   std::string open;
+  Pieces openshapes;  // those of open (empty: none)
   for (size_t i = 0; i < out.size(); i++) {
+    Pieces line = openshapes.empty() ? shapes[i] : concat(openshapes, shapes[i], out[i].empty());
     if (glued.count(r.first + i)) {
       open += out[i];
+      openshapes = line;
     } else {
       lines.push_back(open + out[i]);
+      pieces.push_back(line);
       open.clear();
+      openshapes.clear();
     }
   }
   return lines;
@@ -531,7 +612,7 @@ std::vector<std::string> rewrite(const Pass &p, const Region &r) {
 // sees constants where it read three statics and stored one at every pass. The
 // loop must hold no other FOR loop, jump to no label of the program and be
 // entered only at its start. Returns the loop's lines, or none.
-std::vector<std::string> ownstatics(const Pass &p, Region &r) {
+std::vector<std::string> ownstatics(const Pass &p, Region &r, std::vector<Pieces> &pieces) {
   if (!recorded(p, r) || enteredelsewhere(*p.records.jumps, p.jumpsto, *r.loop) ||
       jumpstoprogramlabels(*p.records.jumps, *r.loop))
     return {};
@@ -551,9 +632,15 @@ std::vector<std::string> ownstatics(const Pass &p, Region &r) {
   for (const std::string &name : r.used) head += typeof_(p, name) + " " + localname(name) + "=" + name + ";";
   head += "\n";
   std::vector<std::string> out;
-  for (size_t i = r.first; i <= r.last; i++) out.push_back(renamed(p, r, i, false));
+  for (size_t i = r.first; i <= r.last; i++) {
+    out.push_back(renamed(p, r, i, false));
+    pieces.push_back({renamedshape(p, i, false)});
+  }
   out.front().insert(0, head);
+  Pieces block = headshapes(r);  // (its brace and the line end, without the macros)
+  prefix(pieces.front(), Pieces(block.begin() + 2, block.end()));
   append(out.back(), "}");
+  pieces.back().back() = joined(pieces.back().back(), BlockShape::none().close().ending('}'), false);
   return out;
 }
 
@@ -567,7 +654,7 @@ void keepexitlabel(const LoopPassRecords &records, const LoopRecord &l, const st
 }
 
 // The pass over main.txt's lines; false when it changed nothing.
-bool cacheloopvariablesin(std::vector<std::string> &main, const LoopPassRecords &records) {
+bool cacheloopvariablesin(std::vector<std::string> &main, const LoopPassRecords &records, BlockShapes *shapes) {
   Pass p;
   const std::vector<LoopRecord> &loops = *records.loops;
   if (loops.empty()) return false;
@@ -577,8 +664,13 @@ bool cacheloopvariablesin(std::vector<std::string> &main, const LoopPassRecords 
   if (p.pointers.empty() && p.statics.empty()) return false;
   p.jumpsto = jumpsto(*records.jumps);
   p.lines = std::move(main);
+  if (shapes && shapes->size() == p.lines.size()) p.shapes = shapes;
   placeloops(p, loops);
   std::vector<std::string> out;
+  // The shapes of the lines copied as they were; a rewritten loop's lines are
+  // not known.
+  BlockShapes kept;
+  bool keeping = shapes && shapes->size() == p.lines.size();
   size_t copied = 0;  // the first line not yet copied
   for (const auto &start : p.starts) {
     size_t first = start.first;
@@ -594,35 +686,47 @@ bool cacheloopvariablesin(std::vector<std::string> &main, const LoopPassRecords 
     Region r;
     r.first = first, r.last = last, r.loop = start.second;
     std::vector<std::string> loop;
+    std::vector<Pieces> loopshapes;  // in step with loop
     bool registers = suitable(p, r);
     for (size_t i = first; registers && i <= last; i++) registers = !unplaced(p, r, i);
     if (registers) {
       findfixed(p, r);
-      loop = rewrite(p, r);
+      loop = rewrite(p, r, loopshapes);
     } else {
       Region own;
       own.first = first, own.last = last, own.loop = start.second;
-      loop = ownstatics(p, own);
+      loop = ownstatics(p, own, loopshapes);
       if (loop.empty()) continue;
     }
+    if (keeping)
+      kept.insert(kept.end(), shapes->begin() + (std::ptrdiff_t)copied, shapes->begin() + (std::ptrdiff_t)first);
     for (; copied < first; copied++) out.push_back(std::move(p.lines[copied]));
     keepexitlabel(records, *start.second, loop.back());
-    for (std::string &l : loop) out.push_back(std::move(l));
+    for (size_t k = 0; k < loop.size(); k++) {
+      // (a line whose pieces the rewrite did not keep in step is not known)
+      size_t ends = (size_t)std::count(loop[k].begin(), loop[k].end(), '\n') + 1;
+      if (keeping && loopshapes.size() == loop.size() && loopshapes[k].size() == ends)
+        kept.insert(kept.end(), loopshapes[k].begin(), loopshapes[k].end());
+      else if (keeping) kept.insert(kept.end(), ends, BlockShape());
+      out.push_back(std::move(loop[k]));
+    }
     copied = last + 1;
   }
   if (out.empty()) {
     main = std::move(p.lines);
     return false;
   }
+  if (keeping) kept.insert(kept.end(), shapes->begin() + (std::ptrdiff_t)copied, shapes->end());
   for (; copied < p.lines.size(); copied++) out.push_back(std::move(p.lines[copied]));
   std::string text;
   for (const std::string &l : out) text.append(l).push_back('\n');
   main = textlines(text);
+  if (shapes) *shapes = keeping && kept.size() == main.size() ? kept : BlockShapes();
   return true;
 }
 
 }  // namespace
 
-bool cacheloopvariables(std::vector<std::string> &main, const LoopPassRecords &records) {
-  return cacheloopvariablesin(main, records);
+bool cacheloopvariables(std::vector<std::string> &main, const LoopPassRecords &records, BlockShapes *shapes) {
+  return cacheloopvariablesin(main, records, shapes);
 }

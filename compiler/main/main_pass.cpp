@@ -21,8 +21,6 @@ void statementdone() {
   if (compiler.line.statement.arrayreferenceflag == 1) compiler.line.statement.arrayreferenceflag = 0;
 }
 
-void out(const std::string &text) { emit(Fragment::Main, text); }
-
 std::string folderfile(Fragment f) { return compiler.mainmodule.tempfolder + fragmentname(f); }
 
 void openoutput(Fragment f) { openfragment(f, folderfile(f), COMPILERFILE_OUTPUT); }
@@ -248,7 +246,7 @@ void startmainpass() {
   openoutput(Fragment::Free);
   openoutput(Fragment::RunLine);
   openoutput(Fragment::Errors);
-  emit(Fragment::Errors, "if (error_occurred){ error_occurred=0;");
+  emitblock(Fragment::Errors, "if (error_occurred){ error_occurred=0;", BlockShape::none().open(BlockKind::Other));
   openoutput(Fragment::Chain);
   closefragment(Fragment::Chain);
   openoutput(Fragment::InputChain);
@@ -350,7 +348,9 @@ bool compilestatement(const std::vector<Token> &tokens) {
   const char *start = compiler.retries ? "do{" : "{";
   if (!mp.checkingoff) {
     nextmainline(MainLine::StatementStart);
-    out(start);
+    emitblock(Fragment::Main, start,
+              compiler.retries ? BlockShape::none().open(BlockKind::Loop).framing().ending('{')
+                               : BlockShape::none().open(BlockKind::Other).framing().alone());
   }
   if (compileframedstatement(s)) {
     statementending();
@@ -397,8 +397,8 @@ void statementending() {
     record.kind = CheckKind::Condition, record.statement = mp.statementnumber;
     notemark(UseKind::Event, "", "evnt(" + integertext(compiler.pass.sourceline) + ");");
     nextmainline(MainLine::Check);
-    if (compiler.retries) emitjumps(Fragment::Main, check, {label});
-    else out(check);
+    if (compiler.retries) emitjumps(Fragment::Main, check, {label}, "", BlockShape::none().ending('}'));
+    else emitblock(Fragment::Main, check, BlockShape::none().ending('}'));
   } else {
     record.loop = compiler.retries;
     PositionedLine line;
@@ -407,7 +407,8 @@ void statementending() {
     check = compiler.positions.record(line);
     notemark(UseKind::Event, "", "evnt(" + integertext(compiler.pass.sourceline) + ");");
     nextmainline(MainLine::Check);
-    out(check);
+    if (record.loop) emitblock(Fragment::Main, check, BlockShape::none().leave(BlockStep::Break).close().framing());
+    else emitblock(Fragment::Main, check, BlockShape::none().close().framing().ending('}'));
     if (record.loop) markloopexit(Fragment::Main, check, JumpKind::Break);
   }
   CheckRecord &r = compiler.checks[check];

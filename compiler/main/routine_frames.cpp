@@ -39,7 +39,8 @@ bool takesnothing(const RoutineRecord &r, const std::set<std::string> &poolfiles
 
 }  // namespace
 
-int32 trimframes(std::vector<std::string> &main, RoutineRecords &records, const std::set<std::string> &poolfiles) {
+int32 trimframes(std::vector<std::string> &main, RoutineRecords &records, const std::set<std::string> &poolfiles,
+                 BlockShapes *shapes) {
   std::map<std::string, RoutineRecord *> byhead;
   std::vector<std::string> heads;
   for (RoutineRecord &r : records.routines) {
@@ -49,6 +50,9 @@ int32 trimframes(std::vector<std::string> &main, RoutineRecords &records, const 
   std::vector<size_t> starts = routinestarts(main, heads);
   int32 trimmed = 0;
   std::vector<std::string> out(main.begin(), main.begin() + (starts.empty() ? main.size() : starts[0]));
+  BlockShapes kept;
+  bool keeping = shapes && shapes->size() == main.size();
+  if (keeping) kept.assign(shapes->begin(), shapes->begin() + (std::ptrdiff_t)out.size());
   for (size_t k = 0; k < starts.size(); k++) {
     size_t end = k + 1 < starts.size() ? starts[k + 1] : main.size();
     RoutineRecord &record = *byhead.at(main[starts[k]]);
@@ -58,19 +62,24 @@ int32 trimframes(std::vector<std::string> &main, RoutineRecords &records, const 
     if (!record.pool) record.framelocals.clear();
     record.dispatchentry = returns;
     bool changed = false;
-    for (const std::string &l : text) {
+    for (size_t i = 0; i < text.size(); i++) {
+      const std::string &l = text[i];
       if ((!record.pool && (isone(l, poolsave) || isone(l, poolrestore))) || (!returns && l == dispatchentry)) {
         changed = true;
-      } else if (!record.pool && l == countedframe) {
+        continue;
+      }
+      if (!record.pool && l == countedframe) {
         out.push_back(stackframe);
         changed = true;
       } else {
         out.push_back(l);
       }
+      if (keeping) kept.push_back((*shapes)[starts[k] + i]);
     }
     if (changed) trimmed++;
   }
   main = out;
+  if (shapes) *shapes = keeping ? kept : BlockShapes();
   return trimmed;
 }
 

@@ -190,8 +190,14 @@ int32 passvaluearguments(std::vector<std::string> &main, std::vector<std::string
   if (twins.empty()) return 0;
   std::vector<std::string> out;
   std::vector<RoutineRecord> made;
+  // (a call rewritten holds no brace: each line keeps its shape)
+  BlockShapes keptshapes, *shapes = kept.shapes;
+  bool keeping = shapes && shapes->size() == main.size();
   for (const Code &c : code) {
     for (size_t i = c.from; i < c.to; i++) out.push_back(rewriteline(main[i], placed, i, "0", kept));
+    if (keeping)
+      keptshapes.insert(keptshapes.end(), shapes->begin() + (std::ptrdiff_t)c.from,
+                        shapes->begin() + (std::ptrdiff_t)c.to);
     const RoutineRecord &r = *c.routine;
     if (r.head.empty() || !twins.count(r.name)) continue;
     RoutineRecord twin;
@@ -212,9 +218,16 @@ int32 passvaluearguments(std::vector<std::string> &main, std::vector<std::string
     out.insert(out.end(), pointers.begin(), pointers.end());
     for (size_t i = c.from + 1; i < c.to; i++)
       out.push_back(rewriteline(main[i], placed, i, DEPTH + std::string("+1"), kept));
+    if (keeping) {
+      keptshapes.push_back((*shapes)[c.from]);  // its head as the routine's
+      keptshapes.insert(keptshapes.end(), pointers.size(), BlockShape::none());
+      keptshapes.insert(keptshapes.end(), shapes->begin() + (std::ptrdiff_t)c.from + 1,
+                        shapes->begin() + (std::ptrdiff_t)c.to);
+    }
     made.push_back(twin);
   }
   main = out;
+  if (shapes) *shapes = keeping ? keptshapes : BlockShapes();
   records.routines.insert(records.routines.end(), made.begin(), made.end());
   return int32(twins.size());
 }
@@ -225,12 +238,16 @@ int32 passvaluearguments(GeneratedFiles &files, std::vector<std::string> &main, 
   std::vector<std::string> prototypes = files.lines("regsf.txt", &there);
   if (!there) return 0;
   std::vector<std::string> lines = main;
+  BlockShapes lineshapes = kept.shapes ? *kept.shapes : BlockShapes();
   RoutineRecords withtwins = records;
-  int32 twins = passvaluearguments(lines, prototypes, withtwins, kept);
+  KeptLineRecords shaped = kept;
+  shaped.shapes = kept.shapes ? &lineshapes : nullptr;
+  int32 twins = passvaluearguments(lines, prototypes, withtwins, shaped);
   // A main.txt that calls a twin needs its prototype: without it, none.
   if (twins == 0) return 0;
   files.setlines("regsf.txt", prototypes);
   main = lines;
+  if (kept.shapes) *kept.shapes = lineshapes;
   records = withtwins;
   return twins;
 }

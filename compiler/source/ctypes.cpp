@@ -90,11 +90,13 @@ std::string newbyteelement() {
     // RUN, event entries) may pass its declaration, and it is taken only once.
     std::string storage = compiler.pass.currentsubnumber == 0 ? "static " : "";
     emitdeclaration(Fragment::Data, storage + "byte_element_struct *" + name + "=NULL;");
-    emit(Fragment::Data, "if (!" + name + "){");
-    emit(Fragment::Data, "if ((mem_static_pointer+=12)<mem_static_limit) " + name +
-                             "=(byte_element_struct*)(mem_static_pointer-12); else " + name +
-                             "=(byte_element_struct*)mem_static_malloc(12);");
-    emit(Fragment::Data, "}");
+    emitblock(Fragment::Data, "if (!" + name + "){", BlockShape::opens(BlockKind::Other));
+    emitblock(Fragment::Data,
+              "if ((mem_static_pointer+=12)<mem_static_limit) " + name +
+                  "=(byte_element_struct*)(mem_static_pointer-12); else " + name +
+                  "=(byte_element_struct*)mem_static_malloc(12);",
+              BlockShape::none());
+    emitblock(Fragment::Data, "}", BlockShape::closes());
   }
   return name;
 }
@@ -105,26 +107,28 @@ void openreturndispatch(bool mainmodule) {
   compiler.pass.returnsites.clear();
   emitdeclaration(Fragment::Data, "int32 return_site;");
   emitlabel(Fragment::Return, "RETURN_DISPATCH");
-  for (const char *line :
-       {"if (next_return_point){", "next_return_point--;", "switch(return_point[next_return_point]){", "case 0:"})
-    emit(Fragment::Return, line);
-  if (mainmodule) emitjumps(Fragment::Return, "return NULL;", {""});
-  else emit(Fragment::Return, "error(3);");
-  emit(Fragment::Return, "break;");
+  emitblock(Fragment::Return, "if (next_return_point){", BlockShape::opens(BlockKind::Other));
+  emitblock(Fragment::Return, "next_return_point--;", BlockShape::none());
+  emitblock(Fragment::Return, "switch(return_point[next_return_point]){", BlockShape::opens(BlockKind::Switch));
+  emitblock(Fragment::Return, "case 0:", BlockShape::none().label());
+  if (mainmodule) emitjumps(Fragment::Return, "return NULL;", {""}, "", BlockShape::none());
+  else emitblock(Fragment::Return, "error(3);", BlockShape::none());
+  emitblock(Fragment::Return, "break;", BlockShape::none().leave(BlockStep::Break));
 }
 
 void enterreturndispatch() {
   nextmainline(MainLine::DispatchEntry);
-  emitjumps(Fragment::Main, "if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;",
-            {"RETURN_DISPATCH"});
+  emitjumps(Fragment::Main, "if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;", {"RETURN_DISPATCH"},
+            "", BlockShape::none());
 }
 
 void closereturnsites() {
-  emit(Fragment::Return, "switch(return_site){");
+  emitblock(Fragment::Return, "switch(return_site){", BlockShape::opens(BlockKind::Switch));
   for (int32 site : compiler.pass.returnsites) {
     std::string j = integertext(site);
-    emitjumps(Fragment::Return, "case " + j + ":goto RETURN_SITE_" + j + ";", {"RETURN_SITE_" + j});
+    emitjumps(Fragment::Return, "case " + j + ":goto RETURN_SITE_" + j + ";", {"RETURN_SITE_" + j}, "",
+              BlockShape::none().label());
   }
-  emit(Fragment::Return, "}");
+  emitblock(Fragment::Return, "}", BlockShape::closes());
   compiler.pass.returnsites.clear();
 }

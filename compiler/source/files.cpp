@@ -2,6 +2,7 @@
 // one of them meets is taken back (new_error cleared) and reported as a failed
 // result, so the compiler itself never carries a pending BASIC error.
 #include "compiler/source/files.h"
+#include <algorithm>
 #include "compiler/state/state.h"
 #include "runtime/base/errors.h"
 #include "runtime/io/io.h"
@@ -91,8 +92,15 @@ bool keptopen(int32 fileno, const std::string &name, int32 mode) {
   if (compiler.kept.numbers.count(fileno) || file_number_used(fileno) == 1) return false;
   KeptFile &f = compiler.kept.files[name];
   // APPEND continues what the folder holds.
-  if (mode == COMPILERFILE_OUTPUT) f.bytes.clear();
-  else if (!f.current) readdisk(diskpath(name), f.bytes);
+  if (mode == COMPILERFILE_OUTPUT) {
+    f.bytes.clear();
+    f.shapes.clear();
+    f.shaped = true;
+  } else if (!f.current) {
+    readdisk(diskpath(name), f.bytes);
+    f.shaped = f.bytes.empty();
+    f.shapes.clear();
+  }
   f.current = true;
   compiler.kept.numbers[fileno] = name;
   return true;
@@ -120,6 +128,8 @@ KeptFile *GeneratedFiles::held(const std::string &name) {
   KeptFile &f = kept.files[full];
   f.bytes = std::move(bytes);
   f.current = true;
+  f.shaped = false;
+  f.shapes.clear();
   return &f;
 }
 
@@ -147,16 +157,41 @@ std::vector<std::string> GeneratedFiles::lines(const std::string &name, bool *fo
   return f ? textlines(f->bytes) : std::vector<std::string>();
 }
 
+BlockShapes GeneratedFiles::shapes(const std::string &name) {
+  KeptFile *f = held(name);
+  if (!f) return {};
+  size_t lines = (size_t)std::count(f->bytes.begin(), f->bytes.end(), '\n');
+  if (!f->bytes.empty() && f->bytes.back() != '\n') lines++;
+  if (f->shaped && f->shapes.size() == lines) return f->shapes;
+  return BlockShapes(lines);
+}
+
 void GeneratedFiles::settext(const std::string &name, std::string text) {
   KeptFile &f = kept.files[kept.folder + name];
   f.bytes = std::move(text);
   f.current = true;
+  f.shaped = false;
+  f.shapes.clear();
 }
 
 void GeneratedFiles::setlines(const std::string &name, const std::vector<std::string> &lines) {
   std::string text;
   for (const std::string &l : lines) text.append(l).push_back('\n');
   settext(name, std::move(text));
+}
+
+void GeneratedFiles::setlines(const std::string &name, const std::vector<std::string> &lines,
+                              const BlockShapes &shapes) {
+  setlines(name, lines);
+  if (shapes.size() != lines.size()) return;
+  KeptFile &f = kept.files[kept.folder + name];
+  // A line that holds line ends is several lines whose shapes are not known.
+  for (size_t i = 0; i < lines.size(); i++) {
+    size_t ends = (size_t)std::count(lines[i].begin(), lines[i].end(), '\n');
+    if (ends) f.shapes.insert(f.shapes.end(), ends + 1, BlockShape());
+    else f.shapes.push_back(shapes[i]);
+  }
+  f.shaped = true;
 }
 
 std::vector<std::string> GeneratedFiles::names() const {
@@ -286,10 +321,14 @@ std::string compilerfilelineinput(int32 fileno) {
   return line;
 }
 
-void compilerfileprint(int32 fileno, const std::string &text) {
+void compilerfileprint(int32 fileno, const std::string &text, const BlockShape &shape) {
   if (KeptFile *f = keptfile(fileno)) {
     f->bytes += text;
     f->bytes += "\r\n";
+    // (a text that holds line ends is several lines whose shapes are not known)
+    size_t ends = text.find('\n') == std::string::npos ? 0 : (size_t)std::count(text.begin(), text.end(), '\n');
+    if (ends) f->shapes.insert(f->shapes.end(), ends + 1, BlockShape());
+    else f->shapes.push_back(shape);
     return;
   }
   runtimecall([&] { file_print_bytes(fileno, bytesof(text), (int64)text.size(), 0, 0, 1); });
@@ -299,6 +338,7 @@ void compilerfileput(int32 fileno, const std::string &bytes) {
   if (bytes.empty() || bytes.size() > 0x7FFFFFFF) return;
   if (KeptFile *f = keptfile(fileno)) {
     f->bytes += bytes;
+    f->shaped = false;
     return;
   }
   runtimecall([&] { file_number_write(fileno, -1, bytes.data(), (int32)bytes.size()); });
@@ -309,7 +349,15 @@ bool compilerfileerase(int32 fileno, int64 position, const std::string &text) {
   if (!f || position < 0 || (size_t)position > f->bytes.size() ||
       f->bytes.compare((size_t)position, text.size(), text) != 0)
     return false;
-  f->bytes.erase((size_t)position, text.size());
+  // The shapes of the whole lines it held go with them (the lines after them
+  // counted from the end).
+  size_t from = (size_t)position, lines = (size_t)std::count(text.begin(), text.end(), '\n');
+  size_t after = (size_t)std::count(f->bytes.begin() + (std::ptrdiff_t)(from + text.size()), f->bytes.end(), '\n');
+  bool whole = (from == 0 || f->bytes[from - 1] == '\n') && !text.empty() && text.back() == '\n';
+  f->bytes.erase(from, text.size());
+  if (!whole || lines + after > f->shapes.size()) f->shaped = false;
+  else if (f->shaped)
+    f->shapes.erase(f->shapes.end() - (std::ptrdiff_t)(lines + after), f->shapes.end() - (std::ptrdiff_t)after);
   return true;
 }
 
@@ -342,6 +390,7 @@ bool compilerfileputat(int32 fileno, int64 position, const void *buffer, int32 c
     size_t at = (size_t)(position - 1);
     if (f->bytes.size() < at + (size_t)count) f->bytes.resize(at + (size_t)count, '\0');
     f->bytes.replace(at, (size_t)count, (const char *)buffer, (size_t)count);
+    f->shaped = false;
     return true;
   }
   return runtimecall([&] { file_number_write(fileno, (int32)(position - 1), buffer, count); });

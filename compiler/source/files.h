@@ -52,6 +52,10 @@ class GeneratedFiles {
   // The file holds this text, or these lines each ended by LF, from now on.
   void settext(const std::string &name, std::string text);
   void setlines(const std::string &name, const std::vector<std::string> &lines);
+  // The shapes of its lines as their writers gave them, one a line (none known
+  // where the file was written any other way); the lines with their shapes.
+  BlockShapes shapes(const std::string &name);
+  void setlines(const std::string &name, const std::vector<std::string> &lines, const BlockShapes &shapes);
   // The files in memory, in the order of their names.
   std::vector<std::string> names() const;
 
@@ -73,10 +77,11 @@ void compilerfileclose(int32 fileno);
 void compilerfilecloseall();  // and flushkeptfiles()
 bool compilerfileisopen(int32 fileno);
 bool compilerfileeof(int32 fileno);
-std::string compilerfilelineinput(int32 fileno);                // LINE INPUT #
-void compilerfileprint(int32 fileno, const std::string &text);  // PRINT # text; (CR LF)
-void compilerfileput(int32 fileno, const std::string &bytes);   // PUT # at the current position
-int64 compilerfilelength(int32 fileno);                         // LOF, -1 on failure
+std::string compilerfilelineinput(int32 fileno);  // LINE INPUT #
+// PRINT # text; (CR LF), a kept file's line with its shape (BlockShape).
+void compilerfileprint(int32 fileno, const std::string &text, const BlockShape &shape = BlockShape());
+void compilerfileput(int32 fileno, const std::string &bytes);  // PUT # at the current position
+int64 compilerfilelength(int32 fileno);                        // LOF, -1 on failure
 // Removes text from a kept file where it stands at position: false (nothing
 // removed) for a file on disk or another text there.
 bool compilerfileerase(int32 fileno, int64 position, const std::string &text);

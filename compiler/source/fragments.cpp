@@ -43,7 +43,7 @@ bool fragmentisopen(Fragment f) { return compilerfileisopen(fragmentfileno(f)); 
 
 namespace {
 
-void writeline(Fragment f, const std::string &line) {
+void writeline(Fragment f, const std::string &line, const BlockShape &shape = BlockShape()) {
   std::vector<ValueCall> &pending = compiler.line.statement.valuecalls;
   if (f == Fragment::Main && !pending.empty()) {
     std::vector<ValueCall> &written = compiler.routines.inhand(compiler.pass.currentsubname).valuecalls;
@@ -55,7 +55,7 @@ void writeline(Fragment f, const std::string &line) {
         i++;
       }
   }
-  compilerfileprint(fragmentfileno(f), line);
+  compilerfileprint(fragmentfileno(f), line, shape);
   if (f == Fragment::Main && compiler.looplines.open > 0)
     compiler.looplines.written(line, compiler.paths.next, !compiler.line.statement.calls.empty());
   if (f == Fragment::Main) compiler.paths.written(compiler.checks, compiler.jumps.written.size());
@@ -66,8 +66,8 @@ void writeline(Fragment f, const std::string &line) {
 // A line of a data or free file may take from the pools (a variable's memory, a
 // string, conventional memory), unless it is a declaration; so may a line of
 // main.txt whose writer does not record its calls.
-void emit(Fragment f, const std::string &line) {
-  writeline(f, line);
+void emitblock(Fragment f, const std::string &line, const BlockShape &shape) {
+  writeline(f, line, shape);
   if (f == Fragment::Main) {
     if (!compiler.line.statement.recorded) compiler.routines.inhand(compiler.pass.currentsubname).takes = true;
   } else if (f == Fragment::Data) {
@@ -76,6 +76,8 @@ void emit(Fragment f, const std::string &line) {
     compiler.poolfiles.insert(compiler.freefile);
   }
 }
+
+void emit(Fragment f, const std::string &line) { emitblock(f, line, BlockShape()); }
 
 void recordjumps(JumpRecords &records, Fragment f, const std::string &line, const std::vector<std::string> &targets,
                  const std::string &label) {
@@ -101,14 +103,21 @@ void recordjumps(JumpRecords &records, Fragment f, const std::string &line, cons
   records.lines[{f, line}] = l;
 }
 
-void emitjumps(Fragment f, const std::string &line, const std::vector<std::string> &targets, const std::string &label) {
-  emit(f, line);
+void emitjumps(Fragment f, const std::string &line, const std::vector<std::string> &targets, const std::string &label,
+               const BlockShape &shape) {
+  emitblock(f, line, shape);
   recordjumps(compiler.jumps, f, line, targets, label);
   if (!label.empty()) compiler.jumps.written.push_back({f, label, true});
   for (const std::string &t : targets) compiler.jumps.written.push_back({f, t, false});
 }
 
-void emitlabel(Fragment f, const std::string &label, const char *after) { emitjumps(f, label + after, {}, label); }
+void emitjumps(Fragment f, const std::string &line, const std::vector<std::string> &targets, const std::string &label) {
+  emitjumps(f, line, targets, label, BlockShape());
+}
+
+void emitlabel(Fragment f, const std::string &label, const char *after) {
+  emitjumps(f, label + after, {}, label, BlockShape::none());
+}
 
 void recordloopexit(JumpRecords &records, Fragment f, const std::string &line, JumpKind kind) {
   JumpLine &l = records.lines[{f, line}];
@@ -135,7 +144,7 @@ void emitdeclaration(Fragment f, const std::string &line) {
 
 void emitinclude(Fragment f, const std::string &name, DeclarationKind kind) {
   std::string line = "#include \"" + name + "\"";
-  writeline(f, line);
+  writeline(f, line, BlockShape::none());
   recorddeclaration(compiler.declarationlines, f, line, kind);
 }
 

@@ -46,13 +46,18 @@ std::string fragmentname(Fragment f, int32 n);  // "data3.txt"
 bool openfragment(Fragment f, const std::string &path, int32 mode);
 void closefragment(Fragment f);
 bool fragmentisopen(Fragment f);
-// One line of generated text.
+// One line of generated text; emitblock writes one whose braces its emitter
+// gives (BlockShape), as emit writes a line it gives none of (not known).
+struct BlockShape;
 void emit(Fragment f, const std::string &line);
+void emitblock(Fragment f, const std::string &line, const BlockShape &shape);
 // A line that holds jumps or starts with a label, written as emit writes it and
 // recorded in compiler.jumps: the targets of its jumps left to right ("" for
 // "return NULL;") and its label ("" for none). emitlabel writes "LABEL:;".
 void emitjumps(Fragment f, const std::string &line, const std::vector<std::string> &targets,
                const std::string &label = "");
+void emitjumps(Fragment f, const std::string &line, const std::vector<std::string> &targets, const std::string &label,
+               const BlockShape &shape);
 void emitlabel(Fragment f, const std::string &label, const char *after = ":;");
 // Records such a line in records, as emitjumps does.
 struct JumpRecords;

@@ -424,6 +424,93 @@ struct JumpRecords {
   }
 };
 
+// What a line of generated text opens and closes, as its emitter gives it where
+// it writes the line (emitblock), for the cut of long functions: its braces left
+// to right, each with the kind of block it opens, and among them the C++ breaks
+// and continues and the case labels of a switch; a pair opened and closed on the
+// line around none of those may be left out. A line's record is kept beside it,
+// in the order of its file's lines, and the passes that insert, drop or rewrite
+// lines keep the records in step (GeneratedFiles::shapes). A line no emitter
+// gave a shape is not known: it may hold any brace, and the cut leaves its
+// function whole.
+enum class BlockKind : uint8 { Loop, Switch, Other, Lambda };
+enum class BlockStep : uint8 { OpenLoop, OpenSwitch, OpenOther, OpenLambda, Close, Case, Break, Continue };
+struct BlockShape {
+  static constexpr uint8 MAXSTEPS = 6;
+  bool known = false;      // its emitter gave it
+  bool frame = false;      // it opens or closes a statement's frame
+  bool continues = false;  // it continues an IF block ("}else{", "else ...")
+  bool bare = false;       // the line is one brace alone ("{", "}")
+  char end = 0;            // the brace that ends the line ('{', '}'), a pair's left out or not, or 0
+  uint8 size = 0;
+  BlockStep steps[MAXSTEPS] = {};
+  // A line its emitter knows: with no brace (or pairs left out), or with these
+  // steps added in turn.
+  static BlockShape none() {
+    BlockShape s;
+    s.known = true;
+    return s;
+  }
+  // The common lines: "...{" that opens a block of kind k, "}" alone, "}else{",
+  // and a line that ends with a pair it opens and closes ("if(x){...}").
+  static BlockShape opens(BlockKind k) { return none().open(k).ending('{'); }
+  static BlockShape closes() { return none().close().alone(); }
+  static BlockShape elseline() { return none().close().open(BlockKind::Other).elsebranch().ending('{'); }
+  static BlockShape balanced() { return none().ending('}'); }
+  BlockShape &open(BlockKind k) { return step(BlockStep(uint8(BlockStep::OpenLoop) + uint8(k))); }
+  BlockShape &close(int n = 1) {
+    while (n-- > 0) step(BlockStep::Close);
+    return *this;
+  }
+  BlockShape &label() { return step(BlockStep::Case); }
+  BlockShape &leave(BlockStep exit) { return step(exit); }
+  // The line ends with a brace: '{' or '}'; the one brace alone.
+  BlockShape &ending(char brace) {
+    end = brace;
+    return *this;
+  }
+  BlockShape &alone() {
+    bare = true;
+    end = size && steps[size - 1] == BlockStep::Close ? '}' : '{';
+    return *this;
+  }
+  BlockShape &framing() {
+    frame = true;
+    return *this;
+  }
+  BlockShape &elsebranch() {
+    continues = true;
+    return *this;
+  }
+  // The braces it opens less those it closes, and the fewest open within it
+  // (both from the depth before it, 0).
+  int net() const;
+  int lowest() const;
+
+ private:
+  BlockShape &step(BlockStep s) {
+    // (a line of more steps than it holds is not known)
+    if (size < MAXSTEPS) steps[size++] = s;
+    else known = false;
+    return *this;
+  }
+};
+inline int BlockShape::net() const {
+  int d = 0;
+  for (uint8 i = 0; i < size; i++) d += steps[i] <= BlockStep::OpenLambda ? 1 : steps[i] == BlockStep::Close ? -1 : 0;
+  return d;
+}
+inline int BlockShape::lowest() const {
+  int d = 0, low = 0;
+  for (uint8 i = 0; i < size; i++) {
+    d += steps[i] <= BlockStep::OpenLambda ? 1 : steps[i] == BlockStep::Close ? -1 : 0;
+    low = d < low ? d : low;
+  }
+  return low;
+}
+// The shapes of a file's lines, one a line in their order.
+using BlockShapes = std::vector<BlockShape>;
+
 // The declarations and includes the main pass writes into main.txt and the data
 // files, recorded by each emitter as it writes the line (emitdeclaration,
 // emitinclude), for the cut of long functions, which moves a function's
@@ -546,6 +633,10 @@ struct PositionRecords {
 struct KeptFile {
   std::string bytes;     // what the file holds, while current
   bool current = false;  // bytes is the file's text (else the folder holds it)
+  // The shapes of its lines as their writers gave them (BlockShape), while
+  // shaped: bytes written any other way than by lines leave it unshaped.
+  BlockShapes shapes;
+  bool shaped = true;
 };
 struct KeptFiles {
   std::string folder;

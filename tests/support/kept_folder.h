@@ -14,8 +14,10 @@ inline void keepfolder(KeptFiles &kept, const std::string &folder) {
   if (DIR *d = opendir(folder.c_str())) {
     while (dirent *e = readdir(d)) {
       std::string name = e->d_name;
-      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0 && !buildpartsfile(name))
-        kept.files[folder + name] = KeptFile{read_file(folder + name), true};
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0 && !buildpartsfile(name)) {
+        KeptFile &f = kept.files[folder + name];
+        f.bytes = read_file(folder + name), f.current = true, f.shaped = false;  // (lines read, not written)
+      }
     }
     closedir(d);
   }

@@ -42,7 +42,7 @@ void compileif(Statement &s) {
   addlayout(s, "IF");
   std::string c = ifcondition(s);
   nextmainline(MainLine::IfCondition, !callssince(0).any());
-  statementline("if (" + enteredonerror(c) + "){");
+  statementline("if (" + enteredonerror(c) + "){", BlockShape::opens(BlockKind::Other));
   if (last == "THEN") {
     addlayout(s, "THEN");
     s.ifthen = 1;
@@ -61,8 +61,8 @@ void compileelseif(Statement &s) {
   addlayout(s, "THEN");
   if (!compiler.pass.blocknumber[level]) compiler.pass.blocknumber[level] = nextserial();
   std::string end = "ei_" + number(compiler.pass.blocknumber[level]) + "_end";
-  statementjumps("goto " + end + ";}", {end});
-  statementline("if (" + c + "){");
+  statementjumps("goto " + end + ";}", {end}, BlockShape::none().close().ending('}'));
+  statementline("if (" + c + "){", BlockShape::opens(BlockKind::Other));
   s.indentdown = 1;
   s.eventcheck = 1;
 }
@@ -71,7 +71,7 @@ void compileelse(Statement &s) {
   int32 level = openif("ELSE without IF");
   if (compiler.pass.blockelse[level] == 2) compileerror("IF-THEN already contains an ELSE statement");
   nextmainline(MainLine::Else);
-  statementline("}else{");
+  statementline("}else{", BlockShape::elseline());
   compiler.pass.blockelse[level] = 2;
   if (!s.lineif) s.indentdown = 1;
   addlayout(s, "ELSE");
@@ -85,7 +85,7 @@ void compileendif(Statement &s) {
     addlayout(s, "IF");
   }
   nextmainline(MainLine::EndIf);
-  statementline("}");
+  statementline("}", BlockShape::closes());
   if (compiler.pass.blocknumber[compiler.pass.blocklevel])
     labelline("ei_" + number(compiler.pass.blocknumber[compiler.pass.blocklevel]) + "_end");
   compiler.pass.blocklevel--;

@@ -30,7 +30,7 @@ void statementlabel(Statement &s) {
   }
   nextmainline(MainLine::StatementLabel);
   emitjumps(Fragment::Main, compiler.positions.recordlabel(s.statementnumber), {},
-            "S_" + integertext(s.statementnumber));
+            "S_" + integertext(s.statementnumber), BlockShape::none());
   s.labelwritten = 1;
 }
 

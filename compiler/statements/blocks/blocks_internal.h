@@ -5,15 +5,21 @@
 
 namespace blocks {
 
-inline void statementline(const std::string &text) { emit(Fragment::Main, text); }
-// A statement line that holds a C++ break of the loop around it.
+// A statement line and its braces (BlockShape; not known where none is given).
+inline void statementline(const std::string &text, const BlockShape &shape = BlockShape()) {
+  emitblock(Fragment::Main, text, shape);
+}
+// A statement line that holds a C++ break of the loop around it, outside any
+// block it opens.
 inline void breakline(const std::string &text) {
-  emit(Fragment::Main, text);
+  emitblock(Fragment::Main, text, BlockShape::none().leave(BlockStep::Break));
   markloopexit(Fragment::Main, text, JumpKind::Break);
 }
-// A statement line that holds jumps to targets (left to right, "" for "return NULL;").
-inline void statementjumps(const std::string &text, const std::vector<std::string> &targets) {
-  emitjumps(Fragment::Main, text, targets);
+// A statement line that holds jumps to targets (left to right, "" for "return
+// NULL;"), and its braces.
+inline void statementjumps(const std::string &text, const std::vector<std::string> &targets,
+                           const BlockShape &shape = BlockShape()) {
+  emitjumps(Fragment::Main, text, targets, "", shape);
 }
 inline void labelline(const std::string &label, const char *after = ":;") { emitlabel(Fragment::Main, label, after); }
 inline void declarationline(const std::string &text) { emitdeclaration(Fragment::Data, text); }

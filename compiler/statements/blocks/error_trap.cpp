@@ -15,15 +15,15 @@ void compileonerror(Statement &s) {
   for (const char *w : {"ON", "ERROR", "GOTO"}) addlayout(s, w);
   std::string label = s.casedword(4);
   if (label == "0") {
-    statementline("error_goto_line=0;");
+    statementline("error_goto_line=0;", BlockShape::none());
     addlayout(s, "0");
     return;
   }
   addlayout(s, labelreference(label, LABELSCOPE_MAIN, "Invalid label"));
   std::string k = integertext(++compiler.errorhandlercount);
-  statementline("error_goto_line=" + k + ";");
+  statementline("error_goto_line=" + k + ";", BlockShape::none());
   emitjumps(Fragment::Errors, "if (error_goto_line==" + k + "){error_handling=1; goto LABEL_" + label + ";}",
-            {"LABEL_" + label});
+            {"LABEL_" + label}, "", BlockShape::balanced());
 }
 
 void compileresume(Statement &s) {
@@ -34,13 +34,13 @@ void compileresume(Statement &s) {
     if (s.count == 2) addlayout(s, "0");
     statementjumps("if (!error_handling){error(20);}else{error_retry=1; vxevent=1; error_handling=0; "
                    "error_err=0; error_erl=0; return NULL;}",
-                   {""});
+                   {""}, BlockShape::balanced());
     return;
   }
   if (w == "NEXT") {
     addlayout(s, "NEXT");
     statementjumps("if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; return NULL;}",
-                   {""});
+                   {""}, BlockShape::balanced());
     return;
   }
   std::string label = s.casedword(2);
@@ -49,26 +49,26 @@ void compileresume(Statement &s) {
     statementjumps("if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; "
                    "goto LABEL_" +
                        label + ";}",
-                   {"LABEL_" + label});
+                   {"LABEL_" + label}, BlockShape::balanced());
     return;
   }
   std::string k = number(nextserial());
   statementjumps("if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; "
                  "error_resume_label=" +
                      k + "; return NULL;}",
-                 {""});
+                 {""}, BlockShape::balanced());
   emitjumps(Fragment::RunLine, "if (error_resume_label==" + k + "){error_resume_label=0;goto LABEL_" + label + ";}",
-            {"LABEL_" + label});
+            {"LABEL_" + label}, "", BlockShape::balanced());
 }
 
 void compilerestore(Statement &s) {
   addlayout(s, "RESTORE");
   if (s.count == 1) {
-    statementline("data_offset=0;");
+    statementline("data_offset=0;", BlockShape::none());
     return;
   }
   if (s.count > 2) compileerror("Syntax error");
   std::string label = s.casedword(2);
   addlayout(s, labelreference(label, LABELSCOPE_ANY, "Invalid label"));
-  statementline("data_offset=data_at_LABEL_" + label + ";");
+  statementline("data_offset=data_at_LABEL_" + label + ";", BlockShape::none());
 }

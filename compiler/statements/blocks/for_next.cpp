@@ -76,7 +76,7 @@ std::string temporary(const std::string &name, UseKind how = UseKind::Temporary)
 }
 
 void closefor(int32 level) {
-  statementline("}");
+  statementline("}", BlockShape::closes());
   std::string label = "fornext_exit_" + number(compiler.pass.blocknumber[level]), exit = label + ":;";
   labelline(label);
   for (size_t k = compiler.loops.size(); k-- > 0;)
@@ -174,13 +174,13 @@ void compilefor(Statement &s) {
   loop.block = compiler.pass.blocknumber[level];
   loop.valuetype = ctype, loop.steptype = steptype, loop.routine = routine;
   loop.first = temporary("fornext_value" + u) + "=" + start + ";";
-  statementline(loop.first);
+  statementline(loop.first, BlockShape::none());
   e = fixoperationorder(s.tokens, to + 1, finalend, shown);
   addlayout(s, "TO");
   addlayout(s, shown);
   std::string limit = evaluatetotyp(e, convert);
   loop.limit = literalnumber(limit);
-  statementline(temporary("fornext_finalvalue" + u) + "=" + limit + ";");
+  statementline(temporary("fornext_finalvalue" + u) + "=" + limit + ";", BlockShape::none());
   if (step) {
     e = fixoperationorder(s.tokens, step + 1, s.count, shown);
     addlayout(s, "STEP");
@@ -190,39 +190,41 @@ void compilefor(Statement &s) {
   }
   std::string increment = evaluatetotyp(e, stepconvert);
   loop.step = literalnumber(increment);
-  statementline(temporary("fornext_step" + u) + "=" + increment + ";");
+  statementline(temporary("fornext_step" + u) + "=" + increment + ";", BlockShape::none());
 
   int32 vtyp = typ;
   std::string value = referencevalue(ref, vtyp, 0);
   loop.variable = value.compare(0, 1, "*") == 0 ? value.substr(1) : value;
   loop.vartype = ctypename(looptype & ~ISPOINTER, "");
   statementline("if (" + temporary("fornext_step" + u) + "<0) " + temporary("fornext_step_negative" + u) + "=1; else " +
-                temporary("fornext_step_negative" + u) + "=0;");
-  statementjumps("if (new_error) goto fornext_error" + u + ";", {"fornext_error" + u});
-  statementjumps("goto fornext_entrylabel" + u + ";", {"fornext_entrylabel" + u});
-  statementline("while(1){");
+                    temporary("fornext_step_negative" + u) + "=0;",
+                BlockShape::none());
+  statementjumps("if (new_error) goto fornext_error" + u + ";", {"fornext_error" + u}, BlockShape::none());
+  statementjumps("goto fornext_entrylabel" + u + ";", {"fornext_entrylabel" + u}, BlockShape::none());
+  statementline("while(1){", BlockShape::opens(BlockKind::Loop));
   LayoutBuilder storelayout;
   if (!(looptype & ISFLOAT) && (looptype & 511) == 64) {
     // A 64-bit variable's next value can pass what it holds (the sum of the step and
     // the value is checked as a whole number): the loop ends there, the variable
     // wrapped, as a narrower variable ends past the top or bottom of its type.
     statementline("if (" + notecall("__builtin_add_overflow") + temporary("fornext_step" + u) + ",(" + value + ")," +
-                  temporary("fornext_value" + u, UseKind::Reference) + ")){");
+                      temporary("fornext_value" + u, UseKind::Reference) + ")){",
+                  BlockShape::opens(BlockKind::Other));
     LayoutBuilder wrappedlayout;
     storereference(ref, typ, temporary("fornext_value" + u), false, wrappedlayout);
     breakline("break;");
-    statementline("}");
+    statementline("}", BlockShape::closes());
   } else {
     loop.increment = temporary("fornext_value" + u) + "=" + temporary("fornext_step" + u) + "+(" + value + ");";
-    statementline(loop.increment);
+    statementline(loop.increment, BlockShape::none());
   }
   labelline("fornext_entrylabel" + u, ":");
   storereference(ref, typ, temporary("fornext_value" + u), false, storelayout);
-  statementline("if (" + temporary("fornext_step_negative" + u) + "){");
+  statementline("if (" + temporary("fornext_step_negative" + u) + "){", BlockShape::opens(BlockKind::Other));
   breakline("if (" + temporary("fornext_value" + u) + "<" + temporary("fornext_finalvalue" + u) + ") break;");
-  statementline("}else{");
+  statementline("}else{", BlockShape::elseline());
   breakline("if (" + temporary("fornext_value" + u) + ">" + temporary("fornext_finalvalue" + u) + ") break;");
-  statementline("}");
+  statementline("}", BlockShape::closes());
   labelline("fornext_error" + u, ":");
   loop.jumps = loop.endjumps = compiler.jumps.written.size();
   // (the FOR statement's own calls go on record with the next statement)

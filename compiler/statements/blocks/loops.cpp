@@ -45,14 +45,14 @@ void compilewhile(Statement &s) {
   if (s.count < 2) compileerror("WHILE ERROR! Expected expression after WHILE.");
   addlayout(s, "WHILE");
   std::string c = numericcondition(s, 2, "WHILE ERROR! Cannot accept a STRING type.");
-  statementline("while(" + enteredonerror(c) + "){");
+  statementline("while(" + enteredonerror(c) + "){", BlockShape::opens(BlockKind::Loop));
   s.eventcheck = 1;
 }
 
 void compilewend(Statement &s) {
   if (compiler.pass.blocklevel == 0 || compiler.pass.blocktype[compiler.pass.blocklevel] != BLOCK_WHILE)
     compileerror("WEND without WHILE");
-  statementline("}");
+  statementline("}", BlockShape::closes());
   labelline("ww_exit_" + number(compiler.pass.blocknumber[compiler.pass.blocklevel]));
   compiler.pass.blocklevel--;
   addlayout(s, "WEND");
@@ -63,9 +63,9 @@ void compiledo(Statement &s) {
   int32 level = pushloop(BLOCK_DO);
   addlayout(s, "DO");
   if (s.count == 1) {
-    statementline("do{");
+    statementline("do{", BlockShape::opens(BlockKind::Loop));
   } else {
-    statementline("while(" + enteredonerror(loopcondition(s, "DO")) + "){");
+    statementline("while(" + enteredonerror(loopcondition(s, "DO")) + "){", BlockShape::opens(BlockKind::Loop));
     compiler.pass.blocktype[level] = BLOCK_DOCONDITION;
   }
   compiler.pass.blocknumber[level] = nextserial();
@@ -77,11 +77,12 @@ void compileloop(Statement &s) {
   int16 kind = compiler.pass.blocklevel ? compiler.pass.blocktype[compiler.pass.blocklevel] : 0;
   if (kind != BLOCK_DO && kind != BLOCK_DOCONDITION) compileerror("PROGRAM FLOW ERROR!");
   if (s.count == 1) {
-    statementline(kind == BLOCK_DOCONDITION ? "}" : "}while(1);");
+    statementline(kind == BLOCK_DOCONDITION ? "}" : "}while(1);",
+                  kind == BLOCK_DOCONDITION ? BlockShape::closes() : BlockShape::none().close());
   } else {
     statementlabel(s);
     if (kind != BLOCK_DO) compileerror("PROGRAM FLOW ERROR!");
-    statementline("}while((" + loopcondition(s, "LOOP") + ")&&(!new_error));");
+    statementline("}while((" + loopcondition(s, "LOOP") + ")&&(!new_error));", BlockShape::none().close());
     s.eventcheck = 1;
   }
   labelline("dl_exit_" + number(compiler.pass.blocknumber[compiler.pass.blocklevel]));
@@ -94,7 +95,7 @@ void compileexit(Statement &s) {
   addlayout(s, w);
   if (w == "SUB" || w == "FUNCTION") {
     if (compiler.pass.currentsubname.empty()) compileerror("EXIT " + w + " must be used within a SUB/FUNCTION");
-    statementjumps("goto exit_subfunc;", {"exit_subfunc"});
+    statementjumps("goto exit_subfunc;", {"exit_subfunc"}, BlockShape::none());
     return;
   }
   int32 level = 0;
@@ -104,5 +105,5 @@ void compileexit(Statement &s) {
   else level = findblock(BLOCK_WHILE, BLOCK_WHILE), label = "ww_exit_";
   if (!level) compileerror("EXIT " + w + " without " + w);
   label += number(compiler.pass.blocknumber[level]);
-  statementjumps("goto " + label + ";", {label});
+  statementjumps("goto " + label + ";", {label}, BlockShape::none());
 }

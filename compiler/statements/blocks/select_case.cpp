@@ -122,8 +122,8 @@ int32 pushcase(int16 kind) {
 void closecase() {
   compiler.pass.blocklevel--;
   std::string end = "sc_" + number(compiler.pass.blocknumber[compiler.pass.blocklevel]) + "_end";
-  statementjumps("goto " + end + ";", {end});
-  statementline("}");
+  statementjumps("goto " + end + ";", {end}, BlockShape::none());
+  statementline("}", BlockShape::closes());
 }
 
 bool selecttop() {
@@ -161,12 +161,12 @@ void compileselectcase(Statement &s) {
     compiler.routines.inhand(compiler.pass.currentsubname).statics = true;
     if (cls == CLASS_STRING) {
       declarationline("static vxs *" + sc + "=" + notecall("vxs_new") + "0,0);");
-      statementline(notecall("vxs_set") + sc + "," + selector + ");");
+      statementline(notecall("vxs_set") + sc + "," + selector + ");", BlockShape::none());
     } else {
       declarationline("static " + std::string(classctype[cls]) + " " + sc + ";");
-      statementline(sc + "=" + selector + ";");
+      statementline(sc + "=" + selector + ";", BlockShape::none());
     }
-    if (compiler.line.statement.stringtempflag) statementline(m.cleanupcalltext + "0);");
+    if (compiler.line.statement.stringtempflag) statementline(m.cleanupcalltext + "0);", BlockShape::none());
   }
   compiler.pass.blockline[level] = compiler.pass.sourceline;
   compiler.pass.blocktype[level] = (int16)(BLOCK_SELECT + cls);
@@ -216,7 +216,7 @@ void compilecase(Statement &s) {
   }
   if (compiler.line.statement.stringtempflag) test = cleanupcall(test);
   nextmainline(MainLine::Condition, !callssince(0).any());
-  statementline("if (" + enteredonerror(test) + "){");
+  statementline("if (" + enteredonerror(test) + "){", BlockShape::opens(BlockKind::Other));
   pushcase(BLOCK_CASE);
   s.eventcheck = 1;
 }
