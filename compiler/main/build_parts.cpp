@@ -174,9 +174,10 @@ int32 writebuildparts(GeneratedFiles &files, const RoutineRecords &routines, con
     starts = routinestarts(main, partheads(routines));
   if (starts.empty()) {
     removebuildparts(tempfolder);  // one unit: an earlier split's files go
-    // (A small program keeps the line's level: its build is the fixed cost.)
-    if (found && largemainmodule(main) && levels.mainstraight && straightlines(main, 0, main.size(), levels)) {
-      main.insert(main.begin(), STRAIGHT_UNIT_MARK);
+    // (A small program keeps the line's level: its build is the fixed cost; a
+    // large one that loops the level of its size, as nothing bounds it.)
+    if (found && largemainmodule(main) && linelevel(main, 0, main.size(), levels, levels.main) == UnitLevel::Quick) {
+      main.insert(main.begin(), levelmark(UnitLevel::Quick));
       files.setlines("main.txt", main);
     }
     return 0;
@@ -190,8 +191,9 @@ int32 writebuildparts(GeneratedFiles &files, const RoutineRecords &routines, con
     firstlines.push_back(main[starts[k]]);
   }
   std::vector<size_t> bounds = partbounds(sizes, firstlines);
-  std::string list, shell;
-  if (levels.mainstraight && straightlines(main, 0, starts[0], levels)) shell = std::string(STRAIGHT_UNIT_MARK) + "\n";
+  std::string list;
+  // (the shell holds the main module, and the routines of no part)
+  std::string shell = levelmark(linelevel(main, 0, starts[0], levels, levels.main)) + "\n";
   for (size_t i = 0; i < starts[0]; i++) shell += main[i] + "\n";
   bool ok = writechanged(tempfolder + "parts.h",
                          "// The extern form of the program's file-level definitions, and its routines.\n"
@@ -201,8 +203,7 @@ int32 writebuildparts(GeneratedFiles &files, const RoutineRecords &routines, con
   for (size_t p = 0; ok && p + 1 < bounds.size(); p++) {
     std::string n = "part" + std::to_string(p + 1), text;
     size_t from = starts[bounds[p]], to = bounds[p + 1] < starts.size() ? starts[bounds[p + 1]] : main.size();
-    std::string cpp = straightlines(main, from, to, levels) ? std::string(STRAIGHT_UNIT_MARK) + "\n" : "";
-    cpp += "#include \"runtime/program.h\"\n#include \"parts.h\"\n";
+    std::string cpp = levelmark(linelevel(main, from, to, levels)) + "\n#include \"runtime/program.h\"\n#include \"parts.h\"\n";
     std::vector<std::string> lines(main.begin() + from, main.begin() + to);
     std::string first = "vxline_" + routinename(main[from]);
     int64 base = 0;

@@ -70,22 +70,26 @@ std::vector<std::pair<std::string, std::string>> usecachedobjects(const std::str
                                                                   const std::string &toolfolder,
                                                                   const std::string &cachefolder);
 
-// The level of each unit (unit_levels.cpp): from the routine records, the heads
-// of every routine and of those whose code runs once (no loop in it, none that
-// runs it again and again), and whether the main module's does; whether the lines
-// from..to hold none but such routines. A unit that starts with the mark builds at
-// the quickest level (internal/c/program_build.sh reads it).
-const char *const STRAIGHT_UNIT_MARK = "// straight-line code: built at the quickest level";
+// The level of each unit (unit_levels.cpp), from the routine records: that of
+// the code of each routine and segment by its head (Quick: it runs once for each
+// call from code that runs once, -O0; Loops: it loops, -Og; Hot: code that loops
+// calls it, or it recurses, -O2), and the main module's; the highest of the
+// routines whose heads lines from..to hold, and of level. A unit that starts with
+// levelmark of its level builds at it (internal/c/program_build.sh reads the mark).
+enum class UnitLevel : uint8 { Quick, Loops, Hot };
+const char *const UNIT_LEVEL_MARK = "// unit level ";
 struct UnitLevels {
-  std::set<std::string> heads, straight;
-  bool mainstraight = false;
+  std::map<std::string, UnitLevel> heads;
+  UnitLevel main = UnitLevel::Quick;
 };
 UnitLevels unitlevels(const RoutineRecords &records);
-bool straightlines(const std::vector<std::string> &lines, size_t from, size_t to, const UnitLevels &levels);
+UnitLevel linelevel(const std::vector<std::string> &lines, size_t from, size_t to, const UnitLevels &levels,
+                    UnitLevel level = UnitLevel::Quick);
+std::string levelmark(UnitLevel level);
 
 // A large program in parts (build_parts.cpp). Above LARGE_MAIN_BYTES of main.txt
-// (the bound at which internal/c/program_build.sh lowers the level of a unit; a
-// test holds them equal) the routines are split into parts of consecutive
+// (the bound at which internal/c/program_build.sh lowers the level of a unit
+// without a mark; a test holds them equal) the routines are split into parts of consecutive
 // routines, cut by partbounds from the program alone. writebuildparts returns the
 // number of parts (0: one unit; -1: the files could not be written). It writes
 // only the parts' files whose text changed and removes those of parts no longer
@@ -102,9 +106,9 @@ const size_t PART_MAX_BYTES = 50000;
 // A part starts at one of the first lines of the routines of partheads: those
 // whose frame is counted, and the main module's segments. The lines of
 // global.txt and regsf.txt are known by the records of their writers (globals,
-// and the routines' prototypes and libraryprototypes of routines). A unit of
-// straight-line code alone (levels) starts with STRAIGHT_UNIT_MARK: main.txt, or
-// the part's source.
+// and the routines' prototypes and libraryprototypes of routines). Each part's
+// source and the shell's main.txt start with the mark of their level (levels); a
+// program of one unit past LARGE_MAIN_BYTES only when nothing in it loops.
 // The positions' records (compiler.positions) place the numbers of each part's lines.
 int32 writebuildparts(GeneratedFiles &files, const RoutineRecords &routines, const GlobalRecords &globals,
                       const UnitLevels &levels, const PositionRecords &positions);
@@ -171,6 +175,7 @@ struct MainModuleText {
   PositionRecords *positions = nullptr;                        // and their source positions, kept true
   std::vector<RoutineRecord> segments;                         // the functions made
   GlobalRecords *moved = nullptr;                              // records the declarations moved to globals
+  const std::set<std::string> *loopexits = nullptr;            // the labels after loops (the segments' loops)
 };
 bool mainsegments(MainModuleText &t, size_t segmentbytes);
 // (the segments' records go first into records, those of routines' segments last)

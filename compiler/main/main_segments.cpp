@@ -383,6 +383,8 @@ struct FunctionText {
   std::function<std::string(size_t)> name;
   std::string parameters, arguments;
   bool main = false;  // "return NULL" ends it
+  // The labels after loops; given, each segment's record says whether it loops.
+  const std::set<std::string> *loopexits = nullptr;
 };
 // The frame in its place, the segments' functions and prototypes, the locals it
 // keeps and the declarations that move to the file level.
@@ -471,6 +473,47 @@ bool cutfunction(const FunctionText &f, size_t segmentbytes, CutFunction &r) {
         reach(j.target);
         if (std::find(stubs.begin(), stubs.end(), j.target) == stubs.end()) stubs.push_back(j.target);
       }
+  }
+  // The segments that run again and again: those with a line of their own inside
+  // a loop (from the line that opens its block to the label after it, or from a
+  // label to a jump back to it, a GOSUB's among them), those that the frame's own
+  // jumps (an error or event handler, RUN) jump into, and those that follow such
+  // a segment in its group (the code after the loop, which holds the targets of
+  // the loop's jumps forward, and a handler's lines past its first segment).
+  std::vector<char> looping(segments + 1, 0);
+  if (f.loopexits) {
+    std::vector<char> inloop(body.size() + 1, 0);
+    std::map<std::string, size_t> labelat;
+    for (size_t i = 0; i < body.size(); i++)
+      if (!body[i].label.empty()) labelat[body[i].label] = i;
+    auto mark = [&](size_t a, size_t b) {
+      for (size_t i = a; i <= b; i++) inloop[i] = 1;
+    };
+    for (size_t i = 0; i < body.size(); i++) {
+      if (f.loopexits->count(body[i].label)) {
+        size_t j = i;
+        while (j > 0 && body[j - 1].depth > body[i].lowest) j--;
+        mark(j ? j - 1 : 0, i);
+      }
+      for (const JumpSite &j : body[i].jumps) {
+        auto l = labelat.find(j.target);
+        if (l != labelat.end() && l->second <= i) mark(l->second, i);
+      }
+    }
+    std::vector<size_t> work;
+    auto reached = [&](size_t s) {
+      if (s && !looping[s]) looping[s] = 1, work.push_back(s);
+    };
+    for (size_t i = 0; i < body.size(); i++)
+      if (inloop[i]) reached(in[i]);
+    for (const std::string &label : stubs) reached(where[label]);
+    while (!work.empty()) {
+      size_t s = work.back();
+      work.pop_back();
+      const std::vector<size_t> &members = plan.groups[plan.segments[s].group].members;
+      auto next = std::find(members.begin(), members.end(), s);
+      if (next != members.end() && next + 1 != members.end()) reached(*(next + 1));
+    }
   }
   // A segment whose groups hold a label reached from outside is entered too.
   std::vector<bool> entered(segments + 1, false);
@@ -565,6 +608,7 @@ bool cutfunction(const FunctionText &f, size_t segmentbytes, CutFunction &r) {
     RoutineRecord record;
     record.name = segname(s), record.head = functions.back(), record.prototype = r.prototypes.back();
     record.segment = true;
+    record.loops = looping[s];
     r.records.push_back(record);
     functions.push_back("ZELV_SEGMENT_LOCALS;");
     if (!held.empty()) {
@@ -668,6 +712,7 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes) {
   f.framelabels = {{"RETURN_DISPATCH", -2}};
   f.name = [](size_t s) { return "vxmain_seg" + std::to_string(s); };
   f.main = true;
+  f.loopexits = t.loopexits;
   CutFunction r;
   if (!cutfunction(f, segmentbytes, r)) return false;
   std::vector<std::string> out = r.frame;
@@ -775,6 +820,7 @@ int32 splitmainmodule(GeneratedFiles &files, RoutineRecords &records, const Jump
   MainModuleText t;
   t.jumps = &jumps, t.declarations = &declarations, t.checks = &checks, t.moved = &globalrecords;
   t.positions = &positions;
+  t.loopexits = &records.loopexits;
   bool found = false;
   t.main = files.lines("main.txt", &found);
   if (!found || !largemainmodule(t.main)) return 0;

@@ -1,11 +1,13 @@
 // The level a unit of the build is compiled at, by what it holds. The routine
 // records say which routines loop (FOR, DO, WHILE, a GOTO back, RUN) and which
-// routines each calls: a routine that loops, that a recursion may run again, or
-// that such a routine (or a main module that loops) calls, is hot; any other
-// runs once for each call from code that itself runs once. A unit of straight-line
-// code alone starts with STRAIGHT_UNIT_MARK, and internal/c/program_build.sh
-// compiles it at -O0, the quickest level to build; the other units get the level
-// of their size.
+// routines each calls. A routine that code of a loop calls (through any others),
+// or that a recursion runs again, is called again and again: its calls and frame
+// cost what -O2 saves. A routine that loops, and is not such a one, runs its loop
+// at -Og as fast as at -O2 (the loop's variables in registers either way), at
+// half the build's cost. Any other routine runs once for each call from code
+// that itself runs once: -O0, the quickest level to build. A unit of parts gets
+// the highest level of what it holds, written as its first line (levelmark),
+// which internal/c/program_build.sh reads.
 #include <map>
 #include "compiler/main/cpp_build.h"
 
@@ -28,54 +30,67 @@ UnitLevels unitlevels(const RoutineRecords &records) {
       auto k = number.find(c);
       if (k != number.end()) calls[i].push_back(k->second);
     }
-  std::vector<char> hot(routines.size(), 0);
+  // Called again and again: a routine that its own calls reach again, through
+  // any others, and what a loop calls.
+  std::vector<char> again(routines.size(), 0);
   std::vector<size_t> work;
   for (size_t i = 0; i < routines.size(); i++) {
-    if (routines[i]->loops) hot[i] = 1;
-  }
-  // A routine that its own calls reach again, through any others.
-  for (size_t i = 0; i < routines.size(); i++) {
-    if (hot[i]) continue;
     std::vector<char> seen(routines.size(), 0);
     work.assign(calls[i].begin(), calls[i].end());
-    while (!work.empty() && !hot[i]) {
+    while (!work.empty() && !again[i]) {
       size_t k = work.back();
       work.pop_back();
-      if (k == i) hot[i] = 1;
+      if (k == i) again[i] = 1;
       if (seen[k]) continue;
       seen[k] = 1;
       work.insert(work.end(), calls[k].begin(), calls[k].end());
     }
   }
-  // What hot code calls is hot.
+  // What a looping or repeated routine calls is called again; so is what a main
+  // module that loops calls.
   work.clear();
+  std::vector<char> from(routines.size(), 0);  // its calls are made again and again
   for (size_t i = 0; i < routines.size(); i++)
-    if (hot[i]) work.push_back(i);
+    if (routines[i]->loops || again[i]) from[i] = 1, work.push_back(i);
+  std::vector<size_t> roots;
   if (records.mainmodule.loops)
     for (const std::string &c : records.mainmodule.calls) {
       auto k = number.find(c);
-      if (k != number.end() && !hot[k->second]) hot[k->second] = 1, work.push_back(k->second);
+      if (k != number.end()) roots.push_back(k->second);
     }
-  while (!work.empty()) {
-    size_t i = work.back();
-    work.pop_back();
-    for (size_t k : calls[i])
-      if (!hot[k]) hot[k] = 1, work.push_back(k);
+  for (size_t i : work) roots.insert(roots.end(), calls[i].begin(), calls[i].end());
+  while (!roots.empty()) {
+    size_t i = roots.back();
+    roots.pop_back();
+    if (again[i] && from[i]) continue;
+    again[i] = from[i] = 1;
+    roots.insert(roots.end(), calls[i].begin(), calls[i].end());
   }
   UnitLevels levels;
-  levels.mainstraight = !records.mainmodule.loops;
+  levels.main = records.mainmodule.loops ? UnitLevel::Loops : UnitLevel::Quick;
   for (const RoutineRecord &r : records.routines) {
-    levels.heads.insert(r.head);
-    // (a segment of a routine is as hot as its routine)
+    // (a segment of a routine is as its routine; one of the main module loops
+    // when it is inside a loop or a loop jumps into it)
     auto k = number.find(r.segment ? r.of : ownroutine(r));
-    bool straight = r.segment && r.of.empty() ? levels.mainstraight : k != number.end() && !hot[k->second];
-    if (straight) levels.straight.insert(r.head);
+    UnitLevel level = UnitLevel::Hot;
+    if (r.segment && r.of.empty()) level = r.loops ? UnitLevel::Loops : UnitLevel::Quick;
+    else if (k != number.end())
+      level = again[k->second] ? UnitLevel::Hot : routines[k->second]->loops ? UnitLevel::Loops : UnitLevel::Quick;
+    levels.heads[r.head] = level;
   }
   return levels;
 }
 
-bool straightlines(const std::vector<std::string> &lines, size_t from, size_t to, const UnitLevels &levels) {
-  for (size_t i = from; i < to; i++)
-    if (levels.heads.count(lines[i]) && !levels.straight.count(lines[i])) return false;
-  return true;
+UnitLevel linelevel(const std::vector<std::string> &lines, size_t from, size_t to, const UnitLevels &levels,
+                    UnitLevel level) {
+  for (size_t i = from; i < to; i++) {
+    auto k = levels.heads.find(lines[i]);
+    if (k != levels.heads.end() && k->second > level) level = k->second;
+  }
+  return level;
+}
+
+std::string levelmark(UnitLevel level) {
+  const char *flags[] = {"-O0", "-Og", "-O2"};
+  return std::string(UNIT_LEVEL_MARK) + flags[(int)level];
 }

@@ -189,7 +189,8 @@ struct RoutineRecord {
   std::vector<ValueCall> valuecalls;
   // What the build's level of its unit reads: whether it holds a loop (FOR, DO,
   // WHILE, a GOTO to a label above it, RUN), and the C names of the program's
-  // routines it calls.
+  // routines it calls. A segment of the main module: whether its own lines are
+  // inside a loop, or code inside a loop or the frame's jumps jump into it.
   bool loops = false;
   std::set<std::string> calls;
 };
@@ -207,6 +208,9 @@ struct RoutineRecords {
   }
   // The loops and calls of the main module (its name and head stay empty).
   RoutineRecord mainmodule;
+  // The labels written after each loop's block (its EXIT's target), by which the
+  // cut of a main module knows the lines of its loops.
+  std::set<std::string> loopexits;
   // The record whose loops and calls the code in hand adds to: the routine's, or
   // the main module's.
   RoutineRecord &inhand(const std::string &currentsubname) {

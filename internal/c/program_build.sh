@@ -1,14 +1,16 @@
 #!/bin/sh
 # Runs the build line of a user's program: its arguments are the C++ compiler's
-# command. Each unit builds at the level of its own size, so that a build stays
-# near a second: -O2 costs about 28 microseconds a byte, -Og about 9 and -O0
-# about 7. Up to `limit` bytes a unit builds at the line's level (-O2); above it
-# at -Og, whose code runs within a few percent of -O2's and which reads the same
-# precompiled header; above `large` bytes at -O0, with runtime/program_large.h
-# first, whose precompiled header is made for -O0. A unit of straight-line code
-# alone, whose first line is the compiler's mark (a program or part without a
-# loop, or a routine that a loop may run), builds at -O0 whatever its size, the
-# level that builds it quickest. An optimised unit starts each
+# command. Each unit builds at the level of what it holds, which the compiler
+# writes as its first line (compiler/main/unit_levels.cpp): "// unit level -O0"
+# for code that runs once, the quickest level to build, with
+# runtime/program_large.h first, whose precompiled header is made for -O0;
+# "-Og" for code that loops, whose loops run there as fast as at -O2 at half the
+# build's cost; "-O2" (the line's level) for code that loops call again and
+# again. A unit without the mark (a program the compiler did not split) builds
+# at the level of its size, so that a build stays near a second: -O2 costs about
+# 13 microseconds a byte, -Og about 7 and -O0 about 4. Up to `limit` bytes it
+# builds at the line's level (-O2); above it at -Og, which reads the same
+# precompiled header; above `large` bytes at -O0. An optimised unit starts each
 # loop at a 64-byte boundary: a short hot loop then fits one fetch block wherever
 # the link puts its function, so it runs as fast in a large program as in a
 # small one (across a boundary it ran about 30 percent slower). The compiler
@@ -21,24 +23,29 @@
 # is on the path of every build.
 limit=16000
 large=100000
-# The level of a unit of $1 bytes of generated code, in extra; $2 is 1 for a
-# unit of straight-line code.
+# The level of a unit of $1 bytes of generated code, in extra; $2 is its mark's
+# level (empty for none).
 level() {
   extra=-falign-loops=64
-  if [ "$2" = 1 ] || [ "$1" -gt "$large" ]; then
-    extra=-O0
-    [ -f runtime/program_large.h.gch ] && extra="$extra -include runtime/program_large.h"
-  elif [ "$1" -gt "$limit" ]; then
-    extra="-Og $extra"
-  fi
+  case $2 in
+    -O2) ;;
+    -Og) extra="-Og $extra" ;;
+    *)
+      if [ "$2" = -O0 ] || [ "$1" -gt "$large" ]; then
+        extra=-O0
+        [ -f runtime/program_large.h.gch ] && extra="$extra -include runtime/program_large.h"
+      elif [ "$1" -gt "$limit" ]; then
+        extra="-Og $extra"
+      fi
+      ;;
+  esac
 }
 bytes() { if [ -f "$1" ]; then wc -c < "$1"; else echo 0; fi; }
-# In flat, 1 when the file $1 starts with the compiler's mark of straight-line
-# code, else 0.
-straight() {
-  flat=0 first=
+# In mark, the level that the first line of the file $1 names, else nothing.
+marked() {
+  mark= first=
   [ -f "$1" ] && IFS= read -r first < "$1"
-  case "$first" in '// straight-line code'*) flat=1 ;; esac
+  case "$first" in '// unit level -O0' | '// unit level -Og' | '// unit level -O2') mark=${first#// unit level } ;; esac
 }
 shell=
 temp=
@@ -63,8 +70,8 @@ for arg in "$@"; do
   esac
 done
 if [ -z "$temp" ] || [ ! -f "$temp/parts.txt" ]; then
-  straight "$main"
-  level "$size" "$flat"
+  marked "$main"
+  level "$size" "$mark"
   exec "$@" $extra
 fi
 
@@ -73,8 +80,8 @@ fi
 # it (a sanitizer's -f...).
 compile() {
   unit=$1 object=$2
-  if [ "$unit" = "$shell" ]; then straight "$main"; else straight "$unit"; fi
-  level "$3" "$flat"
+  if [ "$unit" = "$shell" ]; then marked "$main"; else marked "$unit"; fi
+  level "$3" "$mark"
   shift 3
   first=1 after=0
   for word do

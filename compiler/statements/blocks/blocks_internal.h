@@ -22,6 +22,11 @@ inline void statementjumps(const std::string &text, const std::vector<std::strin
   emitjumps(Fragment::Main, text, targets, "", shape);
 }
 inline void labelline(const std::string &label, const char *after = ":;") { emitlabel(Fragment::Main, label, after); }
+// The label after a loop's block, on record as the loop's end.
+inline void loopexit(const std::string &label) {
+  labelline(label);
+  compiler.routines.loopexits.insert(label);
+}
 inline void declarationline(const std::string &text) { emitdeclaration(Fragment::Data, text); }
 inline std::string number(int64 n) { return integer64text(n); }
 

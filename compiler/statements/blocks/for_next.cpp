@@ -78,7 +78,7 @@ std::string temporary(const std::string &name, UseKind how = UseKind::Temporary)
 void closefor(int32 level) {
   statementline("}", BlockShape::closes());
   std::string label = "fornext_exit_" + number(compiler.pass.blocknumber[level]), exit = label + ":;";
-  labelline(label);
+  loopexit(label);
   for (size_t k = compiler.loops.size(); k-- > 0;)
     if (compiler.loops[k].block == compiler.pass.blocknumber[level]) {
       compiler.loops[k].exit = exit;

@@ -53,7 +53,7 @@ void compilewend(Statement &s) {
   if (compiler.pass.blocklevel == 0 || compiler.pass.blocktype[compiler.pass.blocklevel] != BLOCK_WHILE)
     compileerror("WEND without WHILE");
   statementline("}", BlockShape::closes());
-  labelline("ww_exit_" + number(compiler.pass.blocknumber[compiler.pass.blocklevel]));
+  loopexit("ww_exit_" + number(compiler.pass.blocknumber[compiler.pass.blocklevel]));
   compiler.pass.blocklevel--;
   addlayout(s, "WEND");
 }
@@ -85,7 +85,7 @@ void compileloop(Statement &s) {
     statementline("}while((" + loopcondition(s, "LOOP") + ")&&(!new_error));", BlockShape::none().close());
     s.eventcheck = 1;
   }
-  labelline("dl_exit_" + number(compiler.pass.blocknumber[compiler.pass.blocklevel]));
+  loopexit("dl_exit_" + number(compiler.pass.blocknumber[compiler.pass.blocklevel]));
   compiler.pass.blocklevel--;
 }
 

@@ -182,29 +182,33 @@ TEST(InstallTree, ProgramBuildCompilesThePartsAndLinksThem) {
   }
 }
 
-// A unit that starts with the compiler's mark of straight-line code builds at -O0
-// with its precompiled header, whatever its size: the one unit of a program, the
-// shell (its main.txt marked) and a part (its source marked); the others keep the
-// level of their size.
-TEST(InstallTree, ProgramBuildCompilesStraightLineCodeAtTheQuickestLevel) {
-  const std::string mark = "// straight-line code: built at the quickest level\n";
-  const std::string o0 = " -O0 -include runtime/program_large.h";
+// A unit that starts with the compiler's mark of its level builds at that level
+// whatever its size: -O0 with its precompiled header, -Og, or the line's -O2; the
+// one unit of a program, the shell (its main.txt marked) and a part (its source
+// marked). A unit without a mark, or with a line like it that names no level,
+// keeps the level of its size.
+TEST(InstallTree, ProgramBuildCompilesEachUnitAtTheLevelOfItsMark) {
+  const std::string o0 = " -O0 -include runtime/program_large.h", og = " -Og -falign-loops=64",
+                    o2 = " -falign-loops=64";
+  const std::string marks[] = {"", "// unit level -O0\n", "// unit level -Og\n", "// unit level -O2\n",
+                               "// unit level -O3 -fplugin=x\n"};
   struct {
-    bool shellmarked, parts;
+    int shellmark;
+    bool parts;
     std::vector<std::pair<std::string, std::string>> expected;  // unit, its level
   } cases[] = {
-      {true, false, {{"vxx3.cpp", o0}}},
-      {false, false, {{"vxx3.cpp", " -Og -falign-loops=64"}}},
-      {true,
+      {1, false, {{"vxx3.cpp", o0}}},
+      {0, false, {{"vxx3.cpp", og}}},
+      {3, false, {{"vxx3.cpp", o2}}},
+      {4, false, {{"vxx3.cpp", og}}},
+      {1,
        true,
-       {{"vxx3.cpp", o0},
-        {"part1.cpp", o0},
-        {"part2.cpp", " -Og -falign-loops=64"},
-        {"part3.cpp", o0},
-        {"part4.cpp", " -falign-loops=64"}}},
+       {{"vxx3.cpp", o0}, {"part1.cpp", o0}, {"part2.cpp", og}, {"part3.cpp", og}, {"part4.cpp", o2}, {"part5.cpp", o2}}},
+      {2, true, {{"vxx3.cpp", og}}},
+      {3, true, {{"vxx3.cpp", o2}}},
   };
   for (const auto &k : cases) {
-    SCOPED_TRACE(std::to_string(k.shellmarked) + std::to_string(k.parts));
+    SCOPED_TRACE(std::to_string(k.shellmark) + std::to_string(k.parts));
     std::string dir = make_scratch_folder("program_straight");
     ASSERT_FALSE(dir.empty());
     mkdir((dir + "/c").c_str(), 0755);
@@ -212,13 +216,15 @@ TEST(InstallTree, ProgramBuildCompilesStraightLineCodeAtTheQuickestLevel) {
     mkdir((dir + "/temp3").c_str(), 0755);
     std::ofstream(dir + "/c/runtime/program_large.h.gch") << "";
     std::ofstream(dir + "/c/vxx3.cpp") << "#include \"../temp3/main.txt\"\n";
-    std::ofstream(dir + "/temp3/main.txt") << (k.shellmarked ? mark : "") << std::string(20000, 'x') << "\n";
+    std::ofstream(dir + "/temp3/main.txt") << marks[k.shellmark] << std::string(20000, 'x') << "\n";
     if (k.parts) {
-      std::ofstream(dir + "/temp3/parts.txt") << "part1.cpp\npart2.cpp\npart3.cpp\npart4.cpp\n";
-      for (int p = 1; p <= 4; p++) {
+      std::ofstream(dir + "/temp3/parts.txt") << "part1.cpp\npart2.cpp\npart3.cpp\npart4.cpp\npart5.cpp\n";
+      // (marked: -O0, none, -Og, -O2 and none; the first three large)
+      const int mark[] = {1, 0, 2, 3, 0};
+      for (int p = 1; p <= 5; p++) {
         std::string n = "part" + std::to_string(p);
-        std::ofstream(dir + "/temp3/" + n + ".cpp") << (p % 2 ? mark : "") << "#include \"" << n << ".txt\"\n";
-        std::ofstream(dir + "/temp3/" + n + ".txt") << std::string(p <= 2 ? 60000 : 100, 'x');
+        std::ofstream(dir + "/temp3/" + n + ".cpp") << marks[mark[p - 1]] << "#include \"" << n << ".txt\"\n";
+        std::ofstream(dir + "/temp3/" + n + ".txt") << std::string(p <= 3 ? 60000 : 100, 'x');
       }
     }
     std::ofstream(dir + "/c/cc") << "#!/bin/sh\necho \"$*\" >>'" << dir << "/calls'\n"
