@@ -203,7 +203,8 @@ int32 writebuildparts(GeneratedFiles &files, const RoutineRecords &routines, con
   for (size_t p = 0; ok && p + 1 < bounds.size(); p++) {
     std::string n = "part" + std::to_string(p + 1), text;
     size_t from = starts[bounds[p]], to = bounds[p + 1] < starts.size() ? starts[bounds[p + 1]] : main.size();
-    std::string cpp = levelmark(linelevel(main, from, to, levels)) + "\n#include \"runtime/program.h\"\n#include \"parts.h\"\n";
+    std::string cpp =
+        levelmark(linelevel(main, from, to, levels)) + "\n#include \"runtime/program.h\"\n#include \"parts.h\"\n";
     std::vector<std::string> lines(main.begin() + from, main.begin() + to);
     std::string first = "vxline_" + routinename(main[from]);
     int64 base = 0;

@@ -127,7 +127,8 @@ TEST_F(MainTest, EachUnitIsMarkedWithTheLevelOfWhatItHolds) {
   for (int r = 1; r <= 4; r++) {
     std::string name = "SUB_" + std::to_string(r);
     // SUB_2 loops and calls SUB_4; SUB_3 runs once
-    records.routines.push_back(routine(name, r == 2, r == 2 ? std::set<std::string>{"SUB_4"} : std::set<std::string>{}));
+    records.routines.push_back(
+        routine(name, r == 2, r == 2 ? std::set<std::string>{"SUB_4"} : std::set<std::string>{}));
     prototypes += "void " + name + "();\n";
     main += name + "();\n";
     routines += "void " + name + "(){\nZELV_STATEMENT_LOCALS;\n";

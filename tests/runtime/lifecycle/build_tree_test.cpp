@@ -203,7 +203,12 @@ TEST(InstallTree, ProgramBuildCompilesEachUnitAtTheLevelOfItsMark) {
       {4, false, {{"vxx3.cpp", og}}},
       {1,
        true,
-       {{"vxx3.cpp", o0}, {"part1.cpp", o0}, {"part2.cpp", og}, {"part3.cpp", og}, {"part4.cpp", o2}, {"part5.cpp", o2}}},
+       {{"vxx3.cpp", o0},
+        {"part1.cpp", o0},
+        {"part2.cpp", og},
+        {"part3.cpp", og},
+        {"part4.cpp", o2},
+        {"part5.cpp", o2}}},
       {2, true, {{"vxx3.cpp", og}}},
       {3, true, {{"vxx3.cpp", o2}}},
   };
