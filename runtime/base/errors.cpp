@@ -22,6 +22,8 @@ int32 error_retry = 0;
 int32 error_resume_label = 0;
 int32 error_line = 0;
 
+void resume_from_routine() { throw resume_return(); }
+
 struct error_text {
   int32 number;
   const char *text;

@@ -48,6 +48,11 @@ extern int32 error_line;       // source line whose event check found the error
 // main module again, so each error and RESUME leaves nothing on the stack.
 extern int32 error_resume_label;
 struct resume_unwind {};
+// RESUME or RESUME NEXT in a SUB or FUNCTION that the handler called cannot return
+// from the handler's call of the main module itself: it throws resume_return,
+// which ends that call where handle_pending_error made it.
+struct resume_return {};
+[[noreturn]] void resume_from_routine();
 
 // Records error n (a number below 1 records 5) unless one is already pending.
 // Fatal numbers end the process at once through fatal_error_exit.

@@ -6,7 +6,9 @@
 #include <string>
 #include "runtime/lifecycle/event_check.h"
 #include "runtime/lifecycle/startup.h"
+#include "runtime/base/dos_memory.h"
 #include "runtime/base/errors.h"
+#include "runtime/base/string_store.h"
 #include "runtime/base/events.h"
 #include "runtime/base/thread_flags.h"
 #include "runtime/platform/platform.h"
@@ -39,7 +41,19 @@ void handle_pending_error() {
     new_error = 0;
     error_erl = last_line;
     error_occurred = 1;
-    VXMAIN(nullptr);  // runs the handler; returns at RESUME, RESUME NEXT or RESUME label
+    // A RESUME in a routine the handler called leaves that routine's frame without
+    // its exit, so the pools it took from are put back to where the failed
+    // statement's frame had them.
+    uint8 *static_pointer = mem_static_pointer;
+    int32 conventional_sp = cmem_sp;
+    uint32 temporaries = vxs_tmp_list_nexti;
+    try {
+      VXMAIN(nullptr);  // runs the handler; returns at RESUME, RESUME NEXT or RESUME label
+    } catch (resume_return &) {
+      vxs_cleanup(temporaries, 0);
+      mem_static_restore(static_pointer);
+      cmem_sp = conventional_sp;
+    }
     if (error_resume_label) throw resume_unwind();
     return;
   }

@@ -2,7 +2,8 @@
 //
 // ON ERROR GOTO label numbers its handler k and adds "if (error_goto_line==k)" to
 // the error dispatch (the Errors fragment), which the runtime runs in a nested call of the main
-// module. RESUME and RESUME NEXT return from that call. RESUME label in the main
+// module. RESUME and RESUME NEXT return from that call (from a routine the handler
+// called, the runtime ends it). RESUME label in the main
 // module returns too, with error_resume_label set to a number of its own: the
 // runtime then unwinds to the program thread's root and enters the main module
 // once more, whose RUN-line dispatch (RunLine) jumps to the label. So a program
@@ -30,16 +31,21 @@ void compileresume(Statement &s) {
   addlayout(s, "RESUME");
   if (s.count > 2) compileerror("Too many parameters");
   std::string w = s.word(2);
+  // In a SUB or FUNCTION that the handler called, the handler's call of the main
+  // module is ended from the runtime.
+  const char *leave = compiler.pass.currentsubname.empty() ? "return NULL;}" : "resume_from_routine();}";
   if (s.count == 1 || w == "0") {
     if (s.count == 2) addlayout(s, "0");
-    statementjumps("if (!error_handling){error(20);}else{error_retry=1; vxevent=1; error_handling=0; "
-                   "error_err=0; error_erl=0; return NULL;}",
+    statementjumps(std::string("if (!error_handling){error(20);}else{error_retry=1; vxevent=1; error_handling=0; "
+                               "error_err=0; error_erl=0; ") +
+                       leave,
                    {""}, BlockShape::balanced());
     return;
   }
   if (w == "NEXT") {
     addlayout(s, "NEXT");
-    statementjumps("if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; return NULL;}",
+    statementjumps(std::string("if (!error_handling){error(20);}else{error_handling=0; error_err=0; error_erl=0; ") +
+                       leave,
                    {""}, BlockShape::balanced());
     return;
   }

@@ -111,6 +111,41 @@ TEST_F(Events, ResumeLabelUnwindsTheFailingFrame) {
   error_resume_label = 0;
 }
 
+// RESUME in a routine the handler called: the handler's call ends there, the
+// retry (or not) is the form's, and the pools the routine's frame took from, which
+// its exit never put back, are where the failed statement's frame had them.
+TEST_F(Events, ResumeFromARoutineEndsTheHandlersCall) {
+  strings_init();
+  error_goto_line = 1;
+  static uint8 *pool;
+  static int32 conventional;
+  static uint32 temporaries;
+  for (int32 retry : {1, 0}) {
+    SCOPED_TRACE(retry);
+    pool = mem_static_pointer, conventional = cmem_sp, temporaries = vxs_tmp_list_nexti;
+    static int32 form;
+    form = retry;
+    test_main_module = [](void *) -> void * {
+      error_occurred = 0;
+      error_handling = 1;
+      mem_static_malloc(64);  // the routine's frame takes from each pool
+      cmem_sp -= 16;
+      vxs_new_txt_len("temporary", 9);
+      error_handling = 0;
+      if (form) error_retry = 1, vxevent = 1;
+      resume_from_routine();
+    };
+    error(5);
+    evnt(7);
+    EXPECT_EQ(r, retry);
+    EXPECT_EQ(error_retry, 0);
+    EXPECT_EQ(new_error, 0);
+    EXPECT_EQ(mem_static_pointer, pool);
+    EXPECT_EQ(cmem_sp, conventional);
+    EXPECT_EQ(vxs_tmp_list_nexti, temporaries);
+  }
+}
+
 TEST_F(Events, HandlersOfAKindDoNotNestButOthersMay) {
   onkey_setup(1, 1, 0);
   onkey_setup(2, 2, 0);
