@@ -8,9 +8,11 @@
 #include "runtime/base/thread_flags.h"
 #include "runtime/io/file_table.h"
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -49,6 +51,54 @@ static void fullscreen_wait(bool want_window) {
 static std::atomic<int32> shell_hidden_group{0}, shell_waited{0};
 int32 shell_hidden_group_now() { return shell_hidden_group; }
 int32 shell_waited_now() { return shell_waited; }
+
+// Whether a process of the group still runs. One that has ended but is not yet
+// reaped (an orphan waits for the system's first process) holds nothing and does
+// not count; without /proc, kill says whether any member is there at all.
+static bool group_runs(int32 group) {
+  DIR *d = opendir("/proc");
+  if (!d) return kill(-group, 0) == 0 || errno != ESRCH;
+  bool runs = false;
+  while (dirent *e = readdir(d)) {
+    if (e->d_name[0] < '1' || e->d_name[0] > '9') continue;
+    char path[300], line[512];
+    std::snprintf(path, sizeof path, "/proc/%s/stat", e->d_name);
+    FILE *f = std::fopen(path, "r");
+    if (!f) continue;
+    size_t n = std::fread(line, 1, sizeof line - 1, f);
+    std::fclose(f);
+    line[n] = 0;
+    // pid (name) state ppid pgrp ...: the name may hold blanks and brackets.
+    const char *close = std::strrchr(line, ')');
+    char state = 0;
+    int ppid = 0, pgrp = 0;
+    if (close && std::sscanf(close + 1, " %c %d %d", &state, &ppid, &pgrp) == 3 && pgrp == group && state != 'Z' &&
+        state != 'X') {
+      runs = true;
+      break;
+    }
+  }
+  closedir(d);
+  return runs;
+}
+
+// True once no process of the group runs, polled every 10 ms for up to ms (with a
+// plain sleep: the program's stop, which ends runtime_sleep early, is what this serves).
+static bool group_gone_within(int32 group, int32 ms) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (group_runs(group)) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    usleep(10000);
+  }
+  return true;
+}
+
+void shell_group_end(int32 group) {
+  kill(-group, SIGTERM);
+  if (group_gone_within(group, 2000)) return;
+  kill(-group, SIGKILL);
+  group_gone_within(group, 1000);
+}
 
 // The reason the last spawn failed (an errno value), 0 after one that succeeded.
 static int spawn_failure = 0;
@@ -142,6 +192,8 @@ int32 toolchain_run(const std::string &command, int32 held_file) {
   shell_waited = 0;
   shell_hidden_group = 0;
   close(watch[1]);  // the watcher ends the group, and itself
+  // At a stop, nothing of the group may outlive this process.
+  if (stop_program || signal_caught()) group_gone_within(pid, 2000);
   return status;
 }
 

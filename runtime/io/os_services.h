@@ -46,6 +46,9 @@ int32 shell_run(const std::string &command, int32 how);
 int32 toolchain_run(const std::string &command, int32 held_file);
 // The process group of the SHELL_HIDE command running now, 0 none.
 int32 shell_hidden_group_now();
+// Ends that group: SIGTERM, and SIGKILL to what is left after 2 seconds; returns
+// once no process of it is left (or a second later).
+void shell_group_end(int32 group);
 // The shell of the SHELL_WAIT or SHELL_HIDE command running now, 0 none.
 int32 shell_waited_now();
 void file_kill_bytes(const std::string &filespec);

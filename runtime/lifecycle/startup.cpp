@@ -175,7 +175,9 @@ void runtime_shutdown() {
   vxevent = 1;
   threads_wake();
   if (int32 sig = signal_caught()) {
-    if (int32 group = shell_hidden_group_now()) kill(-group, SIGTERM);
+    // The group's end is waited for, so that nothing it started (a compiler, a
+    // linker that may still write) outlives this process.
+    if (int32 group = shell_hidden_group_now()) shell_group_end(group);
     else if (int32 shell = shell_waited_now()) kill(shell, SIGTERM);
     if (signal_exit_hook) signal_exit_hook();
     if (!threads_end_within(2000)) {

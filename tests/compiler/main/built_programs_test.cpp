@@ -146,7 +146,8 @@ TEST_F(BuiltProgram, EndlessRecursionEndsOutOfStackSpace) {
   }
 }
 
-// SIGTERM during the C++ build stops the toolchain and removes its partial output.
+// SIGTERM during the C++ build stops the toolchain and removes its partial output:
+// once zelv has ended, nothing of the toolchain is left.
 TEST_F(BuiltProgram, ZelvStopsTheBuildOnSigterm) {
   std::string big;
   for (int i = 0; i < 3000; i++)
@@ -157,7 +158,6 @@ TEST_F(BuiltProgram, ZelvStopsTheBuildOnSigterm) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   kill(pid, SIGTERM);
   EXPECT_EQ(finish(pid, 15), 128 + SIGTERM);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_FALSE(exists(install + "/slow.build1"));
   EXPECT_FALSE(exists(install + "/slow"));
   EXPECT_EQ(processes_in(install), 0);  // nothing of the toolchain runs on
