@@ -323,6 +323,7 @@ bool compilestatement(const std::vector<Token> &tokens) {
   mp.statement.valuecalls.clear();
   mp.statementcolumn = tokens.empty() ? 0 : tokens[0].column;
   mp.statement.tailform = false;
+  mp.statement.stringtempflag = 0;  // each statement frees its own temporaries
   Statement s;
   s.settokens(tokens);
   compiler.pass.errorfragment = s.upper;

@@ -256,6 +256,35 @@ TEST_F(MainPassTest, AByteAppendedFromANumberNeedsNoCleanup) {
   }
 }
 
+// A statement's string temporaries are its own: a numeric store after a string
+// statement on the same line (after a colon, or as the ELSE of a single-line IF)
+// gets neither a cleanup of them nor a frame; it adds to the line only what it
+// writes on a line of its own.
+TEST_F(MainPassTest, TheNextStatementOfALineFreesNoTemporariesOfTheOneBefore) {
+  const char *strings[] = {"t$ = t$ + CHR$(65)", "t$ = t$ + \"x\"", "t$ = LEFT$(u$, 2)", "PRINT t$ + u$"};
+  auto counted = [this](const std::string &program, int32 &frames, int32 &cleanups) {
+    ASSERT_EQ(compile(program + "\r\n"), "") << program;
+    frames = cleanups = 0;
+    for (const std::string &l : generated("main.txt")) {
+      frames += l == "{";
+      cleanups += l.find("vxs_cleanup(vxs_tmp_base,") != std::string::npos;
+    }
+  };
+  for (const char *str : strings) {
+    SCOPED_TRACE(str);
+    const std::string first = str, number = "v = v + i / 2";
+    for (const auto &[alone, joined] : std::vector<std::pair<std::string, std::string>>{
+             {first + "\r\n" + number, first + ": " + number},
+             {"IF c THEN " + first + "\r\n" + number, "IF c THEN " + first + " ELSE " + number}}) {
+      int32 aloneframes, alonecleanups, frames, cleanups;
+      counted(alone, aloneframes, alonecleanups);
+      counted(joined, frames, cleanups);
+      EXPECT_EQ(frames, aloneframes) << joined;
+      EXPECT_EQ(cleanups, alonecleanups) << joined;
+    }
+  }
+}
+
 // A variable-length string stored from itself plus one more value appends (a byte
 // of CHR$ without making its string); any other value, and a fixed-length
 // target, assigns: the calls the value was written with decide.
