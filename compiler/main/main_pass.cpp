@@ -298,6 +298,32 @@ bool cannotfail(const std::vector<CallFact> &calls) {
   return true;
 }
 
+// A statement of one line that cannot fail (every call it wrote on record, none
+// of them able to fail, no string temporary to free after it), that jumps
+// nowhere, writes no label and asks for no check of its own, is never retried:
+// it needs no frame, and an event waits for the next check (the next statement
+// that can fail, a label's, a loop's). Alone in a loop it is in the loop's own
+// check; an event trap's handler reads the same variables as it would here. Its
+// frame's start (start, written at frame of main.txt) goes; false where it stays.
+bool unframed(const Statement &s, bool onrecord, size_t jumps, int32 main, int64 frame, const char *start) {
+  const LineContext &mp = compiler.line;
+  if (mp.checkingoff || !onrecord || s.eventcheck || mp.statementlabelset || compiler.jumps.written.size() != jumps ||
+      !cannotfail(mp.statement.calls))
+    return false;
+  // (a line of several, a brace, say, would not tell the statement's end)
+  std::string line = compilerfilelastline(main), opener = std::string(start) + "\r\n";
+  if (compilerfilelength(main) != frame + (int64)(opener.size() + line.size() + 2) ||
+      !compilerfileerase(main, frame, opener))
+    return false;
+  // Its end is recorded by its line, where the cut of a long function may end a
+  // segment.
+  CheckRecord &r = compiler.checks[line];
+  r.kind = CheckKind::Unchecked, r.line = compiler.pass.sourceline, r.statement = s.statementnumber;
+  compiler.paths.statementopen = false;  // ended without a check
+  statementdone();
+  return true;
+}
+
 }  // namespace
 
 bool compilestatement(const std::vector<Token> &tokens) {
@@ -353,30 +379,16 @@ bool compilestatement(const std::vector<Token> &tokens) {
               compiler.retries ? BlockShape::none().open(BlockKind::Loop).framing().ending('{')
                                : BlockShape::none().open(BlockKind::Other).framing().alone());
   }
+  size_t jumps = compiler.jumps.written.size();
   if (compileframedstatement(s)) {
-    statementending();
+    if (!unframed(s, s.callsonrecord, jumps, main, frame, start)) statementending();
     return s.layoutset;
   }
+  // An assignment records every call it writes (a function of the runtime that
+  // returns at once, a routine of the program, which can fail).
   compilelet(s);
   mp.statement.tailform = mp.statement.plainstore;
-  // An assignment to a plain numeric variable whose calls cannot fail (a
-  // function of the runtime that returns at once, none of the program's
-  // routines, no string temporary to free after it) cannot fail itself, so it
-  // is never retried: it needs no frame, and an event waits for the next check
-  // (the next statement that can fail, a label's, a loop's). Alone in a loop it
-  // is in the loop's own check; an event trap's handler reads the same
-  // variables as it would here.
-  if (!mp.checkingoff && mp.statement.plainstore && cannotfail(mp.statement.calls) && !mp.statementlabelset &&
-      compilerfileerase(main, frame, std::string(start) + "\r\n")) {
-    // Its end is recorded by its last line, where the cut of a long function may
-    // end a segment.
-    CheckRecord &r = compiler.checks[compilerfilelastline(main)];
-    r.kind = CheckKind::Unchecked, r.line = compiler.pass.sourceline, r.statement = s.statementnumber;
-    compiler.paths.statementopen = false;  // ended without a check
-    statementdone();
-    return s.layoutset;
-  }
-  statementending();
+  if (!unframed(s, true, jumps, main, frame, start)) statementending();
   return s.layoutset;
 }
 

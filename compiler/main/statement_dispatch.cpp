@@ -99,7 +99,7 @@ const StatementForm statementtable[] = {
     {String, "MID$", nullptr, 1, ANY, always<compilemid>},
     {String, "LSET", nullptr, 1, ANY, always<compilelsetrset>},
     {String, "RSET", nullptr, 1, ANY, always<compilelsetrset>},
-    {String, "SWAP", nullptr, 1, ANY, always<compileswap>},
+    {String, "SWAP", nullptr, 1, ANY, always<compileswap>, true},
     {String, "PALETTE", "USING", 2, ANY, always<compilepaletteusing>},
 
     {ProgramControl, "GOTO", nullptr, 2, 2, compilegoto, true},
@@ -149,6 +149,7 @@ const StatementFamily *takestatement(Statement &s, StatementFamily from, Stateme
     compiler.line.statement.recorded = f.records;
     bool took = f.compile(s);
     compiler.line.statement.recorded = true;
+    s.callsonrecord = took && f.records;
     if (took) return &f.family;
   }
   return nullptr;

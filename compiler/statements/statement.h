@@ -23,6 +23,8 @@ struct Statement {
   int32 eventcheck = 0;    // the statement ends with an event check
   int32 ifthen = 0;        // IF ... THEN: a bare line number may follow as a GOTO
   int32 indentdown = 0;    // the line's start indentation is lowered by one
+  // The row of the statement table that took it records every call it writes.
+  bool callsonrecord = false;
 
   // Sets tokens, count and upper from the words as written (their kinds
   // kept), or from an element list (kinds read from the texts).

@@ -60,45 +60,67 @@ TEST_F(MainPassTest, EveryStatementOfALineIsFramedWithItsLine) {
 }
 
 // Only a statement that can fail has the frame that retries it and its event
-// check: an assignment to a numeric variable of its own whose calls cannot fail
-// has neither, and its end is recorded by its line.
+// check: a statement of one line that calls nothing that can fail (on record),
+// jumps nowhere and asks for no check, such as an assignment of a number or a
+// SWAP of numbers, has neither, and its end is recorded by its line. The lines
+// before a statement (before) are compiled with it; its own line is the last.
 TEST_F(MainPassTest, OnlyStatementsThatCanFailAreFramed) {
+  const std::string pair = "TYPE pair\r\na AS LONG\r\nb AS DOUBLE\r\nEND TYPE\r\nDIM u AS pair, v AS pair\r\n";
   struct Case {
     const char *statement;
     bool framed;
+    std::string before;
   } cases[] = {
-      {"a = 1", false},
-      {"a = a * 2 + b - 1", false},
-      {"l& = (l& XOR 5) AND 255", false},
-      {"i% = d#", true},
-      {"s$ = t$", true},
-      {"DIM x(5): x(1) = 2", true},
-      {"a = SQR(b)", true},
-      {"a = INT(b) + SIN(b) * COS(b) - ATN(b)", false},
-      {"l& = SGN(l&) + 1", false},
-      {"a = SIN(b) + SQR(b)", true},
-      {"a = ABS(b)", true},
-      {"l& = l& \\ 2", true},
-      {"l& = l& MOD 3", true},
-      {"a = TIMER", true},
-      {"PRINT a", true},
+      {"a = 1", false, ""},
+      {"a = a * 2 + b - 1", false, ""},
+      {"l& = (l& XOR 5) AND 255", false, ""},
+      {"i% = d#", true, ""},
+      {"s$ = t$", true, ""},
+      {"DIM x(5): x(1) = 2", true, ""},
+      {"a = SQR(b)", true, ""},
+      {"a = INT(b) + SIN(b) * COS(b) - ATN(b)", false, ""},
+      {"l& = SGN(l&) + 1", false, ""},
+      {"a = SIN(b) + SQR(b)", true, ""},
+      {"a = ABS(b)", true, ""},
+      {"l& = l& \\ 2", true, ""},
+      {"l& = l& MOD 3", true, ""},
+      {"a = TIMER", true, ""},
+      {"PRINT a", true, ""},
+      {"u.a = u.a + 1", false, pair},
+      {"u.b = u.a / 2", false, pair},
+      {"u = v", false, pair},
+      {"o = o + 4", false, "DIM o AS _OFFSET\r\n"},
+      {"SWAP a, b", false, ""},
+      {"SWAP u.a, v.a", false, pair},
+      {"SWAP u, v", false, pair},
+      {"SWAP a$, b$", true, ""},
+      {"DIM x(5): SWAP x(1), x(2)", true, ""},
+      {"s$ = MID$(t$, 2)", true, ""},
+      {"b = 1", true, "DIM b AS _BIT\r\n"},  // (a store of several lines)
+      {"GOTO 5\r\n5 a = 1", true, ""},
+      {"ERASE x", true, "DIM x(5)\r\n"},
   };
   keepfilesinmemory(compiler.mainmodule.tempfolder);  // as a build keeps them
   for (const Case &c : cases) {
-    ASSERT_EQ(compile(std::string(c.statement) + "\r\n"), "") << c.statement;
+    SCOPED_TRACE(c.statement);
+    std::string program = c.before + c.statement + "\r\n";
+    ASSERT_EQ(compile(program), "");
     flushkeptfiles();
+    int32 line = (int32)std::count(c.before.begin(), c.before.end(), '\n') + 1;
     std::vector<std::string> main = generated("main.txt");
-    int32 frames = 0, unchecked = 0;
+    int32 frames = 0, unchecked = 0, checked = 0;
     for (const std::string &l : main) {
       frames += l == "{";
       auto k = compiler.checks.find(l);
-      if (k != compiler.checks.end() && k->second.kind == CheckKind::Unchecked) {
-        unchecked++;
-        EXPECT_EQ(k->second.line, 1) << c.statement;
-      }
+      if (k == compiler.checks.end() || k->second.line != line) continue;
+      unchecked += k->second.kind == CheckKind::Unchecked;
+      checked += k->second.kind == CheckKind::Statement;
     }
-    EXPECT_EQ(frames > 0, c.framed) << c.statement;
-    EXPECT_EQ(unchecked > 0, !c.framed) << c.statement;
+    if (c.before.empty()) {
+      EXPECT_EQ(frames > 0, c.framed);
+    }
+    EXPECT_EQ(checked > 0, c.framed);
+    EXPECT_EQ(unchecked > 0, !c.framed);
   }
   keepfilesinmemory("");
 }
