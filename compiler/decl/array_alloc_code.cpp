@@ -238,6 +238,7 @@ int32 arrayalloccode(const std::string &cname, const Elements &elements, int32 e
   a.totaltext = a.counttext + "*" + a.sizetext;
 
   std::string statementcode;
+  BlockShapes statementshapes{BlockShape::none()};  // (its lines' shapes)
   int32 result;
   // The calls of code that goes to the data or free files are not the statement's.
   size_t calls = callmark();
@@ -257,14 +258,14 @@ int32 arrayalloccode(const std::string &cname, const Elements &elements, int32 e
     result = a.dimensions + 65536;
   } else {
     if (undefinedbounds == 0)
-      statementcode = arraystatementcode(a, suppresscode ? 0 : compiler.line.statement.redimmode);
+      statementcode = arraystatementcode(a, suppresscode ? 0 : compiler.line.statement.redimmode, &statementshapes);
     if (suppresscode) compiler.line.statement.calls.resize(calls);
     if (existing == 0) {
       releasecode(a);
       emit(Fragment::Data, unallocatedstate(a, "=" + arrayflag(cmemarray ? ad::CMEM : 0)));
       // An array that a routine uses without declaring it is allocated by the
       // routine's data code on every call.
-      if (suppresscode && !statementcode.empty()) emit(Fragment::Data, statementcode);
+      if (suppresscode && !statementcode.empty()) emitblocks(Fragment::Data, statementcode, statementshapes);
       emit(Fragment::Data, "}");
     }
     result = undefinedbounds == -1 ? -1 : a.dimensions;
@@ -272,7 +273,7 @@ int32 arrayalloccode(const std::string &cname, const Elements &elements, int32 e
   // The array's code takes memory and gives it back, calling what it does not record.
   if (!suppresscode) {
     notepoolmemory();
-    emit(Fragment::Main, statementcode);
+    emitblocks(Fragment::Main, statementcode, statementshapes);
   }
   compiler.line.statement.shareddeclaration = savedshared;
   layout = bounds;

@@ -35,7 +35,8 @@ struct ArrayCode {
   std::string boundstest;  // true when the descriptor holds these bounds already
   std::string sizetext, counttext, totaltext;
 };
-std::string arraystatementcode(const ArrayCode &a, int32 redimmode);
+// (and the shapes of its lines in shapes)
+std::string arraystatementcode(const ArrayCode &a, int32 redimmode, BlockShapes *shapes = nullptr);
 // The lines (joined by CR LF) that put a descriptor into the unallocated state.
 // flags is the assignment to word 2 ("=0", "=4", or "&=4" to keep flag 4).
 std::string unallocatedstate(const ArrayCode &a, const std::string &flags);

@@ -63,21 +63,21 @@ void numericblock(DimCall &d, const NumericType &t) {
   if (d.emitcode) {
     emitvariable(compiler.pass.declarefile, ctype + " *" + cname, "NULL");
     compiler.numericpointers[cname] = ctype;
-    emit(Fragment::Data, "if(" + cname + "==NULL){");
+    emitblock(Fragment::Data, "if(" + cname + "==NULL){", BlockShape::opens(BlockKind::Other));
   }
   if (needscmem()) {
     compiler.tables.currentrecord.vartype += ISINCONVENTIONALMEMORY;
     if (d.emitcode) {
-      emit(Fragment::Data, cmemtake(b, cmemalignment(bytes)));
-      emit(Fragment::Data, cname + "=(" + ctype + "*)(dblock+cmem_sp);");
-      emit(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);");
+      emitblock(Fragment::Data, cmemtake(b, cmemalignment(bytes)), BlockShape());
+      emitblock(Fragment::Data, cname + "=(" + ctype + "*)(dblock+cmem_sp);", BlockShape::none());
+      emitblock(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);", BlockShape::none());
     }
   } else if (d.emitcode) {
-    emit(Fragment::Data, cname + "=(" + ctype + "*)mem_static_malloc(" + b + ");");
+    emitblock(Fragment::Data, cname + "=(" + ctype + "*)mem_static_malloc(" + b + ");", BlockShape::none());
   }
   if (d.emitcode) {
-    emit(Fragment::Data, "*" + cname + "=0;");
-    emit(Fragment::Data, "}");
+    emitblock(Fragment::Data, "*" + cname + "=0;", BlockShape::none());
+    emitblock(Fragment::Data, "}", BlockShape::closes());
   }
   registerdeclaration(d, suffix);
 }

@@ -60,9 +60,15 @@ std::string keptstore(const std::string &ctype, const std::string &address, cons
          ";if (!new_error) *vxtarget=vxvalue;}";
 }
 
+// A line of a store: its braces, where it has any, a pair it closes (a value
+// that can fail in braces of its own).
+void storeline(const std::string &line, bool braces = false) {
+  emitblock(Fragment::Main, line, braces ? BlockShape::balanced() : BlockShape::none());
+}
+
 void cleanupstep() {
   if (compiler.line.statement.stringtempflag) {
-    emit(Fragment::Main, cleanupline());
+    storeline(cleanupline());
     compiler.line.statement.stringtempflag = 0;
   }
 }
@@ -120,11 +126,12 @@ void udtstore(const std::string &rest, int32 reftype, const Source &src) {
     std::string to = "(((char*)" + scope + n + ")+(" + offset + "))";
     std::string from = "(((char*)" + scopeprefix() + n2 + ")+(" + offset2 + "))";
     if (!targetcanfail && !sourcecanfail) {
-      emit(Fragment::Main, notecall("memmove") + to + "," + from + "," + size + ");");
+      storeline(notecall("memmove") + to + "," + from + "," + size + ");");
       return;
     }
-    emit(Fragment::Main, "{char *vxsource=" + from + ";char *vxtarget=" + to + ";if (!new_error) " +
-                             notecall("memmove") + "vxtarget,vxsource," + size + ");}");
+    storeline("{char *vxsource=" + from + ";char *vxtarget=" + to + ";if (!new_error) " + notecall("memmove") +
+                  "vxtarget,vxsource," + size + ");}",
+              true);
     return;
   }
   if (reftype & ISBITALIGNED) compileerror("Cannot resolve bit-length variables inside user defined types yet");
@@ -133,7 +140,7 @@ void udtstore(const std::string &rest, int32 reftype, const Source &src) {
     std::string fix =
         notecall("vxs_new_fixed") + addr + "," + integertext(compiler.tables.udtelementbytesize[e]) + ",1)";
     std::string value = src.value(ISSTRING).text;
-    emit(Fragment::Main, notecall("vxs_set") + fix + "," + value + ");");
+    storeline(notecall("vxs_set") + fix + "," + value + ");");
     return;
   }
   int32 t = reftype - ISUDTTYPE - ISVARREF - ISPOINTER;
@@ -141,7 +148,8 @@ void udtstore(const std::string &rest, int32 reftype, const Source &src) {
   std::string ct = ctypename(t, "");
   std::string addr = "(((char*)" + scope + n + ")+(" + offset + "))";
   noteuse(UseKind::Memory, "");
-  emit(Fragment::Main, keptstore(ct, addr, src.value(t), targetcanfail));
+  Value value = src.value(t);
+  storeline(keptstore(ct, addr, value, targetcanfail), value.canfail || targetcanfail);
 }
 
 void arraystore(const std::string &index, int32 reftype, const Source &src) {
@@ -152,36 +160,36 @@ void arraystore(const std::string &index, int32 reftype, const Source &src) {
   if ((t & ISSTRING) && (t & ISFIXEDLENGTH)) {
     std::string l = integertext(r.bytesize);
     std::string fix = notecall("vxs_new_fixed") + "&((uint8*)(" + arraydata(n) + "))[tmp_long*" + l + "]," + l + ",1)";
-    emit(Fragment::Main, indexline);
+    storeline(indexline);
     std::string value = src.value(t).text;
-    emit(Fragment::Main, "if (!new_error) " + notecall("vxs_set") + fix + "," + value + ");");
+    storeline("if (!new_error) " + notecall("vxs_set") + fix + "," + value + ");");
     compiler.line.statement.stringtempflag = 1;
     return;
   }
   if (t & ISSTRING) {
-    emit(Fragment::Main, indexline);
+    storeline(indexline);
     std::string value = src.value(t).text;
-    emit(Fragment::Main, "if (!new_error) " + notecall("vxs_set") + " ((vxs*)(((uint64*)(" + arraydata(n) +
-                             "))[tmp_long]))," + value + ");");
+    storeline("if (!new_error) " + notecall("vxs_set") + " ((vxs*)(((uint64*)(" + arraydata(n) + "))[tmp_long]))," +
+              value + ");");
     compiler.line.statement.stringtempflag = 1;
     return;
   }
   if (t & ISBITALIGNED) {
     std::string sb = notecall("setbits") + integertext(t & TYPESIZEMASK) + ",(uint8*)(" + arraydata(n) + "),tmp_long,";
-    emit(Fragment::Main, indexline);
+    storeline(indexline);
     Value v = src.value(t);
-    if (v.canfail)
-      emit(Fragment::Main, "if (!new_error){auto vxvalue=" + v.text + ";if (!new_error) " + sb + "vxvalue);}");
-    else emit(Fragment::Main, "if (!new_error) " + sb + v.text + ");");
+    if (v.canfail) storeline("if (!new_error){auto vxvalue=" + v.text + ";if (!new_error) " + sb + "vxvalue);}", true);
+    else storeline("if (!new_error) " + sb + v.text + ");");
     return;
   }
   std::string ct = ctypename(t & ~ISARRAYREF, "");
   if (ct.empty()) compileerror("Cannot find C type to return array data");
-  emit(Fragment::Main, indexline);
+  storeline(indexline);
   Value v = src.value(t);
   // The index is checked first: a failed one leaves the value unevaluated.
-  emit(Fragment::Main, "if (!new_error)" + std::string(v.canfail ? "{" : " ") +
-                           keptstore("((" + ct + "*)(" + arraydata(n) + "))[tmp_long]", v) + (v.canfail ? "}" : ""));
+  storeline("if (!new_error)" + std::string(v.canfail ? "{" : " ") +
+                keptstore("((" + ct + "*)(" + arraydata(n) + "))[tmp_long]", v) + (v.canfail ? "}" : ""),
+            v.canfail);
 }
 
 // The x of a value vxs_add(name,x) (its calls), or "" for any other value: a$ =
@@ -220,13 +228,13 @@ void scalarstore(const Source &src) {
     std::string code = appendedcode(appended, calls, codecalls);
     if (!code.empty()) {
       // The append leaves no temporary of its own: a code that makes none needs no cleanup.
-      emit(Fragment::Main, notecall("vxs_append_chr") + name + "," + code + ");");
-      if (codecalls.temporary()) emit(Fragment::Main, cleanupline());
+      storeline(notecall("vxs_append_chr") + name + "," + code + ");");
+      if (codecalls.temporary()) storeline(cleanupline());
       return;
     }
-    if (!appended.empty()) emit(Fragment::Main, notecall("vxs_append") + name + "," + appended + ");");
-    else emit(Fragment::Main, notecall("vxs_set") + name + "," + value + ");");
-    emit(Fragment::Main, cleanupline());
+    if (!appended.empty()) storeline(notecall("vxs_append") + name + "," + appended + ");");
+    else storeline(notecall("vxs_set") + name + "," + value + ");");
+    storeline(cleanupline());
     return;
   }
   if (t & ISBITALIGNED) {
@@ -235,18 +243,21 @@ void scalarstore(const Source &src) {
     if (t & ISUNSIGNED) {
       std::string target = noteuse(UseKind::Store, scope + "UBIT" + integertext(b) + "_" + n);
       Value v = src.value(ISUNSIGNED + 64);
-      emit(Fragment::Main, keptstore(target, Value{"(" + v.text + ")&" + integer64text(mask), v.canfail}));
+      storeline(keptstore(target, Value{"(" + v.text + ")&" + integer64text(mask), v.canfail}), v.canfail);
     } else {
       std::string target = noteuse(UseKind::Store, scope + "BIT" + integertext(b) + "_" + n);
       Value v = src.value(64);
-      if (v.canfail) emit(Fragment::Main, "{int64 vxvalue=" + v.text + ";if (!new_error){");
+      if (v.canfail)
+        emitblock(Fragment::Main, "{int64 vxvalue=" + v.text + ";if (!new_error){",
+                  BlockShape::none().open(BlockKind::Other).open(BlockKind::Other).ending('{'));
       std::string value = v.canfail ? std::string("vxvalue") : v.text;
-      emit(Fragment::Main, "if ((" + target + "=" + value + ")&" + integer64text((int64)(1ULL << (b - 1))) + "){");
-      emit(Fragment::Main, target + "|=" + integer64text(~mask) + ";");
-      emit(Fragment::Main, "}else{");
-      emit(Fragment::Main, target + "&=" + integer64text(mask) + ";");
-      emit(Fragment::Main, "}");
-      if (v.canfail) emit(Fragment::Main, "}}");
+      emitblock(Fragment::Main, "if ((" + target + "=" + value + ")&" + integer64text((int64)(1ULL << (b - 1))) + "){",
+                BlockShape::opens(BlockKind::Other));
+      storeline(target + "|=" + integer64text(~mask) + ";");
+      emitblock(Fragment::Main, "}else{", BlockShape::elseline());
+      storeline(target + "&=" + integer64text(mask) + ";");
+      emitblock(Fragment::Main, "}", BlockShape::closes());
+      if (v.canfail) emitblock(Fragment::Main, "}}", BlockShape::none().close(2).ending('}'));
     }
     cleanupstep();
     return;
@@ -254,7 +265,8 @@ void scalarstore(const Source &src) {
   std::string tag = scalartag(t);
   if (tag.empty()) compileerror("Cannot find C type to return array data");
   std::string target = noteuse(UseKind::Store, scope + tag + n);
-  emit(Fragment::Main, keptstore(target, src.value(t - ISPOINTER)));
+  Value value = src.value(t - ISPOINTER);
+  storeline(keptstore(target, value), value.canfail);
   cleanupstep();
 }
 

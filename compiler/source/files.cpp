@@ -322,12 +322,18 @@ std::string compilerfilelineinput(int32 fileno) {
 }
 
 void compilerfileprint(int32 fileno, const std::string &text, const BlockShape &shape) {
+  compilerfileprint(fileno, text, shape, nullptr);
+}
+
+void compilerfileprint(int32 fileno, const std::string &text, const BlockShape &shape, const BlockShapes *pieces) {
   if (KeptFile *f = keptfile(fileno)) {
     f->bytes += text;
     f->bytes += "\r\n";
-    // (a text that holds line ends is several lines whose shapes are not known)
+    // A text that holds line ends is several lines, of the shapes of its pieces
+    // where they are given one a line (else not known).
     size_t ends = text.find('\n') == std::string::npos ? 0 : (size_t)std::count(text.begin(), text.end(), '\n');
-    if (ends) f->shapes.insert(f->shapes.end(), ends + 1, BlockShape());
+    if (pieces && pieces->size() == ends + 1) f->shapes.insert(f->shapes.end(), pieces->begin(), pieces->end());
+    else if (ends) f->shapes.insert(f->shapes.end(), ends + 1, BlockShape());
     else f->shapes.push_back(shape);
     return;
   }

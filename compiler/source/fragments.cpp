@@ -43,7 +43,8 @@ bool fragmentisopen(Fragment f) { return compilerfileisopen(fragmentfileno(f)); 
 
 namespace {
 
-void writeline(Fragment f, const std::string &line, const BlockShape &shape = BlockShape()) {
+void writeline(Fragment f, const std::string &line, const BlockShape &shape = BlockShape(),
+               const BlockShapes *pieces = nullptr) {
   std::vector<ValueCall> &pending = compiler.line.statement.valuecalls;
   if (f == Fragment::Main && !pending.empty()) {
     std::vector<ValueCall> &written = compiler.routines.inhand(compiler.pass.currentsubname).valuecalls;
@@ -55,19 +56,16 @@ void writeline(Fragment f, const std::string &line, const BlockShape &shape = Bl
         i++;
       }
   }
-  compilerfileprint(fragmentfileno(f), line, shape);
+  compilerfileprint(fragmentfileno(f), line, shape, pieces);
   if (f == Fragment::Main && compiler.looplines.open > 0)
     compiler.looplines.written(line, compiler.paths.next, !compiler.line.statement.calls.empty());
   if (f == Fragment::Main) compiler.paths.written(compiler.checks, compiler.jumps.written.size());
 }
 
-}  // namespace
-
 // A line of a data or free file may take from the pools (a variable's memory, a
 // string, conventional memory), unless it is a declaration; so may a line of
 // main.txt whose writer does not record its calls.
-void emitblock(Fragment f, const std::string &line, const BlockShape &shape) {
-  writeline(f, line, shape);
+void noteemitted(Fragment f) {
   if (f == Fragment::Main) {
     if (!compiler.line.statement.recorded) compiler.routines.inhand(compiler.pass.currentsubname).takes = true;
   } else if (f == Fragment::Data) {
@@ -75,6 +73,18 @@ void emitblock(Fragment f, const std::string &line, const BlockShape &shape) {
   } else if (f == Fragment::Free) {
     compiler.poolfiles.insert(compiler.freefile);
   }
+}
+
+}  // namespace
+
+void emitblocks(Fragment f, const std::string &text, const BlockShapes &pieces) {
+  writeline(f, text, BlockShape(), &pieces);
+  noteemitted(f);
+}
+
+void emitblock(Fragment f, const std::string &line, const BlockShape &shape) {
+  writeline(f, line, shape);
+  noteemitted(f);
 }
 
 void emit(Fragment f, const std::string &line) { emitblock(f, line, BlockShape()); }
@@ -138,7 +148,8 @@ void recorddeclaration(DeclarationRecords &records, Fragment f, const std::strin
 }
 
 void emitdeclaration(Fragment f, const std::string &line) {
-  writeline(f, line);
+  // (a declaration ends with its semicolon, any initialiser's braces closed)
+  writeline(f, line, BlockShape::none());
   recorddeclaration(compiler.declarationlines, f, line, DeclarationKind::Variable);
 }
 

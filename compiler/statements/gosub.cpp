@@ -10,11 +10,11 @@
 
 void emitgosubcall(const std::string &labelform) {
   std::string k = integertext(compiler.pass.returnpointcounter);
-  emit(Fragment::Main, notecall("return_point_push") + k + ");");
-  emitjumps(Fragment::Main, "goto LABEL_" + labelform + ";", {"LABEL_" + labelform});
-  emit(Fragment::Return, "case " + k + ":");
-  emitjumps(Fragment::Return, "goto RETURN_" + k + ";", {"RETURN_" + k});
-  emit(Fragment::Return, "break;");
+  emitblock(Fragment::Main, notecall("return_point_push") + k + ");", BlockShape::none());
+  emitjumps(Fragment::Main, "goto LABEL_" + labelform + ";", {"LABEL_" + labelform}, "", BlockShape::none());
+  emitblock(Fragment::Return, "case " + k + ":", BlockShape::none().label());
+  emitjumps(Fragment::Return, "goto RETURN_" + k + ";", {"RETURN_" + k}, "", BlockShape::none());
+  emitblock(Fragment::Return, "break;", BlockShape::none().leave(BlockStep::Break));
   emitlabel(Fragment::Main, "RETURN_" + k);
   compiler.pass.returnpointcounter++;
 }
@@ -34,7 +34,8 @@ bool compilereturn(Statement &s) {
   if (s.count == 1) {
     int32 site = compiler.pass.returnsitecounter++;
     std::string j = integertext(site);
-    emitjumps(Fragment::Main, "return_site=" + j + ";goto RETURN_DISPATCH;", {"RETURN_DISPATCH"});
+    emitjumps(Fragment::Main, "return_site=" + j + ";goto RETURN_DISPATCH;", {"RETURN_DISPATCH"}, "",
+              BlockShape::none());
     if (RoutineRecord *r = compiler.routines.current(compiler.pass.currentsubname)) r->gosub = true;
     emitlabel(Fragment::Main, "RETURN_SITE_" + j);
     compiler.pass.returnsites.push_back(site);
@@ -48,10 +49,11 @@ bool compilereturn(Statement &s) {
   if (!checklabelname(form, shown)) compileerror("Invalid label!");
   referencelabel(form, shown);
   // An empty stack raises error 3 and stays empty.
-  emit(Fragment::Main, "if (!next_return_point){" + notecall("error") + "3);}else{");
-  emit(Fragment::Main, "next_return_point--;");
-  emitjumps(Fragment::Main, "goto LABEL_" + form + ";", {"LABEL_" + form});
-  emit(Fragment::Main, "}");
+  emitblock(Fragment::Main, "if (!next_return_point){" + notecall("error") + "3);}else{",
+            BlockShape::opens(BlockKind::Other));
+  emitblock(Fragment::Main, "next_return_point--;", BlockShape::none());
+  emitjumps(Fragment::Main, "goto LABEL_" + form + ";", {"LABEL_" + form}, "", BlockShape::none());
+  emitblock(Fragment::Main, "}", BlockShape::closes());
   appendlayout(s, LayoutBuilder("RETURN").spaced(shown));
   return true;
 }

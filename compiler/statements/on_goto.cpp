@@ -52,7 +52,7 @@ bool compileongoto(Statement &st) {
   std::string var = "ongo_" + s;
   emitdeclaration(Fragment::Data, "static int32 " + var + "=0;");
   compiler.routines.inhand(compiler.pass.currentsubname).statics = true;
-  emit(Fragment::Main, var + "=" + selectortext(text, typ) + ";");
+  emitblock(Fragment::Main, var + "=" + selectortext(text, typ) + ";", BlockShape::none());
 
   int32 v = 1;
   bool labelread = false;
@@ -73,16 +73,16 @@ bool compileongoto(Statement &st) {
     layout.spaced(shown);
     std::string position = var + "==" + std::to_string(v);
     if (gosub) {
-      emit(Fragment::Main, "if (" + position + "){");
+      emitblock(Fragment::Main, "if (" + position + "){", BlockShape::opens(BlockKind::Other));
       emitgosubcall(e);
-      emitjumps(Fragment::Main, "goto " + var + "_skip;", {var + "_skip"});
-      emit(Fragment::Main, "}");
+      emitjumps(Fragment::Main, "goto " + var + "_skip;", {var + "_skip"}, "", BlockShape::none());
+      emitblock(Fragment::Main, "}", BlockShape::closes());
     } else {
-      emitjumps(Fragment::Main, "if (" + position + ") goto LABEL_" + e + ";", {"LABEL_" + e});
+      emitjumps(Fragment::Main, "if (" + position + ") goto LABEL_" + e + ";", {"LABEL_" + e}, "", BlockShape::none());
     }
     labelread = true;
   }
-  emit(Fragment::Main, "if (" + var + "<0) " + notecall("error") + "5);");
+  emitblock(Fragment::Main, "if (" + var + "<0) " + notecall("error") + "5);", BlockShape::none());
   if (gosub) emitlabel(Fragment::Main, var + "_skip");
   appendlayout(st, layout);
   return true;

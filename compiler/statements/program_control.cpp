@@ -11,7 +11,7 @@ namespace {
 void jumpto(std::string label, std::string &display) {
   if (!checklabelname(label, display)) compileerror("Invalid label!");
   notejump(referencelabel(label, display));
-  emitjumps(Fragment::Main, "goto LABEL_" + label + ";", {"LABEL_" + label});
+  emitjumps(Fragment::Main, "goto LABEL_" + label + ";", {"LABEL_" + label}, "", BlockShape::none());
 }
 
 bool startsnumber(const std::string &element) {
@@ -61,7 +61,7 @@ bool compilerun(Statement &s) {
     }
     std::string k = integertext(compiler.runlinenumber++);
     emitjumps(Fragment::RunLine, "if (run_from_line==" + k + "){run_from_line=0;goto LABEL_" + label + ";}",
-              {"LABEL_" + label});
+              {"LABEL_" + label}, "", BlockShape::balanced());
     emit(Fragment::Main, "run_from_line=" + k + ";");
     emit(Fragment::Main, notecall("VXMAIN", CallKind::Routine) + "NULL);");
     return true;

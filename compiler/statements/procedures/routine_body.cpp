@@ -241,18 +241,18 @@ bool compileroutineheader(Statement &st) {
   if (count > 2) layout.joined(")");
   if (staticroutine) layout.spaced("STATIC");
   emit(Fragment::Prototypes, head + ");");
-  emit(Fragment::Main, head + "){");
+  emitblock(Fragment::Main, head + "){", BlockShape::opens(BlockKind::Other));
   record.head = head + "){";
   record.prototype = head + ");";
   record.staticroutine = staticroutine != 0;
   record.framelocals = {{"uint8 *", "tmp_mem_static_pointer", false}, {"uint32", "tmp_cmem_sp", false}};
   compiler.routines.routines.push_back(record);
-  emit(Fragment::Main, "ZELV_STATEMENT_LOCALS;");  // runtime/generated_locals.h
+  emitblock(Fragment::Main, "ZELV_STATEMENT_LOCALS;", BlockShape::none());  // runtime/generated_locals.h
   emitdeclaration(Fragment::Main, "uint8 *tmp_mem_static_pointer=mem_static_pointer;");
   emitdeclaration(Fragment::Main, "uint32 tmp_cmem_sp=cmem_sp;");
   emitinclude(Fragment::Main, "data" + n + ".txt");
   nextmainline(MainLine::RoutineStart);
-  emitjumps(Fragment::Main, "if (new_error) goto exit_subfunc;", {"exit_subfunc"});
+  emitjumps(Fragment::Main, "if (new_error) goto exit_subfunc;", {"exit_subfunc"}, "", BlockShape::none());
   enterreturndispatch();
   compiler.line.statement.staticdeclaration = staticroutine ? 2 : 0;
   return true;
@@ -271,17 +271,24 @@ bool compileroutineend(Statement &st) {
   compiler.line.statement.staticdeclaration = 0;
   std::string n = integertext(compiler.pass.currentsubnumber);
   nextmainline(MainLine::RoutineEnd);
-  emitjumps(Fragment::Main, "goto exit_subfunc;", {"exit_subfunc"});
+  emitjumps(Fragment::Main, "goto exit_subfunc;", {"exit_subfunc"}, "", BlockShape::none());
   emitinclude(Fragment::Main, "ret" + n + ".txt");
   emitlabel(Fragment::Main, "exit_subfunc");
   emitinclude(Fragment::Main, "free" + n + ".txt");
-  emit(Fragment::Main, "if ((tmp_mem_static_pointer>=mem_static)&&(tmp_mem_static_pointer<=mem_static_limit)) "
-                       "mem_static_pointer=tmp_mem_static_pointer; else mem_static_pointer=mem_static;");
-  emit(Fragment::Main, "cmem_sp=tmp_cmem_sp;");
-  if (!compiler.procedures.returntext.empty()) emit(Fragment::Main, compiler.procedures.returntext);
-  emit(Fragment::Main, "}");
+  emitblock(Fragment::Main,
+            "if ((tmp_mem_static_pointer>=mem_static)&&(tmp_mem_static_pointer<=mem_static_limit)) "
+            "mem_static_pointer=tmp_mem_static_pointer; else mem_static_pointer=mem_static;",
+            BlockShape::none());
+  emitblock(Fragment::Main, "cmem_sp=tmp_cmem_sp;", BlockShape::none());
+  // (a return of a value, whose braces are those of its call)
+  if (!compiler.procedures.returntext.empty())
+    emitblock(Fragment::Main, compiler.procedures.returntext, BlockShape::none());
+  emitblock(Fragment::Main, "}", BlockShape::closes());
   // A return point the routine does not hold (a GOSUB of its caller's) stays pending.
-  for (const char *line : {"}", "next_return_point++;", "}", "error(3);"}) emit(Fragment::Return, line);
+  emitblock(Fragment::Return, "}", BlockShape::closes());
+  emitblock(Fragment::Return, "next_return_point++;", BlockShape::none());
+  emitblock(Fragment::Return, "}", BlockShape::closes());
+  emitblock(Fragment::Return, "error(3);", BlockShape::none());
   closereturnsites();
   routineserials(false);
   compiler.pass.currentsubname.clear();
