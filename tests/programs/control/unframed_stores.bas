@@ -25,10 +25,10 @@ skip = 0
 ON TIMER(0.02) GOSUB tick
 TIMER ON
 DO
-  u.a = u.a + 1: o = o + 1
-LOOP UNTIL seen
+  u.b = u.b + 1: o = o + 1
+LOOP UNTIL seen#
 TIMER OFF
-PRINT "timer"; seen > 0; u.a - seen <= 1; o - u.a
+PRINT "timer"; seen# > 0; u.b - seen# <= 1; o - u.b
 SYSTEM
 10 handler:
 PRINT "error"; ERR; "at"; ERL;
@@ -36,5 +36,5 @@ IF skip THEN RESUME NEXT
 d& = 2
 RESUME
 tick:
-seen = u.a
+seen# = u.b
 RETURN
