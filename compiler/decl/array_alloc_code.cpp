@@ -46,10 +46,10 @@ void staticallocation(const ArrayCode &a, int32 cmemarray) {
   emit(Fragment::Data, arraydata(n) + "=(ptrszint)mem_static_malloc(" + total + ");");
   if (a.stringarray) {
     emit(Fragment::Data, "tmp_long=" + a.counttext + ";");
-    emit(Fragment::Data, "while(tmp_long--){");
+    emitblock(Fragment::Data, "while(tmp_long--){", BlockShape::opens(BlockKind::Loop));
     emit(Fragment::Data,
          "((uint64*)(" + arraydata(n) + "))[tmp_long]=(uint64)" + (cmemarray ? "vxs_new_cmem(0,0);" : "vxs_new(0,0);"));
-    emit(Fragment::Data, "}");
+    emitblock(Fragment::Data, "}", BlockShape::closes());
   } else {
     emit(Fragment::Data, "memset((void*)(" + arraydata(n) + "),0," + total + ");");
   }
@@ -245,15 +245,17 @@ int32 arrayalloccode(const std::string &cname, const Elements &elements, int32 e
   if (isstatic) {
     // A count below 1 leaves the array unallocated; a size that cannot be
     // allocated ends the program.
-    emit(Fragment::Data, a.boundscode);
-    emit(Fragment::Data, "if (" + countfailtest(a) + "){");
+    // (the bounds' lines hold no brace)
+    emitblocks(Fragment::Data, a.boundscode,
+               BlockShapes((size_t)std::count(a.boundscode.begin(), a.boundscode.end(), '\n') + 1, BlockShape::none()));
+    emitblock(Fragment::Data, "if (" + countfailtest(a) + "){", BlockShape::opens(BlockKind::Other));
     emit(Fragment::Data, unallocatedstate(a, "=" + arrayflag(cmemarray ? ad::CMEM : 0)));
-    emit(Fragment::Data, "error(9);");
-    emit(Fragment::Data, "}else{");
-    emit(Fragment::Data, "if (" + sizeoverflowtest(a, SIZELIMIT_ALWAYS) + ") error(257);");
+    emitblock(Fragment::Data, "error(9);", BlockShape::none());
+    emitblock(Fragment::Data, "}else{", BlockShape::elseline());
+    emitblock(Fragment::Data, "if (" + sizeoverflowtest(a, SIZELIMIT_ALWAYS) + ") error(257);", BlockShape::none());
     staticallocation(a, cmemarray);
-    emit(Fragment::Data, "}");
-    emit(Fragment::Data, "}");
+    emitblock(Fragment::Data, "}", BlockShape::closes());
+    emitblock(Fragment::Data, "}", BlockShape::closes());
     compiler.line.statement.calls.resize(calls);
     result = a.dimensions + 65536;
   } else {
