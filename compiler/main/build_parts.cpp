@@ -14,6 +14,8 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <unordered_set>
 #include "compiler/main/cpp_build.h"
 
 namespace {
@@ -116,10 +118,17 @@ bool prototypesallowparts(const std::vector<std::string> &prototypes, const Rout
 }
 
 std::vector<size_t> routinestarts(const std::vector<std::string> &main, const std::vector<std::string> &heads) {
-  std::set<std::string> known(heads.begin(), heads.end());
+  // Only a line as long as some head is looked up.
+  std::unordered_set<std::string_view> known;
+  std::vector<bool> lengths;
+  for (const std::string &h : heads) {
+    known.insert(h);
+    if (h.size() >= lengths.size()) lengths.resize(h.size() + 1);
+    lengths[h.size()] = true;
+  }
   std::vector<size_t> starts;
   for (size_t i = 0; i < main.size(); i++)
-    if (known.count(main[i])) starts.push_back(i);
+    if (main[i].size() < lengths.size() && lengths[main[i].size()] && known.count(main[i])) starts.push_back(i);
   return starts;
 }
 

@@ -66,7 +66,7 @@ int32 dropconditionchecks(std::vector<std::string> &lines, const Checks &checks,
   bool keeping = shapes && shapes->size() == lines.size();
   int32 dropped = 0;
   for (size_t k = 0; k < lines.size(); k++) {
-    out.push_back(lines[k]);
+    out.push_back(std::move(lines[k]));  // (only the lines after it are read again)
     if (keeping) kept.push_back((*shapes)[k]);
     if (k + 2 >= lines.size()) continue;
     const CheckRecord *c = check(checks, lines[k + 1], CheckKind::Condition);
@@ -75,8 +75,8 @@ int32 dropconditionchecks(std::vector<std::string> &lines, const Checks &checks,
     k++;  // the check
     dropped++;
   }
-  lines = out;
-  if (shapes) *shapes = keeping ? kept : BlockShapes();
+  lines.swap(out);
+  if (shapes) *shapes = keeping ? std::move(kept) : BlockShapes();
   return dropped;
 }
 
@@ -98,25 +98,27 @@ int32 movetailchecks(std::vector<std::string> &lines, const RoutineRecords &reco
   BlockShapes kept;
   bool keeping = shapes && shapes->size() == lines.size();
   int32 moved = 0;
+  bool afterelse = false;  // the line before lines[k] is "}else{" (it has been moved on)
   for (size_t k = 0; k < lines.size(); k++) {
     const CheckRecord *c = k + 2 < lines.size() ? check(checks, lines[k + 2], CheckKind::Statement) : nullptr;
-    if (!c || !framestart(lines[k], *c) || !c->tail(k > 0 && lines[k - 1] == "}else{") ||
-        !stackframes.count(c->routine) || !twincalls(*c)) {
-      out.push_back(lines[k]);
+    if (!c || !framestart(lines[k], *c) || !c->tail(afterelse) || !stackframes.count(c->routine) || !twincalls(*c)) {
+      afterelse = lines[k] == "}else{";
+      out.push_back(std::move(lines[k]));
       if (keeping) kept.push_back((*shapes)[k]);
       continue;
     }
     // The check before the statement's one line, its frame gone.
     out.push_back(positions.record(labelcheckline(c->line)));
-    out.push_back(lines[k + 1]);
+    out.push_back(std::move(lines[k + 1]));
     if (keeping) {
       kept.push_back(BlockShape::none().ending('}'));
       kept.push_back((*shapes)[k + 1]);
     }
     k += 2;
+    afterelse = false;  // lines[k], the statement's check, goes
     moved++;
   }
-  lines = out;
-  if (shapes) *shapes = keeping ? kept : BlockShapes();
+  lines.swap(out);
+  if (shapes) *shapes = keeping ? std::move(kept) : BlockShapes();
   return moved;
 }

@@ -14,6 +14,7 @@
 // which costs a write where it starts and where it ends. The test of a pending
 // error where it starts and every event check stay.
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include "compiler/main/cpp_build.h"
 
@@ -49,21 +50,21 @@ int32 trimframes(std::vector<std::string> &main, RoutineRecords &records, const 
   }
   std::vector<size_t> starts = routinestarts(main, heads);
   int32 trimmed = 0;
-  std::vector<std::string> out(main.begin(), main.begin() + (starts.empty() ? main.size() : starts[0]));
+  std::vector<std::string> out(std::make_move_iterator(main.begin()),
+                               std::make_move_iterator(main.begin() + (starts.empty() ? main.size() : starts[0])));
   BlockShapes kept;
   bool keeping = shapes && shapes->size() == main.size();
   if (keeping) kept.assign(shapes->begin(), shapes->begin() + (std::ptrdiff_t)out.size());
   for (size_t k = 0; k < starts.size(); k++) {
     size_t end = k + 1 < starts.size() ? starts[k + 1] : main.size();
     RoutineRecord &record = *byhead.at(main[starts[k]]);
-    std::vector<std::string> text(main.begin() + starts[k], main.begin() + end);
     record.pool = !takesnothing(record, poolfiles);
     bool returns = record.gosub;
     if (!record.pool) record.framelocals.clear();
     record.dispatchentry = returns;
     bool changed = false;
-    for (size_t i = 0; i < text.size(); i++) {
-      const std::string &l = text[i];
+    for (size_t i = starts[k]; i < end; i++) {
+      std::string &l = main[i];
       if ((!record.pool && (isone(l, poolsave) || isone(l, poolrestore))) || (!returns && l == dispatchentry)) {
         changed = true;
         continue;
@@ -72,14 +73,14 @@ int32 trimframes(std::vector<std::string> &main, RoutineRecords &records, const 
         out.push_back(stackframe);
         changed = true;
       } else {
-        out.push_back(l);
+        out.push_back(std::move(l));
       }
-      if (keeping) kept.push_back((*shapes)[starts[k] + i]);
+      if (keeping) kept.push_back((*shapes)[i]);
     }
     if (changed) trimmed++;
   }
-  main = out;
-  if (shapes) *shapes = keeping ? kept : BlockShapes();
+  main.swap(out);
+  if (shapes) *shapes = keeping ? std::move(kept) : BlockShapes();
   return trimmed;
 }
 

@@ -16,6 +16,7 @@
 // which it tests against the runtime's bound: a call of a twin as the last of a
 // path (condition_checks.cpp) may leave no frame on the stack whose bound it meets.
 // Each twin gets a record of its own after the routines'.
+#include <iterator>
 #include <set>
 #include "compiler/main/cpp_build.h"
 #include "compiler/source/source.h"
@@ -226,9 +227,10 @@ int32 passvaluearguments(std::vector<std::string> &main, std::vector<std::string
     }
     made.push_back(twin);
   }
-  main = out;
-  if (shapes) *shapes = keeping ? keptshapes : BlockShapes();
-  records.routines.insert(records.routines.end(), made.begin(), made.end());
+  main.swap(out);
+  if (shapes) *shapes = keeping ? std::move(keptshapes) : BlockShapes();
+  records.routines.insert(records.routines.end(), std::make_move_iterator(made.begin()),
+                          std::make_move_iterator(made.end()));
   return int32(twins.size());
 }
 
@@ -237,17 +239,11 @@ int32 passvaluearguments(GeneratedFiles &files, std::vector<std::string> &main, 
   bool there = false;
   std::vector<std::string> prototypes = files.lines("regsf.txt", &there);
   if (!there) return 0;
-  std::vector<std::string> lines = main;
-  BlockShapes lineshapes = kept.shapes ? *kept.shapes : BlockShapes();
-  RoutineRecords withtwins = records;
-  KeptLineRecords shaped = kept;
-  shaped.shapes = kept.shapes ? &lineshapes : nullptr;
-  int32 twins = passvaluearguments(lines, prototypes, withtwins, shaped);
+  // (main, its lines' shapes, the prototypes and the records change only where a
+  // twin is made)
+  int32 twins = passvaluearguments(main, prototypes, records, kept);
   // A main.txt that calls a twin needs its prototype: without it, none.
   if (twins == 0) return 0;
   files.setlines("regsf.txt", prototypes);
-  main = lines;
-  if (kept.shapes) *kept.shapes = lineshapes;
-  records = withtwins;
   return twins;
 }
