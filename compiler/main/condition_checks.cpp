@@ -36,10 +36,8 @@
 
 namespace {
 
-using Checks = std::map<std::string, CheckRecord>;
-
 // The record of the check that the line is, where it is one of the kind.
-const CheckRecord *check(const Checks &checks, const std::string &line, CheckKind kind) {
+const CheckRecord *check(const CheckRecords &checks, const std::string &line, CheckKind kind) {
   auto c = checks.find(line);
   return c != checks.end() && c->second.kind == kind ? &c->second : nullptr;
 }
@@ -48,7 +46,7 @@ const CheckRecord *check(const Checks &checks, const std::string &line, CheckKin
 // record names as running on to its own check, that check where the record puts
 // it (a pass that changed the statement leaves it elsewhere or rewrote it).
 bool beforerunningon(const std::vector<std::string> &lines, size_t at, const CheckRecord &condition,
-                     const Checks &checks) {
+                     const CheckRecords &checks) {
   if (condition.next.empty() || at + condition.nextlines >= lines.size()) return false;
   return lines[at + condition.nextlines] == condition.next && check(checks, condition.next, CheckKind::Statement);
 }
@@ -59,7 +57,7 @@ bool framestart(const std::string &line, const CheckRecord &c) { return line == 
 
 }  // namespace
 
-int32 dropconditionchecks(std::vector<std::string> &lines, const Checks &checks, BlockShapes *shapes) {
+int32 dropconditionchecks(std::vector<std::string> &lines, const CheckRecords &checks, BlockShapes *shapes) {
   std::vector<std::string> out;
   out.reserve(lines.size());
   BlockShapes kept;
@@ -80,7 +78,7 @@ int32 dropconditionchecks(std::vector<std::string> &lines, const Checks &checks,
   return dropped;
 }
 
-int32 movetailchecks(std::vector<std::string> &lines, const RoutineRecords &records, const Checks &checks,
+int32 movetailchecks(std::vector<std::string> &lines, const RoutineRecords &records, const CheckRecords &checks,
                      PositionRecords &positions, BlockShapes *shapes) {
   std::set<std::string> twinned, stackframes;  // the routines that have twins
   for (const RoutineRecord &r : records.routines) {

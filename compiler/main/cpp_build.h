@@ -171,7 +171,7 @@ struct MainModuleText {
   std::vector<FrameJumps> framejumps;                          // mainerr.txt, the event jumps, runline.txt
   const JumpRecords *jumps = nullptr;                          // what the lines hold: their jumps and labels,
   const DeclarationRecords *declarations = nullptr;            // their declarations and includes,
-  const std::map<std::string, CheckRecord> *checks = nullptr;  // their event checks
+  const CheckRecords *checks = nullptr;  // their event checks
   PositionRecords *positions = nullptr;                        // and their source positions, kept true
   std::vector<RoutineRecord> segments;                         // the functions made
   GlobalRecords *moved = nullptr;                              // records the declarations moved to globals
@@ -180,7 +180,7 @@ struct MainModuleText {
 bool mainsegments(MainModuleText &t, size_t segmentbytes);
 // (the segments' records go first into records, those of routines' segments last)
 int32 splitmainmodule(GeneratedFiles &files, RoutineRecords &records, const JumpRecords &jumps,
-                      const DeclarationRecords &declarations, const std::map<std::string, CheckRecord> &checks,
+                      const DeclarationRecords &declarations, const CheckRecords &checks,
                       GlobalRecords &globalrecords, PositionRecords &positions, size_t segmentbytes = SEGMENT_BYTES);
 // A long routine is cut the same way (vxsegN_NAME): routinesegments does it on
 // the routine's lines, as its record gives their frame, with the files main.txt
@@ -189,7 +189,7 @@ int32 splitmainmodule(GeneratedFiles &files, RoutineRecords &records, const Jump
 // makes to segments (and those of the declarations it moves to globals to
 // moved, when given).
 bool routinesegments(std::vector<std::string> &routine, const RoutineRecord &record, const JumpRecords &jumps,
-                     const DeclarationRecords &declarations, const std::map<std::string, CheckRecord> &checks,
+                     const DeclarationRecords &declarations, const CheckRecords &checks,
                      std::map<std::string, std::vector<std::string>> &included, std::vector<std::string> &globals,
                      std::vector<std::string> &prototypes, std::vector<RoutineRecord> &segments, size_t segmentbytes,
                      GlobalRecords *moved = nullptr, PositionRecords *positions = nullptr);
@@ -204,7 +204,7 @@ struct LoopPassRecords {
   const std::vector<CallFact> *calls;
   const std::vector<VariableUse> *uses;
   const LoopLines *lines;
-  const std::map<std::string, CheckRecord> *checks;
+  const CheckRecords *checks;
   // Where the line of a rewritten loop's exit label gets its record again, the
   // loop's block closing on it (nullptr: nowhere).
   JumpRecords *kept = nullptr;
@@ -244,7 +244,7 @@ std::map<std::string, std::vector<std::string>> includedfiles(GeneratedFiles &fi
 const size_t VALUE_TWIN_MAX_BYTES = 2000;
 struct KeptLineRecords {
   JumpRecords *jumps = nullptr;
-  std::map<std::string, CheckRecord> *checks = nullptr;
+  CheckRecords *checks = nullptr;
   PositionRecords *positions = nullptr;
   BlockShapes *shapes = nullptr;  // the shapes of main.txt's lines, kept in step
 };
@@ -256,7 +256,7 @@ int32 passvaluearguments(GeneratedFiles &files, std::vector<std::string> &main, 
 // cannot raise an error, where no error can be pending and the statement after it
 // has its own (see condition_checks.cpp); the checks are known by the main pass's
 // records of them. Returns their number.
-int32 dropconditionchecks(std::vector<std::string> &lines, const std::map<std::string, CheckRecord> &checks,
+int32 dropconditionchecks(std::vector<std::string> &lines, const CheckRecords &checks,
                           BlockShapes *shapes = nullptr);
 // Puts before it the event check of the last statement on a path through a
 // routine of main.txt that holds nothing outside its stack frame, where the
@@ -266,7 +266,7 @@ int32 dropconditionchecks(std::vector<std::string> &lines, const std::map<std::s
 // returns the number of checks moved; the line of each check moved goes on record
 // in positions.
 int32 movetailchecks(std::vector<std::string> &lines, const RoutineRecords &records,
-                     const std::map<std::string, CheckRecord> &checks, PositionRecords &positions,
+                     const CheckRecords &checks, PositionRecords &positions,
                      BlockShapes *shapes = nullptr);
 // End of the compile: every file closed, the instance's claim held again.
 void endofcompile();

@@ -108,7 +108,7 @@ struct Line {
 // as the emitters recorded them, their code and the depth before each; false for
 // text of a form not known here, or a jump its emitter could not place in its line.
 bool scan(const std::vector<std::string> &text, Fragment fragment, const JumpRecords &records,
-          const DeclarationRecords &declarations, const std::map<std::string, CheckRecord> *checks,
+          const DeclarationRecords &declarations, const CheckRecords *checks,
           std::vector<Line> &lines) {
   lines.clear();
   int depth = 0;
@@ -376,7 +376,7 @@ struct FunctionText {
   std::vector<FrameJumps> framejumps;
   const JumpRecords *jumps = nullptr;
   const DeclarationRecords *declarations = nullptr;
-  const std::map<std::string, CheckRecord> *checks = nullptr;
+  const CheckRecords *checks = nullptr;
   GlobalRecords *moved = nullptr;        // records the declarations moved to the file level
   PositionRecords *positions = nullptr;  // the source positions of the lines
   std::map<std::string, int> framelabels;
@@ -727,7 +727,7 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes) {
 }
 
 bool routinesegments(std::vector<std::string> &routine, const RoutineRecord &record, const JumpRecords &jumps,
-                     const DeclarationRecords &declarations, const std::map<std::string, CheckRecord> &checks,
+                     const DeclarationRecords &declarations, const CheckRecords &checks,
                      std::map<std::string, std::vector<std::string>> &included, std::vector<std::string> &globals,
                      std::vector<std::string> &prototypes, std::vector<RoutineRecord> &segments, size_t segmentbytes,
                      GlobalRecords *moved, PositionRecords *positions) {
@@ -777,7 +777,7 @@ bool routinesegments(std::vector<std::string> &routine, const RoutineRecord &rec
 int32 cutlongroutines(std::vector<std::string> &main, std::map<std::string, std::vector<std::string>> &included,
                       std::vector<std::string> &globals, std::vector<std::string> &prototypes, RoutineRecords &records,
                       const JumpRecords &jumps, const DeclarationRecords &declarations,
-                      const std::map<std::string, CheckRecord> &checks, std::set<std::string> &changed,
+                      const CheckRecords &checks, std::set<std::string> &changed,
                       size_t segmentbytes, GlobalRecords &moved, PositionRecords *positions) {
   // The routines the main pass wrote (not twins, not segments), by their heads;
   // each runs from its head to the line before the next head of any function.
@@ -815,7 +815,7 @@ int32 cutlongroutines(std::vector<std::string> &main, std::map<std::string, std:
 }
 
 int32 splitmainmodule(GeneratedFiles &files, RoutineRecords &records, const JumpRecords &jumps,
-                      const DeclarationRecords &declarations, const std::map<std::string, CheckRecord> &checks,
+                      const DeclarationRecords &declarations, const CheckRecords &checks,
                       GlobalRecords &globalrecords, PositionRecords &positions, size_t segmentbytes) {
   MainModuleText t;
   t.jumps = &jumps, t.declarations = &declarations, t.checks = &checks, t.moved = &globalrecords;

@@ -40,7 +40,7 @@ bool jumpswithin(const std::vector<WrittenJump> &jumps, size_t first) {
 
 }  // namespace
 
-void CheckPaths::written(std::map<std::string, CheckRecord> &checks, size_t jumps) {
+void CheckPaths::written(CheckRecords &checks, size_t jumps) {
   MainLine kind = next;
   bool quiet = nextquiet;
   next = MainLine::Other;
@@ -106,7 +106,7 @@ void CheckPaths::written(std::map<std::string, CheckRecord> &checks, size_t jump
 
 void CheckPaths::statementchecked(const std::string &check, bool tailform, const std::vector<CallFact> &calls,
                                   const std::string &routine, const std::vector<WrittenJump> &jumps,
-                                  std::map<std::string, CheckRecord> &checks) {
+                                  CheckRecords &checks) {
   if (endsstatement && !statementcondition.empty() && jumpswithin(jumps, statementjumps)) {
     CheckRecord &c = checks[statementcondition];
     c.next = check;

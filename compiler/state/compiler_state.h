@@ -98,7 +98,7 @@ struct CompilerState {
   ProcedureState procedures;
   RoutineRecords routines;                    // started by startmainpass
   std::vector<LoopRecord> loops;              // started by startmainpass
-  std::map<std::string, CheckRecord> checks;  // started by startmainpass
+  CheckRecords checks;  // started by startmainpass
   JumpRecords jumps;                          // started by startmainpass
   PositionRecords positions;                  // started by startmainpass
   // The calls the main pass wrote, statement by statement (without their

@@ -3,7 +3,6 @@
 // families, the build): each lives between the calls of its subsystem.
 #pragma once
 #include <map>
-#include <unordered_map>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -345,6 +344,8 @@ struct CheckRecord {
   size_t nextlines = 0;
   bool tail(bool afterelse) const { return occurrences[afterelse] > 0 && tails[afterelse] == occurrences[afterelse]; }
 };
+// The check records by their line's text (each pass looks up its lines one by one).
+using CheckRecords = std::unordered_map<std::string, CheckRecord>;
 
 struct WrittenJump;
 // The main pass's walk along the paths of the lines it writes to main.txt, which
@@ -380,14 +381,14 @@ struct CheckPaths {
 
   // Notes a line written to main.txt, of the kind in next (which goes back to
   // Other); jumps is the number of jumps and labels written so far.
-  void written(std::map<std::string, CheckRecord> &checks, size_t jumps);
+  void written(CheckRecords &checks, size_t jumps);
   // After a statement's check, written: a tail candidate where its facts allow
   // (form, the calls it wrote, the routine it lies in); and the next statement of
   // the condition before it where it runs on to its check (by the jumps and
   // labels written).
   void statementchecked(const std::string &check, bool tailform, const std::vector<CallFact> &calls,
                         const std::string &routine, const std::vector<WrittenJump> &jumps,
-                        std::map<std::string, CheckRecord> &checks);
+                        CheckRecords &checks);
 };
 
 // The jumps and labels the main pass writes, recorded by each emitter as it
@@ -401,6 +402,13 @@ struct CheckPaths {
 // A jump's kind: a goto, "return NULL;", or a C++ break or continue of the loop
 // (or break of the switch) around it, whose target is the block it leaves.
 enum class JumpKind : uint8 { Goto, Return, Break, Continue };
+// A line of a fragment as the records key it, and its hash.
+using FragmentLine = std::pair<Fragment, std::string>;
+struct FragmentLineHash {
+  size_t operator()(const FragmentLine &l) const {
+    return std::hash<std::string>()(l.second) ^ ((size_t)l.first * 0x9e3779b97f4a7c15ull);
+  }
+};
 struct JumpSite {
   size_t from = 0, to = 0;
   std::string target;
@@ -419,7 +427,7 @@ struct WrittenJump {
   bool label = false;  // a label, not a jump
 };
 struct JumpRecords {
-  std::map<std::pair<Fragment, std::string>, JumpLine> lines;
+  std::unordered_map<FragmentLine, JumpLine, FragmentLineHash> lines;
   std::vector<WrittenJump> written;
   // The line's record, or nullptr for a line that holds no jump and no label.
   const JumpLine *find(Fragment f, const std::string &text) const {
@@ -524,7 +532,7 @@ using BlockShapes = std::vector<BlockShape>;
 // before the brace that closes its function.
 enum class DeclarationKind { Variable, Include, ReturnSwitch };
 struct DeclarationRecords {
-  std::map<std::pair<Fragment, std::string>, DeclarationKind> lines;
+  std::unordered_map<FragmentLine, DeclarationKind, FragmentLineHash> lines;
   // What the line declares, or nullptr for a statement.
   const DeclarationKind *find(Fragment f, const std::string &text) const {
     auto l = lines.find({f, text});

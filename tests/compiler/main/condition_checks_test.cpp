@@ -143,7 +143,7 @@ TEST(ConditionChecks, ACheckThatALoopPassRewroteStays) {
                                       "}"},
                            same = spilled;
   CheckRecord statement;
-  std::map<std::string, CheckRecord> checks = {{check, quiet}, {"if(!vxevent)break;evnt(5);}while(r);", statement}};
+  CheckRecords checks = {{check, quiet}, {"if(!vxevent)break;evnt(5);}while(r);", statement}};
   EXPECT_EQ(dropconditionchecks(spilled, checks), 0);
   EXPECT_EQ(spilled, same);
   // As written, it goes.
@@ -177,7 +177,7 @@ TEST(ConditionChecks, ATailsFrameMustHaveItsRecordsForm) {
   RoutineRecord f;
   f.name = "FUNC_F", f.pool = false;
   routines.routines.push_back(f);
-  std::map<std::string, CheckRecord> checks;
+  CheckRecords checks;
   for (const std::string &end : {block, loop}) {
     CheckRecord &r = checks[end];
     r.line = 5, r.routine = "FUNC_F", r.occurrences[0] = r.tails[0] = 1, r.loop = end == loop;

@@ -124,7 +124,7 @@ class LoopRegisters : public ::testing::Test {
     l.uses = 0, l.enduses = uses.size();
     std::vector<std::string> main = linesof(text);
     LoopLines lines;
-    std::map<std::string, CheckRecord> checks;
+    CheckRecords checks;
     for (std::string line : main) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       recordline(line, lines, checks, records);
@@ -136,7 +136,7 @@ class LoopRegisters : public ::testing::Test {
   }
   // The records the main pass makes of a line written inside the loop: its marks,
   // whether it calls, the check it is, its jumps and label.
-  void recordline(const std::string &line, LoopLines &lines, std::map<std::string, CheckRecord> &checks,
+  void recordline(const std::string &line, LoopLines &lines, CheckRecords &checks,
                   JumpRecords &jumps) {
     LoopLine &l = lines.lines[line];
     l.marks = scanmarks(line, declared);

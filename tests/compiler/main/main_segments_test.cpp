@@ -35,7 +35,7 @@ std::string breaks(const std::string &line) {
 }
 // The event check that closes the frame of the statement of line n, as the main
 // pass records it (its break leaves the frame).
-std::map<std::string, CheckRecord> checks;
+CheckRecords checks;
 std::string frameend(const std::string &n) {
   std::string line = breaks("if(!vxevent)break;evnt(" + n + ");}while(r);");
   CheckRecord &r = checks[line];
