@@ -191,11 +191,14 @@ int32 writebuildparts(GeneratedFiles &files, const RoutineRecords &routines, con
     }
     return 0;
   }
+  // Each line of the routines looked up once, for the sizes and the parts' positions.
+  std::vector<const std::vector<PositionSite> *> sites(main.size(), nullptr);
+  for (size_t i = starts[0]; i < main.size(); i++) sites[i] = positions.find(main[i]);
   std::vector<size_t> sizes;
   std::vector<std::string> firstlines;
   for (size_t k = 0; k < starts.size(); k++) {
     size_t end = k + 1 < starts.size() ? starts[k + 1] : main.size(), n = 0;
-    for (size_t i = starts[k]; i < end; i++) n += positionfreesize(main[i], positions);
+    for (size_t i = starts[k]; i < end; i++) n += positionfreesize(main[i], sites[i]);
     sizes.push_back(n);
     firstlines.push_back(main[starts[k]]);
   }
@@ -217,7 +220,8 @@ int32 writebuildparts(GeneratedFiles &files, const RoutineRecords &routines, con
     std::vector<std::string> lines(main.begin() + from, main.begin() + to);
     std::string first = "vxline_" + routinename(main[from]);
     int64 base = 0;
-    if (first.size() > 7 && relativepositions(lines, positions, base)) {
+    std::vector<const std::vector<PositionSite> *> found(sites.begin() + from, sites.begin() + to);
+    if (first.size() > 7 && relativepositions(lines, found, base)) {
       cpp += "extern const int32 " + first + ";\n#define evnt(n) evnt(" + first + "+(n))\n";
       bases += "extern const int32_t " + first + "=" + std::to_string(base) + ";\n";
     }

@@ -27,18 +27,21 @@ bool mayholdposition(const std::string &l) {
 
 }  // namespace
 
-size_t positionfreesize(const std::string &line, const PositionRecords &records) {
+size_t positionfreesize(const std::string &line, const std::vector<PositionSite> *sites) {
   size_t n = line.size() + 1;
-  if (const std::vector<PositionSite> *sites = records.find(line))
+  if (sites)
     for (const PositionSite &s : *sites) n -= s.to - s.from;
   return n;
 }
 
-bool relativepositions(std::vector<std::string> &lines, const PositionRecords &records, int64 &linebase) {
+size_t positionfreesize(const std::string &line, const PositionRecords &records) {
+  return positionfreesize(line, records.find(line));
+}
+
+bool relativepositions(std::vector<std::string> &lines, const std::vector<const std::vector<PositionSite> *> &found,
+                       int64 &linebase) {
   int64 first[2] = {-1, -1};  // evnt, S_
-  std::vector<const std::vector<PositionSite> *> found(lines.size(), nullptr);
   for (size_t k = 0; k < lines.size(); k++) {
-    found[k] = records.find(lines[k]);
     if (!found[k]) {
       if (mayholdposition(lines[k])) return false;
       continue;
@@ -62,6 +65,12 @@ bool relativepositions(std::vector<std::string> &lines, const PositionRecords &r
   }
   linebase = first[0];
   return true;
+}
+
+bool relativepositions(std::vector<std::string> &lines, const PositionRecords &records, int64 &linebase) {
+  std::vector<const std::vector<PositionSite> *> found(lines.size(), nullptr);
+  for (size_t k = 0; k < lines.size(); k++) found[k] = records.find(lines[k]);
+  return relativepositions(lines, found, linebase);
 }
 
 std::string routinename(const std::string &head) {
