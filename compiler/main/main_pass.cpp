@@ -406,7 +406,8 @@ void statementending() {
     line.add("if(vxevent){").check(compiler.pass.sourceline);
     // The retry of the condition, where a RESUME may ask for one.
     if (compiler.retries) line.add(";if(r)goto ").label(mp.statementnumber);
-    check = compiler.positions.record(line.add(";}"));
+    line.add(";}");
+    check = compiler.positions.record(std::move(line));
     record.kind = CheckKind::Condition, record.statement = mp.statementnumber;
     notemark(UseKind::Event, "", "evnt(" + integertext(compiler.pass.sourceline) + ");");
     nextmainline(MainLine::Check);
@@ -417,7 +418,7 @@ void statementending() {
     PositionedLine line;
     if (record.loop) line.add("if(!vxevent)break;").check(compiler.pass.sourceline).add(";}while(r);");
     else line.add("if(vxevent){").check(compiler.pass.sourceline).add(";}}");
-    check = compiler.positions.record(line);
+    check = compiler.positions.record(std::move(line));
     notemark(UseKind::Event, "", "evnt(" + integertext(compiler.pass.sourceline) + ");");
     nextmainline(MainLine::Check);
     if (record.loop) emitblock(Fragment::Main, check, BlockShape::none().leave(BlockStep::Break).close().framing());
@@ -435,7 +436,7 @@ void statementending() {
     paths.lastcondition = check;
   } else {
     RoutineRecord *routine = compiler.routines.current(compiler.pass.currentsubname);
-    paths.statementchecked(check, mp.statement.tailform, mp.statement.calls, routine ? routine->name : "",
+    paths.statementchecked(check, r, mp.statement.tailform, mp.statement.calls, routine ? routine->name : "",
                            compiler.jumps.written, compiler.checks);
   }
 }

@@ -104,16 +104,15 @@ void CheckPaths::written(CheckRecords &checks, size_t jumps) {
   recent[0] = kind;
 }
 
-void CheckPaths::statementchecked(const std::string &check, bool tailform, const std::vector<CallFact> &calls,
-                                  const std::string &routine, const std::vector<WrittenJump> &jumps,
-                                  CheckRecords &checks) {
+void CheckPaths::statementchecked(const std::string &check, CheckRecord &r, bool tailform,
+                                  const std::vector<CallFact> &calls, const std::string &routine,
+                                  const std::vector<WrittenJump> &jumps, CheckRecords &checks) {
   if (endsstatement && !statementcondition.empty() && jumpswithin(jumps, statementjumps)) {
     CheckRecord &c = checks[statementcondition];
     c.next = check;
     c.nextlines = statementsize;
   }
   statementcondition.clear();
-  CheckRecord &r = checks[check];
   // One that no "do{" opened counts against both kinds.
   if (endsstatement) r.occurrences[statementafterelse]++;
   else r.occurrences[0]++, r.occurrences[1]++;

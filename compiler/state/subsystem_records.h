@@ -385,10 +385,9 @@ struct CheckPaths {
   // After a statement's check, written: a tail candidate where its facts allow
   // (form, the calls it wrote, the routine it lies in); and the next statement of
   // the condition before it where it runs on to its check (by the jumps and
-  // labels written).
-  void statementchecked(const std::string &check, bool tailform, const std::vector<CallFact> &calls,
-                        const std::string &routine, const std::vector<WrittenJump> &jumps,
-                        CheckRecords &checks);
+  // labels written). r is the check's record in checks.
+  void statementchecked(const std::string &check, CheckRecord &r, bool tailform, const std::vector<CallFact> &calls,
+                        const std::string &routine, const std::vector<WrittenJump> &jumps, CheckRecords &checks);
 };
 
 // The jumps and labels the main pass writes, recorded by each emitter as it
@@ -614,6 +613,10 @@ struct PositionRecords {
   std::string record(const PositionedLine &l) {
     lines[l.text] = l.sites;
     return l.text;
+  }
+  std::string record(PositionedLine &&l) {
+    lines.insert_or_assign(l.text, std::move(l.sites));
+    return std::move(l.text);
   }
   // Records a statement label's line "S_N:;"; its text.
   std::string recordlabel(int64 statement) {
