@@ -172,20 +172,20 @@ struct FrameJumps {
 };
 struct MainModuleText {
   std::vector<std::string> main, data, ret, globals, prototypes;
-  std::vector<FrameJumps> framejumps;                          // mainerr.txt, the event jumps, runline.txt
-  const JumpRecords *jumps = nullptr;                          // what the lines hold: their jumps and labels,
-  const DeclarationRecords *declarations = nullptr;            // their declarations and includes,
-  const CheckRecords *checks = nullptr;  // their event checks
-  PositionRecords *positions = nullptr;                        // and their source positions, kept true
-  std::vector<RoutineRecord> segments;                         // the functions made
-  GlobalRecords *moved = nullptr;                              // records the declarations moved to globals
-  const std::set<std::string> *loopexits = nullptr;            // the labels after loops (the segments' loops)
+  std::vector<FrameJumps> framejumps;                // mainerr.txt, the event jumps, runline.txt
+  const JumpRecords *jumps = nullptr;                // what the lines hold: their jumps and labels,
+  const DeclarationRecords *declarations = nullptr;  // their declarations and includes,
+  const CheckRecords *checks = nullptr;              // their event checks
+  PositionRecords *positions = nullptr;              // and their source positions, kept true
+  std::vector<RoutineRecord> segments;               // the functions made
+  GlobalRecords *moved = nullptr;                    // records the declarations moved to globals
+  const std::set<std::string> *loopexits = nullptr;  // the labels after loops (the segments' loops)
 };
 bool mainsegments(MainModuleText &t, size_t segmentbytes);
 // (the segments' records go first into records, those of routines' segments last)
 int32 splitmainmodule(GeneratedFiles &files, RoutineRecords &records, const JumpRecords &jumps,
-                      const DeclarationRecords &declarations, const CheckRecords &checks,
-                      GlobalRecords &globalrecords, PositionRecords &positions, size_t segmentbytes = SEGMENT_BYTES);
+                      const DeclarationRecords &declarations, const CheckRecords &checks, GlobalRecords &globalrecords,
+                      PositionRecords &positions, size_t segmentbytes = SEGMENT_BYTES);
 // A long routine is cut the same way (vxsegN_NAME): routinesegments does it on
 // the routine's lines, as its record gives their frame, with the files main.txt
 // includes (its data file gets the locals its frame keeps), the global
@@ -260,8 +260,7 @@ int32 passvaluearguments(GeneratedFiles &files, std::vector<std::string> &main, 
 // cannot raise an error, where no error can be pending and the statement after it
 // has its own (see condition_checks.cpp); the checks are known by the main pass's
 // records of them. Returns their number.
-int32 dropconditionchecks(std::vector<std::string> &lines, const CheckRecords &checks,
-                          BlockShapes *shapes = nullptr);
+int32 dropconditionchecks(std::vector<std::string> &lines, const CheckRecords &checks, BlockShapes *shapes = nullptr);
 // Puts before it the event check of the last statement on a path through a
 // routine of main.txt that holds nothing outside its stack frame, where the
 // statement calls only twins of routines of the program (value_arguments.cpp)
@@ -269,9 +268,8 @@ int32 dropconditionchecks(std::vector<std::string> &lines, const CheckRecords &c
 // does it on main.txt's lines with the routines' and the checks' records, and
 // returns the number of checks moved; the line of each check moved goes on record
 // in positions.
-int32 movetailchecks(std::vector<std::string> &lines, const RoutineRecords &records,
-                     const CheckRecords &checks, PositionRecords &positions,
-                     BlockShapes *shapes = nullptr);
+int32 movetailchecks(std::vector<std::string> &lines, const RoutineRecords &records, const CheckRecords &checks,
+                     PositionRecords &positions, BlockShapes *shapes = nullptr);
 // End of the compile: every file closed, the instance's claim held again.
 void endofcompile();
 // What the build does to the generated files before the toolchain runs, in two

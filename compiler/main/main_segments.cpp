@@ -108,8 +108,7 @@ struct Line {
 // as the emitters recorded them, their code and the depth before each; false for
 // text of a form not known here, or a jump its emitter could not place in its line.
 bool scan(const std::vector<std::string> &text, Fragment fragment, const JumpRecords &records,
-          const DeclarationRecords &declarations, const CheckRecords *checks,
-          std::vector<Line> &lines) {
+          const DeclarationRecords &declarations, const CheckRecords *checks, std::vector<Line> &lines) {
   lines.clear();
   int depth = 0;
   for (const std::string &t : text) {
@@ -776,9 +775,9 @@ bool routinesegments(std::vector<std::string> &routine, const RoutineRecord &rec
 
 int32 cutlongroutines(std::vector<std::string> &main, std::map<std::string, std::vector<std::string>> &included,
                       std::vector<std::string> &globals, std::vector<std::string> &prototypes, RoutineRecords &records,
-                      const JumpRecords &jumps, const DeclarationRecords &declarations,
-                      const CheckRecords &checks, std::set<std::string> &changed,
-                      size_t segmentbytes, GlobalRecords &moved, PositionRecords *positions) {
+                      const JumpRecords &jumps, const DeclarationRecords &declarations, const CheckRecords &checks,
+                      std::set<std::string> &changed, size_t segmentbytes, GlobalRecords &moved,
+                      PositionRecords *positions) {
   // The routines the main pass wrote (not twins, not segments), by their heads;
   // each runs from its head to the line before the next head of any function.
   std::map<std::string, const RoutineRecord *> heads;
@@ -815,8 +814,8 @@ int32 cutlongroutines(std::vector<std::string> &main, std::map<std::string, std:
 }
 
 int32 splitmainmodule(GeneratedFiles &files, RoutineRecords &records, const JumpRecords &jumps,
-                      const DeclarationRecords &declarations, const CheckRecords &checks,
-                      GlobalRecords &globalrecords, PositionRecords &positions, size_t segmentbytes) {
+                      const DeclarationRecords &declarations, const CheckRecords &checks, GlobalRecords &globalrecords,
+                      PositionRecords &positions, size_t segmentbytes) {
   MainModuleText t;
   t.jumps = &jumps, t.declarations = &declarations, t.checks = &checks, t.moved = &globalrecords;
   t.positions = &positions;

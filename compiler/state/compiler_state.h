@@ -96,11 +96,11 @@ struct CompilerState {
   bool retries = false;
   DeclarationState declarations;
   ProcedureState procedures;
-  RoutineRecords routines;                    // started by startmainpass
-  std::vector<LoopRecord> loops;              // started by startmainpass
-  CheckRecords checks;  // started by startmainpass
-  JumpRecords jumps;                          // started by startmainpass
-  PositionRecords positions;                  // started by startmainpass
+  RoutineRecords routines;        // started by startmainpass
+  std::vector<LoopRecord> loops;  // started by startmainpass
+  CheckRecords checks;            // started by startmainpass
+  JumpRecords jumps;              // started by startmainpass
+  PositionRecords positions;      // started by startmainpass
   // The calls the main pass wrote, statement by statement (without their
   // arguments); started by startmainpass.
   std::vector<CallFact> calls;

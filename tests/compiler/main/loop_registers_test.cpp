@@ -136,8 +136,7 @@ class LoopRegisters : public ::testing::Test {
   }
   // The records the main pass makes of a line written inside the loop: its marks,
   // whether it calls, the check it is, its jumps and label.
-  void recordline(const std::string &line, LoopLines &lines, CheckRecords &checks,
-                  JumpRecords &jumps) {
+  void recordline(const std::string &line, LoopLines &lines, CheckRecords &checks, JumpRecords &jumps) {
     LoopLine &l = lines.lines[line];
     l.marks = scanmarks(line, declared);
     for (size_t at = line.find('('); at != std::string::npos && !l.calls; at = line.find('(', at + 1)) {
