@@ -190,6 +190,7 @@ std::vector<SegmentHolds> cutsegments() {
     if (r.segment && r.of.empty()) at.push_back(main.find(r.head));
   std::vector<size_t> ends(at);
   std::sort(ends.begin(), ends.end());
+  ends.push_back(std::string::npos);  // (the last segment runs to the text's end)
   size_t k = 0;
   for (const RoutineRecord &r : compiler.routines.routines) {
     if (!r.segment || !r.of.empty()) continue;
