@@ -48,22 +48,20 @@ UnitLevels unitlevels(const RoutineRecords &records) {
   }
   // What a looping or repeated routine calls is called again; so is what a main
   // module that loops calls.
-  work.clear();
-  std::vector<char> from(routines.size(), 0);  // its calls are made again and again
-  for (size_t i = 0; i < routines.size(); i++)
-    if (routines[i]->loops || again[i]) from[i] = 1, work.push_back(i);
   std::vector<size_t> roots;
   if (records.mainmodule.loops)
     for (const std::string &c : records.mainmodule.calls) {
       auto k = number.find(c);
       if (k != number.end()) roots.push_back(k->second);
     }
-  for (size_t i : work) roots.insert(roots.end(), calls[i].begin(), calls[i].end());
+  for (size_t i = 0; i < routines.size(); i++)
+    if (routines[i]->loops || again[i]) roots.insert(roots.end(), calls[i].begin(), calls[i].end());
+  // (a routine already called again has had its calls taken)
   while (!roots.empty()) {
     size_t i = roots.back();
     roots.pop_back();
-    if (again[i] && from[i]) continue;
-    again[i] = from[i] = 1;
+    if (again[i]) continue;
+    again[i] = 1;
     roots.insert(roots.end(), calls[i].begin(), calls[i].end());
   }
   UnitLevels levels;

@@ -321,10 +321,6 @@ std::string compilerfilelineinput(int32 fileno) {
   return line;
 }
 
-void compilerfileprint(int32 fileno, const std::string &text, const BlockShape &shape) {
-  compilerfileprint(fileno, text, shape, nullptr);
-}
-
 void compilerfileprint(int32 fileno, const std::string &text, const BlockShape &shape, const BlockShapes *pieces) {
   if (KeptFile *f = keptfile(fileno)) {
     f->bytes += text;

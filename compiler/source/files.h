@@ -78,10 +78,10 @@ void compilerfilecloseall();  // and flushkeptfiles()
 bool compilerfileisopen(int32 fileno);
 bool compilerfileeof(int32 fileno);
 std::string compilerfilelineinput(int32 fileno);  // LINE INPUT #
-// PRINT # text; (CR LF), a kept file's line with its shape (BlockShape).
-void compilerfileprint(int32 fileno, const std::string &text, const BlockShape &shape = BlockShape());
-// The same of a text of several lines, with the shapes of its lines (pieces).
-void compilerfileprint(int32 fileno, const std::string &text, const BlockShape &shape, const BlockShapes *pieces);
+// PRINT # text; (CR LF), a kept file's line with its shape (BlockShape); of a
+// text of several lines, with the shapes of its lines (pieces).
+void compilerfileprint(int32 fileno, const std::string &text, const BlockShape &shape = BlockShape(),
+                       const BlockShapes *pieces = nullptr);
 void compilerfileput(int32 fileno, const std::string &bytes);  // PUT # at the current position
 int64 compilerfilelength(int32 fileno);                        // LOF, -1 on failure
 // Removes text from a kept file where it stands at position: false (nothing

@@ -506,15 +506,17 @@ struct BlockShape {
     return *this;
   }
 };
+// What a step does to the depth.
+inline int depthchange(BlockStep s) { return s <= BlockStep::OpenLambda ? 1 : s == BlockStep::Close ? -1 : 0; }
 inline int BlockShape::net() const {
   int d = 0;
-  for (uint8 i = 0; i < size; i++) d += steps[i] <= BlockStep::OpenLambda ? 1 : steps[i] == BlockStep::Close ? -1 : 0;
+  for (uint8 i = 0; i < size; i++) d += depthchange(steps[i]);
   return d;
 }
 inline int BlockShape::lowest() const {
   int d = 0, low = 0;
   for (uint8 i = 0; i < size; i++) {
-    d += steps[i] <= BlockStep::OpenLambda ? 1 : steps[i] == BlockStep::Close ? -1 : 0;
+    d += depthchange(steps[i]);
     low = d < low ? d : low;
   }
   return low;
