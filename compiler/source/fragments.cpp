@@ -89,6 +89,8 @@ void emitblock(Fragment f, const std::string &line, const BlockShape &shape) {
 
 void emit(Fragment f, const std::string &line) { emitblock(f, line, BlockShape()); }
 
+void emitplain(Fragment f, const std::string &line) { emitblock(f, line, BlockShape::none()); }
+
 void recordjumps(JumpRecords &records, Fragment f, const std::string &line, const std::vector<std::string> &targets,
                  const std::string &label) {
   JumpLine l;
