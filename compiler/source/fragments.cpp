@@ -1,5 +1,6 @@
 // The table of the generated fragments: file numbers and names.
 #include "compiler/source/fragments.h"
+#include <algorithm>
 #include "compiler/source/files.h"
 #include "compiler/source/number_text.h"
 #include "compiler/state/state.h"
@@ -89,7 +90,12 @@ void emitblock(Fragment f, const std::string &line, const BlockShape &shape) {
 
 void emit(Fragment f, const std::string &line) { emitblock(f, line, BlockShape()); }
 
-void emitplain(Fragment f, const std::string &line) { emitblock(f, line, BlockShape::none()); }
+void emitplain(Fragment f, const std::string &text) {
+  // (a text of several lines: each of them holds no brace)
+  size_t ends = (size_t)std::count(text.begin(), text.end(), '\n');
+  if (ends == 0) emitblock(f, text, BlockShape::none());
+  else emitblocks(f, text, BlockShapes(ends + 1, BlockShape::none()));
+}
 
 void recordjumps(JumpRecords &records, Fragment f, const std::string &line, const std::vector<std::string> &targets,
                  const std::string &label) {

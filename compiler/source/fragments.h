@@ -51,8 +51,9 @@ bool fragmentisopen(Fragment f);
 struct BlockShape;
 void emit(Fragment f, const std::string &line);
 void emitblock(Fragment f, const std::string &line, const BlockShape &shape);
-// A line its emitter knows opens and closes no block (BlockShape::none()).
-void emitplain(Fragment f, const std::string &line);
+// A line its emitter knows opens and closes no block (BlockShape::none()), or
+// a text of several such lines.
+void emitplain(Fragment f, const std::string &text);
 // A text of several lines, as emit writes it, with the shapes of its lines.
 void emitblocks(Fragment f, const std::string &text, const std::vector<BlockShape> &pieces);
 // A line that holds jumps or starts with a label, written as emit writes it and

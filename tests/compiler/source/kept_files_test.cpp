@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <filesystem>
 #include "compiler/source/files.h"
+#include "compiler/source/fragments.h"
+#include "compiler/state/subsystem_records.h"
 #include "support/temp_path.h"
 #include "tests/support/file_text.h"
 
@@ -177,6 +179,26 @@ TEST_F(KeptFiles, ThePassesWorkOnTheKeptText) {
   EXPECT_EQ(read_file(folder + "regsf.txt"), "void SUB_A();\r\n");
   EXPECT_EQ(read_file(folder + "free1.txt"), "on disk\n");
   EXPECT_TRUE(files.names().empty());  // written, the files leave memory
+}
+
+// Each line of a kept file has its shape beside it: a text of several lines that
+// its emitter writes as brace-free has one known shape a line; a plain emit's
+// lines are not known.
+TEST_F(KeptFiles, EachLineKeepsTheShapeItsEmitterGave) {
+  ASSERT_TRUE(openfragment(Fragment::Data, folder + "maindata.txt", COMPILERFILE_OUTPUT));
+  emitplain(Fragment::Data, "a=1;");
+  emitplain(Fragment::Data, "b=2;\r\nc=3;\r\nd=4;");
+  emit(Fragment::Data, "e();\r\nf();");
+  emitblock(Fragment::Data, "if(g){", BlockShape::opens(BlockKind::Other));
+  closefragment(Fragment::Data);
+  GeneratedFiles files = generatedfiles();
+  EXPECT_EQ(files.lines("maindata.txt"),
+            (std::vector<std::string>{"a=1;", "b=2;", "c=3;", "d=4;", "e();", "f();", "if(g){"}));
+  BlockShapes shapes = files.shapes("maindata.txt");
+  ASSERT_EQ(shapes.size(), 7u);
+  std::vector<bool> known;
+  for (const BlockShape &s : shapes) known.push_back(s.known);
+  EXPECT_EQ(known, (std::vector<bool>{true, true, true, true, false, false, true}));
 }
 
 }  // namespace
