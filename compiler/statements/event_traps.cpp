@@ -37,7 +37,8 @@ const TrapKind trapkinds[] = {
 
 constexpr int32 DOUBLETYPE = ISFLOAT + 64;
 
-void out(const std::string &text) { emit(Fragment::Main, text); }
+// A line without braces.
+void out(const std::string &text) { emitplain(Fragment::Main, text); }
 
 // The expression in words first to last: bracketed (its layout appended to layout)
 // and converted to the type code wanted.
@@ -124,11 +125,13 @@ void compiletrap(Statement &s, const TrapKind &k) {
     std::string shown = labelreference(label, LABELSCOPE_MAIN, "Invalid label");
     layout.append("GOSUB").spaced(shown);
     std::string prefix = k.prefix;
-    emitjumps(k.jumpfile, "if(" + prefix + "event_id==" + number + ")goto LABEL_" + label + ";", {"LABEL_" + label});
-    for (const std::string &line :
-         {"case " + number + ":", prefix + "event_occurred++;", prefix + "event_id=" + number + ";",
-          std::string("VXMAIN(NULL);"), std::string("event_return--;"), std::string("break;")})
-      emit(k.casefile, line);
+    emitjumps(k.jumpfile, "if(" + prefix + "event_id==" + number + ")goto LABEL_" + label + ";", {"LABEL_" + label}, "",
+              BlockShape::none());
+    emitblock(k.casefile, "case " + number + ":", BlockShape::none().label());
+    for (const std::string &line : {prefix + "event_occurred++;", prefix + "event_id=" + number + ";",
+                                    std::string("VXMAIN(NULL);"), std::string("event_return--;")})
+      emitplain(k.casefile, line);
+    emitblock(k.casefile, "break;", BlockShape::none().leave(BlockStep::Break));
     appendlayout(s, layout);
     return;
   }
@@ -151,9 +154,9 @@ void compiletrap(Statement &s, const TrapKind &k) {
     layout.blank();
     out(text + argument(s, i, n, 64, layout) + ");");
   }
-  emit(k.casefile, "case " + number + ":");
-  emit(k.casefile, call);
-  emit(k.casefile, "break;");
+  emitblock(k.casefile, "case " + number + ":", BlockShape::none().label());
+  emitplain(k.casefile, call);
+  emitblock(k.casefile, "break;", BlockShape::none().leave(BlockStep::Break));
   appendlayout(s, layout);
 }
 

@@ -5,11 +5,8 @@
 
 namespace {
 
-void out(const std::string &text) { emit(Fragment::Main, text); }
-// The jump past the rest of the statement on an error.
-void skiponerror(const std::string &u) {
-  emitjumps(Fragment::Main, "if (new_error) goto skip" + u + ";", {"skip" + u});
-}
+// A line of the statement: none holds a brace.
+void out(const std::string &text) { emitplain(Fragment::Main, text); }
 
 // The "? " that INPUT prints before it reads.
 void questionmark() {
@@ -56,7 +53,7 @@ void fileinput(Statement &s, bool lineflag) {
   Elements number = fixoperationorder(s.tokens, 3, last, numberlayout);
   layout.joined(numberlayout);
   out("tmp_fileno=" + evaluatetotyp(number, 64) + ";");
-  skiponerror(u);
+  emitskip(u);
   // A number without any variable after it.
   if (!comma) compileerror("Expected # ... , ...");
   if (comma == n) compileerror("Expected , ...");
@@ -74,7 +71,7 @@ void fileinput(Statement &s, bool lineflag) {
       int32 vt = t;
       std::string v = referencevalue(ref, vt, 0);
       out(notecall(lineflag ? "sub_file_line_input_string" : "sub_file_input_string") + "tmp_fileno," + v + ");");
-      skiponerror(u);
+      emitskip(u);
       compiler.line.statement.stringtempflag = 1;
     } else {
       if (lineflag) compileerror("Expected string-variable");
@@ -91,7 +88,7 @@ void fileinput(Statement &s, bool lineflag) {
       }
       LayoutBuilder storelayout;
       storereference(ref, t, value, true, storelayout);
-      skiponerror(u);
+      emitskip(u);
     }
     first = false;
     if (!next) break;

@@ -88,23 +88,24 @@ int32 walkprintitems(PrintStatement &p, int32 first) {
       if (!item.empty()) {
         // A number's blank after it is the runtime's to write.
         PrintItem v = printitemvalue(p, item, sep, last);
-        emit(Fragment::Main, fileprintcall(v) + ", " + (v.number ? "1" : "0") + " , " + std::to_string(tabflag) +
-                                 " , " + std::to_string(newline) + " );");
+        emitplain(Fragment::Main, fileprintcall(v) + ", " + (v.number ? "1" : "0") + " , " + std::to_string(tabflag) +
+                                      " , " + std::to_string(newline) + " );");
       } else {
         layoutloneseparator(p, sep, atstart);
-        if (sep == ",") emit(Fragment::Main, notecall("sub_file_print") + "tmp_fileno,nothingstring,0,1,0);");
+        if (sep == ",") emitplain(Fragment::Main, notecall("sub_file_print") + "tmp_fileno,nothingstring,0,1,0);");
       }
-      emitjumps(Fragment::Main, "if (new_error) goto skip" + p.serial + ";", {"skip" + p.serial});
+      emitskip(p.serial);
     } else {
       if (!item.empty()) {
         PrintItem v = printitemvalue(p, item, sep, last);
         std::string call = notecall("vxs_" + p.letter + (v.number ? "print_number" : "print_item")) + v.text;
-        emitjumps(Fragment::Main, "if (" + call + ")) goto skip" + p.serial + ";", {"skip" + p.serial});
+        emitjumps(Fragment::Main, "if (" + call + ")) goto skip" + p.serial + ";", {"skip" + p.serial}, "",
+                  BlockShape::none());
       } else {
         layoutloneseparator(p, sep, atstart);
       }
-      if (sep == ",") emit(Fragment::Main, notecall("tab") + ");");
-      if (last) emit(Fragment::Main, notecall("vxs_" + p.letter + "print") + "nothingstring,1);");
+      if (sep == ",") emitplain(Fragment::Main, notecall("tab") + ");");
+      if (last) emitplain(Fragment::Main, notecall("vxs_" + p.letter + "print") + "nothingstring,1);");
     }
     item.clear();
     atstart = false;
@@ -121,40 +122,40 @@ void compileprintitems(PrintStatement &p) {
   if (!p.s.upper.empty() && p.s.upper[0] == 'L') {
     p.letter = "l";
     p.layout.assign("LPRINT");
-    emit(Fragment::Main, "tab_LPRINT=1;");
+    emitplain(Fragment::Main, "tab_LPRINT=1;");
   }
   if (n >= 2 && p.s.word(2) == "USING") return compileprintusing(p, 3);
   if (n >= 2) {
     int32 usingat = walkprintitems(p, 2);
     if (usingat) return compileprintusing(p, usingat);
   } else {
-    emit(Fragment::Main, notecall("vxs_" + p.letter + "print") + "nothingstring,1);");
+    emitplain(Fragment::Main, notecall("vxs_" + p.letter + "print") + "nothingstring,1);");
   }
   emitlabel(Fragment::Main, "skip" + p.serial, ":");
-  emit(Fragment::Main, cleanupline());
-  if (!p.letter.empty()) emit(Fragment::Main, "tab_LPRINT=0;");
+  emitplain(Fragment::Main, cleanupline());
+  if (!p.letter.empty()) emitplain(Fragment::Main, "tab_LPRINT=0;");
 }
 
 void compilefileprint(PrintStatement &p) {
   int32 n = p.n;
   p.tofile = 1;
   p.serial = serialtext();
-  emit(Fragment::Main, "tab_spc_cr_size=2;");
+  emitplain(Fragment::Main, "tab_spc_cr_size=2;");
   if (n == 2) compileerror("Expected # ... , ...");
   int32 comma = filenumberend(p.s);
   if (comma == 3) compileerror("Expected # ... , ...");
   if (!comma) compileerror("Expected # ... ,");
   p.layout.assign("PRINT").spaced("#").joined(compilefilenumber(p.s, comma - 1, p.serial)).joined(",");
   if (comma == n) {
-    emit(Fragment::Main, notecall("sub_file_print") + "tmp_fileno,nothingstring,0,0,1);");
+    emitplain(Fragment::Main, notecall("sub_file_print") + "tmp_fileno,nothingstring,0,0,1);");
   } else {
     if (p.s.word(comma + 1) == "USING") return compileprintusing(p, comma + 2);
     int32 usingat = walkprintitems(p, comma + 1);
     if (usingat) return compileprintusing(p, usingat);
   }
   emitlabel(Fragment::Main, "skip" + p.serial, ":");
-  emit(Fragment::Main, cleanupline());
-  emit(Fragment::Main, "tab_spc_cr_size=1;");
+  emitplain(Fragment::Main, cleanupline());
+  emitplain(Fragment::Main, "tab_spc_cr_size=1;");
 }
 
 }  // namespace

@@ -24,7 +24,6 @@ void compileprintusing(PrintStatement &p, int32 first) {
   const std::string message =
       p.tofile ? "Expected PRINT USING #filenumber, formatstring ; ..." : "Expected PRINT USING formatstring ; ...";
   const std::string format = "print_using_format" + p.serial;
-  const std::string skippu = "if (new_error) goto skip_pu" + p.serial + ";";
   p.layout.spaced("USING");
 
   // The format string runs to the first ";" at bracket depth 0.
@@ -53,12 +52,12 @@ void compileprintusing(PrintStatement &p, int32 first) {
     if (!(typ & ISSTRING)) compileerror(message);
   }
 
-  emit(Fragment::Main, "tvxs=" + notecall("vxs_new") + "0,0);");
-  emit(Fragment::Main, "tmp_long=0;");
+  emitplain(Fragment::Main, "tvxs=" + notecall("vxs_new") + "0,0);");
+  emitplain(Fragment::Main, "tmp_long=0;");
   emitdeclaration(Fragment::Data, (compiler.pass.currentsubname.empty() ? "static vxs *" : "vxs *") + format + ";");
   std::string made = format + "=" + notecall("vxs_new") + "0,0); ";
-  emit(Fragment::Main, made + notecall("vxs_set") + format + "," + formattext + ");");
-  emitjumps(Fragment::Main, skippu, {"skip_pu" + p.serial});
+  emitplain(Fragment::Main, made + notecall("vxs_set") + format + "," + formattext + ");");
+  emitskip(p.serial, "skip_pu");
 
   const std::string call = "vxs_" + p.letter + "print";
   Elements item;
@@ -90,25 +89,26 @@ void compileprintusing(PrintStatement &p, int32 first) {
       if (text.compare(0, 9, "func_tab(") == 0 || text.compare(0, 9, "func_spc(") == 0) {
         // TAB and SPC print what was collected, then themselves.
         if (p.tofile) {
-          emit(Fragment::Main, notecall("sub_file_print") + "tmp_fileno,tvxs,0,0,0);");
-          emit(Fragment::Main, notecall("vxs_set") + "tvxs," + text + ");");
-          emitjumps(Fragment::Main, skippu, {"skip_pu" + p.serial});
-          emit(Fragment::Main, notecall("sub_file_print") + "tmp_fileno,tvxs,0,0,0);");
+          emitplain(Fragment::Main, notecall("sub_file_print") + "tmp_fileno,tvxs,0,0,0);");
+          emitplain(Fragment::Main, notecall("vxs_set") + "tvxs," + text + ");");
+          emitskip(p.serial, "skip_pu");
+          emitplain(Fragment::Main, notecall("sub_file_print") + "tmp_fileno,tvxs,0,0,0);");
         } else {
-          emit(Fragment::Main, notecall(call) + "tvxs,0);");
-          emit(Fragment::Main, notecall("vxs_set") + "tvxs," + text + ");");
-          emitjumps(Fragment::Main, skippu, {"skip_pu" + p.serial});
-          emit(Fragment::Main, notecall(p.letter.empty() ? "makefit" : "lprint_makefit") + "tvxs);");
-          emit(Fragment::Main, notecall(call) + "tvxs,0);");
+          emitplain(Fragment::Main, notecall(call) + "tvxs,0);");
+          emitplain(Fragment::Main, notecall("vxs_set") + "tvxs," + text + ");");
+          emitskip(p.serial, "skip_pu");
+          emitplain(Fragment::Main, notecall(p.letter.empty() ? "makefit" : "lprint_makefit") + "tvxs);");
+          emitplain(Fragment::Main, notecall(call) + "tvxs,0);");
         }
-        emit(Fragment::Main, "tvxs->len=0;");
+        emitplain(Fragment::Main, "tvxs->len=0;");
       } else {
-        emit(Fragment::Main, "tmp_long=" + notecall("print_using") + format + ",tmp_long,tvxs," + text + ");");
+        emitplain(Fragment::Main, "tmp_long=" + notecall("print_using") + format + ",tmp_long,tvxs," + text + ");");
       }
     } else {
-      emit(Fragment::Main, "tmp_long=" + notecall(usingnumbercall(typ)) + format + "," + text + ",tmp_long,tvxs);");
+      emitplain(Fragment::Main,
+                "tmp_long=" + notecall(usingnumbercall(typ)) + format + "," + text + ",tmp_long,tvxs);");
     }
-    emitjumps(Fragment::Main, skippu, {"skip_pu" + p.serial});
+    emitskip(p.serial, "skip_pu");
     item.clear();
   }
 
@@ -116,15 +116,15 @@ void compileprintusing(PrintStatement &p, int32 first) {
   const std::string printer = p.tofile ? "sub_file_print" : call, to = p.tofile ? "tmp_fileno," : "";
   std::string printcollected = notecall(printer) + to + "tvxs,0" + (p.tofile ? ",0,0" : "") + ");";
   emitlabel(Fragment::Main, "skip_pu" + p.serial, ":");
-  emit(Fragment::Main, "if (new_error){");
-  emit(Fragment::Main, "g_tmp_long=new_error; new_error=0; " + printcollected + " new_error=g_tmp_long;");
-  emit(Fragment::Main, "}else{");
-  emit(Fragment::Main, notecall(printer) + to + "tvxs," + (p.tofile ? "0,0," : "") + lineend + ");");
-  emit(Fragment::Main, "}");
-  emit(Fragment::Main, notecall("vxs_free") + "tvxs);");
-  emit(Fragment::Main, notecall("vxs_free") + format + ");");
+  emitblock(Fragment::Main, "if (new_error){", BlockShape::opens(BlockKind::Other));
+  emitplain(Fragment::Main, "g_tmp_long=new_error; new_error=0; " + printcollected + " new_error=g_tmp_long;");
+  emitblock(Fragment::Main, "}else{", BlockShape::elseline());
+  emitplain(Fragment::Main, notecall(printer) + to + "tvxs," + (p.tofile ? "0,0," : "") + lineend + ");");
+  emitblock(Fragment::Main, "}", BlockShape::closes());
+  emitplain(Fragment::Main, notecall("vxs_free") + "tvxs);");
+  emitplain(Fragment::Main, notecall("vxs_free") + format + ");");
   emitlabel(Fragment::Main, "skip" + p.serial, ":");
-  emit(Fragment::Main, cleanupline());
-  if (!p.letter.empty()) emit(Fragment::Main, "tab_LPRINT=0;");
-  if (p.tofile) emit(Fragment::Main, "tab_spc_cr_size=1;");
+  emitplain(Fragment::Main, cleanupline());
+  if (!p.letter.empty()) emitplain(Fragment::Main, "tab_LPRINT=0;");
+  if (p.tofile) emitplain(Fragment::Main, "tab_spc_cr_size=1;");
 }

@@ -43,33 +43,35 @@ bool compilerun(Statement &s) {
   // RUN of the program itself starts its main module again.
   if (s.count == 1 || line) compiler.routines.mainmodule.loops = true;
   if (s.count == 1) {
-    emit(Fragment::Main, notecall("sub_run_init") + ");");
-    emit(Fragment::Main, notecall("sub_clear") + "NULL,NULL);");
-    if (inroutine) emit(Fragment::Main, notecall("VXMAIN", CallKind::Routine) + "NULL);");
-    else emitjumps(Fragment::Main, compiler.positions.record(PositionedLine().add("goto ").label(0).add(";")), {"S_0"});
+    emitplain(Fragment::Main, notecall("sub_run_init") + ");");
+    emitplain(Fragment::Main, notecall("sub_clear") + "NULL,NULL);");
+    if (inroutine) emitplain(Fragment::Main, notecall("VXMAIN", CallKind::Routine) + "NULL);");
+    else
+      emitjumps(Fragment::Main, compiler.positions.record(PositionedLine().add("goto ").label(0).add(";")), {"S_0"}, "",
+                BlockShape::none());
     appendlayout(s, "RUN");
     return true;
   }
   if (line) {
     std::string label = s.casedword(2);
     appendlayout(s, LayoutBuilder("RUN").spaced(labelreference(label, LABELSCOPE_MAIN, "Invalid label!")));
-    emit(Fragment::Main, notecall("sub_run_init") + ");");
-    emit(Fragment::Main, notecall("sub_clear") + "NULL,NULL);");
+    emitplain(Fragment::Main, notecall("sub_run_init") + ");");
+    emitplain(Fragment::Main, notecall("sub_clear") + "NULL,NULL);");
     if (!inroutine) {
-      emitjumps(Fragment::Main, "goto LABEL_" + label + ";", {"LABEL_" + label});
+      emitjumps(Fragment::Main, "goto LABEL_" + label + ";", {"LABEL_" + label}, "", BlockShape::none());
       return true;
     }
     std::string k = integertext(compiler.runlinenumber++);
     emitjumps(Fragment::RunLine, "if (run_from_line==" + k + "){run_from_line=0;goto LABEL_" + label + ";}",
               {"LABEL_" + label}, "", BlockShape::balanced());
-    emit(Fragment::Main, "run_from_line=" + k + ";");
-    emit(Fragment::Main, notecall("VXMAIN", CallKind::Routine) + "NULL);");
+    emitplain(Fragment::Main, "run_from_line=" + k + ";");
+    emitplain(Fragment::Main, notecall("VXMAIN", CallKind::Routine) + "NULL);");
     return true;
   }
   LayoutBuilder shown;
   Elements e = fixoperationorder(s.tokens, 2, s.count, shown);
   std::string text = evaluatetotyp(e, ISSTRING);
-  emit(Fragment::Main, notecall("sub_run") + text + ");");
+  emitplain(Fragment::Main, notecall("sub_run") + text + ");");
   appendlayout(s, LayoutBuilder("RUN").spaced(shown));
   return true;
 }
@@ -84,8 +86,8 @@ bool compilestop(Statement &s) {
   } else {
     appendlayout(s, "STOP");
   }
-  emit(Fragment::Main, "close_program=1;");
-  emit(Fragment::Main, notecall("end") + ");");
+  emitplain(Fragment::Main, "close_program=1;");
+  emitplain(Fragment::Main, notecall("end") + ");");
   return true;
 }
 
@@ -112,8 +114,8 @@ bool compileend(Statement &s) {
 }
 
 bool compilesystem(Statement &s) {
-  emit(Fragment::Main, "close_program=1;");
-  emit(Fragment::Main, notecall("end") + ");");
+  emitplain(Fragment::Main, "close_program=1;");
+  emitplain(Fragment::Main, notecall("end") + ");");
   appendlayout(s, "SYSTEM");
   return true;
 }
@@ -122,7 +124,7 @@ bool compilesystem(Statement &s) {
 bool compileclear(Statement &s) {
   if (compiler.pass.currentsubnumber != 0) compileerror("CLEAR cannot be used inside a SUB/FUNCTION");
   if (s.count != 1) return false;
-  emit(Fragment::Main, notecall("sub_clear") + "0,0);");
+  emitplain(Fragment::Main, notecall("sub_clear") + "0,0);");
   appendlayout(s, "CLEAR");
   return true;
 }

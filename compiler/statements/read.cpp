@@ -47,17 +47,17 @@ bool compileread(Statement &s) {
     if (typ & ISSTRING) {
       int32 t = typ;
       std::string value = referencevalue(ref, t, 0);
-      emit(Fragment::Main, notecall("sub_read_string") + "data,&data_offset,data_size," + value + ");");
+      emitplain(Fragment::Main, notecall("sub_read_string") + "data,&data_offset,data_size," + value + ");");
       compiler.line.statement.stringtempflag = 1;
     } else {
       LayoutBuilder storelayout;
       storereference(ref, typ, readvaluetext(typ), true, storelayout);
     }
-    emitjumps(Fragment::Main, "if (new_error) goto skip" + serial + ";", {"skip" + serial});
+    emitskip(serial);
     first = i + 1;
   }
   emitlabel(Fragment::Main, "skip" + serial);
-  if (compiler.line.statement.stringtempflag) emit(Fragment::Main, cleanupline());
+  if (compiler.line.statement.stringtempflag) emitplain(Fragment::Main, cleanupline());
   appendlayout(s, layout);
   return true;
 }

@@ -51,7 +51,11 @@ int32 filenumberend(const Statement &s) {
 LayoutBuilder compilefilenumber(const Statement &s, int32 last, const std::string &serial) {
   LayoutBuilder layout;
   std::string value = evaluatetotyp(fixoperationorder(s.tokens, 3, last, layout), 64);
-  emit(Fragment::Main, "tab_fileno=tmp_fileno=" + notecall("vxr_file_number") + value + ");");
-  emitjumps(Fragment::Main, "if (new_error) goto skip" + serial + ";", {"skip" + serial});
+  emitplain(Fragment::Main, "tab_fileno=tmp_fileno=" + notecall("vxr_file_number") + value + ");");
+  emitskip(serial);
   return layout;
+}
+
+void emitskip(const std::string &serial, const std::string &label) {
+  emitjumps(Fragment::Main, "if (new_error) goto " + label + serial + ";", {label + serial}, "", BlockShape::none());
 }

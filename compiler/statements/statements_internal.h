@@ -14,6 +14,9 @@ int32 filenumberend(const Statement &s);
 // range-checked before it is narrowed to 32 bits (error 52 outside), with the error
 // test; returns its layout.
 LayoutBuilder compilefilenumber(const Statement &s, int32 last, const std::string &serial);
+// "if (new_error) goto skipSERIAL;" (or the label given): the jump past the rest
+// of a statement after an error, a line without braces.
+void emitskip(const std::string &serial, const std::string &label = "skip");
 
 // One printing statement while it is compiled (PRINT, LPRINT, PRINT #).
 struct PrintStatement {

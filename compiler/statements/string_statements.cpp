@@ -10,7 +10,8 @@
 
 namespace {
 
-void out(const std::string &text) { emit(Fragment::Main, text); }
+// A line without braces.
+void out(const std::string &text) { emitplain(Fragment::Main, text); }
 
 int32 level(const std::string &e, int32 l) { return e == "(" ? l + 1 : e == ")" ? l - 1 : l; }
 
@@ -58,25 +59,26 @@ void compileasc(Statement &s) {
   LayoutBuilder layout("ASC");
   layout.joined("(").joined(shown);
   std::string v = stringvariable(fixed, "Expected ASC ( string-variable , ...");
-  out("tvxs=" + v + "; if (!new_error){");
+  const BlockShape guard = BlockShape::opens(BlockKind::Other);
+  emitblock(Fragment::Main, "tvxs=" + v + "; if (!new_error){", guard);
   std::string store = "if (tvxs->len){tvxs->chr[0]=tmp_long;}else{" + notecall("error") + "5);}";
-  std::string close = "}}";
+  int32 guards = 2;
   if (position != Elements{"1"}) {
     Elements p = fixoperationorder(position, shown);
     layout.joined(",").spaced(shown).joined(")").spaced("=");
-    out("tmp_fileno=" + evaluatetotyp(p, 32) + "; if (!new_error){");
+    emitblock(Fragment::Main, "tmp_fileno=" + evaluatetotyp(p, 32) + "; if (!new_error){", guard);
     store = "if ((tmp_fileno>0)&&(tmp_fileno<=tvxs->len)){tvxs->chr[tmp_fileno-1]=tmp_long;}else{" + notecall("error") +
             "5);}";
-    close = "}}}";
+    guards = 3;
   } else {
     if (!text[2].empty()) layout.joined(",").spaced("1");
     layout.joined(")").spaced("=");
   }
   Elements value = fixoperationorder(text[3], shown);
   layout.spaced(shown);
-  out("tmp_long=" + evaluatetotyp(value, 32) + "; if (!new_error){");
-  out(store);
-  out(close);
+  emitblock(Fragment::Main, "tmp_long=" + evaluatetotyp(value, 32) + "; if (!new_error){", guard);
+  emitblock(Fragment::Main, store, BlockShape::balanced());
+  emitblock(Fragment::Main, std::string(guards, '}'), BlockShape::none().close(guards).ending('}'));
   cleanup();
   appendlayout(s, layout);
 }

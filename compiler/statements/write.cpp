@@ -42,11 +42,11 @@ void compilewriteitem(WriteStatement &w, const Elements &raw, bool last) {
   }
   std::string lineend = last ? " 1 " : " 0 ";
   if (w.tofile) {
-    emit(Fragment::Main, notecall("sub_file_print") + "tmp_fileno," + text + ",0,0," + lineend + ");");
+    emitplain(Fragment::Main, notecall("sub_file_print") + "tmp_fileno," + text + ",0,0," + lineend + ");");
   } else {
-    emit(Fragment::Main, notecall("vxs_print") + text + "," + lineend + ");");
+    emitplain(Fragment::Main, notecall("vxs_print") + text + "," + lineend + ");");
   }
-  emitjumps(Fragment::Main, "if (new_error) goto skip" + w.serial + ";", {"skip" + w.serial});
+  emitskip(w.serial);
 }
 
 // The items from element first to the last; a trailing comma leaves no last item.
@@ -73,12 +73,12 @@ void compilescreenwrite(Statement &s) {
   w.layout.assign("WRITE");
   w.serial = serialtext();
   if (n == 1) {
-    emit(Fragment::Main, notecall("vxs_print") + "nothingstring,1);");
+    emitplain(Fragment::Main, notecall("vxs_print") + "nothingstring,1);");
   } else {
     compilewriteitems(w, 2);
   }
   emitlabel(Fragment::Main, "skip" + w.serial, ":");
-  emit(Fragment::Main, cleanupline());
+  emitplain(Fragment::Main, cleanupline());
   appendlayout(s, w.layout);
 }
 
@@ -88,20 +88,20 @@ void compilefilewrite(Statement &s) {
   w.tofile = 1;
   w.layout.assign("WRITE").spaced("#");
   w.serial = serialtext();
-  emit(Fragment::Main, "tab_spc_cr_size=2;");
+  emitplain(Fragment::Main, "tab_spc_cr_size=2;");
   if (n == 2) compileerror("Expected # ...");
   int32 comma = filenumberend(s);
   if (!comma) compileerror("Expected # ... ,");
   if (comma == 3) compileerror("Expected # ... , ...");
   w.layout.joined(compilefilenumber(s, comma - 1, w.serial)).joined(",");
   if (comma == n) {
-    emit(Fragment::Main, notecall("sub_file_print") + "tmp_fileno,nothingstring,0,0,1);");
+    emitplain(Fragment::Main, notecall("sub_file_print") + "tmp_fileno,nothingstring,0,0,1);");
   } else {
     compilewriteitems(w, comma + 1);
   }
   emitlabel(Fragment::Main, "skip" + w.serial, ":");
-  emit(Fragment::Main, cleanupline());
-  emit(Fragment::Main, "tab_spc_cr_size=1;");
+  emitplain(Fragment::Main, cleanupline());
+  emitplain(Fragment::Main, "tab_spc_cr_size=1;");
   appendlayout(s, w.layout);
 }
 

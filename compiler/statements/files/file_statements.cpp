@@ -6,7 +6,8 @@
 
 namespace {
 
-void out(const std::string &text) { emit(Fragment::Main, text); }
+// A line without braces.
+void out(const std::string &text) { emitplain(Fragment::Main, text); }
 
 int32 level(const std::string &e, int32 l) { return e == "(" ? l + 1 : e == ")" ? l - 1 : l; }
 
