@@ -35,42 +35,42 @@ std::string basicnumber(int64 n) { return (n >= 0 ? " " : "") + std::to_string(n
 void staticallocation(const ArrayCode &a, int32 cmemarray) {
   const std::string &n = a.cname, &total = a.totaltext;
   if (cmemarray && !a.stringarray) {
-    emit(Fragment::Data, arraydata(n) + "=(ptrszint)cmem_static_pointer;");
-    emit(Fragment::Data, "if ((cmem_static_pointer+=((" + total + ")+15)&-16)>cmem_dynamic_base) error(257);");
-    emit(Fragment::Data, "if ((" + total + ")>65536) error(257);");
-    emit(Fragment::Data, "memset((void*)(" + arraydata(n) + "),0," + total + ");");
-    emit(Fragment::Data, arrayflags(n) + "=" + arrayflag(ad::ALLOCATED) + "+" + arrayflag(ad::STATIC) + "+" +
-                             arrayflag(ad::CMEM) + ";");
+    emitplain(Fragment::Data, arraydata(n) + "=(ptrszint)cmem_static_pointer;");
+    emitplain(Fragment::Data, "if ((cmem_static_pointer+=((" + total + ")+15)&-16)>cmem_dynamic_base) error(257);");
+    emitplain(Fragment::Data, "if ((" + total + ")>65536) error(257);");
+    emitplain(Fragment::Data, "memset((void*)(" + arraydata(n) + "),0," + total + ");");
+    emitplain(Fragment::Data, arrayflags(n) + "=" + arrayflag(ad::ALLOCATED) + "+" + arrayflag(ad::STATIC) + "+" +
+                                  arrayflag(ad::CMEM) + ";");
     return;
   }
-  emit(Fragment::Data, arraydata(n) + "=(ptrszint)mem_static_malloc(" + total + ");");
+  emitplain(Fragment::Data, arraydata(n) + "=(ptrszint)mem_static_malloc(" + total + ");");
   if (a.stringarray) {
-    emit(Fragment::Data, "tmp_long=" + a.counttext + ";");
+    emitplain(Fragment::Data, "tmp_long=" + a.counttext + ";");
     emitblock(Fragment::Data, "while(tmp_long--){", BlockShape::opens(BlockKind::Loop));
-    emit(Fragment::Data,
-         "((uint64*)(" + arraydata(n) + "))[tmp_long]=(uint64)" + (cmemarray ? "vxs_new_cmem(0,0);" : "vxs_new(0,0);"));
+    emitplain(Fragment::Data, "((uint64*)(" + arraydata(n) + "))[tmp_long]=(uint64)" +
+                                  (cmemarray ? "vxs_new_cmem(0,0);" : "vxs_new(0,0);"));
     emitblock(Fragment::Data, "}", BlockShape::closes());
   } else {
-    emit(Fragment::Data, "memset((void*)(" + arraydata(n) + "),0," + total + ");");
+    emitplain(Fragment::Data, "memset((void*)(" + arraydata(n) + "),0," + total + ");");
   }
-  emit(Fragment::Data, arrayflags(n) + "=" + arrayflag(ad::ALLOCATED) + "+" + arrayflag(ad::STATIC) + ";");
+  emitplain(Fragment::Data, arrayflags(n) + "=" + arrayflag(ad::ALLOCATED) + "+" + arrayflag(ad::STATIC) + ";");
 }
 
 void releasecode(const ArrayCode &a) {
   const std::string &n = a.cname;
-  emit(Fragment::Free, "if (" + arrayflagtest(n, ad::ALLOCATED) + "){");
+  emitblock(Fragment::Free, "if (" + arrayflagtest(n, ad::ALLOCATED) + "){", BlockShape::opens(BlockKind::Other));
   if (a.stringarray) {
-    emit(Fragment::Free, "tmp_long=" + a.counttext + ";");
-    emit(Fragment::Free, "while(tmp_long--) vxs_free((vxs*)((uint64*)(" + arraydata(n) + "))[tmp_long]);");
-    emit(Fragment::Free, "free((void*)(" + arraydata(n) + "));");
+    emitplain(Fragment::Free, "tmp_long=" + a.counttext + ";");
+    emitplain(Fragment::Free, "while(tmp_long--) vxs_free((vxs*)((uint64*)(" + arraydata(n) + "))[tmp_long]);");
+    emitplain(Fragment::Free, "free((void*)(" + arraydata(n) + "));");
   } else {
-    emit(Fragment::Free, "if (" + arrayflagtest(n, ad::CMEM) + "){");
-    emit(Fragment::Free, "cmem_dynamic_free((uint8*)(" + arraydata(n) + "));");
-    emit(Fragment::Free, "}else{");
-    emit(Fragment::Free, "free((void*)(" + arraydata(n) + "));");
-    emit(Fragment::Free, "}");
+    emitblock(Fragment::Free, "if (" + arrayflagtest(n, ad::CMEM) + "){", BlockShape::opens(BlockKind::Other));
+    emitplain(Fragment::Free, "cmem_dynamic_free((uint8*)(" + arraydata(n) + "));");
+    emitblock(Fragment::Free, "}else{", BlockShape::elseline());
+    emitplain(Fragment::Free, "free((void*)(" + arraydata(n) + "));");
+    emitblock(Fragment::Free, "}", BlockShape::closes());
   }
-  emit(Fragment::Free, "}");
+  emitblock(Fragment::Free, "}", BlockShape::closes());
 }
 
 }  // namespace
@@ -231,8 +231,9 @@ int32 arrayalloccode(const std::string &cname, const Elements &elements, int32 e
   }
   if (existing == 0) {
     emitvariable(compiler.pass.declarefile, "ptrszint *" + cname, "NULL");
-    emit(Fragment::Data, "if (!" + cname + "){");
-    emit(Fragment::Data, cname + "=(ptrszint*)mem_static_malloc(" + integertext(ad::words(a.dimensions)) + "*ptrsz);");
+    emitblock(Fragment::Data, "if (!" + cname + "){", BlockShape::opens(BlockKind::Other));
+    emitplain(Fragment::Data,
+              cname + "=(ptrszint*)mem_static_malloc(" + integertext(ad::words(a.dimensions)) + "*ptrsz);");
   }
   a.counttext = arrayelementcount(cname, std::max(a.dimensions, 1));
   a.totaltext = a.counttext + "*" + a.sizetext;
@@ -246,10 +247,9 @@ int32 arrayalloccode(const std::string &cname, const Elements &elements, int32 e
     // A count below 1 leaves the array unallocated; a size that cannot be
     // allocated ends the program.
     // (the bounds' lines hold no brace)
-    emitblocks(Fragment::Data, a.boundscode,
-               BlockShapes((size_t)std::count(a.boundscode.begin(), a.boundscode.end(), '\n') + 1, BlockShape::none()));
+    emitplain(Fragment::Data, a.boundscode);
     emitblock(Fragment::Data, "if (" + countfailtest(a) + "){", BlockShape::opens(BlockKind::Other));
-    emit(Fragment::Data, unallocatedstate(a, "=" + arrayflag(cmemarray ? ad::CMEM : 0)));
+    emitplain(Fragment::Data, unallocatedstate(a, "=" + arrayflag(cmemarray ? ad::CMEM : 0)));
     emitblock(Fragment::Data, "error(9);", BlockShape::none());
     emitblock(Fragment::Data, "}else{", BlockShape::elseline());
     emitblock(Fragment::Data, "if (" + sizeoverflowtest(a, SIZELIMIT_ALWAYS) + ") error(257);", BlockShape::none());
@@ -264,11 +264,11 @@ int32 arrayalloccode(const std::string &cname, const Elements &elements, int32 e
     if (suppresscode) compiler.line.statement.calls.resize(calls);
     if (existing == 0) {
       releasecode(a);
-      emit(Fragment::Data, unallocatedstate(a, "=" + arrayflag(cmemarray ? ad::CMEM : 0)));
+      emitplain(Fragment::Data, unallocatedstate(a, "=" + arrayflag(cmemarray ? ad::CMEM : 0)));
       // An array that a routine uses without declaring it is allocated by the
       // routine's data code on every call.
       if (suppresscode && !statementcode.empty()) emitblocks(Fragment::Data, statementcode, statementshapes);
-      emit(Fragment::Data, "}");
+      emitblock(Fragment::Data, "}", BlockShape::closes());
     }
     result = undefinedbounds == -1 ? -1 : a.dimensions;
   }

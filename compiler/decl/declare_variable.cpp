@@ -68,7 +68,7 @@ void numericblock(DimCall &d, const NumericType &t) {
   if (needscmem()) {
     compiler.tables.currentrecord.vartype += ISINCONVENTIONALMEMORY;
     if (d.emitcode) {
-      emitblock(Fragment::Data, cmemtake(b, cmemalignment(bytes)), BlockShape());
+      emitplain(Fragment::Data, cmemtake(b, cmemalignment(bytes)));
       emitblock(Fragment::Data, cname + "=(" + ctype + "*)(dblock+cmem_sp);", BlockShape::none());
       emitblock(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);", BlockShape::none());
     }

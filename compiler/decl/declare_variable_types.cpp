@@ -50,15 +50,15 @@ void scalarstorage(const DimCall &d, int32 code, const std::string &cname, const
   bool cmem = needscmem();
   if (cmem) compiler.tables.currentrecord.vartype += ISINCONVENTIONALMEMORY;
   if (!d.emitcode) return;
-  emit(Fragment::Data, "if(" + cname + "==NULL){");
+  emitblock(Fragment::Data, "if(" + cname + "==NULL){", BlockShape::opens(BlockKind::Other));
   if (cmem) {
-    emit(Fragment::Data, cmemtake(bytes, align));
-    emit(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);");
+    emitplain(Fragment::Data, cmemtake(bytes, align));
+    emitplain(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);");
   }
   std::string address = cmem ? "(dblock+cmem_sp)" : "mem_static_malloc(" + bytes + ")";
-  emit(Fragment::Data, cname + "=" + before + address + after + ";");
-  emit(Fragment::Data, clear);
-  emit(Fragment::Data, "}");
+  emitplain(Fragment::Data, cname + "=" + before + address + after + ";");
+  emitplain(Fragment::Data, clear);
+  emitblock(Fragment::Data, "}", BlockShape::closes());
 }
 
 }  // namespace
@@ -117,7 +117,7 @@ void fixedstringblock(DimCall &d, const std::string &typetext) {
   cname = d.scopetext + cname;
   if (d.emitcode) {
     emitvariable(compiler.pass.declarefile, "vxs *" + cname, "NULL");
-    emit(Fragment::Free, "vxs_free(" + cname + ");");
+    emitplain(Fragment::Free, "vxs_free(" + cname + ");");
   }
   scalarstorage(d, code, cname, n, 1, "vxs_new_fixed((uint8*)", "," + n + ",0)",
                 "memset(" + cname + "->chr,0," + n + ");");
@@ -141,8 +141,8 @@ void stringblock(DimCall &d) {
   if (cmem) compiler.tables.currentrecord.vartype += ISINCONVENTIONALMEMORY;
   if (d.emitcode) {
     emitvariable(compiler.pass.declarefile, "vxs *" + cname, "NULL");
-    emit(Fragment::Data, "if (!" + cname + ")" + cname + (cmem ? "=vxs_new_cmem(0,0);" : "=vxs_new(0,0);"));
-    emit(Fragment::Free, "vxs_free(" + cname + ");");
+    emitplain(Fragment::Data, "if (!" + cname + ")" + cname + (cmem ? "=vxs_new_cmem(0,0);" : "=vxs_new(0,0);"));
+    emitplain(Fragment::Free, "vxs_free(" + cname + ");");
   }
   registerdeclaration(d, "$");
 }
@@ -178,12 +178,12 @@ void bitblock(DimCall &d, const std::string &typetext) {
   if (d.emitcode) {
     emitvariable(compiler.pass.declarefile, ctype + " *" + cname, "NULL");
     compiler.numericpointers[cname] = ctype;
-    emit(Fragment::Data, "if(" + cname + "==NULL){");
-    emit(Fragment::Data, sizebits <= 32 ? cmemtake("4", 4) : cmemtake("8", 8));
-    emit(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);");
-    emit(Fragment::Data, cname + "=(" + ctype + "*)(dblock+cmem_sp);");
-    emit(Fragment::Data, "*" + cname + "=0;");
-    emit(Fragment::Data, "}");
+    emitblock(Fragment::Data, "if(" + cname + "==NULL){", BlockShape::opens(BlockKind::Other));
+    emitplain(Fragment::Data, sizebits <= 32 ? cmemtake("4", 4) : cmemtake("8", 8));
+    emitplain(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);");
+    emitplain(Fragment::Data, cname + "=(" + ctype + "*)(dblock+cmem_sp);");
+    emitplain(Fragment::Data, "*" + cname + "=0;");
+    emitblock(Fragment::Data, "}", BlockShape::closes());
   }
   resetid();
   compiler.tables.currentrecord.vartype = code + ISINCONVENTIONALMEMORY;

@@ -164,14 +164,14 @@ void cmemtemporary(const std::string &name, const std::string &ctype, int32 byte
   std::string size = integertext(bytes);
   emitvariable(compiler.pass.declarefile, ctype + " *" + name, "NULL");
   compiler.numericpointers[name] = ctype;
-  emit(Fragment::Data, "if(" + name + "==NULL){");
-  emit(Fragment::Data, cmemtake(size, cmemalignment(bytes)));
-  emit(Fragment::Data, name + "=(" + ctype + "*)(dblock+cmem_sp);");
-  emit(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);");
-  emit(Fragment::Data, "}");
+  emitblock(Fragment::Data, "if(" + name + "==NULL){", BlockShape::opens(BlockKind::Other));
+  emitplain(Fragment::Data, cmemtake(size, cmemalignment(bytes)));
+  emitplain(Fragment::Data, name + "=(" + ctype + "*)(dblock+cmem_sp);");
+  emitplain(Fragment::Data, "if (cmem_sp<vxs_cmem_sp) error(257);");
+  emitblock(Fragment::Data, "}", BlockShape::closes());
   // Inside a routine the temporary is taken anew by every call: give it back when
   // the routine returns, so repeated calls never exhaust the stack.
-  if (compiler.pass.currentsubnumber != 0) emit(Fragment::Free, "if(" + name + ") cmem_sp+=" + size + ";");
+  if (compiler.pass.currentsubnumber != 0) emitplain(Fragment::Free, "if(" + name + ") cmem_sp+=" + size + ";");
 }
 
 void convertargument(CallFrame &f, CallArgument &a) {
