@@ -16,7 +16,11 @@ void trace(const std::string &text) {
   if (compiler.debugmode) emit(Fragment::Trace, text);
 }
 
-void out(const std::string &line) { emit(Fragment::Main, line); }
+// A line without a brace; a line of the shape given.
+void out(const std::string &line) { emitplain(Fragment::Main, line); }
+void out(const std::string &line, const BlockShape &shape) { emitblock(Fragment::Main, line, shape); }
+const BlockShape opens = BlockShape::opens(BlockKind::Other), loop = BlockShape::opens(BlockKind::Loop),
+                 orelse = BlockShape::elseline(), closes = BlockShape::closes();
 
 // Points the statement file (the Main fragment) at another file, and back at main.txt.
 void writeto(const std::string &name, int32 mode) {
@@ -72,7 +76,7 @@ void commonscalarcode() {
   out("sub_put(FF,NULL," + bytereference({text}) + ",0);");
 
   writeto(fragmentname(Fragment::InputChain), COMPILERFILE_APPEND);
-  out("if (int32val==1){");
+  out("if (int32val==1){", opens);
   out("if (!chain_get(FF,&int64val,8)) return;");
   if (vlstring) {
     out("if (!chain_check_size(FF,int64val,-1)) return;");
@@ -83,7 +87,7 @@ void commonscalarcode() {
   }
   out("if (!chain_get_element(FF," + bytereference({text}) + returnfail);
   out("if (!chain_get_tag(FF,&int32val)) return;");
-  out("}");
+  out("}", closes);
   writeto(fragmentname(Fragment::Main), COMPILERFILE_APPEND);
   compiler.pass.chaincodeflag = 0;
 }
@@ -105,9 +109,9 @@ std::string wholearray(const CommonArray &a) { return bytereference({a.vartext, 
 // boundpairs: the bound variable pairs that this end-of-pass step declared so far.
 void knownrestore(CommonArray &a, int32 &boundpairs) {
   const std::string k = integertext(a.kind);
-  out("if (int32val==2){");
+  out("if (int32val==2){", opens);
   out("if (!chain_get_kind(FF,&int32val," + k + returnfail);
-  out("if (int32val==" + k + "){");
+  out("if (int32val==" + k + "){", opens);
   if (a.kind == 3) {
     out("if (!chain_get(FF,&int64val,8)) return;");
     out("if (!chain_check_size(FF,int64val," + integertext(a.bits) + returnfail);
@@ -151,9 +155,9 @@ void knownrestore(CommonArray &a, int32 &boundpairs) {
     same += (d > 1 ? "||" : "") + lbound + "!=*__INTEGER64____RESERVED_COMMON_LBOUND" + n + "||" + count + "+" +
             lbound + "-1!=*__INTEGER64____RESERVED_COMMON_UBOUND" + n;
   }
-  out("if (" + arrayflagtest(a.cname, ad::STATIC) + "){");
+  out("if (" + arrayflagtest(a.cname, ad::STATIC) + "){", opens);
   out("if (" + same + ") error(10);");
-  out("}else{");
+  out("}else{", orelse);
   std::string framed = a.name + "," + a.typetext + ",0," + elementlist(bounds);
   trace("Calling declarevariable(" + framed + ")...");
   compiler.line.statement.redimmode = 1;
@@ -163,30 +167,30 @@ void knownrestore(CommonArray &a, int32 &boundpairs) {
   compiler.line.statement.redimmode = 0;
   trace("Finished calling declarevariable(" + framed + ")!");
   out(arrayflags(a.cname) + "|=" + arrayflag(ad::CHAINED) + ";");
-  out("}");
+  out("}", closes);
   out("if (new_error) return;");
   if (a.kind == 3) {
     out("if (!chain_get_element(FF," + wholearray(a) + returnfail);
   } else {
     out("bytei=0;");
-    out("while(bytei<bytes){");
+    out("while(bytei<bytes){", loop);
     out("if (!chain_get(FF,&int64val,8)) return;");
     out("if (!chain_check_size(FF,int64val,-1)) return;");
     out("tvxs=((vxs*)(((uint64*)(" + arraydata(a.cname) + "))[bytei]));");
     out("vxs_set(tvxs,vxs_new(int64val>>3,1));");
     out("if (!chain_get(FF,(void*)tvxs->chr,int64val>>3)) return;");
     out("bytei++;");
-    out("}");
+    out("}", closes);
   }
   out("if (!chain_get_tag(FF,&int32val)) return;");
-  out("}");
-  out("}");
+  out("}", closes);
+  out("}", closes);
 }
 
 void knownsave(const CommonArray &a) {
   out("int32val=2;");
   out(put("&int32val", 4));
-  out("if (" + arrayflagtest(a.cname, ad::ALLOCATED) + "){");
+  out("if (" + arrayflagtest(a.cname, ad::ALLOCATED) + "){", opens);
   out("int32val=" + integertext(a.kind) + ";");
   out(put("&int32val", 4));
   if (a.kind == 3) {
@@ -213,15 +217,15 @@ void knownsave(const CommonArray &a) {
       out("bytes*=(int64val2-int64val+1);");
     }
     out("bytei=0;");
-    out("while(bytei<bytes){");
+    out("while(bytei<bytes){", loop);
     out("tvxs=((vxs*)(((uint64*)(" + arraydata(a.cname) + "))[bytei]));");
     out("int64val=tvxs->len; int64val<<=3;");
     out("sub_put(FF,NULL,byte_element((uint64)&int64val,8," + be() + "),0);");
     out("sub_put(FF,NULL,byte_element((uint64)tvxs->chr,tvxs->len," + be() + "),0);");
     out("bytei++;");
-    out("}");
+    out("}", closes);
   }
-  out("}");
+  out("}", closes);
 }
 
 // An array whose dimension count is not known: its record is kept as it came
@@ -233,9 +237,9 @@ void passthrough(const CommonArray &a, std::vector<std::string> &save) {
   emitglobal(GlobalKind::Static, "uint8 *" + buf, "(uint8*)malloc(1)");
   emitglobal(GlobalKind::Static, "int64 " + siz, "0");
   const std::string k = integertext(a.kind);
-  out("if (int32val==2){");
+  out("if (int32val==2){", opens);
   out("if (!chain_get_kind(FF,&int32val," + k + returnfail);
-  out("if (int32val==" + k + "){");
+  out("if (int32val==" + k + "){", opens);
   out("if (!chain_append(" + keep + ",&int32val,4)) return;");
   if (a.kind == 3) {
     out("if (!chain_get(FF,&int64val,8)) return;");
@@ -248,28 +252,28 @@ void passthrough(const CommonArray &a, std::vector<std::string> &save) {
   out("if (!chain_get(FF,&int32val,4)) return;");
   out("if (!chain_check_dims(FF,int32val,-1)) return;");
   out("if (!chain_append(" + keep + ",&int32val,4)) return;");
-  out("while(int32val--){");
+  out("while(int32val--){", loop);
   out("if (!chain_get(FF,&int64val,8)) return;");
   out("if (!chain_get(FF,&int64val2,8)) return;");
   out("if (!chain_check_bounds(FF,int64val,int64val2,&bytes," + std::string(a.kind == 4 ? "8" : "1") + returnfail);
   out("if (!chain_append(" + keep + ",&int64val,8)) return;");
   out("if (!chain_append(" + keep + ",&int64val2,8)) return;");
-  out("}");
+  out("}", closes);
   if (a.kind == 3) {
     out("if (!chain_pass(FF," + keep + ",bytes)) return;");
   } else {
     out("bytei=0;");
-    out("while(bytei<bytes){");
+    out("while(bytei<bytes){", loop);
     out("if (!chain_get(FF,&int64val,8)) return;");
     out("if (!chain_check_size(FF,int64val,-1)) return;");
     out("if (!chain_append(" + keep + ",&int64val,8)) return;");
     out("if (!chain_pass(FF," + keep + ",int64val>>3)) return;");
     out("bytei++;");
-    out("}");
+    out("}", closes);
   }
   out("if (!chain_get_tag(FF,&int32val)) return;");
-  out("}");
-  out("}");
+  out("}", closes);
+  out("}", closes);
   save = {"int32val=2;", put("&int32val", 4),
           "sub_put(FF,NULL,byte_element((uint64)" + buf + "," + siz + "," + be() + "),0);"};
 }

@@ -77,7 +77,7 @@ void writecommonincludes(int32 index) {
   const std::string &folder = compiler.mainmodule.tempfolder;
   for (Fragment f : {Fragment::Chain, Fragment::InputChain}) {
     openfragment(f, folder + fragmentname(f), COMPILERFILE_APPEND);
-    emit(f, "#include \"" + fragmentname(f, index) + "\"");
+    emitplain(f, "#include \"" + fragmentname(f, index) + "\"");
     closefragment(f);
     openfragment(f, folder + fragmentname(f, index), COMPILERFILE_OUTPUT);
     closefragment(f);

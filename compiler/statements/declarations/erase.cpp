@@ -8,7 +8,11 @@
 
 namespace {
 
-void out(const std::string &text) { emit(Fragment::Main, text); }
+// A line (or lines) without a brace; a line of the shape given.
+void out(const std::string &text) { emitplain(Fragment::Main, text); }
+void out(const std::string &line, const BlockShape &shape) { emitblock(Fragment::Main, line, shape); }
+const BlockShape opens = BlockShape::opens(BlockKind::Other), loop = BlockShape::opens(BlockKind::Loop),
+                 orelse = BlockShape::elseline(), closes = BlockShape::closes();
 
 std::string num(int64 n) { return integertext((int32)n); }
 
@@ -28,35 +32,35 @@ void writeerasecode() {
   std::string count = arrayelementcount(a, d);
   bool strings = (t & ISSTRING) && !(t & ISFIXEDLENGTH);
 
-  out("if (" + arrayflagtest(a, ad::ALLOCATED) + "){");
-  out("if (" + arrayflagtest(a, ad::STATIC) + "){");
+  out("if (" + arrayflagtest(a, ad::ALLOCATED) + "){", opens);
+  out("if (" + arrayflagtest(a, ad::STATIC) + "){", opens);
   if (strings) {
     out("tmp_long=" + count + ";");
-    out("while(tmp_long--){");
+    out("while(tmp_long--){", loop);
     out("((vxs*)(((uint64*)(" + arraydata(a) + "))[tmp_long]))->len=0;");
-    out("}");
+    out("}", closes);
   } else {
     out(notecall("memset") + "(void*)(" + arraydata(a) + "),0," + count + "*" + bytes + ");");
   }
-  out("}else{");
+  out("}else{", orelse);
   if (strings) {
     out("tmp_long=" + count + ";");
-    out("while(tmp_long--){");
+    out("while(tmp_long--){", loop);
     out(notecall("vxs_free") + "(vxs*)(((uint64*)(" + arraydata(a) + "))[tmp_long]));");
-    out("}");
+    out("}", closes);
     out(notecall("free") + "(void*)(" + arraydata(a) + "));");
   } else {
-    out("if (" + arrayflagtest(a, ad::CMEM) + "){");
+    out("if (" + arrayflagtest(a, ad::CMEM) + "){", opens);
     out(notecall("cmem_dynamic_free") + "(uint8*)(" + arraydata(a) + "));");
-    out("}else{");
+    out("}else{", orelse);
     out(notecall("free") + "(void*)(" + arraydata(a) + "));");
-    out("}");
+    out("}", closes);
   }
   out(arrayflags(a) + "&=~" + arrayflag(ad::ALLOCATED + ad::CHAINED) + ";");
   if (d > 0) out(unallocatedbounds(a, d));
   out(arraydata(a) + (strings ? "=(ptrszint)&nothingstring;" : "=(ptrszint)nothingvalue;"));
-  out("}");
-  out("}");
+  out("}", closes);
+  out("}", closes);
 }
 
 bool compileerase(Statement &st) {
