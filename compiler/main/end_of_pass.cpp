@@ -30,12 +30,12 @@ void clearvariable(int32 i) {
   int32 vt = t;
   std::string r = referencevalue(ref, vt, 1);
   if (t & ISSTRING) {
-    if (t & ISFIXEDLENGTH) emit(Fragment::Clear, "memset((void*)(" + r + "->chr),0," + size + ");");
-    else emit(Fragment::Clear, r + "->len=0;");
+    if (t & ISFIXEDLENGTH) emitplain(Fragment::Clear, "memset((void*)(" + r + "->chr),0," + size + ");");
+    else emitplain(Fragment::Clear, r + "->len=0;");
   } else if (t & ISUDTTYPE) {
-    emit(Fragment::Clear, "memset((void*)" + r + ",0," + size + ");");
+    emitplain(Fragment::Clear, "memset((void*)" + r + ",0," + size + ");");
   } else {
-    emit(Fragment::Clear, "*" + r + "=0;");
+    emitplain(Fragment::Clear, "*" + r + "=0;");
   }
 }
 

@@ -260,7 +260,7 @@ void startmainpass() {
   openoutput(Fragment::Return);
   openreturndispatch(true);
   enterreturndispatch();
-  emitjumps(Fragment::Main, compiler.positions.recordlabel(0), {}, "S_0");
+  emitjumps(Fragment::Main, compiler.positions.recordlabel(0), {}, "S_0", BlockShape::none());
   if (c.linefed) compiler.editorexchange.pendingrequest = editorrequestof(REQUEST_FEEDAGAIN);
 }
 

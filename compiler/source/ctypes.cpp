@@ -74,7 +74,7 @@ std::string scopeprefix() {
   return "_" + rtrim(compiler.pass.currentsubname) + "_";
 }
 
-void emitend() { emit(Fragment::Main, "sub_end();"); }
+void emitend() { emitplain(Fragment::Main, "sub_end();"); }
 
 std::string runtimenamepart(const std::string &s) {
   int64 p = instr(s, "  )");

@@ -13,15 +13,21 @@ namespace {
 
 bool windows() { return compiler.mainmodule.ostag == "WIN"; }
 
-// Lines for the main module's declarations, which run at the program's start.
+// Lines for the main module's declarations, which run at the program's start:
+// one line without a brace, or a block "if (...){", its lines, "}".
 void maindeclarations(const std::vector<std::string> &lines) {
+  BlockShapes shapes(lines.size(), BlockShape::none());
+  if (lines.size() > 1) {
+    shapes.front() = BlockShape::opens(BlockKind::Other);
+    shapes.back() = BlockShape::closes();
+  }
   if (compiler.pass.currentsubnumber == 0) {
-    for (const std::string &l : lines) emit(Fragment::Data, l);
+    for (size_t i = 0; i < lines.size(); i++) emitblock(Fragment::Data, lines[i], shapes[i]);
     return;
   }
   int32 f = compilerfreefile();
   compilerfileopen(f, compiler.mainmodule.tempfolder + "maindata.txt", COMPILERFILE_APPEND);
-  for (const std::string &l : lines) compilerfileprint(f, l);
+  for (size_t i = 0; i < lines.size(); i++) compilerfileprint(f, lines[i], shapes[i]);
   compilerfileclose(f);
 }
 

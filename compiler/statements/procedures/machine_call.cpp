@@ -44,7 +44,7 @@ void compileinterrupt(Statement &s, const std::string &name) {
     }
   }
   if (args.size() != 3) compileerror("Expected CALL INTERRUPT (interrupt-no, inregs, outregs)");
-  emit(Fragment::Main, notecall(name == "INTERRUPT" ? "call_interrupt" : "call_interruptx") + text + ");");
+  emitplain(Fragment::Main, notecall(name == "INTERRUPT" ? "call_interrupt" : "call_interruptx") + text + ");");
   if (withcall) layout.joined(")");
   appendlayout(s, layout);
 }
@@ -104,14 +104,14 @@ void compileabsolute(Statement &s) {
     } else {
       text = absolutetemporary(e, typ);
     }
-    emit(Fragment::Main, "call_absolute_offsets[" + std::to_string(i) + "]=" + text + ";");
+    emitplain(Fragment::Main, "call_absolute_offsets[" + std::to_string(i) + "]=" + text + ";");
   }
   LayoutBuilder shown;
   Elements e = fixoperationorder(args[k], shown);
   lay(k, shown);
   layout.joined(")");
   std::string address = evaluatetotyp(e, TYPEUINTEGER - ISPOINTER);
-  emit(Fragment::Main, notecall("call_absolute") + std::to_string(k) + "," + address + ");");
+  emitplain(Fragment::Main, notecall("call_absolute") + std::to_string(k) + "," + address + ");");
   appendlayout(s, layout);
 }
 

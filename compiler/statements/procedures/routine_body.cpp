@@ -223,15 +223,25 @@ bool compileroutineheader(Statement &st) {
         // copy there whatever the argument was.
         std::string in_cmem = (vt & ISINCONVENTIONALMEMORY) ? "1" : o + "->cmem_descriptor";
         emitdeclaration(Fragment::Data, "vxs*" + o + "=NULL;");
-        for (const std::string &line : std::vector<std::string>{
-                 "if(" + rn + "->tmp||" + rn + "->fixed||" + rn + "->readonly){", o + "=" + rn + ";",
-                 "if (" + in_cmem + "){", rn + "=vxs_new_cmem(" + o + "->len,0);", "}else{",
-                 rn + "=vxs_new(" + o + "->len,0);", "}", "memcpy(" + rn + "->chr," + o + "->chr," + o + "->len);",
-                 "}"})
-          emit(Fragment::Data, line);
-        for (const std::string &line : std::vector<std::string>{
-                 "if(" + o + "){", "if(" + o + "->fixed)vxs_set(" + o + "," + rn + ");", "vxs_free(" + rn + ");", "}"})
-          emit(Fragment::Free, line);
+        const BlockShape opens = BlockShape::opens(BlockKind::Other), plain = BlockShape::none(),
+                         closes = BlockShape::closes();
+        for (const auto &line : std::vector<std::pair<std::string, BlockShape>>{
+                 {"if(" + rn + "->tmp||" + rn + "->fixed||" + rn + "->readonly){", opens},
+                 {o + "=" + rn + ";", plain},
+                 {"if (" + in_cmem + "){", opens},
+                 {rn + "=vxs_new_cmem(" + o + "->len,0);", plain},
+                 {"}else{", BlockShape::elseline()},
+                 {rn + "=vxs_new(" + o + "->len,0);", plain},
+                 {"}", closes},
+                 {"memcpy(" + rn + "->chr," + o + "->chr," + o + "->len);", plain},
+                 {"}", closes}})
+          emitblock(Fragment::Data, line.first, line.second);
+        for (const auto &line : std::vector<std::pair<std::string, BlockShape>>{
+                 {"if(" + o + "){", opens},
+                 {"if(" + o + "->fixed)vxs_set(" + o + "," + rn + ");", plain},
+                 {"vxs_free(" + rn + ");", plain},
+                 {"}", closes}})
+          emitblock(Fragment::Free, line.first, line.second);
       }
     }
     if (p + 1 < params.size()) layout.joined(",");

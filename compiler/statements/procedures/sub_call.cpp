@@ -204,8 +204,8 @@ LayoutBuilder compilesubcall(int32 routine, const Statement &s) {
   // A call of a SUB of the program's or a library's records all it writes.
   if (!target.builtinflag) compiler.line.statement.recorded = true;
   compiler.line.statement.tailform = ownsub;
-  emit(Fragment::Main, call.text);
-  if (compiler.line.statement.stringtempflag) emit(Fragment::Main, cleanupline());
+  emitplain(Fragment::Main, call.text);
+  if (compiler.line.statement.stringtempflag) emitplain(Fragment::Main, cleanupline());
 
   LayoutBuilder &l = layout.layout;
   l.droptrailing();
