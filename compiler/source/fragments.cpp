@@ -179,7 +179,10 @@ void recordglobal(GlobalRecords &records, GlobalKind kind, const std::string &te
 }
 
 void emitglobal(GlobalKind kind, const std::string &text, const std::string &initialiser) {
-  emit(Fragment::Global, globalline(kind, text, initialiser));
+  // (a declaration, as emitdeclaration writes one; a repeated text may hold any brace)
+  std::string line = globalline(kind, text, initialiser);
+  if (kind == GlobalKind::Repeated) emit(Fragment::Global, line);
+  else emitplain(Fragment::Global, line);
   recordglobal(compiler.globals, kind, text, initialiser);
 }
 
