@@ -1,8 +1,8 @@
 // The shapes the emitters record of the lines they write (BlockShape), against
 // a scan of the lines: a shape on record is the line's own, after the main pass
 // and after the passes over main.txt, which keep them in step with the lines;
-// and the lines that may hold a brace but have no shape on record, counted by
-// their form (the sites still to record, which leave their function whole).
+// and no line of the files a cut reads is without one (a site that writes one
+// would leave its function whole).
 #include <dirent.h>
 #include <algorithm>
 #include <functional>
@@ -67,8 +67,8 @@ class BlockShapesTest : public ConsoleCompileTest {
  protected:
   // The lines of the generated files a cut reads (main.txt, the RETURN switches,
   // the data files, the frame's jumps) whose shape on record is not theirs, as
-  // "FILE: LINE (recorded STEPS)"; the forms of those with none on record that
-  // hold a brace, counted, in unrecorded.
+  // "FILE: LINE (recorded STEPS)"; the forms of those with none on record,
+  // counted, in unrecorded.
   std::vector<std::string> mismatches(std::map<std::string, int> &unrecorded) {
     std::vector<std::string> wrong;
     GeneratedFiles files = generatedfiles();
@@ -84,15 +84,14 @@ class BlockShapesTest : public ConsoleCompileTest {
         if (shapes[i].known) {
           if (!sameshape(shapes[i], lines[i]))
             wrong.push_back(name + ": " + lines[i] + " (recorded " + shapetext(stepsof(shapes[i])) + ")");
-        } else if (!holdsblocks(lines[i])) {
-          unrecorded[""]++;  // (a line without a brace no emitter said so of)
         } else {
-          // (the form: its digits as N)
-          std::string form;
+          // (the form: its digits as N; a line without a brace no emitter said so of marked)
+          std::string form = holdsblocks(lines[i]) ? "" : "no brace ";
+          form += name.substr(0, 3) + ": ";
           for (char c : lines[i])
             if (!std::isdigit((unsigned char)c) || form.empty() || form.back() != 'N')
               form += std::isdigit((unsigned char)c) ? 'N' : c;
-          unrecorded[name.substr(0, 3) + ": " + form]++;
+          unrecorded[form]++;
         }
       }
     }
@@ -141,9 +140,10 @@ class BlockShapesTest : public ConsoleCompileTest {
   }
 };
 
-// Every shape on record over the program tests and the bench's shapes is that
-// of its line, after the main pass and after the passes; the lines that hold a
-// brace with no shape on record are listed by form, the most frequent first.
+// Every line of the files a cut reads has a shape on record over the program
+// tests and the bench's shapes, and each is that of its line, after the main pass
+// and after the passes; the lines with none are listed by form, the most frequent
+// first.
 TEST_F(BlockShapesTest, EveryShapeOnRecordIsItsLines) {
   std::map<std::string, int> unrecorded;
   std::vector<std::string> wrong;
@@ -156,14 +156,13 @@ TEST_F(BlockShapesTest, EveryShapeOnRecordIsItsLines) {
   if (wrong.size() > 40) wrong.resize(40);
   EXPECT_EQ(wrong, std::vector<std::string>());
   std::vector<std::pair<int, std::string>> forms;
-  size_t lines = 0, plain = (size_t)unrecorded[""];
-  unrecorded.erase("");
+  size_t lines = 0;
   for (const auto &u : unrecorded) forms.push_back({-u.second, u.first}), lines += (size_t)u.second;
   std::sort(forms.begin(), forms.end());
-  std::printf("lines with no shape on record: %zu that hold a brace (%zu forms), %zu that hold none\n", lines,
-              forms.size(), plain);
+  std::string listing;
   for (size_t i = 0; i < forms.size() && i < 60; i++)
-    std::printf("%6d  %s\n", -forms[i].first, forms[i].second.c_str());
+    listing += std::to_string(-forms[i].first) + "  " + forms[i].second + "\n";
+  EXPECT_EQ(lines, 0u) << "lines with no shape on record (" << forms.size() << " forms):\n" << listing;
 }
 
 }  // namespace
