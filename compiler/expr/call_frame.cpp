@@ -169,7 +169,7 @@ std::string evaluatefunc(const Span &args, int32 argcount, int32 &typ) {
       // A built-in's row is an entry below the program's own.
       CallKind kind = f.funcindex <= builtinrecordcount ? CallKind::Builtin : CallKind::Routine;
       // Only the calls that a statement reads back keep their argument text.
-      if (callee == "func_chr" || callee == "vxs_str")
+      if (callee == "func_chr" || callee == "vxs_str" || callee == "func_tab" || callee == "func_spc")
         notecall(callee, kind, {f.call.substr(callee.size() + 1, f.call.size() - callee.size() - 2)});
       else notecall(callee, kind);
       // A call of the program's own routine with values alone: its record, for

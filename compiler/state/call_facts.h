@@ -21,7 +21,7 @@ struct CallFact {
   bool values = false;
   // The argument texts, in order, where the call's writer gives them (the calls
   // that a statement recognises in a value: vxs_add, func_chr, vxs_new_txt_len,
-  // vxs_str); empty otherwise.
+  // vxs_str, func_tab, func_spc); empty otherwise.
   std::vector<std::string> arguments;
 };
 

@@ -4,7 +4,6 @@
 #include "compiler/statements/statements_internal.h"
 #include "compiler/expr/expr.h"
 #include <cctype>
-#include <cstring>
 
 namespace {
 
@@ -14,6 +13,7 @@ namespace {
 struct PrintItem {
   std::string text;
   bool number = false;
+  bool integer = false;  // a number of a type that an int64 holds whole
   CallFacts calls;
 };
 PrintItem printitemvalue(PrintStatement &p, const Elements &item, const std::string &sep, bool last) {
@@ -30,6 +30,9 @@ PrintItem printitemvalue(PrintStatement &p, const Elements &item, const std::str
   if (typ & ISVARREF) v.text = referencevalue(v.text, typ, 0);
   if (v.number && (typ & ISUDTTYPE)) compileerror("Number required for function");
   if (v.number) v.text = anycast(typ) + v.text + ")";
+  int32 bits = typ & 511;
+  v.integer = v.number && !(typ & ISFLOAT) &&
+              ((typ & ISBITALIGNED) || !(typ & ISUNSIGNED) || bits == 8 || bits == 16 || bits == 32);
   return v;
 }
 
@@ -38,9 +41,7 @@ PrintItem printitemvalue(PrintStatement &p, const Elements &item, const std::str
 // temporary string that PRINT # of any other value makes and frees.
 std::string fileprintcall(const PrintItem &v) {
   if (v.number) {
-    for (const char *type : {"int8", "int16", "int32", "int64", "uint8", "uint16", "uint32"})
-      if (v.text.compare(0, std::strlen(type) + 3, std::string("(") + type + ")(") == 0)
-        return notecall("sub_file_print_integer") + "tmp_fileno," + v.text;
+    if (v.integer) return notecall("sub_file_print_integer") + "tmp_fileno," + v.text;
     std::string str = notecall("vxs_str", CallKind::Builtin, {v.text}) + v.text + ")";
     return notecall("sub_file_print") + "tmp_fileno," + str;
   }

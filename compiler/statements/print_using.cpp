@@ -83,10 +83,12 @@ void compileprintusing(PrintStatement &p, int32 first) {
     p.layout.spaced(shown);
     if (!last) p.layout.joined(sep);
     int32 typ = 0;
+    size_t mark = callmark();
     std::string text = evaluate(list, typ);
+    CallFacts calls = callssince(mark);
     if (typ & ISVARREF) text = referencevalue(text, typ, 0);
     if (typ & ISSTRING) {
-      if (text.compare(0, 9, "func_tab(") == 0 || text.compare(0, 9, "func_spc(") == 0) {
+      if (calls.iswhole(text, "func_tab") || calls.iswhole(text, "func_spc")) {
         // TAB and SPC print what was collected, then themselves.
         if (p.tofile) {
           emitplain(Fragment::Main, notecall("sub_file_print") + "tmp_fileno,tvxs,0,0,0);");
