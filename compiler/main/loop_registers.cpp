@@ -101,15 +101,18 @@ void loopstatics(Pass &p, const std::vector<LoopRecord> &loops) {
 // Where each loop's lines are: the lines of its record.
 void placeloops(Pass &p, const std::vector<LoopRecord> &loops) {
   std::map<std::string, std::pair<const LoopRecord *, int>> lines;  // a line -> its loop, 0 first 1 increment 2 exit
+  std::set<size_t> sizes;                                           // and their lengths
   for (const LoopRecord &l : loops) {
     if (l.exit.empty()) continue;
     lines[l.first] = {&l, 0};
     if (!l.increment.empty()) lines[l.increment] = {&l, 1};
     lines[l.exit] = {&l, 2};
   }
+  for (const auto &l : lines) sizes.insert(l.first.size());
   for (size_t i = 0; i < p.lines.size(); i++) {
-    // (every line of a record begins with "fornext_")
-    if (p.lines[i].compare(0, 8, "fornext_") != 0) continue;
+    // (only a line as long as one of the records' is looked up)
+    const std::string &t = p.lines[i];
+    if (!sizes.count(t.size() - (!t.empty() && t.back() == '\r'))) continue;
     auto l = lines.find(p.written(i));
     if (l == lines.end()) continue;
     if (l->second.second == 0) p.starts[i] = l->second.first;

@@ -105,6 +105,7 @@ class LoopRegisters : public ::testing::Test {
   }
   std::string variable = "__LONG_I";  // the loop's
   std::vector<LoopRecord> others;     // the records of other loops
+  std::string exitline;               // the exit line the record names, where not forloop's
   std::string out;                    // main.txt after the pass
   // Whether the pass rewrote the main module made of text, with the records of
   // its jumps.
@@ -114,6 +115,7 @@ class LoopRegisters : public ::testing::Test {
     std::vector<LoopRecord> loops = others;
     loops.push_back(loopof(text, variable));
     LoopRecord &l = loops.back();
+    if (!exitline.empty()) l.exit = exitline;
     l.jumps = records.written.size();
     for (const std::string &t : jumps.labels) records.written.push_back({Fragment::Main, t, true});
     for (const std::string &t : jumps.inside) records.written.push_back({Fragment::Main, t, false});
@@ -198,6 +200,19 @@ TEST_F(LoopRegisters, PlainLoopWorksOnLocalCopies) {
   EXPECT_NE(out.find("if(vxevent){{VR_SPILL"), std::string::npos);
   EXPECT_NE(out.find("evnt(2);VR_RELOAD"), std::string::npos);
   EXPECT_NE(out.find("fornext_exit_1:;VR_SPILL"), std::string::npos);
+}
+
+// A loop's lines are those of its record, whatever they begin with: a line that
+// begins as a loop's line does but is not on record is none of them.
+TEST_F(LoopRegisters, ALoopsLinesAreTheOnesOnRecord) {
+  const std::string body = "*__LONG_S=*__LONG_S+*__LONG_I;";
+  std::string text = forloop(body);
+  text.replace(text.find("fornext_exit_1:;"), 16, "loop_end_1:;");
+  exitline = "loop_end_1:;";
+  ASSERT_TRUE(rewritten(text));
+  EXPECT_NE(out.find("loop_end_1:;VR_SPILL"), std::string::npos) << out;
+  exitline = "loop_end_1:;";
+  EXPECT_FALSE(rewritten(forloop(body)));  // its exit, "fornext_exit_1:;", is not the record's
 }
 
 // An array's descriptor, a ptrszint * as an _OFFSET variable is, is indexed in the
