@@ -93,7 +93,7 @@ void placecalls(const std::vector<std::string> &main, size_t from, size_t to, co
   for (const ValueCall &c : calls) {
     if (!twins.count(c.callee)) continue;
     for (size_t i = line; i < to; i++) {
-      size_t shown = includedname(main[i]).empty() ? occurrences(main[i], c.text) : 0;
+      size_t shown = occurrences(main[i], c.text);
       auto p = placed.find(i);
       if (shown > (p == placed.end() ? 0 : p->second.holding(c.text))) {
         placed[i].add(&c);
