@@ -165,13 +165,17 @@ std::string routinename(const std::string &head);
 // functions (0: left whole); mainsegments does it on the files' lines.
 const size_t SEGMENT_BYTES = 30000;
 // The jumps, labels, declarations and event checks of the lines are those their
-// emitters recorded.
+// emitters recorded, and their braces the shapes their emitters gave them
+// (BlockShape, one a line of main, data, ret and each file of the frame's
+// jumps): a line whose shape is not known leaves the function whole.
 struct FrameJumps {
   Fragment fragment;
   std::vector<std::string> lines;
+  BlockShapes shapes;
 };
 struct MainModuleText {
   std::vector<std::string> main, data, ret, globals, prototypes;
+  BlockShapes mainshapes, datashapes, retshapes;     // (kept in step with main and data)
   std::vector<FrameJumps> framejumps;                // mainerr.txt, the event jumps, runline.txt
   const JumpRecords *jumps = nullptr;                // what the lines hold: their jumps and labels,
   const DeclarationRecords *declarations = nullptr;  // their declarations and includes,
@@ -187,14 +191,16 @@ int32 splitmainmodule(GeneratedFiles &files, RoutineRecords &records, const Jump
                       const DeclarationRecords &declarations, const CheckRecords &checks, GlobalRecords &globalrecords,
                       PositionRecords &positions, size_t segmentbytes = SEGMENT_BYTES);
 // A long routine is cut the same way (vxsegN_NAME): routinesegments does it on
-// the routine's lines, as its record gives their frame, with the files main.txt
-// includes (its data file gets the locals its frame keeps), the global
+// the routine's lines and their shapes, as its record gives their frame, with
+// the files main.txt includes and their shapes (its data file gets the locals
+// its frame keeps; the lines it writes have no shape known), the global
 // declarations and the prototypes, and adds the records of the functions it
 // makes to segments (and those of the declarations it moves to globals to
 // moved, when given).
-bool routinesegments(std::vector<std::string> &routine, const RoutineRecord &record, const JumpRecords &jumps,
-                     const DeclarationRecords &declarations, const CheckRecords &checks,
-                     std::map<std::string, std::vector<std::string>> &included, std::vector<std::string> &globals,
+bool routinesegments(std::vector<std::string> &routine, BlockShapes &shapes, const RoutineRecord &record,
+                     const JumpRecords &jumps, const DeclarationRecords &declarations, const CheckRecords &checks,
+                     std::map<std::string, std::vector<std::string>> &included,
+                     const std::map<std::string, BlockShapes> &includedshapes, std::vector<std::string> &globals,
                      std::vector<std::string> &prototypes, std::vector<RoutineRecord> &segments, size_t segmentbytes,
                      GlobalRecords *moved = nullptr, PositionRecords *positions = nullptr);
 

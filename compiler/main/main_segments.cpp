@@ -14,14 +14,16 @@
 // declarations move to global.txt and the segments' prototypes to regsf.txt, so
 // that segments go into parts as routines do. A long SUB or FUNCTION is cut
 // alike (vxsegN_NAME), its frame keeping its head, its locals, EXIT and its end.
-// The jumps (the breaks of loops among them), labels and declarations of the
-// lines, the main module's end, the ends of their statements
-// and a routine's parameters and frame are those the emitters recorded as they
-// wrote them (compiler.jumps, compiler.declarationlines, compiler.checks,
-// compiler.routines). Only text known to allow it is cut: a jump to a place it
-// does not know, a declaration or an include at the outer level leaves the
-// function as it is, and a block whose statements cannot stand alone (a break of
-// a loop around them, a block that declares) is not cut inside.
+// The jumps, labels and declarations of the lines, the main module's end, the
+// ends of their statements and a routine's parameters and frame are those the
+// emitters recorded as they wrote them (compiler.jumps,
+// compiler.declarationlines, compiler.checks, compiler.routines); the blocks
+// each line opens and closes, with the breaks, continues and case labels among
+// them, are the shapes its emitter gave it (the kept files' BlockShapes). Only
+// text known to allow it is cut: a line whose shape is not known, a jump to a
+// place it does not know, a declaration or an include at the outer level leaves
+// the function as it is, and a block whose statements cannot stand alone (a
+// break of a loop around them, a block that declares) is not cut inside.
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -33,53 +35,6 @@ namespace {
 std::string trimmed(const std::string &s) {
   size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
   return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-
-// The line with its literals blanked (same length); false for a literal or
-// comment that does not end on the line.
-bool codeonly(const std::string &l, std::string &c) {
-  c = l;
-  char quote = 0;
-  for (size_t i = 0; i < l.size(); i++) {
-    char ch = l[i];
-    if (quote) {
-      if (ch == '\\' && i + 1 < l.size()) {
-        c[i] = c[i + 1] = ' ';
-        i++;
-      } else if (ch == quote) {
-        quote = 0;
-      } else {
-        c[i] = ' ';
-      }
-    } else if (ch == '"' || ch == '\'') {
-      quote = ch;
-    } else if (ch == '/' && i + 1 < l.size() && l[i + 1] == '/') {
-      c.resize(i);
-      return true;
-    } else if (ch == '/' && i + 1 < l.size() && l[i + 1] == '*') {
-      return false;
-    }
-  }
-  if (quote) return false;
-  // A lambda's body is its own: its returns are not the frame's.
-  for (size_t p = c.find("[]("); p != std::string::npos; p = c.find("[](", p + 1)) {
-    size_t i = c.find(')', p);
-    int depth = 0;
-    if (i == std::string::npos || i + 1 >= c.size() || c[i + 1] != '{') return false;
-    for (size_t j = i + 1; j < c.size(); j++) {
-      depth += c[j] == '{' ? 1 : c[j] == '}' ? -1 : 0;
-      c[j] = ' ';
-      if (!depth) break;
-    }
-    if (depth) return false;
-  }
-  return true;
-}
-
-size_t nameend(const std::string &s, size_t i) {
-  if (i >= s.size() || !namestart(s[i])) return i;
-  while (i < s.size() && namechar(s[i])) i++;
-  return i;
 }
 
 // A constant initialiser: a number or NULL.
@@ -94,48 +49,66 @@ bool constantvalue(const std::string &v) {
 }
 
 struct Line {
-  std::string text, code;
-  int depth = 0;   // braces open before it
-  int lowest = 0;  // the fewest open within it
+  std::string text;
+  BlockShape shape;  // its braces, as its emitter gave them
+  int depth = 0;     // braces open before it
+  int lowest = 0;    // the fewest open within it
   std::string label;
   std::vector<JumpSite> jumps;                // its gotos and returns
-  std::vector<JumpSite> exits;                // its breaks and continues
   bool frameend = false;                      // the event check that closes a statement's frame
   const DeclarationKind *declares = nullptr;  // what its emitter declared in it
 };
 
-// The lines of a fragment with their labels, jumps, declarations and event checks
-// as the emitters recorded them, their code and the depth before each; false for
-// text of a form not known here, or a jump its emitter could not place in its line.
-bool scan(const std::vector<std::string> &text, Fragment fragment, const JumpRecords &records,
-          const DeclarationRecords &declarations, const CheckRecords *checks, std::vector<Line> &lines) {
-  lines.clear();
+// The index of the step that closes the block step `open` of s opens, or s.size
+// where the line leaves it open.
+uint8 closing(const BlockShape &s, uint8 open) {
   int depth = 0;
-  for (const std::string &t : text) {
+  for (uint8 i = open; i < s.size; i++) {
+    depth += depthchange(s.steps[i]);
+    if (!depth) return i;
+  }
+  return s.size;
+}
+
+// Whether the line is the brace alone that closes a function.
+bool closesfunction(const BlockShape &s) { return s.known && s.bare && s.end == '}' && s.net() == -1; }
+
+// The lines of a fragment with their shapes, labels, jumps, declarations and
+// event checks as the emitters recorded them, and the depth before each; false
+// for a line whose shape is not known, a lambda's body that goes on past its
+// line (its returns are not the function's), or a jump its emitter could not
+// place in its line.
+bool scan(const std::vector<std::string> &text, const BlockShapes &shapes, Fragment fragment,
+          const JumpRecords &records, const DeclarationRecords &declarations, const CheckRecords *checks,
+          std::vector<Line> &lines) {
+  lines.clear();
+  if (shapes.size() != text.size()) return false;
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); i++) {
     Line l;
-    l.text = t;
-    if (!codeonly(t, l.code)) return false;
-    if (const JumpLine *j = records.find(fragment, t)) {
+    l.text = text[i];
+    l.shape = shapes[i];
+    if (!l.shape.known) return false;
+    for (uint8 k = 0; k < l.shape.size; k++)
+      if (l.shape.steps[k] == BlockStep::OpenLambda && closing(l.shape, k) == l.shape.size) return false;
+    if (const JumpLine *j = records.find(fragment, l.text)) {
       l.label = j->label;
+      // (its breaks and continues are in its shape)
       for (const JumpSite &s : j->jumps) {
+        if (s.kind == JumpKind::Break || s.kind == JumpKind::Continue) continue;
         if (s.from == std::string::npos) return false;
-        bool exit = s.kind == JumpKind::Break || s.kind == JumpKind::Continue;
-        (exit ? l.exits : l.jumps).push_back(s);
+        l.jumps.push_back(s);
       }
-      std::sort(l.exits.begin(), l.exits.end(), [](const JumpSite &x, const JumpSite &y) { return x.from < y.from; });
     }
-    l.declares = declarations.find(fragment, t);
+    l.declares = declarations.find(fragment, l.text);
     if (checks) {
-      auto c = checks->find(t);
+      auto c = checks->find(l.text);
       l.frameend =
           c != checks->end() && (c->second.kind == CheckKind::Statement || c->second.kind == CheckKind::Unchecked);
     }
     l.depth = depth;
-    l.lowest = depth;
-    for (char c : l.code) {
-      depth += c == '{' ? 1 : c == '}' ? -1 : 0;
-      l.lowest = std::min(l.lowest, depth);
-    }
+    l.lowest = depth + l.shape.lowest();
+    depth += l.shape.net();
     if (depth < 0) return false;
     lines.push_back(std::move(l));
   }
@@ -171,52 +144,34 @@ std::string labelledline(PositionRecords *positions, const std::string &before, 
   return positions->record(l.add(after));
 }
 
-// Whether the lines [a,b) hold no break or continue (as their emitters recorded
-// them), case or default that belongs to a loop or switch around them: else they
-// cannot become a function of their own.
+// Whether the lines [a,b) hold no break or continue, case or default that
+// belongs to a loop or switch around them, by the kinds of the blocks their
+// shapes open: else they cannot become a function of their own. (A lambda's
+// body is its own.)
 bool selfcontained(const std::vector<Line> &lines, size_t a, size_t b) {
-  std::vector<char> open;  // per brace opened here: 'l' loop, 's' switch, 0 other
-  auto inside = [&](char kind) {
-    for (char k : open)
-      if (k == kind) return true;
-    return false;
-  };
+  std::vector<BlockKind> open;  // per block opened here
+  auto inside = [&](BlockKind kind) { return std::find(open.begin(), open.end(), kind) != open.end(); };
   for (size_t i = a; i < b; i++) {
-    const std::string &c = lines[i].code;
-    const std::vector<JumpSite> &exits = lines[i].exits;
-    size_t next = 0;
-    for (size_t p = 0; p <= c.size(); p++) {
-      for (; next < exits.size() && exits[next].from <= p; next++) {
-        const JumpSite &e = exits[next];
-        if (e.kind == JumpKind::Break ? !inside('l') && !inside('s') : !inside('l')) return false;
-      }
-      if (p == c.size()) break;
-      if (c[p] == '}') {
-        if (open.empty()) return false;
-        open.pop_back();
-      } else if (c[p] == '{') {
-        // The word that heads the block: before a parenthesised condition or
-        // right before the brace.
-        size_t e = p;
-        while (e > 0 && c[e - 1] == ' ') e--;
-        if (e > 0 && c[e - 1] == ')') {
-          int depth = 0;
-          while (e > 0) {
-            char ch = c[--e];
-            depth += ch == ')' ? 1 : ch == '(' ? -1 : 0;
-            if (!depth) break;
-          }
-          while (e > 0 && c[e - 1] == ' ') e--;
-        }
-        size_t w = e;
-        while (w > 0 && namechar(c[w - 1])) w--;
-        std::string word = c.substr(w, e - w);
-        open.push_back(word == "do" || word == "while" || word == "for" ? 'l' : word == "switch" ? 's' : 0);
-      } else if (namestart(c[p]) && (p == 0 || !namechar(c[p - 1]))) {
-        size_t e = nameend(c, p);
-        std::string word = c.substr(p, e - p);
-        if ((word == "case" || word == "default") && !inside('s')) return false;
-        p = e - 1;
+    const BlockShape &s = lines[i].shape;
+    for (uint8 k = 0; k < s.size; k++) {
+      switch (s.steps[k]) {
+        case BlockStep::OpenLambda: k = closing(s, k); break;
+        case BlockStep::OpenLoop:
+        case BlockStep::OpenSwitch:
+        case BlockStep::OpenOther: open.push_back(BlockKind(uint8(s.steps[k]) - uint8(BlockStep::OpenLoop))); break;
+        case BlockStep::Close:
+          if (open.empty()) return false;
+          open.pop_back();
+          break;
+        case BlockStep::Case:
+          if (!inside(BlockKind::Switch)) return false;
+          break;
+        case BlockStep::Break:
+          if (!inside(BlockKind::Loop) && !inside(BlockKind::Switch)) return false;
+          break;
+        case BlockStep::Continue:
+          if (!inside(BlockKind::Loop)) return false;
+          break;
       }
     }
   }
@@ -296,11 +251,11 @@ class Planner {
     return true;
   }
 
+  // Whether a statement ends before line i: a statement's frame, or a block
+  // that no else continues.
   bool endsstatement(size_t i) const {
-    if (i && body[i - 1].frameend) return true;
-    std::string prev = i ? trimmed(body[i - 1].code) : "";
-    std::string next = trimmed(body[i].code);
-    return !prev.empty() && prev.back() == '}' && next.compare(0, 4, "else") != 0 && next.compare(0, 5, "}else") != 0;
+    if (!i) return false;
+    return body[i - 1].frameend || (body[i - 1].shape.end == '}' && !body[i].shape.continues);
   }
 
   // The bodies of the long blocks within lines [a,b) of depth k of segment s
@@ -360,8 +315,8 @@ class Planner {
   // Whether the line before i opens its block with nothing after the brace.
   bool opensplainly(size_t i) const {
     if (i == 0) return false;
-    std::string c = trimmed(body[i - 1].code);
-    return !c.empty() && c.back() == '{' && c != "{";
+    const BlockShape &s = body[i - 1].shape;
+    return s.end == '{' && !s.bare;
   }
 };
 
@@ -372,6 +327,7 @@ class Planner {
 // the parameters the frame passes on.
 struct FunctionText {
   std::vector<std::string> head, body, ret, tail, data;
+  BlockShapes bodyshapes, retshapes, datashapes;  // the shapes of body, ret and data's lines
   std::vector<FrameJumps> framejumps;
   const JumpRecords *jumps = nullptr;
   const DeclarationRecords *declarations = nullptr;
@@ -396,9 +352,9 @@ bool cutfunction(const FunctionText &f, size_t segmentbytes, CutFunction &r) {
   std::vector<Line> body, ret, data;
   if (!f.jumps || !f.declarations || !f.checks) return false;
   const DeclarationRecords &declared = *f.declarations;
-  if (!scan(f.body, Fragment::Main, *f.jumps, declared, f.checks, body) ||
-      !scan(f.ret, Fragment::Return, *f.jumps, declared, nullptr, ret) ||
-      !scan(f.data, Fragment::Data, *f.jumps, declared, nullptr, data))
+  if (!scan(f.body, f.bodyshapes, Fragment::Main, *f.jumps, declared, f.checks, body) ||
+      !scan(f.ret, f.retshapes, Fragment::Return, *f.jumps, declared, nullptr, ret) ||
+      !scan(f.data, f.datashapes, Fragment::Data, *f.jumps, declared, nullptr, data))
     return false;
   size_t bytes = 0;
   for (const Line &l : body) bytes += l.text.size() + 1;
@@ -463,7 +419,7 @@ bool cutfunction(const FunctionText &f, size_t segmentbytes, CutFunction &r) {
   std::vector<std::string> stubs;  // labels the frame's own jumps reach
   for (const FrameJumps &file : f.framejumps) {
     std::vector<Line> lines;
-    if (!scan(file.lines, file.fragment, *f.jumps, declared, nullptr, lines)) return false;
+    if (!scan(file.lines, file.shapes, file.fragment, *f.jumps, declared, nullptr, lines)) return false;
     for (const Line &l : lines)
       for (const JumpSite &j : l.jumps) {
         int k = tobody(j);
@@ -689,22 +645,23 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes) {
   // The main module: main.txt up to the line after the RETURN switch's include
   // (its end, as its emitter recorded it), after the test of an entry to the
   // switch that opens it.
-  if (!t.jumps || !t.declarations || !t.checks) return false;
+  if (!t.jumps || !t.declarations || !t.checks || t.mainshapes.size() != t.main.size()) return false;
   size_t end = 0;
   for (; end < t.main.size(); end++) {
     const DeclarationKind *k = t.declarations->find(Fragment::Main, t.main[end]);
     if (k && *k == DeclarationKind::ReturnSwitch) break;
   }
-  if (end + 1 >= t.main.size() || t.main[end + 1] != "}") return false;
+  if (end + 1 >= t.main.size() || !closesfunction(t.mainshapes[end + 1])) return false;
   const JumpLine *entry = t.jumps->find(Fragment::Main, t.main[0]);
   if (!entry || entry->jumps.size() != 1 || entry->jumps[0].target != "RETURN_DISPATCH") return false;
   size_t head = 1;
   FunctionText f;
   f.head.assign(t.main.begin(), t.main.begin() + head);
   f.body.assign(t.main.begin() + head, t.main.begin() + end);
-  f.ret = t.ret;
+  f.bodyshapes.assign(t.mainshapes.begin() + head, t.mainshapes.begin() + end);
+  f.ret = t.ret, f.retshapes = t.retshapes;
   f.tail = {"}"};
-  f.data = t.data;
+  f.data = t.data, f.datashapes = t.datashapes;
   f.framejumps = t.framejumps;
   f.jumps = t.jumps, f.declarations = t.declarations, f.checks = t.checks, f.moved = t.moved;
   f.positions = t.positions;
@@ -716,24 +673,30 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes) {
   if (!cutfunction(f, segmentbytes, r)) return false;
   std::vector<std::string> out = r.frame;
   out.insert(out.end(), r.segments.begin(), r.segments.end());
+  // (the lines it writes with no shape known, those after the main module with theirs)
+  BlockShapes shapes(out.size());
+  shapes.insert(shapes.end(), t.mainshapes.begin() + end + 2, t.mainshapes.end());
   out.insert(out.end(), t.main.begin() + end + 2, t.main.end());
-  t.main = out;
-  t.data = r.data;
+  t.main = out, t.mainshapes = shapes;
+  t.data = r.data, t.datashapes = BlockShapes(r.data.size());
   t.globals.insert(t.globals.end(), r.globals.begin(), r.globals.end());
   t.prototypes.insert(t.prototypes.end(), r.prototypes.begin(), r.prototypes.end());
   t.segments.insert(t.segments.end(), r.records.begin(), r.records.end());
   return true;
 }
 
-bool routinesegments(std::vector<std::string> &routine, const RoutineRecord &record, const JumpRecords &jumps,
-                     const DeclarationRecords &declarations, const CheckRecords &checks,
-                     std::map<std::string, std::vector<std::string>> &included, std::vector<std::string> &globals,
+bool routinesegments(std::vector<std::string> &routine, BlockShapes &shapes, const RoutineRecord &record,
+                     const JumpRecords &jumps, const DeclarationRecords &declarations, const CheckRecords &checks,
+                     std::map<std::string, std::vector<std::string>> &included,
+                     const std::map<std::string, BlockShapes> &includedshapes, std::vector<std::string> &globals,
                      std::vector<std::string> &prototypes, std::vector<RoutineRecord> &segments, size_t segmentbytes,
                      GlobalRecords *moved, PositionRecords *positions) {
   // As its record gives them: HEAD{, its locals' macro, the frame's own locals,
   // the data include and its check, the entry check; the body; the RETURN
   // switch's include; exit_subfunc and the frame's end.
-  if (record.number <= 0 || routine.empty() || routine[0] != record.head || routine.back() != "}") return false;
+  if (record.number <= 0 || routine.empty() || routine[0] != record.head || shapes.size() != routine.size() ||
+      !closesfunction(shapes.back()))
+    return false;
   std::string n = std::to_string(record.number), dataname = "data" + n + ".txt", retname = "ret" + n + ".txt";
   FunctionText f;
   f.jumps = &jumps, f.declarations = &declarations, f.checks = &checks, f.moved = moved;
@@ -744,7 +707,10 @@ bool routinesegments(std::vector<std::string> &routine, const RoutineRecord &rec
       f.arguments += "," + p.name;
     }
   size_t body = 2 + record.framelocals.size() + 2 + (record.dispatchentry ? 1 : 0);
-  if (!included.count(dataname) || !included.count(retname) || body >= routine.size()) return false;
+  auto datashapes = includedshapes.find(dataname), retshapes = includedshapes.find(retname);
+  if (!included.count(dataname) || !included.count(retname) || datashapes == includedshapes.end() ||
+      retshapes == includedshapes.end() || body >= routine.size())
+    return false;
   // The RETURN switch's include stands before the label of the frame's exit.
   size_t ret = body;
   for (; ret + 1 < routine.size(); ret++) {
@@ -754,9 +720,10 @@ bool routinesegments(std::vector<std::string> &routine, const RoutineRecord &rec
   if (ret + 1 >= routine.size()) return false;
   f.head.assign(routine.begin(), routine.begin() + body);
   f.body.assign(routine.begin() + body, routine.begin() + ret);
-  f.ret = included[retname];
+  f.bodyshapes.assign(shapes.begin() + body, shapes.begin() + ret);
+  f.ret = included[retname], f.retshapes = retshapes->second;
   f.tail.assign(routine.begin() + ret + 1, routine.end());
-  f.data = included[dataname];
+  f.data = included[dataname], f.datashapes = datashapes->second;
   f.framelabels = {{"RETURN_DISPATCH", -2}, {"exit_subfunc", -4}};
   std::string name = record.name;
   f.name = [name](size_t s) { return "vxseg" + std::to_string(s) + "_" + name; };
@@ -766,6 +733,7 @@ bool routinesegments(std::vector<std::string> &routine, const RoutineRecord &rec
   included[dataname] = r.data;
   routine = r.frame;
   routine.insert(routine.end(), r.segments.begin(), r.segments.end());
+  shapes = BlockShapes(routine.size());
   globals.insert(globals.end(), r.globals.begin(), r.globals.end());
   prototypes.insert(prototypes.end(), r.prototypes.begin(), r.prototypes.end());
   for (RoutineRecord &made : r.records) made.of = name;
@@ -773,9 +741,11 @@ bool routinesegments(std::vector<std::string> &routine, const RoutineRecord &rec
   return true;
 }
 
-int32 cutlongroutines(std::vector<std::string> &main, std::map<std::string, std::vector<std::string>> &included,
-                      std::vector<std::string> &globals, std::vector<std::string> &prototypes, RoutineRecords &records,
-                      const JumpRecords &jumps, const DeclarationRecords &declarations, const CheckRecords &checks,
+int32 cutlongroutines(std::vector<std::string> &main, BlockShapes &mainshapes,
+                      std::map<std::string, std::vector<std::string>> &included,
+                      const std::map<std::string, BlockShapes> &includedshapes, std::vector<std::string> &globals,
+                      std::vector<std::string> &prototypes, RoutineRecords &records, const JumpRecords &jumps,
+                      const DeclarationRecords &declarations, const CheckRecords &checks,
                       std::set<std::string> &changed, size_t segmentbytes, GlobalRecords &moved,
                       PositionRecords *positions) {
   // The routines the main pass wrote (not twins, not segments), by their heads;
@@ -800,14 +770,18 @@ int32 cutlongroutines(std::vector<std::string> &main, std::map<std::string, std:
     for (size_t i = from; i <= to; i++) bytes += main[i].size() + 1;
     if (bytes < 2 * segmentbytes) continue;
     std::vector<std::string> routine(main.begin() + from, main.begin() + to + 1);
+    BlockShapes shapes;
+    if (mainshapes.size() == main.size()) shapes.assign(mainshapes.begin() + from, mainshapes.begin() + to + 1);
     std::map<std::string, std::vector<std::string>> before = included;
-    if (!routinesegments(routine, *heads.at(main[from]), jumps, declarations, checks, included, globals, prototypes,
-                         made, segmentbytes, &moved, positions))
+    if (!routinesegments(routine, shapes, *heads.at(main[from]), jumps, declarations, checks, included, includedshapes,
+                         globals, prototypes, made, segmentbytes, &moved, positions))
       continue;
     for (const auto &f : included)
       if (!before.count(f.first) || before[f.first] != f.second) changed.insert(f.first);
     main.erase(main.begin() + from, main.begin() + to + 1);
     main.insert(main.begin() + from, routine.begin(), routine.end());
+    mainshapes.erase(mainshapes.begin() + from, mainshapes.begin() + to + 1);
+    mainshapes.insert(mainshapes.begin() + from, shapes.begin(), shapes.end());
   }
   records.routines.insert(records.routines.end(), made.begin(), made.end());
   return int32(made.size());
@@ -823,24 +797,30 @@ int32 splitmainmodule(GeneratedFiles &files, RoutineRecords &records, const Jump
   bool found = false;
   t.main = files.lines("main.txt", &found);
   if (!found || !largemainmodule(t.main)) return 0;
+  t.mainshapes = files.shapes("main.txt");
   const char *names[] = {"maindata.txt", "ret0.txt", "global.txt", "regsf.txt"};
   std::vector<std::string> *into[] = {&t.data, &t.ret, &t.globals, &t.prototypes};
   for (int i = 0; i < 4; i++) {
     *into[i] = files.lines(names[i], &found);
     if (!found) return 0;
   }
+  t.datashapes = files.shapes("maindata.txt"), t.retshapes = files.shapes("ret0.txt");
   for (Fragment f :
-       {Fragment::Errors, Fragment::OnTimerJump, Fragment::OnKeyJump, Fragment::OnStrigJump, Fragment::RunLine})
-    t.framejumps.push_back({f, files.lines(fragmentname(f), &found)});
+       {Fragment::Errors, Fragment::OnTimerJump, Fragment::OnKeyJump, Fragment::OnStrigJump, Fragment::RunLine}) {
+    std::string name = fragmentname(f);
+    t.framejumps.push_back({f, files.lines(name), files.shapes(name)});
+  }
   size_t routines = t.prototypes.size();
   bool cutmain = mainsegments(t, segmentbytes);
   std::map<std::string, std::vector<std::string>> included = includedfiles(files, t.main);
+  std::map<std::string, BlockShapes> includedshapes;
+  for (const auto &i : included) includedshapes[i.first] = files.shapes(i.first);
   std::set<std::string> changed;
   std::vector<std::string> prototypes(t.prototypes.begin(), t.prototypes.begin() + routines);
   std::vector<std::string> added(t.prototypes.begin() + routines, t.prototypes.end());
   // The routines of the program (not the main module's segments) are cut alike.
-  int32 cutroutines = cutlongroutines(t.main, included, t.globals, prototypes, records, jumps, declarations, checks,
-                                      changed, segmentbytes, globalrecords, &positions);
+  int32 cutroutines = cutlongroutines(t.main, t.mainshapes, included, includedshapes, t.globals, prototypes, records,
+                                      jumps, declarations, checks, changed, segmentbytes, globalrecords, &positions);
   if (!cutmain && !cutroutines) return 0;
   prototypes.insert(prototypes.end(), added.begin(), added.end());
   t.prototypes = prototypes;
@@ -848,7 +828,7 @@ int32 splitmainmodule(GeneratedFiles &files, RoutineRecords &records, const Jump
   if (cutmain) files.setlines("maindata.txt", t.data);
   files.setlines("global.txt", t.globals);
   files.setlines("regsf.txt", t.prototypes);
-  files.setlines("main.txt", t.main);
+  files.setlines("main.txt", t.main, t.mainshapes);
   records.routines.insert(records.routines.begin(), t.segments.begin(), t.segments.end());
   return cutroutines + int32(t.segments.size());
 }

@@ -126,3 +126,26 @@ inline std::string shapetext(const std::vector<BlockStep> &steps) {
   for (BlockStep s : steps) t += "lsoL}cbn"[(int)s];
   return t;
 }
+
+// The shape an emitter would record of the line, from the scan (pairs that may
+// be left out left out); not known for a line the scan cannot read whole.
+inline BlockShape scannedrecord(const std::string &line) {
+  ScannedShape s = scanshape(line);
+  if (!s.whole) return BlockShape();
+  BlockShape r = BlockShape::none();
+  for (BlockStep step : reducedsteps(s.steps)) {
+    if (step <= BlockStep::OpenLambda) r.open(BlockKind(uint8(step) - uint8(BlockStep::OpenLoop)));
+    else if (step == BlockStep::Close) r.close();
+    else if (step == BlockStep::Case) r.label();
+    else r.leave(step);
+  }
+  r.ending(s.end);
+  if (s.bare) r.alone();
+  if (s.continues) r.elsebranch();
+  return r;
+}
+inline BlockShapes scannedrecords(const std::vector<std::string> &lines) {
+  BlockShapes out;
+  for (const std::string &l : lines) out.push_back(scannedrecord(l));
+  return out;
+}

@@ -1,6 +1,7 @@
 // A large main module cut into functions: what the frame and the segments hold,
 // and the text that leaves the main module whole.
 #include <algorithm>
+#include "block_shapes_scan.h"
 #include "main_test.h"
 
 namespace {
@@ -109,10 +110,21 @@ MainModuleText sample() {
       {Fragment::Errors,
        {"if (error_occurred){",
         jumps(Fragment::Errors, "if (error_goto_line==1){error_handling=1; goto LABEL_HANDLER;}", {"LABEL_HANDLER"}),
-        "}"}}};
+        "}"},
+       {}}};
   t.globals = {"float *__SINGLE_X=NULL;"};
   t.prototypes = {"void SUB_X();"};
   return t;
+}
+
+// The shapes of its lines, as their emitters give them.
+void shape(MainModuleText &t) {
+  t.mainshapes = scannedrecords(t.main), t.datashapes = scannedrecords(t.data), t.retshapes = scannedrecords(t.ret);
+  for (FrameJumps &f : t.framejumps) f.shapes = scannedrecords(f.lines);
+}
+bool cut(MainModuleText &t, size_t segmentbytes) {
+  shape(t);
+  return mainsegments(t, segmentbytes);
 }
 
 size_t find(const std::vector<std::string> &lines, const std::string &line) {
@@ -123,7 +135,7 @@ bool has(const std::vector<std::string> &lines, const std::string &line) { retur
 
 TEST(MainSegments, TheFrameReachesEveryLabelThroughItsSegment) {
   MainModuleText t = sample();
-  ASSERT_TRUE(mainsegments(t, 100));
+  ASSERT_TRUE(cut(t, 100));
   const std::vector<std::string> &m = t.main;
   // Four segments, each passed the frame's own local by reference.
   std::vector<std::string> p = {"void SUB_X();"};
@@ -162,43 +174,61 @@ TEST(MainSegments, TheFrameReachesEveryLabelThroughItsSegment) {
 }
 
 TEST(MainSegments, TextOfAnUnknownFormLeavesTheMainModuleWhole) {
+  enum File { Main, Data, Ret, Errors };
   struct {
     const char *why;
-    size_t line;  // where it goes into the sample's main.txt, or 0 with data: added to its data
+    File file;
+    size_t line;  // where it goes into the sample's main.txt (else added to the file)
     const char *text;
-    bool data;
     std::vector<std::string> targets;  // the jumps its emitter recorded
     int declares;                      // what its emitter recorded it as: 1 a declaration, 2 an include
+    bool shaped;                       // its emitter gave its shape (else a plain emit wrote it)
   } cases[] = {
-      {"a jump to a label it does not know", 17, "goto NOWHERE;", false, {"NOWHERE"}, 0},
-      {"a jump its emitter did not write", 17, "x=1;", false, {"LABEL_SUB"}, 0},
-      {"a declaration at the outer level", 16, "int32 x=1;", false, {}, 1},
-      {"a declaration of a template", 16, "std::vector<int> v;", false, {}, 1},
-      {"an include", 16, "#include \"other.txt\"", false, {}, 2},
-      {"a comment that goes on", 17, "x=1; /* more", false, {}, 0},
-      {"a literal that goes on", 17, "x=\"more", false, {}, 0},
-      {"a static array", 0, "static int32 a[4];", true, {}, 1},
-      {"a set-up call for a number", 0, "static int32 n=f();", true, {}, 1},
-      {"a jump in the declarations", 0, "goto LABEL_SUB;", true, {"LABEL_SUB"}, 0},
-      {"an include in the declarations", 0, "#include \"other.txt\"", true, {}, 2},
+      {"a jump to a label it does not know", Main, 17, "goto NOWHERE;", {"NOWHERE"}, 0, true},
+      {"a jump its emitter did not write", Main, 17, "x=1;", {"LABEL_SUB"}, 0, true},
+      {"a declaration at the outer level", Main, 16, "int32 x=1;", {}, 1, true},
+      {"a declaration of a template", Main, 16, "std::vector<int> v;", {}, 1, true},
+      {"an include", Main, 16, "#include \"other.txt\"", {}, 2, true},
+      {"a comment that goes on", Main, 17, "x=1; /* more", {}, 0, true},
+      {"a literal that goes on", Main, 17, "x=\"more", {}, 0, true},
+      {"a static array", Data, 0, "static int32 a[4];", {}, 1, true},
+      {"a set-up call for a number", Data, 0, "static int32 n=f();", {}, 1, true},
+      {"a jump in the declarations", Data, 0, "goto LABEL_SUB;", {"LABEL_SUB"}, 0, true},
+      {"an include in the declarations", Data, 0, "#include \"other.txt\"", {}, 2, true},
+      // Braces no emitter recorded, each pair closed on its line: the text would
+      // allow the cut, its shape not known does not.
+      {"a block with no shape", Main, 17, "if(x){y=1;}", {}, 0, false},
+      {"a line of no brace with no shape", Main, 17, "y=1;", {}, 0, false},
+      {"a block with no shape in the declarations", Data, 0, "if(!p){p=q();}", {}, 0, false},
+      {"a block with no shape in the RETURN switch", Ret, 0, "if(x){y=1;}", {}, 0, false},
+      {"a block with no shape in the error jumps", Errors, 0, "if(x){y=1;}", {}, 0, false},
   };
   MainModuleText whole = sample();
-  ASSERT_TRUE(mainsegments(whole, 100));
+  ASSERT_TRUE(cut(whole, 100));
   for (const auto &c : cases) {
     MainModuleText t = sample();
-    Fragment f = c.data ? Fragment::Data : Fragment::Main;
+    shape(t);
+    Fragment f = c.file == Data ? Fragment::Data : Fragment::Main;
     if (!c.targets.empty()) recordjumps(records, f, c.text, c.targets);
     if (c.declares)
       recorddeclaration(declared, f, c.text, c.declares == 1 ? DeclarationKind::Variable : DeclarationKind::Include);
-    if (c.data) t.data.push_back(c.text);
-    else t.main.insert(t.main.begin() + c.line, c.text);
+    BlockShape shape = c.shaped ? scannedrecord(c.text) : BlockShape();
+    if (c.file == Main) {
+      t.main.insert(t.main.begin() + c.line, c.text);
+      t.mainshapes.insert(t.mainshapes.begin() + c.line, shape);
+    } else {
+      std::vector<std::string> &lines = c.file == Data ? t.data : c.file == Ret ? t.ret : t.framejumps[0].lines;
+      BlockShapes &shapes = c.file == Data ? t.datashapes : c.file == Ret ? t.retshapes : t.framejumps[0].shapes;
+      lines.push_back(c.text);
+      shapes.push_back(shape);
+    }
     std::vector<std::string> before = t.main;
     EXPECT_FALSE(mainsegments(t, 100)) << c.why;
     EXPECT_EQ(t.main, before) << c.why;
   }
   // Too small for two segments.
   MainModuleText t = sample();
-  EXPECT_FALSE(mainsegments(t, 100000));
+  EXPECT_FALSE(cut(t, 100000));
   // The end of the main module is the line its emitter recorded as the RETURN
   // switch's include: the same text recorded as a plain include is no end.
   DeclarationRecords plain = declared;
@@ -206,7 +236,7 @@ TEST(MainSegments, TextOfAnUnknownFormLeavesTheMainModuleWhole) {
   t = sample();
   t.declarations = &plain;
   std::vector<std::string> before = t.main;
-  EXPECT_FALSE(mainsegments(t, 100));
+  EXPECT_FALSE(cut(t, 100));
   EXPECT_EQ(t.main, before);
 }
 
@@ -247,7 +277,7 @@ TEST(MainSegments, TheLinesItWritesKeepTheirPositions) {
   body.push_back(jumps(positions.record(PositionedLine().add("goto ").label(1).add(";")), {"S_1"}));
   MainModuleText t = mainof(body);
   t.positions = &positions;
-  ASSERT_TRUE(mainsegments(t, 400));
+  ASSERT_TRUE(cut(t, 400));
   EXPECT_TRUE(has(t.main, "case 1048577:goto S_1;"));
   EXPECT_TRUE(has(t.main, "return 1048577;"));
   std::vector<std::string> lines = t.main;
@@ -292,7 +322,7 @@ TEST(MainSegments, RunsOfBlocksAreCutBetweenTheirBlocks) {
     }
     if (!c.end.empty()) body.push_back(c.end);
     MainModuleText t = mainof(body);
-    ASSERT_EQ(mainsegments(t, 400), c.cut);
+    ASSERT_EQ(cut(t, 400), c.cut);
     if (!c.cut) continue;
     size_t segments = std::count_if(t.prototypes.begin(), t.prototypes.end(),
                                     [](const std::string &p) { return p.compare(0, 16, "int32 vxmain_seg") == 0; });
@@ -350,12 +380,12 @@ TEST(MainSegments, ALongBlockIsCutInsideWhereItsStatementsStandAlone) {
     body.insert(body.end(), inner.begin(), inner.end());
     body.insert(body.end(), c.close.begin(), c.close.end());
     MainModuleText t = mainof(body);
-    bool cut = mainsegments(t, 400);
+    bool done = cut(t, 400);
     if (!c.inside) {
-      EXPECT_TRUE(!cut || !has(t.main, "VXSEG_G1:;"));
+      EXPECT_TRUE(!done || !has(t.main, "VXSEG_G1:;"));
       continue;
     }
-    ASSERT_TRUE(cut);
+    ASSERT_TRUE(done);
     size_t dispatch = find(t.main, "VXSEG_G1:;");
     ASSERT_LT(dispatch, t.main.size());
     // The block's own lines stay around the dispatch, in the segment that holds it.
@@ -378,6 +408,32 @@ TEST(MainSegments, ALongBlockIsCutInsideWhereItsStatementsStandAlone) {
       EXPECT_EQ(t.main[at - 1], "do{");
       EXPECT_EQ(t.main[at + 1], frameend(std::to_string(k)));
     }
+  }
+}
+
+// Whose break a break is comes from the kind of block its line's shape records,
+// not from the text: inside a loop's block it is the block's own, and the
+// statements stand alone; inside a block of another kind it leaves the loop
+// around them, and the loop's body stays whole. Here each statement of a DO
+// loop's body opens a block written "do{" and ends with a break of it.
+TEST(MainSegments, TheKindOnRecordDecidesWhoseBreakItIs) {
+  struct {
+    const char *what;
+    BlockKind kind;  // the kind each statement's "do{" is recorded as
+    bool inside;     // the DO loop's body is cut
+  } cases[] = {{"recorded as a loop's block", BlockKind::Loop, true},
+               {"recorded as a block of another kind", BlockKind::Other, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> body = {label("S_0"), "do{"}, inner = statements(40);
+    body.insert(body.end(), inner.begin(), inner.end());
+    body.insert(body.end(), {"}while(1);", label("dl_exit_1")});
+    MainModuleText t = mainof(body);
+    shape(t);
+    for (size_t i = 3; i < t.main.size(); i++)
+      if (t.main[i] == "do{") t.mainshapes[i] = BlockShape::opens(c.kind).framing();
+    bool done = mainsegments(t, 400);
+    EXPECT_EQ(done && has(t.main, "VXSEG_G1:;"), c.inside);
   }
 }
 
@@ -420,9 +476,13 @@ TEST(RoutineSegments, TheFrameIsTheOneItsRecordGives) {
           "oldstr2=_SUB_W_STRING_S;", "}"}},
         {"ret1.txt", {label(Fragment::Return, "RETURN_DISPATCH"), "error(3);"}},
         {"free1.txt", {}}};
+    std::map<std::string, BlockShapes> shapes;
+    for (const auto &i : included) shapes[i.first] = scannedrecords(i.second);
+    BlockShapes routineshapes = scannedrecords(routine);
     std::vector<std::string> globals, prototypes;
     std::vector<RoutineRecord> made;
-    ASSERT_TRUE(routinesegments(routine, r, records, declared, checks, included, globals, prototypes, made, 400));
+    ASSERT_TRUE(routinesegments(routine, routineshapes, r, records, declared, checks, included, shapes, globals,
+                                prototypes, made, 400));
     ASSERT_GE(prototypes.size(), 2u);
     EXPECT_EQ(prototypes[0],
               std::string("int32 vxseg1_SUB_W(int32 vxseg_entry,uint32 vxs_tmp_base,float* &_SUB_W_SINGLE_X") +
