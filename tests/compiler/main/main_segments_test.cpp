@@ -226,8 +226,18 @@ TEST(MainSegments, TextOfAnUnknownFormLeavesTheMainModuleWhole) {
     EXPECT_FALSE(mainsegments(t, 100)) << c.why;
     EXPECT_EQ(t.main, before) << c.why;
   }
-  // Too small for two segments.
+  // A lambda's body that goes on past its line (its return is the lambda's,
+  // not the function's).
   MainModuleText t = sample();
+  shape(t);
+  t.main.insert(t.main.begin() + 17, {"x=[](int v){", "return v;}(1);"});
+  t.mainshapes.insert(t.mainshapes.begin() + 17,
+                      {BlockShape::none().open(BlockKind::Lambda).ending('{'), BlockShape::none().close()});
+  std::vector<std::string> lambda = t.main;
+  EXPECT_FALSE(mainsegments(t, 100));
+  EXPECT_EQ(t.main, lambda);
+  // Too small for two segments.
+  t = sample();
   EXPECT_FALSE(cut(t, 100000));
   // The end of the main module is the line its emitter recorded as the RETURN
   // switch's include: the same text recorded as a plain include is no end.
