@@ -29,7 +29,8 @@
 //
 // The event checks, and what the main pass knew of the lines around each one as
 // it wrote them, are its records of them (compiler.checks, filled along the
-// paths of main.txt by CheckPaths); the routines are known by theirs.
+// paths of main.txt by CheckPaths); the routines are known by theirs, a
+// statement's frame and an IF's "}else{" by their lines' shapes.
 #include "compiler/main/cpp_build.h"
 #include <algorithm>
 #include <set>
@@ -51,9 +52,14 @@ bool beforerunningon(const std::vector<std::string> &lines, size_t at, const Che
   return lines[at + condition.nextlines] == condition.next && check(checks, condition.next, CheckKind::Statement);
 }
 
-// Whether lines[at] opens a statement's frame of the form its check's record
-// gives (a loop "do{", a block "{").
-bool framestart(const std::string &line, const CheckRecord &c) { return line == (c.loop ? "do{" : "{"); }
+// Whether a line of this shape opens a statement's frame of the form its check's
+// record gives (a loop "do{", a block "{").
+bool framestart(const BlockShape &s, const CheckRecord &c) {
+  return s.known && s.frame && s.size == 1 && s.steps[0] == (c.loop ? BlockStep::OpenLoop : BlockStep::OpenOther);
+}
+
+// Whether a line of this shape is the "}else{" of an IF block.
+bool elseline(const BlockShape &s) { return s.known && s.continues && s.end == '{'; }
 
 }  // namespace
 
@@ -91,32 +97,32 @@ int32 movetailchecks(std::vector<std::string> &lines, const RoutineRecords &reco
       if (!twinned.count(callee)) return false;
     return true;
   };
+  // (the frames and the ELSE lines are known by their shapes: without them, none moves)
+  if (!shapes || shapes->size() != lines.size()) return 0;
   std::vector<std::string> out;
   out.reserve(lines.size());
   BlockShapes kept;
-  bool keeping = shapes && shapes->size() == lines.size();
   int32 moved = 0;
   bool afterelse = false;  // the line before lines[k] is "}else{" (it has been moved on)
   for (size_t k = 0; k < lines.size(); k++) {
     const CheckRecord *c = k + 2 < lines.size() ? check(checks, lines[k + 2], CheckKind::Statement) : nullptr;
-    if (!c || !framestart(lines[k], *c) || !c->tail(afterelse) || !stackframes.count(c->routine) || !twincalls(*c)) {
-      afterelse = lines[k] == "}else{";
+    const BlockShape &shape = (*shapes)[k];
+    if (!c || !framestart(shape, *c) || !c->tail(afterelse) || !stackframes.count(c->routine) || !twincalls(*c)) {
+      afterelse = elseline(shape);
       out.push_back(std::move(lines[k]));
-      if (keeping) kept.push_back((*shapes)[k]);
+      kept.push_back(shape);
       continue;
     }
     // The check before the statement's one line, its frame gone.
     out.push_back(positions.record(labelcheckline(c->line)));
     out.push_back(std::move(lines[k + 1]));
-    if (keeping) {
-      kept.push_back(BlockShape::none().ending('}'));
-      kept.push_back((*shapes)[k + 1]);
-    }
+    kept.push_back(BlockShape::none().ending('}'));
+    kept.push_back((*shapes)[k + 1]);
     k += 2;
     afterelse = false;  // lines[k], the statement's check, goes
     moved++;
   }
   lines.swap(out);
-  if (shapes) *shapes = keeping ? std::move(kept) : BlockShapes();
+  *shapes = std::move(kept);
   return moved;
 }

@@ -273,7 +273,8 @@ int32 dropconditionchecks(std::vector<std::string> &lines, const CheckRecords &c
 // and can raise no error of its own (see condition_checks.cpp); movetailchecks
 // does it on main.txt's lines with the routines' and the checks' records, and
 // returns the number of checks moved; the line of each check moved goes on record
-// in positions.
+// in positions. The frames are known by the lines' shapes, kept in step: without
+// them none moves.
 int32 movetailchecks(std::vector<std::string> &lines, const RoutineRecords &records, const CheckRecords &checks,
                      PositionRecords &positions, BlockShapes *shapes = nullptr);
 // End of the compile: every file closed, the instance's claim held again.

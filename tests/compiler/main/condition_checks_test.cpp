@@ -170,32 +170,59 @@ TEST(ConditionChecks, ACheckThatALoopPassRewroteStays) {
 }
 
 // The last statement of a routine's path has its check moved before it where its
-// frame has the form its check's record gives, and only then.
+// frame has the form its check's record gives, and only then; its frame and the
+// ELSE before it are known by their lines' shapes, not by their text.
 TEST(ConditionChecks, ATailsFrameMustHaveItsRecordsForm) {
   const std::string block = "if(vxevent){evnt(5);}}", loop = "if(!vxevent)break;evnt(5);}while(r);";
+  const std::string afterelse = "if(vxevent){evnt(6);}}";
   RoutineRecords routines;
   RoutineRecord f;
   f.name = "FUNC_F", f.pool = false;
   routines.routines.push_back(f);
   CheckRecords checks;
-  for (const std::string &end : {block, loop}) {
+  for (const std::string &end : {block, loop, afterelse}) {
     CheckRecord &r = checks[end];
-    r.line = 5, r.routine = "FUNC_F", r.occurrences[0] = r.tails[0] = 1, r.loop = end == loop;
+    bool second = end == afterelse;  // a tail only after an ELSE
+    r.line = second ? 6 : 5, r.routine = "FUNC_F", r.occurrences[second] = r.tails[second] = 1, r.loop = end == loop;
   }
+  const BlockShape blockframe = BlockShape::none().open(BlockKind::Other).framing().alone(),
+                   loopframe = BlockShape::none().open(BlockKind::Loop).framing().ending('{'),
+                   plainblock = BlockShape::none().open(BlockKind::Other).alone(), none = BlockShape::none(),
+                   orelse = BlockShape::elseline();
   struct {
+    const char *name, *before;
+    BlockShape beforeshape;
     const char *start;
+    BlockShape startshape;
     std::string end;
     int32 moved;
-  } cases[] = {{"{", block, 1}, {"do{", loop, 1}, {"do{", block, 0}, {"{", loop, 0}};
+  } cases[] = {
+      {"a block", "x=1;", none, "{", blockframe, block, 1},
+      {"a loop", "x=1;", none, "do{", loopframe, loop, 1},
+      {"a loop's frame where the record has a block", "x=1;", none, "do{", loopframe, block, 0},
+      {"a block's frame where the record has a loop", "x=1;", none, "{", blockframe, loop, 0},
+      {"a brace that is no frame", "x=1;", none, "{", plainblock, block, 0},
+      {"a frame whose line is not known", "x=1;", none, "{", BlockShape(), block, 0},
+      {"after an ELSE", "}else{", orelse, "{", blockframe, afterelse, 1},
+      {"after an ELSE that is not known", "}else{", BlockShape(), "{", blockframe, afterelse, 0},
+      {"after a line that is not an ELSE", "x=1;", orelse, "{", blockframe, afterelse, 1},
+  };
   for (const auto &c : cases) {
-    SCOPED_TRACE(std::string(c.start) + " " + c.end);
-    std::vector<std::string> lines = {"x=1;", c.start, "*r=1;", c.end, "goto exit_subfunc;"};
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines = {c.before, c.start, "*r=1;", c.end, "goto exit_subfunc;"};
+    BlockShapes shapes = {c.beforeshape, c.startshape, none, BlockShape::none().close().framing().ending('}'), none};
     PositionRecords positions;
-    EXPECT_EQ(movetailchecks(lines, routines, checks, positions), c.moved);
+    EXPECT_EQ(movetailchecks(lines, routines, checks, positions, &shapes), c.moved);
+    EXPECT_EQ(shapes.size(), lines.size());
     if (c.moved) {
-      EXPECT_EQ(lines, (std::vector<std::string>{"x=1;", "if(vxevent){evnt(5);r=0;}", "*r=1;", "goto exit_subfunc;"}));
+      std::string check = c.end == afterelse ? "if(vxevent){evnt(6);r=0;}" : "if(vxevent){evnt(5);r=0;}";
+      EXPECT_EQ(lines, (std::vector<std::string>{c.before, check, "*r=1;", "goto exit_subfunc;"}));
     }
   }
+  // Without the lines' shapes nothing is known of them.
+  std::vector<std::string> lines = {"x=1;", "{", "*r=1;", block, "goto exit_subfunc;"};
+  PositionRecords positions;
+  EXPECT_EQ(movetailchecks(lines, routines, checks, positions), 0);
 }
 
 }  // namespace
