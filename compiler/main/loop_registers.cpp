@@ -375,7 +375,7 @@ bool computes(const Pass &p, size_t i) {
 // finds as well. The index of its check line, or 0 for any other line.
 size_t quietstatement(const Pass &p, size_t i, size_t last) {
   const LoopLine *l = p.record(i);
-  if (!l || l->kind != MainLine::StatementStart || (p.written(i) != "do{" && p.written(i) != "{")) return 0;
+  if (!l || l->kind != MainLine::StatementStart) return 0;
   size_t k = i + 1;
   while (k < last && computes(p, k)) k++;
   const CheckRecord *c = k < last ? p.check(k) : nullptr;
