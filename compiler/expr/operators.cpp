@@ -1,41 +1,42 @@
 // Operator table: binding priorities and the C++ forms of BASIC's operators.
 #include "compiler/expr/expr_internal.h"
-#include <cstring>
 
 const std::string negationtoken(1, char(241));
 
 // Priorities from loosest (IMP) to tightest (^); 0 for anything that is no operator.
+// Called for every element of every expression: compared in place, upper-cased,
+// by length and first character.
 int32 operatorpriority(const std::string &token) {
-  static const struct {
-    const char *t;
-    int32 p;
-  } table[] = {{"IMP", 1},
-               {"EQV", 2},
-               {"XOR", 3},
-               {"OR", 4},
-               {"AND", 5},
-               {"NOT", PRIORITY_NOT},
-               {"=", PRIORITY_COMPARISON},
-               {">", PRIORITY_COMPARISON},
-               {"<", PRIORITY_COMPARISON},
-               {"<>", PRIORITY_COMPARISON},
-               {"<=", PRIORITY_COMPARISON},
-               {">=", PRIORITY_COMPARISON},
-               {"+", 8},
-               {"-", 8},
-               {"MOD", 9},
-               {"\\", 10},
-               {"*", 11},
-               {"/", 11},
-               {"\xf1", 12},
-               {"^", 13}};
-  // Called for every element of every expression: compared in place, upper-cased.
   size_t n = token.size();
   if (n == 0 || n > 3) return 0;
   char u[3];
   for (size_t i = 0; i < n; i++) u[i] = token[i] >= 'a' && token[i] <= 'z' ? (char)(token[i] - 32) : token[i];
-  for (const auto &e : table)
-    if (e.t[0] == u[0] && std::strlen(e.t) == n && std::memcmp(e.t, u, n) == 0) return e.p;
+  if (n == 1) {
+    switch (u[0]) {
+      case '=':
+      case '>':
+      case '<': return PRIORITY_COMPARISON;
+      case '+':
+      case '-': return 8;
+      case '\\': return 10;
+      case '*':
+      case '/': return 11;
+      case '\xf1': return 12;
+      case '^': return 13;
+      default: return 0;
+    }
+  }
+  if (n == 2) {
+    if (u[0] == 'O' && u[1] == 'R') return 4;
+    if ((u[0] == '<' && (u[1] == '>' || u[1] == '=')) || (u[0] == '>' && u[1] == '=')) return PRIORITY_COMPARISON;
+    return 0;
+  }
+  static const struct {
+    const char *t;
+    int32 p;
+  } words[] = {{"IMP", 1}, {"EQV", 2}, {"XOR", 3}, {"AND", 5}, {"NOT", PRIORITY_NOT}, {"MOD", 9}};
+  for (const auto &e : words)
+    if (e.t[0] == u[0] && e.t[1] == u[1] && e.t[2] == u[2]) return e.p;
   return 0;
 }
 

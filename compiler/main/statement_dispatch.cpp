@@ -4,6 +4,7 @@
 // framed, block statements write their own statement labels, and the rest are
 // compiled inside the frame of the event check.
 #include <climits>
+#include <string>
 #include "compiler/statements/statements.h"
 #include "compiler/main/passes.h"
 #include "compiler/decl/decl.h"
@@ -21,10 +22,21 @@ constexpr StatementFamily InputOutput = StatementFamily::InputOutput;
 constexpr StatementFamily ProgramControl = StatementFamily::ProgramControl;
 constexpr StatementFamily String = StatementFamily::String;
 
+// A word of a row with its length, so that a statement's words are told from it
+// by their lengths first; nullptr for any word.
+struct RowWord {
+  const char *text;
+  size_t size;
+  constexpr RowWord(const char *t) : text(t), size(t ? std::char_traits<char>::length(t) : 0) {}
+  bool admits(const std::string &word) const {
+    return !text || (word.size() == size && std::char_traits<char>::compare(word.data(), text, size) == 0);
+  }
+};
+
 struct StatementForm {
   StatementFamily family;
-  const char *first;   // the first word; nullptr for any
-  const char *second;  // the second word; nullptr for any
+  RowWord first;   // the first word
+  RowWord second;  // the second word
   int32 mincount, maxcount;
   StatementCompiler compile;
   // Its compiler records every call it writes (compiler.line.statement.calls):
@@ -128,8 +140,7 @@ const StatementForm statementtable[] = {
 };
 
 bool admits(const StatementForm &f, const Statement &s, const std::string &first, const std::string &second) {
-  return (!f.first || first == f.first) && (!f.second || second == f.second) && s.count >= f.mincount &&
-         s.count <= f.maxcount;
+  return f.first.admits(first) && f.second.admits(second) && s.count >= f.mincount && s.count <= f.maxcount;
 }
 
 void applyblockresults(LineContext &mp, Statement &s) {
