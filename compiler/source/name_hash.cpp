@@ -103,11 +103,8 @@ void HashReset() {
   h.HashListNext = 1;
   h.HashFreeSlotsSize = 1024;
   h.HashFreeSlotsCount = 0;
-  // Item storage keeps its allocation; every field of an item is written when it is taken.
-  if (h.HashList.size() < (size_t)h.HashListSize + 1) {
-    h.HashList.resize(h.HashListSize + 1);
-    h.HashNames.resize(h.HashListSize + 1);
-  }
+  // Item storage keeps its allocation and grows as items are taken; every field of
+  // an item is written when it is taken.
   h.HashFreeSlots.assign(h.HashFreeSlotsSize + 1, 0);
   h.HashSearchNext = 0;
   h.HashSearchNextOwned = 0;
@@ -126,14 +123,14 @@ void HashInsert(const std::string &written, int32 flags, int32 reference, int32 
     i = h.HashFreeSlots[h.HashFreeSlotsCount];
     h.HashFreeSlotsCount--;
   } else {
-    if (h.HashListNext > h.HashListSize) {
-      h.HashListSize *= 2;
-      if (h.HashList.size() < (size_t)h.HashListSize + 1) {
-        h.HashList.resize(h.HashListSize + 1);
-        h.HashNames.resize(h.HashListSize + 1);
-      }
-    }
+    if (h.HashListNext > h.HashListSize) h.HashListSize *= 2;
     i = h.HashListNext++;
+  }
+  // Only the items in use are touched: a program's names fill a small part of the list.
+  if ((size_t)i >= h.HashList.size()) {
+    size_t grown = std::max<size_t>(h.HashList.size() * 2, 4096);
+    h.HashList.resize(grown);
+    h.HashNames.resize(grown);
   }
   int32 x = HashCode(name);
   int32 head = headof(x, owner);
