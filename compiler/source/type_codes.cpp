@@ -1,6 +1,7 @@
 // Conversions among type codes, type suffixes and BASIC type names.
 #include "compiler/source/type_codes.h"
 #include <cmath>
+#include <cstring>
 #include "compiler/source/basic_str.h"
 #include "compiler/source/compile_error.h"
 #include "compiler/source/elements.h"
@@ -20,17 +21,21 @@ namespace {
 
 const std::string BITCHAR = "`";
 
-// The code of an unsigned-able suffix ("%", "%%", "%&", "&", "&&", "`", "`" + d).
+// The code of an unsigned-able suffix ("%", "%%", "%&", "&", "&&", "`", "`" + d),
+// told by its characters: every name and number of an expression comes here.
 int32 integersuffixcode(const std::string &s) {
-  if (s == "%") return 16;
-  if (s == "%%") return 8;
-  if (s == "%&") return compiler.typeoffset - ISPOINTER;
-  if (s == "&") return 32;
-  if (s == "&&") return 64;
-  if (s == BITCHAR) return ISBITALIGNED + 1;
-  if (left(s, 1) == BITCHAR) {
-    std::string d = mid(s, 2);
-    if (isunsignedtext(d) && d.size() <= 2 && digitsvalue(d) <= 56) return ISBITALIGNED + (int32)digitsvalue(d);
+  size_t n = s.size();
+  if (n == 0 || n > 3) return 0;
+  char a = s[0], b = n > 1 ? s[1] : 0;
+  if (a == '%' && n == 1) return 16;
+  if (a == '%' && n == 2 && b == '%') return 8;
+  if (a == '%' && n == 2 && b == '&') return compiler.typeoffset - ISPOINTER;
+  if (a == '&' && n == 1) return 32;
+  if (a == '&' && n == 2 && b == '&') return 64;
+  if (a == BITCHAR[0]) {
+    if (n == 1) return ISBITALIGNED + 1;
+    std::string d = s.substr(1);
+    if (isunsignedtext(d) && digitsvalue(d) <= 56) return ISBITALIGNED + (int32)digitsvalue(d);
   }
   return 0;
 }
@@ -68,31 +73,45 @@ bool stringlengthconstant(const std::string &x, int64 &value) {
 
 int32 symboltypecode(const std::string &s) {
   if (s.empty()) return 0;
-  if (s == "!") return ISFLOAT + 32;
-  if (s == "#") return ISFLOAT + 64;
-  if (s == "##") return ISFLOAT + 256;
-  if (s == "$") return ISSTRING;
-  if (s[0] == '$') {
-    std::string d = mid(s, 2);
-    if (isunsignedtext(d) && d.size() <= 10 && digitsvalue(d) <= 2147483647ULL) return ISSTRING + ISFIXEDLENGTH;
-    return 0;
+  switch (s[0]) {
+    case '!': return s.size() == 1 ? ISFLOAT + 32 : 0;
+    case '#': return s.size() == 1 ? ISFLOAT + 64 : s.size() == 2 && s[1] == '#' ? ISFLOAT + 256 : 0;
+    case '$': {
+      if (s.size() == 1) return ISSTRING;
+      std::string d = s.substr(1);
+      if (isunsignedtext(d) && d.size() <= 10 && digitsvalue(d) <= 2147483647ULL) return ISSTRING + ISFIXEDLENGTH;
+      return 0;
+    }
+    case '~': {
+      int32 t = integersuffixcode(s.substr(1));
+      return t ? t + ISUNSIGNED : 0;
+    }
+    default: return integersuffixcode(s);
   }
-  if (s[0] == '~') {
-    int32 t = integersuffixcode(mid(s, 2));
-    return t ? t + ISUNSIGNED : 0;
-  }
-  return integersuffixcode(s);
 }
 
 std::string splitsymbol(std::string &x) {
-  const char *symbols = "~`%&!#$";
-  if (x.find_first_of(symbols) == std::string::npos) return "";  // most names
-  int64 p = 0;
-  for (const char *c = symbols; *c && !p; c++) p = (int64)(x.find(*c) + 1);  // npos + 1 is 0
-  if (p == 1) compileerror("Expected variable name before symbol");
-  std::string s = mid(x, p);
+  // The suffix starts at the first place of the first of these characters that
+  // the name holds, in this order; most names hold none.
+  static const char symbols[] = "~`%&!#$";
+  size_t first[sizeof symbols - 1];
+  bool any = false;
+  for (size_t &f : first) f = std::string::npos;
+  for (size_t p = 0; p < x.size(); p++) {
+    const char *c = (const char *)std::memchr(symbols, x[p], sizeof symbols - 1);
+    if (c && first[c - symbols] == std::string::npos) first[c - symbols] = p, any = true;
+  }
+  if (!any) return "";
+  size_t p = 0;
+  for (size_t f : first)
+    if (f != std::string::npos) {
+      p = f;
+      break;
+    }
+  if (p == 0) compileerror("Expected variable name before symbol");
+  std::string s = x.substr(p);
   if (symboltypecode(s) == 0) compileerror("Invalid symbol");
-  x = left(x, p - 1);
+  x.resize(p);
   return s;
 }
 

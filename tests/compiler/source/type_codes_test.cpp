@@ -83,6 +83,10 @@ TEST(SymbolTypeCode, Table) {
       {"~$", 0},
       {"%%%", 0},
       {"&&&", 0},
+      {"!!", 0},
+      {"#!", 0},
+      {"&%", 0},
+      {"%!", 0},
       {"x", 0},
   };
   for (auto &r : rows) EXPECT_EQ(symboltypecode(r.s), r.code) << r.s;
@@ -97,6 +101,8 @@ TEST(SplitSymbol, CutsByCharacterOrder) {
       {"X$12", "$12", "X", ""},
       {"N", "", "N", ""},
       {"A&%", "%", "A&", ""},  // "%" is looked for before "&"
+      {"N~`4", "~`4", "N", ""},
+      {"N$5!", "!", "N$5", ""},  // "!" before "$"
       {"%A", "", "%A", "Expected variable name before symbol"},
       {"A%%%", "", "A%%%", "Invalid symbol"},
   };
