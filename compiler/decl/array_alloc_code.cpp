@@ -230,7 +230,7 @@ int32 arrayalloccode(const std::string &cname, const Elements &elements, int32 e
     a.sizetext = integertext(elementsize);
   }
   if (existing == 0) {
-    emitvariable(compiler.pass.declarefile, "ptrszint *" + cname, "NULL");
+    emitvariable(compiler.pass.declarefile, "ptrszint *", cname, "NULL", true);
     emitblock(Fragment::Data, "if (!" + cname + "){", BlockShape::opens(BlockKind::Other));
     emitplain(Fragment::Data,
               cname + "=(ptrszint*)mem_static_malloc(" + integertext(ad::words(a.dimensions)) + "*ptrsz);");

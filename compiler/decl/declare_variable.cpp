@@ -55,13 +55,13 @@ void numericblock(DimCall &d, const NumericType &t) {
       !needscmem()) {
     // A FUNCTION's result lives in its frame, where it took a block of the pool
     // on each call.
-    emitdeclaration(Fragment::Data, ctype + " " + cname + "_value=0;");
-    emitdeclaration(Fragment::Data, ctype + " *" + cname + "=&" + cname + "_value;");
+    emitdeclaration(Fragment::Data, false, ctype + " ", cname + "_value", "0", true);
+    emitdeclaration(Fragment::Data, false, ctype + " *", cname, "&" + cname + "_value", false);
     registerdeclaration(d, suffix);
     return;
   }
   if (d.emitcode) {
-    emitvariable(compiler.pass.declarefile, ctype + " *" + cname, "NULL");
+    emitvariable(compiler.pass.declarefile, ctype + " *", cname, "NULL", true);
     compiler.numericpointers[cname] = ctype;
     emitblock(Fragment::Data, "if(" + cname + "==NULL){", BlockShape::opens(BlockKind::Other));
   }

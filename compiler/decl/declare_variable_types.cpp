@@ -81,7 +81,7 @@ bool udtblock(DimCall &d, const std::string &typetext) {
   }
   std::string bytes = integertext((compiler.tables.udtbits[i] + 7) / 8);
   cname = d.scopetext + cname;
-  if (d.emitcode) emitvariable(compiler.pass.declarefile, "void *" + cname, "NULL");
+  if (d.emitcode) emitvariable(compiler.pass.declarefile, "void *", cname, "NULL", true);
   scalarstorage(d, code, cname, bytes, 8, "(void*)", "", "memset(" + cname + ",0," + bytes + ");");
   compiler.tables.currentrecord.lookupname = d.writtenname;
   registerid();
@@ -116,7 +116,7 @@ void fixedstringblock(DimCall &d, const std::string &typetext) {
   }
   cname = d.scopetext + cname;
   if (d.emitcode) {
-    emitvariable(compiler.pass.declarefile, "vxs *" + cname, "NULL");
+    emitvariable(compiler.pass.declarefile, "vxs *", cname, "NULL", true);
     emitplain(Fragment::Free, "vxs_free(" + cname + ");");
   }
   scalarstorage(d, code, cname, n, 1, "vxs_new_fixed((uint8*)", "," + n + ",0)",
@@ -140,7 +140,7 @@ void stringblock(DimCall &d) {
   bool cmem = needscmem();
   if (cmem) compiler.tables.currentrecord.vartype += ISINCONVENTIONALMEMORY;
   if (d.emitcode) {
-    emitvariable(compiler.pass.declarefile, "vxs *" + cname, "NULL");
+    emitvariable(compiler.pass.declarefile, "vxs *", cname, "NULL", true);
     emitplain(Fragment::Data, "if (!" + cname + ")" + cname + (cmem ? "=vxs_new_cmem(0,0);" : "=vxs_new(0,0);"));
     emitplain(Fragment::Free, "vxs_free(" + cname + ");");
   }
@@ -176,7 +176,7 @@ void bitblock(DimCall &d, const std::string &typetext) {
   }
   cname = d.scopetext + cname;
   if (d.emitcode) {
-    emitvariable(compiler.pass.declarefile, ctype + " *" + cname, "NULL");
+    emitvariable(compiler.pass.declarefile, ctype + " *", cname, "NULL", true);
     compiler.numericpointers[cname] = ctype;
     emitblock(Fragment::Data, "if(" + cname + "==NULL){", BlockShape::opens(BlockKind::Other));
     emitplain(Fragment::Data, sizebits <= 32 ? cmemtake("4", 4) : cmemtake("8", 8));

@@ -119,7 +119,7 @@ std::string argumenttemporary(const std::string &t) {
   size_t &taken = compiler.line.statement.temporariestaken[t];
   if (taken == made.size()) {
     made.push_back("pass" + integer64text(nextserial()));
-    emitdeclaration(Fragment::Data, t + " " + made.back() + ";");
+    emitdeclaration(Fragment::Data, false, t + " ", made.back(), "", true);
   }
   return made[taken++];
 }
@@ -162,7 +162,7 @@ int32 cmemalignment(int32 bytes) {
 
 void cmemtemporary(const std::string &name, const std::string &ctype, int32 bytes) {
   std::string size = integertext(bytes);
-  emitvariable(compiler.pass.declarefile, ctype + " *" + name, "NULL");
+  emitvariable(compiler.pass.declarefile, ctype + " *", name, "NULL", true);
   compiler.numericpointers[name] = ctype;
   emitblock(Fragment::Data, "if(" + name + "==NULL){", BlockShape::opens(BlockKind::Other));
   emitplain(Fragment::Data, cmemtake(size, cmemalignment(bytes)));

@@ -32,22 +32,6 @@
 
 namespace {
 
-std::string trimmed(const std::string &s) {
-  size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
-  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-
-// A constant initialiser: a number or NULL.
-bool constantvalue(const std::string &v) {
-  std::string t = trimmed(v);
-  if (t == "NULL" || t == "nullptr") return true;
-  size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
-  if (i >= t.size() || t[i] < '0' || t[i] > '9') return false;
-  for (; i < t.size(); i++)
-    if (!namechar(t[i]) && t[i] != '.') return false;
-  return true;
-}
-
 struct Line {
   std::string text;
   BlockShape shape;  // its braces, as its emitter gave them
@@ -56,7 +40,7 @@ struct Line {
   std::string label;
   std::vector<JumpSite> jumps;                // its gotos and returns
   bool frameend = false;                      // the event check that closes a statement's frame
-  const DeclarationKind *declares = nullptr;  // what its emitter declared in it
+  const DeclarationLine *declares = nullptr;  // what its emitter declared in it
 };
 
 // The index of the step that closes the block step `open` of s opens, or s.size
@@ -487,28 +471,21 @@ bool cutfunction(const FunctionText &f, size_t segmentbytes, CutFunction &r) {
       keptdata.push_back(l.text);
       continue;
     }
-    if (*l.declares != DeclarationKind::Variable) return false;
-    std::string d = trimmed(l.text);
-    bool isstatic = d.compare(0, 7, "static ") == 0;
-    if (isstatic) d = d.substr(7);
-    size_t eq = d.find('=');
-    std::string declarator = trimmed(d.substr(0, eq == std::string::npos ? d.size() - 1 : eq));
-    if (d.back() != ';' || declarator.find_first_of(",[(") != std::string::npos) return false;
-    size_t n = declarator.size();
-    while (n > 0 && namechar(declarator[n - 1])) n--;
-    std::string name = declarator.substr(n), type = trimmed(declarator.substr(0, n));
-    if (name.empty() || !namestart(name[0]) || type.empty()) return false;
-    if (!isstatic) {
-      parameters += "," + type + " &" + name;
-      arguments += "," + name;
+    const DeclarationLine &v = *l.declares;
+    if (v.kind != DeclarationKind::Variable || !v.parts) return false;
+    std::string init = v.initialiser.empty() ? "" : "=" + v.initialiser;
+    if (!v.isstatic) {
+      parameters += "," + v.type + " &" + v.name;
+      arguments += "," + v.name;
       keptdata.push_back(l.text);
-    } else if (eq == std::string::npos || constantvalue(d.substr(eq + 1, d.size() - eq - 2))) {
+    } else if (v.constant) {
+      std::string d = v.declarator + init + ";";
       moved.push_back(d);
-      if (f.moved) f.moved->lines[d] = {GlobalKind::Variable, declarator};
-    } else if (type.back() == '*') {
-      moved.push_back(declarator + ";");
-      if (f.moved) recordglobal(*f.moved, GlobalKind::Variable, declarator);
-      keptdata.push_back("if(!" + name + ")" + name + "=" + trimmed(d.substr(eq + 1)));
+      if (f.moved) f.moved->lines[d] = {GlobalKind::Variable, v.declarator};
+    } else if (v.type.back() == '*') {
+      moved.push_back(v.declarator + ";");
+      if (f.moved) recordglobal(*f.moved, GlobalKind::Variable, v.declarator);
+      keptdata.push_back("if(!" + v.name + ")" + v.name + init + ";");
     } else {
       return false;
     }
@@ -648,8 +625,8 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes) {
   if (!t.jumps || !t.declarations || !t.checks || t.mainshapes.size() != t.main.size()) return false;
   size_t end = 0;
   for (; end < t.main.size(); end++) {
-    const DeclarationKind *k = t.declarations->find(Fragment::Main, t.main[end]);
-    if (k && *k == DeclarationKind::ReturnSwitch) break;
+    const DeclarationLine *k = t.declarations->find(Fragment::Main, t.main[end]);
+    if (k && k->kind == DeclarationKind::ReturnSwitch) break;
   }
   if (end + 1 >= t.main.size() || !closesfunction(t.mainshapes[end + 1])) return false;
   const JumpLine *entry = t.jumps->find(Fragment::Main, t.main[0]);

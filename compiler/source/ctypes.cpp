@@ -88,8 +88,7 @@ std::string newbyteelement() {
   } else {
     // In the main module the pointer is static: jumps into the main routine (ON ERROR,
     // RUN, event entries) may pass its declaration, and it is taken only once.
-    std::string storage = compiler.pass.currentsubnumber == 0 ? "static " : "";
-    emitdeclaration(Fragment::Data, storage + "byte_element_struct *" + name + "=NULL;");
+    emitdeclaration(Fragment::Data, compiler.pass.currentsubnumber == 0, "byte_element_struct *", name, "NULL", true);
     emitblock(Fragment::Data, "if (!" + name + "){", BlockShape::opens(BlockKind::Other));
     emitblock(Fragment::Data,
               "if ((mem_static_pointer+=12)<mem_static_limit) " + name +
@@ -105,7 +104,7 @@ std::string newbyteelement() {
 // place of each plain RETURN (the pass's list of them, which it empties).
 void openreturndispatch(bool mainmodule) {
   compiler.pass.returnsites.clear();
-  emitdeclaration(Fragment::Data, "int32 return_site;");
+  emitdeclaration(Fragment::Data, false, "int32 ", "return_site", "", true);
   emitlabel(Fragment::Return, "RETURN_DISPATCH");
   emitblock(Fragment::Return, "if (next_return_point){", BlockShape::opens(BlockKind::Other));
   emitblock(Fragment::Return, "next_return_point--;", BlockShape::none());

@@ -152,13 +152,28 @@ void recordloopexit(JumpRecords &records, Fragment f, const std::string &line, J
 void markloopexit(Fragment f, const std::string &line, JumpKind kind) { recordloopexit(compiler.jumps, f, line, kind); }
 
 void recorddeclaration(DeclarationRecords &records, Fragment f, const std::string &line, DeclarationKind kind) {
-  records.lines[{f, line}] = kind;
+  DeclarationLine d;
+  d.kind = kind;
+  records.lines[{f, line}] = d;
 }
 
-void emitdeclaration(Fragment f, const std::string &line) {
+std::string recorddeclaration(DeclarationRecords &records, Fragment f, bool isstatic, const std::string &type,
+                              const std::string &name, const std::string &initialiser, bool constant) {
+  DeclarationLine d;
+  d.parts = true, d.isstatic = isstatic, d.constant = constant || initialiser.empty();
+  d.declarator = type + name;
+  d.type = type.substr(0, type.find_last_not_of(' ') + 1);
+  d.name = name, d.initialiser = initialiser;
+  std::string line = (isstatic ? "static " : "") + globalline(GlobalKind::Variable, d.declarator, initialiser);
+  records.lines[{f, line}] = d;
+  return line;
+}
+
+void emitdeclaration(Fragment f, bool isstatic, const std::string &type, const std::string &name,
+                     const std::string &initialiser, bool constant) {
   // (a declaration ends with its semicolon, any initialiser's braces closed)
-  writeline(f, line, BlockShape::none());
-  recorddeclaration(compiler.declarationlines, f, line, DeclarationKind::Variable);
+  writeline(f, recorddeclaration(compiler.declarationlines, f, isstatic, type, name, initialiser, constant),
+            BlockShape::none());
 }
 
 void emitinclude(Fragment f, const std::string &name, DeclarationKind kind) {
@@ -186,8 +201,8 @@ void emitglobal(GlobalKind kind, const std::string &text, const std::string &ini
   recordglobal(compiler.globals, kind, text, initialiser);
 }
 
-void emitvariable(Fragment f, const std::string &declarator, const std::string &initialiser) {
-  std::string line = globalline(GlobalKind::Variable, declarator, initialiser);
-  emitdeclaration(f, line);
-  if (f == Fragment::Global) recordglobal(compiler.globals, GlobalKind::Variable, declarator, initialiser);
+void emitvariable(Fragment f, const std::string &type, const std::string &name, const std::string &initialiser,
+                  bool constant) {
+  emitdeclaration(f, false, type, name, initialiser, constant);
+  if (f == Fragment::Global) recordglobal(compiler.globals, GlobalKind::Variable, type + name, initialiser);
 }

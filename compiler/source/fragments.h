@@ -68,23 +68,32 @@ void emitlabel(Fragment f, const std::string &label, const char *after = ":;");
 struct JumpRecords;
 void recordjumps(JumpRecords &records, Fragment f, const std::string &line, const std::vector<std::string> &targets,
                  const std::string &label = "");
-// A declaration, and an include of the file name (of the kind given, else
-// Include), written as emit writes them and recorded in compiler.declarationlines.
+// A variable's declaration "[static ]TYPENAME[=INITIALISER];" from its parts
+// (type as written before the name: "int32 ", "vxs *"; constant when the
+// initialiser is a number or NULL, or there is none), and an include of the
+// file name (of the kind given, else Include), written as emit writes them and
+// recorded in compiler.declarationlines.
 struct DeclarationRecords;
 enum class DeclarationKind;
-void emitdeclaration(Fragment f, const std::string &line);
+void emitdeclaration(Fragment f, bool isstatic, const std::string &type, const std::string &name,
+                     const std::string &initialiser, bool constant);
 void emitinclude(Fragment f, const std::string &name, DeclarationKind kind);
 void emitinclude(Fragment f, const std::string &name);
-// Records such a line in records, as emitdeclaration does.
+// Records such a line in records, as emitdeclaration does, and returns it; a
+// line recorded by its kind alone has no parts on record.
+std::string recorddeclaration(DeclarationRecords &records, Fragment f, bool isstatic, const std::string &type,
+                              const std::string &name, const std::string &initialiser, bool constant);
 void recorddeclaration(DeclarationRecords &records, Fragment f, const std::string &line, DeclarationKind kind);
 // A line of global.txt, written as emit writes it and recorded in compiler.globals
 // with what it declares: a Variable or a Static, "DECLARATOR=INITIALISER;"
 // ("DECLARATOR;" without an initialiser, "static " before a Static's), or a
-// Repeated line, which text is whole. emitvariable writes a variable into f as
-// emitdeclaration does, and one into global.txt (f Global) as emitglobal does.
+// Repeated line, which text is whole. emitvariable writes a variable (TYPENAME,
+// not static) into f as emitdeclaration does, and one into global.txt (f
+// Global) as emitglobal does.
 enum class GlobalKind;
 void emitglobal(GlobalKind kind, const std::string &text, const std::string &initialiser = "");
-void emitvariable(Fragment f, const std::string &declarator, const std::string &initialiser);
+void emitvariable(Fragment f, const std::string &type, const std::string &name, const std::string &initialiser,
+                  bool constant);
 // The line of such a declaration, and its record in records.
 struct GlobalRecords;
 std::string globalline(GlobalKind kind, const std::string &text, const std::string &initialiser = "");

@@ -531,11 +531,23 @@ using BlockShapes = std::vector<BlockShape>;
 // other line is a statement. A line is known by its fragment and its text.
 // The include of the main module's RETURN switch ends the main module's body,
 // before the brace that closes its function.
+// A variable's line is "[static ]DECLARATOR[=INITIALISER];"; its emitter gives
+// the parts it builds the line from, and one whose parts are not on record
+// keeps its function whole.
 enum class DeclarationKind { Variable, Include, ReturnSwitch };
+struct DeclarationLine {
+  DeclarationKind kind = DeclarationKind::Variable;
+  bool parts = false;       // a Variable's parts below are on record
+  bool isstatic = false;    // "static " before it
+  std::string declarator;   // its type then its name: "vxs *x", "int32 n"
+  std::string type, name;   // "vxs *", "int32"; "x", "n"
+  std::string initialiser;  // "" for none
+  bool constant = false;    // the initialiser is a number or NULL (or there is none)
+};
 struct DeclarationRecords {
-  std::unordered_map<FragmentLine, DeclarationKind, FragmentLineHash> lines;
+  std::unordered_map<FragmentLine, DeclarationLine, FragmentLineHash> lines;
   // What the line declares, or nullptr for a statement.
-  const DeclarationKind *find(Fragment f, const std::string &text) const {
+  const DeclarationLine *find(Fragment f, const std::string &text) const {
     auto l = lines.find({f, text});
     return l == lines.end() ? nullptr : &l->second;
   }

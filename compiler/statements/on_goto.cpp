@@ -50,7 +50,7 @@ bool compileongoto(Statement &st) {
 
   std::string s = std::to_string(nextserial());
   std::string var = "ongo_" + s;
-  emitdeclaration(Fragment::Data, "static int32 " + var + "=0;");
+  emitdeclaration(Fragment::Data, true, "int32 ", var, "0", true);
   compiler.routines.inhand(compiler.pass.currentsubname).statics = true;
   emitblock(Fragment::Main, var + "=" + selectortext(text, typ) + ";", BlockShape::none());
 

@@ -54,7 +54,7 @@ void compileprintusing(PrintStatement &p, int32 first) {
 
   emitplain(Fragment::Main, "tvxs=" + notecall("vxs_new") + "0,0);");
   emitplain(Fragment::Main, "tmp_long=0;");
-  emitdeclaration(Fragment::Data, (compiler.pass.currentsubname.empty() ? "static vxs *" : "vxs *") + format + ";");
+  emitdeclaration(Fragment::Data, compiler.pass.currentsubname.empty(), "vxs *", format, "", true);
   std::string made = format + "=" + notecall("vxs_new") + "0,0); ";
   emitplain(Fragment::Main, made + notecall("vxs_set") + format + "," + formattext + ");");
   emitskip(p.serial, "skip_pu");

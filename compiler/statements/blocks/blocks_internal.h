@@ -27,7 +27,10 @@ inline void loopexit(const std::string &label) {
   labelline(label);
   compiler.routines.loopexits.insert(label);
 }
-inline void declarationline(const std::string &text) { emitdeclaration(Fragment::Data, text); }
+inline void declarationline(bool isstatic, const std::string &type, const std::string &name,
+                            const std::string &initialiser, bool constant) {
+  emitdeclaration(Fragment::Data, isstatic, type, name, initialiser, constant);
+}
 inline std::string number(int64 n) { return integer64text(n); }
 
 // "S_" + the statement's number + ":;", unless checking is off.

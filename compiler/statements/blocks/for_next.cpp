@@ -153,11 +153,11 @@ void compilefor(Statement &s) {
   // A routine's temporaries start at zero as the main module's static ones do, so a
   // GOTO into the loop's body counts the same way there.
   bool routine = !compiler.pass.currentsubname.empty();
-  std::string st = routine ? "" : "static ", zero = routine ? "=0;" : ";";
-  declarationline(st + ctype + " fornext_value" + u + zero);
-  declarationline(st + ctype + " fornext_finalvalue" + u + zero);
-  declarationline(st + steptype + " fornext_step" + u + zero);
-  declarationline(st + "uint8 fornext_step_negative" + u + zero);
+  std::string zero = routine ? "0" : "";
+  declarationline(!routine, ctype + " ", "fornext_value" + u, zero, true);
+  declarationline(!routine, ctype + " ", "fornext_finalvalue" + u, zero, true);
+  declarationline(!routine, steptype + " ", "fornext_step" + u, zero, true);
+  declarationline(!routine, "uint8 ", "fornext_step_negative" + u, zero, true);
 
   Elements e = fixoperationorder(s.tokens, equals + 1, to - 1, shown);
   addlayout(s, "=");

@@ -160,10 +160,10 @@ void compileselectcase(Statement &s) {
     }
     compiler.routines.inhand(compiler.pass.currentsubname).statics = true;
     if (cls == CLASS_STRING) {
-      declarationline("static vxs *" + sc + "=" + notecall("vxs_new") + "0,0);");
+      declarationline(true, "vxs *", sc, notecall("vxs_new") + "0,0)", false);
       statementline(notecall("vxs_set") + sc + "," + selector + ");", BlockShape::none());
     } else {
-      declarationline("static " + std::string(classctype[cls]) + " " + sc + ";");
+      declarationline(true, std::string(classctype[cls]) + " ", sc, "", true);
       statementline(sc + "=" + selector + ";", BlockShape::none());
     }
     if (compiler.line.statement.stringtempflag) statementline(m.cleanupcalltext + "0);", BlockShape::none());

@@ -222,7 +222,7 @@ bool compileroutineheader(Statement &st) {
         // A parameter that SADD or VARSEG needs in conventional memory gets its
         // copy there whatever the argument was.
         std::string in_cmem = (vt & ISINCONVENTIONALMEMORY) ? "1" : o + "->cmem_descriptor";
-        emitdeclaration(Fragment::Data, "vxs*" + o + "=NULL;");
+        emitdeclaration(Fragment::Data, false, "vxs*", o, "NULL", true);
         const BlockShape opens = BlockShape::opens(BlockKind::Other), plain = BlockShape::none(),
                          closes = BlockShape::closes();
         for (const auto &line : std::vector<std::pair<std::string, BlockShape>>{
@@ -258,8 +258,8 @@ bool compileroutineheader(Statement &st) {
   record.framelocals = {{"uint8 *", "tmp_mem_static_pointer", false}, {"uint32", "tmp_cmem_sp", false}};
   compiler.routines.routines.push_back(record);
   emitblock(Fragment::Main, "ZELV_STATEMENT_LOCALS;", BlockShape::none());  // runtime/generated_locals.h
-  emitdeclaration(Fragment::Main, "uint8 *tmp_mem_static_pointer=mem_static_pointer;");
-  emitdeclaration(Fragment::Main, "uint32 tmp_cmem_sp=cmem_sp;");
+  emitdeclaration(Fragment::Main, false, "uint8 *", "tmp_mem_static_pointer", "mem_static_pointer", false);
+  emitdeclaration(Fragment::Main, false, "uint32 ", "tmp_cmem_sp", "cmem_sp", false);
   emitinclude(Fragment::Main, "data" + n + ".txt");
   nextmainline(MainLine::RoutineStart);
   emitjumps(Fragment::Main, "if (new_error) goto exit_subfunc;", {"exit_subfunc"}, "", BlockShape::none());

@@ -829,14 +829,14 @@ TEST_F(MainPassTest, EachDeclarationIsRecorded) {
     EXPECT_FALSE(lines.empty());
     int depth = 0;
     for (const std::string &l : lines) {
-      const DeclarationKind *r = compiler.declarationlines.find(f.fragment, l);
+      const DeclarationLine *r = compiler.declarationlines.find(f.fragment, l);
       if (std::regex_match(l, include)) {
         // (the main module's RETURN switch ends its body)
         DeclarationKind kind = l == "#include \"ret0.txt\"" ? DeclarationKind::ReturnSwitch : DeclarationKind::Include;
-        EXPECT_TRUE(r && *r == kind) << l;
+        EXPECT_TRUE(r && r->kind == kind) << l;
         includes++;
       } else if (depth == 0 && std::regex_match(l, declaration)) {
-        EXPECT_TRUE(r && *r == DeclarationKind::Variable) << l;
+        EXPECT_TRUE(r && r->kind == DeclarationKind::Variable && r->parts) << l;
         declarations++;
       } else if (depth == 0) {
         EXPECT_EQ(r, nullptr) << l;

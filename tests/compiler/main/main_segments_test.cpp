@@ -28,7 +28,11 @@ std::string declaration(Fragment f, const std::string &line, DeclarationKind kin
   recorddeclaration(declared, f, line, kind);
   return line;
 }
-std::string declaration(const std::string &line) { return declaration(Fragment::Data, line); }
+// A variable's declaration in the data, recorded with the parts its emitter gives.
+std::string variable(bool isstatic, const std::string &type, const std::string &name,
+                     const std::string &initialiser = "", bool constant = true) {
+  return recorddeclaration(declared, Fragment::Data, isstatic, type, name, initialiser, constant);
+}
 // A line with a C++ break of the loop around it, recorded as its emitter records it.
 std::string breaks(const std::string &line) {
   recordloopexit(records, Fragment::Main, line, JumpKind::Break);
@@ -84,11 +88,11 @@ MainModuleText sample() {
             "void SUB_X(){",
             "ZELV_STATEMENT_LOCALS;",
             "}"};
-  t.data = {declaration("int32 return_site;"),
-            declaration("static int32 ongo_1=0;"),
-            declaration("static vxs *sc_2=vxs_new(0,0);"),
+  t.data = {variable(false, "int32 ", "return_site"),
+            variable(true, "int32 ", "ongo_1", "0"),
+            variable(true, "vxs *", "sc_2", "vxs_new(0,0)", false),
             "if(x==NULL){",
-            declaration("int32 inner;"),
+            variable(false, "int32 ", "inner"),
             "}"};
   const Fragment R = Fragment::Return;
   t.ret = {label(R, "RETURN_DISPATCH"),
@@ -248,6 +252,44 @@ TEST(MainSegments, TextOfAnUnknownFormLeavesTheMainModuleWhole) {
   std::vector<std::string> before = t.main;
   EXPECT_FALSE(cut(t, 100));
   EXPECT_EQ(t.main, before);
+}
+
+// A declaration is taken by what its record says, whatever its text looks like.
+TEST(MainSegments, ADeclarationIsTakenByItsRecord) {
+  DeclarationLine local, setup, parts;
+  local.parts = true, local.declarator = "int32 n", local.type = "int32", local.name = "n";
+  local.initialiser = "0", local.constant = true;
+  setup = local, setup.isstatic = true, setup.initialiser = "f()", setup.constant = false;
+  struct {
+    const char *why;
+    const char *text;
+    const DeclarationLine &record;
+    bool cut;
+  } cases[] = {
+      {"a local that reads as a static", "static int32 n=0;", local, true},
+      {"a set-up call that reads as a constant", "static int32 n=0;", setup, false},
+      {"a set-up call for a number", "static int32 n=f();", setup, false},
+      {"a declaration whose parts are not on record", "static int32 n=0;", parts, false},
+  };
+  for (const auto &c : cases) {
+    MainModuleText t = sample();
+    DeclarationRecords own = declared;
+    own.lines[{Fragment::Data, c.text}] = c.record;
+    t.declarations = &own;
+    t.data.push_back(c.text);
+    std::vector<std::string> before = t.main;
+    EXPECT_EQ(cut(t, 100), c.cut) << c.why;
+    if (!c.cut) {
+      EXPECT_EQ(t.main, before) << c.why;
+      continue;
+    }
+    // The local stays in the frame, passed to each segment; nothing moves out for it.
+    EXPECT_TRUE(has(t.data, c.text)) << c.why;
+    EXPECT_FALSE(has(t.globals, "int32 n=0;")) << c.why;
+    EXPECT_TRUE(
+        has(t.prototypes, "int32 vxmain_seg1(int32 vxseg_entry,uint32 vxs_tmp_base,int32 &return_site,int32 &n);"))
+        << c.why;
+  }
 }
 
 // A main module of the given outer-level lines.
@@ -482,8 +524,8 @@ TEST(RoutineSegments, TheFrameIsTheOneItsRecordGives) {
       routine.push_back(l);
     std::map<std::string, std::vector<std::string>> included = {
         {"data1.txt",
-         {declaration("int32 return_site;"), declaration("vxs*oldstr2=NULL;"), "if(_SUB_W_STRING_S->tmp){",
-          "oldstr2=_SUB_W_STRING_S;", "}"}},
+         {variable(false, "int32 ", "return_site"), variable(false, "vxs*", "oldstr2", "NULL"),
+          "if(_SUB_W_STRING_S->tmp){", "oldstr2=_SUB_W_STRING_S;", "}"}},
         {"ret1.txt", {label(Fragment::Return, "RETURN_DISPATCH"), "error(3);"}},
         {"free1.txt", {}}};
     std::map<std::string, BlockShapes> shapes;
