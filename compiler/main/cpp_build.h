@@ -237,11 +237,10 @@ bool cacheloopvariables(std::vector<std::string> &main, const LoopPassRecords &r
 // changed.
 int32 trimframes(std::vector<std::string> &main, RoutineRecords &records, const std::set<std::string> &poolfiles,
                  BlockShapes *shapes = nullptr);
-// The file a generated line #include "NAME" names, or ""; the files that main.txt's
-// lines include (those there are not left out).
-std::string includedname(const std::string &line);
-std::map<std::string, std::vector<std::string>> includedfiles(GeneratedFiles &files,
-                                                              const std::vector<std::string> &main);
+// The files that main.txt's lines include, by the include records of the lines
+// (those there are not left out).
+std::map<std::string, std::vector<std::string>>
+includedfiles(GeneratedFiles &files, const std::vector<std::string> &main, const DeclarationRecords &declarations);
 // Gives each routine of main.txt that holds nothing outside its stack frame,
 // takes numbers alone, declares no static and is at most VALUE_TWIN_MAX_BYTES
 // long a twin that takes them by value, where some call passes values alone, and

@@ -789,7 +789,7 @@ int32 splitmainmodule(GeneratedFiles &files, RoutineRecords &records, const Jump
   }
   size_t routines = t.prototypes.size();
   bool cutmain = mainsegments(t, segmentbytes);
-  std::map<std::string, std::vector<std::string>> included = includedfiles(files, t.main);
+  std::map<std::string, std::vector<std::string>> included = includedfiles(files, t.main, declarations);
   std::map<std::string, BlockShapes> includedshapes;
   for (const auto &i : included) includedshapes[i.first] = files.shapes(i.first);
   std::set<std::string> changed;

@@ -84,21 +84,15 @@ int32 trimframes(std::vector<std::string> &main, RoutineRecords &records, const 
   return trimmed;
 }
 
-std::string includedname(const std::string &line) {
-  const std::string head = "#include \"";
-  if (line.compare(0, head.size(), head) != 0 || line.size() < head.size() + 2 || line.back() != '"') return "";
-  return line.substr(head.size(), line.size() - head.size() - 1);
-}
-
-std::map<std::string, std::vector<std::string>> includedfiles(GeneratedFiles &files,
-                                                              const std::vector<std::string> &main) {
+std::map<std::string, std::vector<std::string>>
+includedfiles(GeneratedFiles &files, const std::vector<std::string> &main, const DeclarationRecords &declarations) {
   std::map<std::string, std::vector<std::string>> included;
   for (const std::string &l : main) {
-    std::string name = includedname(l);
-    if (name.empty() || included.count(name)) continue;
+    const DeclarationLine *d = declarations.find(Fragment::Main, l);
+    if (!d || d->kind == DeclarationKind::Variable || d->name.empty() || included.count(d->name)) continue;
     bool there = false;
-    std::vector<std::string> lines = files.lines(name, &there);
-    if (there) included[name] = lines;
+    std::vector<std::string> lines = files.lines(d->name, &there);
+    if (there) included[d->name] = lines;
   }
   return included;
 }

@@ -180,6 +180,7 @@ void emitinclude(Fragment f, const std::string &name, DeclarationKind kind) {
   std::string line = "#include \"" + name + "\"";
   writeline(f, line, BlockShape::none());
   recorddeclaration(compiler.declarationlines, f, line, kind);
+  compiler.declarationlines.lines[{f, line}].name = name;  // the file it includes
 }
 
 void emitinclude(Fragment f, const std::string &name) { emitinclude(f, name, DeclarationKind::Include); }

@@ -540,7 +540,7 @@ struct DeclarationLine {
   bool parts = false;       // a Variable's parts below are on record
   bool isstatic = false;    // "static " before it
   std::string declarator;   // its type then its name: "vxs *x", "int32 n"
-  std::string type, name;   // "vxs *", "int32"; "x", "n"
+  std::string type, name;   // "vxs *", "int32"; "x", "n" (an include's: the file it names)
   std::string initialiser;  // "" for none
   bool constant = false;    // the initialiser is a number or NULL (or there is none)
 };

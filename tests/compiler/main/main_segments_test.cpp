@@ -582,4 +582,25 @@ TEST_F(MainPassTest, ALoopThePassRewroteKeepsItsExitForTheCut) {
   EXPECT_NE(main.find("goto fornext_exit_"), std::string::npos);
 }
 
+// The files a routine's lines include are those their include records name: a
+// line that reads as an include but has no record includes nothing.
+TEST_F(MainPassTest, TheFilesIncludedAreThoseOnRecord) {
+  keepfilesinmemory(compiler.mainmodule.tempfolder);
+  GeneratedFiles files = generatedfiles();
+  files.setlines("data1.txt", {"int32 a;"});
+  files.setlines("data2.txt", {"int32 b;"});
+  std::vector<std::string> main = {"#include \"data1.txt\"", "#include \"data2.txt\"", "#include \"data3.txt\"",
+                                   "x=1;"};
+  DeclarationRecords records;
+  for (const char *name : {"data1.txt", "data3.txt"}) {
+    DeclarationLine &d = records.lines[{Fragment::Main, "#include \"" + std::string(name) + "\""}];
+    d.kind = DeclarationKind::Include, d.name = name;
+  }
+  std::map<std::string, std::vector<std::string>> included = includedfiles(files, main, records);
+  // (data2.txt is not on record, data3.txt is not there)
+  ASSERT_EQ(included.size(), 1u);
+  EXPECT_EQ(included["data1.txt"], std::vector<std::string>{"int32 a;"});
+  keepfilesinmemory("");
+}
+
 }  // namespace
