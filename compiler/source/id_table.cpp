@@ -103,19 +103,8 @@ template <class F> void walkmatches(const std::string &name, int32 mask, F exami
 // The suffix of a written name: from the first occurrence of the first suffix
 // character (in the order ~ ` % & ! # $) that occurs in it.
 int64 suffixposition(const std::string &n) {
-  static const char order[] = "~`%&!#$";
-  size_t first[sizeof order - 1];
-  bool any = false;
-  for (size_t &f : first) f = std::string::npos;
-  // One walk: the first place of each suffix character, then the first in order.
-  for (size_t p = 0; p < n.size(); p++) {
-    const char *c = (const char *)std::memchr(order, n[p], sizeof order - 1);
-    if (c && first[c - order] == std::string::npos) first[c - order] = p, any = true;
-  }
-  if (any)
-    for (size_t f : first)
-      if (f != std::string::npos) return (int64)f + 1;
-  return 0;
+  size_t p = suffixstart(n);
+  return p == std::string::npos ? 0 : (int64)p + 1;
 }
 
 }  // namespace

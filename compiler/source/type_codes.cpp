@@ -90,24 +90,26 @@ int32 symboltypecode(const std::string &s) {
   }
 }
 
-std::string splitsymbol(std::string &x) {
-  // The suffix starts at the first place of the first of these characters that
-  // the name holds, in this order; most names hold none.
+size_t suffixstart(const std::string &x) {
   static const char symbols[] = "~`%&!#$";
   size_t first[sizeof symbols - 1];
   bool any = false;
   for (size_t &f : first) f = std::string::npos;
+  // One walk: the first place of each suffix character, then the first in order.
   for (size_t p = 0; p < x.size(); p++) {
     const char *c = (const char *)std::memchr(symbols, x[p], sizeof symbols - 1);
     if (c && first[c - symbols] == std::string::npos) first[c - symbols] = p, any = true;
   }
-  if (!any) return "";
-  size_t p = 0;
-  for (size_t f : first)
-    if (f != std::string::npos) {
-      p = f;
-      break;
-    }
+  if (any)
+    for (size_t f : first)
+      if (f != std::string::npos) return f;
+  return std::string::npos;
+}
+
+std::string splitsymbol(std::string &x) {
+  // (most names hold no suffix)
+  size_t p = suffixstart(x);
+  if (p == std::string::npos) return "";
   if (p == 0) compileerror("Expected variable name before symbol");
   std::string s = x.substr(p);
   if (symboltypecode(s) == 0) compileerror("Invalid symbol");

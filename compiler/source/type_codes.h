@@ -41,6 +41,9 @@ void settargetbits(int32 bits);
 // splitsymbol changes its argument (the name loses its suffix on success).
 int32 symboltypecode(const std::string &suffix);
 std::string splitsymbol(std::string &name);
+// Where a written name's suffix starts: the first place of the first suffix
+// character (in the order ~ ` % & ! # $) that it holds; npos for none.
+size_t suffixstart(const std::string &name);
 // The type code of a type name or suffix (0 when it names none); length receives
 // the n of STRING * n and $n, 0 for every other type.
 int32 typenamecode(const std::string &typname, int32 &length);
