@@ -233,7 +233,8 @@ bool suitable(const Pass &p, Region &r) {
     if (!j->label.empty()) labels.insert(j->label);
     // (a check's jump retries its statement, straight after its evnt call)
     if (p.check(i)) continue;
-    // (a break or continue ends a C++ loop or statement of the loop's own)
+    // (a break or continue, which ends a C++ loop or statement of the loop's own,
+    // is in the line's shape, not here)
     for (const JumpSite &s : j->jumps) {
       if (s.kind == JumpKind::Return || (s.kind == JumpKind::Goto && s.target.empty())) return false;
       if (s.kind == JumpKind::Goto) leaving.insert(s.target);  // must be a label of the loop

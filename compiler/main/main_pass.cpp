@@ -423,7 +423,6 @@ void statementending() {
     nextmainline(MainLine::Check);
     if (record.loop) emitblock(Fragment::Main, check, BlockShape::none().leave(BlockStep::Break).close().framing());
     else emitblock(Fragment::Main, check, BlockShape::none().close().framing().ending('}'));
-    if (record.loop) markloopexit(Fragment::Main, check, JumpKind::Break);
   }
   CheckRecord &r = compiler.checks[check];
   r.kind = record.kind, r.line = record.line, r.statement = record.statement, r.loop = record.loop;

@@ -77,9 +77,7 @@ bool scan(const std::vector<std::string> &text, const BlockShapes &shapes, Fragm
       if (l.shape.steps[k] == BlockStep::OpenLambda && closing(l.shape, k) == l.shape.size) return false;
     if (const JumpLine *j = records.find(fragment, l.text)) {
       l.label = j->label;
-      // (its breaks and continues are in its shape)
       for (const JumpSite &s : j->jumps) {
-        if (s.kind == JumpKind::Break || s.kind == JumpKind::Continue) continue;
         if (s.from == std::string::npos) return false;
         l.jumps.push_back(s);
       }

@@ -137,20 +137,6 @@ void emitlabel(Fragment f, const std::string &label, const char *after) {
   emitjumps(f, label + after, {}, label, BlockShape::none());
 }
 
-void recordloopexit(JumpRecords &records, Fragment f, const std::string &line, JumpKind kind) {
-  JumpLine &l = records.lines[{f, line}];
-  JumpSite j;
-  j.kind = kind;
-  std::string written = kind == JumpKind::Break ? "break;" : "continue;";
-  size_t at = line.find(written);
-  j.from = at, j.to = at == std::string::npos ? at : at + written.size();
-  for (const JumpSite &k : l.jumps)
-    if (k.kind == kind && k.from == j.from) return;
-  l.jumps.push_back(j);
-}
-
-void markloopexit(Fragment f, const std::string &line, JumpKind kind) { recordloopexit(compiler.jumps, f, line, kind); }
-
 void recorddeclaration(DeclarationRecords &records, Fragment f, const std::string &line, DeclarationKind kind) {
   DeclarationLine d;
   d.kind = kind;
@@ -179,8 +165,9 @@ void emitdeclaration(Fragment f, bool isstatic, const std::string &type, const s
 void emitinclude(Fragment f, const std::string &name, DeclarationKind kind) {
   std::string line = "#include \"" + name + "\"";
   writeline(f, line, BlockShape::none());
-  recorddeclaration(compiler.declarationlines, f, line, kind);
-  compiler.declarationlines.lines[{f, line}].name = name;  // the file it includes
+  DeclarationLine &d = compiler.declarationlines.lines[{f, line}];
+  d = DeclarationLine();
+  d.kind = kind, d.name = name;  // the file it includes
 }
 
 void emitinclude(Fragment f, const std::string &name) { emitinclude(f, name, DeclarationKind::Include); }

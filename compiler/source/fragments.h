@@ -100,12 +100,6 @@ std::string globalline(GlobalKind kind, const std::string &text, const std::stri
 void recordglobal(GlobalRecords &records, GlobalKind kind, const std::string &text,
                   const std::string &initialiser = "");
 
-// A line written with a C++ break (or continue) of the loop around it, recorded
-// in compiler.jumps as a jump of that kind; written after the line's emitjumps.
-enum class JumpKind : uint8;
-void markloopexit(Fragment f, const std::string &line, JumpKind kind);
-void recordloopexit(JumpRecords &records, Fragment f, const std::string &line, JumpKind kind);
-
 // Files outside the fragments on fixed numbers.
 const int32 SOURCEFILENO = 1;         // the source being checked, the shell being copied
 const int32 SHELLCOPYFILENO = 2;      // the shell's numbered copy vxxN.cpp

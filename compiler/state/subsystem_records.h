@@ -398,9 +398,9 @@ struct CheckPaths {
 // cut then leaves the function whole). A line is known by its fragment and its
 // text, which alone make what it holds: the same text written twice holds the
 // same jumps, and a pass that drops a line leaves a record no line reads.
-// A jump's kind: a goto, "return NULL;", or a C++ break or continue of the loop
-// (or break of the switch) around it, whose target is the block it leaves.
-enum class JumpKind : uint8 { Goto, Return, Break, Continue };
+// A jump's kind: a goto or "return NULL;" (a C++ break or continue of the loop
+// around it is in its line's BlockShape).
+enum class JumpKind : uint8 { Goto, Return };
 // A line of a fragment as the records key it, and its hash.
 using FragmentLine = std::pair<Fragment, std::string>;
 struct FragmentLineHash {

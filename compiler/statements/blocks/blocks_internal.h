@@ -13,7 +13,6 @@ inline void statementline(const std::string &text, const BlockShape &shape = Blo
 // block it opens.
 inline void breakline(const std::string &text) {
   emitblock(Fragment::Main, text, BlockShape::none().leave(BlockStep::Break));
-  markloopexit(Fragment::Main, text, JumpKind::Break);
 }
 // A statement line that holds jumps to targets (left to right, "" for "return
 // NULL;"), and its braces.

@@ -179,8 +179,6 @@ class LoopRegisters : public ::testing::Test {
     }
     size_t ret = line.find("return NULL;");
     if (ret != std::string::npos) j.jumps.push_back({ret, ret + 12, "", JumpKind::Return});
-    size_t brk = line.find("break;");
-    if (brk != std::string::npos) j.jumps.push_back({brk, brk + 6, "", JumpKind::Break});
     if (!j.label.empty() || !j.jumps.empty()) jumps.lines[{Fragment::Main, line}] = j;
   }
   // The rewritten main module of the loop over body with from replaced by to.

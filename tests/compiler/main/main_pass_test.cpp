@@ -147,25 +147,32 @@ TEST_F(MainPassTest, AFrameLoopsOnlyWhereARESUMERetries) {
       {"PRINT a\r\n'$INCLUDE:'next.bi'\r\n", false},
       {"PRINT a\r\n' RESUME\r\nREM RESUME\r\nPRINT \"RESUME\"\r\n", false},
   };
+  keepfilesinmemory(compiler.mainmodule.tempfolder);
   for (const Case &c : cases) {
     SCOPED_TRACE(blanks(c.program));
     ASSERT_EQ(compile(c.program), "");
     int32 loops = 0, blocks = 0, checks = 0;
-    for (const std::string &l : generated("main.txt")) {
+    std::vector<std::string> lines = generatedfiles().lines("main.txt");
+    BlockShapes shapes = generatedfiles().shapes("main.txt");
+    ASSERT_EQ(shapes.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); i++) {
+      const std::string &l = lines[i];
       loops += l == "do{", blocks += l == "{";
       auto k = compiler.checks.find(l);
       if (k == compiler.checks.end() || k->second.kind != CheckKind::Statement) continue;
       checks++;
       EXPECT_EQ(k->second.loop, c.loop);
       EXPECT_EQ(l.find("while(r)") != std::string::npos, c.loop) << l;
-      // A loop's check breaks out of it (a jump on record); a block's jumps nowhere.
-      const JumpLine *j = compiler.jumps.find(Fragment::Main, l);
-      EXPECT_EQ(j && !j->jumps.empty(), c.loop) << l;
+      // A loop's check breaks out of it (a break in its shape); a block's jumps nowhere.
+      const BlockShape &s = shapes[i];
+      EXPECT_EQ(std::count(s.steps, s.steps + s.size, BlockStep::Break), c.loop ? 1 : 0) << l;
+      EXPECT_EQ(compiler.jumps.find(Fragment::Main, l), nullptr) << l;
     }
     EXPECT_GE(checks, 2);
     EXPECT_EQ(loops, c.loop ? checks : 0);
     EXPECT_EQ(blocks, c.loop ? 0 : checks);
   }
+  keepfilesinmemory("");
   // The next compile starts without the last one's RESUME.
   ASSERT_EQ(compile("PRINT a\r\nPRINT b\r\n"), "");
   std::vector<std::string> main = generated("main.txt");
@@ -693,8 +700,8 @@ TEST_F(MainPassTest, ResolvedLabelsSurviveAFurtherPassButNotANewCompile) {
 // its place in its line: the passes after it (the cut into functions) read the
 // records, never the text, so a line that jumps and has no record would leave a
 // jump across the functions of a cut. A C++ break of main.txt (a statement's
-// frame, a FOR loop's exit test) is a jump of its own kind there: one that the
-// cut did not know could land in a function without its loop.
+// frame, a FOR loop's exit test) is in its line's shape: one that the cut did not
+// know could land in a function without its loop.
 TEST_F(MainPassTest, EachJumpAndLabelIsRecorded) {
   const char *program =
       "ON ERROR GOTO handler\nON TIMER(1) GOSUB tick\n10 a = 1\nGOSUB sub1\nON a GOTO 10, 20\nON a GOSUB sub1\n"
@@ -704,8 +711,9 @@ TEST_F(MainPassTest, EachJumpAndLabelIsRecorded) {
       "PRINT a; b\nPRINT USING \"##\"; a\nOPEN \"f\" FOR INPUT AS #1\nINPUT #1, a\nWRITE #1, a\nREAD a\n"
       "RUN 20\nRUN\nEND\nsub1: RETURN\ntick: RETURN 20\nhandler: RESUME NEXT\nRESUME\nRESUME 10\nDATA 1\n"
       "SUB s\nEXIT SUB\nRUN 10\nEND SUB\n";
+  keepfilesinmemory(compiler.mainmodule.tempfolder);
   ASSERT_EQ(compile(program), "");
-  flushkeptfiles();
+  BlockShapes mainshapes = generatedfiles().shapes("main.txt");
   struct {
     const char *file;
     Fragment fragment;
@@ -717,28 +725,29 @@ TEST_F(MainPassTest, EachJumpAndLabelIsRecorded) {
   size_t breaks = 0;
   for (const auto &f : files) {
     SCOPED_TRACE(f.file);
-    for (const std::string &l : generated(f.file)) {
+    std::vector<std::string> lines = generatedfiles().lines(f.file);
+    for (size_t i = 0; i < lines.size(); i++) {
+      const std::string &l = lines[i];
       std::vector<std::string> written;
       for (std::sregex_iterator m(l.begin(), l.end(), jump), end; m != end; ++m) written.push_back((*m)[1]);
       size_t exit = f.fragment == Fragment::Main ? l.find("break;") : std::string::npos;
+      if (f.fragment == Fragment::Main) {
+        ASSERT_LT(i, mainshapes.size());
+        const BlockShape &s = mainshapes[i];
+        size_t shaped = (size_t)std::count(s.steps, s.steps + s.size, BlockStep::Break);
+        EXPECT_EQ(shaped, exit == std::string::npos ? 0u : 1u) << l;
+        breaks += shaped;
+      }
       std::smatch name;
       bool labelled = std::regex_match(l, name, label) && name[1] != "default";
       const JumpLine *r = compiler.jumps.find(f.fragment, l);
-      if (written.empty() && !labelled && exit == std::string::npos) {
+      if (written.empty() && !labelled) {
         EXPECT_TRUE(!r || (r->jumps.empty() && r->label.empty())) << l;
         continue;
       }
       ASSERT_NE(r, nullptr) << l;
       EXPECT_EQ(r->label, labelled ? name[1].str() : "") << l;
-      std::vector<JumpSite> gotos, exits;
-      for (const JumpSite &j : r->jumps) (j.kind == JumpKind::Break ? exits : gotos).push_back(j);
-      if (exit != std::string::npos) {
-        ASSERT_EQ(exits.size(), 1u) << l;
-        EXPECT_EQ(exits[0].from, exit) << l;
-        breaks++;
-      } else {
-        EXPECT_TRUE(exits.empty()) << l;
-      }
+      const std::vector<JumpSite> &gotos = r->jumps;
       ASSERT_EQ(gotos.size(), written.size()) << l;
       for (size_t k = 0; k < written.size(); k++) {
         const JumpSite &j = gotos[k];
@@ -759,6 +768,7 @@ TEST_F(MainPassTest, EachJumpAndLabelIsRecorded) {
     EXPECT_TRUE(std::any_of(targets.begin(), targets.end(), [&](const std::string &t) {
       return t.compare(0, strlen(stem), stem) == 0;
     })) << stem;
+  keepfilesinmemory("");
 }
 
 // A compile error carries its own place: the source line and the column of the

@@ -33,16 +33,11 @@ std::string variable(bool isstatic, const std::string &type, const std::string &
                      const std::string &initialiser = "", bool constant = true) {
   return recorddeclaration(declared, Fragment::Data, isstatic, type, name, initialiser, constant);
 }
-// A line with a C++ break of the loop around it, recorded as its emitter records it.
-std::string breaks(const std::string &line) {
-  recordloopexit(records, Fragment::Main, line, JumpKind::Break);
-  return line;
-}
 // The event check that closes the frame of the statement of line n, as the main
 // pass records it (its break leaves the frame).
 CheckRecords checks;
 std::string frameend(const std::string &n) {
-  std::string line = breaks("if(!vxevent)break;evnt(" + n + ");}while(r);");
+  std::string line = "if(!vxevent)break;evnt(" + n + ");}while(r);";
   CheckRecord &r = checks[line];
   r.kind = CheckKind::Statement, r.line = std::stoi(n), r.statement = 0;
   return line;
@@ -414,14 +409,14 @@ TEST(MainSegments, ALongBlockIsCutInsideWhereItsStatementsStandAlone) {
       {"an IF block", {"if (-(*__SINGLE_X== 1 )){"}, {}, {"}"}, true},
       {"a FOR loop's body after its exit test",
        {"while(1){"},
-       {breaks("if (fornext_value2>fornext_finalvalue2) break;"), label("fornext_error2")},
+       {"if (fornext_value2>fornext_finalvalue2) break;", label("fornext_error2")},
        {"}", label("fornext_exit_1")},
        true},
       {"a statement's frame", {"do{"}, {}, {frameend("999")}, false},
       {"an IF block whose statements end in a break of the loop around it",
        {"while(1){", "if (-(*__SINGLE_X== 1 )){"},
        {},
-       {breaks("if (*__SINGLE_Z) break;"), "}", "}"},
+       {"if (*__SINGLE_Z) break;", "}", "}"},
        true},
       {"a block that declares", {"{int32 vr_x=*__LONG_X;"}, {}, {"}"}, false},
   };
