@@ -162,10 +162,16 @@ void removebuildparts(const std::string &tempfolder) {
 
 void dropbuildpartslist(const std::string &tempfolder) { unlink((tempfolder + "parts.txt").c_str()); }
 
+namespace {
+
+bool startsapart(const RoutineRecord &r) { return r.segment || (r.pool && !r.twin); }
+
+}  // namespace
+
 std::vector<std::string> partheads(const RoutineRecords &records) {
   std::vector<std::string> heads;
   for (const RoutineRecord &r : records.routines)
-    if (r.segment || (r.pool && !r.twin)) heads.push_back(r.head);
+    if (startsapart(r)) heads.push_back(r.head);
   return heads;
 }
 
@@ -203,6 +209,10 @@ int32 writebuildparts(GeneratedFiles &files, const RoutineRecords &routines, con
     firstlines.push_back(main[starts[k]]);
   }
   std::vector<size_t> bounds = partbounds(sizes, firstlines);
+  // The C name of the routine each part starts with, by its head.
+  std::unordered_map<std::string_view, std::string_view> names;
+  for (const RoutineRecord &r : routines.routines)
+    if (startsapart(r)) names.emplace(r.head, r.name);
   std::string list;
   // (the shell holds the main module, and the routines of no part)
   std::string shell = levelmark(linelevel(main, 0, starts[0], levels, levels.main)) + "\n";
@@ -218,7 +228,9 @@ int32 writebuildparts(GeneratedFiles &files, const RoutineRecords &routines, con
     std::string cpp =
         levelmark(linelevel(main, from, to, levels)) + "\n#include \"runtime/program.h\"\n#include \"parts.h\"\n";
     std::vector<std::string> lines(main.begin() + from, main.begin() + to);
-    std::string first = "vxline_" + routinename(main[from]);
+    // (a part whose first routine has no name on record keeps its numbers)
+    auto name = names.find(main[from]);
+    std::string first = "vxline_" + std::string(name == names.end() ? "" : name->second);
     int64 base = 0;
     std::vector<const std::vector<PositionSite> *> found(sites.begin() + from, sites.begin() + to);
     if (first.size() > 7 && relativepositions(lines, found, base)) {

@@ -147,14 +147,13 @@ std::vector<size_t> partbounds(const std::vector<size_t> &sizes, const std::vect
 // before it leave alone); those numbers of a part's lines made relative to its
 // first ones, with its first line in linebase (false when it holds no event
 // check, or a line not on record that may hold one, and then the lines as they
-// were); the name a routine's first line defines. Each also with the line's
-// positions as found in the records (nullptr for a line not on record).
+// were). Each also with the line's positions as found in the records (nullptr
+// for a line not on record).
 size_t positionfreesize(const std::string &line, const PositionRecords &records);
 size_t positionfreesize(const std::string &line, const std::vector<PositionSite> *sites);
 bool relativepositions(std::vector<std::string> &lines, const PositionRecords &records, int64 &linebase);
 bool relativepositions(std::vector<std::string> &lines, const std::vector<const std::vector<PositionSite> *> &found,
                        int64 &linebase);
-std::string routinename(const std::string &head);
 
 // A large main module as several functions (main_segments.cpp): above
 // LARGE_MAIN_BYTES of main.txt, a main module of at least two segments of about

@@ -72,10 +72,3 @@ bool relativepositions(std::vector<std::string> &lines, const PositionRecords &r
   for (size_t k = 0; k < lines.size(); k++) found[k] = records.find(lines[k]);
   return relativepositions(lines, found, linebase);
 }
-
-std::string routinename(const std::string &head) {
-  size_t open = head.find('('), start = open;
-  if (open == std::string::npos) return "";
-  while (start > 0 && namechar(head[start - 1])) start--;
-  return head.substr(start, open - start);
-}

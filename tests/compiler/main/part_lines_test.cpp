@@ -9,7 +9,9 @@
 #include <vector>
 #include "compiler/main/main.h"
 #include "tests/support/file_text.h"
+#include "tests/compiler/main/main_test.h"
 #include "tests/support/install_test.h"
+#include "tests/support/kept_folder.h"
 
 namespace {
 
@@ -84,7 +86,37 @@ TEST(PartPositions, RelativeToThePartsFirst) {
   records.record(label(1).check(9).add(";"));
   EXPECT_EQ(positionfreesize("S_1234:;evnt(98765);", records), positionfreesize("S_1:;evnt(9);", records));
   EXPECT_EQ(positionfreesize("\"evnt(98765)\"", records), 14u);
-  EXPECT_EQ(routinename("int32 FUNC_TWICE(int32*_FUNC_TWICE_LONG_X){"), "FUNC_TWICE");
+}
+
+// Each part's first line is named for the routine it starts with, by that
+// routine's record: here a name its head's text would not give.
+TEST_F(MainTest, APartsFirstLineIsNamedByItsRoutinesRecord) {
+  RoutineRecords records;
+  PositionRecords positions;
+  std::string prototypes, main = "S_0:;\nreturn NULL;\n}\n";
+  const char *names[] = {"SUB_ONE", "SUB_TWO"};
+  for (int r = 1; r <= 2; r++) {
+    records.routines.push_back(routinerecord("void", "SUB_" + std::to_string(r)));
+    records.routines.back().name = names[r - 1];
+    prototypes += records.routines.back().prototype + "\n";
+    main += records.routines.back().head + "\nZELV_STATEMENT_LOCALS;\n";
+    main += positions.record(labelcheckline(100 * r)) + "\n";
+    for (int i = 0; i < 260; i++) main += "// " + std::string(200, 'x') + "\n";  // past PART_MAX_BYTES
+    main += positions.record(labelcheckline(100 * r + 7)) + "\n}\n";
+  }
+  write_file("internal/temp/global.txt", "");
+  write_file("internal/temp/regsf.txt", prototypes);
+  write_file("internal/temp/main.txt", main);
+  KeptFolder parts("./internal/temp/");
+  ASSERT_EQ(writebuildparts(parts.files, records, compiler.globals, unitlevels(records), positions), 2);
+  parts.write();
+  EXPECT_EQ(read_file("internal/temp/linebases.cpp"),
+            "#include <cstdint>\nextern const int32_t vxline_SUB_ONE=100;\nextern const int32_t vxline_SUB_TWO=200;\n");
+  for (const char *name : names) {
+    std::string part = read_file("internal/temp/part" + std::string(name == names[0] ? "1" : "2") + ".cpp");
+    EXPECT_NE(part.find("#define evnt(n) evnt(vxline_" + std::string(name) + "+(n))"), std::string::npos) << part;
+  }
+  EXPECT_NE(read_file("internal/temp/part2.txt").find("if(vxevent){evnt(7);r=0;}"), std::string::npos);
 }
 
 // A program of 40 SUBs, each with a loop and ending in a division by zero on a
