@@ -1,7 +1,7 @@
 // The window thread's loop: about every 16 ms a pass answers the main-loop hold,
 // keeps the BIOS tick count and the retrace flags, serves the tone queue and the
 // LPRINT page, and then alternately refreshes the display or takes the window's
-// events. While a SHELL waits it only sleeps. It never runs BASIC code; all it
+// events. While a SHELL waits it only waits for its end. It never runs BASIC code; all it
 // hands to the program thread goes through the flags, rings and trap records.
 #include <SDL/SDL.h>
 #include <atomic>
@@ -154,6 +154,13 @@ static bool window_sleep(uint64 ms) {
   }
 }
 
+// While a SHELL runs the loop only waits, at most 64 ms a time: its end (whose
+// writer wakes the loop) or a main-loop hold asked meanwhile ends the wait at
+// once, so that what follows the SHELL (the program's end) never waits for it.
+static void shell_wait() {
+  threads_wait_until([] { return shell_running != -1 || main_loop_hold == 1; }, 64);
+}
+
 std::atomic<void (*)()> shell_seen_hook{nullptr};
 
 void window_loop() {
@@ -164,7 +171,7 @@ void window_loop() {
     bios_ticks_update();
     if (signal_caught()) return;
     if (shell_running == -1) {
-      runtime_clock.sleep_ms(64);
+      shell_wait();
       continue;
     }
     int32 started = shell_running;

@@ -6,9 +6,14 @@
 // A fresh empty folder /tmp/zelv_<name>_XXXXXX; "" on failure.
 std::string make_scratch_folder(const std::string &name);
 
-// The same, made and entered; leave() goes back and removes it.
+// The same, made and entered; leave() goes back and removes it, as does the end
+// of its scope.
 class ScratchFolder {
  public:
+  ScratchFolder() = default;
+  ScratchFolder(const ScratchFolder &) = delete;
+  ScratchFolder &operator=(const ScratchFolder &) = delete;
+  ~ScratchFolder() { leave(); }
   bool enter(const std::string &name);  // false when it cannot be made or entered
   bool leave();                         // false when the folder could not be removed
   const std::string &path() const { return dir_; }

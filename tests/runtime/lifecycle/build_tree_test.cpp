@@ -45,10 +45,12 @@ TEST(InstallTree, HoldsRuntimeLibraryHeadersAndShell) {
 // never calls.
 TEST(InstallTree, ProgramHeaderLeavesOutTheCostlyLibraryHeaders) {
   std::string c = std::string(ZELV_DIST_DIR) + "/internal/c";
-  std::string out = make_scratch_folder("program_header_macros") + "/macros.txt";
+  std::string dir = make_scratch_folder("program_header_macros"), out = dir + "/macros.txt";
   std::string cmd = "cd '" + c + "' && g++ -std=c++17 -I. -dM -E -x c++ runtime/program.h > '" + out + "' 2>/dev/null";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  int status = std::system(cmd.c_str());
   std::string macros = read_file(out);
+  remove_folder(dir);
+  ASSERT_EQ(status, 0) << cmd;
   ASSERT_NE(macros.find("#define _GLIBCXX_CMATH"), std::string::npos) << "the header's macros were not read";
   const struct {
     const char *guard, *what;
