@@ -5,8 +5,12 @@
 // before the operator is applied, so the C++ arithmetic is done at that width, and
 // integer division (backslash, and "/" on _OFFSET values) and MOD go through the checked
 // runtime helpers func_idiv and func_mod (error 11 on a zero divisor).
+#include <string_view>
 #include "compiler/expr/expr_internal.h"
 #include "compiler/expr/evaluate_internal.h"
+
+// A word written in the code is a string_view ("..."sv), compared by length first.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -128,13 +132,13 @@ bool foldedvalue(const std::string &op, int32 form, const Block *left, const Blo
   if (form == OPERATOR_PREFIX) {
     if (op == negationtoken && r == INT64_MIN) return false;
     value = int64(constintegerprefix(op, uint64(r), right.type));
-  } else if (form == OPERATOR_CALL || op == "/") {
+  } else if (form == OPERATOR_CALL || op == "/"sv) {
     return false;
   } else {
-    if (op == "+" && __builtin_add_overflow(l, r, &exact)) return false;
-    if (op == "-" && __builtin_sub_overflow(l, r, &exact)) return false;
-    if (op == "*" && __builtin_mul_overflow(l, r, &exact)) return false;
-    if ((op == "\\" || op == "MOD") && r == 0) return false;
+    if (op == "+"sv && __builtin_add_overflow(l, r, &exact)) return false;
+    if (op == "-"sv && __builtin_sub_overflow(l, r, &exact)) return false;
+    if (op == "*"sv && __builtin_mul_overflow(l, r, &exact)) return false;
+    if ((op == "\\"sv || op == "MOD"sv) && r == 0) return false;
     value = int64(constintegeroperation(op, uint64(l), left->type, uint64(r), right.type));
   }
   return value != INT64_MIN;
@@ -162,7 +166,7 @@ int32 applyoperators(Blocks &b) {
       values = 1;
       std::string uo = bas::ucase(o);
       if (form != OPERATOR_PREFIX && (i == 1 || !b[i - 1].evaluated)) {
-        if (o == "-" && i == 1 && nb == 1) compileerror("Expected variable/value after '" + uo + "'");
+        if (o == "-"sv && i == 1 && nb == 1) compileerror("Expected variable/value after '" + uo + "'");
         compileerror("Expected variable/value before '" + uo + "'");
       }
       if (i == nb || !b[i + 1].evaluated) compileerror("Expected variable/value after '" + uo + "'");
@@ -186,7 +190,7 @@ int32 applyoperators(Blocks &b) {
       }
       bool comparison = form == OPERATOR_COMPARISON;
       bool logical =
-          form == OPERATOR_IMPLICATION || (form == OPERATOR_INFIX && (uo == "AND" || uo == "OR" || uo == "XOR"));
+          form == OPERATOR_IMPLICATION || (form == OPERATOR_INFIX && (uo == "AND"sv || uo == "OR"sv || uo == "XOR"sv));
       bool continuesrun = comparisons.continues(b, i, comparison, "int32");
       bool continueslogic = logic.continues(b, i, logical, logical && i > 1 ? integerctype(b[i - 1].type) : "");
       // Two operands whose calls can have an effect are taken in the order written,
@@ -245,7 +249,7 @@ int32 applyoperators(Blocks &b) {
       }
       if (offsetmode && resc != OPCLASS_TRUTH)
         current = (compiler.typeoffset - ISPOINTER) + (offsetmode == 2 ? ISUNSIGNED : 0);
-      if (form == OPERATOR_CALL && ctext == "pow2") {
+      if (form == OPERATOR_CALL && ctext == "pow2"sv) {
         if (offsetmode) compileerror("Operator '^' cannot be used with an _OFFSET");
         int32 s = std::max(powersize(t1), powersize(t2));
         current = ISFLOAT + s;
@@ -260,11 +264,11 @@ int32 applyoperators(Blocks &b) {
           if (offsetmode && resc == OPCLASS_TRUTH)
             wide = (compiler.typeoffset - ISPOINTER) + (offsetmode == 2 ? ISUNSIGNED : 0);
           std::string ct = integerctype(wide);
-          integerdivision = ctext == "/ ";
+          integerdivision = ctext == "/ "sv;
           // The runtime's division helpers are overloaded for int64 and uint64: their
           // operands get the one type exactly, whatever C++ type the text has (an
           // int32 built-in typed 64, an "ll" literal).
-          bool helper = integerdivision || o == "MOD";
+          bool helper = integerdivision || o == "MOD"sv;
           auto needscast = [&](int32 t) {
             return isinteger(t) &&
                    (helper || !(bitsof(t) == bitsof(wide) && ((t ^ wide) & (ISUNSIGNED | ISOFFSETTYPE)) == 0));
@@ -274,7 +278,7 @@ int32 applyoperators(Blocks &b) {
             return isinteger(t) && !(t & (ISOFFSETTYPE | ISPOINTER)) &&
                    (bitsof(t) < 32 || (bitsof(t) == 32 && !(t & ISUNSIGNED)));
           };
-          if (o == "MOD" && !offsetmode && fits32(t1) && fits32(t2)) {
+          if (o == "MOD"sv && !offsetmode && fits32(t1) && fits32(t2)) {
             mod32 = widevalue = true;  // func_mod32's value is an int64
             left = cast("int32", left);
             right = cast("int32", right);
@@ -302,14 +306,14 @@ int32 applyoperators(Blocks &b) {
         comparison = logical = false;
         widevalue = current == 64;
       }
-      if (!folded && (integerdivision || o == "MOD" || ctext == "pow2" || ctext == "vxs_add"))
+      if (!folded && (integerdivision || o == "MOD"sv || ctext == "pow2"sv || ctext == "vxs_add"sv))
         compiler.expr.failpoints++;
       std::string text;
       switch (folded ? 0 : form) {
         case OPERATOR_PREFIX: text = ctext + "(" + right + ")"; break;
         case OPERATOR_INFIX:
           if (integerdivision) text = notecall("func_idiv") + left + "," + right + ")";
-          else if (o == "MOD") text = notecall(mod32 ? "func_mod32" : "func_mod") + left + "," + right + ")";
+          else if (o == "MOD"sv) text = notecall(mod32 ? "func_mod32" : "func_mod") + left + "," + right + ")";
           else {
             text = std::move(left);
             text += ctext;
@@ -318,7 +322,7 @@ int32 applyoperators(Blocks &b) {
           break;
         case OPERATOR_CALL:
           // A statement reads back the two sides of a string's vxs_add.
-          if (ctext == "vxs_add") notecall(ctext, CallKind::Runtime, {left, right});
+          if (ctext == "vxs_add"sv) notecall(ctext, CallKind::Runtime, {left, right});
           else notecall(ctext);
           text = ctext + "(" + left + "," + right + ")";
           break;

@@ -6,8 +6,12 @@
 // A built-in with an argument layout may leave out one argument: the one whose "?"
 // first closes an optional block. It is passed as NULL, and the call ends with the
 // passed flag (0 when an argument was left out, 1 otherwise).
+#include <string_view>
 #include "compiler/expr/call_internal.h"
 #include "compiler/builtins/builtins.h"
+
+// A word written in the code is a string_view ("..."sv), compared by length first.
+using namespace std::string_view_literals;
 
 int32 referenceid(const std::string &ref) {
   return int32(std::atol(ref.substr(0, ref.find(compiler.referenceseparator[0])).c_str()));
@@ -75,7 +79,7 @@ bool compilearguments(CallFrame &f, const Span &el) {
     f.call += "NULL";
     return true;
   }
-  if (el[el.size() - 1] == ",") compileerror("Expected expression before , or )");
+  if (el[el.size() - 1] == ","sv) compileerror("Expected expression before , or )");
   // Where each argument with an effect lies in the call text.
   struct Placed {
     size_t at, length;
@@ -89,14 +93,14 @@ bool compilearguments(CallFrame &f, const Span &el) {
       param++;
     }
     bool last = el.after(i) + 1 == n;
-    if (!last && el[i] != ",") continue;
+    if (!last && el[i] != ","sv) continue;
     CallArgument a;
     a.param = param;
     a.paramtype = param <= 100 ? f.func.argtypes[param - 1] : 0;
     a.nelereq = param <= 100 ? f.func.nelereq[param - 1] : 0;
     size_t end = last ? n : i;
     a.elements = el.part(start, end);
-    a.bracketed = a.elements.size() >= 2 && a.elements[0] == "(";
+    a.bracketed = a.elements.size() >= 2 && a.elements[0] == "("sv;
     size_t mark = callmark();
     ArgStep step = compileargument(f, a);
     if (step == ArgStep::Complete) return false;
@@ -138,7 +142,7 @@ void libraryargument(CallArgument &a) {
   std::string t = a.text;
   t.erase(0, t.find_first_not_of(' '));
   t.erase(t.find_last_not_of(' ') + 1);
-  if (t == "0") a.text = "NULL";
+  if (t == "0"sv) a.text = "NULL";
 }
 
 std::string evaluatefunc(const Span &args, int32 argcount, int32 &typ) {
@@ -149,9 +153,9 @@ std::string evaluatefunc(const Span &args, int32 argcount, int32 &typ) {
   f.func = compiler.tables.currentrecord;
   f.funcindex = compiler.tables.currentrecordindex;
   f.name = bas::rtrim(f.func.lookupname);
-  f.dollar = bas::rtrim(f.func.requiredsuffix) == "$";
+  f.dollar = bas::rtrim(f.func.requiredsuffix) == "$"sv;
   typ = f.func.returntype;
-  if (bas::rtrim(f.func.runtimename) == "func_stub") compileerror("Command not implemented");
+  if (bas::rtrim(f.func.runtimename) == "func_stub"sv) compileerror("Command not implemented");
   if (!f.func.builtinflag && !f.func.libraryroutine)
     compiler.routines.inhand(compiler.pass.currentsubname)
         .calls.insert(runtimenamepart(bas::rtrim(f.func.runtimename)));
@@ -169,7 +173,7 @@ std::string evaluatefunc(const Span &args, int32 argcount, int32 &typ) {
       // A built-in's row is an entry below the program's own.
       CallKind kind = f.funcindex <= builtinrecordcount ? CallKind::Builtin : CallKind::Routine;
       // Only the calls that a statement reads back keep their argument text.
-      if (callee == "func_chr" || callee == "vxs_str" || callee == "func_tab" || callee == "func_spc")
+      if (callee == "func_chr"sv || callee == "vxs_str"sv || callee == "func_tab"sv || callee == "func_spc"sv)
         notecall(callee, kind, {f.call.substr(callee.size() + 1, f.call.size() - callee.size() - 2)});
       else notecall(callee, kind);
       // A call of the program's own routine with values alone: its record, for

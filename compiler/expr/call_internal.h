@@ -2,6 +2,7 @@
 // the inline built-ins, the argument conversion, MK$/CV and the memory functions.
 #pragma once
 #include <string>
+#include <string_view>
 #include "compiler/expr/expr_internal.h"
 
 struct CallFrame {
@@ -32,7 +33,7 @@ struct CallFrame {
   bool onlystored = true;
 
   explicit CallFrame(int32 &result) : resulttype(result) {}
-  bool is(const char *n) const { return name == n; }
+  bool is(std::string_view n) const { return name == n; }
 };
 
 struct CallArgument {

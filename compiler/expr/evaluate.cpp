@@ -2,8 +2,12 @@
 // The block pass splits the level into operators, raw operands and compiled operands
 // (groups, calls, element references), declaring arrays used before any DIM; the value
 // pass compiles the raw operands; the operator pass (apply_operators.cpp) joins them.
+#include <string_view>
 #include "compiler/expr/expr_internal.h"
 #include "compiler/expr/evaluate_internal.h"
+
+// A word written in the code is a string_view ("..."sv), compared by length first.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -38,8 +42,8 @@ size_t closingbracket(const Span &el, size_t from) {
   if (from > 0 && el.after(from - 1) != from - 1) return el.after(from - 1);
   int depth = 0;
   for (size_t j = from; j < el.size(); j++) {
-    if (el[j] == "(") depth++;
-    if (el[j] == ")" && --depth < 0) return j;
+    if (el[j] == "("sv) depth++;
+    if (el[j] == ")"sv && --depth < 0) return j;
   }
   compileerror("Missing )");
 }
@@ -48,7 +52,7 @@ size_t closingbracket(const Span &el, size_t from) {
 int32 commas(const Span &el, size_t from, size_t to) {
   int32 n = 0;
   for (size_t j = from; j < to; j = el.after(j) + 1)
-    if (el[j] == ",") n++;
+    if (el[j] == ","sv) n++;
   return n;
 }
 
@@ -70,7 +74,7 @@ struct EffectMark {
 size_t udtchain(Blocks &b, const Span &el, size_t k, const std::string &offset) {
   size_t j = k;
   for (; j < el.size(); j = el.after(j) + 1)
-    if (el[j] == ")" || operatorpriority(el[j])) break;
+    if (el[j] == ")"sv || operatorpriority(el[j])) break;
   int32 typ = 0;
   std::string off = offset;
   std::string ref = udtelementref(off, el.part(k, j), typ);
@@ -128,7 +132,7 @@ bool resolvename(Blocks &b, const Span &el, size_t &i) {
       i = udtchain(b, el, i + 1, "");
       return true;
     }
-    if (next == "(" && r.arrayelementtype != 0) {
+    if (next == "("sv && r.arrayelementtype != 0) {
       int32 idx = compiler.tables.currentrecordindex;
       size_t j = closingbracket(el, i + 2);
       int32 typ = 0;
@@ -152,7 +156,7 @@ bool resolvename(Blocks &b, const Span &el, size_t &i) {
       int32 typ = 0;
       std::string text;
       compiler.expr.constantexpression = 0;
-      if (next == "(") {
+      if (next == "("sv) {
         size_t j = closingbracket(el, i + 2);
         if (j == i + 2) compileerror("Expected (...)");
         text = evaluatefunc(el.part(i + 2, j), 1 + commas(el, i + 2, j), typ);
@@ -243,7 +247,7 @@ std::string evaluatelevel(const Span &el, int32 &typ, LevelValue *facts = nullpt
     if (depth == 0) {
       if (resolvename(b, el, i)) continue;
       const std::string &l = el[i];
-      if (i + 1 < el.size() && el[i + 1] == "(" && operatorpriority(l) == 0 && isvalididentifier(l)) {
+      if (i + 1 < el.size() && el[i + 1] == "("sv && operatorpriority(l) == 0 && isvalididentifier(l)) {
         // Without a written suffix the name with its default suffix is tried first.
         std::string written = l, bare = l;
         bool addsuffix = splitsymbol(bare).empty();
@@ -263,7 +267,7 @@ std::string evaluatelevel(const Span &el, int32 &typ, LevelValue *facts = nullpt
       }
     }
     const std::string &l = el[i];
-    if (l == "(") {
+    if (l == "("sv) {
       if (depth == 0) groupstart = i + 1;
       depth++;
       // The group's elements are its own level's: on to its ")".
@@ -273,7 +277,7 @@ std::string evaluatelevel(const Span &el, int32 &typ, LevelValue *facts = nullpt
       }
     }
     if (depth == 0) b.push_back(Block{l, 0, 0});
-    if (l == ")") {
+    if (l == ")"sv) {
       depth--;
       // An empty group after an operator (what the grouping leaves between AND
       // AND) is no value: the operator is then missing its operand.
@@ -332,8 +336,8 @@ std::string evaluatelevel(const Span &el, int32 &typ, LevelValue *facts = nullpt
 SpannedElements::SpannedElements(Elements elements) : el(std::move(elements)), match(el.size(), -1) {
   std::vector<int32> open;
   for (size_t j = 0; j < el.size(); j++) {
-    if (el[j] == "(") open.push_back(int32(j));
-    if (el[j] == ")" && !open.empty()) {
+    if (el[j] == "("sv) open.push_back(int32(j));
+    if (el[j] == ")"sv && !open.empty()) {
       match[open.back()] = int32(j);
       open.pop_back();
     }

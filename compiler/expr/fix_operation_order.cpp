@@ -3,8 +3,12 @@
 // identification and build passes (identification.cpp).
 //
 // Positions in comments are 1-based.
+#include <string_view>
 #include <algorithm>
 #include "compiler/expr/expr_internal.h"
+
+// A word written in the code is a string_view ("..."sv), compared by length first.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -54,11 +58,11 @@ AmpLiteral parseampliteral(const std::string &typed) {
 bool isnegativeampliteral(const std::string &typed) {
   AmpLiteral a = parseampliteral(typed);
   if (!a.ok || (!a.suffix.empty() && a.suffix[0] == '~')) return false;
-  if (a.suffix == "%%") return a.value > 127;
-  if (a.suffix == "%") return a.value > 32767;
-  if (a.suffix == "&") return a.value > 2147483647ULL;
-  if (a.suffix == "&&") return a.value > 9223372036854775807ULL;
-  if (a.suffix == "`") {
+  if (a.suffix == "%%"sv) return a.value > 127;
+  if (a.suffix == "%"sv) return a.value > 32767;
+  if (a.suffix == "&"sv) return a.value > 2147483647ULL;
+  if (a.suffix == "&&"sv) return a.value > 9223372036854775807ULL;
+  if (a.suffix == "`"sv) {
     if (a.bits < 1 || a.bits > 64) return false;
     return a.value > (1ULL << (a.bits - 1)) - 1;
   }
@@ -76,8 +80,8 @@ std::string typedpart(const std::string &e) {
 void checkbalance(const Elements &el) {
   int depth = 0;
   for (const auto &e : el) {
-    if (e == "(") depth++;
-    if (e == ")" && --depth < 0) compileerror("Missing (");
+    if (e == "("sv) depth++;
+    if (e == ")"sv && --depth < 0) compileerror("Missing (");
   }
   if (depth > 0) compileerror("Missing )");
 }
@@ -86,7 +90,7 @@ void mergesigns(Elements &el) {
   for (const char *pair : {"++", "-+"}) {
     for (;;) {
       size_t i = 0;
-      while (i + 1 < el.size() && !(el[i] == std::string(1, pair[0]) && el[i + 1] == "+")) i++;
+      while (i + 1 < el.size() && !(el[i] == std::string(1, pair[0]) && el[i + 1] == "+"sv)) i++;
       if (i + 1 >= el.size()) break;
       el.erase(el.begin() + i + 1);
       el[i] = std::string(1, pair[0]);
@@ -98,7 +102,7 @@ void mergesigns(Elements &el) {
   for (;;) {
     size_t i = 0;
     for (; i + 2 < el.size(); i++) {
-      if (!isop(el[i]) || el[i + 1] != "-" || el[i + 2] != "-") continue;
+      if (!isop(el[i]) || el[i + 1] != "-"sv || el[i + 2] != "-"sv) continue;
       if (i + 3 < el.size() && isnegativeampliteral(typedpart(el[i + 3]))) continue;
       break;
     }

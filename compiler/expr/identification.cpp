@@ -1,7 +1,11 @@
 // fixoperationorder, second half: the identification pass (literal typing, operator
 // words, CONST values, declared spellings of names, user-type element chains) and the
 // build pass, which recurses into every bracket group and assembles the layout text.
+#include <string_view>
 #include "compiler/expr/expr_internal.h"
+
+// A word written in the code is a string_view ("..."sv), compared by length first.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -62,8 +66,8 @@ bool hassymbol(const std::string &name) {
   return !splitsymbol(copy).empty();
 }
 
-const char *const typewords[] = {"_UNSIGNED",  "_BIT",   "_BYTE",  "INTEGER", "LONG",
-                                 "_INTEGER64", "SINGLE", "DOUBLE", "_FLOAT",  "_OFFSET"};
+const std::string_view typewords[] = {"_UNSIGNED",  "_BIT",   "_BYTE",  "INTEGER", "LONG",
+                                      "_INTEGER64", "SINGLE", "DOUBLE", "_FLOAT",  "_OFFSET"};
 
 class Identifier {
  public:
@@ -107,7 +111,7 @@ bool Identifier::constant(size_t i) {
 
   std::string text;
   if (compiler.tables.constanttype[k] & ISSTRING) {
-    if (!symbol.empty() && symbol != "$") compileerror("Type mismatch");
+    if (!symbol.empty() && symbol != "$"sv) compileerror("Type mismatch");
     text = compiler.tables.constanttext[k];
   } else {
     int32 t = symbol.empty() ? 0 : typenamecode(symbol);
@@ -162,7 +166,7 @@ void Identifier::chain(size_t &i, int32 udttype) {
 
 void Identifier::typeword(size_t i, std::string &entry) {
   std::string u = bas::ucase(el[i]);
-  for (const char *w : typewords)
+  for (std::string_view w : typewords)
     if (u == w) {
       el[i] = u;
       entry = u;
@@ -200,8 +204,8 @@ void Identifier::name(size_t &i) {
           size_t j = i + 2;
           int d = 1;
           for (; j < n; j++) {
-            if (el[j] == "(") d++;
-            if (el[j] == ")" && --d == 0) break;
+            if (el[j] == "("sv) d++;
+            if (el[j] == ")"sv && --d == 0) break;
             push("");
           }
           if (j >= n) compileerror("Missing )");
@@ -234,18 +238,18 @@ Elements Identifier::run() {
     const std::string t = el[i];
     prevc = cur;
     cur = first(t);
-    if (t == "(" || t == "{") {
-      push(t == "(" && depth == 0 ? "(" : "");
+    if (t == "("sv || t == "{"sv) {
+      push(t == "("sv && depth == 0 ? "(" : "");
       depth++;
       continue;
     }
-    if (t == ")" || t == "}") {
+    if (t == ")"sv || t == "}"sv) {
       // An empty pair is judged at its own level: the last item is recorded only at
       // depth 0, so a deeper pair is left to the call for its bracket's contents.
-      if (t == ")" && prevc == '(' && depth == 1 && (lastpos + 2 == i + 1 || lastpos == 0) && lastkind != 4)
+      if (t == ")"sv && prevc == '(' && depth == 1 && (lastpos + 2 == i + 1 || lastpos == 0) && lastkind != 4)
         compileerror("Unexpected (");
       depth--;
-      push(t == ")" && depth == 0 ? ")" : "");
+      push(t == ")"sv && depth == 0 ? ")" : "");
       continue;
     }
     if (depth != 0) {

@@ -3,7 +3,11 @@
 // FIX, _ROUND, CDBL, CSNG, CLNG, CINT), LEN and _OFFSET, UBOUND and LBOUND, and the
 // argument adjustments of INPUT$, ASC, ENVIRON$, STRING$, MKSMBF$ and MKDMBF$.
 // Special cases are tried in a fixed order; see inlinebefore and inlineafter.
+#include <string_view>
 #include "compiler/expr/call_internal.h"
+
+// A word written in the code is a string_view ("..."sv), compared by length first.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -140,7 +144,7 @@ ArgStep inlinebefore(CallFrame &f, CallArgument &a) {
     return ArgStep::Finished;
   }
   if (a.param == 2 && f.is("INPUT") && f.dollar) {
-    if (a.elements.size() >= 2 && a.elements[0] == "#") a.elements.from++;
+    if (a.elements.size() >= 2 && a.elements[0] == "#"sv) a.elements.from++;
     return ArgStep::Next;
   }
   if (a.param == 2 && f.is("ASC")) {
@@ -185,7 +189,7 @@ ArgStep inlineafter(CallFrame &f, CallArgument &a) {
 }
 
 void completebounds(CallFrame &f) {
-  if (f.call == ",NULL") f.call = ",1";
+  if (f.call == ",NULL"sv) f.call = ",1";
   int32 t = f.arraytype;
   std::string descriptor = referencevalue(f.arraytext, t, 1);
   int32 dims = compiler.tables.currentrecord.arraydims;

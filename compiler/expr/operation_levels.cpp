@@ -12,10 +12,14 @@
 // With the debug trace on, each level writes its lines with its elements rendered in
 // full, a brace group as "{" and "}" (so the trace alone grows with the square of the
 // nesting).
+#include <string_view>
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include "compiler/expr/expr_internal.h"
+
+// A word written in the code is a string_view ("..."sv), compared by length first.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -95,12 +99,12 @@ Levels::Levels(Elements &list) : el(list), pri(list.size()), match(list.size(), 
   for (int32 j = 0; j < int32(el.size()); j++) {
     const std::string &e = el[j];
     pri[j] = operatorpriority(e);
-    if (e == "(") {
+    if (e == "("sv) {
       depthof[j] = d++;
       open.push_back(j);
       continue;
     }
-    if (e == ")") {
+    if (e == ")"sv) {
       depthof[j] = --d;
       match[j] = open.back();
       match[open.back()] = j;
@@ -109,10 +113,10 @@ Levels::Levels(Elements &list) : el(list), pri(list.size()), match(list.size(), 
     }
     depthof[j] = d;
     if (pri[j]) add(d, pri[j], j);
-    if (e == ",") add(d, KEY_COMMA, j);
-    if (pri[j] == PRIORITY_NOT && j > 0 && el[j - 1] != "(" && pri[j - 1] == 0) add(d, KEY_NOTAFTERVALUE, j);
+    if (e == ","sv) add(d, KEY_COMMA, j);
+    if (pri[j] == PRIORITY_NOT && j > 0 && el[j - 1] != "("sv && pri[j - 1] == 0) add(d, KEY_NOTAFTERVALUE, j);
     if (first(e) == '^' && j + 1 < int32(el.size()) && el[j + 1] == negationtoken) add(d, KEY_POWERNEGATION, j);
-    if (pri[j] && e != "^" && e != negationtoken) add(d, KEY_ENDSEXPONENT, j);
+    if (pri[j] && e != "^"sv && e != negationtoken) add(d, KEY_ENDSEXPONENT, j);
   }
 }
 
@@ -151,7 +155,7 @@ void Levels::checknotaftervalue(const Seq &s) const {
       if (after && pri[p.a] == PRIORITY_NOT && !operand) compileerror("Syntax error");
       if (p.kind == Piece::Run && firstin(p.depth, KEY_NOTAFTERVALUE, p.a + 1, p.b) >= 0) compileerror("Syntax error");
       int32 last = p.kind == Piece::Run ? p.b - 1 : p.a;
-      operand = el[last] == "(" || pri[last] != 0;
+      operand = el[last] == "("sv || pri[last] != 0;
     } else {
       operand = false;  // its closing bracket
     }
@@ -236,9 +240,9 @@ void Levels::ungroupinner(Seq &s) {
     int32 depth = 0;
     for (size_t i = 0; i < shown.size();) {
       const std::string e = shown[i];
-      bool open = e == "(" || e == "{";
-      if (e == ")" || e == "}") depth--;
-      bool removed = depth != 0 && (e == "{" || e == "}");
+      bool open = e == "("sv || e == "{"sv;
+      if (e == ")"sv || e == "}"sv) depth--;
+      bool removed = depth != 0 && (e == "{"sv || e == "}"sv);
       if (removed) {
         shown.erase(shown.begin() + i);
         debugtrace("fixoperationorder:^- {} removed:" + elementlist(shown));
@@ -369,7 +373,7 @@ void Levels::nestleadingdoubles(Seq &s) {
     lead.clear();
     leading(s, 3, lead);
   }
-  if (lead.size() >= 3 && bas::ucase(lead[0]) == "NOT" && bas::ucase(lead[1]) == "NOT") {
+  if (lead.size() >= 3 && bas::ucase(lead[0]) == "NOT"sv && bas::ucase(lead[1]) == "NOT"sv) {
     Piece inner = brace(afterfirst(s));
     s = {makepiece(Piece::Item, s[0].a), inner};
   }
@@ -410,7 +414,7 @@ void Levels::compress(const Seq &s, Elements &cel, std::vector<Seq> &parts, std:
       case Piece::Item: push(el[p.a]); break;
       case Piece::Run:
         for (int32 j = p.a; j < p.b; j++) {
-          if (el[j] == "(") {
+          if (el[j] == "("sv) {
             paren(j);
             j = match[j];
           } else {
@@ -423,7 +427,7 @@ void Levels::compress(const Seq &s, Elements &cel, std::vector<Seq> &parts, std:
         for (const Piece &q : braces[p.a]) {
           if (q.kind == Piece::Run) {
             runpart(q.a, q.b, q.depth);
-          } else if (q.kind == Piece::Item && el[q.a] == ",") {
+          } else if (q.kind == Piece::Item && el[q.a] == ","sv) {
             endpart();
             push(el[q.a]);
           } else {

@@ -2,9 +2,13 @@
 // the C++ labels they write, and the label check at the end of the pass, which
 // rejects labels never defined, settles names that were read as SUB calls by a
 // further pass, and writes the DATA offsets that RESTORE needs.
+#include <string_view>
 #include "compiler/main/passes.h"
 #include "compiler/decl/decl.h"
 #include "compiler/statements/statements.h"
+
+// A word written in the code is a string_view ("..."sv), compared by length first.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -80,14 +84,14 @@ bool definelabels() {
   }
   size_t colon = 0;  // 1-based
   for (size_t i = 1; line.size() >= 2 && i <= line.size() && !colon; i++) {
-    if (line[i - 1].upper == ":") colon = i;
+    if (line[i - 1].upper == ":"sv) colon = i;
   }
   if (colon > 1) {
     std::vector<std::string> words;
     for (size_t i = 0; i + 1 < colon; i++) words.push_back(line[i].text);
     std::string label, shown;
     // Nothing but the empty comment that a line ending in ":" gets follows it.
-    bool alone = colon == line.size() || (colon + 1 == line.size() && line[colon].upper == "'");
+    bool alone = colon == line.size() || (colon + 1 == line.size() && line[colon].upper == "'"sv);
     if (checklabelname(words, label, shown, true, alone)) {
       if (!isvalidname(label)) compileerror("Invalid name");
       definelabel(label, shown);

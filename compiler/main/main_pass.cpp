@@ -2,12 +2,16 @@
 // source lines (metacommands, the tokens, CASE ELSE, labels), the statement
 // start with its dotted names and dispatch, the event-check framing of every
 // statement, and the end of each line ($INCLUDE lines, the reformatted layout).
+#include <string_view>
 #include <algorithm>
 #include "compiler/main/passes.h"
 #include "compiler/main/prepass.h"
 #include "compiler/main/console.h"
 #include "compiler/decl/decl.h"
 #include "compiler/statements/statements.h"
+
+// A word written in the code is a string_view ("..."sv), compared by length first.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -31,7 +35,7 @@ void openoutput(Fragment f) { openfragment(f, folderfile(f), COMPILERFILE_OUTPUT
 // never takes it for its own.
 void markcaseelse(std::vector<Token> &line) {
   for (size_t i = 1; i < line.size(); i++) {
-    if (line[i].upper == "ELSE" && line[i - 1].upper == "CASE") line[i].kind = TokenKind::CaseElse;
+    if (line[i].upper == "ELSE"sv && line[i - 1].upper == "CASE"sv) line[i].kind = TokenKind::CaseElse;
   }
 }
 
@@ -58,7 +62,7 @@ bool isudtname(const std::string &name) {
 void joindottednames(Statement &st) {
   int32 n = st.count;
   bool dotted = false;
-  for (int32 i = 2; i < n && !dotted; i++) dotted = st.casedword(i) == ".";
+  for (int32 i = 2; i < n && !dotted; i++) dotted = st.casedword(i) == "."sv;
   if (!dotted) return;
   const std::vector<Token> &e = st.tokens;
   std::vector<Token> built;
@@ -72,9 +76,9 @@ void joindottednames(Statement &st) {
       s = 2;
       continue;
     }
-    if (x.text == "." && i + 1 < e.size() && !built.empty()) {
+    if (x.text == "."sv && i + 1 < e.size() && !built.empty()) {
       const std::string &p = built.back().text;
-      if (s == 2 || p == ")" || isudtname(p)) {
+      if (s == 2 || p == ")"sv || isudtname(p)) {
         built.push_back(x);
         joined.push_back(false);
         s = 1;
@@ -201,8 +205,8 @@ void compileline(LineContext &mp, const std::string &line) {
   trace("########" + mp.trimmedline + "########");
   if (mp.trimmedline[0] == '$') {
     std::string u = bas::ucase(mp.trimmedline);
-    if (u == "$CHECKING:OFF" || u == "$CHECKING:ON") {
-      mp.checkingoff = u == "$CHECKING:OFF" ? 1 : 0;
+    if (u == "$CHECKING:OFF"sv || u == "$CHECKING:ON"sv) {
+      mp.checkingoff = u == "$CHECKING:OFF"sv ? 1 : 0;
       c.line.layout.assign(u);
       return;
     }
@@ -282,7 +286,7 @@ void compilesourceline(const std::string &line) {
 bool consolemainpassrun() {
   for (;;) {
     std::string line = nextsourceline();
-    if (line == "\r") break;
+    if (line == "\r"sv) break;
     compilesourceline(line);
   }
   return endofpass();
@@ -294,7 +298,7 @@ namespace {
 // temporaries after its store (its one line, its last, then records its end).
 bool cannotfail(const std::vector<CallFact> &calls) {
   for (const CallFact &c : calls)
-    if (c.canfail || c.name == "vxs_cleanup") return false;
+    if (c.canfail || c.name == "vxs_cleanup"sv) return false;
   return true;
 }
 
@@ -357,16 +361,16 @@ bool compilestatement(const std::vector<Token> &tokens) {
   if (s.count == 0) return false;
   joindottednames(s);
   std::string first = s.word(1);
-  if (s.count == 1 && first == "'") return true;
+  if (s.count == 1 && first == "'"sv) return true;
   // Statements that are not framed.
-  if (first == "DATA" && s.count <= 2) {
+  if (first == "DATA"sv && s.count <= 2) {
     compiledata(s);
     return s.layoutset;
   }
   if (compiledeclarationstatement(s)) return s.layoutset;
   s.statementnumber = ++mp.statementnumber;
   s.checkingoff = mp.checkingoff;
-  s.lineif = first == "ELSE" ? mp.openlineifs > 0 : mp.implicitendif;
+  s.lineif = first == "ELSE"sv ? mp.openlineifs > 0 : mp.implicitendif;
   s.afterthen = mp.ifthenopened;
   if (compileblockstatement(s)) return s.layoutset;  // ended by the statement itself
   int32 main = fragmentfileno(Fragment::Main);

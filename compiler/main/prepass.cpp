@@ -2,10 +2,14 @@
 // the declaration scans (TYPE, CONST, DEFtype, library blocks, SUB and FUNCTION
 // headers), and a RESUME that retries noted for the whole program; everything
 // else waits for the main pass.
+#include <string_view>
 #include "compiler/main/prepass.h"
 #include "compiler/main/passes.h"
 #include "compiler/decl/decl.h"
 #include "compiler/statements/statements.h"
+
+// A word written in the code is a string_view ("..."sv), compared by length first.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -41,7 +45,7 @@ std::vector<PrepassStatement> prepassstatements(const std::vector<Token> &tokens
     start = 2;
   } else if (n >= 2) {
     for (int32 i = 2; i <= n; i++) {
-      if (line.word(i) != ":") continue;
+      if (line.word(i) != ":"sv) continue;
       // The words before the colon, as the main pass takes them: a dotted
       // label's parts, or a statement such as "SUB name" that is none.
       std::vector<std::string> words;
@@ -57,7 +61,7 @@ std::vector<PrepassStatement> prepassstatements(const std::vector<Token> &tokens
   std::vector<Token> words;
   for (int32 i = start; i <= n + 1; i++) {
     const std::string &e = line.word(i);
-    if (e == ":" || e == "ELSE" || e == "THEN" || e.empty()) {
+    if (e == ":"sv || e == "ELSE"sv || e == "THEN"sv || e.empty()) {
       if (!words.empty()) out.push_back(makestatement(words));
       words.clear();
       continue;
@@ -72,18 +76,19 @@ void scanprepassstatement(const PrepassStatement &s) {
   const std::string &a = s.first;
   // As the main pass reads it: RESUME alone or RESUME 0 retries (more words are
   // an error there).
-  if (a == "RESUME" && (s.count != 2 || s.second == "0")) compiler.retries = true;
+  if (a == "RESUME"sv && (s.count != 2 || s.second == "0"sv)) compiler.retries = true;
   if (compiler.pass.libraryblockstate) prepasslibraryline(s);
   else if (compiler.pass.typeblockstate) prepasstypeline(s);
-  else if (a == "TYPE" && s.count >= 2) prepasstypeopen(s);
-  else if (a == "CONST") prepassconst(s);
-  else if (a == "DEFINT" || a == "DEFLNG" || a == "DEFSNG" || a == "DEFDBL" || a == "DEFSTR" || a == "_DEFINE")
+  else if (a == "TYPE"sv && s.count >= 2) prepasstypeopen(s);
+  else if (a == "CONST"sv) prepassconst(s);
+  else if (a == "DEFINT"sv || a == "DEFLNG"sv || a == "DEFSNG"sv || a == "DEFDBL"sv || a == "DEFSTR"sv ||
+           a == "_DEFINE"sv)
     prepassdeftype(s);
-  else if (a == "DECLARE" &&
-           (s.second == "LIBRARY" ||
-            ((s.second == "DYNAMIC" || s.second == "CUSTOMTYPE" || s.second == "STATIC") && s.third == "LIBRARY")))
+  else if (a == "DECLARE"sv && (s.second == "LIBRARY"sv ||
+                                ((s.second == "DYNAMIC"sv || s.second == "CUSTOMTYPE"sv || s.second == "STATIC"sv) &&
+                                 s.third == "LIBRARY"sv)))
     prepasslibraryopen(s);
-  else if (a == "SUB" || a == "FUNCTION") prepassroutine(s);
+  else if (a == "SUB"sv || a == "FUNCTION"sv) prepassroutine(s);
 }
 
 void prepassprocessline(const std::string &line) {

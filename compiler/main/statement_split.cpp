@@ -2,9 +2,13 @@
 // line's start, statements cut at colons, the single-line IF turned into the
 // statements of a block IF with the END IFs it needs, and the two statements
 // decided here: DATA and the assignment (with or without LET).
+#include <string_view>
 #include "compiler/main/passes.h"
 #include "compiler/decl/decl.h"
 #include "compiler/statements/statements.h"
+
+// A word written in the code is a string_view ("..."sv), compared by length first.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -22,19 +26,19 @@ bool elseatstart(LineContext &mp, std::vector<Token> &statement) {
   if (line.empty()) return false;
   const std::string &e = line[0].upper;
   int32 n = (int32)line.size();
-  if (e == "ELSE") {
+  if (e == "ELSE"sv) {
     statement.assign(1, line[0]);
     if (n > 1) mp.continueat = 2;
     return true;
   }
-  if (e != "ELSEIF") return false;
+  if (e != "ELSEIF"sv) return false;
   if (n <= 2) compileerror("Expected ... THEN");
-  if (line[n - 1].upper == "THEN") {
+  if (line[n - 1].upper == "THEN"sv) {
     statement = line;
     return true;
   }
   for (int32 i = 2; i < n; i++) {
-    if (line[i - 1].upper != "THEN") continue;
+    if (line[i - 1].upper != "THEN"sv) continue;
     statement.assign(line.begin(), line.begin() + i);
     mp.continueat = i + 1;
     return true;
@@ -55,7 +59,7 @@ bool collectstatement(std::vector<Token> &statement) {
   } else {
     // Leading colons of the line.
     size_t colons = 0;
-    while (colons < line.size() && line[colons].upper == ":") {
+    while (colons < line.size() && line[colons].upper == ":"sv) {
       joinlayout(":");
       colons++;
     }
@@ -67,7 +71,7 @@ bool collectstatement(std::vector<Token> &statement) {
   for (int32 i = start; i <= n; i++) {
     const Token &t = line[i - 1];
     const std::string &e = t.upper;
-    if (e == ":") {
+    if (e == ":"sv) {
       if (i == start) {
         joinlayout(":");
         if (i != n) mp.continueat = i + 1;
@@ -76,12 +80,12 @@ bool collectstatement(std::vector<Token> &statement) {
       if (i != n) mp.continueat = i;
       return true;
     }
-    if (e == "IF" && statement.empty()) mp.ifconditionopen = 1;
-    if (e == "THEN" || (e == "GOTO" && mp.ifconditionopen == 1)) {
+    if (e == "IF"sv && statement.empty()) mp.ifconditionopen = 1;
+    if (e == "THEN"sv || (e == "GOTO"sv && mp.ifconditionopen == 1)) {
       if (mp.ifconditionopen == 0) compileerror("THEN without IF");
       mp.ifconditionopen = 0;
       if (mp.openlineelses > 0) mp.openlineelses--;
-      if (e == "GOTO") {
+      if (e == "GOTO"sv) {
         if (i == n) compileerror("Expected IF expression GOTO label");
         i--;
       }
@@ -92,7 +96,7 @@ bool collectstatement(std::vector<Token> &statement) {
       }
       return true;
     }
-    if (e == "ELSE" && t.kind != TokenKind::CaseElse) {
+    if (e == "ELSE"sv && t.kind != TokenKind::CaseElse) {
       if (i == start) {
         if (mp.openlineelses > 0) {
           statement = {maketoken(TokenKind::Name, "END"), maketoken(TokenKind::Name, "IF")};
@@ -138,15 +142,15 @@ void compiledata(Statement &s) {
 }
 
 void compilelet(Statement &s) {
-  if (s.count > 0 && s.word(1) == "LET") {
+  if (s.count > 0 && s.word(1) == "LET"sv) {
     if (s.count == 1) compileerror("Syntax error");
     s.dropwords(1);
     appendlayout(s, "LET");
   } else {
     bool equals = false;
-    for (int32 i = 2; i < s.count && !equals; i++) equals = s.word(i) == "=";
+    for (int32 i = 2; i < s.count && !equals; i++) equals = s.word(i) == "="sv;
     if (s.count <= 2 || !equals) {
-      if (s.count >= 2 && s.word(s.count) == "=") compileerror("Expected ... = expression");
+      if (s.count >= 2 && s.word(s.count) == "="sv) compileerror("Expected ... = expression");
       compileerror("Syntax error");
     }
   }

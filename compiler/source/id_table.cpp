@@ -1,5 +1,6 @@
 // The identifier table: registration of records with the clash checks that decide
 // whether a name may be declared, and the lookup of a written name (findid).
+#include <string_view>
 #include "compiler/source/id_table.h"
 #include <algorithm>
 #include <cstring>
@@ -10,6 +11,9 @@
 #include "compiler/source/lexical.h"
 #include "compiler/source/name_hash.h"
 #include "compiler/source/type_codes.h"
+
+// A word written in the code is a string_view ("..."sv), compared by length first.
+using namespace std::string_view_literals;
 
 using namespace bas;
 
@@ -62,12 +66,12 @@ void checkdataclash(int32 flags, int32 ref, bool isarray) {
   if (flags & (HASHFLAG_SUB | HASHFLAG_FUNCTION)) {
     const IdEntry &m = compiler.tables.idtable[ref];
     if (!m.builtinflag) compileerror("Name already in use");
-    if (!(m.routinekind == 2 && rtrim(n.lookupname) == "WIDTH")) {
+    if (!(m.routinekind == 2 && rtrim(n.lookupname) == "WIDTH"sv)) {
       std::string r = rtrim(m.requiredsuffix);
       bool ok;
-      if (s.empty()) ok = r == "$" && !has(n.optionalsuffix, '$');
-      else if (has(s, '$')) ok = r != "$";
-      else ok = r == "$";
+      if (s.empty()) ok = r == "$"sv && !has(n.optionalsuffix, '$');
+      else if (has(s, '$')) ok = r != "$"sv;
+      else ok = r == "$"sv;
       if (!ok) compileerror("Name already in use");
     }
   }
@@ -158,7 +162,7 @@ void registerid() {
       walkmatches(n, HASHFLAG_CONSTANT | HASHFLAG_RESERVED | kind, [&](int32 flags, int32 ref) {
         if (flags & (HASHFLAG_SUB | HASHFLAG_FUNCTION)) {
           const IdEntry &m = compiler.tables.idtable[ref];
-          if (rtrim(m.requiredsuffix) == "$" && !has(e.optionalsuffix, '$')) return;
+          if (rtrim(m.requiredsuffix) == "$"sv && !has(e.optionalsuffix, '$')) return;
         }
         compileerror("Name already in use");
       });
@@ -197,7 +201,7 @@ int32 searchid(const std::string &name, const std::string &nextword, bool repeat
     suffix = n.substr((size_t)(p - 1));
     n.resize((size_t)(p - 1));
   }
-  if (suffix == "`" || suffix == "~`") suffix += "1";
+  if (suffix == "`"sv || suffix == "~`"sv) suffix += "1";
   n.resize(trimmedsize(n));
   const std::string &sub = compiler.pass.currentsubname;
 
@@ -221,7 +225,7 @@ int32 searchid(const std::string &name, const std::string &nextword, bool repeat
       if (req) accept = trimmedequal(e.requiredsuffix, suffix);
       else if (suffix.empty()) accept = true;
       else if (!opt) accept = false;
-      else if (e.optionalsuffix[0] == '$' && opt != 1 && suffix == "$") accept = true;
+      else if (e.optionalsuffix[0] == '$' && opt != 1 && suffix == "$"sv) accept = true;
       else accept = trimmedequal(e.optionalsuffix, suffix);
     }
     if (accept) {

@@ -1,6 +1,7 @@
 // lineformat: the scanning loop, identifiers with their type suffixes, symbols and
 // string literals, and the finishing of the line's tokens. Numbers are in number_literals.cpp;
 // comments, metacommands, DATA and continuation lines in line_comments.cpp.
+#include <string_view>
 #include "compiler/source/line_format.h"
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,9 @@
 #include "compiler/source/line_scan.h"
 #include "compiler/source/name_hash.h"
 #include "compiler/source/number_text.h"
+
+// A word written in the code is a string_view ("..."sv), compared by length first.
+using namespace std::string_view_literals;
 
 bool LineScan::at3(int64 p, const char *s) const {
   for (int64 k = 0; s[k]; k++)
@@ -98,9 +102,9 @@ void scansymbol(LineScan &s) {
 // Statement keywords that take a file number: reserved, so "PRINT#1" is PRINT
 // and the file-number mark, never a DOUBLE variable named PRINT.
 bool takesfilenumber(const std::string &word) {
-  static const char *const words[] = {"PRINT", "INPUT", "WRITE",  "GET",  "PUT",   "CLOSE",
-                                      "FIELD", "LOCK",  "UNLOCK", "SEEK", "WIDTH", "AS"};
-  for (const char *w : words)
+  static const std::string_view words[] = {"PRINT", "INPUT", "WRITE",  "GET",  "PUT",   "CLOSE",
+                                           "FIELD", "LOCK",  "UNLOCK", "SEEK", "WIDTH", "AS"};
+  for (std::string_view w : words)
     if (word == w) return true;
   return false;
 }
@@ -140,7 +144,7 @@ bool scanidentifier(LineScan &s) {
   while (e >= s.i && s.at(e) == '_') e--;
   if (e < s.i) return false;
   std::string word = s.scantext(s.i, e);
-  if (word == "REM" && !remisname(s, e)) {
+  if (word == "REM"sv && !remisname(s, e)) {
     s.i = e + 1;
     scancomment(s, true);
     return true;
@@ -148,7 +152,7 @@ bool scanidentifier(LineScan &s) {
   // DATA with a type suffix, brackets or a period, or after a period, is (part of)
   // the name of a variable, an array or a label ("data$ = x", "pic.data:"); only
   // the word alone starts a DATA statement.
-  if (word == "DATA" && !continuesname(s.at(e + 1)) && !(s.i > 1 && s.at(s.i - 1) == '.')) {
+  if (word == "DATA"sv && !continuesname(s.at(e + 1)) && !(s.i > 1 && s.at(s.i - 1) == '.')) {
     s.push(TokenKind::Name, "DATA", s.i, e + 1);
     s.i = e + 1;
     scandata(s);

@@ -1,6 +1,7 @@
 // The scan state that the branches of lineformat share (internal to compiler/source).
 #pragma once
 #include <string>
+#include <string_view>
 #include "compiler/source/tokens.h"
 #include "runtime/base/types.h"
 
@@ -20,7 +21,7 @@ struct LineScan {
   // Extends the last token by text written up to end (a type suffix).
   void extend(const std::string &text, int64 end);
   // The last token is the word (upper case) given.
-  bool lastis(const char *upper) const { return !out.tokens.empty() && out.tokens.back().upper == upper; }
+  bool lastis(std::string_view upper) const { return !out.tokens.empty() && out.tokens.back().upper == upper; }
 
   // The code at a 1-based position of the scan text, -1 outside it.
   int at(int64 p) const { return p >= 1 && p <= n ? (unsigned char)a[(size_t)p - 1] : -1; }

@@ -1,4 +1,5 @@
 // Conversions among type codes, type suffixes and BASIC type names.
+#include <string_view>
 #include "compiler/source/type_codes.h"
 #include <cmath>
 #include <cstring>
@@ -8,6 +9,9 @@
 #include "compiler/source/lexical.h"
 #include "compiler/source/name_hash.h"
 #include "compiler/state/state.h"
+
+// A word written in the code is a string_view ("..."sv), compared by length first.
+using namespace std::string_view_literals;
 
 using namespace bas;
 
@@ -121,11 +125,11 @@ int32 typenamecode(const std::string &t0, int32 &length) {
   length = 0;
   std::string t = t0;
   // Suffix forms.
-  if (t == "$") return TYPESTRING;
-  if (t == "!") return TYPESINGLE;
-  if (t == "#") return TYPEDOUBLE;
-  if (t == "##") return TYPEFLOAT;
-  if (left(t, 1) == "$") {
+  if (t == "$"sv) return TYPESTRING;
+  if (t == "!"sv) return TYPESINGLE;
+  if (t == "#"sv) return TYPEDOUBLE;
+  if (t == "##"sv) return TYPEFLOAT;
+  if (left(t, 1) == "$"sv) {
     std::string d = mid(t, 2);
     uint64 v = digitsvalue(d);
     // A length must fit the 32-bit length of a string.
@@ -136,7 +140,7 @@ int32 typenamecode(const std::string &t0, int32 &length) {
   {
     std::string s = t;
     bool unsig = false;
-    if (left(s, 1) == "~") {
+    if (left(s, 1) == "~"sv) {
       unsig = true;
       s = mid(s, 2);
     }
@@ -151,16 +155,16 @@ int32 typenamecode(const std::string &t0, int32 &length) {
       return (unsig ? TYPEUBIT : TYPEBIT) - 1 + (int32)size;
     }
     int32 u = unsig ? ISUNSIGNED : 0;
-    if (s == "%%") return TYPEBYTE + u;
-    if (s == "%") return TYPEINTEGER + u;
-    if (s == "&") return TYPELONG + u;
-    if (s == "&&") return TYPEINTEGER64 + u;
-    if (s == "%&") return compiler.typeoffset + u;
+    if (s == "%%"sv) return TYPEBYTE + u;
+    if (s == "%"sv) return TYPEINTEGER + u;
+    if (s == "&"sv) return TYPELONG + u;
+    if (s == "&&"sv) return TYPEINTEGER64 + u;
+    if (s == "%&"sv) return compiler.typeoffset + u;
   }
   // Type names.
   t = separatorsasblanks(t);
-  if (t == "STRING") return TYPESTRING;
-  if (left(t, 9) == "STRING * ") {
+  if (t == "STRING"sv) return TYPESTRING;
+  if (left(t, 9) == "STRING * "sv) {
     std::string x = mid(t, 10);
     int64 value = 0;
     if (stringlengthconstant(x, value)) {
@@ -175,29 +179,29 @@ int32 typenamecode(const std::string &t0, int32 &length) {
     length = (int32)value;
     return TYPESTRING + ISFIXEDLENGTH;
   }
-  if (t == "SINGLE") return TYPESINGLE;
-  if (t == "DOUBLE") return TYPEDOUBLE;
-  if (t == "_FLOAT") return TYPEFLOAT;
+  if (t == "SINGLE"sv) return TYPESINGLE;
+  if (t == "DOUBLE"sv) return TYPEDOUBLE;
+  if (t == "_FLOAT"sv) return TYPEFLOAT;
   bool unsig = false;
-  if (left(t, 10) == "_UNSIGNED ") {
+  if (left(t, 10) == "_UNSIGNED "sv) {
     unsig = true;
     t = mid(t, 11);
   }
   int32 u = unsig ? ISUNSIGNED : 0;
-  if (left(t, 4) == "_BIT") {
-    if (t == "_BIT") return (unsig ? TYPEUBIT : TYPEBIT);
-    if (left(t, 7) != "_BIT * ") compileerror("Expected _BIT * number");
+  if (left(t, 4) == "_BIT"sv) {
+    if (t == "_BIT"sv) return (unsig ? TYPEUBIT : TYPEBIT);
+    if (left(t, 7) != "_BIT * "sv) compileerror("Expected _BIT * number");
     std::string d = mid(t, 8);
     if (!isunsignedtext(d)) compileerror("Invalid size after _BIT *");
     uint64 n = digitsvalue(d);
     if (n < 1 || n > 56) compileerror("Invalid size after _BIT *");
     return TYPEBIT - 1 + (int32)n + u;
   }
-  if (t == "_BYTE") return TYPEBYTE + u;
-  if (t == "INTEGER") return TYPEINTEGER + u;
-  if (t == "LONG") return TYPELONG + u;
-  if (t == "_INTEGER64") return TYPEINTEGER64 + u;
-  if (t == "_OFFSET") return compiler.typeoffset + u;
+  if (t == "_BYTE"sv) return TYPEBYTE + u;
+  if (t == "INTEGER"sv) return TYPEINTEGER + u;
+  if (t == "LONG"sv) return TYPELONG + u;
+  if (t == "_INTEGER64"sv) return TYPEINTEGER64 + u;
+  if (t == "_OFFSET"sv) return compiler.typeoffset + u;
   if (!unsig) {
     for (int32 i = 1; i <= compiler.tables.udtcount && (size_t)i < compiler.tables.udtname.size(); i++)
       if (rtrim(compiler.tables.udtname[i]) == t) return ISUDTTYPE + ISPOINTER + i;
@@ -238,10 +242,10 @@ std::string typenamesymbol(const std::string &t0) {
     std::string name = row.name;
     if (left(t, len(name)) != name) continue;
     if (t == name) return row.suffix;
-    bool isstring = name == "STRING", isbit = name == "_BIT" || name == "_UNSIGNED _BIT";
+    bool isstring = name == "STRING"sv, isbit = name == "_BIT"sv || name == "_UNSIGNED _BIT"sv;
     if (!isstring && !isbit) compileerror(m);
     std::string rest = mid(t, len(name) + 1);
-    if (left(rest, 3) != " * ") compileerror(m);
+    if (left(rest, 3) != " * "sv) compileerror(m);
     std::string d = mid(rest, 4);
     if (!isunsignedtext(d)) compileerror(m);
     uint64 n = digitsvalue(d);
@@ -285,18 +289,18 @@ std::string typecodesymbol(int32 t) {
 std::string symboltypename(const std::string &s0) {
   std::string s = s0, p;
   bool tilde = false;
-  if (left(s, 1) == "~") {
-    if (s == "~") compileerror("Expected ~...");
+  if (left(s, 1) == "~"sv) {
+    if (s == "~"sv) compileerror("Expected ~...");
     s = mid(s, 2);
     p = "_UNSIGNED ";
     tilde = true;
   }
   std::string r;
-  if (s == "%%") r = p + "_BYTE";
-  else if (s == "%") r = p + "INTEGER";
-  else if (s == "&") r = p + "LONG";
-  else if (s == "&&") r = p + "_INTEGER64";
-  else if (s == "%&") r = p + "_OFFSET";
+  if (s == "%%"sv) r = p + "_BYTE";
+  else if (s == "%"sv) r = p + "INTEGER";
+  else if (s == "&"sv) r = p + "LONG";
+  else if (s == "&&"sv) r = p + "_INTEGER64";
+  else if (s == "%&"sv) r = p + "_OFFSET";
   else if (left(s, 1) == BITCHAR) {
     if (s == BITCHAR) r = p + "_BIT * 1";
     else {
@@ -306,16 +310,16 @@ std::string symboltypename(const std::string &s0) {
     }
   } else if (tilde) {
     compileerror("Expected type symbol after ~");
-  } else if (s == "!") r = "SINGLE";
-  else if (s == "#") r = "DOUBLE";
-  else if (s == "##") r = "_FLOAT";
-  else if (s == "$") r = "STRING";
-  else if (left(s, 1) == "$") {
+  } else if (s == "!"sv) r = "SINGLE";
+  else if (s == "#"sv) r = "DOUBLE";
+  else if (s == "##"sv) r = "_FLOAT";
+  else if (s == "$"sv) r = "STRING";
+  else if (left(s, 1) == "$"sv) {
     std::string rest = mid(s, 2);
     if (!isunsignedtext(rest)) compileerror("Expected number after symbol $");
     r = "STRING * " + rest;
   } else r = s;
-  if (r == "_BIT" || right(r, 5) == " _BIT") r += " * 1";
+  if (r == "_BIT"sv || right(r, 5) == " _BIT"sv) r += " * 1";
   return r;
 }
 

@@ -3,8 +3,12 @@
 // that routine headers below get their default types, the main pass again in
 // source order for implicit variables. Also the rule that keeps executable
 // statements out of the space between routines.
+#include <string_view>
 #include "compiler/statements/declarations/declarations.h"
 #include "compiler/decl/decl.h"
+
+// A word written in the code is a string_view ("..."sv), compared by length first.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -21,7 +25,8 @@ void setentry(int32 k, const std::string &typname) {
 }
 
 bool isdeftypeword(const std::string &w) {
-  return w == "DEFINT" || w == "DEFLNG" || w == "DEFSNG" || w == "DEFDBL" || w == "DEFSTR" || w == "_DEFINE";
+  return w == "DEFINT"sv || w == "DEFLNG"sv || w == "DEFSNG"sv || w == "DEFDBL"sv || w == "DEFSTR"sv ||
+         w == "_DEFINE"sv;
 }
 
 }  // namespace
@@ -39,7 +44,7 @@ LayoutBuilder deftypestatement(const Statement &d) {
     as = n + 1;
   }
   for (int32 i = n; i >= 2 && as == 0; i--) {
-    if (d.word(i) == "AS") as = i;
+    if (d.word(i) == "AS"sv) as = i;
   }
   if (as == 0 || as == n || as == 2) compileerror("_DEFINE: Expected ... AS ...");
   LayoutBuilder layout(first), typelayout;
@@ -56,7 +61,7 @@ LayoutBuilder deftypestatement(const Statement &d) {
     if (i == last) break;
     i++;
     const std::string &e = d.word(i);
-    if (e == "-") {
+    if (e == "-"sv) {
       layout.joined("-");
       if (i == last) compileerror("_DEFINE: Syntax incomplete");
       i++;
@@ -66,8 +71,8 @@ LayoutBuilder deftypestatement(const Statement &d) {
       layout.joined(bas::ucase(d.casedword(i)));
       if (i == last) break;
       i++;
-      if (d.word(i) != ",") compileerror("_DEFINE: Expected ,");
-    } else if (e != ",") {
+      if (d.word(i) != ","sv) compileerror("_DEFINE: Expected ,");
+    } else if (e != ","sv) {
       compileerror("_DEFINE: Expected - or ,");
     }
     layout.joined(",");
@@ -75,7 +80,7 @@ LayoutBuilder deftypestatement(const Statement &d) {
     if (i > last) compileerror("_DEFINE: Expected an alphabet letter or the underscore character (_)");
   }
   if (compiler.declarations.deftypefromprepass) return LayoutBuilder();
-  if (first == "_DEFINE") layout.spaced("AS").spaced(typelayout);
+  if (first == "_DEFINE"sv) layout.spaced("AS").spaced(typelayout);
   return layout;
 }
 
