@@ -22,51 +22,50 @@ bool islinenumberstart(const std::string &element) {
   return (c >= 48 && c <= 59) || c == '.';
 }
 
-PrepassStatement makestatement(const std::vector<Token> &words) {
+PrepassStatement makestatement(std::vector<Token> words) {
   PrepassStatement s;
-  s.tokens = words;
   s.count = (int32)words.size();
   s.first = words.size() > 0 ? words[0].upper : "";
   s.second = words.size() > 1 ? words[1].upper : "";
   s.third = words.size() > 2 ? words[2].upper : "";
+  s.tokens = std::move(words);
   return s;
 }
 
 }  // namespace
 
+// The line's words as a statement keeps them, without the joined text of a
+// Statement, which nothing here reads.
 std::vector<PrepassStatement> prepassstatements(const std::vector<Token> &tokens) {
   std::vector<PrepassStatement> out;
-  Statement line;
-  line.settokens(tokens);
-  int32 n = line.count;
-  if (n == 0) return out;
-  int32 start = 1;
-  if (islinenumberstart(line.word(1))) {
-    start = 2;
-  } else if (n >= 2) {
-    for (int32 i = 2; i <= n; i++) {
-      if (line.word(i) != ":"sv) continue;
+  std::vector<Token> line = tokens;
+  for (Token &t : line) setstatementupper(t);
+  if (line.empty()) return out;
+  size_t start = 0;
+  if (islinenumberstart(line[0].upper)) {
+    start = 1;
+  } else {
+    for (size_t colon = 1; colon < line.size(); colon++) {
+      if (line[colon].upper != ":"sv) continue;
       // The words before the colon, as the main pass takes them: a dotted
       // label's parts, or a statement such as "SUB name" that is none.
       std::vector<std::string> words;
-      for (int32 k = 1; k < i; k++) words.push_back(line.casedword(k));
+      for (size_t k = 0; k < colon; k++) words.push_back(line[k].text);
       std::string label, layout;
-      if (checklabelname(words, label, layout)) {
-        line.dropwords(i);
-        n = line.count;
-      }
+      if (checklabelname(words, label, layout)) line.erase(line.begin(), line.begin() + (std::ptrdiff_t)colon + 1);
       break;
     }
   }
+  static const std::string lineend;
   std::vector<Token> words;
-  for (int32 i = start; i <= n + 1; i++) {
-    const std::string &e = line.word(i);
+  for (size_t i = start; i <= line.size(); i++) {
+    const std::string &e = i < line.size() ? line[i].upper : lineend;
     if (e == ":"sv || e == "ELSE"sv || e == "THEN"sv || e.empty()) {
-      if (!words.empty()) out.push_back(makestatement(words));
+      if (!words.empty()) out.push_back(makestatement(std::move(words)));
       words.clear();
       continue;
     }
-    words.push_back(line.token(i));
+    words.push_back(std::move(line[i]));
   }
   return out;
 }

@@ -43,6 +43,10 @@ struct Statement {
   static const Token &none();
 };
 
+// A word's upper as a statement keeps it: its text in upper case, a string
+// literal as written.
+void setstatementupper(Token &t);
+
 // One statement of a pre-pass line, as the declaration scans of the pre-pass receive it.
 struct PrepassStatement {
   std::vector<Token> tokens;  // its words, as Statement::settokens keeps them

@@ -4,10 +4,16 @@
 
 std::string serialtext() { return std::to_string(nextserial()); }
 
+void setstatementupper(Token &t) {
+  t.upper = t.text;
+  if (!t.text.empty() && t.text[0] == '"') return;
+  for (char &c : t.upper)
+    if (c >= 'a' && c <= 'z') c = (char)(c - 32);
+}
+
 void Statement::settokens(const std::vector<Token> &words) {
   tokens = words;
-  // Upper case as upper carries it: string literals stay as written.
-  for (Token &t : tokens) t.upper = !t.text.empty() && t.text[0] == '"' ? t.text : bas::ucase(t.text);
+  for (Token &t : tokens) setstatementupper(t);
   count = (int32)tokens.size();
   upper = elementlist(tokens, 1, count, true);
 }
