@@ -307,8 +307,8 @@ void Levels::group(Seq &s, bool endgrouped) {
       }
     }
     Elements lead;
-    leading(s, 3, lead);
-    if (lowest == PRIORITY_NEGATION && lead.size() >= 3 && lead[0] == negationtoken && lead[1] == negationtoken) {
+    if (lowest == PRIORITY_NEGATION) leading(s, 3, lead);
+    if (lead.size() >= 3 && lead[0] == negationtoken && lead[1] == negationtoken) {
       // "- - a ^ b": the first negation takes all the rest.
       Piece inner = brace(afterfirst(s));
       s = {makepiece(Piece::Item, s[0].a), inner};
@@ -365,6 +365,10 @@ void Levels::split(Seq &s, int32 lowest) {
 }
 
 void Levels::nestleadingdoubles(Seq &s) {
+  // Only a level that opens with a negation or NOT can nest.
+  if (s.empty() || s[0].kind == Piece::Brace) return;
+  const std::string &opening = el[s[0].a];
+  if (opening != negationtoken && !(opening.size() == 3 && bas::ucase(opening) == "NOT"sv)) return;
   Elements lead;
   leading(s, 3, lead);
   if (lead.size() >= 3 && lead[0] == negationtoken && lead[1] == negationtoken) {
