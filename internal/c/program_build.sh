@@ -19,18 +19,21 @@
 # then the shell (with the main module that main.txt holds) and each part
 # compile at once, each with the line's words before the shell (and the -f
 # options after it), and the line links their objects in the shell's place.
-# Only shell built-ins and one wc run here when there are no parts, since this
-# is on the path of every build.
+# This is on the path of every build, so it starts no process it can do
+# without: a size is read (one wc) only for a unit without a mark, and one unit
+# to compile (the usual rebuild) writes to the line's output, without a log.
 limit=16000
 large=100000
-# The level of a unit of $1 bytes of generated code, in extra; $2 is its mark's
-# level (empty for none).
+# The level of a unit in extra: $1 is its size in bytes of generated code, or
+# empty to read it from the file $3 where it counts; $2 is its mark's level
+# (empty for none).
 level() {
   extra=-falign-loops=64
   case $2 in
     -O2) ;;
     -Og) extra="-Og $extra" ;;
     *)
+      [ "$2" = -O0 ] || [ -n "$1" ] || set -- "$(bytes "$3")" "$2"
       if [ "$2" = -O0 ] || [ "$1" -gt "$large" ]; then
         extra=-O0
         [ -f runtime/program_large.h.gch ] && extra="$extra -include runtime/program_large.h"
@@ -49,12 +52,11 @@ marked() {
 }
 shell=
 temp=
-size=0
+main=
 for arg in "$@"; do
   case "$arg" in
     vxx*.cpp)
       shell=$arg
-      main=
       while IFS= read -r line; do
         case "$line" in
           '#include "'*'main.txt"'*)
@@ -64,24 +66,29 @@ for arg in "$@"; do
             ;;
         esac
       done < "$arg"
-      [ -n "$main" ] && size=$(bytes "$main") && temp=${main%/*}
+      [ -n "$main" ] && temp=${main%/*}
       break
       ;;
   esac
 done
 if [ -z "$temp" ] || [ ! -f "$temp/parts.txt" ]; then
   marked "$main"
-  level "$size" "$mark"
+  level "" "$mark" "$main"
   exec "$@" $extra
 fi
 
-# Compiles $1 into $2 at the level of $3 bytes, with the words of the line (the
-# rest) before the shell, and the code-generation options among the words after
-# it (a sanitizer's -f...).
+# Compiles $1 into $2 at the level of $3 bytes (empty: the size of the file of
+# its code), with the words of the line (the rest) before the shell, and the
+# code-generation options among the words after it (a sanitizer's -f...).
 compile() {
   unit=$1 object=$2
-  if [ "$unit" = "$shell" ]; then marked "$main"; else marked "$unit"; fi
-  level "$3" "$mark"
+  if [ "$unit" = "$shell" ]; then
+    marked "$main"
+    level "$3" "$mark" "$main"
+  else
+    marked "$unit"
+    level "$3" "$mark" "${unit%.cpp}.txt"
+  fi
   shift 3
   first=1 after=0
   for word do
@@ -95,85 +102,134 @@ compile() {
       0* | 1-f*) set -- "$@" "$word" ;;
     esac
   done
-  rm -f "$object"
   "$@" $extra -c "$unit" -o "$object"
 }
 
-# One job per unit, at most one per core at a time, the largest first, and the
-# next as soon as any job ends (a job's end is a line on a pipe of its own, since
-# the shell's wait takes one job by name); each with a log of its own, shown in
-# order when all are done. A line of the list that names an object (the shell's is
-# shell.o) is one the compiler found already built.
-# The cores this process may use (nproc reads its affinity, so taskset holds).
-cores=$(nproc 2>/dev/null) || cores=4
+# The units to compile: the parts, one a line (source and object), and the shell
+# unless the list names its object. A line of the list that names an object (the
+# shell's is shell.o) is one the compiler found already built.
 objects="$temp/shell.o"
-units=
-grep -qx 'shell.o' "$temp/parts.txt" || units="$size $shell $temp/shell.o
-"
+parts=
+count=0
+shellbuilt=
 texts=
+sizeless=
 while IFS= read -r part; do
   case "$part" in
-    shell.o | '') ;;
+    '') ;;
+    shell.o) shellbuilt=1 ;;
     *.o) objects="$objects $temp/$part" ;;
     *)
-      text="$temp/${part%.cpp}.txt"
-      if [ -f "$text" ]; then
-        texts="$texts $text"
+      unit=$temp/$part object=$temp/${part%.cpp}.o
+      if [ -f "${object%.o}.txt" ]; then
+        texts="$texts ${object%.o}.txt"
       else
-        units="${units}0 $temp/$part ${text%.txt}.o
+        sizeless="${sizeless}0 $unit $object
 "
       fi
-      objects="$objects ${text%.txt}.o"
+      parts="$parts$unit $object
+"
+      count=$((count + 1))
+      objects="$objects $object"
       ;;
   esac
 done < "$temp/parts.txt"
-# The parts' sizes from one wc (a process for each took longer than the list).
-[ -z "$texts" ] || units="$units$(wc -c $texts | while read -r n text; do
-  [ "$text" = total ] || echo "$n ${text%.txt}.cpp ${text%.txt}.o"
-done)
-"
-ends=$(mktemp -u "${TMPDIR:-/tmp}/zelv_build_XXXXXX") && mkfifo -m 600 "$ends" && exec 3<>"$ends" || ends=
-[ -z "$ends" ] || rm -f "$ends"
-running= count=0 failed=0
-waitany() {
-  if [ -n "$ends" ]; then
-    read -r status <&3
-    [ "$status" = 0 ] || failed=1
-  else
-    set -- $running
-    wait "$1" || failed=1
-    shift
-    running=" $*"
-  fi
-  count=$((count - 1))
-}
-start() {
-  [ "$count" -lt "$cores" ] || waitany
-  if [ -n "$ends" ]; then
-    {
-      compile "$@" >"$2.log" 2>&1
-      echo $? >&3
-    } &
-  else
-    compile "$@" >"$2.log" 2>&1 &
-    running="$running $!"
-  fi
+if [ -z "$shellbuilt" ]; then
   count=$((count + 1))
-}
-while read -r bytes unit object; do
-  [ -z "$unit" ] || start "$unit" "$object" "$bytes" "$@"
-done <<EOF
+  unit=$shell object=$temp/shell.o
+fi
+# Each compiled unit has a log of its own, shown in order when all are done;
+# one unit alone writes to the line's output.
+failed=0
+if [ "$count" = 1 ]; then
+  compile "$unit" "$object" "" "$@" || failed=1
+elif [ "$count" -gt 1 ]; then
+  # The cores this process may use (nproc reads its affinity, so taskset holds).
+  cores=$(nproc 2>/dev/null) || cores=4
+fi
+if [ "$count" -gt 1 ] && [ "$count" -le "$cores" ]; then
+  # No more units than cores: all start at once.
+  running=
+  [ -n "$shellbuilt" ] || {
+    compile "$shell" "$temp/shell.o" "" "$@" >"$temp/shell.o.log" 2>&1 &
+    running=" $!"
+  }
+  while read -r unit object; do
+    [ -z "$unit" ] || {
+      compile "$unit" "$object" "" "$@" >"$object.log" 2>&1 &
+      running="$running $!"
+    }
+  done <<EOF
+$parts
+EOF
+  for job in $running; do
+    wait "$job" || failed=1
+  done
+elif [ "$count" -gt 1 ]; then
+  # At most one job per core at a time, the largest first, and the next as soon
+  # as any job ends (a job's end is a line on a pipe of its own, since the
+  # shell's wait takes one job by name). The sizes come from one wc (a process
+  # for each took longer than the list); a unit without its file of code is 0.
+  units=$sizeless
+  if [ -n "$shellbuilt" ]; then
+    :
+  elif [ -f "$main" ]; then
+    texts="$main$texts"
+  else
+    units="${units}0 $shell $temp/shell.o
+"
+  fi
+  [ -z "$texts" ] || units="$units$(wc -c $texts | while read -r n text; do
+    case $text in
+      total) ;;
+      "$main") echo "$n $shell $temp/shell.o" ;;
+      *) echo "$n ${text%.txt}.cpp ${text%.txt}.o" ;;
+    esac
+  done)
+"
+  ends=$(mktemp -u "${TMPDIR:-/tmp}/zelv_build_XXXXXX") && mkfifo -m 600 "$ends" && exec 3<>"$ends" || ends=
+  [ -z "$ends" ] || rm -f "$ends"
+  running= jobs=0
+  waitany() {
+    if [ -n "$ends" ]; then
+      read -r status <&3
+      [ "$status" = 0 ] || failed=1
+    else
+      set -- $running
+      wait "$1" || failed=1
+      shift
+      running=" $*"
+    fi
+    jobs=$((jobs - 1))
+  }
+  start() {
+    [ "$jobs" -lt "$cores" ] || waitany
+    if [ -n "$ends" ]; then
+      {
+        compile "$@" >"$2.log" 2>&1
+        echo $? >&3
+      } &
+    else
+      compile "$@" >"$2.log" 2>&1 &
+      running="$running $!"
+    fi
+    jobs=$((jobs + 1))
+  }
+  while read -r bytes unit object; do
+    [ -z "$unit" ] || start "$unit" "$object" "$bytes" "$@"
+  done <<EOF
 $(printf '%s' "$units" | sort -k1,1nr)
 EOF
-while [ "$count" -gt 0 ]; do
-  waitany
-done
-wait
-[ -z "$ends" ] || exec 3>&-
-# Only compiled units have a log: no process per unit taken from the cache.
+  while [ "$jobs" -gt 0 ]; do
+    waitany
+  done
+  wait
+  [ -z "$ends" ] || exec 3>&-
+fi
+# A log that holds nothing is left for the next build to write over.
 logs=
 for object in $objects; do
-  [ -f "$object.log" ] && logs="$logs $object.log"
+  [ -s "$object.log" ] && logs="$logs $object.log"
 done
 [ -z "$logs" ] || { cat $logs; rm -f $logs; }
 [ "$failed" = 0 ] || exit 1

@@ -132,8 +132,17 @@ TEST(InstallTree, ProgramBuildLowersTheLevelOnlyForALargeMainModule) {
 // past the bound at -Og), with the words before the shell and the -f options
 // after it, and then links their objects in the shell's place; a unit whose
 // object the list names is linked without a compile; a unit that fails to
-// compile (its output shown in the log) stops the build before the link.
+// compile (its output shown in the log) stops the build before the link. The
+// same on every core the process may use and held to one (taskset), where the
+// units wait for a free core in turn.
 TEST(InstallTree, ProgramBuildCompilesThePartsAndLinksThem) {
+  std::vector<std::string> holds = {""};
+  cpu_set_t allowed;
+  if (std::system("command -v taskset >/dev/null 2>&1") == 0 && sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    int cpu = 0;
+    while (cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &allowed)) cpu++;
+    if (cpu < CPU_SETSIZE) holds.push_back("taskset -c " + std::to_string(cpu) + " ");
+  }
   struct {
     const char *list, *failing;  // the unit whose compile fails, or ""
     int status;
@@ -143,45 +152,49 @@ TEST(InstallTree, ProgramBuildCompilesThePartsAndLinksThem) {
       {"part1.cpp\npart2.cpp\n", "vxx3.cpp", 1, {"shell", "part1", "part2"}},
       {"part1.cpp\npart2.cpp\n", "part2.cpp", 1, {"shell", "part1", "part2"}},
       {"shell.o\npart1.o\npart2.cpp\n", "", 0, {"part2"}},
+      {"shell.o\npart1.o\npart2.cpp\n", "part2.cpp", 1, {"part2"}},
       {"part1.o\npart2.o\n", "", 0, {"shell"}},
+      {"part1.o\npart2.o\n", "vxx3.cpp", 1, {"shell"}},
   };
-  for (const auto &k : cases) {
-    SCOPED_TRACE(std::string(k.list) + k.failing);
-    std::string dir = make_scratch_folder("program_parts");
-    ASSERT_FALSE(dir.empty());
-    mkdir((dir + "/c").c_str(), 0755);
-    mkdir((dir + "/temp3").c_str(), 0755);
-    std::ofstream(dir + "/c/vxx3.cpp") << "#include \"../temp3/main.txt\"\n";
-    std::ofstream(dir + "/temp3/main.txt") << "x\n";
-    std::ofstream(dir + "/temp3/parts.txt") << k.list;
-    for (const char *part : {"part1.txt", "part2.txt"})
-      std::ofstream(dir + "/temp3/" + part) << std::string(60000, 'x');
-    // A compiler that records its words and makes the object, failing for one unit.
-    std::ofstream(dir + "/c/cc") << "#!/bin/sh\necho \"$*\" >>'" << dir << "/calls'\nfor a do case $a in *"
-                                 << (*k.failing ? k.failing : "none")
-                                 << ") echo \"$a: error: broken\"; exit 1;; esac; done\n"
-                                 << "for a do [ \"$prev\" = -o ] && : > \"$a\"; prev=$a; done\n";
-    std::string cmd = "cd '" + dir + "/c' && sh '" + ZELV_DIST_DIR +
-                      "/internal/c/program_build.sh' sh ./cc -O2 'a b' vxx3.cpp -lx -fsanitize=address -o out >'" +
-                      dir + "/log' 2>&1";
-    int status = std::system(cmd.c_str());
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, k.status) << read_file(dir + "/log");
-    std::string calls = read_file(dir + "/calls");
-    for (const char *unit : k.compiled) {
-      std::string u(unit);
-      std::string line = u == "shell" ? "-O2 a b -fsanitize=address -falign-loops=64 -c vxx3.cpp -o ../temp3/shell.o\n"
-                                      : "-O2 a b -fsanitize=address -Og -falign-loops=64 -c ../temp3/" + u +
-                                            ".cpp -o ../temp3/" + u + ".o\n";
-      EXPECT_NE(calls.find(line), std::string::npos) << line << calls;
+  for (const std::string &hold : holds)
+    for (const auto &k : cases) {
+      SCOPED_TRACE(hold + k.list + k.failing);
+      std::string dir = make_scratch_folder("program_parts");
+      ASSERT_FALSE(dir.empty());
+      mkdir((dir + "/c").c_str(), 0755);
+      mkdir((dir + "/temp3").c_str(), 0755);
+      std::ofstream(dir + "/c/vxx3.cpp") << "#include \"../temp3/main.txt\"\n";
+      std::ofstream(dir + "/temp3/main.txt") << "x\n";
+      std::ofstream(dir + "/temp3/parts.txt") << k.list;
+      for (const char *part : {"part1.txt", "part2.txt"})
+        std::ofstream(dir + "/temp3/" + part) << std::string(60000, 'x');
+      // A compiler that records its words and makes the object, failing for one unit.
+      std::ofstream(dir + "/c/cc") << "#!/bin/sh\necho \"$*\" >>'" << dir << "/calls'\nfor a do case $a in *"
+                                   << (*k.failing ? k.failing : "none")
+                                   << ") echo \"$a: error: broken\"; exit 1;; esac; done\n"
+                                   << "for a do [ \"$prev\" = -o ] && : > \"$a\"; prev=$a; done\n";
+      std::string cmd = "cd '" + dir + "/c' && " + hold + "sh '" + ZELV_DIST_DIR +
+                        "/internal/c/program_build.sh' sh ./cc -O2 'a b' vxx3.cpp -lx -fsanitize=address -o out >'" +
+                        dir + "/log' 2>&1";
+      int status = std::system(cmd.c_str());
+      EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, k.status) << read_file(dir + "/log");
+      std::string calls = read_file(dir + "/calls");
+      for (const char *unit : k.compiled) {
+        std::string u(unit);
+        std::string line =
+            u == "shell"
+                ? "-O2 a b -fsanitize=address -falign-loops=64 -c vxx3.cpp -o ../temp3/shell.o\n"
+                : "-O2 a b -fsanitize=address -Og -falign-loops=64 -c ../temp3/" + u + ".cpp -o ../temp3/" + u + ".o\n";
+        EXPECT_NE(calls.find(line), std::string::npos) << line << calls;
+      }
+      EXPECT_EQ((size_t)std::count(calls.begin(), calls.end(), '\n'), k.compiled.size() + (k.status == 0)) << calls;
+      std::string link = "-O2 a b ../temp3/shell.o ../temp3/part1.o ../temp3/part2.o -lx -fsanitize=address -o out\n";
+      EXPECT_EQ(calls.find(link) != std::string::npos, k.status == 0) << calls;
+      if (*k.failing) {
+        EXPECT_NE(read_file(dir + "/log").find(std::string(k.failing) + ": error"), std::string::npos);
+      }
+      EXPECT_TRUE(remove_folder(dir));
     }
-    EXPECT_EQ((size_t)std::count(calls.begin(), calls.end(), '\n'), k.compiled.size() + (k.status == 0)) << calls;
-    std::string link = "-O2 a b ../temp3/shell.o ../temp3/part1.o ../temp3/part2.o -lx -fsanitize=address -o out\n";
-    EXPECT_EQ(calls.find(link) != std::string::npos, k.status == 0) << calls;
-    if (*k.failing) {
-      EXPECT_NE(read_file(dir + "/log").find(std::string(k.failing) + ": error"), std::string::npos);
-    }
-    EXPECT_TRUE(remove_folder(dir));
-  }
 }
 
 // A unit that starts with the compiler's mark of its level builds at that level
