@@ -58,10 +58,25 @@ if(NOT ZELV_SANITIZE)
   list(APPEND ZELV_PROGRAM_LIBS -static-libstdc++ -static-libgcc)
 endif()
 string(REPLACE ";" " " ZELV_PROGRAM_LIBS_TEXT "${ZELV_PROGRAM_LIBS}")
+# -pipe: the assembler reads the compiler's output as it comes, with no file between.
 file(WRITE ${ZELV_INTERNAL_C}/makeline_lnx.txt
-     "sh program_build.sh g++ ${ZELV_PROGRAM_CXXFLAGS} ${ZELV_PROGRAM_LINKER} -I. vxx.cpp libzelvrt.a -Wl,--as-needed -lSDL_image ${ZELV_PROGRAM_LIBS_TEXT} -o \n")
+     "sh program_build.sh g++ ${ZELV_PROGRAM_CXXFLAGS} -pipe ${ZELV_PROGRAM_LINKER} -I. vxx.cpp libzelvrt.a -Wl,--as-needed -lSDL_image ${ZELV_PROGRAM_LIBS_TEXT} -o \n")
 file(WRITE ${ZELV_INTERNAL_C}/makedat_lnx64.txt "objcopy -Ibinary -Oelf64-x86-64 -Bi386:x86-64\n")
 file(WRITE ${ZELV_INTERNAL_C}/makedat_lnx32.txt "objcopy -Ibinary -Oelf32-i386 -Bi386\n")
+
+# The runtime that built programs link with: the library without its debugging
+# sections (a third of a link's time and most of an executable's bytes; zelv
+# itself links the library as it is built), but for a sanitized or a debug build,
+# whose reports and debugger read them.
+if(ZELV_SANITIZE OR CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(ZELV_RUNTIME_COPY ${CMAKE_COMMAND} -E copy $<TARGET_FILE:zelvrt> ${ZELV_INTERNAL_C}/libzelvrt.a)
+else()
+  set(ZELV_RUNTIME_COPY ${CMAKE_OBJCOPY} --strip-debug $<TARGET_FILE:zelvrt> ${ZELV_INTERNAL_C}/libzelvrt.a)
+endif()
+add_custom_command(OUTPUT ${ZELV_INTERNAL_C}/libzelvrt.a
+  COMMAND ${ZELV_RUNTIME_COPY}
+  DEPENDS zelvrt $<TARGET_FILE:zelvrt>
+  COMMENT "Copying the runtime of built programs")
 
 # The shell's first include, precompiled with the build line's compiler and flags.
 # A build line with other flags (a debug build) finds it unfit and reads the header.
@@ -93,4 +108,4 @@ add_custom_command(OUTPUT ${ZELV_PCH_FILES}
   WORKING_DIRECTORY ${ZELV_INTERNAL_C}
   DEPENDS ${ZELV_TREE_OUTPUTS} ${ZELV_PCH_STAMP}
   COMMENT "Precompiling the header of built programs")
-add_custom_target(zelv_install_tree ALL DEPENDS ${ZELV_TREE_OUTPUTS} ${ZELV_PCH_FILES} zelvrt zelv)
+add_custom_target(zelv_install_tree ALL DEPENDS ${ZELV_TREE_OUTPUTS} ${ZELV_PCH_FILES} ${ZELV_INTERNAL_C}/libzelvrt.a zelvrt zelv)
