@@ -36,7 +36,7 @@ row "mutable file-scope statics" "$statics" 0
 echo "scanners of the generated C++ over ${dirs[*]}:"
 for name in tokenize codeonly findword jumpsof labelof linekind countgotos braces opener blockend eachposition \
   plaindeclarator numericparameters temporaryvalue callednames bracketedpart makesnotemporary harmlesscall \
-  includedname constantvalue routinename; do
+  includedname constantvalue routinename mayholdposition; do
   row "$name defined" "$(grep -rhP "^(?!\s)(?!return\b)[\w:<>,\s*&]*[\s*&]$name\s*\([^;]*\$" "${dirs[@]}" | wc -l)" 0
 done
 # A pass's mark in the text is named by the pass that writes it alone.

@@ -198,8 +198,10 @@ int32 writebuildparts(GeneratedFiles &files, const RoutineRecords &routines, con
     return 0;
   }
   // Each line of the routines looked up once, for the sizes and the parts' positions.
+  BlockShapes shapes = files.shapes("main.txt");
   std::vector<const std::vector<PositionSite> *> sites(main.size(), nullptr);
-  for (size_t i = starts[0]; i < main.size(); i++) sites[i] = positions.find(main[i]);
+  for (size_t i = starts[0]; i < main.size(); i++)
+    sites[i] = positionsof(main[i], i < shapes.size() ? shapes[i] : BlockShape(), positions);
   std::vector<size_t> sizes;
   std::vector<std::string> firstlines;
   for (size_t k = 0; k < starts.size(); k++) {

@@ -142,16 +142,20 @@ bool prototypesallowparts(const std::vector<std::string> &prototypes, const Rout
 std::vector<size_t> routinestarts(const std::vector<std::string> &main, const std::vector<std::string> &heads);
 std::vector<size_t> partbounds(const std::vector<size_t> &sizes, const std::vector<std::string> &heads);
 // A part's source positions (part_positions.cpp), where the records of the lines
-// place them: the bytes of a line without the digits of its event checks' line
-// numbers and its statement labels (the size the cut sees, which lines added
-// before it leave alone); those numbers of a part's lines made relative to its
-// first ones, with its first line in linebase (false when it holds no event
-// check, or a line not on record that may hold one, and then the lines as they
-// were). Each also with the line's positions as found in the records (nullptr
-// for a line not on record).
+// place them: the positions of a line (those on record, none for a line of a
+// known shape, nullptr when not known); the bytes of a line without the digits
+// of its event checks' line numbers and its statement labels (the size the cut
+// sees, which lines added before it leave alone); those numbers of a part's
+// lines made relative to its first ones, with its first line in linebase (false
+// when it holds no event check, or a line whose positions are not known, and
+// then the lines as they were), from the lines' shapes and the records or from
+// the positions found.
+const std::vector<PositionSite> *positionsof(const std::string &line, const BlockShape &shape,
+                                             const PositionRecords &records);
 size_t positionfreesize(const std::string &line, const PositionRecords &records);
 size_t positionfreesize(const std::string &line, const std::vector<PositionSite> *sites);
-bool relativepositions(std::vector<std::string> &lines, const PositionRecords &records, int64 &linebase);
+bool relativepositions(std::vector<std::string> &lines, const BlockShapes &shapes, const PositionRecords &records,
+                       int64 &linebase);
 bool relativepositions(std::vector<std::string> &lines, const std::vector<const std::vector<PositionSite> *> &found,
                        int64 &linebase);
 

@@ -24,6 +24,8 @@
 // place it does not know, a declaration or an include at the outer level leaves
 // the function as it is, and a block whose statements cannot stand alone (a
 // break of a loop around them, a block that declares) is not cut inside.
+// The lines the cut writes go on record as holding no source position but
+// those noted where it wrote them (the parts number them from their records).
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -611,6 +613,13 @@ bool cutfunction(const FunctionText &f, size_t segmentbytes, CutFunction &r) {
     }
     functions.push_back("}");
   }
+  // Its lines hold no source position but those on record: those it writes
+  // itself, and those of the body and the RETURN switch, whose shapes are known.
+  // (The frame's head and tail keep their shapes.)
+  if (f.positions) {
+    for (size_t i = f.head.size(); i + f.tail.size() < out.size(); i++) f.positions->recordnone(out[i]);
+    for (const std::string &l : functions) f.positions->recordnone(l);
+  }
   return true;
 }
 
@@ -648,8 +657,10 @@ bool mainsegments(MainModuleText &t, size_t segmentbytes) {
   if (!cutfunction(f, segmentbytes, r)) return false;
   std::vector<std::string> out = r.frame;
   out.insert(out.end(), r.segments.begin(), r.segments.end());
-  // (the lines it writes with no shape known, those after the main module with theirs)
+  // (the lines it writes with no shape known, its head and those after the main
+  // module with theirs)
   BlockShapes shapes(out.size());
+  std::copy(t.mainshapes.begin(), t.mainshapes.begin() + head, shapes.begin());
   shapes.insert(shapes.end(), t.mainshapes.begin() + end + 2, t.mainshapes.end());
   out.insert(out.end(), t.main.begin() + end + 2, t.main.end());
   t.main = out, t.mainshapes = shapes;
@@ -708,7 +719,11 @@ bool routinesegments(std::vector<std::string> &routine, BlockShapes &shapes, con
   included[dataname] = r.data;
   routine = r.frame;
   routine.insert(routine.end(), r.segments.begin(), r.segments.end());
-  shapes = BlockShapes(routine.size());
+  // (the lines it writes with no shape known, the frame's head and tail with theirs)
+  BlockShapes cut(routine.size());
+  std::copy(shapes.begin(), shapes.begin() + body, cut.begin());
+  std::copy(shapes.begin() + ret + 1, shapes.end(), cut.begin() + (r.frame.size() - f.tail.size()));
+  shapes = cut;
   globals.insert(globals.end(), r.globals.begin(), r.globals.end());
   prototypes.insert(prototypes.end(), r.prototypes.begin(), r.prototypes.end());
   for (RoutineRecord &made : r.records) made.of = name;

@@ -632,6 +632,8 @@ struct PositionRecords {
     lines.insert_or_assign(l.text, std::move(l.sites));
     return std::move(l.text);
   }
+  // Records a line that holds none of them, where it is not on record.
+  void recordnone(const std::string &text) { lines.try_emplace(text); }
   // Records a statement label's line "S_N:;"; its text.
   std::string recordlabel(int64 statement) {
     labels["S_" + std::to_string(statement)] = statement;

@@ -329,7 +329,7 @@ TEST(MainSegments, TheLinesItWritesKeepTheirPositions) {
   EXPECT_TRUE(has(t.main, "return 1048577;"));
   std::vector<std::string> lines = t.main;
   int64 base = -1;
-  ASSERT_TRUE(relativepositions(lines, positions, base));
+  ASSERT_TRUE(relativepositions(lines, t.mainshapes, positions, base));
   EXPECT_EQ(base, 101);
   EXPECT_TRUE(has(lines, "case 1048577:goto S_0;"));
   EXPECT_TRUE(has(lines, "if(vxevent){evnt(39);if(r)goto S_39;}"));

@@ -35,10 +35,12 @@ TEST(PartPositions, RelativeToThePartsFirst) {
   PositionedLine entry;
   records.labelname(entry.add("case 5:goto "), "S_41");
   std::string dispatch = records.record(entry.add(";"));
+  // A line not on record holds no number where its emitter gave it a shape.
   struct Case {
     const char *what;
     std::vector<std::string> lines, relative;
-    int64 base;  // -1: left as it was
+    int64 base;              // -1: left as it was
+    size_t unshaped = 99;    // a line of no shape known
   } cases[] = {
       {"checks and labels",
        {"do{", "if(!vxevent)break;evnt(120);}while(r);", "S_41:;", "if(vxevent){evnt(118);if(r)goto S_41;}", "S_40:;",
@@ -57,25 +59,31 @@ TEST(PartPositions, RelativeToThePartsFirst) {
        {"if(!vxevent)break;{VR_SPILL5 evnt(0);VR_RELOAD5}}while(r);", "if(vxevent){evnt(1);if(r)return 9;}",
         "case 5:goto S_0;", "S_0:;"},
        130},
-      {"a check not on record",
+      {"a check in a line of no shape",
        {"if(!vxevent)break;evnt(12);}while(r);", "{VR_SPILL5 evnt(9);VR_RELOAD5}"},
        {"if(!vxevent)break;evnt(12);}while(r);", "{VR_SPILL5 evnt(9);VR_RELOAD5}"},
-       -1},
-      {"a jump to a label not on record",
+       -1, 1},
+      {"a jump to a label in a line of no shape",
        {"S_7:;", "if(!vxevent)break;evnt(12);}while(r);", "if(r)goto S_7;"},
        {"S_7:;", "if(!vxevent)break;evnt(12);}while(r);", "if(r)goto S_7;"},
-       -1},
-      {"a literal not on record",
-       {"if(!vxevent)break;evnt(12);}while(r);", "vxs_print(vxs_new_txt(\"evnt(5)\"),1);"},
-       {"if(!vxevent)break;evnt(12);}while(r);", "vxs_print(vxs_new_txt(\"evnt(5)\"),1);"},
-       -1},
+       -1, 2},
+      {"a line of no shape that holds no number",
+       {"if(!vxevent)break;evnt(12);}while(r);", "x=1;"},
+       {"if(!vxevent)break;evnt(12);}while(r);", "x=1;"},
+       -1, 1},
+      {"a literal in a line of a known shape",
+       {"if(!vxevent)break;evnt(12);}while(r);", "vxs_print(vxs_new_txt(\"evnt(5) S_7\"),1);"},
+       {"if(!vxevent)break;evnt(0);}while(r);", "vxs_print(vxs_new_txt(\"evnt(5) S_7\"),1);"},
+       12},
       {"no check", {"S_7:;", "x=1;"}, {"S_7:;", "x=1;"}, -1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> lines = c.lines;
     int64 base = -1;
-    EXPECT_EQ(relativepositions(lines, records, base), c.base >= 0);
+    BlockShapes shapes(lines.size(), BlockShape::none());
+    if (c.unshaped < shapes.size()) shapes[c.unshaped] = BlockShape();
+    EXPECT_EQ(relativepositions(lines, shapes, records, base), c.base >= 0);
     EXPECT_EQ(lines, c.relative);
     if (c.base >= 0) {
       EXPECT_EQ(base, c.base);
@@ -108,6 +116,8 @@ TEST_F(MainTest, APartsFirstLineIsNamedByItsRoutinesRecord) {
   write_file("internal/temp/regsf.txt", prototypes);
   write_file("internal/temp/main.txt", main);
   KeptFolder parts("./internal/temp/");
+  std::vector<std::string> lines = parts.files.lines("main.txt");
+  parts.files.setlines("main.txt", lines, BlockShapes(lines.size(), BlockShape::none()));
   ASSERT_EQ(writebuildparts(parts.files, records, compiler.globals, unitlevels(records), positions), 2);
   parts.write();
   EXPECT_EQ(read_file("internal/temp/linebases.cpp"),
