@@ -39,8 +39,8 @@ TEST(PartPositions, RelativeToThePartsFirst) {
   struct Case {
     const char *what;
     std::vector<std::string> lines, relative;
-    int64 base;              // -1: left as it was
-    size_t unshaped = 99;    // a line of no shape known
+    int64 base;            // -1: left as it was
+    size_t unshaped = 99;  // a line of no shape known
   } cases[] = {
       {"checks and labels",
        {"do{", "if(!vxevent)break;evnt(120);}while(r);", "S_41:;", "if(vxevent){evnt(118);if(r)goto S_41;}", "S_40:;",
@@ -62,15 +62,18 @@ TEST(PartPositions, RelativeToThePartsFirst) {
       {"a check in a line of no shape",
        {"if(!vxevent)break;evnt(12);}while(r);", "{VR_SPILL5 evnt(9);VR_RELOAD5}"},
        {"if(!vxevent)break;evnt(12);}while(r);", "{VR_SPILL5 evnt(9);VR_RELOAD5}"},
-       -1, 1},
+       -1,
+       1},
       {"a jump to a label in a line of no shape",
        {"S_7:;", "if(!vxevent)break;evnt(12);}while(r);", "if(r)goto S_7;"},
        {"S_7:;", "if(!vxevent)break;evnt(12);}while(r);", "if(r)goto S_7;"},
-       -1, 2},
+       -1,
+       2},
       {"a line of no shape that holds no number",
        {"if(!vxevent)break;evnt(12);}while(r);", "x=1;"},
        {"if(!vxevent)break;evnt(12);}while(r);", "x=1;"},
-       -1, 1},
+       -1,
+       1},
       {"a literal in a line of a known shape",
        {"if(!vxevent)break;evnt(12);}while(r);", "vxs_print(vxs_new_txt(\"evnt(5) S_7\"),1);"},
        {"if(!vxevent)break;evnt(0);}while(r);", "vxs_print(vxs_new_txt(\"evnt(5) S_7\"),1);"},
