@@ -3,6 +3,7 @@
 // result, so the compiler itself never carries a pending BASIC error.
 #include "compiler/source/files.h"
 #include <algorithm>
+#include <cstring>
 #include "compiler/state/state.h"
 #include "runtime/base/errors.h"
 #include "runtime/io/io.h"
@@ -23,6 +24,16 @@ template <class F> bool runtimecall(F call) {
 }
 
 const uint8 *bytesof(const std::string &s) { return (const uint8 *)s.data(); }
+
+// The line ends in [from, to), found by memchr: a kept file runs to megabytes.
+size_t lineends(const char *from, const char *to) {
+  size_t n = 0;
+  while (from < to && (from = (const char *)memchr(from, '\n', size_t(to - from)))) {
+    n++;
+    from++;
+  }
+  return n;
+}
 
 // The generated text files are kept in memory in compiler.kept.
 
@@ -160,7 +171,7 @@ std::vector<std::string> GeneratedFiles::lines(const std::string &name, bool *fo
 BlockShapes GeneratedFiles::shapes(const std::string &name) {
   KeptFile *f = held(name);
   if (!f) return {};
-  size_t lines = (size_t)std::count(f->bytes.begin(), f->bytes.end(), '\n');
+  size_t lines = lineends(f->bytes.data(), f->bytes.data() + f->bytes.size());
   if (!f->bytes.empty() && f->bytes.back() != '\n') lines++;
   if (f->shaped && f->shapes.size() == lines) return f->shapes;
   return BlockShapes(lines);
@@ -354,7 +365,7 @@ bool compilerfileerase(int32 fileno, int64 position, const std::string &text) {
   // The shapes of the whole lines it held go with them (the lines after them
   // counted from the end).
   size_t from = (size_t)position, lines = (size_t)std::count(text.begin(), text.end(), '\n');
-  size_t after = (size_t)std::count(f->bytes.begin() + (std::ptrdiff_t)(from + text.size()), f->bytes.end(), '\n');
+  size_t after = lineends(f->bytes.data() + from + text.size(), f->bytes.data() + f->bytes.size());
   bool whole = (from == 0 || f->bytes[from - 1] == '\n') && !text.empty() && text.back() == '\n';
   f->bytes.erase(from, text.size());
   if (!whole || lines + after > f->shapes.size()) f->shaped = false;
