@@ -39,6 +39,7 @@ void compileassignment(const std::vector<Token> &words, LayoutBuilder &layout) {
   // "a() = 1": a whole array is no place to store one value.
   if (i == 4 && words[1].text == "(" && words[2].text == ")") compileerror("Array index missing");
   Elements source;
+  source.reserve((size_t)(count - i));
   for (int32 k = i + 1; k <= count; k++) source.push_back(words[(size_t)k - 1].text);
   LayoutBuilder sourcelayout;
   storereference(ref, typ, source, sourcelayout);

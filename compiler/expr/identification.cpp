@@ -71,7 +71,7 @@ const std::string_view typewords[] = {"_UNSIGNED",  "_BIT",   "_BYTE",  "INTEGER
 
 class Identifier {
  public:
-  Identifier(Elements &el) : el(el), n(el.size()) {}
+  Identifier(Elements &el) : el(el), n(el.size()) { lay.reserve(n); }
   Elements run();
 
  private:
