@@ -15,7 +15,6 @@
 #include <string_view>
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 #include "compiler/expr/expr_internal.h"
 
 // A word written in the code is a string_view ("..."sv), compared by length first.
@@ -57,16 +56,22 @@ class Levels {
  private:
   Elements &el;
   std::vector<int32> pri, match, depthof;
-  std::unordered_map<int64, std::vector<int32>> lists;  // (depth, key): positions in order
-  std::vector<Seq> braces;                              // the brace groups' contents
+  // The position lists in one vector: (depth, key) and a position, sorted by both
+  // once the expression is read, so that each list is a run of it in order.
+  struct Position {
+    int64 list;
+    int32 at;
+    bool operator<(const Position &o) const { return list != o.list ? list < o.list : at < o.at; }
+  };
+  std::vector<Position> positions;
+  std::vector<Seq> braces;  // the brace groups' contents
 
-  void add(int32 depth, int32 key, int32 j) { lists[int64(depth) * KEYS + key].push_back(j); }
+  void add(int32 depth, int32 key, int32 j) { positions.push_back({int64(depth) * KEYS + key, j}); }
   // The first position of key at depth in [a, b), or -1.
   int32 firstin(int32 depth, int32 key, int32 a, int32 b) const {
-    auto f = lists.find(int64(depth) * KEYS + key);
-    if (f == lists.end()) return -1;
-    auto it = std::lower_bound(f->second.begin(), f->second.end(), a);
-    return it != f->second.end() && *it < b ? *it : -1;
+    Position from{int64(depth) * KEYS + key, a};
+    auto it = std::lower_bound(positions.begin(), positions.end(), from);
+    return it != positions.end() && it->list == from.list && it->at < b ? it->at : -1;
   }
   Piece brace(Seq s) {
     braces.push_back(std::move(s));
@@ -118,6 +123,7 @@ Levels::Levels(Elements &list) : el(list), pri(list.size()), match(list.size(), 
     if (first(e) == '^' && j + 1 < int32(el.size()) && el[j + 1] == negationtoken) add(d, KEY_POWERNEGATION, j);
     if (pri[j] && e != "^"sv && e != negationtoken) add(d, KEY_ENDSEXPONENT, j);
   }
+  std::sort(positions.begin(), positions.end());
 }
 
 // The first k elements of the level as one list would hold them.
