@@ -236,8 +236,9 @@ bool cacheloopvariables(std::vector<std::string> &main, const LoopPassRecords &r
 // instead of the frame count the depth of a routine that holds nothing outside
 // its stack frame (see routine_frames.cpp), by the records of the routines (each
 // gets its pool) and the names of the data and free files a line of which takes
-// from the pools (compiler.poolfiles); it returns the number of routines it
-// changed.
+// from the pools (compiler.poolfiles), the lines known by the roles of their
+// shapes (a routine with lines not on record, or with no shapes, keeps its
+// frame); it returns the number of routines it changed.
 int32 trimframes(std::vector<std::string> &main, RoutineRecords &records, const std::set<std::string> &poolfiles,
                  BlockShapes *shapes = nullptr);
 // The files that main.txt's lines include, by the include records of the lines

@@ -12,7 +12,9 @@
 // the edge. Such a routine holds nothing outside its stack frame, so its depth is
 // bounded by the stack it uses ("Out of stack space") instead of the frame count,
 // which costs a write where it starts and where it ends. The test of a pending
-// error where it starts and every event check stay.
+// error where it starts and every event check stay. The pass knows those lines by
+// the roles their emitters gave their shapes, never by their text: a routine
+// whose lines are not all on record (no shapes in step) keeps its frame.
 #include <algorithm>
 #include <iterator>
 #include <set>
@@ -20,15 +22,7 @@
 
 namespace {
 
-const char *const poolsave[] = {"uint8 *tmp_mem_static_pointer=mem_static_pointer;", "uint32 tmp_cmem_sp=cmem_sp;"};
-const char *const poolrestore[] = {
-    "if ((tmp_mem_static_pointer>=mem_static)&&(tmp_mem_static_pointer<=mem_static_limit)) "
-    "mem_static_pointer=tmp_mem_static_pointer; else mem_static_pointer=mem_static;",
-    "cmem_sp=tmp_cmem_sp;"};
-const char *const dispatchentry = "if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;";
-const char *const countedframe = "ZELV_STATEMENT_LOCALS;", *const stackframe = "ZELV_STACK_FRAME_LOCALS;";
-
-bool isone(const std::string &line, const char *const (&lines)[2]) { return line == lines[0] || line == lines[1]; }
+const char *const stackframe = "ZELV_STACK_FRAME_LOCALS;";
 
 // Whether the routine takes nothing from the pools, by its record and those of
 // its files.
@@ -53,29 +47,39 @@ int32 trimframes(std::vector<std::string> &main, RoutineRecords &records, const 
   std::vector<std::string> out(std::make_move_iterator(main.begin()),
                                std::make_move_iterator(main.begin() + (starts.empty() ? main.size() : starts[0])));
   BlockShapes kept;
+  // The lines it drops or rewrites are known by their roles, which their
+  // emitters gave their shapes; with no shapes in step every frame stays.
   bool keeping = shapes && shapes->size() == main.size();
   if (keeping) kept.assign(shapes->begin(), shapes->begin() + (std::ptrdiff_t)out.size());
   for (size_t k = 0; k < starts.size(); k++) {
     size_t end = k + 1 < starts.size() ? starts[k + 1] : main.size();
     RoutineRecord &record = *byhead.at(main[starts[k]]);
-    record.pool = !takesnothing(record, poolfiles);
-    bool returns = record.gosub;
+    // (a routine keeps what it does not hold every line of on record)
+    int32 roles[(size_t)FrameLine::CountedFrame + 1] = {};
+    for (size_t i = starts[k]; keeping && i < end; i++) roles[(size_t)(*shapes)[i].role]++;
+    bool poolknown = roles[(size_t)FrameLine::PoolSave] == 2 && roles[(size_t)FrameLine::PoolRestore] == 2 &&
+                     roles[(size_t)FrameLine::CountedFrame] == 1;
+    record.pool = !poolknown || !takesnothing(record, poolfiles);
+    bool returns = record.gosub || roles[(size_t)FrameLine::DispatchEntry] != 1;
     if (!record.pool) record.framelocals.clear();
     record.dispatchentry = returns;
     bool changed = false;
     for (size_t i = starts[k]; i < end; i++) {
       std::string &l = main[i];
-      if ((!record.pool && (isone(l, poolsave) || isone(l, poolrestore))) || (!returns && l == dispatchentry)) {
+      FrameLine role = keeping ? (*shapes)[i].role : FrameLine::None;
+      if ((!record.pool && (role == FrameLine::PoolSave || role == FrameLine::PoolRestore)) ||
+          (!returns && role == FrameLine::DispatchEntry)) {
         changed = true;
         continue;
       }
-      if (!record.pool && l == countedframe) {
+      if (!record.pool && role == FrameLine::CountedFrame) {
         out.push_back(stackframe);
         changed = true;
       } else {
         out.push_back(std::move(l));
       }
       if (keeping) kept.push_back((*shapes)[i]);
+      if (keeping && role == FrameLine::CountedFrame && !record.pool) kept.back().role = FrameLine::None;
     }
     if (changed) trimmed++;
   }

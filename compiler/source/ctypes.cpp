@@ -118,7 +118,7 @@ void openreturndispatch(bool mainmodule) {
 void enterreturndispatch() {
   nextmainline(MainLine::DispatchEntry);
   emitjumps(Fragment::Main, "if (__builtin_expect(return_dispatch_entry,0)) goto RETURN_DISPATCH;", {"RETURN_DISPATCH"},
-            "", BlockShape::none());
+            "", BlockShape::none().as(FrameLine::DispatchEntry));
 }
 
 void closereturnsites() {

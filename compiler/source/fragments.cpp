@@ -156,10 +156,14 @@ std::string recorddeclaration(DeclarationRecords &records, Fragment f, bool isst
 }
 
 void emitdeclaration(Fragment f, bool isstatic, const std::string &type, const std::string &name,
+                     const std::string &initialiser, bool constant, const BlockShape &shape) {
+  writeline(f, recorddeclaration(compiler.declarationlines, f, isstatic, type, name, initialiser, constant), shape);
+}
+
+void emitdeclaration(Fragment f, bool isstatic, const std::string &type, const std::string &name,
                      const std::string &initialiser, bool constant) {
   // (a declaration ends with its semicolon, any initialiser's braces closed)
-  writeline(f, recorddeclaration(compiler.declarationlines, f, isstatic, type, name, initialiser, constant),
-            BlockShape::none());
+  emitdeclaration(f, isstatic, type, name, initialiser, constant, BlockShape::none());
 }
 
 void emitinclude(Fragment f, const std::string &name, DeclarationKind kind) {

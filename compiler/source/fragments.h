@@ -77,6 +77,9 @@ struct DeclarationRecords;
 enum class DeclarationKind;
 void emitdeclaration(Fragment f, bool isstatic, const std::string &type, const std::string &name,
                      const std::string &initialiser, bool constant);
+// (the line's shape given, where its emitter gives it a role)
+void emitdeclaration(Fragment f, bool isstatic, const std::string &type, const std::string &name,
+                     const std::string &initialiser, bool constant, const BlockShape &shape);
 void emitinclude(Fragment f, const std::string &name, DeclarationKind kind);
 void emitinclude(Fragment f, const std::string &name);
 // Records such a line in records, as emitdeclaration does, and returns it; a

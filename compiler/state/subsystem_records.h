@@ -446,6 +446,15 @@ struct JumpRecords {
 // function whole.
 enum class BlockKind : uint8 { Loop, Switch, Other, Lambda };
 enum class BlockStep : uint8 { OpenLoop, OpenSwitch, OpenOther, OpenLambda, Close, Case, Break, Continue };
+// The lines of a routine's frame that the frame pass drops or rewrites, as their
+// emitters give them (routine_frames.cpp); every other line is None.
+enum class FrameLine : uint8 {
+  None,
+  PoolSave,       // a save of one of the pool's pointers where the routine starts
+  PoolRestore,    // its restore where the routine ends
+  DispatchEntry,  // the edge to its GOSUB dispatcher
+  CountedFrame,   // the count of its frame (ZELV_STATEMENT_LOCALS)
+};
 struct BlockShape {
   static constexpr uint8 MAXSTEPS = 6;
   bool known = false;      // its emitter gave it
@@ -453,6 +462,7 @@ struct BlockShape {
   bool continues = false;  // it continues an IF block ("}else{", "else ...")
   bool bare = false;       // the line is one brace alone ("{", "}")
   char end = 0;            // the brace that ends the line ('{', '}'), a pair's left out or not, or 0
+  FrameLine role = FrameLine::None;
   uint8 size = 0;
   BlockStep steps[MAXSTEPS] = {};
   // A line its emitter knows: with no brace (or pairs left out), or with these
@@ -491,6 +501,10 @@ struct BlockShape {
   }
   BlockShape &elsebranch() {
     continues = true;
+    return *this;
+  }
+  BlockShape &as(FrameLine r) {
+    role = r;
     return *this;
   }
   // The braces it opens less those it closes, and the fewest open within it

@@ -257,9 +257,11 @@ bool compileroutineheader(Statement &st) {
   record.staticroutine = staticroutine != 0;
   record.framelocals = {{"uint8 *", "tmp_mem_static_pointer", false}, {"uint32", "tmp_cmem_sp", false}};
   compiler.routines.routines.push_back(record);
-  emitblock(Fragment::Main, "ZELV_STATEMENT_LOCALS;", BlockShape::none());  // runtime/generated_locals.h
-  emitdeclaration(Fragment::Main, false, "uint8 *", "tmp_mem_static_pointer", "mem_static_pointer", false);
-  emitdeclaration(Fragment::Main, false, "uint32 ", "tmp_cmem_sp", "cmem_sp", false);
+  // runtime/generated_locals.h
+  emitblock(Fragment::Main, "ZELV_STATEMENT_LOCALS;", BlockShape::none().as(FrameLine::CountedFrame));
+  BlockShape save = BlockShape::none().as(FrameLine::PoolSave);
+  emitdeclaration(Fragment::Main, false, "uint8 *", "tmp_mem_static_pointer", "mem_static_pointer", false, save);
+  emitdeclaration(Fragment::Main, false, "uint32 ", "tmp_cmem_sp", "cmem_sp", false, save);
   emitinclude(Fragment::Main, "data" + n + ".txt");
   nextmainline(MainLine::RoutineStart);
   emitjumps(Fragment::Main, "if (new_error) goto exit_subfunc;", {"exit_subfunc"}, "", BlockShape::none());
@@ -288,8 +290,8 @@ bool compileroutineend(Statement &st) {
   emitblock(Fragment::Main,
             "if ((tmp_mem_static_pointer>=mem_static)&&(tmp_mem_static_pointer<=mem_static_limit)) "
             "mem_static_pointer=tmp_mem_static_pointer; else mem_static_pointer=mem_static;",
-            BlockShape::none());
-  emitblock(Fragment::Main, "cmem_sp=tmp_cmem_sp;", BlockShape::none());
+            BlockShape::none().as(FrameLine::PoolRestore));
+  emitblock(Fragment::Main, "cmem_sp=tmp_cmem_sp;", BlockShape::none().as(FrameLine::PoolRestore));
   // (a return of a value, whose braces are those of its call)
   if (!compiler.procedures.returntext.empty())
     emitblock(Fragment::Main, compiler.procedures.returntext, BlockShape::none());

@@ -38,6 +38,17 @@ std::vector<std::string> routine(const std::string &statement) {
           "}"};
 }
 
+// The shapes of such a routine's lines, with the roles their emitters give the
+// frame's lines (a line of the routine's statement has none).
+BlockShapes roles(const std::vector<std::string> &main) {
+  BlockShapes shapes(main.size(), BlockShape::none());
+  const std::pair<size_t, FrameLine> frame[] = {{5, FrameLine::CountedFrame}, {6, FrameLine::PoolSave},
+                                                {7, FrameLine::PoolSave},     {10, FrameLine::DispatchEntry},
+                                                {18, FrameLine::PoolRestore}, {19, FrameLine::PoolRestore}};
+  for (const auto &f : frame) shapes[f.first].as(f.second);
+  return shapes;
+}
+
 TEST(RoutineFrames, OnlyWhatChangesNoResultGoes) {
   RoutineRecords records;
   records.routines = {routinerecord("int32", "FUNC_F", {{"int32", "_FUNC_F_LONG_N"}}), routinerecord("void", "SUB_G")};
@@ -66,7 +77,9 @@ TEST(RoutineFrames, OnlyWhatChangesNoResultGoes) {
     r.routines[0].takes = k.takes;
     std::set<std::string> poolfiles;
     if (*k.poolfile) poolfiles.insert(k.poolfile);
-    int32 changed = trimframes(main, r, poolfiles);
+    BlockShapes shapes = roles(main);
+    int32 changed = trimframes(main, r, poolfiles, &shapes);
+    EXPECT_EQ(shapes.size(), main.size());
     EXPECT_EQ(r.routines[0].pool, k.pool);
     auto has = [&](const std::string &l) { return std::find(main.begin(), main.end(), l) != main.end(); };
     for (const std::string &l : {save1, save2, restore1, restore2}) EXPECT_EQ(has(l), k.pool) << l;
@@ -82,6 +95,53 @@ TEST(RoutineFrames, OnlyWhatChangesNoResultGoes) {
       else if (l == counted && has(stacked)) rest.push_back(stacked);
     EXPECT_EQ(rest, main);
     EXPECT_EQ(main.size(), before.size() - (k.pool ? 0 : 4) - (k.dispatch ? 0 : 1));
+  }
+}
+
+// The pass drops and rewrites the lines whose shapes say their part in the frame,
+// whatever the text of the others; a routine with such a line not on record
+// keeps that part of its frame, and with no shapes in step all of it.
+TEST(RoutineFrames, TheFrameLinesAreKnownByTheirRoles) {
+  RoutineRecords records;
+  records.routines = {routinerecord("int32", "FUNC_F", {{"int32", "_FUNC_F_LONG_N"}})};
+  records.routines[0].number = 1;
+  records.routines[0].framelocals = {{"uint8 *", "tmp_mem_static_pointer", false}, {"uint32", "tmp_cmem_sp", false}};
+  enum Shapes { InStep, Missing, Short };
+  struct {
+    const char *what, *statement;
+    Shapes shapes;
+    size_t unknown;         // the line whose role is not on record, or 0
+    bool pool, dispatch;    // kept
+    size_t saves, entries;  // lines of the first save's text and of the edge's left
+  } cases[] = {
+      {"a statement of a save's text", save1.c_str(), InStep, 0, false, false, 1, 0},
+      {"a statement of the edge's text", entry.c_str(), InStep, 0, false, false, 0, 1},
+      {"no shapes", "SUB_G();", Missing, 0, true, true, 1, 1},
+      {"shapes out of step", "SUB_G();", Short, 0, true, true, 1, 1},
+      {"a save not on record", "SUB_G();", InStep, 7, true, false, 1, 0},
+      {"a restore not on record", "SUB_G();", InStep, 18, true, false, 1, 0},
+      {"the count not on record", "SUB_G();", InStep, 5, true, false, 1, 0},
+      {"the edge not on record", "SUB_G();", InStep, 10, false, true, 0, 1},
+  };
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<std::string> main = routine(k.statement);
+    RoutineRecords r = records;
+    BlockShapes shapes = roles(main);
+    if (k.unknown) shapes[k.unknown] = BlockShape::none();
+    if (k.shapes == Short) shapes.pop_back();
+    int32 changed = trimframes(main, r, {}, k.shapes == Missing ? nullptr : &shapes);
+    EXPECT_EQ(r.routines[0].pool, k.pool);
+    EXPECT_EQ(r.routines[0].dispatchentry, k.dispatch);
+    EXPECT_EQ(r.routines[0].framelocals.empty(), !k.pool);
+    auto count = [&](const std::string &l) { return (size_t)std::count(main.begin(), main.end(), l); };
+    EXPECT_EQ(count(save1), k.saves);
+    for (const std::string &l : {save2, restore1, restore2}) EXPECT_EQ(count(l), k.pool ? 1u : 0u) << l;
+    EXPECT_EQ(count(counted), k.pool ? 1u : 0u);
+    EXPECT_EQ(count(stacked), k.pool ? 0u : 1u);
+    EXPECT_EQ(count(entry), k.entries);
+    EXPECT_EQ(count("do{"), 1u);
+    EXPECT_EQ(changed, k.pool && k.dispatch ? 0 : 1);
   }
 }
 
