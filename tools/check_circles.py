@@ -14,6 +14,7 @@ function down or calling up through a hook the upper folder sets.
 """
 import collections
 import os
+import posixpath
 import subprocess
 import sys
 
@@ -22,9 +23,10 @@ PENDING = {}
 
 
 def sourcename(obj):
-    """compiler/main/x.cpp for .../CMakeFiles/zelvcompiler.dir/compiler/main/x.cpp.o."""
+    """compiler/main/x.cpp for .../CMakeFiles/zelvcompiler.dir/compiler/main/x.cpp.o
+    (and for .../zelvcompiler.dir/./compiler/main/x.cpp.o, as Ninja names it)."""
     path = obj.replace(os.sep, "/")
-    return path.split(".dir/", 1)[-1][: -len(".o")]
+    return posixpath.normpath(path.split(".dir/", 1)[-1])[: -len(".o")]
 
 
 def readsymbols(objects):
