@@ -72,14 +72,12 @@ int32 trimframes(std::vector<std::string> &main, RoutineRecords &records, const 
         changed = true;
         continue;
       }
-      if (!record.pool && role == FrameLine::CountedFrame) {
-        out.push_back(stackframe);
-        changed = true;
-      } else {
-        out.push_back(std::move(l));
-      }
+      // (the count becomes the stack frame's, a line of no role)
+      bool rewritten = !record.pool && role == FrameLine::CountedFrame;
+      out.push_back(rewritten ? std::string(stackframe) : std::move(l));
+      changed = changed || rewritten;
       if (keeping) kept.push_back((*shapes)[i]);
-      if (keeping && role == FrameLine::CountedFrame && !record.pool) kept.back().role = FrameLine::None;
+      if (rewritten) kept.back().role = FrameLine::None;
     }
     if (changed) trimmed++;
   }

@@ -171,11 +171,9 @@ elif [ "$count" -gt 1 ]; then
   # shell's wait takes one job by name). The sizes come from one wc (a process
   # for each took longer than the list); a unit without its file of code is 0.
   units=$sizeless
-  if [ -n "$shellbuilt" ]; then
-    :
-  elif [ -f "$main" ]; then
+  if [ -z "$shellbuilt" ] && [ -f "$main" ]; then
     texts="$main$texts"
-  else
+  elif [ -z "$shellbuilt" ]; then
     units="${units}0 $shell $temp/shell.o
 "
   fi

@@ -36,6 +36,11 @@ void threads_wake() {
   wake_signal.notify_all();
 }
 
+void shell_ended() {
+  shell_running = 0;
+  threads_wake();
+}
+
 bool threads_wait_until(const std::function<bool()> &ready, uint64 max_ms) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(max_ms);
   std::unique_lock<std::mutex> hold(wake_lock);

@@ -30,6 +30,9 @@ extern std::atomic<int32> key_repeat_on;  // 1 while SDL key repeat is on
 
 // Wakes every threads_wait_until in progress, to test its condition again.
 void threads_wake();
+// A SHELL's end (its waiter writes it): shell_running back to 0, and the window
+// loop, which waits for that, woken.
+void shell_ended();
 // Waits until ready() holds, at most max_ms milliseconds; true when it holds. A
 // flag stored without a wake is still seen, at the latest when the time is up.
 bool threads_wait_until(const std::function<bool()> &ready, uint64 max_ms);

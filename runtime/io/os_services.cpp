@@ -159,8 +159,7 @@ int32 shell_run(const std::string &command, int32 how) {
   shell_waited = pid;
   shell_running = 1;
   int32 status = wait_for(pid);
-  shell_running = 0;
-  threads_wake();  // the window loop waits for the end
+  shell_ended();
   shell_waited = 0;
   shell_hidden_group = 0;
   return status;
@@ -189,8 +188,7 @@ int32 toolchain_run(const std::string &command, int32 held_file) {
   // A signal that came while the command started found no group to end.
   if (stop_program || signal_caught()) kill(-pid, SIGKILL);
   int32 status = wait_for(pid);
-  shell_running = 0;
-  threads_wake();  // the window loop waits for the end
+  shell_ended();
   shell_waited = 0;
   shell_hidden_group = 0;
   close(watch[1]);  // the watcher ends the group, and itself
@@ -229,8 +227,7 @@ void sub_shell(vxs *command, int32 passed) {
     if (pid >= 0) {
       shell_running = 1;
       wait_for(pid);
-      shell_running = 0;
-      threads_wake();  // the window loop waits for the end
+      shell_ended();
     }
   }
   if (mode) {

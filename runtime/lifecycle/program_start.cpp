@@ -62,8 +62,7 @@ int32 program_run_waited(const program_command &command) {
   pid_t got;
   while ((got = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
   }
-  shell_running = 0;
-  threads_wake();  // the window loop waits for the end
+  shell_ended();
   if (got < 0) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

@@ -27,6 +27,20 @@ static std::string installation_copy(const char *name) {
   return copy_installation(copy) ? copy : std::string();
 }
 
+// A folder laid out as the build script finds one: c/ (internal/c, with the
+// shell vxx3.cpp, which includes ../temp3/main.txt) and the temporary folder
+// temp3/ holding main as main.txt; "" when it cannot be made.
+static std::string build_folder(const char *name, const std::string &main) {
+  std::string dir = make_scratch_folder(name);
+  if (dir.empty() || mkdir((dir + "/c").c_str(), 0755) != 0 || mkdir((dir + "/temp3").c_str(), 0755) != 0) return "";
+  std::ofstream(dir + "/c/vxx3.cpp") << "#include \"../temp3/main.txt\"\n";
+  std::ofstream(dir + "/temp3/main.txt") << main;
+  return dir;
+}
+
+// The end of a stand-in compiler's script: it makes the object its -o names.
+static const char *const MAKES_OBJECT = "for a do [ \"$prev\" = -o ] && : > \"$a\"; prev=$a; done\n";
+
 TEST(InstallTree, HoldsRuntimeLibraryHeadersAndShell) {
   std::string c = std::string(ZELV_DIST_DIR) + "/internal/c/";
   EXPECT_TRUE(exists(c + "libzelvrt.a"));
@@ -159,12 +173,8 @@ TEST(InstallTree, ProgramBuildCompilesThePartsAndLinksThem) {
   for (const std::string &hold : holds)
     for (const auto &k : cases) {
       SCOPED_TRACE(hold + k.list + k.failing);
-      std::string dir = make_scratch_folder("program_parts");
+      std::string dir = build_folder("program_parts", "x\n");
       ASSERT_FALSE(dir.empty());
-      mkdir((dir + "/c").c_str(), 0755);
-      mkdir((dir + "/temp3").c_str(), 0755);
-      std::ofstream(dir + "/c/vxx3.cpp") << "#include \"../temp3/main.txt\"\n";
-      std::ofstream(dir + "/temp3/main.txt") << "x\n";
       std::ofstream(dir + "/temp3/parts.txt") << k.list;
       for (const char *part : {"part1.txt", "part2.txt"})
         std::ofstream(dir + "/temp3/" + part) << std::string(60000, 'x');
@@ -172,7 +182,7 @@ TEST(InstallTree, ProgramBuildCompilesThePartsAndLinksThem) {
       std::ofstream(dir + "/c/cc") << "#!/bin/sh\necho \"$*\" >>'" << dir << "/calls'\nfor a do case $a in *"
                                    << (*k.failing ? k.failing : "none")
                                    << ") echo \"$a: error: broken\"; exit 1;; esac; done\n"
-                                   << "for a do [ \"$prev\" = -o ] && : > \"$a\"; prev=$a; done\n";
+                                   << MAKES_OBJECT;
       std::string cmd = "cd '" + dir + "/c' && " + hold + "sh '" + ZELV_DIST_DIR +
                         "/internal/c/program_build.sh' sh ./cc -O2 'a b' vxx3.cpp -lx -fsanitize=address -o out >'" +
                         dir + "/log' 2>&1";
@@ -229,14 +239,10 @@ TEST(InstallTree, ProgramBuildCompilesEachUnitAtTheLevelOfItsMark) {
   };
   for (const auto &k : cases) {
     SCOPED_TRACE(std::to_string(k.shellmark) + std::to_string(k.parts));
-    std::string dir = make_scratch_folder("program_straight");
+    std::string dir = build_folder("program_straight", marks[k.shellmark] + std::string(20000, 'x') + "\n");
     ASSERT_FALSE(dir.empty());
-    mkdir((dir + "/c").c_str(), 0755);
     mkdir((dir + "/c/runtime").c_str(), 0755);
-    mkdir((dir + "/temp3").c_str(), 0755);
     std::ofstream(dir + "/c/runtime/program_large.h.gch") << "";
-    std::ofstream(dir + "/c/vxx3.cpp") << "#include \"../temp3/main.txt\"\n";
-    std::ofstream(dir + "/temp3/main.txt") << marks[k.shellmark] << std::string(20000, 'x') << "\n";
     if (k.parts) {
       std::ofstream(dir + "/temp3/parts.txt") << "part1.cpp\npart2.cpp\npart3.cpp\npart4.cpp\npart5.cpp\n";
       // (marked: -O0, none, -Og, -O2 and none; the first three large)
@@ -247,8 +253,7 @@ TEST(InstallTree, ProgramBuildCompilesEachUnitAtTheLevelOfItsMark) {
         std::ofstream(dir + "/temp3/" + n + ".txt") << std::string(p <= 3 ? 60000 : 100, 'x');
       }
     }
-    std::ofstream(dir + "/c/cc") << "#!/bin/sh\necho \"$*\" >>'" << dir << "/calls'\n"
-                                 << "for a do [ \"$prev\" = -o ] && : > \"$a\"; prev=$a; done\n";
+    std::ofstream(dir + "/c/cc") << "#!/bin/sh\necho \"$*\" >>'" << dir << "/calls'\n" << MAKES_OBJECT;
     std::string cmd = "cd '" + dir + "/c' && sh '" + ZELV_DIST_DIR +
                       "/internal/c/program_build.sh' sh ./cc -O2 vxx3.cpp -o out >'" + dir + "/log' 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << read_file(dir + "/log");
@@ -269,13 +274,9 @@ TEST(InstallTree, ProgramBuildCompilesEachUnitAtTheLevelOfItsMark) {
 TEST(InstallTree, ProgramBuildStartsTheLargestFirstAndTheNextWhenAnyEnds) {
   long cores = sysconf(_SC_NPROCESSORS_ONLN);
   ASSERT_GT(cores, 0);
-  std::string dir = make_scratch_folder("program_order");
-  ASSERT_FALSE(dir.empty());
-  mkdir((dir + "/c").c_str(), 0755);
-  mkdir((dir + "/temp3").c_str(), 0755);
-  std::ofstream(dir + "/c/vxx3.cpp") << "#include \"../temp3/main.txt\"\n";
   size_t parts = (size_t)cores + 1;  // with the shell, two units more than cores
-  std::ofstream(dir + "/temp3/main.txt") << std::string(parts * 50 + 25, 'x');
+  std::string dir = build_folder("program_order", std::string(parts * 50 + 25, 'x'));
+  ASSERT_FALSE(dir.empty());
   std::string list;
   for (size_t k = 1; k <= parts; k++) {
     list += "part" + std::to_string(k) + ".cpp\n";
@@ -292,7 +293,7 @@ TEST(InstallTree, ProgramBuildStartsTheLargestFirstAndTheNextWhenAnyEnds) {
                                << waitfor("smallest") << "  ;;\n*)\n"
                                << "  case $unit in */part1.cpp) : >'" << dir << "/smallest';; esac\n"
                                << waitfor("largest") << "  ;;\nesac\n"
-                               << "for a do [ \"$prev\" = -o ] && : > \"$a\"; prev=$a; done\n";
+                               << MAKES_OBJECT;
   std::string cmd = "cd '" + dir + "/c' && sh '" + ZELV_DIST_DIR +
                     "/internal/c/program_build.sh' sh ./cc vxx3.cpp -o out >'" + dir + "/log' 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << read_file(dir + "/log");
@@ -312,12 +313,8 @@ TEST(InstallTree, ProgramBuildRunsOneCompileAtATimeOnOneCore) {
   int cpu = 0;
   while (cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &allowed)) cpu++;
   ASSERT_LT(cpu, CPU_SETSIZE);
-  std::string dir = make_scratch_folder("program_cores");
+  std::string dir = build_folder("program_cores", "x\n");
   ASSERT_FALSE(dir.empty());
-  mkdir((dir + "/c").c_str(), 0755);
-  mkdir((dir + "/temp3").c_str(), 0755);
-  std::ofstream(dir + "/c/vxx3.cpp") << "#include \"../temp3/main.txt\"\n";
-  std::ofstream(dir + "/temp3/main.txt") << "x\n";
   std::string list;
   for (int k = 1; k <= 4; k++) {
     list += "part" + std::to_string(k) + ".cpp\n";
@@ -327,7 +324,7 @@ TEST(InstallTree, ProgramBuildRunsOneCompileAtATimeOnOneCore) {
   std::ofstream(dir + "/c/cc") << "#!/bin/sh\ncase \" $* \" in *' -c '*)\n"
                                << "  mkdir '" << dir << "/busy' 2>/dev/null || echo \"$*\" >>'" << dir << "/overlap'\n"
                                << "  sleep 0.3; rmdir '" << dir << "/busy' 2>/dev/null;;\nesac\n"
-                               << "for a do [ \"$prev\" = -o ] && : > \"$a\"; prev=$a; done\n";
+                               << MAKES_OBJECT;
   std::string cmd = "cd '" + dir + "/c' && taskset -c " + std::to_string(cpu) + " sh '" + ZELV_DIST_DIR +
                     "/internal/c/program_build.sh' sh ./cc vxx3.cpp -o out >'" + dir + "/log' 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << read_file(dir + "/log");
